@@ -1,0 +1,299 @@
+#include "platform/Defaults.h"
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSettings>
+
+#include <mutex>
+
+namespace {
+
+// Stored texts carry a tag when they hold JSON or when a plain text could be taken for one.
+const QString kJsonTag = QStringLiteral("@json:");
+const QString kTextTag = QStringLiteral("@text:");
+
+struct Registry
+{
+    std::mutex mutex;
+    QStringList arguments;
+    QMap<QString, QString> launch;
+    std::unique_ptr<Defaults> standard;
+    std::unique_ptr<Defaults> suite;
+    bool suiteIsStandard = false;
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+std::optional<QJsonValue> parseJsonText(const QString &text)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    if (doc.isArray())
+        return QJsonValue(doc.array());
+    if (doc.isObject())
+        return QJsonValue(doc.object());
+    return std::nullopt;
+}
+
+bool isSinglePathComponent(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+} // namespace
+
+QString defaultsFolder()
+{
+    return configHome() + QStringLiteral("/Tolvane");
+}
+
+Defaults &Defaults::standard()
+{
+    auto &r = registry();
+    std::lock_guard lock(r.mutex);
+    if (!r.standard)
+        r.standard = std::make_unique<Defaults>(defaultsFolder() + QStringLiteral("/Ombrel.conf"));
+    return *r.standard;
+}
+
+Defaults &Defaults::suite()
+{
+    Defaults &std = standard();
+    auto &r = registry();
+    {
+        std::lock_guard lock(r.mutex);
+        if (r.suite)
+            return *r.suite;
+        if (r.suiteIsStandard)
+            return std;
+    }
+    const std::optional<QString> name = std.string(QStringLiteral("NotchDefaultsSuite"));
+    std::lock_guard lock(r.mutex);
+    if (name && isSinglePathComponent(*name) && *name != QLatin1String("Ombrel")) {
+        r.suite = std::make_unique<Defaults>(defaultsFolder() + QLatin1Char('/') + *name
+                                             + QStringLiteral(".conf"));
+        return *r.suite;
+    }
+    if (name && !name->isEmpty() && *name != QLatin1String("Ombrel"))
+        logLine(QStringLiteral("settings suite name is not a plain name, using the standard settings: ") + *name);
+    r.suiteIsStandard = true;
+    return std;
+}
+
+void Defaults::setLaunchArguments(const QStringList &arguments)
+{
+    auto &r = registry();
+    std::lock_guard lock(r.mutex);
+    r.arguments = arguments;
+    r.launch.clear();
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        const QString &word = arguments.at(i);
+        if (word.size() > 1 && word.startsWith(QLatin1Char('-')) && !word.startsWith(QLatin1String("--"))) {
+            r.launch.insert(word.mid(1), arguments.at(i + 1));
+            ++i;
+        }
+    }
+}
+
+QStringList Defaults::launchArguments()
+{
+    auto &r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.arguments;
+}
+
+void Defaults::resetForTesting()
+{
+    auto &r = registry();
+    std::lock_guard lock(r.mutex);
+    r.arguments.clear();
+    r.launch.clear();
+    r.standard.reset();
+    r.suite.reset();
+    r.suiteIsStandard = false;
+}
+
+Defaults::Defaults(const QString &filePath)
+    : m_path(filePath)
+{
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    m_settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+}
+
+Defaults::~Defaults()
+{
+    m_settings->sync();
+}
+
+std::optional<QString> Defaults::launchArgument(const QString &key) const
+{
+    auto &r = registry();
+    std::lock_guard lock(r.mutex);
+    const auto it = r.launch.constFind(key);
+    if (it == r.launch.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<QString> Defaults::storedText(const QString &key) const
+{
+    if (auto launch = launchArgument(key))
+        return launch;
+    const QVariant v = m_settings->value(key);
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString();
+}
+
+void Defaults::storeText(const QString &key, const QString &text)
+{
+    m_settings->setValue(key, text);
+    m_settings->sync();
+}
+
+bool Defaults::contains(const QString &key) const
+{
+    return storedText(key).has_value();
+}
+
+std::optional<QString> Defaults::string(const QString &key) const
+{
+    auto text = storedText(key);
+    if (!text)
+        return std::nullopt;
+    if (text->startsWith(kTextTag))
+        return text->mid(kTextTag.size());
+    if (text->startsWith(kJsonTag))
+        return std::nullopt;
+    return text;
+}
+
+std::optional<bool> Defaults::optionalBoolean(const QString &key) const
+{
+    const auto text = string(key);
+    if (!text)
+        return std::nullopt;
+    const QString t = text->trimmed();
+    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    return ok && n != 0.0;
+}
+
+bool Defaults::boolean(const QString &key) const
+{
+    return optionalBoolean(key).value_or(false);
+}
+
+std::optional<double> Defaults::number(const QString &key) const
+{
+    const auto text = string(key);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const double n = text->trimmed().toDouble(&ok);
+    if (ok)
+        return n;
+    const QString t = text->trimmed();
+    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return 1.0;
+    return std::nullopt;
+}
+
+std::optional<qint64> Defaults::integer(const QString &key) const
+{
+    const auto n = number(key);
+    if (!n)
+        return std::nullopt;
+    return static_cast<qint64>(*n);
+}
+
+std::optional<QJsonValue> Defaults::json(const QString &key) const
+{
+    const auto text = storedText(key);
+    if (!text)
+        return std::nullopt;
+    if (text->startsWith(kJsonTag))
+        return parseJsonText(text->mid(kJsonTag.size()));
+    if (text->startsWith(kTextTag))
+        return std::nullopt;
+    return parseJsonText(*text);
+}
+
+std::optional<QStringList> Defaults::stringList(const QString &key) const
+{
+    const auto value = json(key);
+    if (!value || !value->isArray())
+        return std::nullopt;
+    QStringList list;
+    for (const QJsonValue &item : value->toArray()) {
+        if (!item.isString())
+            return std::nullopt;
+        list.append(item.toString());
+    }
+    return list;
+}
+
+void Defaults::setString(const QString &key, const QString &value)
+{
+    storeText(key, value.startsWith(QLatin1Char('@')) ? kTextTag + value : value);
+}
+
+void Defaults::setBoolean(const QString &key, bool value)
+{
+    storeText(key, value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void Defaults::setNumber(const QString &key, double value)
+{
+    storeText(key, QString::number(value, 'g', 17));
+}
+
+void Defaults::setInteger(const QString &key, qint64 value)
+{
+    storeText(key, QString::number(value));
+}
+
+void Defaults::setStringList(const QString &key, const QStringList &value)
+{
+    setJson(key, QJsonArray::fromStringList(value));
+}
+
+void Defaults::setJson(const QString &key, const QJsonValue &value)
+{
+    QByteArray text;
+    if (value.isArray())
+        text = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    else if (value.isObject())
+        text = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    else
+        return;
+    storeText(key, kJsonTag + QString::fromUtf8(text));
+}
+
+void Defaults::remove(const QString &key)
+{
+    m_settings->remove(key);
+    m_settings->sync();
+}
+
+void Defaults::sync()
+{
+    m_settings->sync();
+}

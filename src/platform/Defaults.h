@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+// User defaults: a settings file per domain, with "-Key value" launch pairs read first and never
+// saved. The standard domain is $XDG_CONFIG_HOME/Tolvane/Ombrel.conf; a suite named N is
+// $XDG_CONFIG_HOME/Tolvane/N.conf. Lists and dictionaries are kept as JSON text so that an empty
+// list, a one-item list and a plain text read back as what was written.
+class Defaults final
+{
+public:
+    static Defaults &standard();
+    // The settings suite: named by the standard key "NotchDefaultsSuite", else the standard domain.
+    static Defaults &suite();
+
+    // Takes the "-Key value" pairs of the command line; call once, before the first read.
+    static void setLaunchArguments(const QStringList &arguments);
+    static QStringList launchArguments();
+    // Forgets every domain and the launch pairs, so a test can point XDG_CONFIG_HOME elsewhere.
+    static void resetForTesting();
+
+    explicit Defaults(const QString &filePath);
+    ~Defaults();
+    Defaults(const Defaults &) = delete;
+    Defaults &operator=(const Defaults &) = delete;
+
+    QString filePath() const { return m_path; }
+
+    bool contains(const QString &key) const;
+    // Only a value that came as a launch argument; test hooks that change behaviour read this.
+    std::optional<QString> launchArgument(const QString &key) const;
+
+    std::optional<QString> string(const QString &key) const;
+    // True for "YES", "true" (any case) or a non-zero number; false otherwise and when absent.
+    bool boolean(const QString &key) const;
+    std::optional<bool> optionalBoolean(const QString &key) const;
+    std::optional<double> number(const QString &key) const;
+    std::optional<qint64> integer(const QString &key) const;
+    std::optional<QStringList> stringList(const QString &key) const;
+    // A list or dictionary written with setJson (or a launch value that is JSON text).
+    std::optional<QJsonValue> json(const QString &key) const;
+
+    void setString(const QString &key, const QString &value);
+    void setBoolean(const QString &key, bool value);
+    void setNumber(const QString &key, double value);
+    void setInteger(const QString &key, qint64 value);
+    void setStringList(const QString &key, const QStringList &value);
+    void setJson(const QString &key, const QJsonValue &value);
+    void remove(const QString &key);
+
+    // Reads changes another process wrote and writes ours out.
+    void sync();
+
+private:
+    std::optional<QString> storedText(const QString &key) const;
+    void storeText(const QString &key, const QString &text);
+
+    QString m_path;
+    std::unique_ptr<QSettings> m_settings;
+};
+
+// The folder that holds the settings files: $XDG_CONFIG_HOME/Tolvane.
+QString defaultsFolder();

@@ -1,0 +1,41 @@
+#include "platform/Log.h"
+
+#include <QByteArray>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <syslog.h>
+
+namespace {
+std::atomic<bool> g_toStderr{true};
+std::mutex g_sinkMutex;
+std::function<void(const QString &)> g_sink;
+} // namespace
+
+void logLine(const QString &message)
+{
+    const QString line = QStringLiteral("Ombrel: ") + message;
+    const QByteArray bytes = line.toUtf8();
+    static std::once_flag opened;
+    std::call_once(opened, [] { openlog("ombrel", LOG_PID, LOG_USER); });
+    syslog(LOG_NOTICE, "%s", bytes.constData());
+    if (g_toStderr.load()) {
+        std::fprintf(stderr, "%s\n", bytes.constData());
+        std::fflush(stderr);
+    }
+    std::lock_guard lock(g_sinkMutex);
+    if (g_sink)
+        g_sink(line);
+}
+
+void setLogToStandardError(bool enabled)
+{
+    g_toStderr.store(enabled);
+}
+
+void setLogSink(std::function<void(const QString &)> sink)
+{
+    std::lock_guard lock(g_sinkMutex);
+    g_sink = std::move(sink);
+}

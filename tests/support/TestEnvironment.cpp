@@ -1,0 +1,126 @@
+#include "TestEnvironment.h"
+
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+#include "store/DataFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+
+#include <cstdlib>
+
+namespace {
+
+QString g_processRoot;
+
+void makeXdgFolders(const QString &home)
+{
+    for (const char *sub : {".config", ".local/share", "runtime", "Downloads"})
+        QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub));
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void pointEnvironmentAt(const QString &home)
+{
+    makeXdgFolders(home);
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (home + QStringLiteral("/runtime")).toUtf8());
+    qputenv("NotchAIHome", home.toUtf8());
+}
+
+} // namespace
+
+void prepareTestProcessEnvironment()
+{
+    qputenv("TZ", "Europe/Berlin");
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    const QByteArray tmpl = QDir::tempPath().toUtf8() + "/tolvane-test-XXXXXX";
+    QByteArray buffer = tmpl;
+    if (char *made = ::mkdtemp(buffer.data()))
+        g_processRoot = QString::fromUtf8(made);
+    pointEnvironmentAt(g_processRoot);
+    tzset();
+}
+
+void DataFolderTest::SetUp()
+{
+    ASSERT_TRUE(m_home.isValid());
+    pointEnvironmentAt(m_home.path());
+    m_dataDir = m_home.path() + QStringLiteral("/data");
+    Defaults::resetForTesting();
+    DataDirectory::resetForTesting();
+    Defaults::setLaunchArguments({QStringLiteral("-NotchDataDir"), m_dataDir,
+                                  QStringLiteral("-NotchDefaultsSuite"), QStringLiteral("OmbrelTests")});
+    QDir().mkpath(m_dataDir);
+    m_clockScope = std::make_unique<ScopedTestClock>(clock);
+    setLogToStandardError(false);
+    setLogSink([this](const QString &line) { logLines.append(line); });
+}
+
+void DataFolderTest::TearDown()
+{
+    setLogSink({});
+    setLogToStandardError(true);
+    m_clockScope.reset();
+    Defaults::resetForTesting();
+    DataDirectory::resetForTesting();
+}
+
+void DataFolderTest::setLaunchArguments(const QStringList &pairs)
+{
+    Defaults::resetForTesting();
+    DataDirectory::resetForTesting();
+    Defaults::setLaunchArguments(QStringList{QStringLiteral("-NotchDataDir"), m_dataDir,
+                                             QStringLiteral("-NotchDefaultsSuite"), QStringLiteral("OmbrelTests")}
+                                 + pairs);
+}
+
+void DataFolderTest::writeFile(const QString &relative, const QByteArray &bytes) const
+{
+    const QString full = path(relative);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile f(full);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << full.toStdString();
+    f.write(bytes);
+}
+
+QByteArray DataFolderTest::readFile(const QString &relative) const
+{
+    QFile f(path(relative));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool DataFolderTest::exists(const QString &relative) const
+{
+    return QFileInfo::exists(path(relative));
+}
+
+QStringList childEnvironment(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("NotchAIHome"), home);
+    return env.toStringList();
+}
+
+QString ombrelExecutable()
+{
+    return QStringLiteral(OMBREL_EXE);
+}
+
+QString fixturesDir()
+{
+    return QStringLiteral(OMBREL_FIXTURES_DIR);
+}
