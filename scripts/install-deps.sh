@@ -17,6 +17,8 @@ packages=(
 
 missing=()
 for p in "${packages[@]}"; do
+  # A nodejs package that bundles npm (and conflicts with Debian's npm) already provides it.
+  [[ "$p" == npm ]] && command -v npm >/dev/null && continue
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done

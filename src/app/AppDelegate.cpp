@@ -1,0 +1,162 @@
+#include "app/AppDelegate.h"
+
+#include "app/OpenAtLogin.h"
+#include "app/Updates.h"
+#include "app/WindowSnapshots.h"
+#include "command/AIConnect.h"
+#include "platform/Defaults.h"
+#include "platform/TerminationSignal.h"
+#include "store/FolderWatcher.h"
+#include "store/ReminderAlerts.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+const QString kShowUpdateNotesHook = QStringLiteral("NotchShowUpdateNotes");
+const QString kSetupNowHook = QStringLiteral("NotchSetupNow");
+const QString kSnapshotToHook = QStringLiteral("NotchSnapshotTo");
+const QString kSnapshotAfterHook = QStringLiteral("NotchSnapshotAfter");
+
+// Test hooks count only as launch arguments: a value left in a settings file never changes
+// what the app does.
+std::optional<QString> hook(const QString &key)
+{
+    return Defaults::standard().launchArgument(key);
+}
+
+bool hookIsOn(const QString &key)
+{
+    const auto value = hook(key);
+    if (!value)
+        return false;
+    const QString t = value->trimmed();
+    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    return ok && n != 0.0;
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(AppServices services, QObject *parent)
+    : QObject(parent)
+    , m_model(std::make_unique<AppModel>(std::move(services)))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (AppModel::running() == m_model.get())
+        AppModel::setRunning(nullptr);
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (m_launched)
+        return;
+    m_launched = true;
+    AppModel &model = *m_model;
+
+    AppModel::setRunning(&model);
+    // Search indexing is scheduled here, and the agent session watchers start, once they exist;
+    // leftover media-helper processes are ended next.
+    installTerminationHandler();
+
+    QPointer<AppDelegate> self(this);
+    model.updates().onFound = [self](const QString &version) {
+        if (self)
+            self->updateFound(version);
+    };
+    model.updates().start();
+
+    model.dataWatcher().start();
+
+    // The eye breaks, the chats' approval and reply alerts, the screen tools' notice, hands-free
+    // voice and text grab are wired here as those subsystems arrive.
+
+    model.reminderAlerts().start();
+    model.applyFeatures();
+
+    // Then the meeting alert, the notch controller, the windows, the sticky note and the app menu.
+
+    // With no onboarding to show, the start is an existing user's.
+    model.announceNewTabs(true);
+    QPointer<AppModel> weakModel(&model);
+    model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text) {
+        if (weakModel)
+            weakModel->showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
+    });
+    model.ai().repairAtLaunch();
+
+    if (model.services().loginItems) {
+        m_openAtLogin = std::make_unique<OpenAtLogin>(*model.services().loginItems,
+                                                      QCoreApplication::applicationFilePath());
+        m_openAtLogin->fixLoginItem();
+    }
+
+    runLateHooks();
+}
+
+void AppDelegate::runLateHooks()
+{
+    if (hookIsOn(kSetupNowHook))
+        m_model->beginSetup();
+
+    if (const auto folder = hook(kSnapshotToHook); folder && !folder->isEmpty()) {
+        qint64 delayMs = defaultSnapshotDelayMs;
+        if (const auto after = hook(kSnapshotAfterHook)) {
+            bool ok = false;
+            const double seconds = after->trimmed().toDouble(&ok);
+            if (ok && std::isfinite(seconds) && seconds > 0)
+                delayMs = static_cast<qint64>(std::llround(std::min(seconds, 86400.0) * 1000.0));
+        }
+        QPointer<AppDelegate> self(this);
+        const QString target = *folder;
+        Clock::instance().schedule(delayMs, [self, target] {
+            if (self)
+                snapshotWindows(target);
+        });
+    }
+}
+
+void AppDelegate::updateFound(const QString &version)
+{
+    m_model->setUpdateSeen(false);
+    if (hookIsOn(kShowUpdateNotesHook))
+        m_model->setShowsUpdateNotes(true);
+    m_model->showToast(QStringLiteral("Ombrel ") + version + QStringLiteral(" is here \u00B7 open the notch to update"),
+                       Notice::Tone::normal, updateToastSeconds);
+}
+
+void AppDelegate::applicationShouldHandleReopen()
+{
+    // Brings the main window forward when it shows, else opens the notch and holds it until the
+    // pointer visits; both arrive with the notch window and the main window.
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_flushed)
+        return;
+    m_flushed = true;
+    m_model->saveAll();
+    // Then the media helper ends and both chats stop, once they exist.
+}
+
+void AppDelegate::installTerminationHandler()
+{
+    m_signalSource = std::make_unique<TerminationSignal>();
+    QPointer<AppDelegate> self(this);
+    connect(m_signalSource.get(), &TerminationSignal::received, this, [self] {
+        if (!self)
+            return;
+        self->applicationWillTerminate();
+        Q_EMIT self->terminated();
+    });
+}

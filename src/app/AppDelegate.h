@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/AppModel.h"
+
+#include <QObject>
+
+#include <memory>
+
+class OpenAtLogin;
+class TerminationSignal;
+
+// The running app's delegate: builds the model, and once the app has finished launching wires
+// the services to the model, starts the background work and runs the launch test hooks. It also
+// handles a reopen request, the quit flush and the termination signal.
+class AppDelegate final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AppDelegate(AppServices services, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    AppModel &model() { return *m_model; }
+
+    // The launch sequence; runs once.
+    void applicationDidFinishLaunching();
+    // Another start of the app asked this one to come forward.
+    void applicationShouldHandleReopen();
+    // Every pending save written, the helpers and agents stopped. Runs once, whichever of quit
+    // and the termination signal comes first.
+    void applicationWillTerminate();
+
+    static constexpr qint64 defaultSnapshotDelayMs = 3000;
+    static constexpr double updateToastSeconds = 12;
+
+Q_SIGNALS:
+    // The termination signal was handled; the app ends with status 0.
+    void terminated();
+
+private:
+    void installTerminationHandler();
+    void updateFound(const QString &version);
+    void runLateHooks();
+
+    std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<OpenAtLogin> m_openAtLogin;
+    std::unique_ptr<TerminationSignal> m_signalSource;
+    bool m_launched = false;
+    bool m_flushed = false;
+};

@@ -1,0 +1,995 @@
+#include "app/AppModel.h"
+
+#include "app/Updates.h"
+#include "command/AIConnect.h"
+#include "platform/Defaults.h"
+#include "platform/LoginItems.h"
+#include "platform/Log.h"
+#include "platform/Notifications.h"
+#include "platform/Paths.h"
+#include "platform/UrlOpener.h"
+#include "store/DataFiles.h"
+#include "store/DownloadsStore.h"
+#include "store/FolderWatcher.h"
+#include "store/ReminderAlerts.h"
+#include "store/TimerStore.h"
+#include "store/TrayStore.h"
+#include "store/WorkspaceData.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QPointer<AppModel> g_running;
+
+const QString kWorkspaceKey = QStringLiteral("workspace");
+const QString kAskQuitKey = QStringLiteral("NotchAskQuit");
+const QString kPlacementKey = QStringLiteral("notchPlacement");
+const QString kEdgeHiddenKey = QStringLiteral("edgeHidden");
+const QString kAppearanceKey = QStringLiteral("appearance");
+const QString kPauseForGamesKey = QStringLiteral("pauseForGames");
+const QString kPauseOverFullScreenKey = QStringLiteral("pauseOverFullScreen");
+const QString kGlowKey = QStringLiteral("notchGlow");
+const QString kTimerWaveKey = QStringLiteral("timerWave");
+const QString kDockDisplayKey = QStringLiteral("dockDisplay");
+const QString kIslandNamesKey = QStringLiteral("islandNames");
+const QString kMediaWaveKey = QStringLiteral("mediaWave");
+
+// The Boolean reading of a text: "YES" or "true" in any case, or a number other than 0.
+bool textIsTrue(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    return ok && n != 0.0;
+}
+
+// What a Boolean setting holds when it holds one: the words the settings write, or a number.
+bool textIsBoolean(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const char *word : {"true", "false", "YES", "NO"}) {
+        if (t.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    bool ok = false;
+    t.toDouble(&ok);
+    return ok;
+}
+
+// Test switches that change behaviour count only when given on the command line, never from a
+// settings file that something else could have written.
+bool launchSwitch(const QString &key)
+{
+    const auto value = Defaults::standard().launchArgument(key);
+    return value && textIsTrue(*value);
+}
+
+QString joinedNames(const QStringList &names)
+{
+    if (names.size() == 1)
+        return names.first() + QStringLiteral(" is still working");
+    const QStringList head = names.mid(0, names.size() - 1);
+    return head.join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last()
+        + QStringLiteral(" are still working");
+}
+
+QString quoted(const QString &text)
+{
+    return QStringLiteral("\u201C") + text + QStringLiteral("\u201D");
+}
+
+} // namespace
+
+AppServices::AppServices() = default;
+AppServices::AppServices(AppServices &&) noexcept = default;
+AppServices &AppServices::operator=(AppServices &&) noexcept = default;
+AppServices::~AppServices() = default;
+
+AppServices AppServices::system()
+{
+    AppServices services;
+    services.urlOpener = makeSystemUrlOpener();
+    services.notifications = makeSystemNotifications();
+    services.loginItems = makeAutostartLoginItems(QCoreApplication::applicationFilePath());
+    return services;
+}
+
+AppModel::AppModel(AppServices services, QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    Defaults &standard = Defaults::standard();
+    Defaults &suite = Defaults::suite();
+
+    m_workspaces = loadWorkspaceList();
+    m_workspace = currentWorkspace();
+
+    m_tray = std::make_unique<TrayStore>(DataDirectory::path());
+    // Quick actions, clipboard history, currency, calculator, pet, translator, eye breaks, text
+    // grab and toggles take their places here, in that order, as their subsystems arrive.
+    m_features = Feature::load();
+    m_updates = std::make_unique<Updates>(*m_services.urlOpener);
+    m_timers = std::make_unique<TimerStore>(DataDirectory::path());
+    m_downloads = std::make_unique<DownloadsStore>();
+    // The agent monitor, the two chats and the background scanner come between the downloads
+    // and the AI connection.
+    m_ai = std::make_unique<AIConnect>();
+    m_ai->refresh();
+    // Then the calendar, now playing, media shortcuts and the notch geometry.
+
+    m_askingQuit = launchSwitch(kAskQuitKey);
+    m_edgeHidden = suite.boolean(kEdgeHiddenKey);
+    m_placement = notchPlacementFromRawValue(suite.string(kPlacementKey).value_or(QString()))
+                      .value_or(NotchPlacement::automatic);
+
+    m_appearance = standard.string(kAppearanceKey) == QStringLiteral("glass") ? NotchAppearance::glass
+                                                                             : NotchAppearance::black;
+    const auto games = suite.string(kPauseForGamesKey);
+    m_pausesForGames = games && textIsBoolean(*games) ? textIsTrue(*games) : true;
+    m_pausesOverFullScreen = suite.boolean(kPauseOverFullScreenKey);
+    m_showsGlow = boolDefaultingToTrue(kGlowKey);
+    m_showsTimerWave = boolDefaultingToTrue(kTimerWaveKey);
+    m_showsDockDisplay = standard.boolean(kDockDisplayKey);
+    m_showsIslandNames = boolDefaultingToTrue(kIslandNamesKey);
+    m_showsMediaWave = boolDefaultingToTrue(kMediaWaveKey);
+
+    m_homeBlocks = loadHomeBlocks();
+    m_tabOrder = loadTabOrder();
+    m_hiddenTabs = loadHiddenTabs();
+}
+
+AppModel::~AppModel()
+{
+    if (g_running == this)
+        g_running = nullptr;
+}
+
+AppModel *AppModel::running()
+{
+    return g_running.data();
+}
+
+void AppModel::setRunning(AppModel *model)
+{
+    g_running = model;
+}
+
+void AppModel::later(qint64 ms, std::function<void(AppModel &)> work)
+{
+    QPointer<AppModel> self(this);
+    Clock::instance().schedule(ms, [self, work = std::move(work)] {
+        if (self)
+            work(*self);
+    });
+}
+
+// --- Workspaces -------------------------------------------------------------------------------
+
+WorkspaceData *AppModel::space(const Workspace &workspace)
+{
+    const auto found = m_spaces.find(workspace.id);
+    if (found != m_spaces.end())
+        return found->second.get();
+    std::unique_ptr<WorkspaceData> data = WorkspaceData::open(workspace);
+    if (!data)
+        return nullptr;
+    WorkspaceData *raw = data.get();
+    m_spaces.emplace(workspace.id, std::move(data));
+    return raw;
+}
+
+void AppModel::flushSpace(WorkspaceData &data)
+{
+    data.todos().commitDraft();
+    data.flush();
+}
+
+void AppModel::setWorkspaces(const QList<Workspace> &workspaces)
+{
+    if (workspaces == m_workspaces)
+        return;
+    m_workspaces = workspaces;
+    Q_EMIT workspacesChanged();
+}
+
+void AppModel::setWorkspace(const Workspace &workspace)
+{
+    if (workspace == m_workspace)
+        return;
+    m_workspace = workspace;
+    Q_EMIT workspaceChanged();
+}
+
+void AppModel::switchWorkspace(const Workspace &to)
+{
+    if (to.id == m_workspace.id)
+        return;
+    if (WorkspaceData *current = space(m_workspace))
+        flushSpace(*current);
+    Defaults::standard().setString(kWorkspaceKey, to.id);
+    setWorkspace(to);
+}
+
+void AppModel::createWorkspace(const QString &title)
+{
+    const Workspace created{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), title};
+    QList<Workspace> list = m_workspaces;
+    list.append(created);
+    setWorkspaces(list);
+    saveWorkspaceList(m_workspaces);
+    // Starting again hooks the new workspace's reminder list.
+    reminderAlerts().start();
+    switchWorkspace(created);
+}
+
+void AppModel::renameWorkspace(const QString &id, const QString &title)
+{
+    const auto it = std::find_if(m_workspaces.cbegin(), m_workspaces.cend(),
+                                 [&](const Workspace &w) { return w.id == id; });
+    if (it == m_workspaces.cend())
+        return;
+    QList<Workspace> list = m_workspaces;
+    Workspace &renamed = list[it - m_workspaces.cbegin()];
+    renamed.title = title;
+    const Workspace entry = renamed;
+    setWorkspaces(list);
+    saveWorkspaceList(m_workspaces);
+    if (m_workspace.id == id)
+        setWorkspace(entry);
+}
+
+void AppModel::deleteWorkspace(const Workspace &workspace)
+{
+    if (m_workspaces.size() < 2)
+        return;
+    const auto it = std::find_if(m_workspaces.cbegin(), m_workspaces.cend(),
+                                 [&](const Workspace &w) { return w.id == workspace.id; });
+    if (it == m_workspaces.cend())
+        return;
+    const qsizetype index = it - m_workspaces.cbegin();
+    const Workspace doomed = *it;
+
+    if (m_workspace.id == doomed.id)
+        switchWorkspace(m_workspaces.at(index == 0 ? 1 : index - 1));
+    const auto loaded = m_spaces.find(doomed.id);
+    if (loaded != m_spaces.end()) {
+        flushSpace(*loaded->second);
+        m_spaces.erase(loaded);
+    }
+    QList<Workspace> list = m_workspaces;
+    list.removeAt(index);
+    setWorkspaces(list);
+    saveWorkspaceList(m_workspaces);
+    reminderAlerts().reschedule();
+
+    // Only a folder inside Workspaces/ is ever trashed: an id that is no folder name has none.
+    const QString folder = workspaceFolder(doomed.id);
+    QString error;
+    if (folder.isEmpty())
+        error = QStringLiteral("the workspace id is not a folder name");
+    else if (moveToTrash(folder, &error))
+        return;
+    logLine(QStringLiteral("could not move workspace folder to the Trash: ") + error);
+}
+
+ReminderAlerts &AppModel::reminderAlerts()
+{
+    if (!m_reminderAlerts) {
+        QPointer<AppModel> self(this);
+        auto stores = [self]() -> ReminderAlerts::StorePairs {
+            ReminderAlerts::StorePairs pairs;
+            if (!self)
+                return pairs;
+            for (const Workspace &workspace : self->m_workspaces) {
+                if (WorkspaceData *data = self->space(workspace))
+                    pairs.append({workspace, &data->reminders()});
+            }
+            return pairs;
+        };
+        auto due = [self](const Reminder &reminder, const Workspace &workspace) {
+            if (self)
+                self->reminderDue(reminder, workspace);
+        };
+        auto done = [self](const CountdownTimer &timer) {
+            if (self)
+                self->timerDone(timer);
+        };
+        m_reminderAlerts = std::make_unique<ReminderAlerts>(std::move(stores), *m_timers,
+                                                            *m_services.notifications, std::move(due),
+                                                            std::move(done));
+    }
+    return *m_reminderAlerts;
+}
+
+// --- Data-folder watching and saving ----------------------------------------------------------
+
+FolderWatcher &AppModel::dataWatcher()
+{
+    if (!m_dataWatcher) {
+        QPointer<AppModel> self(this);
+        m_dataWatcher = std::make_unique<FolderWatcher>(
+            QStringList{DataDirectory::path()}, dataWatchLatency, [self](const QSet<QString> &paths) {
+                if (self)
+                    self->dataFolderChanged(paths);
+            });
+    }
+    return *m_dataWatcher;
+}
+
+void AppModel::dataFolderChanged(const QSet<QString> &paths)
+{
+    for (const QString &path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        if (name == TrayStore::fileName) {
+            m_tray->reload();
+            continue;
+        }
+        if (name == TimerStore::fileName) {
+            m_timers->list().reload();
+            continue;
+        }
+        // quick-actions.json and clipboard.json go to their lists once those stores exist.
+        const std::optional<Workspace> owner = workspaceOwning(path, m_workspaces);
+        if (!owner)
+            continue;
+        const auto loaded = m_spaces.find(owner->id);
+        if (loaded != m_spaces.end())
+            loaded->second->reload(name);
+        // A change of todos, routines, reminders or the note asks for a search reindex 3 s
+        // later once search indexing exists.
+    }
+}
+
+void AppModel::saveAll()
+{
+    for (auto &[id, data] : m_spaces)
+        flushSpace(*data);
+    m_tray->flush();
+    // The quick actions' and the clipboard history's lists flush here once they exist.
+    m_timers->list().flush();
+}
+
+// --- Features, tabs and home blocks -----------------------------------------------------------
+
+void AppModel::setFeatures(const QSet<Feature> &features)
+{
+    if (features == m_features)
+        return;
+    m_features = features;
+    Q_EMIT featuresChanged();
+}
+
+void AppModel::setFeature(Feature feature, bool on)
+{
+    QSet<Feature> features = m_features;
+    if (on)
+        features.insert(feature);
+    else
+        features.remove(feature);
+    setFeatures(features);
+    Feature::save(m_features);
+    applyFeatures();
+}
+
+void AppModel::applyFeatures()
+{
+    // The services behind agents, meetings, media, clipboard, eye breaks and text grab start
+    // and stop here, in that order, once they exist.
+    if (!m_features.contains(Feature::note) && m_noteFloating && setNoteFloating)
+        setNoteFloating(false);
+    Q_EMIT talkKeyChanged();
+}
+
+void AppModel::setHomeBlocks(const QList<HomeBlock> &blocks)
+{
+    const bool changed = blocks != m_homeBlocks;
+    m_homeBlocks = blocks;
+    saveHomeBlocks(m_homeBlocks);
+    if (changed)
+        Q_EMIT homeBlocksChanged();
+}
+
+QList<HomeBlock> AppModel::visibleHomeBlocks() const
+{
+    QList<HomeBlock> visible;
+    for (const HomeBlock block : m_homeBlocks) {
+        if (m_features.contains(block.feature()))
+            visible.append(block);
+        if (visible.size() == 3)
+            break;
+    }
+    return visible;
+}
+
+void AppModel::setVisibleHomeBlocks(const QList<HomeBlock> &blocks)
+{
+    QList<HomeBlock> next = blocks;
+    for (const HomeBlock block : m_homeBlocks) {
+        if (!m_features.contains(block.feature()) && !blocks.contains(block))
+            next.append(block);
+    }
+    setHomeBlocks(next);
+}
+
+void AppModel::setTabOrder(const QList<NotchTab> &order)
+{
+    const bool changed = order != m_tabOrder;
+    m_tabOrder = order;
+    saveTabLists(m_tabOrder, m_hiddenTabs);
+    if (changed)
+        Q_EMIT tabOrderChanged();
+}
+
+void AppModel::setHiddenTabs(const QSet<NotchTab> &hidden)
+{
+    const bool changed = hidden != m_hiddenTabs;
+    m_hiddenTabs = hidden;
+    saveTabLists(m_tabOrder, m_hiddenTabs);
+    if (changed)
+        Q_EMIT hiddenTabsChanged();
+}
+
+void AppModel::setNewTabs(const QSet<NotchTab> &tabs)
+{
+    if (tabs == m_newTabs)
+        return;
+    m_newTabs = tabs;
+    Q_EMIT newTabsChanged();
+}
+
+bool AppModel::isTabAvailable(NotchTab tab) const
+{
+    if (tab == NotchTab::home)
+        return !visibleHomeBlocks().isEmpty();
+    const QList<Feature> owners = Feature::forTab(tab);
+    return std::any_of(owners.cbegin(), owners.cend(), [&](Feature f) { return m_features.contains(f); });
+}
+
+QList<NotchTab> AppModel::visibleTabs() const
+{
+    QList<NotchTab> visible;
+    for (const NotchTab tab : m_tabOrder) {
+        if (!m_hiddenTabs.contains(tab) && isTabAvailable(tab))
+            visible.append(tab);
+    }
+    return visible;
+}
+
+int AppModel::maxTabsFor(bool atScreenEdge, bool hasNotch, double notchWidth)
+{
+    if (atScreenEdge)
+        return 12;
+    if (!hasNotch)
+        return 18;
+    const double w = notchWidth + 12;
+    if (w <= 0)
+        return 18;
+    const double side = (692 - w) * 0.5;
+    const int left = std::max(0, static_cast<int>(std::floor((side + 2) / 28)));
+    const int right = std::max(0, static_cast<int>(std::floor((side - 168 - 8 + 2) / 28)));
+    return left + right;
+}
+
+bool AppModel::atScreenEdge() const
+{
+    // A Linux screen has no camera notch, so the panel stands at an edge exactly when the
+    // placement asks for one; the notch geometry takes over this answer once it measures screens.
+    return m_placement == NotchPlacement::left || m_placement == NotchPlacement::right;
+}
+
+int AppModel::maxTabs() const
+{
+    return maxTabsFor(atScreenEdge(), false, 0);
+}
+
+QList<NotchTab> AppModel::shownTabs() const
+{
+    return visibleTabs().mid(0, maxTabs());
+}
+
+void AppModel::setVisibleTabs(const QList<NotchTab> &tabs)
+{
+    const QList<NotchTab> keep = tabs.mid(0, maxTabs());
+    QSet<NotchTab> hidden;
+    for (const NotchTab tab : NotchTab::allCases()) {
+        if (keep.contains(tab))
+            continue;
+        if (isTabAvailable(tab) || m_hiddenTabs.contains(tab))
+            hidden.insert(tab);
+    }
+    QList<NotchTab> order = keep;
+    for (const NotchTab tab : m_tabOrder) {
+        if (!keep.contains(tab))
+            order.append(tab);
+    }
+    setHiddenTabs(hidden);
+    setTabOrder(order);
+}
+
+void AppModel::selectTab(NotchTab tab)
+{
+    if (shownTabs().contains(tab))
+        setTab(tab);
+}
+
+NotchTab AppModel::shownTab() const
+{
+    const QList<NotchTab> shown = shownTabs();
+    if (shown.contains(m_tab))
+        return m_tab;
+    return shown.isEmpty() ? NotchTab(NotchTab::home) : shown.first();
+}
+
+QString AppModel::newTabsText(const QList<NotchTab> &kept, const QList<NotchTab> &shown)
+{
+    QStringList names;
+    bool allShown = true;
+    for (const NotchTab tab : kept) {
+        names.append(tab.title());
+        allShown = allShown && shown.contains(tab);
+    }
+    const QString joined = names.join(QStringLiteral(", "));
+    if (allShown)
+        return QStringLiteral("New in the notch: ") + joined;
+    return QStringLiteral("New: ") + joined + QStringLiteral(" \u00B7 add ")
+        + (kept.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+        + QStringLiteral(" in Customize Notch");
+}
+
+void AppModel::announceNewTabs(bool existingUser)
+{
+    const NewTabsFound found = mergeNewTabs(existingUser);
+    setNewTabs(found.newTabs);
+    QList<NotchTab> kept;
+    for (const NotchTab tab : found.found) {
+        bool usable = false;
+        if (tab == NotchTab::home) {
+            usable = std::any_of(m_homeBlocks.cbegin(), m_homeBlocks.cend(),
+                                 [&](HomeBlock b) { return m_features.contains(b.feature()); });
+        } else {
+            const QList<Feature> owners = Feature::forTab(tab);
+            usable = std::any_of(owners.cbegin(), owners.cend(), [&](Feature f) { return m_features.contains(f); });
+        }
+        if (usable)
+            kept.append(tab);
+    }
+    if (kept.isEmpty())
+        return;
+    const QString text = newTabsText(kept, shownTabs());
+    later(newTabsNoticeDelayMs, [text](AppModel &model) { model.showToast(text, Notice::Tone::normal, 12); });
+}
+
+// --- Notices ----------------------------------------------------------------------------------
+
+void AppModel::setToast(const std::optional<Notice> &toast)
+{
+    if (toast == m_toast)
+        return;
+    m_toast = toast;
+    Q_EMIT toastChanged();
+}
+
+void AppModel::setAlerts(const QList<Notice> &alerts)
+{
+    if (alerts == m_alerts)
+        return;
+    m_alerts = alerts;
+    Q_EMIT alertsChanged();
+}
+
+void AppModel::showToast(const QString &text, Notice::Tone tone, double seconds)
+{
+    const Notice notice{text, tone, std::nullopt};
+    setToast(notice);
+    if (seconds > 0) {
+        later(static_cast<qint64>(std::llround(seconds * 1000.0)), [notice](AppModel &model) {
+            if (model.m_toast == notice)
+                model.setToast(std::nullopt);
+        });
+    }
+}
+
+void AppModel::postAlert(const QString &text, const std::optional<QString> &symbol)
+{
+    const bool listed = std::any_of(m_alerts.cbegin(), m_alerts.cend(),
+                                    [&](const Notice &n) { return n.text == text; });
+    if (listed)
+        return;
+    QList<Notice> alerts = m_alerts;
+    alerts.append(Notice{text, Notice::Tone::attention, symbol});
+    setAlerts(alerts);
+}
+
+void AppModel::removeAlerts(const std::function<bool(const Notice &)> &test)
+{
+    QList<Notice> kept;
+    for (const Notice &notice : m_alerts) {
+        if (!test(notice))
+            kept.append(notice);
+    }
+    setAlerts(kept);
+}
+
+std::optional<Notice> AppModel::currentNotice() const
+{
+    return ::currentNotice(m_toast, m_alerts);
+}
+
+void AppModel::reminderDue(const Reminder &reminder, const Workspace &workspace)
+{
+    QString text = reminder.title;
+    if (workspace.id != m_workspace.id && m_workspaces.size() >= 2)
+        text += QStringLiteral(" \u00B7 ") + workspace.title;
+    postAlert(text, QStringLiteral("alarm.fill"));
+}
+
+void AppModel::timerDone(const CountdownTimer &timer)
+{
+    // The focus loop hears of its own timers first and takes them without an alert, once it
+    // exists.
+    const QString text = timer.title.isEmpty() ? QStringLiteral("Timer done")
+                                               : timer.title + QStringLiteral(" \u00B7 done");
+    postAlert(text, QStringLiteral("timer"));
+}
+
+// --- Quit question ----------------------------------------------------------------------------
+
+void AppModel::setAskingQuit(bool on)
+{
+    if (on == m_askingQuit)
+        return;
+    m_askingQuit = on;
+    Q_EMIT askingQuitChanged();
+}
+
+QStringList AppModel::quitWarningLines(const QStringList &working, const QList<CountdownTimer> &timers,
+                                       const QList<Reminder> &reminders, const QDateTime &now)
+{
+    QStringList lines;
+    QStringList names;
+    for (const QString &name : working) {
+        if (!names.contains(name))
+            names.append(name);
+    }
+    if (!names.isEmpty())
+        lines.append(joinedNames(names));
+
+    for (const CountdownTimer &timer : timers) {
+        if (timer.endsAt)
+            lines.append(QStringLiteral("Timer ") + quoted(timer.title.isEmpty() ? QStringLiteral("Timer") : timer.title)
+                         + QStringLiteral(" is running"));
+    }
+
+    QList<Reminder> coming;
+    for (const Reminder &reminder : reminders) {
+        if (!reminder.isDone && reminder.dueAt > now)
+            coming.append(reminder);
+    }
+    std::stable_sort(coming.begin(), coming.end(),
+                     [](const Reminder &a, const Reminder &b) { return a.dueAt < b.dueAt; });
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, coming.size()); ++i)
+        lines.append(QStringLiteral("Reminder ") + quoted(coming.at(i).title) + QStringLiteral(" won't go off"));
+    return lines;
+}
+
+QStringList AppModel::quitWarnings()
+{
+    // The names of team members at work and of the chats that still reply lead the list once
+    // the chats exist.
+    const QStringList working;
+    QList<Reminder> reminders;
+    if (WorkspaceData *current = currentSpace())
+        reminders = current->reminders().list().items();
+    return quitWarningLines(working, m_timers->items(), reminders, Clock::instance().now());
+}
+
+// --- Closed notch -----------------------------------------------------------------------------
+
+std::optional<ClosedMark> AppModel::closedMark() const
+{
+    // A meeting about to start ranks first once the calendar exists; the playing track and
+    // keep-awake follow the timer once now playing and the toggles exist.
+    return runningTimerMark(m_timers->items());
+}
+
+std::optional<QString> AppModel::closedMarkText(const ClosedMark &mark) const
+{
+    return ::closedMarkText(mark, Clock::instance().now());
+}
+
+bool AppModel::showsClosedActivity() const
+{
+    return closedItems().showsActivity();
+}
+
+ClosedItems AppModel::closedItems() const
+{
+    ClosedItems items;
+    items.mark = closedMark();
+    if (items.mark)
+        items.markText = closedMarkText(*items.mark);
+    items.mediaWave = m_showsMediaWave;
+    // Agents at work and the pet join these once their subsystems exist; the island name
+    // needs the geometry's notch.
+    return items;
+}
+
+// --- Interface state --------------------------------------------------------------------------
+
+void AppModel::setIsExpanded(bool expanded)
+{
+    const bool old = m_isExpanded;
+    if (expanded != m_isExpanded) {
+        m_isExpanded = expanded;
+        Q_EMIT isExpandedChanged();
+    }
+    expandedChanged(old);
+}
+
+void AppModel::expandedChanged(bool old)
+{
+    if (!m_isExpanded)
+        setAskingQuit(false);
+    if (m_isExpanded && !m_alerts.isEmpty())
+        setAlerts({});
+    if (old != m_isExpanded)
+        m_pickedTab.reset();
+    if (m_isExpanded)
+        setUpdateSeen(true);
+    else
+        setShowsUpdateNotes(false);
+    if (old && !m_isExpanded && m_edgeHidden && atScreenEdge())
+        startLingering();
+}
+
+void AppModel::startLingering()
+{
+    m_lingerEnd.cancel();
+    setEdgeLingering(true);
+    // The pending work dies with the model, so it never outlives it.
+    m_lingerEnd.start(lingerMs, [this] {
+        if (!m_isExpanded)
+            setEdgeLingering(false);
+    });
+}
+
+void AppModel::setTab(NotchTab tab)
+{
+    if (tab == m_tab)
+        return;
+    m_tab = tab;
+    Q_EMIT tabChanged();
+}
+
+void AppModel::setIsDropTargeted(bool on)
+{
+    if (on == m_isDropTargeted)
+        return;
+    m_isDropTargeted = on;
+    Q_EMIT isDropTargetedChanged();
+}
+
+void AppModel::setIsSettingUp(bool on)
+{
+    if (on == m_isSettingUp)
+        return;
+    m_isSettingUp = on;
+    Q_EMIT isSettingUpChanged();
+}
+
+void AppModel::setSetupStep(SetupStep step)
+{
+    if (step == m_setupStep)
+        return;
+    m_setupStep = step;
+    Q_EMIT setupStepChanged();
+}
+
+void AppModel::setSetupStartedAtPlace(bool on)
+{
+    if (on == m_setupStartedAtPlace)
+        return;
+    m_setupStartedAtPlace = on;
+    Q_EMIT setupStartedAtPlaceChanged();
+}
+
+void AppModel::setWindowExtra(double points)
+{
+    // The panel frame reads the same value once the notch geometry exists.
+    if (points == m_windowExtra)
+        return;
+    m_windowExtra = points;
+    Q_EMIT windowExtraChanged();
+}
+
+void AppModel::setNoteFloatingState(bool floating)
+{
+    if (floating == m_noteFloating)
+        return;
+    m_noteFloating = floating;
+    Q_EMIT noteFloatingChanged();
+}
+
+void AppModel::setUpdateSeen(bool seen)
+{
+    if (seen == m_updateSeen)
+        return;
+    m_updateSeen = seen;
+    Q_EMIT updateSeenChanged();
+}
+
+void AppModel::setShowsUpdateNotes(bool on)
+{
+    if (on == m_showsUpdateNotes)
+        return;
+    m_showsUpdateNotes = on;
+    Q_EMIT showsUpdateNotesChanged();
+}
+
+void AppModel::setEdgeLingering(bool on)
+{
+    if (on == m_edgeLingering)
+        return;
+    m_edgeLingering = on;
+    Q_EMIT edgeLingeringChanged();
+}
+
+void AppModel::beginSetup()
+{
+    if (!Feature::anyStored()) {
+        m_ai->refresh();
+        QSet<Feature> features = Feature::defaults();
+        if (m_ai->anyClientFound()) {
+            features.insert(Feature::agents);
+            features.insert(Feature::assistant);
+        }
+        setFeatures(features);
+        Feature::save(m_features);
+        applyFeatures();
+    }
+    setSetupStep(SetupStep::place);
+    setSetupStartedAtPlace(true);
+    setIsSettingUp(true);
+    if (openNotch)
+        openNotch();
+}
+
+void AppModel::restartSetup()
+{
+    // The setup answers (saved personas, the three questions, the chosen starters) are reset
+    // here once the setup exists.
+    setSetupStep(SetupStep::role);
+    setSetupStartedAtPlace(false);
+    setIsSettingUp(true);
+    if (openNotch)
+        openNotch();
+}
+
+void AppModel::finishSetup()
+{
+    setIsSettingUp(false);
+    if (closeNotch)
+        closeNotch();
+    showToast(QStringLiteral("You're set. Point at the notch anytime."), Notice::Tone::success, 6);
+    QPointer<AppModel> self(this);
+    m_ai->announceIfNeeded(this, 7, [self](const QString &text) {
+        if (self)
+            self->showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
+    });
+}
+
+// --- Look and placement -----------------------------------------------------------------------
+
+bool AppModel::boolDefaultingToTrue(const QString &key)
+{
+    const Defaults &standard = Defaults::standard();
+    return standard.contains(key) ? standard.boolean(key) : true;
+}
+
+void AppModel::setPlacement(NotchPlacement placement)
+{
+    if (placement != m_placement) {
+        m_placement = placement;
+        Q_EMIT placementChanged();
+    }
+    Defaults::suite().setString(kPlacementKey, rawValue(placement));
+    if (placeNotch)
+        placeNotch();
+    if (m_isSettingUp) {
+        later(setupReopenDelayMs, [](AppModel &model) {
+            if (model.m_isSettingUp && !model.m_isExpanded && model.openNotch)
+                model.openNotch();
+        });
+    }
+}
+
+void AppModel::setEdgeHidden(bool on)
+{
+    if (on != m_edgeHidden) {
+        m_edgeHidden = on;
+        Q_EMIT edgeHiddenChanged();
+    }
+    Defaults::suite().setBoolean(kEdgeHiddenKey, on);
+}
+
+void AppModel::setAppearance(NotchAppearance appearance)
+{
+    if (appearance != m_appearance) {
+        m_appearance = appearance;
+        Q_EMIT appearanceChanged();
+    }
+    Defaults::standard().setString(kAppearanceKey, rawValue(appearance));
+}
+
+void AppModel::setPausesForGames(bool on)
+{
+    if (on != m_pausesForGames) {
+        m_pausesForGames = on;
+        Q_EMIT pausesForGamesChanged();
+    }
+    Defaults::suite().setBoolean(kPauseForGamesKey, on);
+}
+
+void AppModel::setPausesOverFullScreen(bool on)
+{
+    if (on != m_pausesOverFullScreen) {
+        m_pausesOverFullScreen = on;
+        Q_EMIT pausesOverFullScreenChanged();
+    }
+    Defaults::suite().setBoolean(kPauseOverFullScreenKey, on);
+}
+
+void AppModel::setShowsGlow(bool on)
+{
+    if (on != m_showsGlow) {
+        m_showsGlow = on;
+        Q_EMIT showsGlowChanged();
+    }
+    Defaults::standard().setBoolean(kGlowKey, on);
+}
+
+void AppModel::setShowsTimerWave(bool on)
+{
+    if (on != m_showsTimerWave) {
+        m_showsTimerWave = on;
+        Q_EMIT showsTimerWaveChanged();
+    }
+    Defaults::standard().setBoolean(kTimerWaveKey, on);
+}
+
+void AppModel::setShowsDockDisplay(bool on)
+{
+    if (on != m_showsDockDisplay) {
+        m_showsDockDisplay = on;
+        Q_EMIT showsDockDisplayChanged();
+    }
+    Defaults::standard().setBoolean(kDockDisplayKey, on);
+    // The tray-icon display follows the value here once it exists.
+}
+
+void AppModel::setShowsIslandNames(bool on)
+{
+    if (on != m_showsIslandNames) {
+        m_showsIslandNames = on;
+        Q_EMIT showsIslandNamesChanged();
+    }
+    Defaults::standard().setBoolean(kIslandNamesKey, on);
+}
+
+void AppModel::setShowsMediaWave(bool on)
+{
+    if (on != m_showsMediaWave) {
+        m_showsMediaWave = on;
+        Q_EMIT showsMediaWaveChanged();
+    }
+    Defaults::standard().setBoolean(kMediaWaveKey, on);
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "store/CountdownTimer.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What the closed notch shows first. The meeting near its start (from the calendar) ranks above
+// all of these once the calendar store exists; media comes from now playing, keep-awake from
+// the quick toggles.
+struct ClosedMark final
+{
+    enum class Kind { timer, media, awake };
+
+    Kind kind = Kind::timer;
+    CountdownTimer timer;                 // timer: the running timer that ends first
+    QString mediaTitle;                   // media: the playing track's title
+    std::optional<QDateTime> awakeUntil;  // awake: its end, none for an open-ended keep-awake
+
+    static ClosedMark forTimer(const CountdownTimer &timer);
+    static ClosedMark forMedia(const QString &title);
+    static ClosedMark forAwake(const std::optional<QDateTime> &until);
+
+    // Same case and equal value of that case.
+    friend bool operator==(const ClosedMark &a, const ClosedMark &b);
+};
+
+// The running timer (endsAt set) that ends first; on equal ends the one listed first.
+std::optional<ClosedMark> runningTimerMark(const QList<CountdownTimer> &timers);
+
+// Whole minutes from now until `date`, rounded up, at least 1, followed by "m".
+QString minutesText(const QDateTime &date, const QDateTime &now);
+
+// The short text beside the mark: minutes left for a timer ("0m" once it is up) and for a
+// keep-awake with an end; none for media and for an open-ended keep-awake.
+std::optional<QString> closedMarkText(const ClosedMark &mark, const QDateTime &now);
+
+// The name of what runs, shown in a drawn island: only without a real notch and with names on.
+// The track's artist follows a media title when there is one.
+std::optional<QString> closedMarkName(const ClosedMark &mark, bool hasNotch, bool showsNames,
+                                      const std::optional<QString> &artist = std::nullopt);
+
+// The moment from which the mark's text is refreshed every minute: for a running timer the last
+// time its whole-minute count changed, for everything else now.
+QDateTime minuteAnchor(const ClosedMark &mark, const QDateTime &now);
+
+// The width of `text` in the system font, semibold, with digits of one width, at `size` points,
+// rounded up to a whole point. Needs the GUI application object.
+int closedLabelWidth(const QString &text, double size);
+
+// What stands beside or inside the closed notch, as the widths below need it.
+struct ClosedItems final
+{
+    std::optional<ClosedMark> mark;
+    std::optional<QString> markText;
+    std::optional<QString> markName;
+    bool agentsActive = false;
+    int agentIcons = 0;       // Claude and Codex icons wanted; they show only while agents are active
+    bool petInNotch = false;
+    int animals = 0;
+    bool mediaWave = true;
+
+    int shownAgentIcons() const { return agentsActive ? agentIcons : 0; }
+    bool isMedia() const { return mark && mark->kind == ClosedMark::Kind::media; }
+    bool showsActivity() const { return agentsActive || mark.has_value() || petInNotch; }
+};
+
+// The width added on each side of a notch.
+double closedSides(const ClosedItems &items, bool islandStyle);
+
+struct IslandLayout final
+{
+    double icons = 0;
+    double name = 0;
+    double text = 0;
+    double total = 0;
+    friend bool operator==(const IslandLayout &, const IslandLayout &) = default;
+};
+
+// The parts of a drawn island; `labelWidth` measures a text at a size (closedLabelWidth in the
+// app).
+using LabelWidth = double (*)(const QString &text, double size);
+IslandLayout closedIslandLayout(const ClosedItems &items, LabelWidth labelWidth);
+
+// The capsule beside the system island, for a notch `notchHeight` high.
+double islandExtrasWidth(const ClosedItems &items, double notchHeight, bool drawnIsland,
+                         LabelWidth labelWidth);
+
+struct ClosedShape final
+{
+    double width = 0;
+    double height = 0;
+    double topRadius = 0;
+    double bottomRadius = 0;
+    friend bool operator==(const ClosedShape &, const ClosedShape &) = default;
+};
+
+// The geometry's values the closed shape reads.
+struct ClosedNotchFacts final
+{
+    double notchWidth = 0;
+    double notchHeight = 0;
+    bool islandStyle = false;
+    bool hasNotch = false;
+    bool systemIsland = false;
+
+    bool isDrawnIsland() const { return islandStyle && !hasNotch; }
+};
+
+ClosedShape closedShape(const ClosedItems &items, const ClosedNotchFacts &facts, LabelWidth labelWidth);

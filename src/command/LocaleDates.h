@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Dates as the person's locale writes them (QLocale::system()), in local time.
+
+// Abbreviated weekday, day and abbreviated month ("Tue, Mar 4" / "Di., 4. März").
+QString weekdayDayMonthText(const QDate &day);
+// The same with the year ("Tue, Mar 4, 2025").
+QString weekdayDayMonthYearText(const QDate &day);
+// A range of days by abbreviated month and day, the month written once when both days share it
+// ("Mar 3 – 9", "Mar 31 – Apr 6", "3–9 Mar").
+QString dayRangeText(const QDate &first, const QDate &last);
+
+// The calendar week (the locale's first weekday) that holds the moment: its start at local
+// midnight and the start of the next week.
+struct CalendarWeek
+{
+    QDateTime start;
+    QDateTime end;
+};
+CalendarWeek calendarWeekContaining(const QDateTime &moment);

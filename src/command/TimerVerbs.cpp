@@ -1,0 +1,60 @@
+// `notch timer`: the named timers of the data folder root, the same in every workspace.
+
+#include "command/CommandListings.h"
+#include "command/CommandOutput.h"
+#include "command/CommandWords.h"
+#include "command/NotchVerbs.h"
+#include "store/DataFiles.h"
+#include "store/TimerStore.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kTimerAddUsage =
+    QStringLiteral("Usage: notch timer add <length> [name]   length: 25 (minutes), 25m, 90s, 1h30, 1:30");
+
+} // namespace
+
+int timerCommand(const QStringList &words)
+{
+    DataFolderLock lock;
+    TimerStore timers(DataDirectory::path());
+    if (words.isEmpty()) {
+        printTimers(timers);
+        return 0;
+    }
+
+    const QString &sub = words.first();
+    if (sub == QLatin1String("add") || sub == QLatin1String("start")) {
+        const auto seconds = words.size() > 1 ? TimerStore::parseDuration(words.at(1)) : std::nullopt;
+        if (!seconds || std::isnan(*seconds))
+            return printError(kTimerAddUsage);
+        // The store refuses what it cannot run; a year is the longest, and saying so beats a
+        // success that started nothing.
+        if (*seconds > TimerStore::maxDuration)
+            return printError(QStringLiteral("A timer can run for at most a year."));
+        timers.start(joinedFrom(words, 2), *seconds);
+    } else if (sub == QLatin1String("pause") || sub == QLatin1String("resume") || sub == QLatin1String("remove")
+               || sub == QLatin1String("delete") || sub == QLatin1String("stop")) {
+        const QString reference = words.value(1);
+        const auto timer = reference.isEmpty() ? std::nullopt : timers.find(reference);
+        if (!timer)
+            return printError(QStringLiteral("No timer matches. See `notch timer`."));
+        if (sub == QLatin1String("pause")) {
+            if (timer->isRunning())
+                timers.togglePause(timer->id);
+        } else if (sub == QLatin1String("resume")) {
+            if (!timer->isRunning())
+                timers.togglePause(timer->id);
+        } else {
+            timers.stop(timer->id);
+        }
+    } else {
+        return printUnknown(QStringLiteral("Unknown: notch timer "), sub);
+    }
+
+    timers.list().flush();
+    printTimers(timers);
+    return 0;
+}

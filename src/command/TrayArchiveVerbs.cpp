@@ -1,0 +1,121 @@
+// `notch tray` (shared by all workspaces) and `notch archive`.
+
+#include "command/ArchiveExport.h"
+#include "command/CommandListings.h"
+#include "command/CommandOutput.h"
+#include "command/CommandStores.h"
+#include "command/CommandWords.h"
+#include "command/LocaleDates.h"
+#include "command/NotchVerbs.h"
+#include "platform/Paths.h"
+#include "store/DataFiles.h"
+#include "store/ReminderStore.h"
+#include "store/TodoStore.h"
+#include "store/TrayStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+// A typed path with "~" expanded, made absolute from the current folder; empty stays empty.
+QString typedPath(const QString &word)
+{
+    if (word.isEmpty())
+        return QString();
+    return QDir::cleanPath(QDir::current().absoluteFilePath(expandTilde(word)));
+}
+
+void printArchiveSection(const QString &heading, const QList<ArchiveEntry> &entries)
+{
+    printLine(heading);
+    if (entries.isEmpty())
+        printLine(QStringLiteral("(none)"));
+    QString previous;
+    for (const ArchiveEntry &entry : entries) {
+        const QString label = weekLabel(entry.finishedAt);
+        if (label != previous)
+            printLine(QStringLiteral("  ") + label);
+        previous = label;
+        printLine(QStringLiteral("    ") + weekdayDayMonthText(entry.finishedAt.toLocalTime().date())
+                  + QStringLiteral(" — ") + entry.title);
+    }
+    printLine();
+}
+
+} // namespace
+
+int trayCommand(const QStringList &words)
+{
+    DataFolderLock lock;
+    TrayStore tray(DataDirectory::path());
+    if (words.isEmpty()) {
+        printTrayList(tray);
+        return 0;
+    }
+
+    const QString &sub = words.first();
+    if (sub == QLatin1String("add")) {
+        QList<QUrl> files;
+        QStringList notFound;
+        for (const QString &word : words.mid(1)) {
+            const QString path = typedPath(word);
+            // An empty word names no file (made absolute it would be the current folder).
+            if (path.isEmpty() || !QFileInfo::exists(path))
+                notFound.append(path.isEmpty() ? word : path);
+            else
+                files.append(QUrl::fromLocalFile(path));
+        }
+        if (!notFound.isEmpty())
+            return printError(QStringLiteral("Not found: ") + notFound.join(QStringLiteral(", ")));
+        if (!files.isEmpty())
+            tray.add(files, false);
+    } else if (sub == QLatin1String("remove")) {
+        const auto n = wholeNumber(words.value(1));
+        if (!n || *n < 1 || *n > tray.items().size())
+            return printError(QStringLiteral("Usage: notch tray remove <number>"));
+        // The file itself stays where it is.
+        tray.remove({tray.items().at(static_cast<qsizetype>(*n - 1)).id}, false);
+    } else {
+        return printUnknown(QStringLiteral("Unknown: notch tray "), sub);
+    }
+
+    tray.flush();
+    printTrayList(tray);
+    return 0;
+}
+
+int archiveCommand()
+{
+    DataFolderLock lock;
+    const auto place = commandWorkspace();
+    if (!place)
+        return 1;
+    const TodoStore todos(place->folder);
+    const ReminderStore reminders(place->folder);
+    printArchiveSection(QStringLiteral("ARCHIVED TO-DOS"), archivedTodoEntries(todos));
+    printArchiveSection(QStringLiteral("ARCHIVED REMINDERS"), archivedReminderEntries(reminders));
+    return 0;
+}
+
+int archiveExportCommand(const std::optional<QString> &folder)
+{
+    // An empty folder word means no folder, not the current one.
+    std::optional<QString> target;
+    if (folder && !folder->isEmpty())
+        target = typedPath(*folder);
+
+    DataFolderLock lock;
+    const auto place = commandWorkspace();
+    if (!place)
+        return 1;
+    const TodoStore todos(place->folder);
+    const ReminderStore reminders(place->folder);
+    QString error;
+    const auto path = exportArchive(todos, reminders, place->workspace, target, error);
+    if (!path)
+        return printError(QStringLiteral("Couldn't save the archive: ") + error);
+    printLine(*path);
+    return 0;
+}

@@ -1,0 +1,40 @@
+// `notch workspace` and `notch open`.
+
+#include "command/CommandOutput.h"
+#include "command/NotchVerbs.h"
+#include "platform/Defaults.h"
+#include "store/DataFiles.h"
+#include "store/Workspace.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+int workspaceCommand()
+{
+    // Reading the list may rebuild and write workspaces.json.
+    DataFolderLock lock;
+    const auto name = Defaults::standard().string(QStringLiteral("workspace"));
+    if (name && !name->trimmed().isEmpty() && !findWorkspace(*name, loadWorkspaceList()))
+        return printError(QStringLiteral("No workspace called ") + *name + QLatin1Char('.'));
+
+    const QList<Workspace> list = loadWorkspaceList();
+    const Workspace current = currentWorkspace();
+    for (const Workspace &workspace : list)
+        printLine((workspace.id == current.id ? QStringLiteral("*") : QStringLiteral(" ")) + QLatin1Char(' ')
+                  + workspace.title);
+    printLine(QStringLiteral("(* = the one commands use; pick another with notch -workspace \"<name>\" …)"));
+    return 0;
+}
+
+int openCommand()
+{
+    // Started without a command word the executable is the app; a running app takes this as a
+    // reopen and shows the notch. Whatever happens, the command itself succeeded.
+    QProcess app;
+    app.setProgram(QCoreApplication::applicationFilePath());
+    app.setStandardInputFile(QProcess::nullDevice());
+    app.setStandardOutputFile(QProcess::nullDevice());
+    app.setStandardErrorFile(QProcess::nullDevice());
+    app.startDetached();
+    return 0;
+}

@@ -1,0 +1,174 @@
+#include "notch/NotchTab.h"
+
+#include "platform/Defaults.h"
+
+#include <algorithm>
+
+namespace {
+
+struct TabInfo
+{
+    const char *raw;
+    const char *title;
+    const char *symbol;
+};
+
+// Indexed by NotchTab::Value.
+const TabInfo kTabs[NotchTab::count] = {
+    {"home", "Home", "square.grid.2x2.fill"},
+    {"routines", "Routines", "rectangle.split.3x1.fill"},
+    {"reminders", "Reminders", "clock.fill"},
+    {"meetings", "Meetings", "calendar"},
+    {"media", "Media", "play.circle.fill"},
+    {"mirror", "Mirror", "person.crop.square.fill"},
+    {"shortcuts", "Shortcuts", "square.stack.3d.up.fill"},
+    {"clipboard", "Clipboard", "doc.on.clipboard.fill"},
+    {"currency", "Currency", "dollarsign.circle.fill"},
+    {"calculator", "Calculator", "plus.forwardslash.minus"},
+    {"translate", "Translate", "translate"},
+    {"textGrab", "Text Grab", "text.viewfinder"},
+    {"toggles", "Toggles", "togglepower"},
+    {"breaks", "Mind Break", "water.waves"},
+    {"tray", "Tray", "tray.full.fill"},
+    {"downloads", "Downloads", "arrow.down.circle.fill"},
+    {"agents", "Agents", "bubble.left.and.bubble.right.fill"},
+    {"note", "Quick Note", "note.text"},
+    {"todos", "This Week", "checklist"},
+    {"pet", "Pet", "pawprint.fill"},
+    {"assistant", "Assistant", "ombrel.orb"},
+};
+
+const TabInfo &info(NotchTab tab)
+{
+    return kTabs[static_cast<int>(NotchTab::Value(tab))];
+}
+
+const QString kOrderKey = QStringLiteral("notchTabs");
+const QString kHiddenKey = QStringLiteral("hiddenNotchTabs");
+const QString kKnownKey = QStringLiteral("knownNotchTabs");
+const QString kNewKey = QStringLiteral("newNotchTabs");
+
+// The tabs that existed before the known list was kept.
+const QList<NotchTab> kEarlierTabs = {
+    NotchTab::home,     NotchTab::routines,  NotchTab::reminders, NotchTab::meetings,
+    NotchTab::media,    NotchTab::mirror,    NotchTab::shortcuts, NotchTab::clipboard,
+    NotchTab::currency, NotchTab::tray,      NotchTab::downloads, NotchTab::agents,
+};
+
+std::optional<QList<NotchTab>> readTabs(const QString &key)
+{
+    const auto names = Defaults::suite().stringList(key);
+    if (!names)
+        return std::nullopt;
+    QList<NotchTab> tabs;
+    for (const QString &name : *names) {
+        if (const auto tab = NotchTab::fromRawValue(name))
+            tabs.append(*tab);
+    }
+    return tabs;
+}
+
+QStringList rawValues(const QList<NotchTab> &tabs)
+{
+    QStringList names;
+    for (const NotchTab tab : tabs)
+        names.append(tab.rawValue());
+    return names;
+}
+
+QStringList rawValuesInCaseOrder(const QSet<NotchTab> &tabs)
+{
+    QList<NotchTab> sorted(tabs.cbegin(), tabs.cend());
+    std::sort(sorted.begin(), sorted.end());
+    return rawValues(sorted);
+}
+
+} // namespace
+
+const QList<NotchTab> &NotchTab::allCases()
+{
+    static const QList<NotchTab> all = [] {
+        QList<NotchTab> list;
+        for (int i = 0; i < count; ++i)
+            list.append(NotchTab(static_cast<Value>(i)));
+        return list;
+    }();
+    return all;
+}
+
+std::optional<NotchTab> NotchTab::fromRawValue(const QString &raw)
+{
+    for (const NotchTab tab : allCases()) {
+        if (raw == QLatin1String(info(tab).raw))
+            return tab;
+    }
+    return std::nullopt;
+}
+
+QString NotchTab::rawValue() const
+{
+    return QString::fromLatin1(info(*this).raw);
+}
+
+QString NotchTab::title() const
+{
+    return QString::fromUtf8(info(*this).title);
+}
+
+QString NotchTab::symbol() const
+{
+    return QString::fromLatin1(info(*this).symbol);
+}
+
+QList<NotchTab> loadTabOrder()
+{
+    QList<NotchTab> order;
+    // A tab named twice (a hand-edited key) keeps its first place: the order holds every tab once.
+    for (const NotchTab tab : readTabs(kOrderKey).value_or(QList<NotchTab>{})) {
+        if (!order.contains(tab))
+            order.append(tab);
+    }
+    for (const NotchTab tab : NotchTab::allCases()) {
+        if (!order.contains(tab))
+            order.append(tab);
+    }
+    return order;
+}
+
+QSet<NotchTab> loadHiddenTabs()
+{
+    const QList<NotchTab> hidden = readTabs(kHiddenKey).value_or(QList<NotchTab>{});
+    return QSet<NotchTab>(hidden.cbegin(), hidden.cend());
+}
+
+void saveTabLists(const QList<NotchTab> &order, const QSet<NotchTab> &hidden)
+{
+    Defaults &suite = Defaults::suite();
+    suite.setStringList(kOrderKey, rawValues(order));
+    suite.setStringList(kHiddenKey, rawValuesInCaseOrder(hidden));
+}
+
+void saveNewTabs(const QSet<NotchTab> &tabs)
+{
+    Defaults::suite().setStringList(kNewKey, rawValuesInCaseOrder(tabs));
+}
+
+NewTabsFound mergeNewTabs(bool existingUser)
+{
+    const QList<NotchTab> known = readTabs(kKnownKey).value_or(
+        existingUser ? kEarlierTabs : NotchTab::allCases());
+
+    NewTabsFound result;
+    for (const NotchTab tab : NotchTab::allCases()) {
+        if (!known.contains(tab))
+            result.found.append(tab);
+    }
+    const QList<NotchTab> stored = readTabs(kNewKey).value_or(QList<NotchTab>{});
+    result.newTabs = QSet<NotchTab>(stored.cbegin(), stored.cend());
+    for (const NotchTab tab : result.found)
+        result.newTabs.insert(tab);
+
+    Defaults::suite().setStringList(kKnownKey, rawValues(NotchTab::allCases()));
+    saveNewTabs(result.newTabs);
+    return result;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+// A tab of the notch, stored by its raw value (the case name). Case order is the declaration
+// order below; stored sets are written in it.
+class NotchTab final
+{
+public:
+    enum Value : quint8 {
+        home,
+        routines,
+        reminders,
+        meetings,
+        media,
+        mirror,
+        shortcuts,
+        clipboard,
+        currency,
+        calculator,
+        translate,
+        textGrab,
+        toggles,
+        breaks,
+        tray,
+        downloads,
+        agents,
+        note,
+        todos,
+        pet,
+        assistant,
+    };
+    static constexpr int count = 21;
+
+    constexpr NotchTab() = default;
+    constexpr NotchTab(Value value) : m_value(value) {} // NOLINT: a case is a tab
+    constexpr operator Value() const { return m_value; }
+
+    static const QList<NotchTab> &allCases();
+    // Exact match of the raw value (letter case included).
+    static std::optional<NotchTab> fromRawValue(const QString &raw);
+
+    QString rawValue() const;
+    // The tab button's title, help text and accessibility label.
+    QString title() const;
+    // A system symbol name, or "ombrel.orb" for the app's own orb glyph.
+    QString symbol() const;
+
+private:
+    Value m_value = home;
+};
+
+inline size_t qHash(NotchTab tab, size_t seed = 0) noexcept
+{
+    return qHash(static_cast<int>(NotchTab::Value(tab)), seed);
+}
+
+// The person's arrangement of tabs in the settings suite: "notchTabs" (the order),
+// "hiddenNotchTabs", "knownNotchTabs" and "newNotchTabs", each a list of raw values. Names that
+// match no tab are dropped; a key that is not a list of texts counts as missing.
+
+// Every tab once: the stored order, then the tabs it lacks in case order.
+QList<NotchTab> loadTabOrder();
+QSet<NotchTab> loadHiddenTabs();
+// Writes the order as given and the hidden tabs in case order.
+void saveTabLists(const QList<NotchTab> &order, const QSet<NotchTab> &hidden);
+void saveNewTabs(const QSet<NotchTab> &tabs);
+
+struct NewTabsFound
+{
+    QList<NotchTab> found;   // tabs not known before, in case order
+    QSet<NotchTab> newTabs;  // the stored new tabs plus the found ones
+};
+
+// Marks every tab as known from now on and returns the tabs that were not known yet. Without a
+// stored known list an existing user knew the twelve tabs of earlier versions, a new user all.
+NewTabsFound mergeNewTabs(bool existingUser);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/Feature.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A block that can sit on the Home page, stored by its raw value (the case name). The
+// declaration order is the order the Home editor offers the blocks in.
+class HomeBlock final
+{
+public:
+    enum Value : quint8 {
+        today,
+        note,
+        todos,
+        routines,
+        reminders,
+        timers,
+        meetings,
+        media,
+        mirror,
+        shortcuts,
+        clipboard,
+        currency,
+        calculator,
+        translate,
+        textGrab,
+        toggles,
+        breaks,
+        pet,
+        tray,
+        downloads,
+        agents,
+    };
+    static constexpr int count = 21;
+
+    constexpr HomeBlock() = default;
+    constexpr HomeBlock(Value value) : m_value(value) {} // NOLINT: a case is a block
+    constexpr operator Value() const { return m_value; }
+
+    static const QList<HomeBlock> &allCases();
+    // Exact match of the raw value (letter case included).
+    static std::optional<HomeBlock> fromRawValue(const QString &raw);
+
+    QString rawValue() const;
+    QString title() const;
+    QString symbol() const;
+    // The feature that decides whether the block is available (today borrows todos, timers
+    // borrows reminders).
+    Feature feature() const;
+
+private:
+    Value m_value = today;
+};
+
+inline size_t qHash(HomeBlock block, size_t seed = 0) noexcept
+{
+    return qHash(static_cast<int>(HomeBlock::Value(block)), seed);
+}
+
+// The person's Home blocks in Home order, from the settings-suite key "homeBlocks": names that
+// match no block are skipped, duplicates kept; note, todos, routines when the key is absent or
+// not a list of texts (a stored empty list stays empty).
+QList<HomeBlock> loadHomeBlocks();
+void saveHomeBlocks(const QList<HomeBlock> &blocks);

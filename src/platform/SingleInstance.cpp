@@ -1,0 +1,197 @@
+#include "platform/SingleInstance.h"
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kReopen = "reopen\n";
+const QByteArray kDone = "ok\n";
+constexpr qsizetype kLongestLine = 64;
+
+enum class Answer { nobody, connected, confirmed };
+
+bool peerIsSameUser(int fd)
+{
+    ucred cred{};
+    socklen_t length = sizeof cred;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
+        return false;
+    return cred.uid == ::geteuid();
+}
+
+// Plain sockets: this runs before any application object exists.
+Answer ask(const QString &socketPath, int timeoutMs)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || static_cast<size_t>(path.size()) >= sizeof address.sun_path)
+        return Answer::nobody;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return Answer::nobody;
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        || !peerIsSameUser(fd)) {
+        ::close(fd);
+        return Answer::nobody;
+    }
+
+    Answer answer = Answer::connected;
+    if (::send(fd, kReopen.constData(), static_cast<size_t>(kReopen.size()), MSG_NOSIGNAL) == kReopen.size()) {
+        QDeadlineTimer deadline(timeoutMs);
+        QByteArray reply;
+        while (!deadline.hasExpired() && !reply.contains('\n')) {
+            pollfd p{fd, POLLIN, 0};
+            const int ready = ::poll(&p, 1, static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                break;
+            char buffer[16];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            reply.append(buffer, n);
+        }
+        if (reply == kDone)
+            answer = Answer::confirmed;
+    }
+    ::close(fd);
+    return answer;
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(QString socketPath, QObject *parent)
+    : QObject(parent)
+    , m_socketPath(std::move(socketPath))
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    releaseClaim();
+    if (m_server)
+        m_server->close(); // removes the socket file
+}
+
+QString SingleInstance::defaultSocketPath()
+{
+    return QStringLiteral("%1/ombrel-%2.socket").arg(runtimeDir()).arg(::geteuid());
+}
+
+bool SingleInstance::sendReopen(const QString &socketPath, int timeoutMs)
+{
+    return ask(socketPath, timeoutMs) == Answer::confirmed;
+}
+
+SingleInstance::Claim SingleInstance::claim()
+{
+    releaseClaim();
+    const QByteArray lockPath = QFile::encodeName(m_socketPath + QStringLiteral(".lock"));
+    m_lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_lockFd >= 0) {
+        QDeadlineTimer deadline(claimWaitMs);
+        while (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                // A lock that cannot be taken at all only loses the guard against a start at
+                // the same instant.
+                ::close(m_lockFd);
+                m_lockFd = -1;
+                break;
+            }
+            if (deadline.hasExpired()) {
+                ::close(m_lockFd);
+                m_lockFd = -1;
+                return Claim::otherRuns;
+            }
+            QThread::msleep(20);
+        }
+    }
+    if (ask(m_socketPath, 2000) != Answer::nobody) {
+        releaseClaim();
+        return Claim::otherRuns;
+    }
+    return Claim::first;
+}
+
+bool SingleInstance::listen(QString *error)
+{
+    if (m_server && m_server->isListening()) {
+        releaseClaim();
+        return true;
+    }
+    if (!m_server) {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(m_server, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket *socket = m_server->nextPendingConnection())
+                serve(socket);
+        });
+    }
+    // Nobody answered at the claim, so a socket file left there is a crashed run's.
+    QLocalServer::removeServer(m_socketPath);
+    const bool ok = m_server->listen(m_socketPath);
+    if (!ok && error)
+        *error = m_server->errorString();
+    releaseClaim();
+    return ok;
+}
+
+bool SingleInstance::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+void SingleInstance::releaseClaim()
+{
+    if (m_lockFd >= 0) {
+        ::flock(m_lockFd, LOCK_UN);
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+}
+
+void SingleInstance::serve(QLocalSocket *socket)
+{
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    if (!peerIsSameUser(static_cast<int>(socket->socketDescriptor()))) {
+        logLine(QStringLiteral("ignored a reopen request from another user"));
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+        while (socket->canReadLine()) {
+            const QByteArray line = socket->readLine(kLongestLine + 1);
+            if (line == kReopen) {
+                socket->write(kDone);
+                socket->flush();
+                Q_EMIT reopenRequested();
+            }
+            socket->disconnectFromServer();
+            return;
+        }
+        if (socket->bytesAvailable() > kLongestLine)
+            socket->abort();
+    });
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One running app per user: a local socket in the runtime folder. A later start finds it, asks
+// the running app to reopen (bring itself forward) and ends; `notch open` brings the app up the
+// same way. Only processes of the same user are heard.
+class SingleInstance final : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Claim { first, otherRuns };
+
+    static constexpr int claimWaitMs = 10000;
+
+    explicit SingleInstance(QString socketPath = defaultSocketPath(), QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // Blocking, and usable before the application object exists. When a running instance of ours
+    // answers, it has been asked to reopen: otherRuns. Otherwise this process is the one (first)
+    // and holds the claim until listen(), so a start at the same moment waits for it rather than
+    // starting a second app; a claim held by another start for longer than claimWaitMs counts as
+    // another instance.
+    Claim claim();
+    // Serves reopen requests from now on (needs the application object) and ends the claim.
+    // False, with the reason, when the socket cannot be made; the app then runs unshared.
+    bool listen(QString *error = nullptr);
+
+    QString socketPath() const { return m_socketPath; }
+    bool isListening() const;
+
+    // $XDG_RUNTIME_DIR/ombrel-<uid>.socket.
+    static QString defaultSocketPath();
+    // Asks the instance at `socketPath` to reopen; true when it confirmed within the time.
+    static bool sendReopen(const QString &socketPath, int timeoutMs = 2000);
+
+Q_SIGNALS:
+    void reopenRequested();
+
+private:
+    void releaseClaim();
+    void serve(QLocalSocket *socket);
+
+    QString m_socketPath;
+    int m_lockFd = -1;
+    QLocalServer *m_server = nullptr;
+};

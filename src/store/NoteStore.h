@@ -1,0 +1,58 @@
+#pragma once
+
+#include "store/StoredFile.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+
+// A workspace's quick note, kept in note.json of the workspace's folder. Changes save 0.5 s after
+// the last one; a write by another process wins over typing that was not saved yet.
+class NoteStore final : public QObject
+{
+    Q_OBJECT
+public:
+    // The one object of note.json. updatedAt is written at every save and never read back.
+    struct Payload
+    {
+        QString text;
+        QDateTime updatedAt;
+        friend bool operator==(const Payload &, const Payload &) = default;
+    };
+
+    static inline const QString fileName = QStringLiteral("note.json");
+
+    explicit NoteStore(const QString &folder, QObject *parent = nullptr);
+
+    const QString &text() const { return m_text; }
+    // Notifies only when the text differs; a change outside a reload schedules a save.
+    void setText(const QString &text);
+    // Replaces (or clears) the whole note, as the note command does.
+    void storeText(const QString &text) { setText(text); }
+    // Adds the trimmed line on a line of its own; a blank line changes nothing.
+    void append(const QString &line);
+
+    void save();
+    void flush() { m_file.saver().flushNow(); }
+    // Takes up another process's write of note.json; our own bytes change nothing.
+    void reload();
+
+    const QString &folder() const { return m_file.folder(); }
+    const std::optional<QByteArray> &lastDisk() const { return m_file.lastDisk(); }
+    bool hasPendingSave() const { return m_file.saver().isPending(); }
+
+Q_SIGNALS:
+    void textChanged();
+
+private:
+    bool take(const QByteArray &bytes);
+
+    StoredFile m_file;
+    QString m_text;
+    bool m_isReloading = false;
+};
+
+QJsonObject toJson(const NoteStore::Payload &payload);
+bool fromJson(const QJsonValue &value, NoteStore::Payload &payload, QString &error);

@@ -1,0 +1,327 @@
+#include "store/TrayStore.h"
+
+#include "platform/Clock.h"
+#include "platform/FileBookmark.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString standardPath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+std::optional<QString> standardPath(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const QString local = url.toLocalFile();
+    if (local.isEmpty())
+        return std::nullopt;
+    return standardPath(local);
+}
+
+bool copyEntry(const QString &source, const QString &destination, QString &error)
+{
+    const QFileInfo info(source);
+    if (!info.exists() && !info.isSymLink()) {
+        error = QStringLiteral("%1 does not exist").arg(source);
+        return false;
+    }
+    if (!info.isDir() || info.isSymLink()) {
+        QFile file(source);
+        if (file.copy(destination))
+            return true;
+        error = file.errorString();
+        return false;
+    }
+    if (!QDir().mkdir(destination)) {
+        error = QStringLiteral("could not create the folder %1").arg(destination);
+        return false;
+    }
+    QDirIterator entries(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const QString inner = entries.next();
+        if (!copyEntry(inner, destination + QLatin1Char('/') + entries.fileName(), error))
+            return false;
+    }
+    return true;
+}
+
+bool moveEntry(const QString &source, const QString &destination, QString &error)
+{
+    const QFileInfo info(source);
+    if (!info.exists() && !info.isSymLink()) {
+        error = QStringLiteral("%1 does not exist").arg(source);
+        return false;
+    }
+    if (QDir().rename(source, destination))
+        return true;
+    // Another file system: copy, then remove the original only once the copy is complete.
+    if (!copyEntry(source, destination, error)) {
+        if (QFileInfo(destination).isDir() && !QFileInfo(destination).isSymLink())
+            QDir(destination).removeRecursively();
+        else
+            QFile::remove(destination);
+        return false;
+    }
+    const bool removed = info.isDir() && !info.isSymLink() ? QDir(source).removeRecursively() : QFile::remove(source);
+    if (!removed) {
+        error = QStringLiteral("copied, but could not remove %1").arg(source);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TrayStore::TrayStore(const QString &folder, QObject *parent)
+    : QObject(parent)
+    , m_folder(folder)
+    , m_file(folder, fileName, [this] { save(); })
+{
+    m_file.readInitial();
+    m_items = loadJSONArray<TrayItem>(fileName, folder).value_or(QList<TrayItem>{});
+    refresh();
+}
+
+QList<TrayItem> TrayStore::presentItems() const
+{
+    QList<TrayItem> present;
+    for (const TrayItem &item : m_items) {
+        if (!m_missing.contains(item.id))
+            present.append(item);
+    }
+    return present;
+}
+
+QString TrayStore::filesFolder() const
+{
+    const QString folder = m_folder + QLatin1Char('/') + filesFolderName;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+bool TrayStore::isInsideFilesFolder(const QString &path) const
+{
+    // Canonical on both sides: a ".." or a symbolic link must not lead a trash outside the folder.
+    const QString folder = QFileInfo(filesFolder()).canonicalFilePath();
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (folder.isEmpty() || file.isEmpty())
+        return false;
+    return file.startsWith(folder + QLatin1Char('/'));
+}
+
+void TrayStore::setItems(const QList<TrayItem> &items)
+{
+    if (items == m_items)
+        return;
+    m_items = items;
+    emit itemsChanged();
+}
+
+void TrayStore::setMissing(const QSet<QUuid> &missing)
+{
+    if (missing == m_missing)
+        return;
+    m_missing = missing;
+    emit missingChanged();
+}
+
+void TrayStore::add(const QList<QUrl> &files, bool isOwnedCopy)
+{
+    QSet<QString> known;
+    for (const TrayItem &item : std::as_const(m_items))
+        known.insert(item.path);
+    QList<TrayItem> items = m_items;
+    for (const QUrl &url : files) {
+        const auto path = standardPath(url);
+        if (!path || known.contains(*path))
+            continue;
+        known.insert(*path);
+        TrayItem item;
+        item.id = QUuid::createUuid();
+        item.path = *path;
+        item.bookmark = makeFileBookmark(url.toLocalFile());
+        item.isOwnedCopy = isOwnedCopy;
+        item.addedAt = Clock::instance().now();
+        items.append(item);
+    }
+    setItems(items);
+    m_file.saver().schedule();
+}
+
+std::optional<QUrl> TrayStore::keepCopy(const QUrl &source, const QString &name) const
+{
+    const QString target = uniqueFilePath(filesFolder(), name);
+    QString error;
+    if (!source.isLocalFile()) {
+        error = QStringLiteral("%1 is not a local file").arg(source.toString());
+    } else if (copyEntry(source.toLocalFile(), target, error)) {
+        return QUrl::fromLocalFile(target);
+    }
+    logLine(QStringLiteral("could not keep dropped file: ") + error);
+    return std::nullopt;
+}
+
+void TrayStore::remove(const QSet<QUuid> &ids, bool trash)
+{
+    QList<TrayItem> removed;
+    QList<TrayItem> kept;
+    for (const TrayItem &item : std::as_const(m_items))
+        (ids.contains(item.id) ? removed : kept).append(item);
+    setItems(kept);
+    QSet<QUuid> missing = m_missing;
+    for (const TrayItem &item : std::as_const(removed))
+        missing.remove(item.id);
+    setMissing(missing);
+    if (trash) {
+        for (const TrayItem &item : std::as_const(removed)) {
+            if (item.isOwnedCopy && isInsideFilesFolder(item.path))
+                moveToTrash(item.path); // a failure leaves the file; the item is gone all the same
+        }
+    }
+    m_file.saver().schedule();
+}
+
+void TrayStore::removeURLs(const QList<QUrl> &files, bool trash)
+{
+    QSet<QString> paths;
+    for (const QUrl &url : files) {
+        if (const auto path = standardPath(url))
+            paths.insert(*path);
+    }
+    QSet<QUuid> ids;
+    for (const TrayItem &item : std::as_const(m_items)) {
+        if (paths.contains(item.path))
+            ids.insert(item.id);
+    }
+    remove(ids, trash);
+}
+
+void TrayStore::clear()
+{
+    QSet<QUuid> ids;
+    for (const TrayItem &item : std::as_const(m_items))
+        ids.insert(item.id);
+    remove(ids, true);
+}
+
+void TrayStore::refresh()
+{
+    QSet<QUuid> missing;
+    bool changed = false;
+    QList<TrayItem> items = m_items;
+    for (TrayItem &item : items) {
+        if (item.bookmark) {
+            if (const auto resolved = resolveFileBookmark(*item.bookmark)) {
+                if (resolved->path != item.path) {
+                    item.path = resolved->path;
+                    changed = true;
+                }
+                if (resolved->isStale) {
+                    item.bookmark = makeFileBookmark(resolved->path);
+                    changed = true;
+                }
+            }
+        }
+        const QFileInfo info(item.path);
+        if (!info.exists() && !info.isSymLink())
+            missing.insert(item.id);
+    }
+    setItems(items);
+    setMissing(missing);
+    if (changed)
+        m_file.saver().schedule();
+}
+
+int TrayStore::transfer(const QUrl &destination, bool move)
+{
+    const QString folder = destination.toLocalFile();
+    int failures = 0;
+    QSet<QUuid> moved;
+    for (const TrayItem &item : presentItems()) {
+        const QString name = QFileInfo(item.path).fileName();
+        const QString target = uniqueFilePath(folder, name);
+        QString error;
+        bool ok = false;
+        if (folder.isEmpty())
+            error = QStringLiteral("the destination is not a local folder");
+        else
+            ok = move ? moveEntry(item.path, target, error) : copyEntry(item.path, target, error);
+        if (ok) {
+            moved.insert(item.id);
+        } else {
+            ++failures;
+            logLine(QStringLiteral("could not transfer %1: %2").arg(name, error));
+        }
+    }
+    if (move)
+        remove(moved, false);
+    return failures;
+}
+
+void TrayStore::save()
+{
+    m_file.save([this] { return encodeRecordList(m_items); },
+                [this](const QByteArray &bytes) { return take(bytes); });
+}
+
+void TrayStore::reload()
+{
+    if (const auto bytes = m_file.changedBytes())
+        take(*bytes);
+}
+
+bool TrayStore::take(const QByteArray &bytes)
+{
+    QString error;
+    auto decoded = decodeRecordList<TrayItem>(bytes, error);
+    if (!decoded) {
+        m_file.reject(bytes, error);
+        return false;
+    }
+    m_file.accept(bytes);
+    setItems(*decoded);
+    refresh();
+    return true;
+}
+
+QString uniqueFilePath(const QString &folder, const QString &requested)
+{
+    // Only a name inside the folder: "../x" or "a/b" must not lead the write elsewhere.
+    QString name = requested.section(QLatin1Char('/'), -1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("Untitled");
+    const auto exists = [](const QString &path) {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    };
+    const QString base = QDir(folder).filePath(name);
+    if (!exists(base))
+        return base;
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    // ".notes" has no extension: its only dot starts the name.
+    const bool hasExtension = dot > 0 && dot < name.size() - 1;
+    const QString stem = hasExtension ? name.left(dot) : name;
+    const QString extension = hasExtension ? name.mid(dot + 1) : QString();
+    for (qint64 n = 2;; ++n) {
+        QString candidate = stem + QLatin1Char(' ') + QString::number(n);
+        if (hasExtension)
+            candidate += QLatin1Char('.') + extension;
+        const QString path = QDir(folder).filePath(candidate);
+        if (!exists(path))
+            return path;
+    }
+}
+
+QUrl uniqueFileURL(const QUrl &folder, const QString &name)
+{
+    return QUrl::fromLocalFile(uniqueFilePath(folder.toLocalFile(), name));
+}

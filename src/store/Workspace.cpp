@@ -1,0 +1,251 @@
+#include "store/Workspace.h"
+
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+#include "store/DataFiles.h"
+#include "store/Json.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace {
+
+const QString kListFile = QStringLiteral("workspaces.json");
+
+QString listPath()
+{
+    return DataDirectory::path() + QLatin1Char('/') + kListFile;
+}
+
+QString workspacesRoot()
+{
+    return DataDirectory::path() + QStringLiteral("/Workspaces");
+}
+
+// A JSON string literal; non-ASCII text stays UTF-8 as the shared encoder writes it.
+QByteArray jsonString(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20)
+                out += QByteArrayLiteral("\\u00") + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+            else
+                out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::optional<QList<Workspace>> decodeWorkspaceList(const QByteArray &bytes, QString &error)
+{
+    const auto value = parseJsonBytes(bytes, error);
+    if (!value)
+        return std::nullopt;
+    if (!value->isArray()) {
+        error = QStringLiteral("expected an array");
+        return std::nullopt;
+    }
+    QList<Workspace> list;
+    const QJsonArray array = value->toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        Workspace workspace;
+        if (!fromJson(array.at(i), workspace, error)) {
+            error = QStringLiteral("item %1: %2").arg(i).arg(error);
+            return std::nullopt;
+        }
+        list.append(workspace);
+    }
+    return list;
+}
+
+} // namespace
+
+bool fromJson(const QJsonValue &value, Workspace &workspace, QString &error)
+{
+    JsonReader reader(value, error);
+    reader.required("id", workspace.id);
+    reader.required("title", workspace.title);
+    return reader.ok();
+}
+
+bool isValidWorkspaceId(const QString &id)
+{
+    return !id.isEmpty() && !id.contains(QLatin1Char('/')) && !id.contains(QChar(u'\0'))
+        && id != QLatin1String(".") && id != QLatin1String("..");
+}
+
+QString workspaceFolder(const QString &id)
+{
+    if (!isValidWorkspaceId(id))
+        return {};
+    const QString folder = workspacesRoot() + QLatin1Char('/') + id;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QByteArray encodeWorkspaceList(const QList<Workspace> &list)
+{
+    if (list.isEmpty())
+        return QByteArrayLiteral("[\n]\n");
+    QByteArray out = "[\n";
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        out += "    {\n        \"id\": " + jsonString(list[i].id) + ",\n        \"title\": "
+            + jsonString(list[i].title) + "\n    }";
+        out += i + 1 < list.size() ? ",\n" : "\n";
+    }
+    out += "]\n";
+    return out;
+}
+
+void saveWorkspaceList(const QList<Workspace> &list)
+{
+    DataFolderLock lock;
+    writeFileAtomically(listPath(), encodeWorkspaceList(list));
+}
+
+QList<Workspace> rebuildWorkspaceList()
+{
+    DataFolderLock lock;
+    QStringList names;
+    // Symbolic links are not folders of their own; a deleted workspace must not reach through one.
+    const QFileInfoList entries = QDir(workspacesRoot())
+                                      .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && isValidWorkspaceId(entry.fileName()))
+            names.append(entry.fileName());
+    }
+    std::sort(names.begin(), names.end());
+    QList<Workspace> list;
+    for (const QString &name : names)
+        list.append(Workspace{name, name});
+    if (list.isEmpty())
+        list.append(Workspace{QStringLiteral("Personal"), QStringLiteral("Personal")});
+    saveWorkspaceList(list);
+    return list;
+}
+
+QList<Workspace> loadWorkspaceList()
+{
+    // Read and a possible rebuild happen under one lock, so a list another process is writing
+    // is never replaced by a rebuilt one.
+    DataFolderLock lock;
+    const QString path = listPath();
+    const auto bytes = readFileBytes(path);
+    if (!bytes)
+        return rebuildWorkspaceList();
+    QString error;
+    const auto decoded = decodeWorkspaceList(*bytes, error);
+    if (!decoded) {
+        keepUnreadableCopy(path, error);
+        return rebuildWorkspaceList();
+    }
+    if (decoded->isEmpty())
+        return rebuildWorkspaceList();
+    QList<Workspace> list;
+    for (const Workspace &workspace : *decoded) {
+        if (isValidWorkspaceId(workspace.id))
+            list.append(workspace);
+        else
+            logLine(QStringLiteral("%1: skipped the workspace \"%2\", its id is not a folder name")
+                        .arg(kListFile, workspace.title));
+    }
+    if (list.isEmpty()) {
+        keepUnreadableCopy(path, QStringLiteral("no workspace has an id that is a folder name"));
+        return rebuildWorkspaceList();
+    }
+    return list;
+}
+
+std::optional<Workspace> findWorkspace(const QString &name, const QList<Workspace> &list)
+{
+    qsizetype from = 0;
+    qsizetype to = name.size();
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (from < to && blank(name.at(from)))
+        ++from;
+    while (to > from && blank(name.at(to - 1)))
+        --to;
+    const QString wanted = name.mid(from, to - from).toLower();
+    for (const Workspace &workspace : list) {
+        if (workspace.id.toLower() == wanted)
+            return workspace;
+    }
+    for (const Workspace &workspace : list) {
+        if (workspace.title.toLower() == wanted)
+            return workspace;
+    }
+    return std::nullopt;
+}
+
+Workspace currentWorkspace()
+{
+    const QList<Workspace> list = loadWorkspaceList();
+    if (const auto name = Defaults::standard().string(QStringLiteral("workspace"))) {
+        if (const auto found = findWorkspace(*name, list))
+            return *found;
+    }
+    return list.first();
+}
+
+std::optional<Workspace> workspaceOwning(const QString &path, const QList<Workspace> &list)
+{
+    const QString cleaned = QDir::cleanPath(path);
+    for (const Workspace &workspace : list) {
+        const QString folder = workspaceFolder(workspace.id);
+        if (!folder.isEmpty() && cleaned.startsWith(folder + QLatin1Char('/')))
+            return workspace;
+    }
+    return std::nullopt;
+}
+
+void migrateIntoWorkspaces()
+{
+    static const QStringList legacyFiles{QStringLiteral("note.json"), QStringLiteral("todos.json"),
+                                         QStringLiteral("routines.json"), QStringLiteral("reminders.json")};
+    // The app and the command may both start now; only one of them moves the files.
+    DataFolderLock lock;
+    const QString root = DataDirectory::path();
+    QStringList found;
+    for (const QString &file : legacyFiles) {
+        if (QFileInfo(root + QLatin1Char('/') + file).isFile())
+            found.append(file);
+    }
+    if (found.isEmpty())
+        return;
+
+    const QList<Workspace> list = loadWorkspaceList();
+    const QString target = workspaceFolder(list.first().id);
+    if (target.isEmpty())
+        return;
+    const QString stamp = isoDateText(Clock::instance().now()).replace(QLatin1Char(':'), QLatin1Char('-'));
+    const QString backup = root + QStringLiteral("/Backups/before-workspaces-") + stamp;
+    QDir().mkpath(backup);
+
+    for (const QString &file : found) {
+        const QString source = root + QLatin1Char('/') + file;
+        QFile::copy(source, backup + QLatin1Char('/') + file);
+        const QString destination = target + QLatin1Char('/') + file;
+        if (QFileInfo::exists(destination))
+            continue;
+        QFile moving(source);
+        if (!moving.rename(destination))
+            logLine(QStringLiteral("could not move %1 into a workspace: %2").arg(file, moving.errorString()));
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "store/CountdownStore.h"
+#include "store/NoteStore.h"
+#include "store/ReminderStore.h"
+#include "store/RoutineStore.h"
+#include "store/TodoStore.h"
+#include "store/Workspace.h"
+
+#include <QString>
+
+#include <memory>
+
+// One workspace's five stores, each on its file in the workspace's folder.
+class WorkspaceData final
+{
+public:
+    // Creates the workspace's folder and loads its stores; nothing for an id that is not a
+    // single folder name, so no store ever reads or writes outside Workspaces/.
+    static std::unique_ptr<WorkspaceData> open(const Workspace &workspace);
+
+    WorkspaceData(const WorkspaceData &) = delete;
+    WorkspaceData &operator=(const WorkspaceData &) = delete;
+
+    const Workspace &workspace() const { return m_workspace; }
+    const QString &folder() const { return m_folder; }
+    NoteStore &note() { return m_note; }
+    const NoteStore &note() const { return m_note; }
+    TodoStore &todos() { return m_todos; }
+    const TodoStore &todos() const { return m_todos; }
+    RoutineStore &routines() { return m_routines; }
+    const RoutineStore &routines() const { return m_routines; }
+    ReminderStore &reminders() { return m_reminders; }
+    const ReminderStore &reminders() const { return m_reminders; }
+    CountdownStore &countdowns() { return m_countdowns; }
+    const CountdownStore &countdowns() const { return m_countdowns; }
+
+    // Writes every store's pending save now.
+    void flush();
+    // Hands a changed file of this workspace to its store, by exact file name; other names
+    // (the unreadable copies among them) do nothing.
+    void reload(const QString &fileName);
+
+private:
+    WorkspaceData(const Workspace &workspace, const QString &folder);
+
+    // Declared in the order the stores are built.
+    Workspace m_workspace;
+    QString m_folder;
+    NoteStore m_note;
+    TodoStore m_todos;
+    RoutineStore m_routines;
+    ReminderStore m_reminders;
+    CountdownStore m_countdowns;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/AppModel.h"
+
+#include "FakeLoginItems.h"
+#include "FakeNotifications.h"
+#include "FakeUrlOpener.h"
+#include "TestEnvironment.h"
+
+#include <memory>
+
+// A model on the test's own data folder and settings, with fake services.
+class AppModelTest : public DataFolderTest
+{
+protected:
+    void TearDown() override
+    {
+        model.reset();
+        DataFolderTest::TearDown();
+    }
+
+    AppModel &makeModel()
+    {
+        model.reset();
+        AppServices services;
+        auto opener = std::make_unique<FakeUrlOpener>();
+        auto notes = std::make_unique<FakeNotifications>();
+        auto items = std::make_unique<FakeLoginItems>();
+        urlOpener = opener.get();
+        notifications = notes.get();
+        notifications->autoAnswer = true;
+        loginItems = items.get();
+        services.urlOpener = std::move(opener);
+        services.notifications = std::move(notes);
+        services.loginItems = std::move(items);
+        model = std::make_unique<AppModel>(std::move(services));
+        return *model;
+    }
+
+    std::unique_ptr<AppModel> model;
+    FakeUrlOpener *urlOpener = nullptr;
+    FakeNotifications *notifications = nullptr;
+    FakeLoginItems *loginItems = nullptr;
+};

@@ -1,0 +1,169 @@
+#include "AppModelFixture.h"
+
+#include "platform/Defaults.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+class InterfaceStateTest : public AppModelTest
+{
+};
+
+TEST_F(InterfaceStateTest, OpeningAndClosingResetTheirState)
+{
+    AppModel &m = makeModel();
+    m.setAskingQuit(true);
+    m.setPickedTab(NotchTab::tray);
+    m.setIsExpanded(false); // same value: the rules run, the picked tab stays
+    EXPECT_FALSE(m.askingQuit());
+    EXPECT_EQ(m.pickedTab(), NotchTab(NotchTab::tray));
+
+    m.setIsExpanded(true);
+    EXPECT_FALSE(m.pickedTab().has_value());
+    EXPECT_TRUE(m.updateSeen());
+
+    m.setPickedTab(NotchTab::todos);
+    m.setShowsUpdateNotes(true);
+    m.setAskingQuit(true);
+    m.setIsExpanded(true); // again open: nothing is withdrawn
+    EXPECT_EQ(m.pickedTab(), NotchTab(NotchTab::todos));
+    EXPECT_TRUE(m.askingQuit());
+
+    m.setIsExpanded(false);
+    EXPECT_FALSE(m.pickedTab().has_value());
+    EXPECT_FALSE(m.showsUpdateNotes());
+    EXPECT_FALSE(m.askingQuit());
+}
+
+TEST_F(InterfaceStateTest, ATuckedEdgePanelLingersAfterEachClose)
+{
+    Defaults::suite().setString("notchPlacement", "left");
+    Defaults::suite().setBoolean("edgeHidden", true);
+    AppModel &m = makeModel();
+    m.setIsExpanded(true);
+    m.setIsExpanded(false);
+    EXPECT_TRUE(m.edgeLingering());
+    clock.advance(1000);
+    m.setIsExpanded(true);
+    clock.advance(600); // the first end finds the panel open: nothing changes
+    EXPECT_TRUE(m.edgeLingering());
+    m.setIsExpanded(false);
+    clock.advance(1599);
+    EXPECT_TRUE(m.edgeLingering());
+    clock.advance(1);
+    EXPECT_FALSE(m.edgeLingering());
+}
+
+TEST_F(InterfaceStateTest, NoLingeringAtTheTopOrWhenNotTucked)
+{
+    Defaults::suite().setBoolean("edgeHidden", true);
+    AppModel &top = makeModel();
+    top.setIsExpanded(true);
+    top.setIsExpanded(false);
+    EXPECT_FALSE(top.edgeLingering());
+
+    Defaults::suite().setString("notchPlacement", "right");
+    Defaults::suite().setBoolean("edgeHidden", false);
+    AppModel &shown = makeModel();
+    shown.setIsExpanded(true);
+    shown.setIsExpanded(false);
+    EXPECT_FALSE(shown.edgeLingering());
+}
+
+TEST_F(InterfaceStateTest, BeginSetupChoosesDefaultFeaturesOnlyWhenNoneAreStored)
+{
+    AppModel &fresh = makeModel();
+    int opened = 0;
+    fresh.openNotch = [&] { ++opened; };
+    fresh.beginSetup();
+    EXPECT_EQ(fresh.features(), Feature::defaults()); // no AI client in the test home
+    EXPECT_TRUE(Feature::anyStored());
+    EXPECT_TRUE(fresh.isSettingUp());
+    EXPECT_EQ(fresh.setupStep(), AppModel::SetupStep::place);
+    EXPECT_TRUE(fresh.setupStartedAtPlace());
+    EXPECT_EQ(opened, 1);
+
+    fresh.setFeature(Feature::pet, true);
+    AppModel &again = makeModel();
+    again.beginSetup();
+    EXPECT_TRUE(again.features().contains(Feature::pet));
+
+    again.restartSetup();
+    EXPECT_EQ(again.setupStep(), AppModel::SetupStep::role);
+    EXPECT_FALSE(again.setupStartedAtPlace());
+    EXPECT_TRUE(again.isSettingUp());
+}
+
+TEST_F(InterfaceStateTest, FinishingTheSetupClosesTheNotchWithASuccessToast)
+{
+    AppModel &m = makeModel();
+    int closed = 0;
+    m.closeNotch = [&] { ++closed; };
+    m.setIsSettingUp(true);
+    m.finishSetup();
+    EXPECT_FALSE(m.isSettingUp());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(m.toast(), (Notice{"You're set. Point at the notch anytime.", Notice::Tone::success, std::nullopt}));
+    clock.advance(6000);
+    EXPECT_FALSE(m.toast().has_value());
+}
+
+TEST_F(InterfaceStateTest, NewTabsThatCanBeUsedAreAnnouncedTwoSecondsLater)
+{
+    // Every tab known but the calculator and the pet.
+    QStringList known;
+    for (const NotchTab tab : NotchTab::allCases()) {
+        if (tab != NotchTab::calculator && tab != NotchTab::pet)
+            known.append(tab.rawValue());
+    }
+    Defaults::suite().setStringList("knownNotchTabs", known);
+    QSet<Feature> on = Feature::defaults();
+    on.insert(Feature::calculator);
+    Feature::save(on);
+
+    AppModel &m = makeModel();
+    m.announceNewTabs(true);
+    EXPECT_EQ(m.newTabs(), (QSet<NotchTab>{NotchTab::calculator, NotchTab::pet}));
+    EXPECT_FALSE(m.toast().has_value());
+    clock.advance(2000);
+    ASSERT_TRUE(m.toast().has_value());
+    EXPECT_EQ(m.toast()->text, "New in the notch: Calculator");
+    clock.advance(12000);
+    EXPECT_FALSE(m.toast().has_value());
+
+    // Known from now on: the next start announces nothing.
+    AppModel &next = makeModel();
+    next.announceNewTabs(true);
+    clock.advance(2000);
+    EXPECT_FALSE(next.toast().has_value());
+}
+
+TEST_F(InterfaceStateTest, NewTabsTextNamesWhereToAddTabsThatDoNotShow)
+{
+    const QList<NotchTab> shown{NotchTab::home, NotchTab::calculator};
+    EXPECT_EQ(AppModel::newTabsText({NotchTab::calculator}, shown), "New in the notch: Calculator");
+    EXPECT_EQ(AppModel::newTabsText({NotchTab::calculator, NotchTab::pet}, shown),
+              "New: " + NotchTab(NotchTab::calculator).title() + ", " + NotchTab(NotchTab::pet).title()
+                  + " · add them in Customize Notch");
+    EXPECT_EQ(AppModel::newTabsText({NotchTab::pet}, shown),
+              "New: " + NotchTab(NotchTab::pet).title() + " · add it in Customize Notch");
+}
+
+TEST_F(InterfaceStateTest, EqualAssignmentsNotifyNobody)
+{
+    AppModel &m = makeModel();
+    QSignalSpy tab(&m, &AppModel::tabChanged);
+    QSignalSpy extra(&m, &AppModel::windowExtraChanged);
+    QSignalSpy step(&m, &AppModel::setupStepChanged);
+    m.setTab(NotchTab::home);
+    m.setWindowExtra(0);
+    m.setSetupStep(AppModel::SetupStep::place);
+    EXPECT_EQ(tab.count() + extra.count() + step.count(), 0);
+    m.setTab(NotchTab::tray);
+    m.setWindowExtra(120);
+    m.setSetupStep(AppModel::SetupStep::features);
+    EXPECT_EQ(tab.count() + extra.count() + step.count(), 3);
+}
+
+} // namespace

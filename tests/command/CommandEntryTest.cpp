@@ -1,0 +1,168 @@
+#include "command/NotchCommand.h"
+
+#include "NotchRun.h"
+
+#include <QFile>
+
+namespace {
+
+QString usageFixture()
+{
+    QFile file(fixturesDir() + QStringLiteral("/usage.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+}
+
+TEST(NotchCommandWords, FindsTheCommandWordAfterOptionPairs)
+{
+    struct Case
+    {
+        QStringList arguments;
+        std::optional<QStringList> words;
+    };
+    const QString exe = QStringLiteral("/usr/bin/ombrel");
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{exe}, std::nullopt},
+        {{exe, "todo", "add", "x"}, QStringList{"todo", "add", "x"}},
+        {{exe, "-workspace", "Work", "todo"}, QStringList{"todo"}},
+        // Only option pairs, or an option without its value: the app starts.
+        {{exe, "-workspace", "Work"}, std::nullopt},
+        {{exe, "-workspace"}, std::nullopt},
+        {{exe, "-workspace", "Work", "-NotchDataDir"}, std::nullopt},
+        // A value that begins with a minus sign is still the value.
+        {{exe, "-a", "-b", "show"}, QStringList{"show"}},
+        // The help words begin with a minus sign and still count, also after a pair.
+        {{exe, "-h"}, QStringList{"-h"}},
+        {{exe, "--help"}, QStringList{"--help"}},
+        {{exe, "-workspace", "Work", "--help"}, QStringList{"--help"}},
+        // "--json" before "show" is an option whose value is "show".
+        {{exe, "--json", "show"}, std::nullopt},
+        // Later words are never skipped as option pairs.
+        {{exe, "show", "-x", "--json"}, QStringList{"show", "-x", "--json"}},
+        // Only the first candidate counts, and matching is exact.
+        {{exe, "hello", "todo"}, std::nullopt},
+        {{exe, "Todo"}, std::nullopt},
+        {{exe, "todos"}, QStringList{"todos"}},
+        {{exe, "team-mcp", "inbox", "a,b"}, QStringList{"team-mcp", "inbox", "a,b"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_SAME(notchCommandWords(c.arguments), c.words) << c.arguments.join(' ').toStdString();
+}
+
+TEST(NotchCommandWords, KnowsExactlyTheTwentyThreeWords)
+{
+    EXPECT_SAME(notchVerbs().size(), 23);
+    for (const char *word : {"show", "todo", "todos", "note", "tray", "routine", "routines", "reminder",
+                             "reminders", "countdown", "countdowns", "timer", "timers", "archive", "workspace",
+                             "workspaces", "open", "mcp", "team-mcp", "text-grab", "help", "--help", "-h"})
+        EXPECT_TRUE(notchVerbs().contains(QString::fromLatin1(word))) << word;
+}
+
+TEST(NotchCommandWords, OptionWordsAreThoseBeforeTheCommandWord)
+{
+    const QStringList arguments{"/x/ombrel", "-workspace", "Work", "todo", "add", "-NotchDataDir", "/tmp"};
+    const auto words = notchCommandWords(arguments);
+    ASSERT_TRUE(words);
+    EXPECT_SAME(notchOptionWords(arguments, *words), (QStringList{"-workspace", "Work"}));
+}
+
+TEST(UsageText, IsThirtyNineLinesOfTwentyFiveHundredTenBytes)
+{
+    EXPECT_SAME(usageText().toUtf8().size(), 2510);
+    EXPECT_SAME(usageText().split(QLatin1Char('\n')).size(), 39);
+    EXPECT_SAME(usageText(), usageFixture());
+}
+
+class CommandEntryTest : public NotchCommandTest
+{
+};
+
+TEST_F(CommandEntryTest, HelpWordsPrintTheUsageTextByteForByte)
+{
+    const QByteArray expected = usageFixture().toUtf8() + '\n';
+    for (const QStringList &words : {QStringList{"help"}, QStringList{"--help"}, QStringList{"-h"}}) {
+        QProcess process;
+        process.setEnvironment(childEnvironment(homeDir()));
+        process.start(ombrelExecutable(),
+                      QStringList{"-NotchDataDir", dataDir(), "-NotchDefaultsSuite", "OmbrelTests"} + words);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_SAME(process.exitCode(), 0) << words.first().toStdString();
+        EXPECT_SAME(process.readAllStandardOutput(), expected) << words.first().toStdString();
+        EXPECT_TRUE(process.readAllStandardError().isEmpty());
+    }
+}
+
+TEST_F(CommandEntryTest, UnknownSubCommandsNameTheSingularVerbAndAppendTheUsage)
+{
+    struct Case
+    {
+        QStringList words;
+        const char *prefix;
+    };
+    const Case cases[] = {
+        {{"todo", "frob"}, "Unknown: notch todo frob. "},
+        {{"todos", "frob"}, "Unknown: notch todo frob. "},
+        {{"note", "wipe"}, "Unknown: notch note wipe. "},
+        {{"tray", "clear"}, "Unknown: notch tray clear. "},
+        {{"routine", "tick"}, "Unknown: notch routine tick. "},
+        {{"routines", "tick", "1.1"}, "Unknown: notch routine tick. "},
+        {{"reminder", "check", "1"}, "Unknown: notch reminder check. "},
+        {{"reminders", "undone", "1"}, "Unknown: notch reminder undone. "},
+        {{"countdown", "done", "1"}, "Unknown: notch countdown done. "},
+        {{"countdowns", "x"}, "Unknown: notch countdown x. "},
+        {{"timer", "reset", "1"}, "Unknown: notch timer reset. "},
+        {{"timers", "reset"}, "Unknown: notch timer reset. "},
+    };
+    for (const Case &c : cases) {
+        const auto before = snapshot();
+        const NotchResult r = run(c.words);
+        EXPECT_SAME(r.status, 1) << r;
+        EXPECT_SAME(r.err, QString::fromUtf8(c.prefix) + usageText() + QLatin1Char('\n')) << r;
+        EXPECT_TRUE(r.out.isEmpty()) << r;
+        EXPECT_SAME(snapshot(), before) << c.words.join(' ').toStdString();
+    }
+}
+
+TEST_F(CommandEntryTest, LaterSubsystemsSayTheyAreNotHere)
+{
+    for (const char *word : {"team-mcp", "text-grab"}) {
+        const NotchResult r = run({QString::fromLatin1(word)});
+        EXPECT_SAME(r.status, 1) << r;
+        EXPECT_SAME(r.err.count(QLatin1Char('\n')), 1) << r;
+        EXPECT_TRUE(r.out.isEmpty()) << r;
+    }
+}
+
+TEST_F(CommandEntryTest, NoCommandWordStartsNoCommand)
+{
+    QFile::remove(path(QStringLiteral("workspaces.json")));
+    for (const QStringList &words : {QStringList{}, QStringList{"hello", "todo"}, QStringList{"--json", "show"},
+                                     QStringList{"-workspace"}}) {
+        const NotchResult r = run(words);
+        EXPECT_TRUE(r.out.isEmpty()) << r;
+        EXPECT_FALSE(r.err.contains(QLatin1String("Unknown: notch"))) << r;
+        EXPECT_TRUE(snapshot().isEmpty()) << r;
+    }
+}
+
+TEST_F(CommandEntryTest, ExistingDataMarksTheUserOnboardedAndAnEmptyFolderDoesNot)
+{
+    const auto suiteText = [this] {
+        QFile f(homeDir() + QStringLiteral("/.config/Tolvane/OmbrelTests.conf"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QFile::remove(path(QStringLiteral("workspaces.json")));
+    writeFile(QStringLiteral(".hidden"), "x");
+    ASSERT_SAME(run({"help"}).status, 0);
+    EXPECT_FALSE(suiteText().contains("onboardingDone"));
+
+    writeFile(QStringLiteral("note.json"), "{}");
+    ASSERT_SAME(run({"help"}).status, 0);
+    EXPECT_TRUE(suiteText().contains("onboardingDone=true"));
+    // A legacy file in the root moved into the first workspace before the command ran.
+    EXPECT_FALSE(exists(QStringLiteral("note.json")));
+    EXPECT_TRUE(exists(workspaceFile("Personal", "note.json")));
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "NotchRun.h"
+
+#include "store/NoteStore.h"
+#include "store/TodoItem.h"
+
+namespace {
+
+const QString kTodos = workspaceFile("Personal", "todos.json");
+const QString kNote = workspaceFile("Personal", "note.json");
+
+TodoItem todo(const char *title, bool done = false, std::optional<QDateTime> doneAt = std::nullopt)
+{
+    return TodoItem{QUuid::createUuid(), QString::fromUtf8(title), done, realNow().addDays(-3), doneAt};
+}
+
+class TodoCommandTest : public NotchCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        NotchCommandTest::SetUp();
+        // Visible: 1 Call the bank, 2 Buy milk, 3 Pay 42 invoices, 4 [x] Water plants.
+        writeList(kTodos, QList<TodoItem>{
+                              todo("Call the bank"),
+                              todo("Water plants", true, realStartOfToday().addSecs(60)),
+                              todo("Buy milk"),
+                              todo("Old thing", true, realStartOfToday().addDays(-1).addSecs(3600)),
+                              todo("Pay 42 invoices"),
+                          });
+    }
+
+    // The to-do block after its week heading.
+    static QStringList listed(const NotchResult &r) { return linesOf(r.out).mid(1); }
+};
+
+TEST_F(TodoCommandTest, ListsOpenThenDoneTodayNumberedWithTheWeekHeading)
+{
+    for (const char *word : {"todo", "todos"}) {
+        const NotchResult r = run({QString::fromLatin1(word)});
+        ASSERT_SAME(r.status, 0) << r;
+        EXPECT_TRUE(r.err.isEmpty()) << r;
+        const QStringList lines = linesOf(r.out);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.first().startsWith(QLatin1String("THIS WEEK (")) && lines.first().endsWith(QLatin1Char(')')))
+            << r;
+        EXPECT_SAME(listed(r), (QStringList{"1. [ ] Call the bank", "2. [ ] Buy milk", "3. [ ] Pay 42 invoices",
+                                          "4. [x] Water plants"}));
+    }
+}
+
+TEST_F(TodoCommandTest, VerbsChangeTheListAndPrintIt)
+{
+    struct Case
+    {
+        QStringList words;
+        QStringList listing;
+    };
+    const Case cases[] = {
+        {{"add", "Ring", "the", "plumber"},
+         {"1. [ ] Call the bank", "2. [ ] Buy milk", "3. [ ] Pay 42 invoices", "4. [ ] Ring the plumber",
+          "5. [x] Water plants"}},
+        {{"add", "  padded  "},
+         {"1. [ ] Call the bank", "2. [ ] Buy milk", "3. [ ] Pay 42 invoices", "4. [ ] padded",
+          "5. [x] Water plants"}},
+        {{"done", "2"}, {"1. [ ] Call the bank", "2. [ ] Pay 42 invoices", "3. [x] Water plants", "4. [x] Buy milk"}},
+        {{"check", "BANK"}, {"1. [ ] Buy milk", "2. [ ] Pay 42 invoices", "3. [x] Water plants", "4. [x] Call the bank"}},
+        // A number past the list is matched as text.
+        {{"done", "42"}, {"1. [ ] Call the bank", "2. [ ] Buy milk", "3. [x] Water plants", "4. [x] Pay 42 invoices"}},
+        {{"done", "+1"}, {"1. [ ] Buy milk", "2. [ ] Pay 42 invoices", "3. [x] Water plants", "4. [x] Call the bank"}},
+        {{"undo", "4"}, {"1. [ ] Call the bank", "2. [ ] Water plants", "3. [ ] Buy milk", "4. [ ] Pay 42 invoices"}},
+        {{"uncheck", "water"}, {"1. [ ] Call the bank", "2. [ ] Water plants", "3. [ ] Buy milk", "4. [ ] Pay 42 invoices"}},
+        // The reference is every word after the sub-command.
+        {{"remove", "Buy", "milk"}, {"1. [ ] Call the bank", "2. [ ] Pay 42 invoices", "3. [x] Water plants"}},
+        {{"delete", "1"}, {"1. [ ] Buy milk", "2. [ ] Pay 42 invoices", "3. [x] Water plants"}},
+        {{"move", "3", "1"}, {"1. [ ] Pay 42 invoices", "2. [ ] Call the bank", "3. [ ] Buy milk", "4. [x] Water plants"}},
+        {{"move", "3", "-5"}, {"1. [ ] Pay 42 invoices", "2. [ ] Call the bank", "3. [ ] Buy milk", "4. [x] Water plants"}},
+        {{"move", "1", "99"}, {"1. [ ] Buy milk", "2. [ ] Pay 42 invoices", "3. [ ] Call the bank", "4. [x] Water plants"}},
+        {{"move", "1", "2"}, {"1. [ ] Buy milk", "2. [ ] Call the bank", "3. [ ] Pay 42 invoices", "4. [x] Water plants"}},
+        {{"edit", "2", "Buy", "oat", "milk"},
+         {"1. [ ] Call the bank", "2. [ ] Buy oat milk", "3. [ ] Pay 42 invoices", "4. [x] Water plants"}},
+    };
+    const QByteArray original = readFile(kTodos);
+    for (const Case &c : cases) {
+        writeFile(kTodos, original);
+        const NotchResult r = run(QStringList{"todo"} + c.words);
+        EXPECT_SAME(r.status, 0) << c.words.join(' ').toStdString() << "\n" << r;
+        EXPECT_TRUE(r.err.isEmpty()) << r;
+        EXPECT_SAME(listed(r), c.listing) << c.words.join(' ').toStdString();
+        // What was printed is what was saved: a second run lists the same.
+        EXPECT_SAME(listed(run({"todo"})), c.listing) << c.words.join(' ').toStdString();
+    }
+}
+
+TEST_F(TodoCommandTest, MoveKeepsDoneTodosBehindTheOpenOnesInTheFile)
+{
+    ASSERT_SAME(run({"todo", "move", "3", "1"}).status, 0);
+    QStringList stored;
+    for (const TodoItem &item : readList<TodoItem>(kTodos))
+        stored.append(item.title);
+    EXPECT_SAME(stored, (QStringList{"Pay 42 invoices", "Call the bank", "Buy milk", "Water plants", "Old thing"}));
+}
+
+TEST_F(TodoCommandTest, ChangesThatChangeNothingWriteNothing)
+{
+    const QByteArray original = readFile(kTodos);
+    for (const QStringList &words : {QStringList{"todo", "add", " ", " "}, QStringList{"todo", "done", "Water"},
+                                     QStringList{"todo", "undo", "1"}}) {
+        const NotchResult r = run(words);
+        EXPECT_SAME(r.status, 0) << r;
+        EXPECT_SAME(readFile(kTodos), original) << words.join(' ').toStdString();
+    }
+}
+
+TEST_F(TodoCommandTest, FailuresSayWhyAndChangeNothing)
+{
+    const QString moveUsage = QStringLiteral("Usage: notch todo move <number> <new position>  (open to-dos only, 1 = top)");
+    const QString editUsage = QStringLiteral("Usage: notch todo edit <number> <new text>");
+    struct Case
+    {
+        QStringList words;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"add"}, "Usage: notch todo add <text>"},
+        {{"done"}, "No to-do matches \"\". See `notch todo`."},
+        {{"done", "0"}, "No to-do matches \"0\". See `notch todo`."},
+        {{"done", "-1"}, "No to-do matches \"-1\". See `notch todo`."},
+        // Done before today: neither listed nor found.
+        {{"undo", "Old", "thing"}, "No to-do matches \"Old thing\". See `notch todo`."},
+        {{"remove", "nothing", "like", "this"}, "No to-do matches \"nothing like this\". See `notch todo`."},
+        {{"uncheck", "9"}, "No to-do matches \"9\". See `notch todo`."},
+        {{"move", "4", "1"}, moveUsage},
+        {{"move", "1"}, moveUsage},
+        {{"move", "1", "2", "3"}, moveUsage},
+        {{"move", "1", "top"}, moveUsage},
+        {{"move", "zzz", "1"}, moveUsage},
+        {{"edit", "1"}, editUsage},
+        {{"edit", "9", "x"}, editUsage},
+        // A blank text would delete the to-do; an edit refuses instead.
+        {{"edit", "1", " ", "  "}, editUsage},
+        {{"edit", "1", ""}, editUsage},
+        {{"frob"}, "Unknown: notch todo frob. " + usageText()},
+    };
+    for (const Case &c : cases) {
+        const auto before = snapshot();
+        const NotchResult r = run(QStringList{"todo"} + c.words);
+        EXPECT_SAME(r.status, 1) << r;
+        EXPECT_SAME(r.err, c.message + QLatin1Char('\n')) << c.words.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r;
+        EXPECT_SAME(snapshot(), before) << c.words.join(' ').toStdString();
+    }
+}
+
+TEST_F(TodoCommandTest, TheWorkspaceOptionPicksTheFolderAndAnUnknownNameFallsBackToTheFirst)
+{
+    writeWorkspaces({{"Personal", "Personal"}, {"B7", "Work"}});
+    const QString workTodos = workspaceFile("B7", "todos.json");
+
+    ASSERT_SAME(run({"todo", "add", "Report"}, {"-workspace", " WORK "}).status, 0);
+    ASSERT_SAME(readList<TodoItem>(workTodos).size(), 1);
+    EXPECT_SAME(readList<TodoItem>(workTodos).first().title, QStringLiteral("Report"));
+    EXPECT_SAME(readList<TodoItem>(kTodos).size(), 5);
+
+    // By id as well as by title.
+    ASSERT_SAME(run({"todo", "add", "Second"}, {"-workspace", "b7"}).status, 0);
+    EXPECT_SAME(readList<TodoItem>(workTodos).size(), 2);
+
+    ASSERT_SAME(run({"todo", "add", "Elsewhere"}, {"-workspace", "Nowhere"}).status, 0);
+    EXPECT_SAME(readList<TodoItem>(kTodos).size(), 6);
+
+    // Words after the command word are the to-do's text, never options.
+    ASSERT_SAME(run({"todo", "add", "-workspace", "Work"}).status, 0);
+    EXPECT_SAME(readList<TodoItem>(kTodos).last().title, QStringLiteral("-workspace Work"));
+    EXPECT_SAME(readList<TodoItem>(workTodos).size(), 2);
+}
+
+TEST_F(TodoCommandTest, AnotherDataFolderIsUsedWhenNamed)
+{
+    const QString other = homeDir() + QStringLiteral("/other data");
+    const NotchResult r = runRaw({"-NotchDataDir", other, "-NotchDefaultsSuite", "OmbrelTests", "todo", "add", "x"});
+    ASSERT_SAME(r.status, 0) << r;
+    EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/Workspaces/Personal/todos.json")));
+    EXPECT_SAME(readList<TodoItem>(kTodos).size(), 5);
+}
+
+class NoteCommandTest : public NotchCommandTest
+{
+protected:
+    QString storedNote() const
+    {
+        QString error;
+        const auto payload = decodeRecord<NoteStore::Payload>(readFile(kNote), error);
+        return payload ? payload->text : QStringLiteral("<no note.json>");
+    }
+};
+
+TEST_F(NoteCommandTest, VerbsEditTheNoteAndPrintIt)
+{
+    struct Case
+    {
+        QStringList words;
+        QString printed;
+    };
+    const Case cases[] = {
+        {{}, "eggs"},
+        {{"append", "  milk  "}, "eggs\nmilk"},
+        {{"add", "two", "words"}, "eggs\ntwo words"},
+        // Nothing to add: the note is printed as it is.
+        {{"append", "  "}, "eggs"},
+        {{"set", " spaced ", "out "}, " spaced  out "},
+        {{"set"}, ""},
+        {{"clear"}, ""},
+    };
+    for (const Case &c : cases) {
+        writeFile(kNote, encodeRecord(NoteStore::Payload{"eggs", realNow()}));
+        const NotchResult r = run(QStringList{"note"} + c.words);
+        EXPECT_SAME(r.status, 0) << r;
+        EXPECT_SAME(r.out, c.printed + QLatin1Char('\n')) << c.words.join(' ').toStdString();
+        EXPECT_SAME(storedNote(), c.printed) << c.words.join(' ').toStdString();
+    }
+}
+
+TEST_F(NoteCommandTest, AnEmptyNotePrintsAnEmptyLineAndUnchangedTextWritesNothing)
+{
+    const NotchResult empty = run({"note"});
+    EXPECT_SAME(empty.status, 0);
+    EXPECT_SAME(empty.out, QStringLiteral("\n"));
+    EXPECT_FALSE(exists(kNote));
+
+    ASSERT_SAME(run({"note", "append", "  "}).status, 0);
+    EXPECT_FALSE(exists(kNote));
+    ASSERT_SAME(run({"note", "set", "same"}).status, 0);
+    const QByteArray written = readFile(kNote);
+    ASSERT_SAME(run({"note", "set", "same"}).status, 0);
+    EXPECT_SAME(readFile(kNote), written);
+}
+
+TEST_F(NoteCommandTest, AnUnknownSubCommandChangesNothing)
+{
+    writeFile(kNote, encodeRecord(NoteStore::Payload{"keep", realNow()}));
+    const auto before = snapshot();
+    const NotchResult r = run({"note", "wipe", "all"});
+    EXPECT_SAME(r.status, 1);
+    EXPECT_SAME(r.err, "Unknown: notch note wipe. " + usageText() + QLatin1Char('\n'));
+    EXPECT_SAME(snapshot(), before);
+}
+
+} // namespace

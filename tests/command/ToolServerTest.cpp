@@ -1,0 +1,468 @@
+#include "command/NotchCommand.h"
+#include "command/NotchToolServer.h"
+
+#include "platform/Defaults.h"
+
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+constexpr int kReplyTimeoutMs = 20000;
+
+const QString kRefusal = QStringLiteral("Pass the command's words as args, e.g. [\"show\"].\n\n");
+
+QString probeExecutable()
+{
+    return QStringLiteral(OMBREL_TEST_TOOLS_DIR) + QStringLiteral("/notch_probe");
+}
+
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject request(const QJsonValue &id, const QString &method, const QJsonObject &params = {})
+{
+    QJsonObject r{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}};
+    if (!params.isEmpty())
+        r.insert("params", params);
+    return r;
+}
+
+QJsonObject callParams(const QStringList &args)
+{
+    return QJsonObject{{"name", "notch"}, {"arguments", QJsonObject{{"args", QJsonArray::fromStringList(args)}}}};
+}
+
+// One tool server over pipes: requests go in as lines, replies come back as lines.
+class ToolServer final
+{
+public:
+    ToolServer(const QString &program, const QStringList &arguments, const QString &home,
+               const QStringList &extraEnvironment = {})
+    {
+        m_process.setProgram(program);
+        m_process.setArguments(arguments);
+        m_process.setEnvironment(childEnvironment(home) + extraEnvironment);
+        m_process.start();
+        m_started = m_process.waitForStarted(10000);
+    }
+
+    ~ToolServer()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    bool started() const { return m_started; }
+
+    void sendRaw(const QByteArray &bytes)
+    {
+        m_process.write(bytes);
+        m_process.waitForBytesWritten(5000);
+    }
+    void send(const QJsonObject &object) { sendRaw(compact(object) + '\n'); }
+
+    // The next reply line exactly as written (without its "\n"), or nothing on time-out.
+    std::optional<QByteArray> nextLine(int timeoutMs = kReplyTimeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_process.canReadLine()) {
+            const qint64 left = timeoutMs - timer.elapsed();
+            if (left <= 0 || (!m_process.waitForReadyRead(static_cast<int>(left)) && m_process.state() == QProcess::NotRunning))
+                break;
+        }
+        if (!m_process.canReadLine())
+            return std::nullopt;
+        QByteArray line = m_process.readLine();
+        line.chop(1);
+        return line;
+    }
+
+    std::optional<QJsonObject> nextReply(int timeoutMs = kReplyTimeoutMs)
+    {
+        const auto line = nextLine(timeoutMs);
+        if (!line)
+            return std::nullopt;
+        const QJsonDocument document = QJsonDocument::fromJson(*line);
+        EXPECT_TRUE(document.isObject()) << line->toStdString();
+        return document.object();
+    }
+
+    QJsonObject ask(const QJsonObject &r)
+    {
+        send(r);
+        const auto reply = nextReply();
+        EXPECT_TRUE(reply.has_value()) << "no reply to " << compact(r).toStdString();
+        return reply.value_or(QJsonObject{});
+    }
+
+    QJsonObject call(const QStringList &args)
+    {
+        return ask(request(++m_nextId, "tools/call", callParams(args))).value("result").toObject();
+    }
+
+    // Ends the input and waits for the server to leave.
+    std::optional<int> finish()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(kReplyTimeoutMs))
+            return std::nullopt;
+        if (m_process.exitStatus() != QProcess::NormalExit)
+            return std::nullopt;
+        return m_process.exitCode();
+    }
+
+    QByteArray standardError() { return m_process.readAllStandardError(); }
+    QByteArray remainingOutput() { return m_process.readAllStandardOutput(); }
+
+private:
+    QProcess m_process;
+    bool m_started = false;
+    int m_nextId = 1000;
+};
+
+QString resultText(const QJsonObject &result)
+{
+    const QJsonArray content = result.value("content").toArray();
+    EXPECT_EQ(content.size(), 1);
+    EXPECT_EQ(content.at(0).toObject().value("type").toString(), QStringLiteral("text"));
+    return content.at(0).toObject().value("text").toString();
+}
+
+class ToolServerTest : public DataFolderTest
+{
+protected:
+    QStringList serverArguments() const
+    {
+        return {QStringLiteral("-NotchDataDir"), dataDir(), QStringLiteral("-NotchDefaultsSuite"),
+                QStringLiteral("OmbrelTests"), QStringLiteral("mcp")};
+    }
+
+    std::unique_ptr<ToolServer> startServer(const QString &program = ombrelExecutable(),
+                                            const QStringList &extraEnvironment = {})
+    {
+        auto server = std::make_unique<ToolServer>(program, serverArguments(), homeDir(), extraEnvironment);
+        EXPECT_TRUE(server->started()) << program.toStdString();
+        return server;
+    }
+};
+
+TEST_F(ToolServerTest, InitializeListsTheOneToolAndAnswersPing)
+{
+    auto server = startServer();
+
+    struct Case { QJsonValue asked; QString answered; };
+    const Case cases[] = {
+        {QJsonValue(QJsonValue::Undefined), QStringLiteral("2025-06-18")},
+        {QStringLiteral("2024-11-05"), QStringLiteral("2024-11-05")},
+        {QStringLiteral(""), QStringLiteral("")},
+        {42, QStringLiteral("2025-06-18")},
+    };
+    int id = 1;
+    for (const Case &c : cases) {
+        QJsonObject params{{"capabilities", QJsonObject{}}};
+        if (!c.asked.isUndefined())
+            params.insert("protocolVersion", c.asked);
+        const QJsonObject reply = server->ask(request(id, "initialize", params));
+        EXPECT_EQ(reply.value("jsonrpc").toString(), QStringLiteral("2.0"));
+        EXPECT_EQ(reply.value("id"), QJsonValue(id));
+        const QJsonObject result = reply.value("result").toObject();
+        EXPECT_EQ(result.value("protocolVersion").toString(), c.answered);
+        EXPECT_EQ(result.value("capabilities").toObject(), (QJsonObject{{"tools", QJsonObject{}}}));
+        EXPECT_EQ(result.value("serverInfo").toObject().value("name").toString(), QStringLiteral("Ombrel"));
+        EXPECT_FALSE(result.value("serverInfo").toObject().value("version").toString().isEmpty());
+        EXPECT_TRUE(result.value("instructions").toString().contains(QStringLiteral("`notch` tool")));
+        EXPECT_FALSE(reply.contains("error"));
+        ++id;
+    }
+
+    const QJsonObject listed = server->ask(request(id++, "tools/list")).value("result").toObject();
+    const QJsonArray tools = listed.value("tools").toArray();
+    ASSERT_EQ(tools.size(), 1);
+    const QJsonObject tool = tools.at(0).toObject();
+    EXPECT_EQ(tool.value("name").toString(), QStringLiteral("notch"));
+    EXPECT_EQ(tool.value("title").toString(), QStringLiteral("Ombrel"));
+    const QString description = tool.value("description").toString();
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Read and change the person's notch")));
+    EXPECT_TRUE(description.endsWith(QStringLiteral("leave it out of args):\n") + usageText()));
+    const QJsonObject schema = tool.value("inputSchema").toObject();
+    EXPECT_EQ(schema.value("type").toString(), QStringLiteral("object"));
+    EXPECT_EQ(schema.value("required").toArray(), QJsonArray{QStringLiteral("args")});
+    const QJsonObject args = schema.value("properties").toObject().value("args").toObject();
+    EXPECT_EQ(args.value("type").toString(), QStringLiteral("array"));
+    EXPECT_EQ(args.value("items").toObject().value("type").toString(), QStringLiteral("string"));
+
+    const QJsonObject pong = server->ask(request(id, "ping"));
+    EXPECT_EQ(pong.value("result").toObject(), QJsonObject{});
+
+    EXPECT_EQ(server->finish(), std::optional<int>(0));
+    EXPECT_EQ(server->standardError(), QByteArray());
+}
+
+TEST_F(ToolServerTest, IdsComeBackInTheirOwnJsonType)
+{
+    auto server = startServer();
+    const QJsonValue ids[] = {7, QStringLiteral("7"), -3, 1.5, QStringLiteral(""), QJsonObject{{"n", 1}},
+                              QJsonValue(qint64(9007199254740993LL))};
+    for (const QJsonValue &id : ids) {
+        server->send(request(id, "ping"));
+        const auto line = server->nextLine();
+        ASSERT_TRUE(line.has_value());
+        const QJsonObject reply = QJsonDocument::fromJson(*line).object();
+        EXPECT_EQ(reply.value("id").type(), id.type()) << line->toStdString();
+        EXPECT_EQ(reply.value("id"), id) << line->toStdString();
+    }
+    // On the wire: a number stays a bare number, a string stays quoted.
+    server->send(request(7, "ping"));
+    EXPECT_TRUE(server->nextLine()->contains("\"id\":7"));
+    server->send(request(QStringLiteral("7"), "ping"));
+    EXPECT_TRUE(server->nextLine()->contains("\"id\":\"7\""));
+}
+
+TEST_F(ToolServerTest, NotificationsAndMalformedLinesGetNoReply)
+{
+    auto server = startServer();
+    const QByteArray dropped[] = {
+        R"({"jsonrpc":"2.0","method":"notifications/initialized"})",
+        R"({"jsonrpc":"2.0","id":null,"method":"tools/list"})",
+        R"({"jsonrpc":"2.0","id":null,"method":"tools/call","params":{"name":"notch","arguments":{"args":["todo","add","x"]}}})",
+        "this is not json",
+        R"([{"jsonrpc":"2.0","id":1,"method":"ping"}])",
+        "42",
+        R"("a string")",
+        "",
+        "   ",
+        R"({"jsonrpc":"2.0","id":3,"method":"ping")",
+    };
+    QByteArray all;
+    for (const QByteArray &line : dropped)
+        all += line + '\n';
+    server->sendRaw(all);
+    // The first reply is the ping's: nothing before it was answered.
+    const QJsonObject pong = server->ask(request(99, "ping"));
+    EXPECT_EQ(pong.value("id"), QJsonValue(99));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("todos.json"))));
+
+    EXPECT_EQ(server->finish(), std::optional<int>(0));
+    EXPECT_EQ(server->remainingOutput(), QByteArray());
+    EXPECT_EQ(server->standardError(), QByteArray());
+}
+
+TEST_F(ToolServerTest, UnknownOrMissingMethodsAreProtocolErrors)
+{
+    auto server = startServer();
+    const QByteArray lines[] = {
+        R"({"jsonrpc":"2.0","id":1,"method":"resources/list"})",
+        R"({"jsonrpc":"2.0","id":2,"method":5})",
+        R"({"jsonrpc":"2.0","id":3})",
+        R"({"jsonrpc":"2.0","id":4,"method":"Ping"})",
+    };
+    int id = 1;
+    for (const QByteArray &line : lines) {
+        server->sendRaw(line + '\n');
+        const auto reply = server->nextReply();
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->value("id"), QJsonValue(id++));
+        EXPECT_FALSE(reply->contains("result"));
+        EXPECT_EQ(reply->value("error").toObject(),
+                  (QJsonObject{{"code", -32601}, {"message", "Method not found"}}));
+    }
+}
+
+TEST_F(ToolServerTest, BadCallsAreRefusedAsToolResults)
+{
+    auto server = startServer();
+    const QJsonObject calls[] = {
+        QJsonObject{{"name", "other"}, {"arguments", QJsonObject{{"args", QJsonArray{"show"}}}}},
+        QJsonObject{{"name", "notch"}},
+        QJsonObject{{"name", "notch"}, {"arguments", QJsonObject{{"args", "show"}}}},
+        QJsonObject{{"name", "notch"}, {"arguments", QJsonObject{{"args", QJsonArray{"todo", 3}}}}},
+        callParams({}),
+        callParams({"hello"}),
+        callParams({"mcp"}),
+        callParams({"todo", "add", "team-mcp"}),
+        callParams({"team-mcp", "/tmp/inbox"}),
+        // Option pairs alone would start the app from the server.
+        callParams({"-workspace", "Personal"}),
+        callParams({"-NotchDataDir"}),
+        callParams({"--json", "show"}),
+        // A client picks the workspace, never the data folder or the settings.
+        callParams({"-NotchDataDir", "/tmp", "todo", "add", "x"}),
+        callParams({"-workspace", "Work", "-NotchDefaultsSuite", "Other", "todo"}),
+    };
+    int id = 1;
+    for (const QJsonObject &params : calls) {
+        const QJsonObject reply = server->ask(request(id++, "tools/call", params));
+        EXPECT_FALSE(reply.contains("error")) << compact(params).toStdString();
+        const QJsonObject result = reply.value("result").toObject();
+        EXPECT_TRUE(result.value("isError").toBool()) << compact(params).toStdString();
+        EXPECT_EQ(resultText(result), kRefusal + usageText()) << compact(params).toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("todos.json"))));
+    EXPECT_EQ(server->finish(), std::optional<int>(0));
+    EXPECT_EQ(server->standardError(), QByteArray());
+}
+
+TEST_F(ToolServerTest, CallsRunTheNotchCommand)
+{
+    auto server = startServer();
+
+    const QJsonObject help = server->call({"--help"});
+    EXPECT_FALSE(help.value("isError").toBool());
+    EXPECT_EQ(resultText(help), usageText());
+
+    const QJsonObject added = server->call({"todo", "add", "Call the bank"});
+    EXPECT_FALSE(added.value("isError").toBool()) << resultText(added).toStdString();
+    EXPECT_TRUE(resultText(added).contains(QStringLiteral("Call the bank")));
+
+    const QJsonObject listed = server->call({"-workspace", "Nowhere", "todo"});
+    EXPECT_FALSE(listed.value("isError").toBool()) << resultText(listed).toStdString();
+    EXPECT_TRUE(resultText(listed).contains(QStringLiteral("Call the bank")));
+
+    // The server's own data folder reached the command: the to-do is on disk there.
+    QStringList found;
+    QDirIterator it(dataDir(), {QStringLiteral("todos.json")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    ASSERT_EQ(found.size(), 1);
+    QFile file(found.first());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Call the bank"));
+
+    const QJsonObject unknown = server->call({"todo", "frobnicate"});
+    EXPECT_TRUE(unknown.value("isError").toBool());
+    EXPECT_TRUE(resultText(unknown).startsWith(QStringLiteral("Unknown: notch todo frobnicate. ")));
+
+    EXPECT_EQ(server->finish(), std::optional<int>(0));
+    EXPECT_EQ(server->standardError(), QByteArray());
+}
+
+// The probe stands in for the executable, so the child's arguments, input and output show.
+TEST_F(ToolServerTest, ChildGetsTheServersOptionsAndNoneOfItsInput)
+{
+    const QString marker = homeDir() + QStringLiteral("/probe-started");
+    auto server = startServer(probeExecutable(), {QStringLiteral("NOTCH_PROBE_STARTED=") + marker});
+
+    // The next request goes out while the child runs: a child reading the server's input
+    // would swallow the ping.
+    server->send(request(1, "tools/call", callParams({"-workspace", "Home", "show"})));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(marker) && waited.elapsed() < kReplyTimeoutMs)
+        QThread::msleep(5);
+    ASSERT_TRUE(QFileInfo::exists(marker));
+    server->send(request(2, "ping"));
+    const auto reply = server->nextReply();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->value("id"), QJsonValue(1));
+    const QJsonObject result = reply->value("result").toObject();
+    EXPECT_FALSE(result.value("isError").toBool());
+    const QString expectedArgs = (serverArguments().mid(0, 4) + QStringList{"-workspace", "Home", "show"}).join('|');
+    // Output and errors merged in order, trimmed at both ends.
+    EXPECT_EQ(resultText(result), QStringLiteral("args: ") + expectedArgs + QStringLiteral("\nstdin: []\nend"));
+    const auto pong = server->nextReply();
+    ASSERT_TRUE(pong.has_value());
+    EXPECT_EQ(pong->value("id"), QJsonValue(2));
+
+    const QJsonObject failed = server->call({"todo", "fail"});
+    EXPECT_TRUE(failed.value("isError").toBool());
+    EXPECT_TRUE(resultText(failed).startsWith(QStringLiteral("args: ")));
+
+    const QJsonObject quiet = server->call({"open"});
+    EXPECT_FALSE(quiet.value("isError").toBool());
+    EXPECT_EQ(resultText(quiet), QStringLiteral("Done."));
+
+    EXPECT_EQ(server->finish(), std::optional<int>(0));
+    EXPECT_EQ(server->standardError(), QByteArray());
+}
+
+TEST_F(ToolServerTest, ServerEndsWhenItsInputEnds)
+{
+    auto server = startServer();
+    server->sendRaw(R"({"jsonrpc":"2.0","id":1,"method":"ping"})");  // no line break before the end
+    const auto code = server->finish();
+    EXPECT_EQ(code, std::optional<int>(0));
+    EXPECT_EQ(server->remainingOutput(), QByteArray("{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}\n"));
+    EXPECT_EQ(server->standardError(), QByteArray());
+}
+
+TEST(NotchServerCommandTest, StartsThisExecutableWithItsOptionPairsThenMcp)
+{
+    Defaults::resetForTesting();
+    const NotchServerCommand command = notchServerCommand();
+    EXPECT_EQ(command.command, QCoreApplication::applicationFilePath());
+    ASSERT_FALSE(command.arguments.isEmpty());
+    EXPECT_EQ(command.arguments.last(), QStringLiteral("mcp"));
+    // Whatever this process got, the result must itself be a command that starts the server.
+    const auto words = notchCommandWords(QStringList{command.command} + command.arguments);
+    ASSERT_TRUE(words.has_value());
+    EXPECT_EQ(*words, QStringList{QStringLiteral("mcp")});
+}
+
+// The protocol's own client library drives the server.
+TEST_F(ToolServerTest, ReferenceClientListsAndCallsTheTool)
+{
+    const QString clientDir = QDir(fixturesDir() + QStringLiteral("/../mcp-client")).absolutePath();
+    ASSERT_TRUE(QFileInfo::exists(clientDir + QStringLiteral("/package-lock.json"))) << clientDir.toStdString();
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    const QString npm = QStandardPaths::findExecutable(QStringLiteral("npm"));
+    ASSERT_FALSE(node.isEmpty()) << "node is not installed: run scripts/install-deps.sh";
+    ASSERT_FALSE(npm.isEmpty()) << "npm is not installed: run scripts/install-deps.sh";
+
+    if (!QFileInfo::exists(clientDir + QStringLiteral("/node_modules/@modelcontextprotocol/sdk/package.json"))) {
+        QProcess install;
+        install.setWorkingDirectory(clientDir);
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(npm, {QStringLiteral("ci"), QStringLiteral("--no-audit"), QStringLiteral("--no-fund")});
+        ASSERT_TRUE(install.waitForFinished(240000)) << "npm ci did not finish";
+        ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    }
+
+    QProcess client;
+    client.setEnvironment(childEnvironment(homeDir()));
+    client.setWorkingDirectory(clientDir);
+    QStringList arguments{clientDir + QStringLiteral("/client.mjs"), ombrelExecutable()};
+    arguments << serverArguments() << QStringLiteral("--") << QStringLiteral(R"(["todo","add","From the client"])")
+              << QStringLiteral(R"(["todo"])") << QStringLiteral(R"(["hello"])");
+    client.start(node, arguments);
+    ASSERT_TRUE(client.waitForFinished(60000));
+    const QByteArray out = client.readAllStandardOutput();
+    const QByteArray err = client.readAllStandardError();
+    ASSERT_EQ(client.exitCode(), 0) << out.toStdString() << err.toStdString();
+
+    const QJsonObject report = QJsonDocument::fromJson(out).object();
+    EXPECT_EQ(report.value("serverVersion").toObject().value("name").toString(), QStringLiteral("Ombrel"));
+    EXPECT_TRUE(report.value("instructions").toString().contains(QStringLiteral("`notch` tool")));
+    EXPECT_TRUE(report.value("capabilities").toObject().contains("tools"));
+    const QJsonArray tools = report.value("tools").toArray();
+    ASSERT_EQ(tools.size(), 1);
+    EXPECT_EQ(tools.at(0).toObject().value("name").toString(), QStringLiteral("notch"));
+
+    const QJsonArray calls = report.value("calls").toArray();
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_FALSE(calls.at(0).toObject().value("isError").toBool());
+    EXPECT_FALSE(calls.at(1).toObject().value("isError").toBool());
+    EXPECT_TRUE(resultText(calls.at(1).toObject()).contains(QStringLiteral("From the client")));
+    EXPECT_TRUE(calls.at(2).toObject().value("isError").toBool());
+    EXPECT_TRUE(resultText(calls.at(2).toObject()).startsWith(kRefusal));
+    EXPECT_TRUE(report.value("pinged").toBool());
+    EXPECT_EQ(report.value("serverStderr").toString(), QString());
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "platform/Notifications.h"
+
+#include "PrivateBus.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QObject>
+#include <QTest>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A stand-in for the desktop's notification server, on the test's private bus.
+class FakeNotificationServer final : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Notified
+    {
+        QString appName;
+        uint replacesId;
+        QString summary;
+        QString body;
+        QVariantMap hints;
+        int timeout;
+    };
+
+    QStringList capabilities{QStringLiteral("body"), QStringLiteral("body-markup")};
+    QList<Notified> notified;
+    QList<uint> closed;
+
+public Q_SLOTS:
+    QStringList GetCapabilities() { return capabilities; }
+
+    uint Notify(const QString &appName, uint replacesId, const QString & /*icon*/, const QString &summary,
+                const QString &body, const QStringList & /*actions*/, const QVariantMap &hints, int timeout)
+    {
+        notified.append({appName, replacesId, summary, body, hints, timeout});
+        return replacesId != 0 ? replacesId : uint(100 + notified.size());
+    }
+
+    void CloseNotification(uint id) { closed.append(id); }
+
+    QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)
+    {
+        vendor = QStringLiteral("Tests");
+        version = QStringLiteral("1");
+        specVersion = QStringLiteral("1.2");
+        return QStringLiteral("fake");
+    }
+};
+
+TEST(FreedesktopNotifications, PostsReplacesAndClosesThroughTheBus)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), bus.address().toUtf8());
+
+    QDBusConnection serverBus = bus.connection(QStringLiteral("notification-server"));
+    ASSERT_TRUE(serverBus.isConnected());
+    FakeNotificationServer server;
+    ASSERT_TRUE(serverBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                                         QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+    QDBusConnection appBus = bus.connection(QStringLiteral("app"));
+    auto notifications = makeSystemNotifications(appBus);
+
+    std::optional<bool> granted;
+    notifications->requestAuthorization([&](bool answer) { granted = answer; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return granted.has_value(); }, 5000));
+    EXPECT_TRUE(*granted);
+
+    notifications->post({QStringLiteral("A1"), QStringLiteral("Tea"), QStringLiteral("Timer done · 5 min"), true});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.notified.size() == 1; }, 5000));
+    const auto first = server.notified.first();
+    EXPECT_EQ(first.appName, QStringLiteral("Ombrel"));
+    EXPECT_EQ(first.replacesId, 0u);
+    EXPECT_EQ(first.summary, QStringLiteral("Tea"));
+    EXPECT_EQ(first.body, QStringLiteral("Timer done · 5 min"));
+    EXPECT_EQ(first.hints.value(QStringLiteral("sound-name")).toString(), QStringLiteral("message-new-instant"));
+    EXPECT_EQ(first.timeout, -1);
+    QTest::qWait(50); // the reply with the server's id
+
+    // The same identifier replaces the shown notification; markup in a body is shown as text.
+    notifications->post({QStringLiteral("A1"), QStringLiteral("Tea"), QStringLiteral("<b>&</b>"), false});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.notified.size() == 2; }, 5000));
+    EXPECT_EQ(server.notified[1].replacesId, 101u);
+    EXPECT_EQ(server.notified[1].body, QStringLiteral("&lt;b&gt;&amp;&lt;/b&gt;"));
+    EXPECT_FALSE(server.notified[1].hints.contains(QStringLiteral("sound-name")));
+
+    notifications->remove({QStringLiteral("A1"), QStringLiteral("never-shown")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.closed.isEmpty(); }, 5000));
+    EXPECT_EQ(server.closed, QList<uint>{101u});
+}
+
+TEST(FreedesktopNotifications, NoServiceMeansNotAuthorised)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    auto notifications = makeSystemNotifications(bus.connection(QStringLiteral("app")));
+    std::optional<bool> granted;
+    notifications->requestAuthorization([&](bool answer) { granted = answer; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return granted.has_value(); }, 5000));
+    EXPECT_FALSE(*granted);
+}
+
+} // namespace
+
+#include "NotificationsTest.moc"
