@@ -15,7 +15,6 @@
 
 #include <X11/Xlib.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -48,7 +47,7 @@ int runApp(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("xcb")) && !displayReachable()) {
-        std::fputs("Ombrel: no display to show the app on (DISPLAY is not set or cannot be opened)\n", stderr);
+        logLine(QStringLiteral("no display to show the app on (DISPLAY is not set or cannot be opened)"));
         return 1;
     }
 

@@ -45,7 +45,7 @@ bool dayComesFirst(const QString &dayMonthFormat)
 
 QString dayOnlyFormat(QString dayMonthFormat)
 {
-    static const QRegularExpression month(QStringLiteral("(\\s*'[^']*')?\\s*M+\\s*"));
+    static const QRegularExpression month(QStringLiteral("(\\s*'[^']*')?\\s*M+[月월]?\\s*"));
     return trimSeparators(dayMonthFormat.remove(month));
 }
 

@@ -63,7 +63,7 @@ int trayCommand(const QStringList &words)
             const QString path = typedPath(word);
             // An empty word names no file (made absolute it would be the current folder).
             if (path.isEmpty() || !QFileInfo::exists(path))
-                notFound.append(path.isEmpty() ? word : path);
+                notFound.append(path.isEmpty() ? QStringLiteral("\"\"") : path);
             else
                 files.append(QUrl::fromLocalFile(path));
         }

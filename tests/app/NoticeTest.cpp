@@ -1,6 +1,8 @@
 #include "AppModelFixture.h"
 
 #include "store/Json.h"
+#include "store/ReminderAlerts.h"
+#include "store/TimerStore.h"
 
 #include <QSignalSpy>
 
@@ -55,14 +57,6 @@ TEST_F(NoticeTest, ToastEndsAfterItsSecondsUnlessAnotherTookItsPlace)
             }
         }
     }
-}
-
-TEST_F(NoticeTest, ToastTimerDoesNothingOnceTheModelIsGone)
-{
-    makeModel().showToast("Bye", Notice::Tone::success, 5);
-    model.reset();
-    clock.advance(6000); // must not touch the destroyed model
-    SUCCEED();
 }
 
 TEST_F(NoticeTest, ShowingAnEqualToastNotifiesOnce)

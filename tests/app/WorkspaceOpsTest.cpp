@@ -156,9 +156,11 @@ TEST_F(WorkspaceOpsTest, DeletingNeverTakesTheLastOneOrAnUnknownOne)
 {
     writeFile("workspaces.json", R"([{"id":"A","title":"Personal"}])");
     AppModel &m = makeModel();
+    typeNote(m, m.workspace(), "last");
     m.deleteWorkspace(m.workspace());
     EXPECT_EQ(m.workspaces().size(), 1);
     EXPECT_TRUE(exists("Workspaces/A"));
+    EXPECT_EQ(m.spaces().count("A"), 1u);
 
     threeWorkspaces("A");
     AppModel &three = makeModel();

@@ -124,6 +124,14 @@ TEST_F(CommandEntryTest, UnknownSubCommandsNameTheSingularVerbAndAppendTheUsage)
     }
 }
 
+TEST_F(CommandEntryTest, McpServesUntilItsInputEndsAndKeepsStandardErrorClean)
+{
+    const NotchResult r = run({"mcp"});
+    EXPECT_SAME(r.status, 0);
+    EXPECT_TRUE(r.out.isEmpty()) << r;
+    EXPECT_TRUE(r.err.isEmpty()) << r;
+}
+
 TEST_F(CommandEntryTest, LaterSubsystemsSayTheyAreNotHere)
 {
     for (const char *word : {"team-mcp", "text-grab"}) {
@@ -141,7 +149,7 @@ TEST_F(CommandEntryTest, NoCommandWordStartsNoCommand)
                                      QStringList{"-workspace"}}) {
         const NotchResult r = run(words);
         EXPECT_TRUE(r.out.isEmpty()) << r;
-        EXPECT_FALSE(r.err.contains(QLatin1String("Unknown: notch"))) << r;
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Unknown: notch"))) << r;
         EXPECT_TRUE(snapshot().isEmpty()) << r;
     }
 }

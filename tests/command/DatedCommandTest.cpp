@@ -195,7 +195,7 @@ TEST_F(DatedCommandTest, CountdownVerbsEditTheList)
     writeFile(kCountdowns, original);
     r = run({"countdown", "add", "in 1 day", "Tomorrow's"});
     ASSERT_SAME(r.status, 0) << r;
-    EXPECT_TRUE(linesOf(r.out).value(2).startsWith(QLatin1String("2. Tomorrow's — Tomorrow ("))) << r;
+    EXPECT_TRUE(linesOf(r.out).value(2).startsWith(QStringLiteral("2. Tomorrow's — Tomorrow ("))) << r;
 
     for (const QStringList &words : {QStringList{"remove", "1"}, QStringList{"delete", "today"}}) {
         writeFile(kCountdowns, original);
@@ -262,7 +262,7 @@ TEST_F(DatedCommandTest, TimerVerbsStartPauseResumeAndStop)
     writeFile(kTimers, original);
     r = run({"timer", "add", "25"});
     ASSERT_SAME(r.status, 0) << r;
-    EXPECT_TRUE(linesOf(r.out).value(4).endsWith(QLatin1String(" left — Timer (25 min)"))) << r;
+    EXPECT_TRUE(linesOf(r.out).value(4).endsWith(QStringLiteral(" left — Timer (25 min)"))) << r;
 
     // Under a second starts nothing, and is no failure.
     writeFile(kTimers, original);

@@ -117,7 +117,7 @@ TEST_F(RoutineCommandTest, VerbsEditTheColumns)
         writeFile(kRoutines, original);
         const NotchResult r = run(QStringList{"routine"} + c.words);
         EXPECT_SAME(r.status, 0) << c.words.join(' ').toStdString() << "\n" << r;
-        EXPECT_TRUE(linesOf(r.out).value(0).startsWith(QLatin1String("MONTHLY ROUTINES"))) << r;
+        EXPECT_TRUE(linesOf(r.out).value(0).startsWith(QStringLiteral("MONTHLY ROUTINES"))) << r;
         QStringList expected = c.columns;
         QStringList actual = columns();
         // Stored order decides the order within a column; compare column by column.

@@ -3,6 +3,11 @@
 #include "store/NoteStore.h"
 #include "store/TodoItem.h"
 
+#include <QSet>
+
+#include <memory>
+#include <vector>
+
 namespace {
 
 const QString kTodos = workspaceFile("Personal", "todos.json");
@@ -41,7 +46,7 @@ TEST_F(TodoCommandTest, ListsOpenThenDoneTodayNumberedWithTheWeekHeading)
         EXPECT_TRUE(r.err.isEmpty()) << r;
         const QStringList lines = linesOf(r.out);
         ASSERT_FALSE(lines.isEmpty());
-        EXPECT_TRUE(lines.first().startsWith(QLatin1String("THIS WEEK (")) && lines.first().endsWith(QLatin1Char(')')))
+        EXPECT_TRUE(lines.first().startsWith(QStringLiteral("THIS WEEK (")) && lines.first().endsWith(QLatin1Char(')')))
             << r;
         EXPECT_SAME(listed(r), (QStringList{"1. [ ] Call the bank", "2. [ ] Buy milk", "3. [ ] Pay 42 invoices",
                                           "4. [x] Water plants"}));
@@ -181,6 +186,31 @@ TEST_F(TodoCommandTest, AnotherDataFolderIsUsedWhenNamed)
     ASSERT_SAME(r.status, 0) << r;
     EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/Workspaces/Personal/todos.json")));
     EXPECT_SAME(readList<TodoItem>(kTodos).size(), 5);
+}
+
+TEST_F(TodoCommandTest, CommandsRunningAtOnceLoseNoChange)
+{
+    // Each command holds the data-folder lock from reading todos.json to writing it.
+    constexpr int kRuns = 16;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < kRuns; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setEnvironment(childEnvironment(homeDir()));
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->start(ombrelExecutable(), {"-NotchDataDir", dataDir(), "-NotchDefaultsSuite", "OmbrelTests", "todo",
+                                            "add", QStringLiteral("parallel %1").arg(i)});
+        processes.push_back(std::move(process));
+    }
+    for (auto &process : processes) {
+        ASSERT_TRUE(process->waitForFinished(30000));
+        EXPECT_SAME(process->exitCode(), 0);
+    }
+    QSet<QString> titles;
+    for (const TodoItem &item : readList<TodoItem>(kTodos))
+        titles.insert(item.title);
+    for (int i = 0; i < kRuns; ++i)
+        EXPECT_TRUE(titles.contains(QStringLiteral("parallel %1").arg(i))) << i;
+    EXPECT_SAME(titles.size(), 5 + kRuns);
 }
 
 class NoteCommandTest : public NotchCommandTest

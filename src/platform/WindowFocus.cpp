@@ -1,0 +1,219 @@
+#include "platform/WindowFocus.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
+
+// Xlib's macros (None, Bool, Status) stay inside this file.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+int g_trappedErrors = 0;
+
+int countError(Display *, XErrorEvent *)
+{
+    ++g_trappedErrors;
+    return 0;
+}
+
+// A window can go away between two requests; Xlib's default handler would end the process.
+class ErrorTrap final
+{
+public:
+    explicit ErrorTrap(Display *display)
+        : m_display(display)
+    {
+        XSync(m_display, False);
+        g_trappedErrors = 0;
+        m_previous = XSetErrorHandler(countError);
+    }
+    ~ErrorTrap()
+    {
+        XSync(m_display, False);
+        XSetErrorHandler(m_previous);
+    }
+    ErrorTrap(const ErrorTrap &) = delete;
+    ErrorTrap &operator=(const ErrorTrap &) = delete;
+
+    bool failed()
+    {
+        XSync(m_display, False);
+        return g_trappedErrors > 0;
+    }
+
+private:
+    Display *m_display;
+    int (*m_previous)(Display *, XErrorEvent *) = nullptr;
+};
+
+class X11WindowFocus final : public WindowFocus
+{
+public:
+    ~X11WindowFocus() override
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+    std::optional<quint64> focusedWindow() override
+    {
+        Display *display = this->display();
+        if (!display)
+            return std::nullopt;
+        ErrorTrap trap(display);
+        Window window = 0;
+        if (wmSupportsActiveWindow(display)) {
+            window = windowProperty(display, DefaultRootWindow(display), atom(display, "_NET_ACTIVE_WINDOW"));
+        } else {
+            int revert = 0;
+            XGetInputFocus(display, &window, &revert);
+            window = topLevel(display, window);
+        }
+        if (window == 0 || window == PointerRoot || trap.failed() || isOurs(display, window))
+            return std::nullopt;
+        return quint64(window);
+    }
+
+    void activate(quint64 id) override
+    {
+        Display *display = this->display();
+        if (!display || id == 0)
+            return;
+        ErrorTrap trap(display);
+        const auto window = Window(id);
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, window, &attributes) || trap.failed())
+            return;
+        if (wmSupportsActiveWindow(display)) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = atom(display, "_NET_ACTIVE_WINDOW");
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = 2; // from a pager-like tool: the window manager obeys it
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, DefaultRootWindow(display), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        } else if (attributes.map_state == IsViewable) {
+            XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        }
+        XFlush(display);
+    }
+
+private:
+    // A connection of our own to Qt's display, so that our error trap never meets Qt's requests.
+    Display *display()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return nullptr;
+        if (!m_display && !m_triedOpening) {
+            m_triedOpening = true;
+            QByteArray name;
+            if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+                if (Display *qt = x11->display())
+                    name = XDisplayString(qt);
+            }
+            m_display = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+        }
+        return m_display;
+    }
+
+    static Atom atom(Display *display, const char *name) { return XInternAtom(display, name, False); }
+
+    static Window windowProperty(Display *display, Window window, Atom property)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        Window found = 0;
+        if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                               &data) == Success
+            && data) {
+            if (type == XA_WINDOW && format == 32 && count == 1)
+                found = *reinterpret_cast<Window *>(data);
+            XFree(data);
+        }
+        return found;
+    }
+
+    static bool wmSupportsActiveWindow(Display *display)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        bool supported = false;
+        const Atom wanted = atom(display, "_NET_ACTIVE_WINDOW");
+        if (XGetWindowProperty(display, DefaultRootWindow(display), atom(display, "_NET_SUPPORTED"), 0, 4096, False,
+                               XA_ATOM, &type, &format, &count, &after, &data) == Success
+            && data) {
+            if (type == XA_ATOM && format == 32) {
+                const auto *atoms = reinterpret_cast<Atom *>(data);
+                for (unsigned long i = 0; i < count && !supported; ++i)
+                    supported = atoms[i] == wanted;
+            }
+            XFree(data);
+        }
+        return supported;
+    }
+
+    // The child of the root window that holds `window` (the focus may sit on an inner window).
+    static Window topLevel(Display *display, Window window)
+    {
+        const Window root = DefaultRootWindow(display);
+        if (window == 0 || window == PointerRoot || window == root)
+            return 0;
+        for (int depth = 0; depth < 64; ++depth) {
+            Window rootReturn = 0;
+            Window parent = 0;
+            Window *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display, window, &rootReturn, &parent, &children, &count))
+                return 0;
+            if (children)
+                XFree(children);
+            if (parent == root || parent == 0)
+                return window;
+            window = parent;
+        }
+        return 0;
+    }
+
+    static bool isOurs(Display *display, Window window)
+    {
+        const auto windows = QGuiApplication::allWindows();
+        for (const QWindow *ours : windows) {
+            if (ours->handle() && Window(ours->winId()) == window)
+                return true;
+        }
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        bool ours = false;
+        if (XGetWindowProperty(display, window, atom(display, "_NET_WM_PID"), 0, 1, False, XA_CARDINAL, &type,
+                               &format, &count, &after, &data) == Success
+            && data) {
+            if (type == XA_CARDINAL && format == 32 && count == 1)
+                ours = qint64(*reinterpret_cast<unsigned long *>(data)) == QCoreApplication::applicationPid();
+            XFree(data);
+        }
+        return ours;
+    }
+
+    Display *m_display = nullptr;
+    bool m_triedOpening = false;
+};
+
+} // namespace
+
+std::unique_ptr<WindowFocus> makeSystemWindowFocus()
+{
+    return std::make_unique<X11WindowFocus>();
+}

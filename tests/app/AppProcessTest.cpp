@@ -1,0 +1,161 @@
+#include "platform/SingleInstance.h"
+#include "store/Json.h"
+
+#include "PrivateBus.h"
+#include "TestEnvironment.h"
+#include "XvfbDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+
+// The whole app started as the person starts it (no command word), on a display of the test's
+// own, with its own home, settings, data folder and session bus.
+class AppProcessTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        if (appIsNotWiredYet())
+            GTEST_SKIP() << "the executable does not start the app yet";
+        ASSERT_TRUE(m_display.isRunning()) << m_display.error().toStdString();
+        m_bus = std::make_unique<PrivateBus>();
+        ASSERT_TRUE(m_bus->isRunning()) << m_bus->error().toStdString();
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *p : {&first, &second}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+        m_bus.reset();
+        DataFolderTest::TearDown();
+    }
+
+    QStringList environment(bool withDisplay) const
+    {
+        QStringList env;
+        for (const QString &entry : childEnvironment(homeDir())) {
+            if (!entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("DISPLAY=")
+                && !entry.startsWith("DBUS_SESSION_BUS_ADDRESS="))
+                env.append(entry);
+        }
+        if (withDisplay)
+            env.append("DISPLAY=" + m_display.display());
+        if (m_bus)
+            env.append("DBUS_SESSION_BUS_ADDRESS=" + m_bus->address());
+        return env;
+    }
+
+    void start(QProcess &process)
+    {
+        process.setEnvironment(environment(true));
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(ombrelExecutable(), {"-NotchDataDir", dataDir()});
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    QString socketPath() const
+    {
+        return homeDir() + "/runtime/ombrel-" + QString::number(::geteuid()) + ".socket";
+    }
+
+    // The app answers on its socket once its launch has finished and its event loop runs.
+    bool waitUntilRunning(QProcess &process)
+    {
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired() && process.state() == QProcess::Running) {
+            if (SingleInstance::sendReopen(socketPath(), 500))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    bool appIsNotWiredYet()
+    {
+        QProcess probe;
+        QStringList env = environment(false);
+        probe.setEnvironment(env);
+        probe.start(ombrelExecutable(), {"-NotchDataDir", dataDir()});
+        if (!probe.waitForFinished(20000)) {
+            probe.kill();
+            probe.waitForFinished();
+            return false;
+        }
+        m_probeStatus = probe.exitCode();
+        m_probeError = QString::fromUtf8(probe.readAllStandardError());
+        return m_probeError.contains("not built yet");
+    }
+
+    XvfbDisplay m_display;
+    std::unique_ptr<PrivateBus> m_bus;
+    QProcess first;
+    QProcess second;
+    int m_probeStatus = 0;
+    QString m_probeError;
+};
+
+TEST_F(AppProcessTest, WithoutADisplayItSaysSoInOneLineAndFails)
+{
+    EXPECT_NE(m_probeStatus, 0);
+    EXPECT_EQ(m_probeError.trimmed().count('\n'), 0) << m_probeError.toStdString();
+    EXPECT_TRUE(m_probeError.contains("display")) << m_probeError.toStdString();
+}
+
+TEST_F(AppProcessTest, StartsAndStaysUp)
+{
+    start(first);
+    ASSERT_TRUE(waitUntilRunning(first));
+    QThread::msleep(1500);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(exists("workspaces.json")); // the launch built the workspace list
+}
+
+TEST_F(AppProcessTest, ASecondStartEndsAtOnceAndTheFirstStays)
+{
+    start(first);
+    ASSERT_TRUE(waitUntilRunning(first));
+    start(second);
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(SingleInstance::sendReopen(socketPath(), 2000));
+}
+
+TEST_F(AppProcessTest, TerminationSignalWritesPendingChangesAndExitsZero)
+{
+    // A timer that ended while the app was closed is taken out at launch; that change is still
+    // waiting for its debounced save when the signal comes.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString timers = QStringLiteral(
+        R"([{"duration":300,"endsAt":"%1","id":"6F1C3C1E-8D9B-4D0B-9A43-0E4D4C8B7A11","title":"Tea"},)"
+        R"({"duration":600,"id":"7A2D4D2F-9EAC-4E1C-8B54-1F5E5D9C8B22","remaining":420,"title":"Paused"}])")
+                               .arg(isoDateText(now.addSecs(-60)));
+    writeFile("timers.json", timers.toUtf8());
+
+    start(first);
+    ASSERT_TRUE(waitUntilRunning(first));
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(15000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+
+    const QJsonArray left = QJsonDocument::fromJson(readFile("timers.json")).array();
+    ASSERT_EQ(left.size(), 1) << readFile("timers.json").toStdString();
+    EXPECT_EQ(left.first().toObject().value("title").toString(), "Paused");
+    EXPECT_FALSE(QFile::exists(socketPath()));
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "platform/SingleInstance.h"
+#include "platform/TerminationSignal.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+namespace {
+
+class SingleInstanceTest : public ::testing::Test
+{
+protected:
+    QString socketPath() const { return m_dir.path() + QStringLiteral("/ombrel.socket"); }
+
+    // Claims from another thread (as another process would) while this thread serves.
+    SingleInstance::Claim claimElsewhere(const std::function<void()> &meanwhile = {})
+    {
+        std::atomic<bool> finished = false;
+        SingleInstance::Claim result = SingleInstance::Claim::first;
+        std::thread other([&] {
+            SingleInstance second(socketPath());
+            result = second.claim();
+            finished = true;
+        });
+        if (meanwhile)
+            meanwhile();
+        QDeadlineTimer deadline(20000);
+        while (!finished && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        other.join();
+        QCoreApplication::processEvents();
+        return result;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SingleInstanceTest, ALaterStartAsksTheFirstToReopenAndStandsDown)
+{
+    SingleInstance first(socketPath());
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
+    QString error;
+    ASSERT_TRUE(first.listen(&error)) << error.toStdString();
+    QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
+
+    EXPECT_EQ(claimElsewhere(), SingleInstance::Claim::otherRuns);
+    EXPECT_EQ(reopen.count(), 1);
+    EXPECT_EQ(claimElsewhere(), SingleInstance::Claim::otherRuns);
+    EXPECT_EQ(reopen.count(), 2);
+    EXPECT_TRUE(first.isListening());
+}
+
+TEST_F(SingleInstanceTest, AStartAtTheSameMomentWaitsForTheFirstToListen)
+{
+    SingleInstance first(socketPath());
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::first); // claim held, not listening yet
+    QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
+    const auto result = claimElsewhere([&] {
+        QThread::msleep(300); // the other start is blocked on the claim meanwhile
+        ASSERT_TRUE(first.listen());
+    });
+    EXPECT_EQ(result, SingleInstance::Claim::otherRuns);
+    EXPECT_EQ(reopen.count(), 1);
+}
+
+TEST_F(SingleInstanceTest, ALeftoverSocketFileDoesNotBlockTheNextRun)
+{
+    {
+        QFile stale(socketPath());
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    }
+    EXPECT_FALSE(SingleInstance::sendReopen(socketPath(), 200));
+    SingleInstance next(socketPath());
+    ASSERT_EQ(next.claim(), SingleInstance::Claim::first);
+    ASSERT_TRUE(next.listen());
+    EXPECT_EQ(claimElsewhere(), SingleInstance::Claim::otherRuns);
+}
+
+TEST_F(SingleInstanceTest, TheSocketGoesWithTheInstance)
+{
+    {
+        SingleInstance first(socketPath());
+        ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
+        ASSERT_TRUE(first.listen());
+        EXPECT_TRUE(QFile::exists(socketPath()));
+    }
+    EXPECT_FALSE(QFile::exists(socketPath()));
+    SingleInstance again(socketPath());
+    EXPECT_EQ(again.claim(), SingleInstance::Claim::first);
+}
+
+TEST_F(SingleInstanceTest, DefaultSocketIsPerUserInTheRuntimeFolder)
+{
+    const QString path = SingleInstance::defaultSocketPath();
+    EXPECT_TRUE(path.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/')));
+    EXPECT_TRUE(path.contains(QString::number(::geteuid())));
+}
+
+TEST(TerminationSignalTest, SigtermArrivesOnTheEventLoop)
+{
+    TerminationSignal handler;
+    ASSERT_TRUE(handler.isInstalled());
+    QSignalSpy received(&handler, &TerminationSignal::received);
+    ASSERT_EQ(::raise(SIGTERM), 0); // handled: the process goes on
+    QDeadlineTimer deadline(5000);
+    while (received.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(received.count(), 1);
+}
+
+} // namespace
