@@ -1,3 +1,4 @@
+#include "app/AppEntry.h"
 #include "command/ExistingUser.h"
 #include "command/NotchCommand.h"
 #include "platform/Defaults.h"
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -16,10 +16,8 @@ int main(int argc, char **argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
 
     const std::optional<QStringList> words = notchCommandWords(arguments);
-    if (!words) {
-        std::fputs("Ombrel: the app is not built yet.\n", stderr);
-        return 1;
-    }
+    if (!words)
+        return runApp(argc, argv);
 
     // A command needs no display: never a GUI application object here.
     QCoreApplication application(argc, argv);

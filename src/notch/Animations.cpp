@@ -1,65 +1,30 @@
 #include "notch/Animations.h"
 
+#include "platform/Log.h"
+
+#include <QMutex>
 #include <QPointF>
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
 constexpr double kSettleTolerance = 0.001;
 constexpr double kLongestSeconds = 10.0;
-constexpr int kSegments = 48;
 
-} // namespace
-
-SpringCurve::SpringCurve(double response, double dampingFraction)
-    : m_response(response)
-    // An undamped spring never settles; keep a trace of damping so the animation ends.
-    , m_damping(std::max(dampingFraction, 0.01))
-    , m_easing(QEasingCurve::BezierSpline)
+double springValue(double response, double damping, double t)
 {
-    if (!(m_response > 0)) {
-        m_easing = QEasingCurve(QEasingCurve::Linear);
-        return;
-    }
-
-    int lastOutside = 0;
-    for (int ms = int(kLongestSeconds * 1000); ms >= 0; --ms) {
-        const double t = ms / 1000.0;
-        if (std::abs(1.0 - value(t)) > kSettleTolerance) {
-            lastOutside = ms;
-            break;
-        }
-    }
-    m_durationMs = std::max(1, lastOutside + 1);
-
-    // Each segment is the cubic Hermite piece through the spring's positions and speeds at its
-    // ends, written as a Bézier in (progress, value) space.
-    const double total = m_durationMs / 1000.0;
-    const double step = total / kSegments;
-    for (int i = 0; i < kSegments; ++i) {
-        const double t0 = i * step;
-        const double t1 = (i + 1) * step;
-        const double y0 = value(t0);
-        const double y1 = i + 1 == kSegments ? 1.0 : value(t1);
-        const double m0 = velocity(t0);
-        const double m1 = i + 1 == kSegments ? 0.0 : velocity(t1);
-        const QPointF c1((t0 + step / 3) / total, y0 + m0 * step / 3);
-        const QPointF c2((t1 - step / 3) / total, y1 - m1 * step / 3);
-        m_easing.addCubicBezierSegment(c1, c2, QPointF(t1 / total, y1));
-    }
-}
-
-double SpringCurve::value(double t) const
-{
-    if (!(m_response > 0))
+    if (!(response > 0))
         return 1.0;
     if (t <= 0)
         return 0.0;
-    const double w0 = 2 * M_PI / m_response;
-    const double z = m_damping;
+    const double w0 = 2 * M_PI / response;
+    const double z = damping;
     if (z < 1) {
         const double a = z * w0;
         const double wd = w0 * std::sqrt(1 - z * z);
@@ -71,6 +36,83 @@ double SpringCurve::value(double t) const
     const double r1 = -w0 * (z - root);
     const double r2 = -w0 * (z + root);
     return 1 - (r2 * std::exp(r1 * t) - r1 * std::exp(r2 * t)) / (r2 - r1);
+}
+
+// QEasingCurve takes a plain function for a custom curve, with no room for parameters, and its
+// Bézier splines misbehave with many segments. So each distinct spring gets one of a few
+// slots, each with a function of its own that reads the slot's parameters.
+struct Slot
+{
+    double response = 0;
+    double damping = 0;
+    double seconds = 0;
+};
+
+constexpr int kSlotCount = 16;
+Slot g_slots[kSlotCount];
+int g_slotsUsed = 0;
+QMutex g_slotsMutex;
+
+template <int I>
+qreal slotEasing(qreal progress)
+{
+    const Slot &slot = g_slots[I];
+    return progress >= 1 ? 1.0 : springValue(slot.response, slot.damping, progress * slot.seconds);
+}
+
+template <int... I>
+constexpr std::array<QEasingCurve::EasingFunction, sizeof...(I)> slotFunctions(
+    std::integer_sequence<int, I...>)
+{
+    return {&slotEasing<I>...};
+}
+
+constexpr auto kSlotFunctions = slotFunctions(std::make_integer_sequence<int, kSlotCount>());
+
+std::optional<QEasingCurve::EasingFunction> slotFor(double response, double damping,
+                                                     double seconds)
+{
+    QMutexLocker lock(&g_slotsMutex);
+    for (int i = 0; i < g_slotsUsed; ++i) {
+        if (g_slots[i].response == response && g_slots[i].damping == damping)
+            return kSlotFunctions[i];
+    }
+    if (g_slotsUsed == kSlotCount)
+        return std::nullopt;
+    g_slots[g_slotsUsed] = {response, damping, seconds};
+    return kSlotFunctions[g_slotsUsed++];
+}
+
+} // namespace
+
+SpringCurve::SpringCurve(double response, double dampingFraction)
+    : m_response(response)
+    // An undamped spring never settles; keep a trace of damping so the animation ends.
+    , m_damping(std::max(dampingFraction, 0.01))
+{
+    if (!(m_response > 0))
+        return;
+
+    int lastOutside = 0;
+    for (int ms = int(kLongestSeconds * 1000); ms >= 0; --ms) {
+        if (std::abs(1.0 - value(ms / 1000.0)) > kSettleTolerance) {
+            lastOutside = ms;
+            break;
+        }
+    }
+    m_durationMs = std::max(1, lastOutside + 1);
+
+    if (const auto function = slotFor(m_response, m_damping, m_durationMs / 1000.0)) {
+        m_easing.setCustomType(*function);
+    } else {
+        logLine(QStringLiteral("too many distinct springs; this one eases out instead"));
+        m_easing = easeOutCurve();
+    }
+}
+
+double SpringCurve::value(double t) const
+{
+    return springValue(m_response, m_damping, t);
 }
 
 double SpringCurve::velocity(double t) const

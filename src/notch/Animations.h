@@ -6,8 +6,8 @@ class QVariantAnimation;
 
 // A damped spring moving from 0 to 1, described the way designers tune it: `response` is the
 // period of the undamped oscillation in seconds, `dampingFraction` 1 is critically damped,
-// less overshoots, more creeps. Qt easing curves cannot carry parameters, so the spring is
-// sampled once into a Bézier easing curve that runs over the time it takes to settle.
+// less overshoots, more creeps. As an easing curve it runs over the time the spring takes to
+// settle.
 class SpringCurve final
 {
 public:
@@ -31,7 +31,7 @@ private:
     double m_response;
     double m_damping;
     int m_durationMs = 0;
-    QEasingCurve m_easing;
+    QEasingCurve m_easing{QEasingCurve::Linear};
 };
 
 // The shell's one spring: opening and closing the notch, notices, toasts and alerts

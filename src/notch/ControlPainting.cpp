@@ -3,7 +3,7 @@
 #include "notch/ContinuousShapes.h"
 
 #include <QPainter>
-#include <QPen>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 
@@ -30,13 +30,18 @@ void strokeInsideRoundedRect(QPainter &painter, const QRectF &rect, qreal radius
     const QRectF inset = rect.adjusted(half, half, -half, -half);
     if (inset.width() <= 0 || inset.height() <= 0)
         return;
-    QPen pen(brush, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(10);
+    // Filled as an outline rather than stroked: the raster engine draws pens of a pixel or
+    // less as centred hairlines, which would spill half a line outside the rect.
+    QPainterPathStroker stroker;
+    stroker.setWidth(lineWidth);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    stroker.setMiterLimit(10);
+    const QPainterPath line =
+        stroker.createStroke(continuousRoundedRect(inset, std::max(qreal(0), radius - half)));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRoundedRect(inset, std::max(qreal(0), radius - half)));
+    painter.fillPath(line, brush);
     painter.restore();
 }
 

@@ -56,7 +56,9 @@ struct GeometrySettings final
     static GeometrySettings read();
 };
 
-// Where the notch panel sits on one screen. A plain value.
+// Where the notch panel sits on one screen. A plain value. Its rectangles are in Qt's global
+// coordinates: what hangs from the screen's top edge starts at screenFrame.top() and grows
+// downwards (a band reaching 1 above the top and d below it is (x, top() − 1, w, d + 1)).
 struct NotchGeometry final
 {
     QRectF screenFrame;

@@ -7,7 +7,7 @@ namespace {
 
 // A wave wider or taller than any screen gets no more digits than this many per side, so a
 // wrong size can never ask for a huge grid or bitmap.
-constexpr double maxCells = 4096;
+constexpr double maxCells = 1024;
 constexpr double maxPixels = 16384;
 
 int cellCount(double extent, double cell)

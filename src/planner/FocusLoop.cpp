@@ -53,6 +53,11 @@ bool FocusLoop::timerFinished(const QUuid &id)
     return true;
 }
 
+bool FocusLoop::timerFinished(const CountdownTimer &timer)
+{
+    return timerFinished(timer.id);
+}
+
 bool FocusLoop::breakFinished()
 {
     if (!m_isOnBreak || m_round <= 0)

@@ -7,6 +7,7 @@
 #include <optional>
 
 class BreakTimer;
+struct CountdownTimer;
 class TimerStore;
 
 // Focus rounds: 25 minutes of work on an ordinary named timer of the shared store, then a break
@@ -40,6 +41,7 @@ public:
     void startRound();
     // A timer just finished: true (and the loop's break begins) when it was the loop's own.
     bool timerFinished(const QUuid &id);
+    bool timerFinished(const CountdownTimer &timer);
     // The break timer's break ended: true (and the next round begins) when it was the loop's.
     bool breakFinished();
     // Ends the loop at once: its timer removed, round 0, its running break ended.

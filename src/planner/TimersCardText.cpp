@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 namespace {
 
 constexpr double lengthFieldWidth = 52;
@@ -37,6 +39,14 @@ QString focusButtonHelp(qint64 round)
         .arg(qint64(FocusLoop::workSeconds) / 60)
         .arg(FocusLoop::shortBreakSeconds / 60)
         .arg(FocusLoop::longBreakSeconds / 60);
+}
+
+std::optional<double> typedLength(const QString &text)
+{
+    const auto seconds = TimerStore::parseDuration(text);
+    if (!seconds || !std::isfinite(*seconds) || *seconds > TimerStore::maxDuration)
+        return std::nullopt;
+    return seconds;
 }
 
 QList<int> lengthPresetsFitting(double available, double startButtonWidth)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <optional>
+
 // What the timers card shows, worked out apart from the widgets.
 
 // The focus control's line: "Focus · 25 min + a break" while the loop is idle, else
@@ -15,6 +17,12 @@ QString focusControlText(qint64 round, bool isOnBreak);
 // "Start" while idle, "Stop" while the loop runs.
 QString focusButtonTitle(qint64 round);
 QString focusButtonHelp(qint64 round);
+
+// The seconds a typed length reads as, as the card takes it: what TimerStore::parseDuration reads,
+// but nothing for a length longer than the store would ever start (a year), so such a length
+// keeps Start disabled instead of clearing the fields for nothing. Below 1 s still reads; the
+// store refuses it.
+std::optional<double> typedLength(const QString &text);
 
 // The quick minute buttons that fit beside the length field and the Start button: 5, 15 and 30
 // when all fit in `available` points, else 5 and 15.

@@ -134,3 +134,21 @@ TEST_F(ReminderInputTest, TooltipsNameTheDay)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReminderInputTest, TheTimeRowShowsThreeChipsOneOrNone)
+{
+    // Field 112, spacing 6, chips 50, 60 and 70 wide: 112 + 56 + 66 + 76 + 6 = 316 for all three.
+    const QList<double> chips{50, 60, 70};
+    struct Case { double available; QList<double> widths; int shown; };
+    const Case cases[] = {
+        {400, chips, 3}, {316, chips, 3}, {315, chips, 1}, {174, chips, 1}, {173, chips, 0}, {0, chips, 0},
+        // After 19:00 only two chips exist: 112 + 56 + 76 + 6 = 250.
+        {250, {50, 70}, 2}, {249, {50, 70}, 1}, {118, {}, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(quickChipsShown(c.available, 112, 6, c.widths), c.shown) << c.available;
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // The text as characters (code points), so that a numeral outside the basic plane counts once.
@@ -168,4 +170,21 @@ QString chipHelp(const QDateTime &date, bool hasText)
     if (!hasText)
         return QStringLiteral("Type what to remember first");
     return QStringLiteral("Remind me ") + Reminder::relativeDueLabel(date);
+}
+
+int quickChipsShown(double available, double fieldWidth, double spacing, const QList<double> &chipWidths)
+{
+    const auto widthWith = [&](qsizetype chips) {
+        double width = fieldWidth;
+        for (qsizetype i = 0; i < chips; ++i)
+            width += spacing + chipWidths.at(i);
+        // The flexible space (minimum 0) still stands after a spacing.
+        return width + spacing;
+    };
+    const qsizetype all = std::min<qsizetype>(3, chipWidths.size());
+    if (widthWith(all) <= available)
+        return static_cast<int>(all);
+    if (all > 1 && widthWith(1) <= available)
+        return 1;
+    return 0;
 }

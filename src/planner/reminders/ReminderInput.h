@@ -37,3 +37,8 @@ QString defaultDueHint();
 QString countdownHelp(const QDateTime &date);
 // A chip's tooltip: "Remind me Today 11:16", or what to do first when there is no text.
 QString chipHelp(const QDateTime &date, bool hasText);
+
+// How many chips the time row shows in `available` width: the first row version whose ideal
+// width fits, trying the first three chips, then the first chip alone, then none. The row
+// holds the time field, the chips and a flexible space, `spacing` apart.
+int quickChipsShown(double available, double fieldWidth, double spacing, const QList<double> &chipWidths);

@@ -1,0 +1,125 @@
+#include "notch/EdgeNotice.h"
+
+#include "app/AppModel.h"
+#include "notch/EdgeGlass.h"
+#include "notch/LineClamp.h"
+#include "notch/Symbols.h"
+#include "notch/Theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kTextSize = 12;
+constexpr int kMaxLines = 4;
+constexpr int kHorizontalPadding = 16;
+constexpr int kVerticalPadding = 10;
+constexpr qreal kSymbolSpacing = 7;
+constexpr qreal kRadius = 18;
+constexpr qreal kRimOpacity = 0.26;
+
+QFont noticeFont()
+{
+    return Theme::font(kTextSize, QFont::DemiBold);
+}
+
+QColor toneColor(Notice::Tone tone)
+{
+    switch (tone) {
+    case Notice::Tone::attention:
+        return Theme::amber();
+    case Notice::Tone::success:
+        return Theme::green();
+    case Notice::Tone::normal:
+        break;
+    }
+    return Theme::text();
+}
+
+} // namespace
+
+EdgeNotice::EdgeNotice(AppModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("edgeNotice"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(&m_model, &AppModel::toastChanged, this, &EdgeNotice::refresh);
+    connect(&m_model, &AppModel::alertsChanged, this, &EdgeNotice::refresh);
+    refresh();
+}
+
+void EdgeNotice::setMinimumBubbleHeight(int height)
+{
+    m_minimumHeight = height;
+}
+
+qreal EdgeNotice::textWidth(const std::optional<QString> &symbol) const
+{
+    qreal room = maxWidth - 2 * kHorizontalPadding;
+    if (symbol)
+        room -= symbolBoxSize(kTextSize) + kSymbolSpacing;
+    return room;
+}
+
+void EdgeNotice::refresh()
+{
+    const std::optional<Notice> notice = m_model.currentNotice();
+    if (!notice) {
+        m_text.clear();
+        m_symbol.reset();
+        m_lines.clear();
+        update();
+        return;
+    }
+    m_text = notice->text;
+    m_symbol = notice->symbol;
+    m_color = toneColor(notice->tone);
+    m_lines = clampedLines(m_text, noticeFont(), textWidth(m_symbol), kMaxLines);
+    update();
+}
+
+QSize EdgeNotice::bubbleSize(int handleHeight) const
+{
+    if (m_lines.isEmpty())
+        return {};
+    const QFontMetricsF metrics(noticeFont());
+    qreal widest = 0;
+    for (const QString &line : m_lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    qreal w = std::ceil(widest) + 2 * kHorizontalPadding;
+    if (m_symbol)
+        w += symbolBoxSize(kTextSize) + kSymbolSpacing;
+    const qreal h = m_lines.size() * metrics.lineSpacing() + 2 * kVerticalPadding;
+    return QSize(int(std::min<qreal>(maxWidth, std::ceil(w))), int(std::max<qreal>(handleHeight, std::ceil(h))));
+}
+
+void EdgeNotice::paintEvent(QPaintEvent *)
+{
+    if (m_lines.isEmpty())
+        return;
+    QPainter p(this);
+    QColor rim(Qt::white);
+    rim.setAlphaF(float(kRimOpacity));
+    EdgeGlass::paint(p, rect(), kRadius, true, rim, 1);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QFont font = noticeFont();
+    const QFontMetricsF metrics(font);
+    const qreal textHeight = m_lines.size() * metrics.lineSpacing();
+    qreal x = kHorizontalPadding;
+    const qreal top = (height() - textHeight) / 2;
+    if (m_symbol) {
+        // The symbol sits on the first line's baseline, as a glyph in the text would.
+        const qreal box = symbolBoxSize(kTextSize);
+        paintSymbol(p, QRectF(x, top + (metrics.lineSpacing() - box) / 2, box, box), *m_symbol, m_color);
+        x += box + kSymbolSpacing;
+    }
+    p.setFont(font);
+    p.setPen(m_color);
+    for (int i = 0; i < m_lines.size(); ++i)
+        p.drawText(QPointF(x, top + i * metrics.lineSpacing() + metrics.ascent()), m_lines.at(i));
+}

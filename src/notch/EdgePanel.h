@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class AppModel;
+class TabContent;
+class VerticalTabBar;
+
+// The open panel at a screen edge: the vertical tab bar against the screen edge and the page of
+// the tab shown beside it (while the setup runs, the setup steps in its place).
+// Children: "verticalTabBar", "tabContent".
+class EdgePanel final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    EdgePanel(AppModel &model, bool left, QWidget *parent = nullptr);
+
+    bool isLeft() const { return m_left; }
+    VerticalTabBar *tabBar() const { return m_bar; }
+    TabContent *content() const { return m_content; }
+
+    QSize sizeHint() const override { return {764, 440}; }
+
+private:
+    void refreshSetup();
+
+    AppModel &m_model;
+    bool m_left;
+    VerticalTabBar *m_bar;
+    TabContent *m_content;
+};

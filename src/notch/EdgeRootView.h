@@ -1,0 +1,57 @@
+#pragma once
+
+#include "notch/ShellLayout.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AppModel;
+class EdgeGlass;
+class EdgeNotice;
+class EdgePanel;
+class QVariantAnimation;
+
+// The whole panel window when the notch stands at a screen edge: a glass pill against the edge,
+// the closed handle (tucked into the edge when nothing shows) that grows with the notch spring
+// into the open panel, and the notice bubble beside the closed handle.
+// Children: "edgeGlass", "edgePanel" (while open), "edgeNotice".
+class EdgeRootView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EdgeRootView(AppModel &model, QWidget *parent = nullptr);
+
+    // The pill now (it may be on its way) and where it goes, in this view's coordinates.
+    QRectF pillRect() const { return m_now; }
+    QRectF targetPillRect() const { return m_to; }
+    bool isTucked() const { return m_tucked; }
+    EdgePanel *panel() const { return m_panel; }
+    EdgeNotice *notice() const { return m_notice; }
+    EdgeGlass *glass() const { return m_glass; }
+
+    // Reads the model again and moves towards what it says.
+    void refresh();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void step(double progress);
+    void placeChildren();
+    void refreshPanel(bool expanded, PanelEdge edge);
+
+    AppModel &m_model;
+    EdgeGlass *m_glass;
+    EdgeNotice *m_notice;
+    QPointer<EdgePanel> m_panel;
+    QVariantAnimation *m_spring;
+    QRectF m_from;
+    QRectF m_to;
+    QRectF m_now;
+    qreal m_radiusFrom = 18;
+    qreal m_radiusTo = 18;
+    qreal m_radiusNow = 18;
+    bool m_tucked = false;
+    bool m_placed = false;
+};

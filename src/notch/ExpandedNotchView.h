@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class AppModel;
+class HeaderBar;
+class TabContent;
+class QVBoxLayout;
+
+// The open notch: the header over the page of the tab shown, padded inside the open body; while
+// the in-notch setup runs the setup steps take the place of both. Always 748 wide and 260 high
+// (380 while a chat shows messages). Children: "headerBar", "tabContent".
+class ExpandedNotchView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ExpandedNotchView(AppModel &model, QWidget *parent = nullptr);
+
+    HeaderBar *header() const { return m_header; }
+    TabContent *content() const { return m_content; }
+
+    QSize sizeHint() const override;
+
+private:
+    void refreshLayout();
+    void refreshSetup();
+
+    AppModel &m_model;
+    QVBoxLayout *m_column;
+    HeaderBar *m_header;
+    TabContent *m_content;
+};

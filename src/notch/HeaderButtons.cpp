@@ -1,0 +1,95 @@
+#include "notch/HeaderButtons.h"
+
+#include "app/AppModel.h"
+#include "notch/Symbols.h"
+#include "notch/Theme.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr QSize kFrame(22, 24);
+constexpr qreal kPowerSymbol = 15;
+constexpr qreal kSettingsSymbol = 13;
+
+// Round buttons take clicks inside the circle of their frame.
+bool insideCircle(const QRect &rect, const QPoint &pos)
+{
+    const QPointF centre = QRectF(rect).center();
+    const qreal radius = std::min(rect.width(), rect.height()) / 2.0;
+    const QPointF d = QPointF(pos) + QPointF(0.5, 0.5) - centre;
+    return d.x() * d.x() + d.y() * d.y() <= radius * radius;
+}
+
+void paintCentredSymbol(QWidget &widget, const QString &name, qreal size, const QColor &color)
+{
+    QPainter p(&widget);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal side = symbolBoxSize(size);
+    const QRectF box(QRectF(widget.rect()).center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+    paintSymbol(p, box, name, color);
+}
+
+} // namespace
+
+PowerButton::PowerButton(AppModel &model, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("powerButton"));
+    setToolTip(QStringLiteral("Close Ombrel"));
+    setAccessibleName(QStringLiteral("Close Ombrel"));
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] { m_model.setAskingQuit(!m_model.askingQuit()); });
+    connect(&model, &AppModel::askingQuitChanged, this, qOverload<>(&QWidget::update));
+}
+
+QColor PowerButton::symbolColor() const
+{
+    return m_model.askingQuit() ? Theme::text() : Theme::secondaryText();
+}
+
+QSize PowerButton::sizeHint() const
+{
+    return kFrame;
+}
+
+bool PowerButton::hitButton(const QPoint &pos) const
+{
+    return insideCircle(rect(), pos);
+}
+
+void PowerButton::paintEvent(QPaintEvent *)
+{
+    paintCentredSymbol(*this, QStringLiteral("power.circle.fill"), kPowerSymbol, symbolColor());
+}
+
+SettingsButton::SettingsButton(AppModel &model, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("settingsButton"));
+    setToolTip(QStringLiteral("Settings"));
+    setAccessibleName(QStringLiteral("Settings"));
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [] {
+        // PENDING_OPEN_WINDOW
+    });
+}
+
+QSize SettingsButton::sizeHint() const
+{
+    return kFrame;
+}
+
+bool SettingsButton::hitButton(const QPoint &pos) const
+{
+    return insideCircle(rect(), pos);
+}
+
+void SettingsButton::paintEvent(QPaintEvent *)
+{
+    paintCentredSymbol(*this, QStringLiteral("gearshape.fill"), kSettingsSymbol, Theme::secondaryText());
+}

@@ -1,0 +1,129 @@
+#include "notch/HoverTracker.h"
+
+namespace {
+
+// Left and top edges inside, right and bottom edges outside, as the screens are divided.
+bool pointIn(const QRectF &rect, const QPointF &p)
+{
+    return p.x() >= rect.left() && p.x() < rect.right() && p.y() >= rect.top() && p.y() < rect.bottom();
+}
+
+QRectF grown(const QRectF &rect, double by)
+{
+    return rect.adjusted(-by, -by, by, by);
+}
+
+} // namespace
+
+HoverTracker::HoverTracker(Host host)
+    : m_host(std::move(host))
+{
+}
+
+QRectF HoverTracker::hoverArea() const
+{
+    QRectF area = m_host.hoverRect();
+    if (const auto side = m_host.sideRect())
+        area = area.united(*side);
+    return area;
+}
+
+void HoverTracker::pointerMoved(const QPointF &point)
+{
+    if (m_host.isOpen()) {
+        if (pointIn(grown(m_host.panelFrame(), leaveMargin), point)) {
+            m_heldUntilVisit = false;
+            cancelClosing();
+            return;
+        }
+        if (m_collapseWork.isPending() || m_openMenus > 0 || m_heldUntilVisit || m_host.isHeld())
+            return;
+        scheduleClosing();
+        return;
+    }
+
+    if (m_host.inHotZone(point) && pointIn(hoverArea(), point)) {
+        if (!m_expandWork.isPending())
+            m_expandWork.start(openDelayMs, [this] { hoverExpand(); });
+        return;
+    }
+    cancelOpening();
+}
+
+void HoverTracker::leftButtonPressed(const QPointF &point)
+{
+    if (m_heldUntilVisit && m_host.isOpen() && !pointIn(m_host.panelFrame(), point))
+        m_host.close();
+}
+
+void HoverTracker::menuBegan()
+{
+    ++m_openMenus;
+    cancelClosing();
+}
+
+void HoverTracker::menuEnded()
+{
+    m_openMenus = std::max(0, m_openMenus - 1);
+    if (m_openMenus == 0 && m_host.isOpen() && !pointIn(m_host.panelFrame(), m_host.pointer()))
+        scheduleClosing();
+}
+
+void HoverTracker::opened(bool hold)
+{
+    cancelOpening();
+    cancelClosing();
+    if (hold)
+        m_heldUntilVisit = !pointIn(m_host.panelFrame(), m_host.pointer());
+    startPolling();
+}
+
+void HoverTracker::closed()
+{
+    cancelClosing();
+    cancelOpening();
+    m_heldUntilVisit = false;
+    m_poll.cancel();
+    m_lastPolled.reset();
+}
+
+void HoverTracker::scheduleClosing()
+{
+    // The closing asks again when it runs: the notch may have been held or closed meanwhile.
+    m_collapseWork.start(closeDelayMs, [this] { m_host.close(); });
+}
+
+void HoverTracker::hoverExpand()
+{
+    if (m_host.isOpen())
+        return;
+    const QPointF pointer = m_host.pointer();
+    if (!pointIn(hoverArea(), pointer) || m_host.hoverPaused())
+        return;
+    const auto side = m_host.sideRect();
+    m_host.open(side && pointIn(*side, pointer));
+}
+
+void HoverTracker::startPolling()
+{
+    if (m_poll.isPending())
+        return;
+    m_lastPolled = m_host.pointer();
+    m_poll.start(pollIntervalMs, [this] { poll(); });
+}
+
+void HoverTracker::poll()
+{
+    if (!m_host.isOpen()) {
+        m_lastPolled.reset();
+        return;
+    }
+    // Only a movement counts, as only a movement makes an event: a pointer resting outside a
+    // held panel does not start a closing the moment the hold ends.
+    const QPointF pointer = m_host.pointer();
+    m_poll.start(pollIntervalMs, [this] { poll(); });
+    if (!m_lastPolled || *m_lastPolled != pointer) {
+        m_lastPolled = pointer;
+        pointerMoved(pointer);
+    }
+}

@@ -1,0 +1,365 @@
+#include "notch/NotchController.h"
+
+#include "app/AppModel.h"
+#include "notch/FullScreenPause.h"
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+#include "platform/WindowManagerState.h"
+#include "store/TimerStore.h"
+#include "store/TodoStore.h"
+#include "store/TrayStore.h"
+#include "store/WorkspaceData.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+
+const QString kForceExpandedKey = QStringLiteral("NotchForceExpanded");
+const QString kCycleTestKey = QStringLiteral("NotchCycleTest");
+const QString kTabKey = QStringLiteral("NotchTab");
+const QString kMirrorStartsKey = QStringLiteral("NotchMirrorStarts");
+const QString kKeyWindowKey = QStringLiteral("NotchKeyWindow");
+
+// The test switches count only as launch arguments, never from a settings file.
+std::optional<QString> launchValue(const QString &key)
+{
+    return Defaults::standard().launchArgument(key);
+}
+
+bool launchSwitch(const QString &key)
+{
+    const auto value = launchValue(key);
+    if (!value)
+        return false;
+    const QString t = value->trimmed();
+    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    return ok && n != 0.0;
+}
+
+std::optional<qint64> launchInteger(const QString &key)
+{
+    const auto value = launchValue(key);
+    if (!value)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = value->trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+bool pointIn(const QRectF &rect, const QPointF &p)
+{
+    return p.x() >= rect.left() && p.x() < rect.right() && p.y() >= rect.top() && p.y() < rect.bottom();
+}
+
+} // namespace
+
+NotchController::Services NotchController::Services::system()
+{
+    Services services;
+    services.screens = [] { return systemScreens(); };
+    services.current = [](std::optional<quint32> id) { return NotchGeometry::current(id); };
+    // The window manager's state is asked only when an opening is about to happen.
+    std::shared_ptr<WindowManagerState> windows = makeSystemWindowManagerState();
+    auto pause = std::make_shared<FullScreenPause>(*windows);
+    services.hoverPaused = [windows, pause](bool games, bool fullScreen, const QRectF &screen) {
+        return pause->pausedOverFullScreen(games, fullScreen, screen);
+    };
+    // The tray's drag source and the chats report these once they exist.
+    services.trayDragInProgress = [] { return false; };
+    services.chatHasMessages = [] { return false; };
+    services.chatManagingTeam = [] { return false; };
+    return services;
+}
+
+NotchController::NotchController(AppModel &model, NotchWindow &window, Services services, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_window(window)
+    , m_services(std::move(services))
+    , m_tracker(HoverTracker::Host{
+          [this] { return m_model.isExpanded(); },
+          [this] { return isHeld(); },
+          [this] { return panelFrame(); },
+          [this](const QPointF &p) { return m_model.geometry().inHotZone(p); },
+          [this] { return m_model.closedHoverRect(); },
+          [this] { return m_model.closedSideRect(); },
+          [this] {
+              return m_services.hoverPaused
+                  && m_services.hoverPaused(m_model.pausesForGames(), m_model.pausesOverFullScreen(),
+                                            m_model.geometry().screenFrame);
+          },
+          [this] { return m_window.pointer(); },
+          [this](bool onSide) { hoverOpen(onSide); },
+          [this] { collapse(); },
+      })
+{
+    m_forcedOpen = launchSwitch(kForceExpandedKey);
+
+    m_window.setPanelFrame(panelFrame());
+    m_window.setTakesPointer(false);
+    refreshHoverArea();
+
+    QPointer<NotchController> self(this);
+    m_model.openNotch = [self] {
+        if (self)
+            self->expand(std::nullopt, false);
+    };
+    m_model.closeNotch = [self] {
+        if (self)
+            self->collapse();
+    };
+    m_model.placeNotch = [self] {
+        if (!self)
+            return;
+        if (const auto geometry = self->m_services.current(self->m_model.geometry().displayID))
+            self->place(*geometry);
+    };
+
+    // The hover rectangle follows the closed notch's look; the panel height follows the chats.
+    for (auto signal : {&AppModel::geometryChanged, &AppModel::toastChanged, &AppModel::alertsChanged,
+                        &AppModel::edgeHiddenChanged, &AppModel::edgeLingeringChanged, &AppModel::featuresChanged,
+                        &AppModel::showsMediaWaveChanged, &AppModel::showsIslandNamesChanged})
+        connect(&m_model, signal, this, &NotchController::refreshHoverArea);
+    connect(&m_model.timers().list(), &StoredListSignals::itemsChanged, this, &NotchController::refreshHoverArea);
+    for (auto signal : {&AppModel::isExpandedChanged, &AppModel::geometryChanged, &AppModel::isSettingUpChanged,
+                        &AppModel::tabChanged, &AppModel::tabOrderChanged, &AppModel::hiddenTabsChanged,
+                        &AppModel::featuresChanged, &AppModel::homeBlocksChanged})
+        connect(&m_model, signal, this, &NotchController::trackContentHeight);
+
+    if (qGuiApp) {
+        const auto watch = [this](QScreen *screen) {
+            connect(screen, &QScreen::geometryChanged, this, &NotchController::screensChanged);
+            connect(screen, &QScreen::availableGeometryChanged, this, &NotchController::screensChanged);
+        };
+        for (QScreen *screen : QGuiApplication::screens())
+            watch(screen);
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen *screen) {
+            watch(screen);
+            screensChanged();
+        });
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, &NotchController::screensChanged);
+        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &NotchController::screensChanged);
+    }
+
+    applyTestSwitches();
+}
+
+NotchController::~NotchController()
+{
+    m_model.openNotch = nullptr;
+    m_model.closeNotch = nullptr;
+    m_model.placeNotch = nullptr;
+}
+
+void NotchController::applyTestSwitches()
+{
+    const auto tabFromSwitch = [this] {
+        if (const auto raw = launchValue(kTabKey)) {
+            if (const auto tab = NotchTab::fromRawValue(raw->trimmed()))
+                m_model.setTab(*tab);
+        }
+    };
+
+    if (const auto count = launchInteger(kCycleTestKey); count && *count >= 1) {
+        tabFromSwitch();
+        const int n = static_cast<int>(std::min<qint64>(*count, 100000));
+        m_cycle.start(cycleStartDelayMs, [this, n] { runCycleTest(n); });
+    }
+
+    if (m_forcedOpen) {
+        tabFromSwitch();
+        expand(std::nullopt, false);
+        if (launchSwitch(kMirrorStartsKey))
+            m_model.setPickedTab(m_model.tab());
+        if (launchSwitch(kKeyWindowKey))
+            m_window.makeKey();
+    }
+}
+
+QRectF NotchController::panelFrame() const
+{
+    return m_model.geometry().panelFrame(m_model.windowExtra());
+}
+
+bool NotchController::isHeld() const
+{
+    return m_forcedOpen || m_model.isSettingUp() || (m_services.chatManagingTeam && m_services.chatManagingTeam());
+}
+
+void NotchController::expand(std::optional<NotchTab> tab, bool holdUntilVisited)
+{
+    m_tracker.cancelOpening();
+    m_tracker.cancelClosing();
+    // With no tab asked for, a waiting approval of either chat picks the assistant or the agents
+    // tab, and playing music the media tab, once the chats and now playing exist.
+    if (tab)
+        m_model.setTab(*tab);
+
+    if (m_model.isExpanded()) {
+        m_tracker.opened(holdUntilVisited);
+        return;
+    }
+    m_model.tray().refresh();
+    m_window.setHoverArea(std::nullopt);
+    m_window.setTakesPointer(true);
+    m_model.setIsExpanded(true);
+    m_tracker.opened(holdUntilVisited);
+    Q_EMIT openChanged(true);
+}
+
+void NotchController::collapse()
+{
+    m_tracker.cancelClosing();
+    if (!m_model.isExpanded() || isHeld())
+        return;
+    m_tracker.closed();
+    m_window.setTakesPointer(false);
+    if (m_window.isKey() && !(m_services.trayDragInProgress && m_services.trayDragInProgress()))
+        m_window.giveUpKey();
+    if (m_model.isDropTargeted())
+        m_model.setIsDropTargeted(false);
+    if (WorkspaceData *space = m_model.currentSpace())
+        space->todos().commitDraft();
+    m_model.saveAll();
+    m_model.setIsExpanded(false);
+    refreshHoverArea();
+    Q_EMIT openChanged(false);
+}
+
+void NotchController::place(const NotchGeometry &geometry)
+{
+    if (geometry == m_model.geometry())
+        return;
+    if (m_model.isExpanded() && geometry.edge != m_model.geometry().edge)
+        collapse();
+    m_model.setGeometry(geometry);
+    m_window.setPanelFrame(panelFrame());
+    refreshHoverArea();
+}
+
+void NotchController::hoverOpen(bool onSide)
+{
+    std::optional<NotchTab> tab;
+    if (onSide && m_model.shownTabs().contains(NotchTab::assistant))
+        tab = NotchTab::assistant;
+    expand(tab, false);
+}
+
+void NotchController::pointerMoved(const QPointF &point)
+{
+    m_tracker.pointerMoved(point);
+}
+
+void NotchController::leftButtonPressed(const QPointF &point)
+{
+    m_tracker.leftButtonPressed(point);
+    followMouseScreen(point);
+}
+
+bool NotchController::escapePressed()
+{
+    if (!m_model.isExpanded() || (m_services.chatManagingTeam && m_services.chatManagingTeam()))
+        return false;
+    collapse();
+    return true;
+}
+
+void NotchController::menuBegan()
+{
+    m_tracker.menuBegan();
+}
+
+void NotchController::menuEnded()
+{
+    m_tracker.menuEnded();
+}
+
+void NotchController::dragEntered()
+{
+    if (m_model.isExpanded())
+        return;
+    if (m_services.trayDragInProgress && m_services.trayDragInProgress())
+        return;
+    if (!m_model.features().contains(Feature::tray))
+        return;
+    if (m_services.hoverPaused
+        && m_services.hoverPaused(m_model.pausesForGames(), m_model.pausesOverFullScreen(),
+                                  m_model.geometry().screenFrame))
+        return;
+    expand(NotchTab::tray, false);
+}
+
+void NotchController::screensChanged()
+{
+    if (const auto geometry = m_services.current(m_model.geometry().displayID))
+        place(*geometry);
+}
+
+void NotchController::followMouseScreen(const QPointF &point)
+{
+    if (m_model.isExpanded())
+        return;
+    const ScreenList list = m_services.screens();
+    if (list.screens.size() < 2)
+        return;
+    const auto index = screenAt(list, point);
+    if (!index)
+        return;
+    const ScreenInfo &screen = list.screens.at(*index);
+    if (screen.displayID && screen.displayID != m_model.geometry().displayID)
+        place(NotchGeometry::forScreen(screen));
+}
+
+void NotchController::refreshHoverArea()
+{
+    if (m_model.isExpanded())
+        m_window.setHoverArea(std::nullopt);
+    else
+        m_window.setHoverArea(m_tracker.hoverArea());
+}
+
+void NotchController::trackContentHeight()
+{
+    const double desired = m_services.chatHasMessages && m_services.chatHasMessages() ? chatExtra : 0;
+    if (desired == m_model.windowExtra()) {
+        m_shrink.cancel();
+        return;
+    }
+    if (desired > m_model.windowExtra()) {
+        m_shrink.cancel();
+        setExtra(desired);
+        return;
+    }
+    // The panel shrinks only once the content has had time to shrink, and only if nothing
+    // asked for the height again meanwhile.
+    m_shrink.start(shrinkDelayMs, [this, desired] {
+        const double now = m_services.chatHasMessages && m_services.chatHasMessages() ? chatExtra : 0;
+        if (now == desired)
+            setExtra(desired);
+    });
+}
+
+void NotchController::setExtra(double extra)
+{
+    m_model.setWindowExtra(extra);
+    m_window.setPanelFrame(panelFrame());
+}
+
+void NotchController::runCycleTest(int remaining)
+{
+    if (remaining < 1) {
+        logLine(QStringLiteral("cycle test done"));
+        return;
+    }
+    expand(std::nullopt, false);
+    m_cycle.start(cycleStepMs, [this, remaining] {
+        collapse();
+        m_cycle.start(cycleStepMs, [this, remaining] { runCycleTest(remaining - 1); });
+    });
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "notch/ShellLayout.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AppModel;
+class EdgeRootView;
+class ExpandedNotchView;
+class QVariantAnimation;
+
+// Everything the notch panel shows. At the top of the screen: the notch-shaped body, small and
+// black while closed, large with the open notch inside while open, moving between the two with
+// the notch spring; at a screen edge the edge view takes the whole panel instead. It never
+// sizes the panel. Children: "expandedNotch" (while open), "edgeRoot" (at an edge).
+class NotchRootView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit NotchRootView(AppModel &model, QWidget *parent = nullptr);
+
+    // The body now (it may be on its way) and where it is going.
+    const NotchBody &body() const { return m_now; }
+    const NotchBody &targetBody() const { return m_to; }
+    ExpandedNotchView *expanded() const { return m_expanded; }
+    EdgeRootView *edgeView() const { return m_edge; }
+
+    // Reads the model again; what changed moves with the spring.
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void step(double progress);
+    void refreshContent(bool atEdge);
+    void clipContent();
+
+    AppModel &m_model;
+    QVariantAnimation *m_spring;
+    NotchBody m_from;
+    NotchBody m_to;
+    NotchBody m_now;
+    bool m_placed = false;
+    QPointer<ExpandedNotchView> m_expanded;
+    EdgeRootView *m_edge = nullptr;
+};

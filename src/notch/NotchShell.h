@@ -1,0 +1,53 @@
+#pragma once
+
+#include "notch/NotchController.h"
+#include "platform/Clock.h"
+
+#include <QObject>
+
+#include <memory>
+
+class AppModel;
+class GlobalPointer;
+class NotchHoverWindow;
+class NotchPanel;
+
+// The notch on screen: the panel, the closed notch's hover window and the desktop-wide button
+// presses, driven by one NotchController. Created once at launch and kept for the life of the
+// app. The windows report to the controller; the controller changes the model and, through
+// this object, the windows.
+class NotchShell final : public QObject, public NotchWindow
+{
+    Q_OBJECT
+
+public:
+    explicit NotchShell(AppModel &model, NotchController::Services services = NotchController::Services::system(),
+                        QObject *parent = nullptr);
+    ~NotchShell() override;
+
+    NotchController &controller() { return *m_controller; }
+    NotchPanel *panel() const { return m_panel.get(); }
+    NotchHoverWindow *hoverWindow() const { return m_hover.get(); }
+
+    // NotchWindow
+    void setPanelFrame(const QRectF &frame) override;
+    void setTakesPointer(bool takes) override;
+    void setHoverArea(const std::optional<QRectF> &area) override;
+    bool isKey() const override;
+    void giveUpKey() override;
+    void makeKey() override;
+    QPointF pointer() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void scheduleMinuteRefresh();
+
+    AppModel &m_model;
+    std::unique_ptr<NotchPanel> m_panel;
+    std::unique_ptr<NotchHoverWindow> m_hover;
+    std::unique_ptr<GlobalPointer> m_pointer;
+    std::unique_ptr<NotchController> m_controller;
+    ScheduledWork m_minute;
+};

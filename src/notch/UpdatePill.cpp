@@ -1,0 +1,141 @@
+#include "notch/UpdatePill.h"
+
+#include "app/AppModel.h"
+#include "app/Updates.h"
+#include "notch/ContinuousShapes.h"
+#include "notch/Symbols.h"
+#include "notch/Theme.h"
+#include "notch/UpdateTexts.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kPillTextSize = 11.5;
+constexpr qreal kPillPadding = 10;
+constexpr qreal kPillHeight = 22;
+constexpr QSize kInfoFrame(22, 22);
+constexpr qreal kInfoSymbol = 10;
+
+QFont pillFont()
+{
+    return Theme::font(kPillTextSize, QFont::DemiBold);
+}
+
+const QString &pillTitle()
+{
+    static const QString title = QStringLiteral("Update Now");
+    return title;
+}
+
+} // namespace
+
+namespace UpdateActions {
+
+void installNow(AppModel &model, QWidget *from)
+{
+    if (QWidget *window = from ? from->window() : nullptr) {
+        window->raise();
+        window->activateWindow();
+    }
+    model.updates().installNow();
+}
+
+void showNotes(AppModel &model, bool show)
+{
+    model.setShowsUpdateNotes(show);
+}
+
+} // namespace UpdateActions
+
+UpdatePill::UpdatePill(AppModel &model, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("updatePill"));
+    setText(pillTitle());
+    setAccessibleName(pillTitle());
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    refreshToolTip();
+    connect(&model.updates(), &Updates::waitingChanged, this, &UpdatePill::refreshToolTip);
+    connect(this, &QAbstractButton::clicked, this, [this] { UpdateActions::installNow(m_model, this); });
+}
+
+void UpdatePill::refreshToolTip()
+{
+    setToolTip(UpdateTexts::pillToolTip(m_model.updates().waiting()));
+}
+
+QSize UpdatePill::sizeHint() const
+{
+    const qreal w = std::ceil(QFontMetricsF(pillFont()).horizontalAdvance(pillTitle())) + 2 * kPillPadding;
+    return {int(std::ceil(w)), int(kPillHeight)};
+}
+
+bool UpdatePill::hitButton(const QPoint &pos) const
+{
+    return capsulePath(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
+}
+
+void UpdatePill::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(rect());
+    p.fillPath(capsulePath(r), isDown() ? QColor::fromRgbF(1, 1, 1, 0.8f) : QColor(Qt::white));
+    p.setFont(pillFont());
+    p.setPen(Qt::black);
+    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, pillTitle());
+}
+
+UpdateInfoButton::UpdateInfoButton(AppModel &model, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("updateInfoButton"));
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    refreshToolTip();
+    connect(&model.updates(), &Updates::waitingChanged, this, &UpdateInfoButton::refreshToolTip);
+    connect(this, &QAbstractButton::clicked, this, [this] { UpdateActions::showNotes(m_model, true); });
+}
+
+void UpdateInfoButton::refreshToolTip()
+{
+    const QString tip = UpdateTexts::infoToolTip(m_model.updates().waiting());
+    setToolTip(tip);
+    setAccessibleName(tip);
+}
+
+QSize UpdateInfoButton::sizeHint() const
+{
+    return kInfoFrame;
+}
+
+bool UpdateInfoButton::hitButton(const QPoint &pos) const
+{
+    const QPointF d = QPointF(pos) + QPointF(0.5, 0.5) - QRectF(rect()).center();
+    const qreal radius = std::min(width(), height()) / 2.0;
+    return d.x() * d.x() + d.y() * d.y() <= radius * radius;
+}
+
+void UpdateInfoButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal side = std::min(width(), height());
+    const QRectF circle(QRectF(rect()).center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::chipFill());
+    p.drawEllipse(circle);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Theme::chipStroke().brush(circle), 1));
+    p.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+    const qreal symbol = symbolBoxSize(kInfoSymbol);
+    paintSymbol(p, QRectF(circle.center() - QPointF(symbol / 2, symbol / 2), QSizeF(symbol, symbol)),
+                QStringLiteral("info"), Theme::text());
+}

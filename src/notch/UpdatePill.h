@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QAbstractButton>
+
+class AppModel;
+
+// The two ways a waiting update is offered in the open notch, and the two actions they share.
+namespace UpdateActions {
+// Brings the app forward, then asks the updates for the release (which opens its page); with
+// no update checker running only the first happens.
+void installNow(AppModel &model, QWidget *from);
+void showNotes(AppModel &model, bool show);
+} // namespace UpdateActions
+
+// The small white "Update Now" capsule in the header; installs now. Named "updatePill".
+class UpdatePill final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit UpdatePill(AppModel &model, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
+
+private:
+    void refreshToolTip();
+
+    AppModel &m_model;
+};
+
+// The round "info" button of the edge panel's tab bar; shows the update notes. Named
+// "updateInfoButton".
+class UpdateInfoButton final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit UpdateInfoButton(AppModel &model, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
+
+private:
+    void refreshToolTip();
+
+    AppModel &m_model;
+};

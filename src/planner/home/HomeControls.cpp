@@ -1,0 +1,119 @@
+#include "planner/home/HomeControls.h"
+
+#include "notch/Symbols.h"
+#include "notch/Theme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+
+void drawHomeSymbol(QPainter &painter, const QRectF &rect, const QString &name, qreal size, const QColor &color)
+{
+    const qreal side = std::min({symbolBoxSize(size), rect.width(), rect.height()});
+    const QRectF box(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintSymbol(painter, box, name, color);
+    painter.restore();
+}
+
+SymbolButton::SymbolButton(const QString &symbol, qreal size, const QSize &frame, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+    , m_size(size)
+    , m_frame(frame)
+    , m_color(Theme::secondaryText())
+{
+    setFixedSize(frame);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void SymbolButton::setSymbol(const QString &symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
+    update();
+}
+
+void SymbolButton::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void SymbolButton::setOpacity(qreal opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    update();
+}
+
+void SymbolButton::paintEvent(QPaintEvent *)
+{
+    if (m_opacity <= 0)
+        return;
+    QPainter painter(this);
+    painter.setOpacity(m_opacity);
+    drawHomeSymbol(painter, rect(), m_symbol, m_size, m_color);
+}
+
+QLabel *themedLabel(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(Theme::font(size, weight));
+    label->setTextFormat(Qt::PlainText);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    setLabelColor(label, color);
+    return label;
+}
+
+void setLabelColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    label->setPalette(palette);
+}
+
+void styleLineEdit(QLineEdit *edit, qreal size, const QString &placeholder)
+{
+    edit->setFrame(false);
+    edit->setFont(Theme::font(size));
+    edit->setPlaceholderText(placeholder);
+    edit->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, Theme::text());
+    palette.setColor(QPalette::PlaceholderText, Theme::tertiaryText());
+    palette.setColor(QPalette::Highlight, QColor::fromRgbF(1, 1, 1, 0.25));
+    palette.setColor(QPalette::HighlightedText, Theme::text());
+    edit->setPalette(palette);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
+}
+
+QScrollArea *quietScrollArea(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    // setWidget turns the content's background on; the card shows through instead.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+
+QFont monospacedDigitsFont(qreal size, QFont::Weight weight)
+{
+    // Qt 6.4 cannot ask for the tabular-figures feature; the system fonts' digits are tabular
+    // by default, so the plain font already keeps counts from jiggling.
+    return Theme::font(size, weight);
+}

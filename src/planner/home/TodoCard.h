@@ -1,0 +1,132 @@
+#pragma once
+
+#include "store/TodoItem.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "platform/Clock.h"
+
+class CopyListButton;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class SymbolButton;
+class TodoCard;
+class TodoStore;
+class TodoTitle;
+class TruncationProbe;
+
+// One row of the to-do card: the tick, the title (edited in place after a double click) and a
+// cross shown while the pointer is over the row. Children by objectName: "todoTick",
+// "todoTitle", "todoEdit", "todoRemove".
+class TodoRow final : public QWidget
+{
+    Q_OBJECT
+public:
+    TodoRow(TodoCard &card, TodoStore &todos, const TodoItem &item, QWidget *parent);
+    ~TodoRow() override;
+
+    const TodoItem &item() const { return m_item; }
+    void setItem(const TodoItem &item);
+    void setDragged(bool dragged);
+    bool isDragged() const { return m_dragged; }
+    bool isEditing() const { return m_editing; }
+    bool isTruncated() const;
+
+    void beginEdit();
+    // Commits once: Return, the editor losing focus and the row going off screen all call it.
+    void commitEdit();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    friend class TodoTitle;
+    void titleClicked();
+    void titleDoubleClicked();
+    void truncationChanged(bool truncated);
+    void updateChildren();
+    // Writes the edit after the current event, so the store's change never removes this row
+    // while it is still handling an event.
+    void commitLater();
+
+    TodoCard &m_card;
+    TodoStore &m_todos;
+    TodoItem m_item;
+    SymbolButton *m_tick = nullptr;
+    TodoTitle *m_title = nullptr;
+    QLineEdit *m_edit = nullptr;
+    SymbolButton *m_remove = nullptr;
+    bool m_dragged = false;
+    bool m_hovering = false;
+    bool m_editing = false;
+    std::optional<QPointF> m_pressAt;
+    bool m_pressOnTitle = false;
+    bool m_dragging = false;
+    ScheduledWork m_singleClick;
+};
+
+// This week's to-dos: a header with the week's dates, the done count and a copy button, the
+// list (open to-dos first, then those finished today) and an input row that adds a to-do.
+// Rows move by dragging them up or down in whole rows. Children by objectName: "todoCount",
+// "copyList", "todoDraft", rows "todoRow".
+class TodoCard final : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr qreal rowPitch = 27;
+
+    TodoCard(TodoStore &todos, std::function<void(const TodoItem &)> onOpen, QWidget *parent = nullptr);
+    ~TodoCard() override;
+
+    TodoStore &todos() { return m_todos; }
+    QList<TodoRow *> rows() const { return m_rows; }
+    std::optional<QUuid> dragID() const { return m_dragID; }
+    qreal dragOffset() const { return m_dragOffset; }
+    // Where a row sits now, below the list's top, with the shift of a drag in progress.
+    qreal rowY(int position) const;
+
+    void open(const TodoItem &item);
+
+    QSize sizeHint() const override { return {300, 220}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class TodoRow;
+    void refresh();
+    void placeRows();
+    void dragMoved(const QUuid &id, qreal offset);
+    void finishDrag(const TodoItem &item);
+    int openCount() const;
+
+    TodoStore &m_todos;
+    std::function<void(const TodoItem &)> m_onOpen;
+    QLabel *m_range = nullptr;
+    QLabel *m_count = nullptr;
+    CopyListButton *m_copy = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_list = nullptr;
+    QLineEdit *m_draft = nullptr;
+    QList<TodoRow *> m_rows;
+    std::optional<QUuid> m_dragID;
+    qreal m_dragOffset = 0;
+    bool m_hovering = false;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimeZone>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// The test process runs in Europe/Berlin with the C locale.
+inline QDateTime berlin(int y, int m, int d, int h = 12, int min = 0, int s = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s), QTimeZone("Europe/Berlin")).toUTC();
+}
+
+// The named child, failing the test when it is missing.
+template<class T = QWidget>
+T *child(const QObject *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << "no child " << name;
+    return found;
+}
+
+// Shows a page as a window of the given size and waits until it is on screen.
+inline bool showPage(QWidget &page, QSize size)
+{
+    page.resize(size);
+    page.show();
+    return QTest::qWaitForWindowExposed(&page);
+}
+
+// Lets posted events (deleteLater, layout requests) run.
+inline void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+// Moves the pointer onto the middle of a widget, so it and its ancestors get their enter events.
+inline void hover(QWidget *widget)
+{
+    QTest::mouseMove(widget, widget->rect().center());
+    QApplication::processEvents();
+}
+
+// Where the screenshots go when OMBREL_SCREENSHOTS names a folder; empty when not asked.
+inline QString screenshotFolder()
+{
+    return qEnvironmentVariable("OMBREL_SCREENSHOTS");
+}
