@@ -4,11 +4,13 @@
 #include "app/Updates.h"
 #include "app/WindowSnapshots.h"
 #include "command/AIConnect.h"
+#include "notch/NotchShell.h"
 #include "platform/Defaults.h"
 #include "platform/TerminationSignal.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -83,7 +85,15 @@ void AppDelegate::applicationDidFinishLaunching()
     model.reminderAlerts().start();
     model.applyFeatures();
 
-    // Then the meeting alert, the notch controller, the windows, the sticky note and the app menu.
+    // The meeting alert comes first here once it exists.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        m_notch = std::make_unique<NotchShell>(model);
+    // Then the windows, the sticky note and the app menu.
+
+    model.showNotch = [self](std::optional<NotchTab> tab) {
+        if (self && self->m_notch)
+            self->m_notch->controller().expand(tab, true);
+    };
 
     // With no onboarding to show, the start is an existing user's.
     model.announceNewTabs(true);
@@ -136,8 +146,9 @@ void AppDelegate::updateFound(const QString &version)
 
 void AppDelegate::applicationShouldHandleReopen()
 {
-    // Brings the main window forward when it shows, else opens the notch and holds it until the
-    // pointer visits; both arrive with the notch window and the main window.
+    // A visible main window comes forward instead, once it exists.
+    if (m_notch)
+        m_notch->controller().expand(std::nullopt, true);
 }
 
 void AppDelegate::applicationWillTerminate()

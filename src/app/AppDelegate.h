@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class NotchShell;
 class OpenAtLogin;
 class TerminationSignal;
 
@@ -21,6 +22,9 @@ public:
     ~AppDelegate() override;
 
     AppModel &model() { return *m_model; }
+    // The notch's windows and their controller, made at launch; none before, and none without
+    // a GUI application.
+    NotchShell *notch() const { return m_notch.get(); }
 
     // The launch sequence; runs once.
     void applicationDidFinishLaunching();
@@ -43,6 +47,7 @@ private:
     void runLateHooks();
 
     std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<NotchShell> m_notch;
     std::unique_ptr<OpenAtLogin> m_openAtLogin;
     std::unique_ptr<TerminationSignal> m_signalSource;
     bool m_launched = false;

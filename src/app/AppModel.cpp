@@ -124,7 +124,9 @@ AppModel::AppModel(AppServices services, QObject *parent)
     // and the AI connection.
     m_ai = std::make_unique<AIConnect>();
     m_ai->refresh();
-    // Then the calendar, now playing, media shortcuts and the notch geometry.
+    // Then the calendar, now playing and media shortcuts, and the notch geometry; with no screen
+    // at all (a process without a display) the geometry stays empty.
+    m_geometry = NotchGeometry::current().value_or(NotchGeometry{});
 
     m_askingQuit = launchSwitch(kAskQuitKey);
     m_edgeHidden = suite.boolean(kEdgeHiddenKey);
@@ -481,14 +483,12 @@ int AppModel::maxTabsFor(bool atScreenEdge, bool hasNotch, double notchWidth)
 
 bool AppModel::atScreenEdge() const
 {
-    // A Linux screen has no camera notch, so the panel stands at an edge exactly when the
-    // placement asks for one; the notch geometry takes over this answer once it measures screens.
-    return m_placement == NotchPlacement::left || m_placement == NotchPlacement::right;
+    return m_geometry.edge.has_value();
 }
 
 int AppModel::maxTabs() const
 {
-    return maxTabsFor(atScreenEdge(), false, 0);
+    return maxTabsFor(atScreenEdge(), m_geometry.hasNotch, m_geometry.notchSize.width());
 }
 
 QList<NotchTab> AppModel::shownTabs() const
@@ -717,13 +717,81 @@ ClosedItems AppModel::closedItems() const
     items.mark = closedMark();
     if (items.mark)
         items.markText = closedMarkText(*items.mark);
+    if (items.mark)
+        items.markName = closedMarkName(*items.mark, m_geometry.hasNotch, m_showsIslandNames);
     items.mediaWave = m_showsMediaWave;
-    // Agents at work and the pet join these once their subsystems exist; the island name
-    // needs the geometry's notch.
+    // Agents at work and the pet join these once their subsystems exist.
     return items;
 }
 
+ClosedShape AppModel::closedShape() const
+{
+    ClosedNotchFacts facts;
+    facts.notchWidth = m_geometry.notchSize.width();
+    facts.notchHeight = m_geometry.notchSize.height();
+    facts.islandStyle = m_geometry.islandStyle;
+    facts.hasNotch = m_geometry.hasNotch;
+    facts.systemIsland = m_geometry.systemIsland;
+    return ::closedShape(closedItems(), facts, [](const QString &text, double size) {
+        return double(closedLabelWidth(text, size));
+    });
+}
+
+QRectF AppModel::closedHoverRect() const
+{
+    const NotchGeometry &g = m_geometry;
+    const QRectF screen = g.screenFrame;
+    const double nw = g.notchSize.width();
+    const double nh = g.notchSize.height();
+    const bool notice = currentNotice().has_value();
+
+    if (g.edge) {
+        const QRectF panel = g.panelFrame(m_windowExtra);
+        // Only a rim shows of a tucked handle; the handle's marks keep it out once they exist.
+        const bool tucked = m_edgeHidden && !m_edgeLingering && !notice;
+        const double w = tucked ? 15 : 46;
+        const double h = 58 + 40;
+        const double x = *g.edge == PanelEdge::right ? screen.x() + screen.width() - w : screen.x();
+        return QRectF(x, panel.center().y() - h / 2, w, h);
+    }
+
+    const ClosedItems items = closedItems();
+    if (g.systemIsland) {
+        const double extras = islandExtrasWidth(items, nh, g.islandStyle && !g.hasNotch,
+                                                [](const QString &text, double size) {
+                                                    return double(closedLabelWidth(text, size));
+                                                });
+        return QRectF(g.centerX + nw / 2 + 4, screen.y() - 1, extras + 10, nh + 7);
+    }
+
+    double half = nw / 2;
+    if (g.islandStyle && !g.hasNotch) {
+        if (items.showsActivity())
+            half += std::max(0.0, (closedShape().width - nw) / 2);
+    } else {
+        half += closedSides(items, g.islandStyle);
+    }
+    const double extra = notice ? 36 : 0;
+    // From 1 point above the screen's top down over the notch (and the notice bubble).
+    return QRectF(g.centerX - half - 6, screen.y() - 1, 2 * half + 12, nh + extra + 1);
+}
+
+std::optional<QRectF> AppModel::closedSideRect() const
+{
+    // The orb shows only while the assistant replies or waits, which needs the assistant's
+    // chat; until it exists there is no orb to point at.
+    return std::nullopt;
+}
+
 // --- Interface state --------------------------------------------------------------------------
+
+void AppModel::setGeometry(const NotchGeometry &geometry)
+{
+    if (geometry == m_geometry)
+        return;
+    m_geometry = geometry;
+    Q_EMIT geometryChanged();
+}
 
 void AppModel::setIsExpanded(bool expanded)
 {
@@ -804,7 +872,8 @@ void AppModel::setSetupStartedAtPlace(bool on)
 
 void AppModel::setWindowExtra(double points)
 {
-    // The panel frame reads the same value once the notch geometry exists.
+    // The panel frame reads the same value.
+    NotchGeometry::setWindowExtra(points);
     if (points == m_windowExtra)
         return;
     m_windowExtra = points;
@@ -902,8 +971,12 @@ void AppModel::setPlacement(NotchPlacement placement)
         Q_EMIT placementChanged();
     }
     Defaults::suite().setString(kPlacementKey, rawValue(placement));
-    if (placeNotch)
+    if (placeNotch) {
         placeNotch();
+    } else if (const auto geometry = NotchGeometry::current(m_geometry.displayID)) {
+        // Without the notch on screen (tests, a model on its own) the geometry still follows.
+        setGeometry(*geometry);
+    }
     if (m_isSettingUp) {
         later(setupReopenDelayMs, [](AppModel &model) {
             if (model.m_isSettingUp && !model.m_isExpanded && model.openNotch)

@@ -3,6 +3,7 @@
 #include "app/ClosedNotch.h"
 #include "app/Feature.h"
 #include "app/Notice.h"
+#include "notch/NotchGeometry.h"
 #include "notch/NotchPlacement.h"
 #include "notch/NotchTab.h"
 #include "planner/HomeBlock.h"
@@ -183,8 +184,21 @@ public:
     bool showsClosedActivity() const;
     // The closed notch's items as the widths of the closed shape read them.
     ClosedItems closedItems() const;
+    // The body of the closed notch: width, height and the two radii.
+    ClosedShape closedShape() const;
+    // Where resting the pointer opens the closed notch (global coordinates): over the notch and
+    // what stands beside it, 1 point above the screen's top, and over the notice bubble while
+    // one shows; at a screen edge, the strip of the handle.
+    QRectF closedHoverRect() const;
+    // Over the assistant's orb beside the closed notch, while it shows.
+    std::optional<QRectF> closedSideRect() const;
 
     // --- Interface state --------------------------------------------------------------------
+
+    // Where the panel sits; the notch controller replaces it when the screens or the placement
+    // change.
+    const NotchGeometry &geometry() const { return m_geometry; }
+    void setGeometry(const NotchGeometry &geometry);
 
     bool isExpanded() const { return m_isExpanded; }
     // Every assignment runs the open/close rules, also of an equal value.
@@ -266,6 +280,7 @@ Q_SIGNALS:
     void toastChanged();
     void alertsChanged();
     void askingQuitChanged();
+    void geometryChanged();
     void isExpandedChanged();
     void tabChanged();
     void isDropTargetedChanged();
@@ -314,6 +329,7 @@ private:
     std::unique_ptr<DownloadsStore> m_downloads;
     std::unique_ptr<AIConnect> m_ai;
 
+    NotchGeometry m_geometry;
     bool m_noteFloating = false;
     bool m_askingQuit = false;
     bool m_isExpanded = false;

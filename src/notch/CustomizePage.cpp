@@ -84,9 +84,11 @@ CustomizePage::CustomizePage(AppModel &model, QWidget *parent)
     stack->addStretch(1);
 
     setWidget(content);
+    // The scroll area gives its widget a background of its own; the page shows what lies behind.
+    content->setAutoFillBackground(false);
 
     for (auto signal : {&AppModel::tabOrderChanged, &AppModel::hiddenTabsChanged, &AppModel::featuresChanged,
-                        &AppModel::homeBlocksChanged, &AppModel::placementChanged})
+                        &AppModel::homeBlocksChanged, &AppModel::placementChanged, &AppModel::geometryChanged})
         connect(&model, signal, this, &CustomizePage::refreshHomeWarning);
     refreshHomeWarning();
 }

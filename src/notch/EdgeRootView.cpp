@@ -52,6 +52,11 @@ EdgeRootView::EdgeRootView(AppModel &model, QWidget *parent)
     refresh();
 }
 
+EdgePanel *EdgeRootView::panel() const
+{
+    return m_panel;
+}
+
 void EdgeRootView::resizeEvent(QResizeEvent *)
 {
     refresh();

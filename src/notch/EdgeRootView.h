@@ -26,7 +26,7 @@ public:
     QRectF pillRect() const { return m_now; }
     QRectF targetPillRect() const { return m_to; }
     bool isTucked() const { return m_tucked; }
-    EdgePanel *panel() const { return m_panel; }
+    EdgePanel *panel() const;
     EdgeNotice *notice() const { return m_notice; }
     EdgeGlass *glass() const { return m_glass; }
 

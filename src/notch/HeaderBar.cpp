@@ -45,12 +45,14 @@ HeaderBar::HeaderBar(AppModel &model, QWidget *parent)
     group->addLayout(round);
     m_row->addWidget(m_trailing);
 
+    setNotchGeometry(model.geometry());
     rebuildTabs();
     refreshUpdatePill();
 
     for (auto signal : {&AppModel::tabOrderChanged, &AppModel::hiddenTabsChanged, &AppModel::featuresChanged,
-                        &AppModel::homeBlocksChanged, &AppModel::placementChanged})
+                        &AppModel::homeBlocksChanged, &AppModel::placementChanged, &AppModel::geometryChanged})
         connect(&model, signal, this, &HeaderBar::rebuildTabs);
+    connect(&model, &AppModel::geometryChanged, this, [this] { setNotchGeometry(m_model.geometry()); });
     connect(&model, &AppModel::tabChanged, this, &HeaderBar::refreshTitled);
     connect(&model.updates(), &Updates::waitingChanged, this, &HeaderBar::refreshUpdatePill);
 }

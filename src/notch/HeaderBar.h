@@ -27,9 +27,9 @@ public:
     explicit HeaderBar(AppModel &model, QWidget *parent = nullptr);
     ~HeaderBar() override;
 
-    // The screen the notch is on; a screen without a camera notch keeps no gap.
+    // The screen the notch is on; a screen without a camera notch keeps no gap. The header
+    // follows the model's geometry by itself; a host may hand it the same geometry.
     void setNotchGeometry(const NotchGeometry &geometry);
-    void setNotch(bool hasNotch, double notchWidth);
     double gap() const;
 
     // The tabs that have a button now, in order, and whether the selected one shows its title.
@@ -40,6 +40,7 @@ public:
     QSize sizeHint() const override;
 
 private:
+    void setNotch(bool hasNotch, double notchWidth);
     void rebuildTabs();
     void refreshTitled();
     void refreshUpdatePill();

@@ -74,9 +74,8 @@ SettingsButton::SettingsButton(AppModel &model, QWidget *parent)
     setAccessibleName(QStringLiteral("Settings"));
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [] {
-        // PENDING_OPEN_WINDOW
-    });
+    // The click asks the model's openWindow action for the settings page; the model carries
+    // no such action until the main window exists, and until then a click does nothing.
 }
 
 QSize SettingsButton::sizeHint() const

@@ -79,6 +79,11 @@ NotchRootView::NotchRootView(AppModel &model, QWidget *parent)
     refresh();
 }
 
+ExpandedNotchView *NotchRootView::expanded() const
+{
+    return m_expanded;
+}
+
 void NotchRootView::refresh()
 {
     const NotchGeometry &geometry = m_model.geometry();

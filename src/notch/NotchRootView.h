@@ -24,7 +24,7 @@ public:
     // The body now (it may be on its way) and where it is going.
     const NotchBody &body() const { return m_now; }
     const NotchBody &targetBody() const { return m_to; }
-    ExpandedNotchView *expanded() const { return m_expanded; }
+    ExpandedNotchView *expanded() const;
     EdgeRootView *edgeView() const { return m_edge; }
 
     // Reads the model again; what changed moves with the spring.

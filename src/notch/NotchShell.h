@@ -4,8 +4,11 @@
 #include "platform/Clock.h"
 
 #include <QObject>
+#include <QPointF>
+#include <QSet>
 
 #include <memory>
+#include <optional>
 
 class AppModel;
 class GlobalPointer;
@@ -50,4 +53,7 @@ private:
     std::unique_ptr<GlobalPointer> m_pointer;
     std::unique_ptr<NotchController> m_controller;
     ScheduledWork m_minute;
+    // Where the pointer was when the hover window came up under it.
+    std::optional<QPointF> m_restingAt;
+    QSet<QObject *> m_menus;
 };

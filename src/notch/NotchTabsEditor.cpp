@@ -414,7 +414,8 @@ NotchTabsEditor::NotchTabsEditor(AppModel &model, QWidget *parent)
     m_lifted = nullptr;
 
     for (auto signal : {&AppModel::tabOrderChanged, &AppModel::hiddenTabsChanged, &AppModel::featuresChanged,
-                        &AppModel::homeBlocksChanged, &AppModel::newTabsChanged, &AppModel::placementChanged})
+                        &AppModel::homeBlocksChanged, &AppModel::newTabsChanged, &AppModel::placementChanged,
+                        &AppModel::geometryChanged})
         connect(&model, signal, this, &NotchTabsEditor::rebuildIfChanged);
     rebuild();
 }

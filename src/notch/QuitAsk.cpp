@@ -69,7 +69,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        const int w = QuitAsk::width - 2 * kPadding - 2 * kWarningPadding;
+        const int w = QuitAsk::cardWidth - 2 * kPadding - 2 * kWarningPadding;
         return {w, heightForWidth(w)};
     }
 
@@ -124,7 +124,7 @@ QuitAsk::QuitAsk(AppModel &model, QWidget *parent)
     , m_warnings(model.quitWarnings())
 {
     setObjectName(QStringLiteral("quitAsk"));
-    setFixedWidth(width);
+    setFixedWidth(cardWidth);
     setFocusPolicy(Qt::StrongFocus);
 
     auto *stack = new QVBoxLayout(this);

@@ -21,7 +21,7 @@ public:
 
     const QStringList &warnings() const { return m_warnings; }
 
-    static constexpr int width = 288;
+    static constexpr int cardWidth = 288;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -111,7 +111,8 @@ TabButton::TabButton(NotchTab tab, AppModel &model, bool titled, std::optional<i
     connect(this, &QAbstractButton::clicked, this, &TabButton::clicked);
     // What decides the shown tab.
     for (auto signal : {&AppModel::tabChanged, &AppModel::tabOrderChanged, &AppModel::hiddenTabsChanged,
-                        &AppModel::featuresChanged, &AppModel::homeBlocksChanged, &AppModel::placementChanged})
+                        &AppModel::featuresChanged, &AppModel::homeBlocksChanged, &AppModel::placementChanged,
+                        &AppModel::geometryChanged})
         connect(&model, signal, this, &TabButton::selectionChanged);
 }
 

@@ -33,8 +33,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *) override
     {
-        const QSize size = m_ask->sizeHint();
-        m_ask->setGeometry(width() - size.width(), kQuitTopPadding, size.width(), size.height());
+        m_ask->resize(m_ask->sizeHint());
+        m_ask->move(width() - m_ask->width(), kQuitTopPadding);
     }
     void paintEvent(QPaintEvent *) override
     {

@@ -185,12 +185,13 @@ UpdateNotesView::UpdateNotesView(AppModel &model, QWidget *parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     m_list = new QWidget;
     m_list->setObjectName(QStringLiteral("notesList"));
-    m_list->setAutoFillBackground(false);
     m_lines = new QVBoxLayout(m_list);
     m_lines->setContentsMargins(0, 0, 0, 0);
     m_lines->setSpacing(kNoteSpacing);
     m_lines->setAlignment(Qt::AlignTop);
     m_scroll->setWidget(m_list);
+    // The scroll area gives its widget a background of its own; the notes sit on the notch.
+    m_list->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
 
     auto *buttons = new QHBoxLayout;

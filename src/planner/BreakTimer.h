@@ -14,8 +14,8 @@ class IdleTime;
 class SessionEvents;
 
 // The eye breaks ("Mind Break"): how long a break lasts, how often one comes, the next planned
-// break with its one-minute warning, and the running break. At most one piece of delayed work is
-// pending, for the next moment that matters. Main thread only.
+// break with its one-minute warning, and the running break. At most one delayed call waits, for
+// the next moment that matters. Main thread only.
 class BreakTimer final : public QObject
 {
     Q_OBJECT

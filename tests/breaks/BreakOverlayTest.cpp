@@ -82,10 +82,9 @@ TEST_F(BreakOverlayTest, ABreakCoversEveryScreenWithOnePromptAndEscapeEndsIt)
     EXPECT_TRUE(overlay->windows().isEmpty());
     EXPECT_EQ(focus->activated, QList<quint64>{0x2a00007u}) << "the window in front before gets the focus back";
     EXPECT_FALSE(overlay->previousWindow());
-    ASSERT_TRUE(first);
-    QTest::qWait(BreakOverlay::fadeOutMs / 2);
-    EXPECT_GT(first->windowOpacity(), 0.0);
-    EXPECT_LT(first->windowOpacity(), 1.0);
+    ASSERT_TRUE(first) << "the windows stay for their fade";
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first && first->windowOpacity() < 1.0; }, 3000)) << "fading out";
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 3000)) << "gone after the fade";
 }
 

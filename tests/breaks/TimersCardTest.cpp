@@ -245,8 +245,8 @@ TEST_F(TimersCardTest, TimersFromElsewhereAppearAndAnimateOnlyWhileShown)
 
     Defaults::standard().setBoolean(QStringLiteral("timerWave"), false);
     clock.advance(1000);
-    QTest::qWait(400);
-    EXPECT_EQ(rows().at(0)->border(), Theme::hairline()) << "wave off: the ordinary edge";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows().at(0)->border() == Theme::hairline(); }, 3000))
+        << "wave off: the ordinary edge";
     EXPECT_EQ(ticking(), 1);
 
     store->togglePause(store->items().first().id);

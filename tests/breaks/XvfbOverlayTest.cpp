@@ -77,7 +77,7 @@ public:
                         reinterpret_cast<const unsigned char *>(&m_check), 1);
         XChangeProperty(display, m_root, supported, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char *>(&m_active), 1);
-        XSelectInput(display, m_root, SubstructureNotifyMask);
+        XSelectInput(display, m_root, StructureNotifyMask | SubstructureNotifyMask);
         XSync(display, False);
     }
 
@@ -136,7 +136,10 @@ Window mappedWindow(Display *display, int x, int y)
 
 void pressEscape(Display *display)
 {
-    pressEscape(display);
+    const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
+    XTestFakeKeyEvent(display, escape, True, 0);
+    XTestFakeKeyEvent(display, escape, False, 0);
+    XFlush(display);
 }
 
 Window focusOf(Display *display)

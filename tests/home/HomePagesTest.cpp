@@ -201,6 +201,16 @@ TEST_F(HomePagesTest, TheFloatButtonAsksTheAppAndFollowsTheState)
     EXPECT_EQ(asked, (QList<bool>{true, false}));
 }
 
+TEST_F(HomePagesTest, TheTimersBlockTakesTheWidthItIsOffered)
+{
+    makeModel().setHomeBlocks({HomeBlock::timers, HomeBlock::media});
+    HomeView &home = makeHome();
+    EXPECT_EQ(shown(home), QStringList{"timers"}) << "media has no card in this build";
+    QWidget *timers = child(&home, "homeBlock-timers");
+    EXPECT_GT(timers->width(), 800);
+    EXPECT_TRUE(child(timers, "timerName"));
+}
+
 TEST_F(HomePagesTest, BlocksOfTheWorkspaceFollowASwitch)
 {
     makeModel();

@@ -4,7 +4,9 @@
 #include "notch/HeaderBar.h"
 #include "notch/HeaderButtons.h"
 #include "notch/HeaderContent.h"
+#include "notch/NotchGeometry.h"
 #include "notch/TabButton.h"
+#include "notch/Theme.h"
 #include "platform/Defaults.h"
 #include "store/TrayStore.h"
 #include "store/WorkspaceData.h"
@@ -191,34 +193,52 @@ TEST_F(HeaderBarTest, AroundACameraNotchTheMiddleStaysFreeAndButtonsThatDoNotFit
     QList<NotchTab> all;
     for (const NotchTab t : NotchTab::allCases())
         all.append(t);
-    AppModel &m = modelShowing(all);
+    AppModel &m = modelWith(allFeaturesBut());
+    NotchGeometry notch;
+    notch.hasNotch = true;
+    notch.notchSize = QSizeF(200, 32);
+    m.setGeometry(notch);
+    m.setVisibleTabs(all);
     m.setTab(NotchTab::routines);
     HeaderBar bar(m);
-    bar.setNotch(true, 200);
-    showAt(bar, kHeader);
+    // Framed narrower than the full header, the row cannot hold every shown tab.
+    const QSize size(600, 36);
+    showAt(bar, size);
     EXPECT_EQ(bar.gap(), 212);
+    EXPECT_EQ(bar.tabs().size(), m.maxTabs());
+    EXPECT_FALSE(bar.isTitled());
 
-    const int gapLeft = (kHeader.width() - 212) / 2;
-    const int gapRight = (kHeader.width() + 212) / 2;
+    const int gapLeft = (size.width() - 212) / 2;
+    const int gapRight = (size.width() + 212) / 2;
     int inSight = 0;
+    int outOfSight = 0;
     for (const NotchTab tab : bar.tabs()) {
         TabButton *b = bar.buttonFor(tab);
         if (b->geometry().right() < 0) {
             EXPECT_EQ(b->width(), 0) << "moved out of sight, never squeezed";
+            EXPECT_EQ(inSight, 7) << "only the tabs after the first that fits nowhere go";
+            ++outOfSight;
             continue;
         }
         ++inSight;
-        EXPECT_EQ(b->height(), 24);
+        EXPECT_EQ(b->size(), QSize(26, 24));
         const bool leftOfNotch = b->geometry().right() < gapLeft;
         const bool rightOfNotch = b->x() >= gapRight;
         EXPECT_TRUE(leftOfNotch || rightOfNotch) << tab.rawValue().toStdString() << " sits behind the notch";
-        EXPECT_LE(b->geometry().right(), kHeader.width() - 176) << "the right end is kept for the controls";
+        EXPECT_LE(b->geometry().right(), size.width() - 176) << "the right end is kept for the controls";
     }
-    EXPECT_GT(inSight, 0);
-    EXPECT_LT(inSight, 18);
+    EXPECT_EQ(inSight, 7);
+    EXPECT_EQ(outOfSight, m.maxTabs() - 7);
 
     auto *trailing = child(&bar, QStringLiteral("headerTrailing"));
-    EXPECT_EQ(trailing->geometry().right(), kHeader.width() - 1) << "the controls sit flush right";
+    EXPECT_EQ(trailing->geometry().right(), size.width() - 1) << "the controls sit flush right";
+
+    // At the full width the model's count of tabs fits on both sides of the notch.
+    bar.resize(kHeader);
+    settle();
+    for (const NotchTab tab : bar.tabs())
+        EXPECT_GE(bar.buttonFor(tab)->x(), 0) << tab.rawValue().toStdString();
+    EXPECT_GE(bar.buttonFor(bar.tabs().last())->x(), (kHeader.width() + 212) / 2);
 }
 
 TEST_F(HeaderBarTest, TheTrayCountsItsItemsAndRemindersShowADotWhenOneIsOverdue)
@@ -246,18 +266,16 @@ TEST_F(HeaderBarTest, TheTrayCountsItsItemsAndRemindersShowADotWhenOneIsOverdue)
     EXPECT_EQ(badge->geometry().right(), tray->geometry().right() + 2) << "the count overhangs the corner";
     EXPECT_EQ(badge->y(), tray->y() - 2);
 
-    // A reminder due later and a done one leave the dot off; an overdue one in another
-    // workspace too.
+    // An overdue reminder in another workspace leaves the dot off; so do a reminder due later
+    // and a done one.
+    const Workspace first = m.workspace();
+    m.createWorkspace(QStringLiteral("Other"));
+    ASSERT_NE(m.workspace().id, first.id);
+    m.space(first)->reminders().add(QStringLiteral("Elsewhere"), clock.now().addSecs(-60));
     ReminderStore &here = m.currentSpace()->reminders();
     here.add(QStringLiteral("Later"), clock.now().addSecs(3600));
     const auto done = here.add(QStringLiteral("Done"), clock.now().addSecs(-3600));
     here.setDone(*done, true);
-    m.createWorkspace(QStringLiteral("Other"));
-    const Workspace first = m.workspace();
-    for (const Workspace &w : m.workspaces()) {
-        if (w.id != first.id)
-            m.space(w)->reminders().add(QStringLiteral("Elsewhere"), clock.now().addSecs(-60));
-    }
     settle();
     EXPECT_FALSE(bar.buttonFor(NotchTab::reminders)->alert());
 
@@ -282,7 +300,7 @@ TEST_F(HeaderBarTest, ThePowerButtonFlipsTheQuitQuestionAndBrightensWhileItShows
     QTest::mouseClick(power, Qt::LeftButton, {}, power->rect().center());
     EXPECT_FALSE(m.askingQuit()) << "a second click closes the question again";
 
-    QTest::mouseClick(power, Qt::LeftButton, {}, QPoint(0, 0));
+    QTest::mouseClick(power, Qt::LeftButton, {}, QPoint(1, 1));
     EXPECT_FALSE(m.askingQuit()) << "the corner lies outside the round button";
 }
 

@@ -9,6 +9,7 @@
 #include "store/WorkspaceData.h"
 
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -110,11 +111,13 @@ TEST_F(QuitAskTest, EscapeWithdrawsTheQuestionButNeverQuits)
     showAt(ask, ask.sizeHint());
     QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
     QTest::keyClick(&ask, Qt::Key_Escape);
-    EXPECT_FALSE(m.askingQuit());
+    // Cancel's key presses the button for a moment before it acts.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.askingQuit(); }, 2000));
     EXPECT_EQ(quitting.count(), 0);
     // "Close Ombrel" has no key of its own: Return does nothing.
     m.setAskingQuit(true);
     QTest::keyClick(&ask, Qt::Key_Return);
+    QTest::qWait(200);
     EXPECT_TRUE(m.askingQuit());
 }
 

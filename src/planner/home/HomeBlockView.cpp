@@ -5,6 +5,7 @@
 #include "planner/home/NoteCard.h"
 #include "planner/home/TodoCard.h"
 #include "planner/home/WeekRoutinesCard.h"
+#include "planner/TimersCard.h"
 #include "planner/reminders/ReminderCard.h"
 #include "store/WorkspaceData.h"
 
@@ -36,6 +37,7 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::todos:
     case HomeBlock::routines:
     case HomeBlock::reminders:
+    case HomeBlock::timers:
         return true;
     default:
         return false;
@@ -88,6 +90,14 @@ void HomeBlockView::build()
             card = reminders;
         }
         break;
+    case HomeBlock::timers: {
+        // The focus-loop control joins once the model owns the focus loop.
+        auto *timers = new TimersCard(m_model.timers(), nullptr, this);
+        timers->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        timers->setMaximumWidth(QWIDGETSIZE_MAX);
+        card = timers;
+        break;
+    }
     default:
         break;
     }

@@ -54,6 +54,17 @@ QColor symbolColor(const QObject *object)
     return isMonochrome(object) ? Theme::secondaryText() : Theme::accent();
 }
 
+// A block's symbol as a menu icon.
+QIcon symbolIcon(const QString &name)
+{
+    QPixmap pixmap(QSize(16, 16) * qApp->devicePixelRatio());
+    pixmap.setDevicePixelRatio(qApp->devicePixelRatio());
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    drawHomeSymbol(painter, QRectF(0, 0, 16, 16), name, 12, Theme::secondaryText());
+    return QIcon(pixmap);
+}
+
 // A rounded outline, solid or dashed, inside `rect`.
 void strokeSlot(QPainter &painter, const QRectF &rect, const QBrush &brush, qreal width, bool dashed)
 {
@@ -95,6 +106,34 @@ private:
     bool m_targeted = false;
 };
 
+// The remove button of a filled slot: a cross on a black circle with a bright rim.
+class RemoveButton final : public QAbstractButton
+{
+public:
+    explicit RemoveButton(QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setFixedSize(kRemoveFrame);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle(rect());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(circle);
+        painter.setPen(QPen(Theme::brightRim().brush(circle), 0.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(circle.adjusted(0.25, 0.25, -0.25, -0.25));
+        drawHomeSymbol(painter, circle, QStringLiteral("xmark"), kRemoveSymbol, Theme::text());
+    }
+};
+
 // A filled slot: the dimmed card, its outline, the centred label and the remove button.
 class EditableBlock final : public QWidget
 {
@@ -119,9 +158,8 @@ public:
         } else {
             layout->addStretch(1);
         }
-        m_remove = new SymbolButton(QStringLiteral("xmark"), kRemoveSymbol, kRemoveFrame, this);
+        m_remove = new RemoveButton(this);
         m_remove->setObjectName(QStringLiteral("removeSlot") + QString::number(index));
-        m_remove->setColor(Theme::text());
         m_remove->setToolTip(QStringLiteral("Take ") + block.title() + QStringLiteral(" off Home"));
         QObject::connect(m_remove, &QAbstractButton::clicked, this, std::move(remove));
         m_overlay = new Overlay(*this);
@@ -196,7 +234,7 @@ private:
     HomeBlock m_block;
     QWidget *m_card = nullptr;
     QGraphicsOpacityEffect *m_opacity = nullptr;
-    SymbolButton *m_remove = nullptr;
+    RemoveButton *m_remove = nullptr;
     Overlay *m_overlay = nullptr;
     bool m_dragged = false;
     bool m_target = false;
@@ -212,11 +250,12 @@ public:
         setObjectName(QStringLiteral("slot") + QString::number(index));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setEnabled(!available.isEmpty());
         m_menu = new QMenu(this);
         m_menu->setObjectName(QStringLiteral("slotMenu") + QString::number(index));
         for (const HomeBlock block : available) {
-            QAction *action = m_menu->addAction(block.title());
+            QAction *action = m_menu->addAction(symbolIcon(block.symbol()), block.title());
             action->setObjectName(block.rawValue());
             QObject::connect(action, &QAction::triggered, this, [add, block] { add(block); });
         }

@@ -379,13 +379,15 @@ TodoCard::TodoCard(TodoStore &todos, std::function<void(const TodoItem &)> onOpe
     header->addStretch(1);
     m_copy = new CopyListButton(QStringLiteral("Copy this week's to-dos"), [this] { return todoWeekCopyText(m_todos); },
                                 this);
-    header->addWidget(m_copy, 0, Qt::AlignVCenter);
-    header->addSpacing(kCopyGap - kHeaderSpacing);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("todoCount"));
     m_count->setFont(monospacedDigitsFont(11, QFont::Medium));
     setLabelColor(m_count, Theme::secondaryText());
-    header->addWidget(m_count, 0, Qt::AlignBaseline);
+    auto *counted = new QHBoxLayout;
+    counted->setSpacing(kCopyGap);
+    counted->addWidget(m_copy, 0, Qt::AlignVCenter);
+    counted->addWidget(m_count, 0, Qt::AlignVCenter);
+    header->addLayout(counted);
     layout->addLayout(header);
 
     m_list = new QWidget;

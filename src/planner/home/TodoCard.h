@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "store/TodoItem.h"
 
 #include <QHash>
@@ -11,8 +12,6 @@
 #include <functional>
 #include <optional>
 
-#include "platform/Clock.h"
-
 class CopyListButton;
 class QLabel;
 class QLineEdit;
@@ -21,7 +20,6 @@ class SymbolButton;
 class TodoCard;
 class TodoStore;
 class TodoTitle;
-class TruncationProbe;
 
 // One row of the to-do card: the tick, the title (edited in place after a double click) and a
 // cross shown while the pointer is over the row. Children by objectName: "todoTick",

@@ -167,12 +167,14 @@ WeekRoutinesCard::WeekRoutinesCard(RoutineStore &routines, QWidget *parent)
     header->addStretch(1);
     m_copy = new CopyListButton(QStringLiteral("Copy this week's routines"),
                                 [this] { return weekRoutines(m_routines).copyText(); }, this);
-    header->addWidget(m_copy, 0, Qt::AlignVCenter);
-    header->addSpacing(kCopyGap - kHeaderSpacing);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("routinesCount"));
     m_count->setFont(monospacedDigitsFont(11, QFont::Medium));
-    header->addWidget(m_count, 0, Qt::AlignBaseline);
+    auto *counted = new QHBoxLayout;
+    counted->setSpacing(kCopyGap);
+    counted->addWidget(m_copy, 0, Qt::AlignVCenter);
+    counted->addWidget(m_count, 0, Qt::AlignVCenter);
+    header->addLayout(counted);
     layout->addLayout(header);
 
     m_empty = themedLabel(QStringLiteral("No routines this week"), 12, QFont::Normal, Theme::tertiaryText(), this);

@@ -1,0 +1,244 @@
+#include "PrivateBus.h"
+#include "TestEnvironment.h"
+#include "XvfbDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QRect>
+#include <QThread>
+
+#include <functional>
+
+// Xlib's macros stay below every Qt header.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
+
+namespace {
+
+constexpr int kScreenWidth = 1280; // XvfbDisplay's screen
+
+struct WindowState
+{
+    bool exists = false;
+    bool viewable = false;
+    QRect frame;
+    int inputRectangles = 0; // where the window takes the pointer; none: every click passes
+};
+
+// The whole app started as the person starts it, on an X server of the test's own, with its
+// own home, settings, data folder and session bus; the test watches its windows through X and
+// moves the pointer with XTest.
+class ShellProcessTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        ASSERT_TRUE(m_display.isRunning()) << m_display.error().toStdString();
+        m_bus = std::make_unique<PrivateBus>();
+        ASSERT_TRUE(m_bus->isRunning()) << m_bus->error().toStdString();
+        m_x = XOpenDisplay(m_display.display().toLocal8Bit().constData());
+        ASSERT_NE(m_x, nullptr);
+        int event = 0;
+        int error = 0;
+        ASSERT_TRUE(XShapeQueryExtension(m_x, &event, &error));
+    }
+
+    void TearDown() override
+    {
+        if (m_app.state() != QProcess::NotRunning) {
+            m_app.terminate();
+            if (!m_app.waitForFinished(10000)) {
+                m_app.kill();
+                m_app.waitForFinished(5000);
+            }
+        }
+        if (m_x)
+            XCloseDisplay(m_x);
+        m_bus.reset();
+        DataFolderTest::TearDown();
+    }
+
+    void startApp(const QStringList &extra = {})
+    {
+        QStringList env;
+        for (const QString &entry : childEnvironment(homeDir())) {
+            if (!entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("DISPLAY=")
+                && !entry.startsWith("DBUS_SESSION_BUS_ADDRESS="))
+                env.append(entry);
+        }
+        env.append("DISPLAY=" + m_display.display());
+        env.append("DBUS_SESSION_BUS_ADDRESS=" + m_bus->address());
+        m_app.setEnvironment(env);
+        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_app.start(ombrelExecutable(), QStringList{"-NotchDataDir", dataDir()} + extra);
+        ASSERT_TRUE(m_app.waitForStarted(10000));
+    }
+
+    QString nameOf(Window w)
+    {
+        const Atom utf8 = XInternAtom(m_x, "UTF8_STRING", False);
+        const Atom netName = XInternAtom(m_x, "_NET_WM_NAME", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        QString name;
+        if (XGetWindowProperty(m_x, w, netName, 0, 256, False, utf8, &type, &format, &count, &after, &data) == Success
+            && data) {
+            name = QString::fromUtf8(reinterpret_cast<const char *>(data), int(count));
+            XFree(data);
+        }
+        if (name.isEmpty()) {
+            char *plain = nullptr;
+            if (XFetchName(m_x, w, &plain) && plain) {
+                name = QString::fromLocal8Bit(plain);
+                XFree(plain);
+            }
+        }
+        return name;
+    }
+
+    // The top-level window of that title (Xvfb runs no window manager, so the app's windows
+    // are children of the root).
+    WindowState window(const QString &title)
+    {
+        WindowState state;
+        Window root = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_x, DefaultRootWindow(m_x), &root, &parent, &children, &count))
+            return state;
+        for (unsigned int i = 0; i < count; ++i) {
+            if (nameOf(children[i]) != title)
+                continue;
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(m_x, children[i], &attributes))
+                continue;
+            state.exists = true;
+            state.viewable = attributes.map_state == IsViewable;
+            state.frame = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
+            int rectangles = 0;
+            int ordering = 0;
+            if (XRectangle *r = XShapeGetRectangles(m_x, children[i], ShapeInput, &rectangles, &ordering))
+                XFree(r);
+            state.inputRectangles = rectangles;
+            break;
+        }
+        if (children)
+            XFree(children);
+        return state;
+    }
+
+    WindowState panel() { return window("Ombrel Notch"); }
+    WindowState hover() { return window("Ombrel Notch Hover"); }
+
+    bool waitFor(const std::function<bool()> &condition, int ms = 15000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            if (m_app.state() != QProcess::Running)
+                return false;
+            if (condition())
+                return true;
+            QThread::msleep(25);
+        }
+        return condition();
+    }
+
+    bool isClosed()
+    {
+        const WindowState h = hover();
+        return h.viewable && panel().inputRectangles == 0;
+    }
+
+    bool isOpen()
+    {
+        const WindowState p = panel();
+        return p.viewable && p.inputRectangles > 0 && !hover().viewable;
+    }
+
+    void movePointer(int x, int y)
+    {
+        XTestFakeMotionEvent(m_x, -1, x, y, 0);
+        XFlush(m_x);
+    }
+
+    XvfbDisplay m_display;
+    std::unique_ptr<PrivateBus> m_bus;
+    Display *m_x = nullptr;
+    QProcess m_app;
+};
+
+TEST_F(ShellProcessTest, ThePointerRestingOnTheNotchOpensThePanelAndLeavingClosesIt)
+{
+    movePointer(640, 600);
+    startApp();
+    ASSERT_TRUE(waitFor([this] { return panel().viewable && hover().viewable; }, 30000))
+        << "the notch's windows never came up";
+
+    // An island at the top centre; its panel hangs from the screen's top and lets every click
+    // through while closed; the hover window lies over the island.
+    const WindowState closed = panel();
+    EXPECT_EQ(closed.frame, QRect((kScreenWidth - 748) / 2, 0, 748, 260));
+    EXPECT_EQ(closed.inputRectangles, 0);
+    const QRect area = hover().frame;
+    EXPECT_TRUE(area.contains(QPoint(kScreenWidth / 2, 5))) << area.x() << "," << area.y();
+    EXPECT_LE(area.width(), 120);
+
+    movePointer(kScreenWidth / 2, 10);
+    ASSERT_TRUE(waitFor([this] { return isOpen(); })) << "resting on the island did not open the panel";
+    EXPECT_EQ(panel().frame, closed.frame) << "the panel never changes its frame to open";
+
+    // Within the panel it stays; far below it, it closes.
+    movePointer(kScreenWidth / 2, 200);
+    movePointer(kScreenWidth / 2, 600);
+    ASSERT_TRUE(waitFor([this] { return isClosed(); })) << "leaving the panel did not close it";
+
+    // And it opens again.
+    movePointer(kScreenWidth / 2 + 5, 8);
+    EXPECT_TRUE(waitFor([this] { return isOpen(); }));
+}
+
+TEST_F(ShellProcessTest, AClickThroughTheClosedPanelReachesTheWindowBelow)
+{
+    movePointer(100, 700);
+    startApp();
+    ASSERT_TRUE(waitFor([this] { return panel().viewable && hover().viewable; }, 30000));
+
+    // A window of another program under the panel, away from the island.
+    const Window below = XCreateSimpleWindow(m_x, DefaultRootWindow(m_x), 280, 60, 200, 120, 0, 0, 0);
+    XSetWindowAttributes attributes;
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(m_x, below, CWOverrideRedirect, &attributes);
+    XSelectInput(m_x, below, ButtonPressMask | StructureNotifyMask);
+    XMapWindow(m_x, below);
+    XLowerWindow(m_x, below);
+    XSync(m_x, False);
+
+    movePointer(350, 120);
+    XTestFakeButtonEvent(m_x, 1, True, 0);
+    XTestFakeButtonEvent(m_x, 1, False, 0);
+    XFlush(m_x);
+    bool pressed = false;
+    QDeadlineTimer deadline(10000);
+    while (!pressed && !deadline.hasExpired()) {
+        while (XPending(m_x) > 0) {
+            XEvent event;
+            XNextEvent(m_x, &event);
+            pressed = pressed || (event.type == ButtonPress && event.xbutton.window == below);
+        }
+        if (!pressed)
+            QThread::msleep(25);
+    }
+    EXPECT_TRUE(pressed) << "the closed panel took the click";
+    EXPECT_TRUE(isClosed());
+    XDestroyWindow(m_x, below);
+}
+
+} // namespace
