@@ -5,10 +5,17 @@
 #include "app/WindowSnapshots.h"
 #include "command/AIConnect.h"
 #include "notch/NotchShell.h"
+#include "planner/BreakOverlay.h"
+#include "planner/BreakTimer.h"
+#include "planner/FocusLoop.h"
+#include "planner/home/StickyNote.h"
 #include "platform/Defaults.h"
+#include "platform/Log.h"
 #include "platform/TerminationSignal.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
+#include "store/TodoStore.h"
+#include "store/WorkspaceData.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,6 +27,10 @@ namespace {
 
 const QString kShowUpdateNotesHook = QStringLiteral("NotchShowUpdateNotes");
 const QString kSetupNowHook = QStringLiteral("NotchSetupNow");
+const QString kBreakNowHook = QStringLiteral("NotchBreakNow");
+// Logs the current workspace's to-do titles whenever they change, so a test outside the
+// process can see what the running app holds.
+const QString kLogTodosHook = QStringLiteral("NotchLogTodos");
 const QString kSnapshotToHook = QStringLiteral("NotchSnapshotTo");
 const QString kSnapshotAfterHook = QStringLiteral("NotchSnapshotAfter");
 
@@ -79,16 +90,44 @@ void AppDelegate::applicationDidFinishLaunching()
 
     model.dataWatcher().start();
 
-    // The eye breaks, the chats' approval and reply alerts, the screen tools' notice, hands-free
-    // voice and text grab are wired here as those subsystems arrive.
+    QPointer<AppModel> weakModel(&model);
+    const bool withWindows = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+
+    model.breaks().notice = [weakModel](const QString &text) {
+        if (weakModel)
+            weakModel->showToast(text, Notice::Tone::normal, 8);
+    };
+
+    // The chats' approval and reply alerts, the screen tools' notice and hands-free voice are
+    // wired here as those subsystems arrive.
+
+    // A meeting on now holds a break back; the closed mark shows no meetings until the calendar
+    // exists, so nothing is busy yet.
+    model.breaks().isBusy = [] { return false; };
+    if (withWindows)
+        m_breakOverlay = std::make_unique<BreakOverlay>(model.breaks());
+    model.breaks().onFinish = [weakModel] { return weakModel && weakModel->focus().breakFinished(); };
+
+    // Text grab is wired here once it exists.
 
     model.reminderAlerts().start();
     model.applyFeatures();
 
     // The meeting alert comes first here once it exists.
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (withWindows)
         m_notch = std::make_unique<NotchShell>(model);
-    // Then the windows, the sticky note and the app menu.
+
+    // The main and team windows are opened from here once they exist.
+    if (withWindows) {
+        m_stickyNote = std::make_unique<StickyNoteController>(model);
+        QPointer<StickyNoteController> note(m_stickyNote.get());
+        model.setNoteFloating = [note](bool on) {
+            if (note)
+                note->toggle(on);
+        };
+        m_stickyNote->restore();
+    }
+    // Then the app menu.
 
     model.showNotch = [self](std::optional<NotchTab> tab) {
         if (self && self->m_notch)
@@ -97,7 +136,6 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // With no onboarding to show, the start is an existing user's.
     model.announceNewTabs(true);
-    QPointer<AppModel> weakModel(&model);
     model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text) {
         if (weakModel)
             weakModel->showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
@@ -117,6 +155,21 @@ void AppDelegate::runLateHooks()
 {
     if (hookIsOn(kSetupNowHook))
         m_model->beginSetup();
+
+    if (hookIsOn(kBreakNowHook))
+        m_model->breaks().start();
+
+    if (hookIsOn(kLogTodosHook)) {
+        if (WorkspaceData *space = m_model->currentSpace()) {
+            TodoStore *todos = &space->todos();
+            connect(todos, &TodoStore::itemsChanged, this, [todos] {
+                QStringList titles;
+                for (const TodoItem &item : todos->items())
+                    titles.append(item.title);
+                logLine(QStringLiteral("to-dos: ") + titles.join(QStringLiteral(" | ")));
+            });
+        }
+    }
 
     if (const auto folder = hook(kSnapshotToHook); folder && !folder->isEmpty()) {
         qint64 delayMs = defaultSnapshotDelayMs;

@@ -6,8 +6,10 @@
 
 #include <memory>
 
+class BreakOverlay;
 class NotchShell;
 class OpenAtLogin;
+class StickyNoteController;
 class TerminationSignal;
 
 // The running app's delegate: builds the model, and once the app has finished launching wires
@@ -25,6 +27,10 @@ public:
     // The notch's windows and their controller, made at launch; none before, and none without
     // a GUI application.
     NotchShell *notch() const { return m_notch.get(); }
+    // The screens' covers during an eye break and the floating note; made at launch with a GUI
+    // application only.
+    BreakOverlay *breakOverlay() const { return m_breakOverlay.get(); }
+    StickyNoteController *stickyNote() const { return m_stickyNote.get(); }
 
     // The launch sequence; runs once.
     void applicationDidFinishLaunching();
@@ -47,7 +53,9 @@ private:
     void runLateHooks();
 
     std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<BreakOverlay> m_breakOverlay;
     std::unique_ptr<NotchShell> m_notch;
+    std::unique_ptr<StickyNoteController> m_stickyNote;
     std::unique_ptr<OpenAtLogin> m_openAtLogin;
     std::unique_ptr<TerminationSignal> m_signalSource;
     bool m_launched = false;

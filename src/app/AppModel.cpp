@@ -2,11 +2,15 @@
 
 #include "app/Updates.h"
 #include "command/AIConnect.h"
+#include "planner/BreakTimer.h"
+#include "planner/FocusLoop.h"
+#include "platform/IdleTime.h"
 #include "platform/Defaults.h"
 #include "platform/LoginItems.h"
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Paths.h"
+#include "platform/SessionEvents.h"
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
 #include "store/DownloadsStore.h"
@@ -100,6 +104,8 @@ AppServices AppServices::system()
     services.urlOpener = makeSystemUrlOpener();
     services.notifications = makeSystemNotifications();
     services.loginItems = makeAutostartLoginItems(QCoreApplication::applicationFilePath());
+    services.idleTime = makeSystemIdleTime();
+    services.sessionEvents = makeSystemSessionEvents();
     return services;
 }
 
@@ -114,8 +120,9 @@ AppModel::AppModel(AppServices services, QObject *parent)
     m_workspace = currentWorkspace();
 
     m_tray = std::make_unique<TrayStore>(DataDirectory::path());
-    // Quick actions, clipboard history, currency, calculator, pet, translator, eye breaks, text
-    // grab and toggles take their places here, in that order, as their subsystems arrive.
+    // Quick actions, clipboard history, currency, calculator, pet and translator take their
+    // places before the eye breaks, text grab and toggles after, as their subsystems arrive.
+    m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
     m_features = Feature::load();
     m_updates = std::make_unique<Updates>(*m_services.urlOpener);
     m_timers = std::make_unique<TimerStore>(DataDirectory::path());
@@ -151,6 +158,8 @@ AppModel::AppModel(AppServices services, QObject *parent)
 
 AppModel::~AppModel()
 {
+    // The loop holds the timers and the breaks; it goes before either.
+    m_focus.reset();
     if (g_running == this)
         g_running = nullptr;
 }
@@ -312,6 +321,13 @@ ReminderAlerts &AppModel::reminderAlerts()
     return *m_reminderAlerts;
 }
 
+FocusLoop &AppModel::focus()
+{
+    if (!m_focus)
+        m_focus = std::make_unique<FocusLoop>(*m_timers, *m_breaks);
+    return *m_focus;
+}
+
 // --- Data-folder watching and saving ----------------------------------------------------------
 
 FolderWatcher &AppModel::dataWatcher()
@@ -384,8 +400,12 @@ void AppModel::setFeature(Feature feature, bool on)
 
 void AppModel::applyFeatures()
 {
-    // The services behind agents, meetings, media, clipboard, eye breaks and text grab start
-    // and stop here, in that order, once they exist.
+    // The services behind agents, meetings, media and clipboard start and stop before the eye
+    // breaks, text grab after, once they exist.
+    if (m_features.contains(Feature::breaks))
+        m_breaks->startRunning();
+    else
+        m_breaks->stopRunning();
     if (!m_features.contains(Feature::note) && m_noteFloating && setNoteFloating)
         setNoteFloating(false);
     Q_EMIT talkKeyChanged();
@@ -634,8 +654,9 @@ void AppModel::reminderDue(const Reminder &reminder, const Workspace &workspace)
 
 void AppModel::timerDone(const CountdownTimer &timer)
 {
-    // The focus loop hears of its own timers first and takes them without an alert, once it
-    // exists.
+    // The focus loop's own timers end a round, not a wait the person set: no alert.
+    if (focus().timerFinished(timer))
+        return;
     const QString text = timer.title.isEmpty() ? QStringLiteral("Timer done")
                                                : timer.title + QStringLiteral(" \u00B7 done");
     postAlert(text, QStringLiteral("timer"));

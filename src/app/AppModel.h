@@ -24,11 +24,15 @@
 #include <optional>
 
 class AIConnect;
+class BreakTimer;
 class DownloadsStore;
+class FocusLoop;
 class FolderWatcher;
+class IdleTime;
 class LoginItems;
 class Notifications;
 class ReminderAlerts;
+class SessionEvents;
 class TimerStore;
 class TrayStore;
 class Updates;
@@ -42,6 +46,9 @@ struct AppServices final
     std::unique_ptr<UrlOpener> urlOpener;
     std::unique_ptr<Notifications> notifications;
     std::unique_ptr<LoginItems> loginItems;
+    // What the eye breaks read: idle time at a due moment, and wake-ups. Either may be null.
+    std::unique_ptr<IdleTime> idleTime;
+    std::unique_ptr<SessionEvents> sessionEvents;
 
     AppServices();
     AppServices(AppServices &&) noexcept;
@@ -88,6 +95,9 @@ public:
     // --- Stores and services ----------------------------------------------------------------
 
     TrayStore &tray() { return *m_tray; }
+    BreakTimer &breaks() { return *m_breaks; }
+    // The focus loop over the timers and the eye breaks; built on first use.
+    FocusLoop &focus();
     Updates &updates() { return *m_updates; }
     TimerStore &timers() { return *m_timers; }
     DownloadsStore &downloads() { return *m_downloads; }
@@ -323,6 +333,8 @@ private:
     Workspace m_workspace;
 
     std::unique_ptr<TrayStore> m_tray;
+    std::unique_ptr<BreakTimer> m_breaks;
+    std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;
     std::unique_ptr<Updates> m_updates;
     std::unique_ptr<TimerStore> m_timers;

@@ -47,26 +47,6 @@ const QString kCodingActivityKey = QStringLiteral("codingActivityEnabled");
 
 } // namespace
 
-const QList<Feature> &Feature::allCases()
-{
-    static const QList<Feature> all = [] {
-        QList<Feature> list;
-        for (int i = 0; i < count; ++i)
-            list.append(Feature(static_cast<Value>(i)));
-        return list;
-    }();
-    return all;
-}
-
-std::optional<Feature> Feature::fromRawValue(const QString &raw)
-{
-    for (const Feature feature : allCases()) {
-        if (raw == QLatin1String(info(feature).raw))
-            return feature;
-    }
-    return std::nullopt;
-}
-
 QString Feature::rawValue() const
 {
     return QString::fromLatin1(info(*this).raw);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/RawEnum.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -11,7 +13,7 @@ class NotchTab;
 
 // A feature that can be added to the notch, stored on or off in the settings suite under
 // "feature.<raw value>". The cases are in catalogue order; the features page relies on it.
-class Feature final
+class Feature final : public RawEnum<Feature>
 {
 public:
     enum Value : quint8 {
@@ -42,10 +44,6 @@ public:
     constexpr Feature(Value value) : m_value(value) {} // NOLINT: a case is a feature
     constexpr operator Value() const { return m_value; }
 
-    static const QList<Feature> &allCases();
-    // Exact match of the raw value (letter case included).
-    static std::optional<Feature> fromRawValue(const QString &raw);
-
     QString rawValue() const;
     QString title() const;
     QString subtitle() const;
@@ -73,8 +71,3 @@ public:
 private:
     Value m_value = note;
 };
-
-inline size_t qHash(Feature feature, size_t seed = 0) noexcept
-{
-    return qHash(static_cast<int>(Feature::Value(feature)), seed);
-}

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "store/DataFiles.h"
 #include "store/Workspace.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,3 +18,28 @@ struct CommandWorkspace
 
 // Nothing (after printing why) when the workspace's folder cannot be used.
 std::optional<CommandWorkspace> commandWorkspace();
+
+// A verb that changes one store of the current workspace. With no words it only prints the
+// store. Otherwise `change(store, sub, args)` gets the sub-command and the words after it and
+// answers 0, after which the store is written and printed, or the exit status of a failure. The
+// data folder lock is held from reading the file to writing it, so a concurrent writer never
+// loses a change.
+template <typename Store, typename Print, typename Change>
+int changeWorkspaceStore(const QStringList &words, Print print, Change change)
+{
+    DataFolderLock lock;
+    const auto place = commandWorkspace();
+    if (!place)
+        return 1;
+    Store store(place->folder);
+    if (!words.isEmpty()) {
+        if (const int status = change(store, words.first(), words.mid(1)))
+            return status;
+        if constexpr (requires { store.flush(); })
+            store.flush();
+        else
+            store.list().flush();
+    }
+    print(store);
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -32,4 +33,14 @@ inline std::optional<qint64> wholeNumber(const QString &word)
 inline QString joinedFrom(const QStringList &words, qsizetype from)
 {
     return words.mid(from).join(QLatin1Char(' '));
+}
+
+// Whether the word is exactly one of the names.
+inline bool isOneOf(const QString &word, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        if (word == QLatin1String(name))
+            return true;
+    }
+    return false;
 }

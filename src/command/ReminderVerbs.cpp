@@ -7,7 +7,6 @@
 #include "command/NotchVerbs.h"
 #include "platform/Clock.h"
 #include "store/CountdownStore.h"
-#include "store/DataFiles.h"
 #include "store/ReminderStore.h"
 #include "store/TodoStore.h"
 
@@ -19,95 +18,63 @@ const QString kReminderMoveUsage = QStringLiteral("Usage: notch reminder move <n
 const QString kCountdownAddUsage = QStringLiteral(
     "Usage: notch countdown add \"2026-12-12\" <text>  (also \"12.12\", \"12.12.2026\", \"dec 12\", \"friday\", \"in 3 days\")");
 
-bool isOneOf(const QString &word, std::initializer_list<const char *> names)
-{
-    for (const char *name : names) {
-        if (word == QLatin1String(name))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 int reminderCommand(const QStringList &words)
 {
-    DataFolderLock lock;
-    const auto place = commandWorkspace();
-    if (!place)
-        return 1;
-    ReminderStore reminders(place->folder);
-    if (words.isEmpty()) {
-        printReminders(reminders);
-        return 0;
-    }
-
-    const QString &sub = words.first();
-    const QStringList args = words.mid(1);
-    const QDateTime now = Clock::instance().now();
-    if (sub == QLatin1String("add")) {
-        const auto due = args.size() >= 2 ? ReminderStore::parse(args.at(0), now) : std::nullopt;
-        if (!due)
-            return printError(kReminderAddUsage);
-        reminders.add(joinedFrom(args, 1), *due);
-    } else if (isOneOf(sub, {"done", "undo", "remove", "delete", "move"})) {
-        const QString reference = args.value(0);
-        const auto reminder = reference.isEmpty() ? std::nullopt : reminders.find(reference);
-        if (!reminder)
-            return printError(QStringLiteral("No reminder matches. See `notch reminder`."));
-        if (sub == QLatin1String("done")) {
-            reminders.setDone(reminder->id, true);
-        } else if (sub == QLatin1String("undo")) {
-            reminders.setDone(reminder->id, false);
-        } else if (sub == QLatin1String("move")) {
-            const auto due = args.size() >= 2 ? ReminderStore::parse(args.at(1), now) : std::nullopt;
+    const auto change = [](ReminderStore &reminders, const QString &sub, const QStringList &args) {
+        const QDateTime now = Clock::instance().now();
+        if (sub == QLatin1String("add")) {
+            const auto due = args.size() >= 2 ? ReminderStore::parse(args.at(0), now) : std::nullopt;
             if (!due)
-                return printError(kReminderMoveUsage);
-            reminders.reschedule(reminder->id, *due);
+                return printError(kReminderAddUsage);
+            reminders.add(joinedFrom(args, 1), *due);
+        } else if (isOneOf(sub, {"done", "undo", "remove", "delete", "move"})) {
+            const QString reference = args.value(0);
+            const auto reminder = reference.isEmpty() ? std::nullopt : reminders.find(reference);
+            if (!reminder)
+                return printError(QStringLiteral("No reminder matches. See `notch reminder`."));
+            if (sub == QLatin1String("done")) {
+                reminders.setDone(reminder->id, true);
+            } else if (sub == QLatin1String("undo")) {
+                reminders.setDone(reminder->id, false);
+            } else if (sub == QLatin1String("move")) {
+                const auto due = args.size() >= 2 ? ReminderStore::parse(args.at(1), now) : std::nullopt;
+                if (!due)
+                    return printError(kReminderMoveUsage);
+                reminders.reschedule(reminder->id, *due);
+            } else {
+                reminders.remove(reminder->id);
+            }
         } else {
-            reminders.remove(reminder->id);
+            return printUnknown(QStringLiteral("Unknown: notch reminder "), sub);
         }
-    } else {
-        return printUnknown(QStringLiteral("Unknown: notch reminder "), sub);
-    }
-
-    reminders.list().flush();
-    printReminders(reminders);
-    return 0;
+        return 0;
+    };
+    return changeWorkspaceStore<ReminderStore>(words, printReminders, change);
 }
 
 int countdownCommand(const QStringList &words)
 {
-    DataFolderLock lock;
-    const auto place = commandWorkspace();
-    if (!place)
-        return 1;
-    CountdownStore countdowns(place->folder);
-    if (words.isEmpty()) {
-        printCountdowns(countdowns);
+    const auto change = [](CountdownStore &countdowns, const QString &sub, const QStringList &args) {
+        if (sub == QLatin1String("add")) {
+            const auto day = args.size() >= 2 ? CountdownStore::parseDay(args.at(0), Clock::instance().now())
+                                              : std::nullopt;
+            if (!day)
+                return printError(kCountdownAddUsage);
+            if (*day < TodoStore::startOfToday())
+                return printError(QStringLiteral("That day has passed."));
+            countdowns.add(joinedFrom(args, 1), *day);
+        } else if (isOneOf(sub, {"remove", "delete"})) {
+            const QString reference = args.value(0);
+            const auto countdown = reference.isEmpty() ? std::nullopt : countdowns.find(reference);
+            if (!countdown)
+                return printError(QStringLiteral("No countdown matches. See `notch countdown`."));
+            countdowns.remove(countdown->id);
+        } else {
+            return printUnknown(QStringLiteral("Unknown: notch countdown "), sub);
+        }
         return 0;
-    }
-
-    const QString &sub = words.first();
-    const QStringList args = words.mid(1);
-    if (sub == QLatin1String("add")) {
-        const auto day = args.size() >= 2 ? CountdownStore::parseDay(args.at(0), Clock::instance().now()) : std::nullopt;
-        if (!day)
-            return printError(kCountdownAddUsage);
-        if (*day < TodoStore::startOfToday())
-            return printError(QStringLiteral("That day has passed."));
-        countdowns.add(joinedFrom(args, 1), *day);
-    } else if (isOneOf(sub, {"remove", "delete"})) {
-        const QString reference = args.value(0);
-        const auto countdown = reference.isEmpty() ? std::nullopt : countdowns.find(reference);
-        if (!countdown)
-            return printError(QStringLiteral("No countdown matches. See `notch countdown`."));
-        countdowns.remove(countdown->id);
-    } else {
-        return printUnknown(QStringLiteral("Unknown: notch countdown "), sub);
-    }
-
-    countdowns.list().flush();
-    printCountdowns(countdowns);
-    return 0;
+    };
+    return changeWorkspaceStore<CountdownStore>(words, printCountdowns, change);
 }

@@ -5,7 +5,6 @@
 #include "command/CommandStores.h"
 #include "command/CommandWords.h"
 #include "command/NotchVerbs.h"
-#include "store/DataFiles.h"
 #include "store/RoutineStore.h"
 
 namespace {
@@ -52,85 +51,65 @@ QList<int> monthsFromText(const QString &text)
     return months;
 }
 
-bool isOneOf(const QString &word, std::initializer_list<const char *> names)
-{
-    for (const char *name : names) {
-        if (word == QLatin1String(name))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 int routineCommand(const QStringList &words)
 {
-    DataFolderLock lock;
-    const auto place = commandWorkspace();
-    if (!place)
-        return 1;
-    RoutineStore routines(place->folder);
-    if (words.isEmpty()) {
-        printRoutines(routines);
-        return 0;
-    }
+    const auto change = [](RoutineStore &routines, const QString &sub, const QStringList &args) {
+        const auto find = [&routines](const QString &reference) {
+            return reference.isEmpty() ? std::nullopt : routines.find(reference);
+        };
 
-    const QString &sub = words.first();
-    const QStringList args = words.mid(1);
-    const auto find = [&routines](const QString &reference) {
-        return reference.isEmpty() ? std::nullopt : routines.find(reference);
-    };
-
-    if (sub == QLatin1String("add")) {
-        const auto week = args.size() >= 2 ? weekNumber(args.at(0)) : std::nullopt;
-        if (!week)
-            return printError(kAddUsage);
-        routines.add(joinedFrom(args, 1), *week);
-    } else if (sub == QLatin1String("repeat")) {
-        const auto routine = args.size() == 2 ? find(args.at(0)) : std::nullopt;
-        if (!routine)
-            return printError(kRepeatUsage);
-        if (args.at(1).toLower() == QLatin1String("monthly")) {
-            routines.setMonths(routine->id, std::nullopt);
-        } else {
-            const QList<int> months = monthsFromText(args.at(1));
-            if (months.isEmpty())
-                return printError(QStringLiteral("Months like 5,8,11 or may,aug,nov"));
-            routines.setMonths(routine->id, months);
-        }
-    } else if (isOneOf(sub, {"done", "check", "undo", "undone", "remove", "delete", "move", "edit"})) {
-        const auto routine = args.isEmpty() ? std::nullopt : find(args.at(0));
-        if (!routine)
-            return printError(kNoMatch);
-        if (isOneOf(sub, {"done", "check"})) {
-            if (!routine->isDueThisMonth())
-                return printError(QLatin1Char('"') + routine->title + QStringLiteral("\" isn't due this month (next: ")
-                                  + routine->nextDueMonth().value_or(QStringLiteral("?")) + QStringLiteral(")."));
-            routines.setDone(routine->id, true);
-        } else if (isOneOf(sub, {"undo", "undone"})) {
-            routines.setDone(routine->id, false);
-        } else if (isOneOf(sub, {"remove", "delete"})) {
-            routines.remove(routine->id);
-        } else if (sub == QLatin1String("edit")) {
-            const QString title = joinedFrom(args, 1);
-            // The store deletes a routine whose title is made blank; an edit never should.
-            if (title.trimmed().isEmpty())
-                return printError(kEditUsage);
-            routines.rename(routine->id, title);
-        } else {
-            const auto week = args.size() >= 2 ? weekNumber(args.at(1)) : std::nullopt;
+        if (sub == QLatin1String("add")) {
+            const auto week = args.size() >= 2 ? weekNumber(args.at(0)) : std::nullopt;
             if (!week)
-                return printError(kMoveUsage);
-            std::optional<int> position;
-            if (const auto n = args.size() >= 3 ? wholeNumber(args.at(2)) : std::nullopt)
-                position = static_cast<int>(std::clamp<qint64>(*n, 0, std::numeric_limits<int>::max()) - 1);
-            routines.move(routine->id, *week, position);
+                return printError(kAddUsage);
+            routines.add(joinedFrom(args, 1), *week);
+        } else if (sub == QLatin1String("repeat")) {
+            const auto routine = args.size() == 2 ? find(args.at(0)) : std::nullopt;
+            if (!routine)
+                return printError(kRepeatUsage);
+            if (args.at(1).toLower() == QLatin1String("monthly")) {
+                routines.setMonths(routine->id, std::nullopt);
+            } else {
+                const QList<int> months = monthsFromText(args.at(1));
+                if (months.isEmpty())
+                    return printError(QStringLiteral("Months like 5,8,11 or may,aug,nov"));
+                routines.setMonths(routine->id, months);
+            }
+        } else if (isOneOf(sub, {"done", "check", "undo", "undone", "remove", "delete", "move", "edit"})) {
+            const auto routine = args.isEmpty() ? std::nullopt : find(args.at(0));
+            if (!routine)
+                return printError(kNoMatch);
+            if (isOneOf(sub, {"done", "check"})) {
+                if (!routine->isDueThisMonth())
+                    return printError(QLatin1Char('"') + routine->title
+                                      + QStringLiteral("\" isn't due this month (next: ")
+                                      + routine->nextDueMonth().value_or(QStringLiteral("?")) + QStringLiteral(")."));
+                routines.setDone(routine->id, true);
+            } else if (isOneOf(sub, {"undo", "undone"})) {
+                routines.setDone(routine->id, false);
+            } else if (isOneOf(sub, {"remove", "delete"})) {
+                routines.remove(routine->id);
+            } else if (sub == QLatin1String("edit")) {
+                const QString title = joinedFrom(args, 1);
+                // The store deletes a routine whose title is made blank; an edit never should.
+                if (title.trimmed().isEmpty())
+                    return printError(kEditUsage);
+                routines.rename(routine->id, title);
+            } else {
+                const auto week = args.size() >= 2 ? weekNumber(args.at(1)) : std::nullopt;
+                if (!week)
+                    return printError(kMoveUsage);
+                std::optional<int> position;
+                if (const auto n = args.size() >= 3 ? wholeNumber(args.at(2)) : std::nullopt)
+                    position = static_cast<int>(std::clamp<qint64>(*n, 0, std::numeric_limits<int>::max()) - 1);
+                routines.move(routine->id, *week, position);
+            }
+        } else {
+            return printUnknown(QStringLiteral("Unknown: notch routine "), sub);
         }
-    } else {
-        return printUnknown(QStringLiteral("Unknown: notch routine "), sub);
-    }
-
-    routines.list().flush();
-    printRoutines(routines);
-    return 0;
+        return 0;
+    };
+    return changeWorkspaceStore<RoutineStore>(words, printRoutines, change);
 }

@@ -26,7 +26,7 @@ int timerCommand(const QStringList &words)
     }
 
     const QString &sub = words.first();
-    if (sub == QLatin1String("add") || sub == QLatin1String("start")) {
+    if (isOneOf(sub, {"add", "start"})) {
         const auto seconds = words.size() > 1 ? TimerStore::parseDuration(words.at(1)) : std::nullopt;
         if (!seconds || std::isnan(*seconds))
             return printError(kTimerAddUsage);
@@ -35,8 +35,7 @@ int timerCommand(const QStringList &words)
         if (*seconds > TimerStore::maxDuration)
             return printError(QStringLiteral("A timer can run for at most a year."));
         timers.start(joinedFrom(words, 2), *seconds);
-    } else if (sub == QLatin1String("pause") || sub == QLatin1String("resume") || sub == QLatin1String("remove")
-               || sub == QLatin1String("delete") || sub == QLatin1String("stop")) {
+    } else if (isOneOf(sub, {"pause", "resume", "remove", "delete", "stop"})) {
         const QString reference = words.value(1);
         const auto timer = reference.isEmpty() ? std::nullopt : timers.find(reference);
         if (!timer)

@@ -45,6 +45,38 @@ void strokeInsideRoundedRect(QPainter &painter, const QRectF &rect, qreal radius
     painter.restore();
 }
 
+void strokePenInsideRoundedRect(QPainter &painter, const QRectF &rect, qreal radius, const QBrush &brush,
+                                qreal lineWidth, qreal dashOn, qreal dashOff)
+{
+    const qreal half = lineWidth / 2;
+    QPen pen(brush, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    if (dashOn > 0)
+        pen.setDashPattern({dashOn / lineWidth, dashOff / lineWidth});
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(continuousRoundedRect(rect.adjusted(half, half, -half, -half), radius - half));
+    painter.restore();
+}
+
+void paintChipCapsule(QPainter &painter, const QRectF &rect, bool lifted, bool hovering, qreal liftedTilt)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (lifted) {
+        painter.translate(rect.center());
+        painter.rotate(liftedTilt);
+        painter.translate(-rect.center());
+    }
+    const QPainterPath capsule = capsulePath(rect);
+    if (lifted)
+        painter.fillPath(capsule, Qt::black);
+    else if (hovering)
+        painter.fillPath(capsule, Theme::hoverFill());
+    strokeInsideRoundedRect(painter, rect, rect.height() / 2, (lifted ? Theme::brightRim() : Theme::rim()).brush(rect),
+                            1);
+}
+
 void paintCardBackground(QPainter &painter, const QRectF &rect, Surface surface)
 {
     if (rect.width() <= 0 || rect.height() <= 0)

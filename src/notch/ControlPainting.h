@@ -26,6 +26,17 @@ void paintCardBackground(QPainter &painter, const QRectF &rect, Surface surface)
 void strokeInsideRoundedRect(QPainter &painter, const QRectF &rect, qreal radius,
                              const QBrush &brush, qreal lineWidth);
 
+// The same line drawn with a pen, solid or, when `dashOn` is above 0, in dashes of `dashOn`
+// points with gaps of `dashOff` points.
+void strokePenInsideRoundedRect(QPainter &painter, const QRectF &rect, qreal radius, const QBrush &brush,
+                                qreal lineWidth, qreal dashOn = 0, qreal dashOff = 0);
+
+// The capsule of a chip the editors drag: black with the bright rim for the lifted copy that
+// follows the pointer, the hover fill while hovered, else only the rim. The lifted copy is
+// turned by `liftedTilt` degrees about its centre, and the painter is left turned so that the
+// chip's content, drawn next, turns with it.
+void paintChipCapsule(QPainter &painter, const QRectF &rect, bool lifted, bool hovering, qreal liftedTilt);
+
 // The drawn glass capsule behind quiet pills: white at 0.07 (0.16 while pressed) with a
 // 1-point rim inside its edge.
 void paintGlassPill(QPainter &painter, const QRectF &rect, bool pressed);

@@ -52,11 +52,6 @@ EdgeNotice::EdgeNotice(AppModel &model, QWidget *parent)
     refresh();
 }
 
-void EdgeNotice::setMinimumBubbleHeight(int height)
-{
-    m_minimumHeight = height;
-}
-
 qreal EdgeNotice::textWidth(const std::optional<QString> &symbol) const
 {
     qreal room = maxWidth - 2 * kHorizontalPadding;

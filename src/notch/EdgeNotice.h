@@ -21,7 +21,6 @@ public:
     // The bubble's size for the handle's height; empty without a notice.
     QSize bubbleSize(int handleHeight) const;
     QStringList shownLines() const { return m_lines; }
-    void setMinimumBubbleHeight(int height);
 
     static constexpr int maxWidth = 300;
 
@@ -37,5 +36,4 @@ private:
     std::optional<QString> m_symbol;
     QColor m_color;
     QStringList m_lines;
-    int m_minimumHeight = 58;
 };

@@ -92,7 +92,6 @@ void EdgeRootView::refresh()
         m_spring->start();
     }
 
-    m_notice->setMinimumBubbleHeight(int(handle.height()));
     m_notice->setVisible(!expanded && hasNotice);
     refreshPanel(expanded, *edge);
     placeChildren();
@@ -120,6 +119,16 @@ void EdgeRootView::step(double progress)
     placeChildren();
 }
 
+QRegion EdgeRootView::drawnRegion() const
+{
+    QRegion region(continuousRoundedRect(m_now, m_radiusNow).toFillPolygon().toPolygon());
+    if (m_panel)
+        region += m_panel->geometry() & m_now.toAlignedRect();
+    if (m_notice->isVisible())
+        region += m_notice->geometry();
+    return region;
+}
+
 void EdgeRootView::placeChildren()
 {
     m_glass->setGeometry(m_now.toAlignedRect());
@@ -138,4 +147,5 @@ void EdgeRootView::placeChildren()
         const QSize bubble = m_notice->bubbleSize(int(m_now.height()));
         m_notice->setGeometry(edgeNoticeRect(m_now, bubble, *edge).toAlignedRect());
     }
+    Q_EMIT drawnRegionChanged();
 }

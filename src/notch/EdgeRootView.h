@@ -3,6 +3,7 @@
 #include "notch/ShellLayout.h"
 
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 class AppModel;
@@ -32,6 +33,12 @@ public:
 
     // Reads the model again and moves towards what it says.
     void refresh();
+
+    // Where the view draws now: the pill and the notice bubble.
+    QRegion drawnRegion() const;
+
+Q_SIGNALS:
+    void drawnRegionChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

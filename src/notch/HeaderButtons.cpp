@@ -12,15 +12,6 @@ constexpr QSize kFrame(22, 24);
 constexpr qreal kPowerSymbol = 15;
 constexpr qreal kSettingsSymbol = 13;
 
-// Round buttons take clicks inside the circle of their frame.
-bool insideCircle(const QRect &rect, const QPoint &pos)
-{
-    const QPointF centre = QRectF(rect).center();
-    const qreal radius = std::min(rect.width(), rect.height()) / 2.0;
-    const QPointF d = QPointF(pos) + QPointF(0.5, 0.5) - centre;
-    return d.x() * d.x() + d.y() * d.y() <= radius * radius;
-}
-
 void paintCentredSymbol(QWidget &widget, const QString &name, qreal size, const QColor &color)
 {
     QPainter p(&widget);
@@ -33,7 +24,7 @@ void paintCentredSymbol(QWidget &widget, const QString &name, qreal size, const 
 } // namespace
 
 PowerButton::PowerButton(AppModel &model, QWidget *parent)
-    : QAbstractButton(parent)
+    : ShapedButton(ShapedButton::Shape::circle, parent)
     , m_model(model)
 {
     setObjectName(QStringLiteral("powerButton"));
@@ -55,18 +46,13 @@ QSize PowerButton::sizeHint() const
     return kFrame;
 }
 
-bool PowerButton::hitButton(const QPoint &pos) const
-{
-    return insideCircle(rect(), pos);
-}
-
 void PowerButton::paintEvent(QPaintEvent *)
 {
     paintCentredSymbol(*this, QStringLiteral("power.circle.fill"), kPowerSymbol, symbolColor());
 }
 
 SettingsButton::SettingsButton(AppModel &model, QWidget *parent)
-    : QAbstractButton(parent)
+    : ShapedButton(ShapedButton::Shape::circle, parent)
     , m_model(model)
 {
     setObjectName(QStringLiteral("settingsButton"));
@@ -81,11 +67,6 @@ SettingsButton::SettingsButton(AppModel &model, QWidget *parent)
 QSize SettingsButton::sizeHint() const
 {
     return kFrame;
-}
-
-bool SettingsButton::hitButton(const QPoint &pos) const
-{
-    return insideCircle(rect(), pos);
 }
 
 void SettingsButton::paintEvent(QPaintEvent *)

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "notch/ShapedButton.h"
 
 class AppModel;
 
 // The two round buttons at the right end of the notch header.
 
 // Flips the model's quit question: bright while it shows, dim otherwise. Named "powerButton".
-class PowerButton final : public QAbstractButton
+class PowerButton final : public ShapedButton
 {
     Q_OBJECT
 
@@ -18,11 +18,9 @@ public:
     QColor symbolColor() const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
 
 private:
     AppModel &m_model;
@@ -30,7 +28,7 @@ private:
 
 // Opens the main window on its settings page, once the main window exists; until then a click
 // does nothing. Named "settingsButton".
-class SettingsButton final : public QAbstractButton
+class SettingsButton final : public ShapedButton
 {
     Q_OBJECT
 
@@ -38,11 +36,9 @@ public:
     explicit SettingsButton(AppModel &model, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
 
 private:
     AppModel &m_model;

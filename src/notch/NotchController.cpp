@@ -52,11 +52,6 @@ std::optional<qint64> launchInteger(const QString &key)
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-bool pointIn(const QRectF &rect, const QPointF &p)
-{
-    return p.x() >= rect.left() && p.x() < rect.right() && p.y() >= rect.top() && p.y() < rect.bottom();
-}
-
 } // namespace
 
 NotchController::Services NotchController::Services::system()

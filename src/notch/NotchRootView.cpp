@@ -115,9 +115,16 @@ void NotchRootView::refreshContent(bool atEdge)
         m_edge = new EdgeRootView(m_model, this);
         m_edge->setGeometry(rect());
         m_edge->show();
+        connect(m_edge, &EdgeRootView::drawnRegionChanged, this, &NotchRootView::drawnRegionChanged);
+        Q_EMIT drawnRegionChanged();
     } else if (!atEdge && m_edge) {
-        delete m_edge;
+        // A control inside it may have moved the notch away from the edge: it goes once that
+        // control's event is over.
+        m_edge->disconnect(this);
+        m_edge->hide();
+        m_edge->deleteLater();
         m_edge = nullptr;
+        Q_EMIT drawnRegionChanged();
     }
 
     const bool open = m_model.isExpanded() && !atEdge;
@@ -139,6 +146,21 @@ void NotchRootView::step(double progress)
     m_now = NotchBody::interpolated(m_from, m_to, progress);
     clipContent();
     update();
+    Q_EMIT drawnRegionChanged();
+}
+
+QRegion NotchRootView::drawnRegion() const
+{
+    QRegion region;
+    if (m_edge) {
+        region = m_edge->drawnRegion().translated(m_edge->pos());
+    } else if (m_now.width > 0 && m_now.height > 0) {
+        const QRectF frame = m_now.frame(width());
+        region = QRegion(m_now.shape().path(frame).toFillPolygon().toPolygon());
+    }
+    if (region.isEmpty())
+        region = QRegion(width() / 2, 0, 1, 1);
+    return region;
 }
 
 void NotchRootView::clipContent()
@@ -164,6 +186,7 @@ void NotchRootView::resizeEvent(QResizeEvent *)
         m_expanded->setGeometry(QRectF(QPointF((width() - size.width()) / 2, 0), size).toAlignedRect());
     }
     clipContent();
+    Q_EMIT drawnRegionChanged();
 }
 
 void NotchRootView::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 #include "notch/ShellLayout.h"
 
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 class AppModel;
@@ -29,6 +30,13 @@ public:
 
     // Reads the model again; what changed moves with the spring.
     void refresh();
+
+    // Where the view draws now (the body, or the edge view's pill and bubble); never empty, so
+    // a window cut to it keeps a point even when the body has no height.
+    QRegion drawnRegion() const;
+
+Q_SIGNALS:
+    void drawnRegionChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

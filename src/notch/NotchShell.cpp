@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "notch/NotchPanel.h"
 #include "notch/NotchRootView.h"
+#include "platform/DesktopCompositing.h"
 #include "platform/GlobalPointer.h"
 #include "store/TimerStore.h"
 
@@ -44,6 +45,9 @@ NotchShell::NotchShell(AppModel &model, NotchController::Services services, QObj
     , m_hover(std::make_unique<NotchHoverWindow>())
     , m_pointer(makeSystemGlobalPointer())
 {
+    m_composited = desktopComposites();
+    if (!m_composited)
+        connect(m_panel->rootView(), &NotchRootView::drawnRegionChanged, this, &NotchShell::cutWindows);
     m_controller = std::make_unique<NotchController>(model, *this, std::move(services));
     // The panel stays on screen for the life of the app; what it shows is the root view's.
     m_panel->show();
@@ -73,12 +77,16 @@ NotchShell::NotchShell(AppModel &model, NotchController::Services services, QObj
 NotchShell::~NotchShell()
 {
     qApp->removeEventFilter(this);
+    // The windows go after this object's own part: nothing of theirs may call back into it.
+    m_panel->rootView()->disconnect(this);
+    m_hover->disconnect(this);
     m_controller.reset();
 }
 
 void NotchShell::setPanelFrame(const QRectF &frame)
 {
     m_panel->setGeometry(frame.toAlignedRect());
+    cutWindows();
 }
 
 void NotchShell::setTakesPointer(bool takes)
@@ -93,10 +101,38 @@ void NotchShell::setHoverArea(const std::optional<QRectF> &area)
         return;
     }
     m_hover->setGeometry(area->toAlignedRect());
+    cutWindows();
     if (!m_hover->isVisible()) {
         m_restingAt = pointer();
         m_hover->show();
     }
+}
+
+void NotchShell::cutWindows()
+{
+    if (m_composited)
+        return;
+    // With nothing composing the desktop, see-through pixels would show black: the panel keeps
+    // only what it draws. The hover window keeps the part of the closed notch inside its
+    // rectangle and the line along the screen edge, where a pointer pushed against the edge
+    // ends up; the rest of its rectangle no longer listens.
+    const QRegion drawn = m_panel->rootView()->drawnRegion();
+    m_panel->setMask(drawn);
+    const QRect hover = m_hover->geometry();
+    if (hover.isEmpty())
+        return;
+    const QRectF screen = m_model.geometry().screenFrame;
+    QRect line;
+    if (const auto edge = m_model.geometry().edge) {
+        const int x = *edge == PanelEdge::left ? int(screen.left()) : int(std::ceil(screen.right())) - 1;
+        line = QRect(x, hover.top(), 1, hover.height());
+    } else {
+        line = QRect(hover.left(), int(screen.top()), hover.width(), 1);
+    }
+    QRegion keep = (drawn.translated(m_panel->pos()) & hover) + (line & hover);
+    if (keep.isEmpty())
+        keep = QRegion(hover.left(), hover.top(), 1, 1);
+    m_hover->setMask(keep.translated(-hover.topLeft()));
 }
 
 bool NotchShell::isKey() const

@@ -44,8 +44,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Without a compositing manager the windows are cut to what they draw.
+    bool cutsWindows() const { return !m_composited; }
+
 private:
     void scheduleMinuteRefresh();
+    void cutWindows();
 
     AppModel &m_model;
     std::unique_ptr<NotchPanel> m_panel;
@@ -53,6 +57,7 @@ private:
     std::unique_ptr<GlobalPointer> m_pointer;
     std::unique_ptr<NotchController> m_controller;
     ScheduledWork m_minute;
+    bool m_composited = true;
     // Where the pointer was when the hover window came up under it.
     std::optional<QPointF> m_restingAt;
     QSet<QObject *> m_menus;

@@ -60,50 +60,17 @@ std::optional<QList<NotchTab>> readTabs(const QString &key)
     const auto names = Defaults::suite().stringList(key);
     if (!names)
         return std::nullopt;
-    QList<NotchTab> tabs;
-    for (const QString &name : *names) {
-        if (const auto tab = NotchTab::fromRawValue(name))
-            tabs.append(*tab);
-    }
-    return tabs;
-}
-
-QStringList rawValues(const QList<NotchTab> &tabs)
-{
-    QStringList names;
-    for (const NotchTab tab : tabs)
-        names.append(tab.rawValue());
-    return names;
+    return NotchTab::fromRawValues(*names);
 }
 
 QStringList rawValuesInCaseOrder(const QSet<NotchTab> &tabs)
 {
     QList<NotchTab> sorted(tabs.cbegin(), tabs.cend());
     std::sort(sorted.begin(), sorted.end());
-    return rawValues(sorted);
+    return NotchTab::rawValues(sorted);
 }
 
 } // namespace
-
-const QList<NotchTab> &NotchTab::allCases()
-{
-    static const QList<NotchTab> all = [] {
-        QList<NotchTab> list;
-        for (int i = 0; i < count; ++i)
-            list.append(NotchTab(static_cast<Value>(i)));
-        return list;
-    }();
-    return all;
-}
-
-std::optional<NotchTab> NotchTab::fromRawValue(const QString &raw)
-{
-    for (const NotchTab tab : allCases()) {
-        if (raw == QLatin1String(info(tab).raw))
-            return tab;
-    }
-    return std::nullopt;
-}
 
 QString NotchTab::rawValue() const
 {
@@ -144,7 +111,7 @@ QSet<NotchTab> loadHiddenTabs()
 void saveTabLists(const QList<NotchTab> &order, const QSet<NotchTab> &hidden)
 {
     Defaults &suite = Defaults::suite();
-    suite.setStringList(kOrderKey, rawValues(order));
+    suite.setStringList(kOrderKey, NotchTab::rawValues(order));
     suite.setStringList(kHiddenKey, rawValuesInCaseOrder(hidden));
 }
 
@@ -168,7 +135,7 @@ NewTabsFound mergeNewTabs(bool existingUser)
     for (const NotchTab tab : result.found)
         result.newTabs.insert(tab);
 
-    Defaults::suite().setStringList(kKnownKey, rawValues(NotchTab::allCases()));
+    Defaults::suite().setStringList(kKnownKey, NotchTab::rawValues(NotchTab::allCases()));
     saveNewTabs(result.newTabs);
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/RawEnum.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -8,7 +10,7 @@
 
 // A tab of the notch, stored by its raw value (the case name). Case order is the declaration
 // order below; stored sets are written in it.
-class NotchTab final
+class NotchTab final : public RawEnum<NotchTab>
 {
 public:
     enum Value : quint8 {
@@ -40,10 +42,6 @@ public:
     constexpr NotchTab(Value value) : m_value(value) {} // NOLINT: a case is a tab
     constexpr operator Value() const { return m_value; }
 
-    static const QList<NotchTab> &allCases();
-    // Exact match of the raw value (letter case included).
-    static std::optional<NotchTab> fromRawValue(const QString &raw);
-
     QString rawValue() const;
     // The tab button's title, help text and accessibility label.
     QString title() const;
@@ -53,11 +51,6 @@ public:
 private:
     Value m_value = home;
 };
-
-inline size_t qHash(NotchTab tab, size_t seed = 0) noexcept
-{
-    return qHash(static_cast<int>(NotchTab::Value(tab)), seed);
-}
 
 // The person's arrangement of tabs in the settings suite: "notchTabs" (the order),
 // "hiddenNotchTabs", "knownNotchTabs" and "newNotchTabs", each a list of raw values. Names that

@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "notch/ContinuousShapes.h"
 #include "notch/ControlPainting.h"
+#include "notch/DropPanel.h"
 #include "notch/Symbols.h"
 #include "notch/Theme.h"
 #include "planner/home/FlowLayout.h"
@@ -114,18 +115,10 @@ protected:
 };
 
 // The black bar of the notch's tabs.
-class BarPanel final : public QWidget
+class BarPanel final : public DropPanel
 {
 public:
-    using QWidget::QWidget;
-    bool isTargeted() const { return m_targeted; }
-    void setTargeted(bool targeted)
-    {
-        if (targeted == m_targeted)
-            return;
-        m_targeted = targeted;
-        update();
-    }
+    using DropPanel::DropPanel;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -134,50 +127,29 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r(rect());
         p.fillPath(continuousRoundedRect(r, kBarCorner), Qt::black);
-        if (m_targeted)
+        if (isTargeted())
             strokeInsideRoundedRect(p, r, kBarCorner, Theme::highlight(), kTargetedStroke);
         else
             strokeInsideRoundedRect(p, r, kBarCorner, Theme::rim().brush(r), kBarRimStroke);
     }
-
-private:
-    bool m_targeted = false;
 };
 
 // The shelf: a dashed outline, solid and bright while a bar tab is over it.
-class ShelfPanel final : public QWidget
+class ShelfPanel final : public DropPanel
 {
 public:
-    using QWidget::QWidget;
-    bool isTargeted() const { return m_targeted; }
-    void setTargeted(bool targeted)
-    {
-        if (targeted == m_targeted)
-            return;
-        m_targeted = targeted;
-        update();
-    }
+    using DropPanel::DropPanel;
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         const QRectF r(rect());
-        if (m_targeted) {
+        if (isTargeted())
             strokeInsideRoundedRect(p, r, kShelfCorner, Theme::highlight(), kTargetedStroke);
-            return;
-        }
-        const qreal half = kShelfRimStroke / 2;
-        QPen pen(Theme::rim().brush(r), kShelfRimStroke, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        pen.setDashPattern({kDashOn / kShelfRimStroke, kDashOff / kShelfRimStroke});
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(continuousRoundedRect(r.adjusted(half, half, -half, -half), kShelfCorner - half));
+        else
+            strokePenInsideRoundedRect(p, r, kShelfCorner, Theme::rim().brush(r), kShelfRimStroke, kDashOn, kDashOff);
     }
-
-private:
-    bool m_targeted = false;
 };
 
 // The insertion marker: a thin bright capsule.
@@ -312,18 +284,7 @@ void TabChip::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(opacity());
     const QRectF r = capsuleRect();
-    if (m_isLifted) {
-        p.translate(r.center());
-        p.rotate(kLiftedTilt);
-        p.translate(-r.center());
-    }
-    const QPainterPath capsule = capsulePath(r);
-    if (m_isLifted)
-        p.fillPath(capsule, Qt::black);
-    else if (m_hovering)
-        p.fillPath(capsule, Theme::hoverFill());
-    const ThemeGradient &rim = m_isLifted ? Theme::brightRim() : Theme::rim();
-    strokeInsideRoundedRect(p, r, r.height() / 2, rim.brush(r), 1.0);
+    paintChipCapsule(p, r, m_isLifted, m_hovering, kLiftedTilt);
 
     qreal x = r.left() + kChipPadding;
     const qreal side = symbolBoxSize(kChipSymbol);
@@ -519,8 +480,8 @@ void NotchTabsEditor::refreshDragLooks()
     const TabEditorFrames f = frames();
     const bool barTargeted = TabsEditor::isBarTargeted(m_drag, m_lists, f);
     const bool shelfTargeted = TabsEditor::isShelfTargeted(m_drag, m_lists, f);
-    static_cast<BarPanel *>(m_bar)->setTargeted(barTargeted);
-    static_cast<ShelfPanel *>(m_shelf)->setTargeted(shelfTargeted);
+    static_cast<DropPanel *>(m_bar)->setTargeted(barTargeted);
+    static_cast<DropPanel *>(m_shelf)->setTargeted(shelfTargeted);
     m_shelfTitle->setText(shelfTargeted ? QStringLiteral("Drop to hide it") : QStringLiteral("Hidden"));
     setTextColor(m_shelfTitle, shelfTargeted ? Theme::text() : Theme::tertiaryText());
     m_shelfFull->setVisible(m_lists.isFull() && !m_lists.shelf.isEmpty() && !shelfTargeted);

@@ -28,7 +28,7 @@ QFont titleFont()
 
 PillButton::PillButton(const QString &title, const QString &icon, bool prominent,
                        std::function<void()> action, QWidget *parent)
-    : QAbstractButton(parent)
+    : ShapedButton(ShapedButton::Shape::capsule, parent)
     , m_icon(icon)
     , m_prominent(prominent)
     , m_action(std::move(action))
@@ -74,11 +74,6 @@ QSize PillButton::sizeHint() const
     const qreal iconWidth = m_icon.isEmpty() ? 0 : symbolBoxSize(kIconSize);
     const qreal gap = textWidth > 0 && iconWidth > 0 ? kSpacing : 0;
     return {int(std::ceil(2 * kPadding + iconWidth + gap + textWidth)), int(kHeight)};
-}
-
-bool PillButton::hitButton(const QPoint &pos) const
-{
-    return capsulePath(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
 }
 
 void PillButton::paintEvent(QPaintEvent *)

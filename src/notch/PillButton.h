@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "notch/ShapedButton.h"
 
 #include <functional>
 
 // The capsule button of the shared controls: a symbol and a title in a row. Prominent draws
 // black content on a white capsule; otherwise primary text on a faint capsule with the rim.
 // A disabled pill is drawn at 40 % and does not act.
-class PillButton final : public QAbstractButton
+class PillButton final : public ShapedButton
 {
     Q_OBJECT
 
@@ -24,11 +24,9 @@ public:
     void setAction(std::function<void()> action) { m_action = std::move(action); }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
 
 private:
     QString m_icon;

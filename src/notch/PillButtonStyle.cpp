@@ -20,7 +20,7 @@ constexpr qreal kDisabledOpacity = 0.4;
 } // namespace
 
 PillStyledButton::PillStyledButton(const QString &title, PillButtonStyle style, QWidget *parent)
-    : QAbstractButton(parent)
+    : ShapedButton(ShapedButton::Shape::capsule, parent)
     , m_style(style)
 {
     setText(title);
@@ -57,11 +57,6 @@ QSize PillStyledButton::sizeHint() const
     const qreal padding = m_style.prominent ? kProminentPadding : kQuietPadding;
     const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(text());
     return {int(std::ceil(2 * padding + textWidth)), int(kHeight)};
-}
-
-bool PillStyledButton::hitButton(const QPoint &pos) const
-{
-    return capsulePath(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
 }
 
 void PillStyledButton::paintEvent(QPaintEvent *)

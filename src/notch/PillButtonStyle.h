@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "notch/ShapedButton.h"
 
 // The shared capsule look of a text button: prominent for a page's main action (black on a
 // white capsule, dimmed when disabled), quiet otherwise (on the glass capsule, red when
@@ -11,7 +11,7 @@ struct PillButtonStyle final
 };
 
 // A text button drawn in PillButtonStyle.
-class PillStyledButton final : public QAbstractButton
+class PillStyledButton final : public ShapedButton
 {
     Q_OBJECT
 
@@ -26,11 +26,9 @@ public:
     void setDestructive(bool destructive);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
 
 private:
     void applyFont();

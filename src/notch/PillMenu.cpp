@@ -11,7 +11,7 @@
 #include <memory>
 
 PillMenuBase::PillMenuBase(QWidget *parent)
-    : QAbstractButton(parent)
+    : ShapedButton(ShapedButton::Shape::capsule, parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -49,11 +49,6 @@ QList<MenuEntry> PillMenuBase::menuEntries()
 QSize PillMenuBase::sizeHint() const
 {
     return PillLabel::sizeFor(m_label);
-}
-
-bool PillMenuBase::hitButton(const QPoint &pos) const
-{
-    return capsulePath(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
 }
 
 void PillMenuBase::paintEvent(QPaintEvent *)

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "notch/MenuEntry.h"
-
-#include <QAbstractButton>
+#include "notch/ShapedButton.h"
 
 #include <functional>
 #include <utility>
@@ -10,7 +9,7 @@
 // A capsule menu picker: the face is a PillLabel showing the current choice; a click opens a
 // menu of the choices with a check mark at the selected one. Picking calls `choose`; the
 // picker never changes its selection itself (the caller does, through setSelection).
-class PillMenuBase : public QAbstractButton
+class PillMenuBase : public ShapedButton
 {
     Q_OBJECT
 
@@ -23,7 +22,6 @@ public:
     QList<MenuEntry> menuEntries();
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     explicit PillMenuBase(QWidget *parent);
@@ -32,7 +30,6 @@ protected:
     virtual void chosen(int index) = 0;
 
     void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
 
 private:
     void openMenu();

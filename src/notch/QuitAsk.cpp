@@ -195,7 +195,7 @@ void QuitAsk::paintEvent(QPaintEvent *)
 }
 
 QuitAskButton::QuitAskButton(Kind kind, const QString &title, QWidget *parent)
-    : QAbstractButton(parent)
+    : ShapedButton(ShapedButton::Shape::capsule, parent)
     , m_kind(kind)
 {
     setText(title);
@@ -213,11 +213,6 @@ QSize QuitAskButton::sizeHint() const
 {
     const qreal w = std::ceil(QFontMetricsF(titleFont()).horizontalAdvance(text())) + 2 * kButtonPadding;
     return {int(std::ceil(w)), int(kButtonHeight)};
-}
-
-bool QuitAskButton::hitButton(const QPoint &pos) const
-{
-    return capsulePath(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
 }
 
 void QuitAskButton::paintEvent(QPaintEvent *)

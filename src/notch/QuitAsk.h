@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "notch/ShapedButton.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -34,7 +35,7 @@ private:
 };
 
 // The capsule buttons of the question.
-class QuitAskButton final : public QAbstractButton
+class QuitAskButton final : public ShapedButton
 {
     Q_OBJECT
 
@@ -43,11 +44,9 @@ public:
     QuitAskButton(Kind kind, const QString &title, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
 
 private:
     QFont titleFont() const;

@@ -93,7 +93,7 @@ private:
 
 TabButton::TabButton(NotchTab tab, AppModel &model, bool titled, std::optional<int> badge, bool alert,
                      QWidget *parent)
-    : QAbstractButton(parent)
+    : ShapedButton(ShapedButton::Shape::capsule, parent)
     , m_tab(tab)
     , m_model(model)
     , m_titled(titled)
@@ -206,11 +206,6 @@ QSize TabButton::sizeHint() const
         return {int(kPlainWidth), int(kHeight)};
     const qreal title = std::ceil(QFontMetricsF(titleFont()).horizontalAdvance(m_tab.title()));
     return {int(std::ceil(2 * kTitlePadding + kSymbolWidth + kTitleSpacing + title)), int(kHeight)};
-}
-
-bool TabButton::hitButton(const QPoint &pos) const
-{
-    return capsulePath(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
 }
 
 bool TabButton::event(QEvent *event)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "notch/NotchTab.h"
+#include "notch/ShapedButton.h"
 
-#include <QAbstractButton>
 #include <QPointer>
 
 #include <optional>
@@ -13,7 +13,7 @@ class TabBadge;
 // The button of one notch tab: its symbol, and its title too when it is the selected tab and
 // `titled`; a count at the top right, or an amber dot when there is no count. A click records
 // the tab as picked and selects it. The selection and the marks follow the model.
-class TabButton final : public QAbstractButton
+class TabButton final : public ShapedButton
 {
     Q_OBJECT
 
@@ -38,11 +38,9 @@ public:
     void refreshMarks();
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
     bool event(QEvent *event) override;
 
 private:

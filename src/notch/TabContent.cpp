@@ -80,7 +80,11 @@ void TabContent::refreshPage()
     if (m_page && notes == m_showsNotes && (notes || m_pageTab == tab))
         return;
 
-    delete m_page;
+    // The page may be the one whose click brought this change: it goes once its event is over.
+    if (m_page) {
+        m_page->hide();
+        m_page->deleteLater();
+    }
     m_showsNotes = notes;
     if (notes) {
         m_page = new UpdateNotesView(m_model, this);

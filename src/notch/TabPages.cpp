@@ -63,9 +63,8 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
             page = new RoutinesView(space->routines(), parent);
         break;
     case NotchTab::reminders:
-        // The focus loop joins the timers card once the model keeps one.
         if (space)
-            page = new RemindersView(space->reminders(), space->countdowns(), model.timers(), nullptr, parent);
+            page = new RemindersView(space->reminders(), space->countdowns(), model.timers(), &model.focus(), parent);
         break;
     default:
         break;

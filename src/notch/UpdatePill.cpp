@@ -52,7 +52,7 @@ void showNotes(AppModel &model, bool show)
 } // namespace UpdateActions
 
 UpdatePill::UpdatePill(AppModel &model, QWidget *parent)
-    : QAbstractButton(parent)
+    : ShapedButton(ShapedButton::Shape::capsule, parent)
     , m_model(model)
 {
     setObjectName(QStringLiteral("updatePill"));
@@ -76,11 +76,6 @@ QSize UpdatePill::sizeHint() const
     return {int(std::ceil(w)), int(kPillHeight)};
 }
 
-bool UpdatePill::hitButton(const QPoint &pos) const
-{
-    return capsulePath(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
-}
-
 void UpdatePill::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -93,7 +88,7 @@ void UpdatePill::paintEvent(QPaintEvent *)
 }
 
 UpdateInfoButton::UpdateInfoButton(AppModel &model, QWidget *parent)
-    : QAbstractButton(parent)
+    : ShapedButton(ShapedButton::Shape::circle, parent)
     , m_model(model)
 {
     setObjectName(QStringLiteral("updateInfoButton"));
@@ -114,13 +109,6 @@ void UpdateInfoButton::refreshToolTip()
 QSize UpdateInfoButton::sizeHint() const
 {
     return kInfoFrame;
-}
-
-bool UpdateInfoButton::hitButton(const QPoint &pos) const
-{
-    const QPointF d = QPointF(pos) + QPointF(0.5, 0.5) - QRectF(rect()).center();
-    const qreal radius = std::min(width(), height()) / 2.0;
-    return d.x() * d.x() + d.y() * d.y() <= radius * radius;
 }
 
 void UpdateInfoButton::paintEvent(QPaintEvent *)

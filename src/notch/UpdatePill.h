@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "notch/ShapedButton.h"
 
 class AppModel;
 
@@ -13,7 +13,7 @@ void showNotes(AppModel &model, bool show);
 } // namespace UpdateActions
 
 // The small white "Update Now" capsule in the header; installs now. Named "updatePill".
-class UpdatePill final : public QAbstractButton
+class UpdatePill final : public ShapedButton
 {
     Q_OBJECT
 
@@ -21,11 +21,9 @@ public:
     explicit UpdatePill(AppModel &model, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
 
 private:
     void refreshToolTip();
@@ -35,7 +33,7 @@ private:
 
 // The round "info" button of the edge panel's tab bar; shows the update notes. Named
 // "updateInfoButton".
-class UpdateInfoButton final : public QAbstractButton
+class UpdateInfoButton final : public ShapedButton
 {
     Q_OBJECT
 
@@ -43,11 +41,9 @@ public:
     explicit UpdateInfoButton(AppModel &model, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
 
 private:
     void refreshToolTip();

@@ -67,7 +67,10 @@ void VerticalTabBar::rebuildTabs()
     if (built == tabs)
         return;
     while (QLayoutItem *item = m_tabs->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
         delete item;
     }
     m_buttons.clear();

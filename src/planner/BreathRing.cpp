@@ -25,16 +25,9 @@ QColor white(double alpha)
 } // namespace
 
 BreathRing::BreathRing(QWidget *parent)
-    : QWidget(parent)
-    , m_ticker(new FrameTicker(this, kFramesPerSecond))
+    : AnimatedView(kFramesPerSecond, parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void BreathRing::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_ticker->restart();
 }
 
 void BreathRing::paintEvent(QPaintEvent *)
@@ -43,7 +36,7 @@ void BreathRing::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double t = m_ticker->elapsed();
+    const double t = ticker().elapsed();
     const BreathRingLayout layout = breathRingLayout(QSizeF(size()));
 
     if (layout.ring.width() > 0) {

@@ -23,18 +23,10 @@ QColor withAlpha(QColor colour, double alpha)
 } // namespace
 
 FlowField::FlowField(QWidget *parent)
-    : QWidget(parent)
-    , m_ticker(new FrameTicker(this, kFramesPerSecond))
+    : AnimatedView(kFramesPerSecond, parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void FlowField::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // A new size lays the glows out anew, and their motion starts over.
-    m_ticker->restart();
 }
 
 void FlowField::paintEvent(QPaintEvent *)
@@ -44,7 +36,7 @@ void FlowField::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Qt::black);
     if (width() <= 0)
         return;
-    const double t = m_ticker->elapsed();
+    const double t = ticker().elapsed();
     const QSizeF size(width(), height());
     const auto &glows = flowGlows();
     for (int i = 0; i < int(glows.size()); ++i) {

@@ -60,3 +60,15 @@ void FrameTicker::follow()
     else if (!run && m_timer.isActive())
         m_timer.stop();
 }
+
+AnimatedView::AnimatedView(double framesPerSecond, QWidget *parent)
+    : QWidget(parent)
+    , m_ticker(new FrameTicker(this, framesPerSecond))
+{
+}
+
+void AnimatedView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_ticker->restart();
+}

@@ -3,11 +3,10 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 // Drives a painted animation: while its widget is shown it calls `tick` (by default the
 // widget's update()) at a fixed frame rate, and it stops the moment the widget is hidden, so no
@@ -42,4 +41,20 @@ private:
     QElapsedTimer m_clock;
     std::optional<double> m_held;
     bool m_active = true;
+};
+
+// A view that paints a motion of its own, driven by its ticker; a new size lays the picture out
+// anew, so the motion starts over.
+class AnimatedView : public QWidget
+{
+public:
+    AnimatedView(double framesPerSecond, QWidget *parent);
+
+    FrameTicker &ticker() const { return *m_ticker; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    FrameTicker *m_ticker;
 };

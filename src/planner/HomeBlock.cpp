@@ -46,26 +46,6 @@ const QString kHomeBlocksKey = QStringLiteral("homeBlocks");
 
 } // namespace
 
-const QList<HomeBlock> &HomeBlock::allCases()
-{
-    static const QList<HomeBlock> all = [] {
-        QList<HomeBlock> list;
-        for (int i = 0; i < count; ++i)
-            list.append(HomeBlock(static_cast<Value>(i)));
-        return list;
-    }();
-    return all;
-}
-
-std::optional<HomeBlock> HomeBlock::fromRawValue(const QString &raw)
-{
-    for (const HomeBlock block : allCases()) {
-        if (raw == QLatin1String(info(block).raw))
-            return block;
-    }
-    return std::nullopt;
-}
-
 QString HomeBlock::rawValue() const
 {
     return QString::fromLatin1(info(*this).raw);
@@ -91,18 +71,10 @@ QList<HomeBlock> loadHomeBlocks()
     const auto names = Defaults::suite().stringList(kHomeBlocksKey);
     if (!names)
         return {HomeBlock::note, HomeBlock::todos, HomeBlock::routines};
-    QList<HomeBlock> blocks;
-    for (const QString &name : *names) {
-        if (const auto block = HomeBlock::fromRawValue(name))
-            blocks.append(*block);
-    }
-    return blocks;
+    return HomeBlock::fromRawValues(*names);
 }
 
 void saveHomeBlocks(const QList<HomeBlock> &blocks)
 {
-    QStringList names;
-    for (const HomeBlock block : blocks)
-        names.append(block.rawValue());
-    Defaults::suite().setStringList(kHomeBlocksKey, names);
+    Defaults::suite().setStringList(kHomeBlocksKey, HomeBlock::rawValues(blocks));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Feature.h"
+#include "store/RawEnum.h"
 
 #include <QList>
 #include <QString>
@@ -9,7 +10,7 @@
 
 // A block that can sit on the Home page, stored by its raw value (the case name). The
 // declaration order is the order the Home editor offers the blocks in.
-class HomeBlock final
+class HomeBlock final : public RawEnum<HomeBlock>
 {
 public:
     enum Value : quint8 {
@@ -41,10 +42,6 @@ public:
     constexpr HomeBlock(Value value) : m_value(value) {} // NOLINT: a case is a block
     constexpr operator Value() const { return m_value; }
 
-    static const QList<HomeBlock> &allCases();
-    // Exact match of the raw value (letter case included).
-    static std::optional<HomeBlock> fromRawValue(const QString &raw);
-
     QString rawValue() const;
     QString title() const;
     QString symbol() const;
@@ -55,11 +52,6 @@ public:
 private:
     Value m_value = today;
 };
-
-inline size_t qHash(HomeBlock block, size_t seed = 0) noexcept
-{
-    return qHash(static_cast<int>(HomeBlock::Value(block)), seed);
-}
 
 // The person's Home blocks in Home order, from the settings-suite key "homeBlocks": names that
 // match no block are skipped, duplicates kept; note, todos, routines when the key is absent or

@@ -186,13 +186,7 @@ std::optional<bool> Defaults::optionalBoolean(const QString &key) const
     const auto text = string(key);
     if (!text)
         return std::nullopt;
-    const QString t = text->trimmed();
-    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    return ok && n != 0.0;
+    return textReadsTrue(*text);
 }
 
 bool Defaults::boolean(const QString &key) const
@@ -209,9 +203,8 @@ std::optional<double> Defaults::number(const QString &key) const
     const double n = text->trimmed().toDouble(&ok);
     if (ok)
         return n;
-    const QString t = text->trimmed();
-    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+    // Not a number, so this is true only for the words.
+    if (textReadsTrue(*text))
         return 1.0;
     return std::nullopt;
 }
@@ -296,4 +289,15 @@ void Defaults::remove(const QString &key)
 void Defaults::sync()
 {
     m_settings->sync();
+}
+
+bool textReadsTrue(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    return ok && n != 0.0;
 }

@@ -1,5 +1,7 @@
 #include "platform/WindowFocus.h"
 
+#include "platform/XlibCalls.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
@@ -9,44 +11,6 @@
 #include <X11/Xlib.h>
 
 namespace {
-
-int g_trappedErrors = 0;
-
-int countError(Display *, XErrorEvent *)
-{
-    ++g_trappedErrors;
-    return 0;
-}
-
-// A window can go away between two requests; Xlib's default handler would end the process.
-class ErrorTrap final
-{
-public:
-    explicit ErrorTrap(Display *display)
-        : m_display(display)
-    {
-        XSync(m_display, False);
-        g_trappedErrors = 0;
-        m_previous = XSetErrorHandler(countError);
-    }
-    ~ErrorTrap()
-    {
-        XSync(m_display, False);
-        XSetErrorHandler(m_previous);
-    }
-    ErrorTrap(const ErrorTrap &) = delete;
-    ErrorTrap &operator=(const ErrorTrap &) = delete;
-
-    bool failed()
-    {
-        XSync(m_display, False);
-        return g_trappedErrors > 0;
-    }
-
-private:
-    Display *m_display;
-    int (*m_previous)(Display *, XErrorEvent *) = nullptr;
-};
 
 class X11WindowFocus final : public WindowFocus
 {
@@ -62,7 +26,7 @@ public:
         Display *display = this->display();
         if (!display)
             return std::nullopt;
-        ErrorTrap trap(display);
+        Xlib::ErrorTrap trap(display);
         Window window = 0;
         if (wmSupportsActiveWindow(display)) {
             window = windowProperty(display, DefaultRootWindow(display), atom(display, "_NET_ACTIVE_WINDOW"));
@@ -81,7 +45,7 @@ public:
         Display *display = this->display();
         if (!display || id == 0)
             return;
-        ErrorTrap trap(display);
+        Xlib::ErrorTrap trap(display);
         const auto window = Window(id);
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display, window, &attributes) || trap.failed())
@@ -120,46 +84,20 @@ private:
         return m_display;
     }
 
-    static Atom atom(Display *display, const char *name) { return XInternAtom(display, name, False); }
+    static Atom atom(Display *display, const char *name) { return Xlib::atom(display, name); }
 
+    // A property that names one window, or 0.
     static Window windowProperty(Display *display, Window window, Atom property)
     {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        Window found = 0;
-        if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                               &data) == Success
-            && data) {
-            if (type == XA_WINDOW && format == 32 && count == 1)
-                found = *reinterpret_cast<Window *>(data);
-            XFree(data);
-        }
-        return found;
+        const auto items = Xlib::longsProperty(display, window, property, XA_WINDOW, 1);
+        return items && items->size() == 1 ? Window(items->first()) : 0;
     }
 
     static bool wmSupportsActiveWindow(Display *display)
     {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        bool supported = false;
-        const Atom wanted = atom(display, "_NET_ACTIVE_WINDOW");
-        if (XGetWindowProperty(display, DefaultRootWindow(display), atom(display, "_NET_SUPPORTED"), 0, 4096, False,
-                               XA_ATOM, &type, &format, &count, &after, &data) == Success
-            && data) {
-            if (type == XA_ATOM && format == 32) {
-                const auto *atoms = reinterpret_cast<Atom *>(data);
-                for (unsigned long i = 0; i < count && !supported; ++i)
-                    supported = atoms[i] == wanted;
-            }
-            XFree(data);
-        }
-        return supported;
+        const auto atoms = Xlib::longsProperty(display, DefaultRootWindow(display), atom(display, "_NET_SUPPORTED"),
+                                               XA_ATOM, 4096);
+        return atoms && atoms->contains(atom(display, "_NET_ACTIVE_WINDOW"));
     }
 
     // The child of the root window that holds `window` (the focus may sit on an inner window).
@@ -191,20 +129,8 @@ private:
             if (ours->handle() && Window(ours->winId()) == window)
                 return true;
         }
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        bool ours = false;
-        if (XGetWindowProperty(display, window, atom(display, "_NET_WM_PID"), 0, 1, False, XA_CARDINAL, &type,
-                               &format, &count, &after, &data) == Success
-            && data) {
-            if (type == XA_CARDINAL && format == 32 && count == 1)
-                ours = qint64(*reinterpret_cast<unsigned long *>(data)) == QCoreApplication::applicationPid();
-            XFree(data);
-        }
-        return ours;
+        const auto pid = Xlib::longsProperty(display, window, atom(display, "_NET_WM_PID"), XA_CARDINAL, 1);
+        return pid && pid->size() == 1 && qint64(pid->first()) == QCoreApplication::applicationPid();
     }
 
     Display *m_display = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/WindowManagerState.h"
 
+#include "platform/XlibCalls.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,38 +20,6 @@ bool onXcb()
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
         && QGuiApplication::platformName() == QLatin1String("xcb");
 }
-
-int trappedErrors = 0;
-
-int countError(Display *, XErrorEvent *)
-{
-    ++trappedErrors;
-    return 0;
-}
-
-// A window can go away between two requests; Xlib's default handler would end the process.
-class ErrorTrap final
-{
-public:
-    explicit ErrorTrap(Display *display)
-        : m_display(display)
-    {
-        XSync(m_display, False);
-        trappedErrors = 0;
-        m_previous = XSetErrorHandler(countError);
-    }
-    ~ErrorTrap()
-    {
-        XSync(m_display, False);
-        XSetErrorHandler(m_previous);
-    }
-    ErrorTrap(const ErrorTrap &) = delete;
-    ErrorTrap &operator=(const ErrorTrap &) = delete;
-
-private:
-    Display *m_display;
-    int (*m_previous)(Display *, XErrorEvent *) = nullptr;
-};
 
 // Maps an X rectangle (device pixels) into Qt's device-independent global coordinates: each
 // screen keeps its top-left corner and scales what lies on it by its pixel ratio.
@@ -84,7 +54,7 @@ public:
     {
         if (!connect())
             return std::nullopt;
-        ErrorTrap trap(m_display);
+        Xlib::ErrorTrap trap(m_display);
         const Window active = activeWindow();
         if (!active)
             return std::nullopt;
@@ -99,7 +69,7 @@ public:
         }
         if (app.pid)
             app.executable = QFileInfo(QStringLiteral("/proc/%1/exe").arg(*app.pid)).symLinkTarget();
-        if (trappedErrors > 0)
+        if (trap.errors() > 0)
             return std::nullopt;  // the window went away while we read it
         return app;
     }
@@ -108,7 +78,7 @@ public:
     {
         if (!connect())
             return std::nullopt;
-        ErrorTrap trap(m_display);
+        Xlib::ErrorTrap trap(m_display);
         const Window root = DefaultRootWindow(m_display);
         auto clients = longs(root, atom("_NET_CLIENT_LIST_STACKING"), XA_WINDOW);
         if (!clients)
@@ -121,7 +91,7 @@ public:
         // The stacking list runs from the bottom up.
         for (auto it = clients->crbegin(); it != clients->crend(); ++it) {
             const Window window = static_cast<Window>(*it);
-            const int errorsBefore = trappedErrors;
+            const int errorsBefore = trap.errors();
             XWindowAttributes attributes{};
             if (!XGetWindowAttributes(m_display, window, &attributes) || attributes.map_state != IsViewable)
                 continue;
@@ -138,7 +108,7 @@ public:
             Window child = 0;
             if (XTranslateCoordinates(m_display, window, root, 0, 0, &x, &y, &child))
                 info.bounds = toDeviceIndependent(QRect(x, y, attributes.width, attributes.height));
-            if (trappedErrors > errorsBefore)
+            if (trap.errors() > errorsBefore)
                 continue;
             shown.append(info);
         }
@@ -163,28 +133,12 @@ private:
 
     Atom atom(const char *name)
     {
-        return XInternAtom(m_display, name, False);
+        return Xlib::atom(m_display, name);
     }
 
-    // A property of 32-bit items (windows, atoms, cardinals).
     std::optional<QList<unsigned long>> longs(Window window, Atom property, Atom type)
     {
-        Atom actualType = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        const int status = XGetWindowProperty(m_display, window, property, 0, 1L << 16, False, type,
-                                              &actualType, &format, &count, &after, &data);
-        if (status != Success || actualType != type || format != 32 || !data) {
-            if (data)
-                XFree(data);
-            return std::nullopt;
-        }
-        const auto *items = reinterpret_cast<const unsigned long *>(data);
-        QList<unsigned long> out(items, items + count);
-        XFree(data);
-        return out;
+        return Xlib::longsProperty(m_display, window, property, type);
     }
 
     Window activeWindow()

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 
 #include <algorithm>
 
@@ -51,28 +50,6 @@ QByteArray jsonString(const QString &text)
     }
     out += '"';
     return out;
-}
-
-std::optional<QList<Workspace>> decodeWorkspaceList(const QByteArray &bytes, QString &error)
-{
-    const auto value = parseJsonBytes(bytes, error);
-    if (!value)
-        return std::nullopt;
-    if (!value->isArray()) {
-        error = QStringLiteral("expected an array");
-        return std::nullopt;
-    }
-    QList<Workspace> list;
-    const QJsonArray array = value->toArray();
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        Workspace workspace;
-        if (!fromJson(array.at(i), workspace, error)) {
-            error = QStringLiteral("item %1: %2").arg(i).arg(error);
-            return std::nullopt;
-        }
-        list.append(workspace);
-    }
-    return list;
 }
 
 } // namespace
@@ -151,7 +128,7 @@ QList<Workspace> loadWorkspaceList()
     if (!bytes)
         return rebuildWorkspaceList();
     QString error;
-    const auto decoded = decodeWorkspaceList(*bytes, error);
+    const auto decoded = decodeRecordList<Workspace>(*bytes, error);
     if (!decoded) {
         keepUnreadableCopy(path, error);
         return rebuildWorkspaceList();

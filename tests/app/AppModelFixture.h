@@ -2,8 +2,10 @@
 
 #include "app/AppModel.h"
 
+#include "FakeIdleTime.h"
 #include "FakeLoginItems.h"
 #include "FakeNotifications.h"
+#include "FakeSessionEvents.h"
 #include "FakeUrlOpener.h"
 #include "TestEnvironment.h"
 
@@ -33,6 +35,12 @@ protected:
         services.urlOpener = std::move(opener);
         services.notifications = std::move(notes);
         services.loginItems = std::move(items);
+        auto idle = std::make_unique<FakeIdleTime>();
+        auto session = std::make_unique<FakeSessionEvents>();
+        idleTime = idle.get();
+        sessionEvents = session.get();
+        services.idleTime = std::move(idle);
+        services.sessionEvents = std::move(session);
         model = std::make_unique<AppModel>(std::move(services));
         return *model;
     }
@@ -41,4 +49,6 @@ protected:
     FakeUrlOpener *urlOpener = nullptr;
     FakeNotifications *notifications = nullptr;
     FakeLoginItems *loginItems = nullptr;
+    FakeIdleTime *idleTime = nullptr;
+    FakeSessionEvents *sessionEvents = nullptr;
 };

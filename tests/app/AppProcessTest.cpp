@@ -158,4 +158,29 @@ TEST_F(AppProcessTest, TerminationSignalWritesPendingChangesAndExitsZero)
     EXPECT_FALSE(QFile::exists(socketPath()));
 }
 
+TEST_F(AppProcessTest, AToDoAddedFromTheTerminalReachesTheRunningApp)
+{
+    first.setEnvironment(environment(true));
+    first.setProcessChannelMode(QProcess::SeparateChannels);
+    first.start(ombrelExecutable(), {"-NotchDataDir", dataDir(), "-NotchLogTodos", "YES"});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(waitUntilRunning(first));
+
+    QProcess command;
+    command.setEnvironment(environment(false));
+    command.start(ombrelExecutable(), {"-NotchDataDir", dataDir(), "todo", "add", "From the terminal"});
+    ASSERT_TRUE(command.waitForFinished(20000));
+    ASSERT_EQ(command.exitCode(), 0) << command.readAllStandardError().toStdString();
+
+    // The app logs its current workspace's to-dos each time its store changes.
+    QByteArray log;
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired() && !log.contains("Ombrel: to-dos: From the terminal")) {
+        first.waitForReadyRead(100);
+        log += first.readAllStandardError();
+    }
+    EXPECT_TRUE(log.contains("Ombrel: to-dos: From the terminal")) << log.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "store/TodoStore.h"
 #include "store/Workspace.h"
 
+#include "BerlinTime.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -18,11 +19,6 @@
 namespace {
 
 // The test process runs in Europe/Berlin with the C locale (weeks start on Monday).
-QDateTime berlin(int y, int m, int d, int h = 12, int min = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min), QTimeZone("Europe/Berlin")).toUTC();
-}
-
 class ArchiveExportTest : public DataFolderTest
 {
 protected:

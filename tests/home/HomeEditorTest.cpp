@@ -12,10 +12,7 @@ using B = HomeBlock;
 
 QStringList names(const QList<HomeBlock> &blocks)
 {
-    QStringList out;
-    for (const HomeBlock block : blocks)
-        out.append(block.rawValue());
-    return out;
+    return HomeBlock::rawValues(blocks);
 }
 
 class HomeEditorTest : public AppModelTest

@@ -5,6 +5,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QTest>
@@ -20,15 +21,6 @@ inline void PrintTo(const QString &text, std::ostream *os)
     *os << '"' << text.toStdString() << '"';
 }
 
-// Finds the one child with this objectName; fails the test when there is none.
-template<class T = QWidget>
-T *child(const QObject *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << "no child named " << name;
-    return found;
-}
-
 template<class T = QWidget>
 QList<T *> visibleChildren(const QObject *parent, const char *name)
 {
@@ -38,23 +30,6 @@ QList<T *> visibleChildren(const QObject *parent, const char *name)
             out.append(w);
     }
     return out;
-}
-
-// Runs what is queued, widgets retired with deleteLater included.
-inline void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// Shows a top-level widget at a size and lets it lay out.
-inline void showAt(QWidget &widget, const QSize &size)
-{
-    widget.resize(size);
-    widget.show();
-    settle();
 }
 
 inline QPoint centerOf(const QWidget *w)

@@ -6,6 +6,7 @@
 #include "store/TodoStore.h"
 
 #include "HomeWidgetSupport.h"
+#include "RecordTitles.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -14,14 +15,6 @@
 #include <QSettings>
 
 namespace {
-
-QStringList titles(const QList<TodoItem> &items)
-{
-    QStringList out;
-    for (const TodoItem &item : items)
-        out.append(item.title);
-    return out;
-}
 
 class TodoCardTest : public DataFolderTest
 {

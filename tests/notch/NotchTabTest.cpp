@@ -10,10 +10,7 @@ namespace {
 
 QStringList names(const QList<NotchTab> &tabs)
 {
-    QStringList out;
-    for (const NotchTab tab : tabs)
-        out.append(tab.rawValue());
-    return out;
+    return NotchTab::rawValues(tabs);
 }
 
 QStringList sortedNames(const QSet<NotchTab> &tabs)

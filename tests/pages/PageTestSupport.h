@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BerlinTime.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -10,10 +11,6 @@
 #include <gtest/gtest.h>
 
 // The test process runs in Europe/Berlin with the C locale.
-inline QDateTime berlin(int y, int m, int d, int h = 12, int min = 0, int s = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min, s), QTimeZone("Europe/Berlin")).toUTC();
-}
 
 // The named child, failing the test when it is missing.
 template<class T = QWidget>

@@ -11,6 +11,7 @@
 #include "store/RoutineStore.h"
 
 #include "PageTestSupport.h"
+#include "RecordTitles.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -24,14 +25,6 @@ namespace {
 RoutineItem routine(const QString &title, int week, QStringList done = {}, std::optional<QList<int>> months = {})
 {
     return RoutineItem{QUuid::createUuid(), title, week, done, months};
-}
-
-QStringList titles(const QList<RoutineItem> &items)
-{
-    QStringList out;
-    for (const RoutineItem &item : items)
-        out.append(item.title);
-    return out;
 }
 
 const MenuEntry *entry(const QList<MenuEntry> &entries, const QString &title)

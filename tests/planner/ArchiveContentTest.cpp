@@ -5,17 +5,14 @@
 #include "store/ReminderStore.h"
 #include "store/TodoStore.h"
 
+#include "BerlinTime.h"
+#include "RecordTitles.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QTimeZone>
 
 namespace {
-
-QDateTime berlin(int y, int m, int d, int h = 12, int min = 0, int s = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min, s), QTimeZone("Europe/Berlin")).toUTC();
-}
 
 TodoItem doneTodo(const char *title, std::optional<QDateTime> doneAt)
 {
@@ -25,14 +22,6 @@ TodoItem doneTodo(const char *title, std::optional<QDateTime> doneAt)
 Reminder doneReminder(const char *title, const QDateTime &dueAt, std::optional<QDateTime> doneAt)
 {
     return Reminder{QUuid::createUuid(), QString::fromLatin1(title), dueAt, true, doneAt};
-}
-
-QStringList titles(const QList<ArchiveEntry> &entries)
-{
-    QStringList out;
-    for (const ArchiveEntry &e : entries)
-        out.append(e.title);
-    return out;
 }
 
 // Wednesday 5 March 2025; weeks start on Monday, so this week began on 3 March.

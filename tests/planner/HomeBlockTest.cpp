@@ -9,10 +9,7 @@ namespace {
 
 QStringList names(const QList<HomeBlock> &blocks)
 {
-    QStringList out;
-    for (const HomeBlock block : blocks)
-        out.append(block.rawValue());
-    return out;
+    return HomeBlock::rawValues(blocks);
 }
 
 class HomeBlockTest : public DataFolderTest

@@ -3,6 +3,7 @@
 #include "planner/reminders/ReminderInput.h"
 #include "store/ReminderStore.h"
 
+#include "BerlinTime.h"
 #include "TestEnvironment.h"
 
 #include <QTimeZone>
@@ -10,11 +11,6 @@
 namespace {
 
 // The test process runs in Europe/Berlin with the C locale.
-QDateTime berlin(int y, int m, int d, int h, int min, int s = 0, int ms = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min, s, ms), QTimeZone("Europe/Berlin")).toUTC();
-}
-
 class ReminderInputTest : public DataFolderTest
 {
 };

@@ -18,14 +18,6 @@ namespace {
 
 using T = NotchTab;
 
-QList<NotchTab> tabs(std::initializer_list<NotchTab::Value> values)
-{
-    QList<NotchTab> out;
-    for (const auto v : values)
-        out.append(v);
-    return out;
-}
-
 class CustomizePageTest : public ShellTest
 {
 };

@@ -11,22 +11,6 @@ namespace {
 
 using T = NotchTab;
 
-QList<NotchTab> tabs(std::initializer_list<NotchTab::Value> values)
-{
-    QList<NotchTab> out;
-    for (const auto v : values)
-        out.append(v);
-    return out;
-}
-
-QStringList raw(const QList<NotchTab> &list)
-{
-    QStringList out;
-    for (const NotchTab t : list)
-        out.append(t.rawValue());
-    return out;
-}
-
 class NotchTabsEditorTest : public ShellTest
 {
 protected:

@@ -1,50 +1,19 @@
 #pragma once
 
-#include "app/AppModel.h"
 #include "app/Feature.h"
+#include "notch/NotchTab.h"
 #include "planner/HomeBlock.h"
 
-#include "FakeLoginItems.h"
-#include "FakeNotifications.h"
-#include "FakeUrlOpener.h"
-#include "TestEnvironment.h"
+#include "../app/AppModelFixture.h"
+#include "WidgetTestSupport.h"
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QTest>
-#include <QWidget>
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
-// A model on the test's own data folder and settings, with fake services, for the shell's
-// widget tests.
-class ShellTest : public DataFolderTest
+// The app model's fixture, for the shell's widget tests.
+class ShellTest : public AppModelTest
 {
 protected:
-    void TearDown() override
-    {
-        model.reset();
-        DataFolderTest::TearDown();
-    }
-
-    AppModel &makeModel()
-    {
-        model.reset();
-        AppServices services;
-        auto opener = std::make_unique<FakeUrlOpener>();
-        auto notes = std::make_unique<FakeNotifications>();
-        notes->autoAnswer = true;
-        urlOpener = opener.get();
-        services.urlOpener = std::move(opener);
-        services.notifications = std::move(notes);
-        services.loginItems = std::make_unique<FakeLoginItems>();
-        model = std::make_unique<AppModel>(std::move(services));
-        return *model;
-    }
-
     // Every feature on but the ones named.
     static QSet<Feature> allFeaturesBut(const QSet<Feature> &off = {})
     {
@@ -62,34 +31,15 @@ protected:
         saveHomeBlocks(blocks);
         return makeModel();
     }
-
-    std::unique_ptr<AppModel> model;
-    FakeUrlOpener *urlOpener = nullptr;
 };
 
-// Finds the one child with this objectName; fails the test when there is none.
-template<class T = QWidget>
-T *child(const QObject *parent, const QString &name)
+// A list of tabs written as their cases: tabs({NotchTab::home, NotchTab::media}).
+inline QList<NotchTab> tabs(std::initializer_list<NotchTab::Value> values)
 {
-    T *found = parent->findChild<T *>(name);
-    EXPECT_NE(found, nullptr) << "no child named " << name.toStdString();
-    return found;
-}
-
-// Runs what is queued, widgets retired with deleteLater included.
-inline void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-inline void showAt(QWidget &widget, const QSize &size)
-{
-    widget.resize(size);
-    widget.show();
-    settle();
+    QList<NotchTab> out;
+    for (const auto v : values)
+        out.append(v);
+    return out;
 }
 
 // The pointer comes over a widget (and leaves it again).

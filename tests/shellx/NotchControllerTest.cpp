@@ -208,8 +208,9 @@ TEST_F(NotchControllerTest, AFileDraggedOntoTheClosedNotchOpensTheTray)
         trayDragging = c.ownDrag;
         makeController().dragEntered();
         EXPECT_EQ(m.isExpanded(), c.opens);
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(m.tab(), NotchTab(NotchTab::tray));
+        }
     }
 }
 

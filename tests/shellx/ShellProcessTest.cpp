@@ -1,3 +1,5 @@
+#include "platform/SingleInstance.h"
+
 #include "PrivateBus.h"
 #include "TestEnvironment.h"
 #include "XvfbDisplay.h"
@@ -8,6 +10,8 @@
 #include <QThread>
 
 #include <functional>
+
+#include <unistd.h>
 
 // Xlib's macros stay below every Qt header.
 #include <X11/Xatom.h>
@@ -26,6 +30,7 @@ struct WindowState
     bool viewable = false;
     QRect frame;
     int inputRectangles = 0; // where the window takes the pointer; none: every click passes
+    QRect shown;             // the extent of what the window shows (its bounding shape)
 };
 
 // The whole app started as the person starts it, on an X server of the test's own, with its
@@ -128,6 +133,11 @@ protected:
             if (XRectangle *r = XShapeGetRectangles(m_x, children[i], ShapeInput, &rectangles, &ordering))
                 XFree(r);
             state.inputRectangles = rectangles;
+            if (XRectangle *r = XShapeGetRectangles(m_x, children[i], ShapeBounding, &rectangles, &ordering)) {
+                for (int k = 0; k < rectangles; ++k)
+                    state.shown |= QRect(r[k].x, r[k].y, r[k].width, r[k].height);
+                XFree(r);
+            }
             break;
         }
         if (children)
@@ -187,6 +197,10 @@ TEST_F(ShellProcessTest, ThePointerRestingOnTheNotchOpensThePanelAndLeavingClose
     const WindowState closed = panel();
     EXPECT_EQ(closed.frame, QRect((kScreenWidth - 748) / 2, 0, 748, 260));
     EXPECT_EQ(closed.inputRectangles, 0);
+    // Xvfb runs no compositing manager: the panel shows only the island, not a black box.
+    EXPECT_LE(closed.shown.width(), 100);
+    EXPECT_LE(closed.shown.height(), 40);
+    EXPECT_TRUE(closed.shown.contains(QPoint(748 / 2, 20)));
     const QRect area = hover().frame;
     EXPECT_TRUE(area.contains(QPoint(kScreenWidth / 2, 5))) << area.x() << "," << area.y();
     EXPECT_LE(area.width(), 120);
@@ -194,6 +208,8 @@ TEST_F(ShellProcessTest, ThePointerRestingOnTheNotchOpensThePanelAndLeavingClose
     movePointer(kScreenWidth / 2, 10);
     ASSERT_TRUE(waitFor([this] { return isOpen(); })) << "resting on the island did not open the panel";
     EXPECT_EQ(panel().frame, closed.frame) << "the panel never changes its frame to open";
+    EXPECT_TRUE(waitFor([this] { return panel().shown.width() >= 700 && panel().shown.height() >= 250; }))
+        << "the open notch shows all of its body";
 
     // Within the panel it stays; far below it, it closes.
     movePointer(kScreenWidth / 2, 200);
@@ -239,6 +255,25 @@ TEST_F(ShellProcessTest, AClickThroughTheClosedPanelReachesTheWindowBelow)
     EXPECT_TRUE(pressed) << "the closed panel took the click";
     EXPECT_TRUE(isClosed());
     XDestroyWindow(m_x, below);
+}
+
+TEST_F(ShellProcessTest, OpenedAgainFromElsewhereTheNotchWaitsForAVisitAndAClickOutsideClosesIt)
+{
+    movePointer(900, 600);
+    startApp();
+    ASSERT_TRUE(waitFor([this] { return panel().viewable && hover().viewable; }, 30000));
+
+    // A second start of the app asks this one to come forward: the notch opens, held.
+    const QString socket = homeDir() + "/runtime/ombrel-" + QString::number(::geteuid()) + ".socket";
+    ASSERT_TRUE(SingleInstance::sendReopen(socket, 5000));
+    ASSERT_TRUE(waitFor([this] { return isOpen(); }));
+
+    // Nothing moves, so only a click can close it now: one far from the panel, heard on the
+    // whole desktop, ends the hold (a notch not held would ignore the click).
+    XTestFakeButtonEvent(m_x, 1, True, 0);
+    XTestFakeButtonEvent(m_x, 1, False, 0);
+    XFlush(m_x);
+    EXPECT_TRUE(waitFor([this] { return isClosed(); })) << "the click outside did not close the held notch";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "store/DataFiles.h"
 #include "store/TodoStore.h"
 
+#include "RecordTitles.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -27,14 +28,6 @@ TodoItem open(int n, const QString &title)
 TodoItem done(int n, const QString &title, std::optional<QDateTime> at)
 {
     return TodoItem{uuid(n), title, true, utc("2025-03-01T08:00:00Z"), at};
-}
-
-QStringList titles(const QList<TodoItem> &items)
-{
-    QStringList out;
-    for (const TodoItem &item : items)
-        out.append(item.title);
-    return out;
 }
 
 class TodoStoreTest : public DataFolderTest

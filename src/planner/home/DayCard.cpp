@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kCardPadding = 8;
 constexpr int kCardSpacing = 6;
-constexpr int kHeaderPadding = 4;
-constexpr int kHeaderSpacing = 6;
 constexpr int kLineSpacing = 5;
 constexpr int kRowSpacing = 7;
 constexpr int kRowPadding = 4;
@@ -96,20 +94,9 @@ DayCard::DayCard(AppModel &model, QWidget *parent)
     layout->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
     layout->setSpacing(kCardSpacing);
 
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(kHeaderPadding, 0, kHeaderPadding, 0);
-    header->setSpacing(kHeaderSpacing);
-    header->addWidget(themedLabel(QStringLiteral("Today"), 12, QFont::DemiBold, Theme::text(), this), 0,
-                      Qt::AlignBaseline);
-    m_date = themedLabel(QString(), 11, QFont::Normal, Theme::secondaryText(), this);
-    m_date->setObjectName(QStringLiteral("dayDate"));
-    header->addWidget(m_date, 0, Qt::AlignBaseline);
-    header->addStretch(1);
-    layout->addLayout(header);
+    m_date = addHomeCardHeader(layout, QStringLiteral("Today"), QStringLiteral("dayDate"), this).subtitle;
 
-    m_empty = themedLabel(QStringLiteral("Nothing else today"), 12, QFont::Normal, Theme::tertiaryText(), this);
-    m_empty->setObjectName(QStringLiteral("noDayLines"));
-    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty = emptyListLabel(QStringLiteral("Nothing else today"), QStringLiteral("noDayLines"), this);
     layout->addWidget(m_empty, 1);
 
     m_view = new DayLinesView(nullptr);

@@ -12,16 +12,6 @@ QSet<QString> &usedSwitches()
     return used;
 }
 
-bool readsTrue(const QString &value)
-{
-    const QString t = value.trimmed();
-    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    return ok && n != 0.0;
-}
-
 } // namespace
 
 bool takeOneShotLaunchSwitch(const QString &key)
@@ -30,7 +20,7 @@ bool takeOneShotLaunchSwitch(const QString &key)
         return false;
     Defaults &standard = Defaults::standard();
     const auto launch = standard.launchArgument(key);
-    if (!launch || !readsTrue(*launch))
+    if (!launch || !textReadsTrue(*launch))
         return false;
     usedSwitches().insert(key);
     standard.setBoolean(key, false);

@@ -91,8 +91,7 @@ void HomeBlockView::build()
         }
         break;
     case HomeBlock::timers: {
-        // The focus-loop control joins once the model owns the focus loop.
-        auto *timers = new TimersCard(m_model.timers(), nullptr, this);
+        auto *timers = new TimersCard(m_model.timers(), &m_model.focus(), this);
         timers->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         timers->setMaximumWidth(QWIDGETSIZE_MAX);
         card = timers;

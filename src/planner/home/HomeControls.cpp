@@ -3,10 +3,20 @@
 #include "notch/Symbols.h"
 #include "notch/Theme.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kHeaderPadding = 4;
+constexpr int kHeaderSpacing = 6;
+constexpr int kCopyGap = 4; // the copy button sits 24 pt left of the count's leading edge
+
+} // namespace
 
 void drawHomeSymbol(QPainter &painter, const QRectF &rect, const QString &name, qreal size, const QColor &color)
 {
@@ -116,4 +126,49 @@ QFont monospacedDigitsFont(qreal size, QFont::Weight weight)
     // Qt 6.4 cannot ask for the tabular-figures feature; the system fonts' digits are tabular
     // by default, so the plain font already keeps counts from jiggling.
     return Theme::font(size, weight);
+}
+
+HomeCardHeader addHomeCardHeader(QVBoxLayout *card, const QString &title, const QString &subtitleName,
+                                 QWidget *parent)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(kHeaderPadding, 0, kHeaderPadding, 0);
+    row->setSpacing(kHeaderSpacing);
+    row->addWidget(themedLabel(title, 12, QFont::DemiBold, Theme::text(), parent), 0, Qt::AlignBaseline);
+    QLabel *subtitle = themedLabel(QString(), 11, QFont::Normal, Theme::secondaryText(), parent);
+    subtitle->setObjectName(subtitleName);
+    row->addWidget(subtitle, 0, Qt::AlignBaseline);
+    row->addStretch(1);
+    card->addLayout(row);
+    return {row, subtitle};
+}
+
+QLabel *addCopyAndCount(QHBoxLayout *row, QWidget *copy, const QString &countName, QWidget *parent)
+{
+    auto *count = new QLabel(parent);
+    count->setObjectName(countName);
+    count->setFont(monospacedDigitsFont(11, QFont::Medium));
+    setLabelColor(count, Theme::secondaryText());
+    auto *counted = new QHBoxLayout;
+    counted->setSpacing(kCopyGap);
+    counted->addWidget(copy, 0, Qt::AlignVCenter);
+    counted->addWidget(count, 0, Qt::AlignVCenter);
+    row->addLayout(counted);
+    return count;
+}
+
+QLabel *emptyListLabel(const QString &text, const QString &name, QWidget *parent)
+{
+    QLabel *label = themedLabel(text, 12, QFont::Normal, Theme::tertiaryText(), parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+void retire(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->deleteLater();
 }

@@ -5,10 +5,12 @@
 #include <QFont>
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPainter;
 class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 // Small pieces the Home cards share: plain symbol buttons, text set up in the theme's fonts
@@ -55,3 +57,22 @@ void styleLineEdit(QLineEdit *edit, qreal size, const QString &placeholder);
 QScrollArea *quietScrollArea(QWidget *content, QWidget *parent);
 // Monospaced digits in the system font.
 QFont monospacedDigitsFont(qreal size, QFont::Weight weight);
+
+// The top row of a Home card, added to the card's layout: the title, a smaller second text
+// beside it (`subtitle`, named `subtitleName`) and a stretch. What is added to `row` afterwards
+// sits at its right end.
+struct HomeCardHeader
+{
+    QHBoxLayout *row;
+    QLabel *subtitle;
+};
+HomeCardHeader addHomeCardHeader(QVBoxLayout *card, const QString &title, const QString &subtitleName,
+                                 QWidget *parent);
+// A card's copy button and, after it, a count in tabular digits (answered, named `countName`),
+// together at the right end of a header row.
+QLabel *addCopyAndCount(QHBoxLayout *row, QWidget *copy, const QString &countName, QWidget *parent);
+// Hides the widget and deletes it once the current event is over: replaced content may be
+// handling the event that replaced it. Null is ignored.
+void retire(QWidget *widget);
+// The centred, faint line a card shows in place of an empty list.
+QLabel *emptyListLabel(const QString &text, const QString &name, QWidget *parent);

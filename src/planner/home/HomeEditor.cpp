@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "notch/ContinuousShapes.h"
 #include "notch/ControlPainting.h"
+#include "notch/DropPanel.h"
 #include "notch/Symbols.h"
 #include "notch/Theme.h"
 #include "planner/home/FlowLayout.h"
@@ -68,42 +69,23 @@ QIcon symbolIcon(const QString &name)
 // A rounded outline, solid or dashed, inside `rect`.
 void strokeSlot(QPainter &painter, const QRectF &rect, const QBrush &brush, qreal width, bool dashed)
 {
-    const qreal half = width / 2;
-    QPen pen(brush, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    if (dashed)
-        pen.setDashPattern({kDash / width, kGap / width});
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRoundedRect(rect.adjusted(half, half, -half, -half), kCorner - half));
-    painter.restore();
+    strokePenInsideRoundedRect(painter, rect, kCorner, brush, width, dashed ? kDash : 0, kGap);
 }
 
 // The shelf's card, with the highlight outline while a Home block is over it.
-class ShelfPanel final : public QWidget
+class ShelfPanel final : public DropPanel
 {
 public:
-    using QWidget::QWidget;
-    void setTargeted(bool targeted)
-    {
-        if (targeted == m_targeted)
-            return;
-        m_targeted = targeted;
-        update();
-    }
+    using DropPanel::DropPanel;
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         paintCardBackground(painter, rect(), surfaceOf(this));
-        if (m_targeted)
+        if (isTargeted())
             strokeInsideRoundedRect(painter, rect(), kCorner, Theme::highlight(), kShelfOutline);
     }
-
-private:
-    bool m_targeted = false;
 };
 
 // The remove button of a filled slot: a cross on a black circle with a bright rim.
@@ -299,14 +281,6 @@ private:
     bool m_target = false;
 };
 
-void retire(QWidget *widget)
-{
-    if (!widget)
-        return;
-    widget->hide();
-    widget->deleteLater();
-}
-
 } // namespace
 
 // --- BlockChip -----------------------------------------------------------------------------------
@@ -344,20 +318,8 @@ void BlockChip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_faded ? kFadedChip : 1);
-    QRectF chip(0, 0, width(), height());
-    if (m_lifted) {
-        chip = QRectF(2, 3, width() - 4, kChipHeight);
-        painter.translate(chip.center());
-        painter.rotate(kLiftedTilt);
-        painter.translate(-chip.center());
-    }
-    const QPainterPath capsule = capsulePath(chip);
-    if (m_lifted)
-        painter.fillPath(capsule, Qt::black);
-    else if (m_hovering)
-        painter.fillPath(capsule, Theme::hoverFill());
-    strokeInsideRoundedRect(painter, chip, chip.height() / 2,
-                            (m_lifted ? Theme::brightRim() : Theme::rim()).brush(chip), 1);
+    const QRectF chip = m_lifted ? QRectF(2, 3, width() - 4, kChipHeight) : QRectF(0, 0, width(), height());
+    paintChipCapsule(painter, chip, m_lifted, m_hovering, kLiftedTilt);
     const qreal symbol = symbolBoxSize(kChipSymbol);
     drawHomeSymbol(painter, QRectF(chip.left() + kChipPadding, chip.top(), symbol, chip.height()), m_block.symbol(),
                    kChipSymbol, symbolColor(this));
@@ -519,7 +481,7 @@ void HomeEditor::refreshDragLooks()
     const bool full = m_builtVisible.size() >= 3;
     m_message->setText(homeShelfMessage(shelfTargeted, full));
     setLabelColor(m_message, shelfTargeted ? Theme::text() : Theme::secondaryText());
-    static_cast<ShelfPanel *>(m_shelf)->setTargeted(shelfTargeted);
+    static_cast<DropPanel *>(m_shelf)->setTargeted(shelfTargeted);
 
     const std::optional<int> target = targetSlot();
     for (int i = 0; i < m_slots.size(); ++i) {

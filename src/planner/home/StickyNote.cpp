@@ -37,16 +37,6 @@ constexpr int kEditorSide = 9;
 constexpr int kEditorBottom = 8;
 constexpr int kGripSize = 14;
 
-bool readsTrue(const QString &value)
-{
-    const QString t = value.trimmed();
-    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    return ok && n != 0.0;
-}
-
 } // namespace
 
 // --- StickyNoteView ------------------------------------------------------------------------------
@@ -213,7 +203,7 @@ void StickyNoteController::toggle(bool floating)
 void StickyNoteController::restore()
 {
     const auto hook = Defaults::standard().launchArgument(floatingHook);
-    if (Defaults::suite().boolean(floatingKey) || (hook && readsTrue(*hook)))
+    if (Defaults::suite().boolean(floatingKey) || (hook && textReadsTrue(*hook)))
         toggle(true);
 }
 

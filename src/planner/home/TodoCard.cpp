@@ -28,9 +28,6 @@ namespace {
 
 constexpr int kCardPadding = 10;
 constexpr int kCardSpacing = 6;
-constexpr int kHeaderPadding = 4;
-constexpr int kHeaderSpacing = 6;
-constexpr int kCopyGap = 4; // the copy button sits 24 pt left of the count's leading edge
 constexpr int kRowHeight = 26;
 constexpr int kRowPadding = 6;
 constexpr int kRowSpacing = 7;
@@ -368,27 +365,12 @@ TodoCard::TodoCard(TodoStore &todos, std::function<void(const TodoItem &)> onOpe
     layout->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
     layout->setSpacing(kCardSpacing);
 
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(kHeaderPadding, 0, kHeaderPadding, 0);
-    header->setSpacing(kHeaderSpacing);
-    header->addWidget(themedLabel(QStringLiteral("This Week"), 12, QFont::DemiBold, Theme::text(), this), 0,
-                      Qt::AlignBaseline);
-    m_range = themedLabel(QString(), 11, QFont::Normal, Theme::secondaryText(), this);
-    m_range->setObjectName(QStringLiteral("todoWeek"));
-    header->addWidget(m_range, 0, Qt::AlignBaseline);
-    header->addStretch(1);
+    const HomeCardHeader header = addHomeCardHeader(layout, QStringLiteral("This Week"), QStringLiteral("todoWeek"),
+                                                    this);
+    m_range = header.subtitle;
     m_copy = new CopyListButton(QStringLiteral("Copy this week's to-dos"), [this] { return todoWeekCopyText(m_todos); },
                                 this);
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("todoCount"));
-    m_count->setFont(monospacedDigitsFont(11, QFont::Medium));
-    setLabelColor(m_count, Theme::secondaryText());
-    auto *counted = new QHBoxLayout;
-    counted->setSpacing(kCopyGap);
-    counted->addWidget(m_copy, 0, Qt::AlignVCenter);
-    counted->addWidget(m_count, 0, Qt::AlignVCenter);
-    header->addLayout(counted);
-    layout->addLayout(header);
+    m_count = addCopyAndCount(header.row, m_copy, QStringLiteral("todoCount"), this);
 
     m_list = new QWidget;
     m_list->setObjectName(QStringLiteral("todoList"));

@@ -1,23 +1,11 @@
 #include "planner/home/TodoOpeningPage.h"
 
 #include "app/AppModel.h"
+#include "planner/home/HomeControls.h"
 #include "planner/home/TodoDetail.h"
 #include "store/WorkspaceData.h"
 
 #include <QVBoxLayout>
-
-namespace {
-
-// Replaced content may be handling the event that replaced it; it goes after that event.
-void retire(QWidget *widget)
-{
-    if (!widget)
-        return;
-    widget->hide();
-    widget->deleteLater();
-}
-
-} // namespace
 
 TodoOpeningPage::TodoOpeningPage(AppModel &model, QWidget *parent)
     : QWidget(parent)

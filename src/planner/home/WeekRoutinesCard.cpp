@@ -18,9 +18,6 @@ namespace {
 
 constexpr int kCardPadding = 10;
 constexpr int kCardSpacing = 6;
-constexpr int kHeaderPadding = 4;
-constexpr int kHeaderSpacing = 6;
-constexpr int kCopyGap = 4;
 constexpr int kRowPaddingX = 6;
 constexpr int kRowPaddingY = 5;
 constexpr int kRowSpacing = 7;
@@ -156,30 +153,14 @@ WeekRoutinesCard::WeekRoutinesCard(RoutineStore &routines, QWidget *parent)
     layout->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
     layout->setSpacing(kCardSpacing);
 
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(kHeaderPadding, 0, kHeaderPadding, 0);
-    header->setSpacing(kHeaderSpacing);
-    header->addWidget(themedLabel(QStringLiteral("Routines"), 12, QFont::DemiBold, Theme::text(), this), 0,
-                      Qt::AlignBaseline);
-    m_week = themedLabel(QString(), 11, QFont::Normal, Theme::secondaryText(), this);
-    m_week->setObjectName(QStringLiteral("routinesWeek"));
-    header->addWidget(m_week, 0, Qt::AlignBaseline);
-    header->addStretch(1);
+    const HomeCardHeader header = addHomeCardHeader(layout, QStringLiteral("Routines"), QStringLiteral("routinesWeek"),
+                                                    this);
+    m_week = header.subtitle;
     m_copy = new CopyListButton(QStringLiteral("Copy this week's routines"),
                                 [this] { return weekRoutines(m_routines).copyText(); }, this);
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("routinesCount"));
-    m_count->setFont(monospacedDigitsFont(11, QFont::Medium));
-    auto *counted = new QHBoxLayout;
-    counted->setSpacing(kCopyGap);
-    counted->addWidget(m_copy, 0, Qt::AlignVCenter);
-    counted->addWidget(m_count, 0, Qt::AlignVCenter);
-    header->addLayout(counted);
-    layout->addLayout(header);
+    m_count = addCopyAndCount(header.row, m_copy, QStringLiteral("routinesCount"), this);
 
-    m_empty = themedLabel(QStringLiteral("No routines this week"), 12, QFont::Normal, Theme::tertiaryText(), this);
-    m_empty->setObjectName(QStringLiteral("noRoutines"));
-    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty = emptyListLabel(QStringLiteral("No routines this week"), QStringLiteral("noRoutines"), this);
     layout->addWidget(m_empty, 1);
 
     auto *list = new QWidget;

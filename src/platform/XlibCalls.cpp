@@ -1,0 +1,71 @@
+#include "platform/XlibCalls.h"
+
+#include <X11/Xlib.h>
+
+namespace Xlib {
+
+namespace {
+
+int trappedErrors = 0;
+
+int countError(::Display *, XErrorEvent *)
+{
+    ++trappedErrors;
+    return 0;
+}
+
+} // namespace
+
+ErrorTrap::ErrorTrap(Display *display)
+    : m_display(display)
+{
+    XSync(m_display, False);
+    trappedErrors = 0;
+    m_previous = reinterpret_cast<void (*)()>(XSetErrorHandler(countError));
+}
+
+ErrorTrap::~ErrorTrap()
+{
+    XSync(m_display, False);
+    XSetErrorHandler(reinterpret_cast<XErrorHandler>(m_previous));
+}
+
+int ErrorTrap::errors() const
+{
+    return trappedErrors;
+}
+
+bool ErrorTrap::failed()
+{
+    XSync(m_display, False);
+    return trappedErrors > 0;
+}
+
+Atom atom(Display *display, const char *name)
+{
+    return XInternAtom(display, name, False);
+}
+
+std::optional<QList<unsigned long>> longsProperty(Display *display, Window window, Atom property, Atom type,
+                                                  long maxItems)
+{
+    ::Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    const int status = XGetWindowProperty(display, window, property, 0, maxItems, False, type, &actualType, &format,
+                                          &count, &after, &data);
+    if (status != Success || actualType != type || format != 32 || !data) {
+        if (data)
+            XFree(data);
+        return std::nullopt;
+    }
+    // Xlib hands 32-bit items over as longs.
+    const auto *items = reinterpret_cast<const unsigned long *>(data);
+    QList<unsigned long> out(items, items + count);
+    XFree(data);
+    return out;
+}
+
+} // namespace Xlib
