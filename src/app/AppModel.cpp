@@ -44,18 +44,6 @@ const QString kDockDisplayKey = QStringLiteral("dockDisplay");
 const QString kIslandNamesKey = QStringLiteral("islandNames");
 const QString kMediaWaveKey = QStringLiteral("mediaWave");
 
-// The Boolean reading of a text: "YES" or "true" in any case, or a number other than 0.
-bool textIsTrue(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    return ok && n != 0.0;
-}
-
 // What a Boolean setting holds when it holds one: the words the settings write, or a number.
 bool textIsBoolean(const QString &text)
 {
@@ -73,8 +61,7 @@ bool textIsBoolean(const QString &text)
 // settings file that something else could have written.
 bool launchSwitch(const QString &key)
 {
-    const auto value = Defaults::standard().launchArgument(key);
-    return value && textIsTrue(*value);
+    return Defaults::standard().launchSwitch(key);
 }
 
 QString joinedNames(const QStringList &names)

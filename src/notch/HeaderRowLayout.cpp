@@ -6,16 +6,9 @@
 #include <cmath>
 
 HeaderRowLayout::HeaderRowLayout(double gap, QWidget *parent)
-    : QLayout(parent)
+    : ItemListLayout(parent)
     , m_layout(gap)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-HeaderRowLayout::~HeaderRowLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
 }
 
 void HeaderRowLayout::setGap(double gap)
@@ -26,30 +19,10 @@ void HeaderRowLayout::setGap(double gap)
     invalidate();
 }
 
-void HeaderRowLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem *HeaderRowLayout::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
-}
-
-QLayoutItem *HeaderRowLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    QLayoutItem *item = m_items.takeAt(index);
-    invalidate();
-    return item;
-}
-
 QList<HeaderLayout::Child> HeaderRowLayout::children(QList<QLayoutItem *> &items) const
 {
     QList<HeaderLayout::Child> out;
-    for (QLayoutItem *item : m_items) {
+    for (QLayoutItem *item : ItemListLayout::items()) {
         if (item->isEmpty())
             continue;
         HeaderLayout::Child child;

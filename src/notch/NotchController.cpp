@@ -30,16 +30,7 @@ std::optional<QString> launchValue(const QString &key)
 
 bool launchSwitch(const QString &key)
 {
-    const auto value = launchValue(key);
-    if (!value)
-        return false;
-    const QString t = value->trimmed();
-    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    return ok && n != 0.0;
+    return Defaults::standard().launchSwitch(key);
 }
 
 std::optional<qint64> launchInteger(const QString &key)

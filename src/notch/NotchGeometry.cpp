@@ -31,23 +31,10 @@ constexpr double kEdgeHotZoneHalfHeight = 200;
 
 double globalWindowExtra = 0;
 
-// "YES", "true" (any case) or a number other than 0.
-bool textIsTrue(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    return ok && n != 0.0;
-}
-
 // Test switches count only when given on the command line, never from a settings file.
 bool launchSwitch(const QString &key)
 {
-    const auto value = Defaults::standard().launchArgument(key);
-    return value && textIsTrue(*value);
+    return Defaults::standard().launchSwitch(key);
 }
 
 std::optional<PanelEdge> edgeFor(NotchPlacement placement)

@@ -186,7 +186,24 @@ std::optional<bool> Defaults::optionalBoolean(const QString &key) const
     const auto text = string(key);
     if (!text)
         return std::nullopt;
-    return textReadsTrue(*text);
+    return textIsTrue(*text);
+}
+
+bool textIsTrue(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    return ok && n != 0.0;
+}
+
+bool Defaults::launchSwitch(const QString &key) const
+{
+    const auto value = launchArgument(key);
+    return value && textIsTrue(*value);
 }
 
 bool Defaults::boolean(const QString &key) const

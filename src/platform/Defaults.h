@@ -36,6 +36,8 @@ public:
     bool contains(const QString &key) const;
     // Only a value that came as a launch argument; test hooks that change behaviour read this.
     std::optional<QString> launchArgument(const QString &key) const;
+    // A launch argument read as a Boolean; false when absent.
+    bool launchSwitch(const QString &key) const;
 
     std::optional<QString> string(const QString &key) const;
     // True for "YES", "true" (any case) or a non-zero number; false otherwise and when absent.
@@ -72,3 +74,6 @@ bool textReadsTrue(const QString &text);
 
 // The folder that holds the settings files: $XDG_CONFIG_HOME/Tolvane.
 QString defaultsFolder();
+
+// The Boolean reading of a text: "YES" or "true" in any case, or a number other than 0.
+bool textIsTrue(const QString &text);

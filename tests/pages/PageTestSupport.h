@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTimeZone>
 #include <QWidget>
 
 #include <gtest/gtest.h>

@@ -10,7 +10,6 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
-#include <QTimeZone>
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include "BerlinTime.h"
 #include "TestEnvironment.h"
 
-#include <QTimeZone>
-
 namespace {
 
 // The test process runs in Europe/Berlin with the C locale.

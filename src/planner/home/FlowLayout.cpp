@@ -7,47 +7,15 @@
 #include <cmath>
 
 FlowLayout::FlowLayout(qreal spacing, QWidget *parent)
-    : QLayout(parent)
+    : ItemListLayout(parent)
     , m_spacing(spacing)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-FlowLayout::~FlowLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
-}
-
-void FlowLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-int FlowLayout::count() const
-{
-    return static_cast<int>(m_items.size());
-}
-
-QLayoutItem *FlowLayout::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-QLayoutItem *FlowLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    QLayoutItem *item = m_items.takeAt(index);
-    invalidate();
-    return item;
 }
 
 QList<QSizeF> FlowLayout::itemSizes() const
 {
     QList<QSizeF> sizes;
-    for (QLayoutItem *item : m_items)
+    for (QLayoutItem *item : items())
         sizes.append(item->isEmpty() ? QSizeF(0, 0) : QSizeF(item->sizeHint()));
     return sizes;
 }
@@ -85,7 +53,7 @@ void FlowLayout::setGeometry(const QRect &rect)
         qreal x = inner.left();
         for (const int index : row.indices) {
             const QSizeF size = sizes.at(index);
-            m_items.at(index)->setGeometry(QRect(QPoint(qRound(x), qRound(y)), size.toSize()));
+            items().at(index)->setGeometry(QRect(QPoint(qRound(x), qRound(y)), size.toSize()));
             x += size.width() + m_spacing;
         }
         y += row.height + m_spacing;

@@ -1,22 +1,15 @@
 #pragma once
 
-#include <QLayout>
-#include <QList>
+#include "notch/ItemListLayout.h"
 
 // Lays its items out left to right at their ideal sizes and starts a new row when the next
 // one would not fit; `spacing` apart across and down. Items sit at the top of their row.
-class FlowLayout final : public QLayout
+class FlowLayout final : public ItemListLayout
 {
 public:
     explicit FlowLayout(qreal spacing, QWidget *parent = nullptr);
-    ~FlowLayout() override;
 
     qreal flowSpacing() const { return m_spacing; }
-
-    void addItem(QLayoutItem *item) override;
-    int count() const override;
-    QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
 
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
@@ -29,5 +22,4 @@ private:
     QList<QSizeF> itemSizes() const;
 
     qreal m_spacing;
-    QList<QLayoutItem *> m_items;
 };
