@@ -44,6 +44,20 @@ void printArchiveSection(const QString &heading, const QList<ArchiveEntry> &entr
     printLine();
 }
 
+// Reads the current workspace's to-dos and reminders under the data folder lock and hands them
+// to `use`, which answers the exit status.
+template<class Use>
+int withArchiveStores(Use use)
+{
+    DataFolderLock lock;
+    const auto place = commandWorkspace();
+    if (!place)
+        return 1;
+    const TodoStore todos(place->folder);
+    const ReminderStore reminders(place->folder);
+    return use(*place, todos, reminders);
+}
+
 } // namespace
 
 int trayCommand(const QStringList &words)
@@ -88,15 +102,11 @@ int trayCommand(const QStringList &words)
 
 int archiveCommand()
 {
-    DataFolderLock lock;
-    const auto place = commandWorkspace();
-    if (!place)
-        return 1;
-    const TodoStore todos(place->folder);
-    const ReminderStore reminders(place->folder);
-    printArchiveSection(QStringLiteral("ARCHIVED TO-DOS"), archivedTodoEntries(todos));
-    printArchiveSection(QStringLiteral("ARCHIVED REMINDERS"), archivedReminderEntries(reminders));
-    return 0;
+    return withArchiveStores([](const CommandWorkspace &, const TodoStore &todos, const ReminderStore &reminders) {
+        printArchiveSection(QStringLiteral("ARCHIVED TO-DOS"), archivedTodoEntries(todos));
+        printArchiveSection(QStringLiteral("ARCHIVED REMINDERS"), archivedReminderEntries(reminders));
+        return 0;
+    });
 }
 
 int archiveExportCommand(const std::optional<QString> &folder)
@@ -106,16 +116,13 @@ int archiveExportCommand(const std::optional<QString> &folder)
     if (folder && !folder->isEmpty())
         target = typedPath(*folder);
 
-    DataFolderLock lock;
-    const auto place = commandWorkspace();
-    if (!place)
-        return 1;
-    const TodoStore todos(place->folder);
-    const ReminderStore reminders(place->folder);
-    QString error;
-    const auto path = exportArchive(todos, reminders, place->workspace, target, error);
-    if (!path)
-        return printError(QStringLiteral("Couldn't save the archive: ") + error);
-    printLine(*path);
-    return 0;
+    return withArchiveStores([&target](const CommandWorkspace &place, const TodoStore &todos,
+                                       const ReminderStore &reminders) {
+        QString error;
+        const auto path = exportArchive(todos, reminders, place.workspace, target, error);
+        if (!path)
+            return printError(QStringLiteral("Couldn't save the archive: ") + error);
+        printLine(*path);
+        return 0;
+    });
 }

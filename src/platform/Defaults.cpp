@@ -221,7 +221,7 @@ std::optional<double> Defaults::number(const QString &key) const
     if (ok)
         return n;
     // Not a number, so this is true only for the words.
-    if (textReadsTrue(*text))
+    if (textIsTrue(*text))
         return 1.0;
     return std::nullopt;
 }
@@ -306,15 +306,4 @@ void Defaults::remove(const QString &key)
 void Defaults::sync()
 {
     m_settings->sync();
-}
-
-bool textReadsTrue(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    return ok && n != 0.0;
 }

@@ -68,10 +68,6 @@ private:
     std::unique_ptr<QSettings> m_settings;
 };
 
-// The Boolean reading of a text: true for "YES", "true" (any case) or a non-zero number, the
-// text trimmed first.
-bool textReadsTrue(const QString &text);
-
 // The folder that holds the settings files: $XDG_CONFIG_HOME/Tolvane.
 QString defaultsFolder();
 

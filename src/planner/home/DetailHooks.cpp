@@ -19,8 +19,7 @@ bool takeOneShotLaunchSwitch(const QString &key)
     if (usedSwitches().contains(key))
         return false;
     Defaults &standard = Defaults::standard();
-    const auto launch = standard.launchArgument(key);
-    if (!launch || !textReadsTrue(*launch))
+    if (!standard.launchSwitch(key))
         return false;
     usedSwitches().insert(key);
     standard.setBoolean(key, false);

@@ -202,8 +202,7 @@ void StickyNoteController::toggle(bool floating)
 
 void StickyNoteController::restore()
 {
-    const auto hook = Defaults::standard().launchArgument(floatingHook);
-    if (Defaults::suite().boolean(floatingKey) || (hook && textReadsTrue(*hook)))
+    if (Defaults::suite().boolean(floatingKey) || Defaults::standard().launchSwitch(floatingHook))
         toggle(true);
 }
 
