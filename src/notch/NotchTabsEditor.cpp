@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -387,7 +388,21 @@ void NotchTabsEditor::rebuildIfChanged()
 {
     if (tabEditorLists(m_model) == m_lists && m_model.newTabs() == m_builtNew)
         return;
+    if (m_wasShown && !isVisible()) {
+        m_stale = true;
+        return;
+    }
     rebuild();
+}
+
+void NotchTabsEditor::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_wasShown = true;
+    if (m_stale) {
+        m_stale = false;
+        rebuildIfChanged();
+    }
 }
 
 TabChip *NotchTabsEditor::addChip(NotchTab tab, bool onBar, QWidget *holder, FlowLayout *flow)

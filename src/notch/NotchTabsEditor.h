@@ -83,6 +83,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void rebuild();
@@ -92,6 +93,10 @@ private:
     void dragMoved(const QPointF &location);
     void dragEnded();
     void apply(const std::optional<QList<NotchTab>> &tabs);
+    // A change that comes while the editor is off screen is built when it shows again: the
+    // window it sat in may be going away (its close hides us mid-destruction).
+    bool m_wasShown = false;
+    bool m_stale = false;
 
     AppModel &m_model;
     TabEditorLists m_lists;

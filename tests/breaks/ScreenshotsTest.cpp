@@ -1,5 +1,5 @@
 // Pictures of the timers card and the break screen for the docs, written only when
-// OMBREL_SCREENSHOTS_DIR names a folder (docs/): OMBREL_SCREENSHOTS_DIR=docs breaks_tests
+// OMBREL_DOCS_DIR names a folder (docs/): OMBREL_DOCS_DIR=docs breaks_tests
 // --gtest_filter='Screenshots*'.
 
 #include "planner/BreakScreen.h"
@@ -25,9 +25,9 @@ class Screenshots : public DataFolderTest
 protected:
     void SetUp() override
     {
-        folder = qEnvironmentVariable("OMBREL_SCREENSHOTS_DIR");
+        folder = qEnvironmentVariable("OMBREL_DOCS_DIR");
         if (folder.isEmpty())
-            GTEST_SKIP() << "set OMBREL_SCREENSHOTS_DIR to write the pictures";
+            GTEST_SKIP() << "set OMBREL_DOCS_DIR to write the pictures";
         DataFolderTest::SetUp();
         QDir().mkpath(folder);
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-// Writes docs/home.png when OMBREL_SCREENSHOT_DIR names a folder; skipped otherwise.
+// Writes docs/home.png when OMBREL_DOCS_DIR names a folder; skipped otherwise.
 class HomeScreenshotTest : public AppModelTest
 {
 };
@@ -24,9 +24,9 @@ protected:
 
 TEST_F(HomeScreenshotTest, HomeWithItsThreeDefaultBlocks)
 {
-    const QString folder = qEnvironmentVariable("OMBREL_SCREENSHOT_DIR");
+    const QString folder = qEnvironmentVariable("OMBREL_DOCS_DIR");
     if (folder.isEmpty())
-        GTEST_SKIP() << "set OMBREL_SCREENSHOT_DIR to write the picture";
+        GTEST_SKIP() << "set OMBREL_DOCS_DIR to write the picture";
 
     clock.set(QDateTime(QDate(2025, 3, 4), QTime(9, 15)).toUTC());
     makeModel();

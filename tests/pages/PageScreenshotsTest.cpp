@@ -1,5 +1,5 @@
 // Renders the routines, reminders and archive pages with sample data into PNG files, when
-// OMBREL_SCREENSHOTS names the folder to write them to (the docs/ pictures); skipped otherwise.
+// OMBREL_DOCS_DIR names the folder to write them to (the docs/ pictures); skipped otherwise.
 
 #include "../app/AppModelFixture.h"
 
@@ -51,7 +51,7 @@ protected:
     {
         AppModelTest::SetUp();
         if (screenshotFolder().isEmpty())
-            GTEST_SKIP() << "set OMBREL_SCREENSHOTS to a folder to write the page pictures";
+            GTEST_SKIP() << "set OMBREL_DOCS_DIR to a folder to write the page pictures";
         QDir().mkpath(screenshotFolder());
         clock.set(berlin(2025, 4, 10, 16, 20)); // a Thursday in week 2
         QDir().mkpath(path(QStringLiteral("Workspaces/Personal")));

@@ -44,8 +44,8 @@ inline void hover(QWidget *widget)
     QApplication::processEvents();
 }
 
-// Where the screenshots go when OMBREL_SCREENSHOTS names a folder; empty when not asked.
+// Where the screenshots go when OMBREL_DOCS_DIR names a folder; empty when not asked.
 inline QString screenshotFolder()
 {
-    return qEnvironmentVariable("OMBREL_SCREENSHOTS");
+    return qEnvironmentVariable("OMBREL_DOCS_DIR");
 }

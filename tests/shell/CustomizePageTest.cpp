@@ -101,6 +101,24 @@ TEST_F(CustomizePageTest, LeavingThePageClearsTheNewMarksOnce)
     EXPECT_EQ(Defaults::suite().stringList("newNotchTabs"), QStringList{});
 }
 
+// The window that holds the page is destroyed while the page shows "New" badges: clearing them
+// must not rebuild the tabs editor inside the dying window.
+TEST_F(CustomizePageTest, AWindowClosingOverThePageClearsTheNewMarksSafely)
+{
+    AppModel &m = modelWith(allFeaturesBut({Feature::pet}), {HomeBlock::note});
+    m.setNewTabs({T::calculator, T::translate});
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(new CustomizePage(m, &window));
+        window.resize(760, 500);
+        window.show();
+        settle();
+    }
+    EXPECT_TRUE(m.newTabs().isEmpty());
+    EXPECT_EQ(Defaults::suite().stringList("newNotchTabs"), QStringList{});
+}
+
 // Writes docs/customize.png when OMBREL_DOCS_DIR names the folder to write to.
 TEST_F(CustomizePageTest, Screenshot)
 {
