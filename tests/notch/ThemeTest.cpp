@@ -40,7 +40,7 @@ TEST(ThemeTest, PaletteColoursHaveTheirValues)
     };
     for (const ColourCase &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.colour.spec(), QColor::Rgb);
+        EXPECT_EQ(c.colour, c.colour.toRgb()); // made as plain RGB
         EXPECT_NEAR(c.colour.redF(), c.r, 1e-4);
         EXPECT_NEAR(c.colour.greenF(), c.g, 1e-4);
         EXPECT_NEAR(c.colour.blueF(), c.b, 1e-4);
