@@ -1,5 +1,7 @@
 #include "planner/CoverWindow.h"
 
+#include "platform/WindowPinning.h"
+
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -37,6 +39,9 @@ void CoverWindow::cover()
     const QRect frame = geometry();
     setWindowState(windowState() | Qt::WindowFullScreen);
     setGeometry(frame);
+    // A break covers the screen on every desktop and is no task of its own.
+    winId();
+    keepOnEveryDesktop(windowHandle());
     show();
     raise();
 }
