@@ -1,14 +1,18 @@
 #include "notch/EdgeNotice.h"
 
 #include "app/AppModel.h"
+#include "notch/Animations.h"
 #include "notch/EdgeGlass.h"
 #include "notch/LineClamp.h"
+#include "notch/NotchGeometry.h"
 #include "notch/Symbols.h"
 #include "notch/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,6 +24,7 @@ constexpr int kVerticalPadding = 10;
 constexpr qreal kSymbolSpacing = 7;
 constexpr qreal kRadius = 18;
 constexpr qreal kRimOpacity = 0.26;
+constexpr qreal kAppearScale = 0.6;
 
 QFont noticeFont()
 {
@@ -47,6 +52,11 @@ EdgeNotice::EdgeNotice(AppModel &model, QWidget *parent)
 {
     setObjectName(QStringLiteral("edgeNotice"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_appear = new QVariantAnimation(this);
+    m_appear->setStartValue(0.0);
+    m_appear->setEndValue(1.0);
+    notchSpring().apply(*m_appear);
+    connect(m_appear, &QVariantAnimation::valueChanged, this, [this] { update(); });
     connect(&m_model, &AppModel::toastChanged, this, &EdgeNotice::refresh);
     connect(&m_model, &AppModel::alertsChanged, this, &EdgeNotice::refresh);
     refresh();
@@ -70,11 +80,33 @@ void EdgeNotice::refresh()
         update();
         return;
     }
+    const bool wasEmpty = m_lines.isEmpty();
     m_text = notice->text;
     m_symbol = notice->symbol;
     m_color = toneColor(notice->tone);
     m_lines = clampedLines(m_text, noticeFont(), textWidth(m_symbol), kMaxLines);
+    if (wasEmpty)
+        appear();
     update();
+}
+
+void EdgeNotice::appear()
+{
+    m_appear->stop();
+    if (isVisible() && !m_lines.isEmpty())
+        m_appear->start();
+}
+
+void EdgeNotice::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    appear();
+}
+
+void EdgeNotice::hideEvent(QHideEvent *event)
+{
+    m_appear->stop();
+    QWidget::hideEvent(event);
 }
 
 QSize EdgeNotice::bubbleSize(int handleHeight) const
@@ -97,6 +129,16 @@ void EdgeNotice::paintEvent(QPaintEvent *)
     if (m_lines.isEmpty())
         return;
     QPainter p(this);
+    if (m_appear->state() == QAbstractAnimation::Running) {
+        const qreal t = m_appear->currentValue().toReal();
+        p.setOpacity(std::clamp(t, 0.0, 1.0));
+        const bool left = m_model.geometry().edge == PanelEdge::left;
+        const qreal anchorX = left ? 0 : width();
+        const qreal scale = kAppearScale + (1 - kAppearScale) * t;
+        p.translate(anchorX, height() / 2.0);
+        p.scale(scale, scale);
+        p.translate(-anchorX, -height() / 2.0);
+    }
     QColor rim(Qt::white);
     rim.setAlphaF(float(kRimOpacity));
     EdgeGlass::paint(p, rect(), kRadius, true, rim, 1);

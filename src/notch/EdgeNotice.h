@@ -6,6 +6,7 @@
 #include <optional>
 
 class AppModel;
+class QVariantAnimation;
 struct Notice;
 
 // The current notice as a bubble beside the closed handle at a screen edge: its symbol and its
@@ -26,9 +27,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void refresh();
+    // Grows and fades the bubble in from the side that faces the handle.
+    void appear();
     qreal textWidth(const std::optional<QString> &symbol) const;
 
     AppModel &m_model;
@@ -36,4 +41,5 @@ private:
     std::optional<QString> m_symbol;
     QColor m_color;
     QStringList m_lines;
+    QVariantAnimation *m_appear = nullptr;
 };

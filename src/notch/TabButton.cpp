@@ -1,6 +1,7 @@
 #include "notch/TabButton.h"
 
 #include "app/AppModel.h"
+#include "notch/Animations.h"
 #include "notch/ContinuousShapes.h"
 #include "notch/ControlPainting.h"
 #include "notch/HeaderContent.h"
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -32,6 +34,14 @@ constexpr qreal kBadgeShift = 2;   // right and up, past the corner
 constexpr qreal kDotSize = 6;
 constexpr qreal kDotShiftLeft = 1;
 constexpr qreal kDotShiftDown = 2;
+constexpr int kSelectionMs = 150;
+
+QColor mixColors(const QColor &from, const QColor &to, qreal t)
+{
+    auto mix = [t](float a, float b) { return a + (b - a) * float(t); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+}
 
 QFont titleFont()
 {
@@ -107,6 +117,11 @@ TabButton::TabButton(NotchTab tab, AppModel &model, bool titled, std::optional<i
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::ArrowCursor);
     m_wasSelected = isSelected();
+    // The selection's chip fades over the same ease-out the model's change asks for.
+    m_selectionAnimation = new QVariantAnimation(this);
+    m_selectionAnimation->setDuration(kSelectionMs);
+    m_selectionAnimation->setEasingCurve(easeOutCurve());
+    connect(m_selectionAnimation, &QVariantAnimation::valueChanged, this, [this] { update(); });
 
     connect(this, &QAbstractButton::clicked, this, &TabButton::clicked);
     // What decides the shown tab.
@@ -190,7 +205,21 @@ void TabButton::selectionChanged()
     m_wasSelected = selected;
     if (m_titled)
         updateGeometry();
+    const qreal from = selectionLook();
+    m_selectionAnimation->stop();
+    if (isVisible() && !showsTitle()) {
+        m_selectionAnimation->setStartValue(from);
+        m_selectionAnimation->setEndValue(selected ? 1.0 : 0.0);
+        m_selectionAnimation->start();
+    }
     update();
+}
+
+qreal TabButton::selectionLook() const
+{
+    if (m_selectionAnimation->state() == QAbstractAnimation::Running)
+        return m_selectionAnimation->currentValue().toReal();
+    return isSelected() ? 1.0 : 0.0;
 }
 
 void TabButton::clicked()
@@ -214,8 +243,11 @@ bool TabButton::event(QEvent *event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
-    case QEvent::Hide:
     case QEvent::ParentChange:
+        placeBadge();
+        break;
+    case QEvent::Hide:
+        m_selectionAnimation->stop();
         placeBadge();
         break;
     default:
@@ -249,8 +281,8 @@ void TabButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const bool selected = isSelected();
-    const QColor content = selected ? Theme::text() : Theme::secondaryText();
+    const qreal look = selectionLook();
+    const QColor content = mixColors(Theme::secondaryText(), Theme::text(), look);
     const QRectF bounds(rect());
     const QRectF label(bounds.left(), bounds.center().y() - kHeight / 2, bounds.width(), kHeight);
 
@@ -268,7 +300,9 @@ void TabButton::paintEvent(QPaintEvent *)
         p.drawText(title, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_tab.title());
     } else {
         const QRectF circle(label.center().x() - kHeight / 2, label.top(), kHeight, kHeight);
-        if (selected) {
+        if (look > 0) {
+            p.save();
+            p.setOpacity(look);
             QPainterPath path;
             path.addEllipse(circle);
             p.fillPath(path, Theme::chipFill());
@@ -276,6 +310,7 @@ void TabButton::paintEvent(QPaintEvent *)
             p.setPen(QPen(Theme::chipStroke().brush(circle), kRimWidth));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(circle.adjusted(half, half, -half, -half));
+            p.restore();
         }
         const qreal side = symbolBoxSize(kSymbolSize);
         paintSymbol(p, QRectF(label.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), m_tab.symbol(),

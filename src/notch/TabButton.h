@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppModel;
+class QVariantAnimation;
 class TabBadge;
 
 // The button of one notch tab: its symbol, and its title too when it is the selected tab and
@@ -48,6 +49,8 @@ private:
     void selectionChanged();
     void setMarks(std::optional<int> badge, bool alert);
     void placeBadge();
+    // How selected the button looks, 0 to 1; eases towards the model's selection.
+    qreal selectionLook() const;
 
     NotchTab m_tab;
     AppModel &m_model;
@@ -55,6 +58,7 @@ private:
     std::optional<int> m_badge;
     bool m_alert;
     bool m_wasSelected = false;
+    QVariantAnimation *m_selectionAnimation = nullptr;
     // The count overhangs the button's corner, so it is drawn by a sibling laid over it.
     QPointer<TabBadge> m_badgeView;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "app/Updates.h"
+#include "notch/Animations.h"
 #include "notch/PillButton.h"
 #include "notch/Symbols.h"
 #include "notch/Theme.h"
@@ -10,9 +11,11 @@
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -22,6 +25,7 @@
 namespace {
 
 constexpr int kPadding = 14;
+constexpr int kFadeMs = 150;
 constexpr int kSpacing = 10;
 constexpr int kRowSpacing = 8;
 constexpr QSize kBackFrame(22, 22);
@@ -212,6 +216,39 @@ UpdateNotesView::UpdateNotesView(AppModel &model, QWidget *parent)
     connect(&updates, &Updates::notesChanged, this, &UpdateNotesView::refresh);
     connect(&updates, &Updates::releaseDateChanged, this, &UpdateNotesView::refresh);
     refresh();
+}
+
+void UpdateNotesView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    endFade();
+    // The notes come in over the same ease-out that switches the model to them.
+    auto *effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(0);
+    setGraphicsEffect(effect);
+    m_fade = new QPropertyAnimation(effect, "opacity", this);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    m_fade->setDuration(kFadeMs);
+    m_fade->setEasingCurve(easeOutCurve());
+    connect(m_fade, &QAbstractAnimation::finished, this, &UpdateNotesView::endFade);
+    m_fade->start();
+}
+
+void UpdateNotesView::hideEvent(QHideEvent *event)
+{
+    endFade();
+    QWidget::hideEvent(event);
+}
+
+void UpdateNotesView::endFade()
+{
+    if (!m_fade)
+        return;
+    m_fade->stop();
+    m_fade->deleteLater();
+    m_fade = nullptr;
+    setGraphicsEffect(nullptr);
 }
 
 QStringList UpdateNotesView::shownNotes() const

@@ -5,6 +5,7 @@
 
 class AppModel;
 class QLabel;
+class QPropertyAnimation;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -23,8 +24,16 @@ public:
     // The lines the list shows now.
     QStringList shownNotes() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void refresh();
+    void endFade();
+
+    // Set only while the view fades in, so that it draws directly the rest of the time.
+    QPropertyAnimation *m_fade = nullptr;
 
     AppModel &m_model;
     QLabel *m_title = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "app/Updates.h"
+#include "notch/Animations.h"
 #include "notch/ContinuousShapes.h"
 #include "notch/Symbols.h"
 #include "notch/Theme.h"
@@ -9,12 +10,14 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QVariantAnimation>
 
 #include <cmath>
 
 namespace {
 
 constexpr qreal kPillTextSize = 11.5;
+constexpr int kFadeMs = 150;
 constexpr qreal kPillPadding = 10;
 constexpr qreal kPillHeight = 22;
 constexpr QSize kInfoFrame(22, 22);
@@ -55,6 +58,12 @@ UpdatePill::UpdatePill(AppModel &model, QWidget *parent)
     : ShapedButton(ShapedButton::Shape::capsule, parent)
     , m_model(model)
 {
+    m_fade = new QVariantAnimation(this);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    m_fade->setDuration(kFadeMs);
+    m_fade->setEasingCurve(easeOutCurve());
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
     setObjectName(QStringLiteral("updatePill"));
     setText(pillTitle());
     setAccessibleName(pillTitle());
@@ -76,9 +85,24 @@ QSize UpdatePill::sizeHint() const
     return {int(std::ceil(w)), int(kPillHeight)};
 }
 
+void UpdatePill::showEvent(QShowEvent *event)
+{
+    ShapedButton::showEvent(event);
+    m_fade->stop();
+    m_fade->start();
+}
+
+void UpdatePill::hideEvent(QHideEvent *event)
+{
+    m_fade->stop();
+    ShapedButton::hideEvent(event);
+}
+
 void UpdatePill::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    if (m_fade->state() == QAbstractAnimation::Running)
+        p.setOpacity(m_fade->currentValue().toReal());
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     p.fillPath(capsulePath(r), isDown() ? QColor::fromRgbF(1, 1, 1, 0.8f) : QColor(Qt::white));

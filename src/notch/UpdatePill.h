@@ -3,6 +3,7 @@
 #include "notch/ShapedButton.h"
 
 class AppModel;
+class QVariantAnimation;
 
 // The two ways a waiting update is offered in the open notch, and the two actions they share.
 namespace UpdateActions {
@@ -24,11 +25,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void refreshToolTip();
 
     AppModel &m_model;
+    // Fades the pill in when a waiting version makes it appear.
+    QVariantAnimation *m_fade = nullptr;
 };
 
 // The round "info" button of the edge panel's tab bar; shows the update notes. Named

@@ -632,8 +632,11 @@ void TimersCard::rebuildRows()
             row = new TimerRow(m_timers, timer);
         rows.append(row);
     }
-    for (TimerRow *gone : std::as_const(old))
+    // A stopped timer's row goes at once; only its picture fades where it stood.
+    for (TimerRow *gone : std::as_const(old)) {
+        rowmotion::fadeAway(gone);
         delete gone;
+    }
     for (TimerRow *row : std::as_const(rows))
         m_listLayout->removeWidget(row);
     for (int i = 0; i < rows.size(); ++i)

@@ -244,3 +244,39 @@ TEST_F(TodoCardTest, TheCrossRemovesAndTheCopyButtonCopiesTheList)
 }
 
 } // namespace
+
+namespace {
+
+// Overlays the looks leave on `widget`'s own children or its parent's.
+int fadingLooks(const QWidget &widget)
+{
+    return static_cast<int>(widget.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).size());
+}
+
+} // namespace
+
+TEST_F(TodoCardTest, TickingAndRemovingFadeOnScreenOnlyAndLeaveNothingBehind)
+{
+    todos->add("A");
+    todos->add("B");
+    makeCard();
+    TodoRow *first = row(0);
+    const QUuid removed = row(1)->item().id;
+    QWidget *list = row(1)->parentWidget();
+    const int before = fadingLooks(*list);
+
+    QTest::mouseClick(first->findChild<QWidget *>("todoTick"), Qt::LeftButton);
+    EXPECT_TRUE(todos->items().at(0).isDone) << "the store changes at once";
+    EXPECT_EQ(fadingLooks(*first), 1) << "the old look fades over the ticked row";
+    todos->remove(removed);
+    EXPECT_EQ(card->rows().size(), 1);
+    EXPECT_EQ(fadingLooks(*list), before + 1) << "the removed row fades where it was";
+
+    QTest::qWait(homelook::changeMs + 150);
+    EXPECT_EQ(fadingLooks(*first), 0);
+    EXPECT_EQ(fadingLooks(*list), before);
+
+    card->hide();
+    todos->toggleDone(todos->items().at(0).id);
+    EXPECT_EQ(fadingLooks(*card->rows().at(0)), 0) << "nothing animates off screen";
+}

@@ -9,6 +9,7 @@
 #include "planner/home/FlowLayout.h"
 #include "planner/home/HomeBlockView.h"
 #include "planner/home/HomeControls.h"
+#include "planner/home/TodoCard.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -390,6 +391,9 @@ void HomeEditor::rebuild()
     const QList<HomeBlock> shelf = homeShelfBlocks(m_model.features(), visible);
     if (visible == m_builtVisible && shelf == m_builtShelf && !m_slots.isEmpty())
         return;
+    // Adding, removing and dropping blocks fade from the old arrangement to the new.
+    if (!m_slots.isEmpty())
+        homelook::crossFade(this, homelook::changeMs);
     m_builtVisible = visible;
     m_builtShelf = shelf;
     rebuildShelf();

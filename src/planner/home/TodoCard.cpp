@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +46,46 @@ constexpr qreal kPlusSize = 11;
 constexpr int kDragStart = 4;
 const QString kOpenFirstLongTodo = QStringLiteral("NotchOpenFirstLongTodo");
 
+// A still picture of a look, fading out over `ms` and then gone.
+void fadeSnapshot(QWidget *parent, const QRect &frame, const QPixmap &look, int ms)
+{
+    auto *overlay = new QLabel(parent);
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay->setPixmap(look);
+    overlay->setGeometry(frame);
+    auto *effect = new QGraphicsOpacityEffect(overlay);
+    effect->setOpacity(1);
+    overlay->setGraphicsEffect(effect);
+    overlay->show();
+    overlay->raise();
+    auto *fade = new QPropertyAnimation(effect, "opacity", overlay);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    fade->setDuration(ms);
+    fade->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(fade, &QAbstractAnimation::finished, overlay, &QObject::deleteLater);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 } // namespace
+
+namespace homelook {
+
+void crossFade(QWidget *widget, int ms)
+{
+    if (!widget || !widget->isVisible() || widget->size().isEmpty())
+        return;
+    fadeSnapshot(widget, widget->rect(), widget->grab(), ms);
+}
+
+void fadeAway(QWidget *widget, int ms)
+{
+    if (!widget || !widget->isVisible() || !widget->parentWidget() || widget->size().isEmpty())
+        return;
+    fadeSnapshot(widget->parentWidget(), widget->geometry(), widget->grab(), ms);
+}
+
+} // namespace homelook
 
 // The title of a row: one line, cut with an ellipsis, struck through when done. It measures
 // whether the whole title fits; clicks go to the row.
@@ -185,6 +226,8 @@ void TodoRow::setItem(const TodoItem &item)
 {
     if (item == m_item)
         return;
+    if (item.isDone != m_item.isDone || item.title != m_item.title)
+        homelook::crossFade(this, homelook::changeMs);
     m_item = item;
     updateChildren();
 }
@@ -440,6 +483,7 @@ void TodoCard::refresh()
     }
     // Removed rows may be handling the event that removed them; they go after it.
     for (TodoRow *gone : std::as_const(existing)) {
+        homelook::fadeAway(gone, homelook::removeMs);
         gone->hide();
         gone->deleteLater();
     }
@@ -485,7 +529,12 @@ void TodoCard::placeRows()
         TodoRow *row = m_rows.at(i);
         const bool dragged = m_dragID && row->item().id == *m_dragID;
         row->setDragged(dragged);
-        row->setGeometry(0, qRound(rowY(i)), width, kRowHeight);
+        const QRect frame(0, qRound(rowY(i)), width, kRowHeight);
+        // Rows making room for a drag leave their old place fading; the dragged row follows the
+        // pointer as it is, and the final reorder (no drag any more) simply jumps.
+        if (m_dragID && !dragged && row->geometry().topLeft() != frame.topLeft())
+            homelook::fadeAway(row, homelook::removeMs);
+        row->setGeometry(frame);
         if (dragged)
             row->raise();
     }

@@ -12,6 +12,23 @@
 #include <functional>
 #include <optional>
 
+// Short looks for Home changes, drawn from a snapshot laid over the widget, so the widgets
+// and the stores change at once. Nothing runs while the widget is off screen; the overlay goes
+// with its widget.
+namespace homelook {
+
+// Ticks and editor changes.
+inline constexpr int changeMs = 200;
+// Removed rows and detail pages coming and going.
+inline constexpr int removeMs = 150;
+
+// Call before changing `widget`: its present look fades out over the new one.
+void crossFade(QWidget *widget, int ms = changeMs);
+// Call before hiding or deleting `widget`: its look stays in its place and fades out.
+void fadeAway(QWidget *widget, int ms = removeMs);
+
+} // namespace homelook
+
 class CopyListButton;
 class QLabel;
 class QLineEdit;

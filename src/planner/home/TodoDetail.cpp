@@ -5,6 +5,7 @@
 #include "notch/Theme.h"
 #include "planner/home/CopyListButton.h"
 #include "planner/home/HomeControls.h"
+#include "planner/home/TodoCard.h"
 #include "planner/home/WeekTexts.h"
 #include "store/TodoStore.h"
 
@@ -131,6 +132,9 @@ void TodoDetail::setItem(const TodoItem &item)
 {
     if (item == m_item)
         return;
+    // The done button's label and tint change with a tick.
+    if (item.isDone != m_item.isDone)
+        homelook::crossFade(m_done, homelook::changeMs);
     m_item = item;
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "planner/home/HomeControls.h"
+#include "planner/home/TodoCard.h"
 #include "planner/home/TodoDetail.h"
 #include "store/WorkspaceData.h"
 
@@ -39,6 +40,13 @@ void TodoOpeningPage::closeTodo()
     choose();
 }
 
+void TodoOpeningPage::crossFadePage()
+{
+    // The page that goes stays on top as a picture and fades out over the one that comes.
+    if (m_detail || m_content)
+        homelook::crossFade(this, homelook::removeMs);
+}
+
 void TodoOpeningPage::choose()
 {
     std::optional<TodoItem> opened;
@@ -52,12 +60,15 @@ void TodoOpeningPage::choose()
         }
     }
     if (opened) {
-        retire(m_content);
-        m_content = nullptr;
         if (m_detail && m_detail->item().id == opened->id) {
+            retire(m_content);
+            m_content = nullptr;
             m_detail->setItem(*opened);
             return;
         }
+        crossFadePage();
+        retire(m_content);
+        m_content = nullptr;
         retire(m_detail);
         m_detail = new TodoDetail(*opened, space->todos(), [this] { closeTodo(); }, this);
         m_layout->addWidget(m_detail);
@@ -68,6 +79,7 @@ void TodoOpeningPage::choose()
     m_detail = nullptr;
     if (m_content && !needsNewContent())
         return;
+    crossFadePage();
     retire(m_content);
     m_content = makeContent();
     m_layout->addWidget(m_content);

@@ -42,6 +42,7 @@ protected:
 
 private:
     void watchTodos();
+    void crossFadePage();
 
     AppModel &m_model;
     QVBoxLayout *m_layout = nullptr;

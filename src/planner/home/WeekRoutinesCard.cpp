@@ -5,6 +5,7 @@
 #include "notch/Theme.h"
 #include "planner/home/CopyListButton.h"
 #include "planner/home/HomeControls.h"
+#include "planner/home/TodoCard.h"
 #include "planner/home/WeekTexts.h"
 #include "store/RoutineStore.h"
 
@@ -171,7 +172,12 @@ WeekRoutinesCard::WeekRoutinesCard(RoutineStore &routines, QWidget *parent)
     m_scroll = quietScrollArea(list, this);
     layout->addWidget(m_scroll, 1);
 
-    connect(&m_routines.list(), &StoredListSignals::itemsChanged, this, &WeekRoutinesCard::refresh);
+    connect(&m_routines.list(), &StoredListSignals::itemsChanged, this, [this] {
+        // A tick or any other change of the week's list fades from the old look.
+        if (m_scroll->isVisible())
+            homelook::crossFade(m_scroll->widget(), homelook::changeMs);
+        refresh();
+    });
     refresh();
 }
 

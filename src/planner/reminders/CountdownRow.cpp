@@ -59,6 +59,8 @@ CountdownRow::CountdownRow(const Countdown &countdown, CountdownStore &countdown
 
 void CountdownRow::setCountdown(const Countdown &countdown)
 {
+    if (countdown.title != m_countdown.title || countdown.date != m_countdown.date)
+        rowmotion::crossFade(this);
     m_countdown = countdown;
     refresh();
 }

@@ -434,11 +434,14 @@ void ReminderCard::rebuildList()
     }
     m_listLayout->addStretch(1);
 
+    // The new layout is applied later, so the rows still stand where they were seen.
     for (CountdownRow *row : std::as_const(oldCountdowns)) {
+        rowmotion::fadeAway(row);
         row->hide();
         row->deleteLater();
     }
     for (ReminderRow *row : std::as_const(oldReminders)) {
+        rowmotion::fadeAway(row);
         row->hide();
         row->deleteLater();
     }

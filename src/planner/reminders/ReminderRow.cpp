@@ -71,6 +71,8 @@ ReminderRow::ReminderRow(const Reminder &reminder, ReminderStore &reminders, boo
 
 void ReminderRow::setReminder(const Reminder &reminder)
 {
+    if (reminder.isDone != m_reminder.isDone || reminder.title != m_reminder.title || reminder.dueAt != m_reminder.dueAt)
+        rowmotion::crossFade(this);
     m_reminder = reminder;
     refresh();
 }

@@ -1,10 +1,13 @@
 #include "planner/reminders/RowCard.h"
 
+#include "notch/Animations.h"
 #include "notch/ContinuousShapes.h"
 #include "notch/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPixmap>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -77,3 +80,98 @@ void RowCard::setHovering(bool hovering)
     update();
     Q_EMIT hoveringChanged(hovering);
 }
+
+namespace {
+
+// A picture of a widget's earlier look, fading to nothing and then gone.
+class FadingSnapshot final : public QWidget
+{
+public:
+    FadingSnapshot(const QPixmap &look, QWidget *parent, const QRect &geometry, int ms)
+        : QWidget(parent)
+        , m_look(look)
+        , m_fade(new QVariantAnimation(this))
+    {
+        setObjectName(QStringLiteral("fadingLook"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(geometry);
+        m_fade->setStartValue(1.0);
+        m_fade->setEndValue(0.0);
+        m_fade->setDuration(ms);
+        m_fade->setEasingCurve(easeOutCurve());
+        connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_opacity = value.toReal();
+            update();
+        });
+        connect(m_fade, &QAbstractAnimation::finished, this, &QObject::deleteLater);
+        show();
+        raise();
+        m_fade->start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(m_opacity);
+        painter.drawPixmap(0, 0, m_look);
+    }
+
+    void hideEvent(QHideEvent *event) override
+    {
+        QWidget::hideEvent(event);
+        // Off screen there is nothing to watch: stop now rather than run on unseen.
+        m_fade->stop();
+        deleteLater();
+    }
+
+private:
+    QPixmap m_look;
+    QVariantAnimation *m_fade;
+    qreal m_opacity = 1.0;
+};
+
+bool showsLook(const QWidget *widget)
+{
+    return widget && widget->isVisible() && !widget->size().isEmpty();
+}
+
+} // namespace
+
+namespace rowmotion {
+
+QPixmap lookOf(QWidget *widget)
+{
+    if (!showsLook(widget))
+        return {};
+    // A fade already over the widget would be caught in the picture; start from the plain look.
+    for (FadingSnapshot *earlier : widget->findChildren<FadingSnapshot *>(Qt::FindDirectChildrenOnly))
+        earlier->hide();
+    return widget->grab();
+}
+
+void fadeFrom(QWidget *widget, const QPixmap &look, int ms)
+{
+    if (look.isNull() || !showsLook(widget))
+        return;
+    new FadingSnapshot(look, widget, widget->rect(), ms);
+}
+
+void crossFade(QWidget *widget, int ms)
+{
+    fadeFrom(widget, lookOf(widget), ms);
+}
+
+void fadeAway(QWidget *widget, int ms)
+{
+    if (!showsLook(widget) || !widget->parentWidget())
+        return;
+    for (FadingSnapshot *earlier : widget->findChildren<FadingSnapshot *>(Qt::FindDirectChildrenOnly))
+        earlier->hide();
+    const QPixmap look = widget->grab();
+    new FadingSnapshot(look, widget->parentWidget(), widget->geometry(), ms);
+}
+
+} // namespace rowmotion

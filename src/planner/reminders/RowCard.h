@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -49,3 +50,24 @@ private:
     Fill m_fill;
     bool m_hovering = false;
 };
+
+// Short looks for list changes, drawn from a snapshot so the widgets themselves change at once
+// and tests and stores never wait. They run only while the widget is on screen and end, with
+// their overlay, when it goes.
+namespace rowmotion {
+
+// Ticking an item and edits: the old look fades into the new.
+inline constexpr int changeMs = 200;
+// Removing items, rows making room, and pages coming and going.
+inline constexpr int removeMs = 150;
+
+// Call before changing `widget`: its present look is laid over it and fades out over `ms`.
+void crossFade(QWidget *widget, int ms = changeMs);
+// The two halves of crossFade, for changes that raise other children over the widget's own:
+// the present look (none while off screen), and that look laid over the widget, fading.
+QPixmap lookOf(QWidget *widget);
+void fadeFrom(QWidget *widget, const QPixmap &look, int ms);
+// Call before hiding or deleting `widget`: its look stays where it was and fades out over `ms`.
+void fadeAway(QWidget *widget, int ms = removeMs);
+
+} // namespace rowmotion

@@ -7,6 +7,7 @@
 #include "planner/home/DetailHooks.h"
 #include "planner/home/HomeControls.h"
 #include "planner/home/TruncationProbe.h"
+#include "planner/reminders/RowCard.h"
 #include "planner/routines/RoutineBoardDrag.h"
 #include "store/RoutineStore.h"
 
@@ -259,6 +260,7 @@ void RoutineCard::setItem(const RoutineItem &item)
 {
     if (item == m_item)
         return;
+    rowmotion::crossFade(this);
     m_item = item;
     refresh();
 }

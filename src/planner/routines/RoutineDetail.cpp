@@ -4,6 +4,7 @@
 #include "notch/Theme.h"
 #include "planner/home/HomeControls.h"
 #include "planner/reminders/CapsuleButton.h"
+#include "planner/reminders/RowCard.h"
 #include "store/RoutineStore.h"
 
 #include <QBoxLayout>
@@ -94,6 +95,8 @@ RoutineDetail::RoutineDetail(const RoutineItem &item, RoutineStore &routines, st
 
 void RoutineDetail::setItem(const RoutineItem &item)
 {
+    if (!(item == m_item))
+        rowmotion::crossFade(this);
     m_item = item;
     refresh();
 }

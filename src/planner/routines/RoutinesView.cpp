@@ -3,6 +3,7 @@
 #include "notch/ContinuousShapes.h"
 #include "notch/Symbols.h"
 #include "notch/Theme.h"
+#include "planner/reminders/RowCard.h"
 #include "planner/routines/RoutineCard.h"
 #include "planner/routines/RoutineDetail.h"
 #include "planner/routines/WeekColumn.h"
@@ -237,6 +238,13 @@ void RoutinesView::showPage()
             }
         }
     }
+    // Opening and closing the detail cross-fade; the page under it changes at once.
+    // Only a page that turns is pictured: every store change comes through here.
+    QWidget *const shown = m_pages->currentWidget();
+    const bool sameDetail = m_detail && shown == m_detail && opened && m_detail->item().id == opened->id;
+    const bool onBoard = shown == m_board && !opened;
+    const QPixmap before = sameDetail || onBoard ? QPixmap() : rowmotion::lookOf(this);
+    const auto fadeIfTurned = [this, &before] { rowmotion::fadeFrom(this, before, rowmotion::removeMs); };
     if (opened) {
         if (m_detail && m_detail->item().id == opened->id) {
             m_detail->setItem(*opened);
@@ -249,6 +257,7 @@ void RoutinesView::showPage()
             m_pages->addWidget(m_detail);
         }
         m_pages->setCurrentWidget(m_detail);
+        fadeIfTurned();
         return;
     }
     // No routine open, or the opened one is gone: the board again.
@@ -260,5 +269,6 @@ void RoutinesView::showPage()
         m_detail = nullptr;
     }
     m_pages->setCurrentWidget(m_board);
+    fadeIfTurned();
     markCurrentWeek();
 }

@@ -7,6 +7,7 @@
 #include "planner/home/CopyListButton.h"
 #include "planner/home/HomeControls.h"
 #include "planner/reminders/QuietScrollArea.h"
+#include "planner/reminders/RowCard.h"
 #include "planner/routines/RoutineCard.h"
 #include "planner/routines/RoutineWeekTexts.h"
 #include "store/RoutineStore.h"
@@ -251,6 +252,7 @@ void WeekColumn::rebuild()
     m_cardsLayout->addStretch(1);
     // A card's own button may be what changed the list, so it goes once its event is done.
     for (RoutineCard *card : std::as_const(old)) {
+        rowmotion::fadeAway(card);
         card->hide();
         card->deleteLater();
     }
