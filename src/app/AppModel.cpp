@@ -2,8 +2,8 @@
 
 #include "app/Updates.h"
 #include "command/AIConnect.h"
-#include "planner/BreakTimer.h"
-#include "planner/FocusLoop.h"
+#include "planner/timers/BreakTimer.h"
+#include "planner/timers/FocusLoop.h"
 #include "platform/IdleTime.h"
 #include "platform/Defaults.h"
 #include "platform/LoginItems.h"

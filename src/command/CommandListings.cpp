@@ -1,7 +1,7 @@
 #include "command/CommandListings.h"
 
 #include "command/CommandOutput.h"
-#include "command/LocaleDates.h"
+#include "store/LocaleDates.h"
 #include "platform/Clock.h"
 #include "store/CountdownStore.h"
 #include "store/ReminderStore.h"

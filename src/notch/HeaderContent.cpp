@@ -1,7 +1,7 @@
 #include "notch/HeaderContent.h"
 
 #include "app/AppModel.h"
-#include "notch/Theme.h"
+#include "look/Theme.h"
 #include "store/Reminder.h"
 #include "store/TrayStore.h"
 #include "store/WorkspaceData.h"

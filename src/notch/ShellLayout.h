@@ -2,7 +2,7 @@
 
 #include "app/ClosedNotch.h"
 #include "notch/NotchGeometry.h"
-#include "notch/NotchShape.h"
+#include "look/NotchShape.h"
 
 #include <QColor>
 #include <QRectF>

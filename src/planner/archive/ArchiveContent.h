@@ -1,6 +1,6 @@
 #pragma once
 
-#include "command/ArchiveExport.h"
+#include "store/ArchiveExport.h"
 
 #include <QDate>
 #include <QDateTime>

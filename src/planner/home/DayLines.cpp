@@ -1,6 +1,6 @@
 #include "planner/home/DayLines.h"
 
-#include "command/LocaleDates.h"
+#include "store/LocaleDates.h"
 #include "store/Json.h"
 #include "store/RoutineStore.h"
 

@@ -1,6 +1,6 @@
 #include "planner/home/WeekTexts.h"
 
-#include "command/LocaleDates.h"
+#include "store/LocaleDates.h"
 #include "planner/home/CopyListText.h"
 #include "store/RoutineStore.h"
 

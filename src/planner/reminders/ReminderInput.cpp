@@ -1,6 +1,6 @@
 #include "planner/reminders/ReminderInput.h"
 
-#include "command/LocaleDates.h"
+#include "store/LocaleDates.h"
 #include "store/ReminderStore.h"
 
 #include <QLocale>

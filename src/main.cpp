@@ -1,0 +1,35 @@
+#include "ui/AppEntry.h"
+#include "command/ExistingUser.h"
+#include "command/NotchCommand.h"
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+#include "store/Workspace.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+
+int main(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    const std::optional<QStringList> words = notchCommandWords(arguments);
+    if (!words)
+        return runApp(argc, argv);
+
+    // A command needs no display: never a GUI application object here.
+    QCoreApplication application(argc, argv);
+    // Only the pairs before the command word are settings; later words belong to the verb
+    // (a to-do titled "-workspace Work" must not pick a workspace).
+    Defaults::setLaunchArguments(notchOptionWords(arguments, *words));
+    // The tool servers speak on standard output and keep standard error clean.
+    const QString verb = words->first();
+    if (verb == QLatin1String("mcp") || verb == QLatin1String("team-mcp"))
+        setLogToStandardError(false);
+
+    markExistingUserOnboarded();
+    migrateIntoWorkspaces();
+    return runNotchCommand(*words);
+}

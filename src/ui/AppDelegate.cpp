@@ -1,0 +1,217 @@
+#include "ui/AppDelegate.h"
+
+#include "app/OpenAtLogin.h"
+#include "app/Updates.h"
+#include "ui/app/WindowSnapshots.h"
+#include "command/AIConnect.h"
+#include "ui/notch/NotchShell.h"
+#include "ui/planner/timers/BreakOverlay.h"
+#include "planner/timers/BreakTimer.h"
+#include "planner/timers/FocusLoop.h"
+#include "ui/planner/home/StickyNote.h"
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+#include "platform/TerminationSignal.h"
+#include "store/FolderWatcher.h"
+#include "store/ReminderAlerts.h"
+#include "store/TodoStore.h"
+#include "store/WorkspaceData.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+const QString kShowUpdateNotesHook = QStringLiteral("NotchShowUpdateNotes");
+const QString kSetupNowHook = QStringLiteral("NotchSetupNow");
+const QString kBreakNowHook = QStringLiteral("NotchBreakNow");
+// Logs the current workspace's to-do titles whenever they change, so a test outside the
+// process can see what the running app holds.
+const QString kLogTodosHook = QStringLiteral("NotchLogTodos");
+const QString kSnapshotToHook = QStringLiteral("NotchSnapshotTo");
+const QString kSnapshotAfterHook = QStringLiteral("NotchSnapshotAfter");
+
+// Test hooks count only as launch arguments: a value left in a settings file never changes
+// what the app does.
+std::optional<QString> hook(const QString &key)
+{
+    return Defaults::standard().launchArgument(key);
+}
+
+bool hookIsOn(const QString &key)
+{
+    return Defaults::standard().launchSwitch(key);
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(AppServices services, QObject *parent)
+    : QObject(parent)
+    , m_model(std::make_unique<AppModel>(std::move(services)))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (AppModel::running() == m_model.get())
+        AppModel::setRunning(nullptr);
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (m_launched)
+        return;
+    m_launched = true;
+    AppModel &model = *m_model;
+
+    AppModel::setRunning(&model);
+    // Search indexing is scheduled here, and the agent session watchers start, once they exist;
+    // leftover media-helper processes are ended next.
+    installTerminationHandler();
+
+    QPointer<AppDelegate> self(this);
+    model.updates().onFound = [self](const QString &version) {
+        if (self)
+            self->updateFound(version);
+    };
+    model.updates().start();
+
+    model.dataWatcher().start();
+
+    QPointer<AppModel> weakModel(&model);
+    const bool withWindows = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+
+    model.breaks().notice = [weakModel](const QString &text) {
+        if (weakModel)
+            weakModel->showToast(text, Notice::Tone::normal, 8);
+    };
+
+    // The chats' approval and reply alerts, the screen tools' notice and hands-free voice are
+    // wired here as those subsystems arrive.
+
+    // A meeting on now holds a break back; the closed mark shows no meetings until the calendar
+    // exists, so nothing is busy yet.
+    model.breaks().isBusy = [] { return false; };
+    if (withWindows)
+        m_breakOverlay = std::make_unique<BreakOverlay>(model.breaks());
+    model.breaks().onFinish = [weakModel] { return weakModel && weakModel->focus().breakFinished(); };
+
+    // Text grab is wired here once it exists.
+
+    model.reminderAlerts().start();
+    model.applyFeatures();
+
+    // The meeting alert comes first here once it exists.
+    if (withWindows)
+        m_notch = std::make_unique<NotchShell>(model);
+
+    // The main and team windows are opened from here once they exist.
+    if (withWindows) {
+        m_stickyNote = std::make_unique<StickyNoteController>(model);
+        QPointer<StickyNoteController> note(m_stickyNote.get());
+        model.setNoteFloating = [note](bool on) {
+            if (note)
+                note->toggle(on);
+        };
+        m_stickyNote->restore();
+    }
+    // Then the app menu.
+
+    model.showNotch = [self](std::optional<NotchTab> tab) {
+        if (self && self->m_notch)
+            self->m_notch->controller().expand(tab, true);
+    };
+
+    // With no onboarding to show, the start is an existing user's.
+    model.announceNewTabs(true);
+    model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text) {
+        if (weakModel)
+            weakModel->showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
+    });
+    model.ai().repairAtLaunch();
+
+    if (model.services().loginItems) {
+        m_openAtLogin = std::make_unique<OpenAtLogin>(*model.services().loginItems,
+                                                      QCoreApplication::applicationFilePath());
+        m_openAtLogin->fixLoginItem();
+    }
+
+    runLateHooks();
+}
+
+void AppDelegate::runLateHooks()
+{
+    if (hookIsOn(kSetupNowHook))
+        m_model->beginSetup();
+
+    if (hookIsOn(kBreakNowHook))
+        m_model->breaks().start();
+
+    if (hookIsOn(kLogTodosHook)) {
+        if (WorkspaceData *space = m_model->currentSpace()) {
+            TodoStore *todos = &space->todos();
+            connect(todos, &TodoStore::itemsChanged, this, [todos] {
+                QStringList titles;
+                for (const TodoItem &item : todos->items())
+                    titles.append(item.title);
+                logLine(QStringLiteral("to-dos: ") + titles.join(QStringLiteral(" | ")));
+            });
+        }
+    }
+
+    if (const auto folder = hook(kSnapshotToHook); folder && !folder->isEmpty()) {
+        qint64 delayMs = defaultSnapshotDelayMs;
+        if (const auto after = hook(kSnapshotAfterHook)) {
+            bool ok = false;
+            const double seconds = after->trimmed().toDouble(&ok);
+            if (ok && std::isfinite(seconds) && seconds > 0)
+                delayMs = static_cast<qint64>(std::llround(std::min(seconds, 86400.0) * 1000.0));
+        }
+        QPointer<AppDelegate> self(this);
+        const QString target = *folder;
+        Clock::instance().schedule(delayMs, [self, target] {
+            if (self)
+                snapshotWindows(target);
+        });
+    }
+}
+
+void AppDelegate::updateFound(const QString &version)
+{
+    m_model->setUpdateSeen(false);
+    if (hookIsOn(kShowUpdateNotesHook))
+        m_model->setShowsUpdateNotes(true);
+    m_model->showToast(QStringLiteral("Ombrel ") + version + QStringLiteral(" is here \u00B7 open the notch to update"),
+                       Notice::Tone::normal, updateToastSeconds);
+}
+
+void AppDelegate::applicationShouldHandleReopen()
+{
+    // A visible main window comes forward instead, once it exists.
+    if (m_notch)
+        m_notch->controller().expand(std::nullopt, true);
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_flushed)
+        return;
+    m_flushed = true;
+    m_model->saveAll();
+    // Then the media helper ends and both chats stop, once they exist.
+}
+
+void AppDelegate::installTerminationHandler()
+{
+    m_signalSource = std::make_unique<TerminationSignal>();
+    QPointer<AppDelegate> self(this);
+    connect(m_signalSource.get(), &TerminationSignal::received, this, [self] {
+        if (!self)
+            return;
+        self->applicationWillTerminate();
+        Q_EMIT self->terminated();
+    });
+}

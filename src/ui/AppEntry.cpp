@@ -1,0 +1,81 @@
+#include "ui/AppEntry.h"
+
+#include "ui/AppDelegate.h"
+#include "app/MoveGate.h"
+#include "ui/app/MoveGateDialog.h"
+#include "command/ExistingUser.h"
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+#include "platform/SingleInstance.h"
+#include "platform/UrlOpener.h"
+#include "store/Workspace.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <X11/Xlib.h>
+
+#include <memory>
+
+namespace {
+
+// Qt's X11 platform ends the process when it finds no display; ask first so the person gets
+// one clear line instead.
+bool displayReachable()
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+} // namespace
+
+int runApp(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    Defaults::setLaunchArguments(arguments);
+
+    // Before anything is shown: a second start only hands the first a reopen.
+    SingleInstance instance;
+    if (instance.claim() == SingleInstance::Claim::otherRuns)
+        return 0;
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("xcb")) && !displayReachable()) {
+        logLine(QStringLiteral("no display to show the app on (DISPLAY is not set or cannot be opened)"));
+        return 1;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ombrel"));
+    QApplication::setOrganizationName(QStringLiteral("Tolvane"));
+    QApplication::setApplicationVersion(QStringLiteral(OMBREL_VERSION));
+    // The notch lives on without any window open.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QString error;
+    if (!instance.listen(&error))
+        logLine(QStringLiteral("could not listen for other starts of the app: ") + error);
+
+    if (!MoveGate::isInApplications(MoveGate::realBundlePath())) {
+        const std::unique_ptr<UrlOpener> opener = makeSystemUrlOpener();
+        if (askToMove(*opener))
+            return 0;
+    }
+
+    markExistingUserOnboarded();
+    migrateIntoWorkspaces();
+    AppDelegate delegate(AppServices::system());
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
+                     &AppDelegate::applicationShouldHandleReopen);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
+                     &AppDelegate::applicationWillTerminate);
+    QObject::connect(&delegate, &AppDelegate::terminated, &application, [] { QCoreApplication::exit(0); });
+    delegate.applicationDidFinishLaunching();
+    return QApplication::exec();
+}

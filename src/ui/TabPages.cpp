@@ -1,0 +1,76 @@
+#include "ui/TabPages.h"
+
+#include "app/AppModel.h"
+#include "look/Theme.h"
+#include "ui/planner/home/HomeView.h"
+#include "ui/planner/home/NoteCard.h"
+#include "ui/planner/home/TodosPage.h"
+#include "ui/planner/reminders/RemindersView.h"
+#include "ui/planner/routines/RoutinesView.h"
+#include "store/TimerStore.h"
+#include "store/WorkspaceData.h"
+
+#include <QLabel>
+
+namespace {
+
+constexpr qreal kTitleSize = 13;
+
+QWidget *titleOnly(NotchTab tab, QWidget *parent)
+{
+    auto *label = new QLabel(tab.title(), parent);
+    label->setObjectName(QStringLiteral("tabTitle"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(Theme::font(kTitleSize, QFont::DemiBold));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Theme::secondaryText());
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+bool hasTabPage(NotchTab tab)
+{
+    switch (tab) {
+    case NotchTab::home:
+    case NotchTab::routines:
+    case NotchTab::reminders:
+    case NotchTab::note:
+    case NotchTab::todos:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
+{
+    QWidget *page = nullptr;
+    WorkspaceData *space = model.currentSpace();
+    switch (tab) {
+    case NotchTab::home:
+        page = new HomeView(model, parent);
+        break;
+    case NotchTab::todos:
+        page = new TodosPage(model, parent);
+        break;
+    case NotchTab::note:
+        page = new NoteCard(model, parent);
+        break;
+    case NotchTab::routines:
+        if (space)
+            page = new RoutinesView(space->routines(), parent);
+        break;
+    case NotchTab::reminders:
+        if (space)
+            page = new RemindersView(space->reminders(), space->countdowns(), model.timers(), &model.focus(), parent);
+        break;
+    default:
+        break;
+    }
+    if (!page)
+        page = titleOnly(tab, parent);
+    page->setProperty("notchTab", tab.rawValue());
+    return page;
+}

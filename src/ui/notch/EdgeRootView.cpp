@@ -1,0 +1,151 @@
+#include "ui/notch/EdgeRootView.h"
+
+#include "app/AppModel.h"
+#include "look/Animations.h"
+#include "look/ContinuousShapes.h"
+#include "ui/notch/EdgeGlass.h"
+#include "ui/notch/EdgeNotice.h"
+#include "ui/notch/EdgePanel.h"
+#include "ui/notch/Fades.h"
+
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr int kPanelFadeDelayMs = 100;
+constexpr int kPanelFadeInMs = 180;
+constexpr int kPanelFadeOutMs = 80;
+
+QColor white(qreal alpha)
+{
+    QColor c(Qt::white);
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+QRectF lerp(const QRectF &a, const QRectF &b, double t)
+{
+    return QRectF(a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t,
+                  a.width() + (b.width() - a.width()) * t, a.height() + (b.height() - a.height()) * t);
+}
+
+} // namespace
+
+EdgeRootView::EdgeRootView(AppModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_glass(new EdgeGlass(this))
+    , m_notice(new EdgeNotice(model, this))
+    , m_spring(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("edgeRoot"));
+    m_glass->setObjectName(QStringLiteral("edgeGlass"));
+    m_spring->setStartValue(0.0);
+    m_spring->setEndValue(1.0);
+    notchSpring().apply(*m_spring);
+    connect(m_spring, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { step(v.toDouble()); });
+    connect(m_spring, &QAbstractAnimation::finished, this, [this] { step(1); });
+
+    for (auto signal : {&AppModel::isExpandedChanged, &AppModel::geometryChanged, &AppModel::edgeHiddenChanged,
+                        &AppModel::edgeLingeringChanged, &AppModel::toastChanged, &AppModel::alertsChanged})
+        connect(&m_model, signal, this, &EdgeRootView::refresh);
+    refresh();
+}
+
+EdgePanel *EdgeRootView::panel() const
+{
+    return m_panel;
+}
+
+void EdgeRootView::resizeEvent(QResizeEvent *)
+{
+    refresh();
+}
+
+void EdgeRootView::refresh()
+{
+    const auto edge = m_model.geometry().edge;
+    if (!edge)
+        return;
+    const bool expanded = m_model.isExpanded();
+    const bool hasNotice = m_model.currentNotice().has_value();
+    // The handle's marks (what runs, the agents, the pet) size and show it once the closed
+    // notch's activity views exist.
+    const bool hasMarks = false;
+    m_tucked = edgeHandleTucked(expanded, hasMarks, m_model.edgeHidden(), m_model.edgeLingering(), hasNotice);
+    const QSizeF handle = edgeHandleSize();
+    const EdgePill pill = edgePill(expanded, m_tucked, handle);
+    const QRectF target = edgePillRect(pill, *edge, size());
+
+    m_glass->setLook(m_radiusNow, pill.darker, white(pill.rimOpacity), pill.closed);
+    if (!m_placed) {
+        m_placed = true;
+        m_from = m_to = m_now = target;
+        m_radiusFrom = m_radiusTo = m_radiusNow = pill.radius;
+        step(1);
+    } else if (target != m_to || pill.radius != m_radiusTo) {
+        m_from = m_now;
+        m_radiusFrom = m_radiusNow;
+        m_to = target;
+        m_radiusTo = pill.radius;
+        m_spring->stop();
+        m_spring->start();
+    }
+
+    m_notice->setVisible(!expanded && hasNotice);
+    refreshPanel(expanded, *edge);
+    placeChildren();
+}
+
+void EdgeRootView::refreshPanel(bool expanded, PanelEdge edge)
+{
+    const bool left = edge == PanelEdge::left;
+    if (m_panel && (!expanded || m_panel->isLeft() != left)) {
+        fadeOutAndDelete(m_panel, kPanelFadeOutMs);
+        m_panel = nullptr;
+    }
+    if (expanded && !m_panel) {
+        m_panel = new EdgePanel(m_model, left, this);
+        m_panel->setGeometry(m_to.toAlignedRect());
+        fadeIn(m_panel, kPanelFadeDelayMs, kPanelFadeInMs);
+    }
+}
+
+void EdgeRootView::step(double progress)
+{
+    m_now = lerp(m_from, m_to, progress);
+    m_radiusNow = m_radiusFrom + (m_radiusTo - m_radiusFrom) * progress;
+    m_glass->setRadius(m_radiusNow);
+    placeChildren();
+}
+
+QRegion EdgeRootView::drawnRegion() const
+{
+    QRegion region(continuousRoundedRect(m_now, m_radiusNow).toFillPolygon().toPolygon());
+    if (m_panel)
+        region += m_panel->geometry() & m_now.toAlignedRect();
+    if (m_notice->isVisible())
+        region += m_notice->geometry();
+    return region;
+}
+
+void EdgeRootView::placeChildren()
+{
+    m_glass->setGeometry(m_now.toAlignedRect());
+    if (m_panel) {
+        // The page keeps its place while the glass grows round it, and shows only inside it.
+        m_panel->setGeometry(m_to.toAlignedRect());
+        if (m_now != m_to) {
+            const QPainterPath clip = continuousRoundedRect(m_now.translated(-m_to.topLeft()), m_radiusNow);
+            m_panel->setMask(QRegion(clip.toFillPolygon().toPolygon()));
+        } else {
+            m_panel->clearMask();
+        }
+    }
+    const auto edge = m_model.geometry().edge;
+    if (edge && m_notice->isVisible()) {
+        const QSize bubble = m_notice->bubbleSize(int(m_now.height()));
+        m_notice->setGeometry(edgeNoticeRect(m_now, bubble, *edge).toAlignedRect());
+    }
+    Q_EMIT drawnRegionChanged();
+}

@@ -1,0 +1,62 @@
+#include "ui/notch/ExpandedNotchView.h"
+
+#include "app/AppModel.h"
+#include "ui/notch/HeaderBar.h"
+#include "notch/ShellLayout.h"
+#include "ui/notch/TabContent.h"
+
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kContentTop = 8;
+constexpr int kContentBottom = 14;
+
+} // namespace
+
+ExpandedNotchView::ExpandedNotchView(AppModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_column(new QVBoxLayout(this))
+    , m_header(new HeaderBar(model, this))
+    , m_content(new TabContent(model, this))
+{
+    setObjectName(QStringLiteral("expandedNotch"));
+    m_column->setSpacing(0);
+    m_column->addWidget(m_header);
+    m_column->addSpacing(kContentTop);
+    m_column->addWidget(m_content, 1);
+    m_column->addSpacing(kContentBottom);
+
+    connect(&m_model, &AppModel::geometryChanged, this, &ExpandedNotchView::refreshLayout);
+    connect(&m_model, &AppModel::isSettingUpChanged, this, &ExpandedNotchView::refreshSetup);
+    refreshLayout();
+    refreshSetup();
+}
+
+QSize ExpandedNotchView::sizeHint() const
+{
+    // The chats make the open notch taller once they exist.
+    return expandedSize(false).toSize();
+}
+
+void ExpandedNotchView::refreshLayout()
+{
+    const NotchGeometry &geometry = m_model.geometry();
+    const ExpandedLayout layout = expandedLayout(geometry);
+    const int side = int(std::lround(layout.horizontalPadding));
+    m_column->setContentsMargins(side, int(std::lround(layout.topPadding)), side, 0);
+    m_header->setFixedHeight(int(std::lround(layout.headerHeight)));
+    m_header->setNotchGeometry(geometry);
+}
+
+void ExpandedNotchView::refreshSetup()
+{
+    // The setup steps take this place once they exist; meanwhile the person sees the open
+    // notch without a header or a page.
+    const bool settingUp = m_model.isSettingUp();
+    m_header->setVisible(!settingUp);
+    m_content->setVisible(!settingUp);
+}

@@ -1,0 +1,66 @@
+#include "ui/notch/Fades.h"
+
+#include <QAbstractAnimation>
+#include <QGraphicsOpacityEffect>
+#include <QPauseAnimation>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
+#include <QWidget>
+
+namespace {
+
+// The effect stays only for the fade: an effect on a settled page would redraw all of it
+// through an offscreen buffer on every change.
+QGraphicsOpacityEffect *fadeEffect(QWidget *widget, qreal start)
+{
+    auto *effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(start);
+    widget->setGraphicsEffect(effect);
+    return effect;
+}
+
+} // namespace
+
+void fadeIn(QWidget *widget, int delayMs, int durationMs, QEasingCurve::Type curve)
+{
+    if (!widget)
+        return;
+    QGraphicsOpacityEffect *effect = fadeEffect(widget, 0);
+    widget->show();
+    auto *group = new QSequentialAnimationGroup(widget);
+    if (delayMs > 0)
+        group->addPause(delayMs);
+    auto *fade = new QPropertyAnimation(effect, "opacity", group);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setDuration(durationMs);
+    fade->setEasingCurve(curve);
+    group->addAnimation(fade);
+    QPointer<QWidget> guard(widget);
+    QObject::connect(group, &QAbstractAnimation::finished, widget, [guard, effect] {
+        if (guard && guard->graphicsEffect() == effect)
+            guard->setGraphicsEffect(nullptr);
+    });
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void fadeOutAndDelete(QWidget *widget, int durationMs, QEasingCurve::Type curve)
+{
+    if (!widget)
+        return;
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A fade still running would drive the effect replaced below.
+    for (QAbstractAnimation *running : widget->findChildren<QAbstractAnimation *>(Qt::FindDirectChildrenOnly))
+        running->stop();
+    const auto *current = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    const qreal start = current ? current->opacity() : 1.0;
+    QGraphicsOpacityEffect *effect = fadeEffect(widget, start);
+    auto *fade = new QPropertyAnimation(effect, "opacity", widget);
+    fade->setStartValue(start);
+    fade->setEndValue(0.0);
+    fade->setDuration(durationMs);
+    fade->setEasingCurve(curve);
+    QObject::connect(fade, &QAbstractAnimation::finished, widget, &QObject::deleteLater);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}

@@ -1,0 +1,219 @@
+#include "ui/notch/NotchShell.h"
+
+#include "app/AppModel.h"
+#include "ui/notch/NotchPanel.h"
+#include "ui/notch/NotchRootView.h"
+#include "platform/DesktopCompositing.h"
+#include "platform/GlobalPointer.h"
+#include "store/TimerStore.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kMinuteMs = 60000;
+// A little past the minute, so the text read then is already the new one.
+constexpr qint64 kMinuteSlackMs = 20;
+
+bool isTextField(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+            || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+} // namespace
+
+NotchShell::NotchShell(AppModel &model, NotchController::Services services, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_panel(std::make_unique<NotchPanel>(model))
+    , m_hover(std::make_unique<NotchHoverWindow>())
+    , m_pointer(makeSystemGlobalPointer())
+{
+    m_composited = desktopComposites();
+    if (!m_composited)
+        connect(m_panel->rootView(), &NotchRootView::drawnRegionChanged, this, &NotchShell::cutWindows);
+    m_controller = std::make_unique<NotchController>(model, *this, std::move(services));
+    // The panel stays on screen for the life of the app; what it shows is the root view's.
+    m_panel->show();
+
+    connect(m_hover.get(), &NotchHoverWindow::pointerMoved, this, [this](const QPointF &global) {
+        // Being shown under a resting pointer is no movement.
+        if (m_restingAt && *m_restingAt == global)
+            return;
+        m_restingAt.reset();
+        m_controller->pointerMoved(global);
+    });
+    connect(m_hover.get(), &NotchHoverWindow::pointerLeft, this, [this] {
+        m_restingAt.reset();
+        m_controller->pointerMoved(pointer());
+    });
+    connect(m_hover.get(), &NotchHoverWindow::dragEntered, this, [this] { m_controller->dragEntered(); });
+    connect(m_pointer.get(), &GlobalPointer::leftButtonPressed, this,
+            [this](const QPointF &position) { m_controller->leftButtonPressed(position); });
+
+    connect(&m_model, &AppModel::isExpandedChanged, this, &NotchShell::scheduleMinuteRefresh);
+    connect(&m_model.timers().list(), &StoredListSignals::itemsChanged, this, &NotchShell::scheduleMinuteRefresh);
+    scheduleMinuteRefresh();
+
+    qApp->installEventFilter(this);
+}
+
+NotchShell::~NotchShell()
+{
+    qApp->removeEventFilter(this);
+    // The windows go after this object's own part: nothing of theirs may call back into it.
+    m_panel->rootView()->disconnect(this);
+    m_hover->disconnect(this);
+    m_controller.reset();
+}
+
+void NotchShell::setPanelFrame(const QRectF &frame)
+{
+    m_panel->setGeometry(frame.toAlignedRect());
+    cutWindows();
+}
+
+void NotchShell::setTakesPointer(bool takes)
+{
+    m_panel->setPassesClicks(!takes);
+}
+
+void NotchShell::setHoverArea(const std::optional<QRectF> &area)
+{
+    if (!area || area->isEmpty()) {
+        m_hover->hide();
+        return;
+    }
+    m_hover->setGeometry(area->toAlignedRect());
+    cutWindows();
+    if (!m_hover->isVisible()) {
+        m_restingAt = pointer();
+        m_hover->show();
+    }
+}
+
+void NotchShell::cutWindows()
+{
+    if (m_composited)
+        return;
+    // With nothing composing the desktop, see-through pixels would show black: the panel keeps
+    // only what it draws. The hover window keeps the part of the closed notch inside its
+    // rectangle and the line along the screen edge, where a pointer pushed against the edge
+    // ends up; the rest of its rectangle no longer listens.
+    const QRegion drawn = m_panel->rootView()->drawnRegion();
+    m_panel->setMask(drawn);
+    const QRect hover = m_hover->geometry();
+    if (hover.isEmpty())
+        return;
+    const QRectF screen = m_model.geometry().screenFrame;
+    QRect line;
+    if (const auto edge = m_model.geometry().edge) {
+        const int x = *edge == PanelEdge::left ? int(screen.left()) : int(std::ceil(screen.right())) - 1;
+        line = QRect(x, hover.top(), 1, hover.height());
+    } else {
+        line = QRect(hover.left(), int(screen.top()), hover.width(), 1);
+    }
+    QRegion keep = (drawn.translated(m_panel->pos()) & hover) + (line & hover);
+    if (keep.isEmpty())
+        keep = QRegion(hover.left(), hover.top(), 1, 1);
+    m_hover->setMask(keep.translated(-hover.topLeft()));
+}
+
+bool NotchShell::isKey() const
+{
+    return m_panel->isActiveWindow();
+}
+
+void NotchShell::giveUpKey()
+{
+    m_panel->setAcceptsFocus(false);
+    // Unmapped for an instant, the panel loses the keyboard to the window before it; mapped
+    // again at once, the closed notch stays on screen.
+    m_panel->hide();
+    m_panel->show();
+}
+
+void NotchShell::makeKey()
+{
+    m_panel->setAcceptsFocus(true);
+    m_panel->raise();
+    m_panel->activateWindow();
+}
+
+QPointF NotchShell::pointer() const
+{
+    return QPointF(QCursor::pos());
+}
+
+bool NotchShell::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_model.isExpanded())
+            return m_controller->escapePressed();
+        break;
+    case QEvent::Show:
+        if (auto *menu = qobject_cast<QMenu *>(watched); menu && !m_menus.contains(menu)) {
+            m_menus.insert(menu);
+            connect(menu, &QObject::destroyed, this, [this, menu] {
+                if (m_menus.remove(menu))
+                    m_controller->menuEnded();
+            });
+            m_controller->menuBegan();
+        }
+        break;
+    case QEvent::Hide:
+        if (auto *menu = qobject_cast<QMenu *>(watched); menu && m_menus.remove(menu)) {
+            disconnect(menu, &QObject::destroyed, this, nullptr);
+            m_controller->menuEnded();
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        // A click into a text field of the panel asks for the keyboard; until then the panel
+        // leaves it where it is.
+        if (watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->window() == m_panel.get() && !m_panel->acceptsFocus() && isTextField(widget))
+                makeKey();
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void NotchShell::scheduleMinuteRefresh()
+{
+    m_minute.cancel();
+    if (m_model.isExpanded())
+        return;
+    const auto mark = m_model.closedMark();
+    if (!mark || !m_model.closedMarkText(*mark))
+        return;
+    // The text beside the mark turns over on whole minutes counted from its anchor.
+    const QDateTime now = Clock::instance().now();
+    const qint64 sinceAnchor = minuteAnchor(*mark, now).msecsTo(now);
+    const qint64 untilNext = kMinuteMs - (sinceAnchor % kMinuteMs + kMinuteMs) % kMinuteMs;
+    m_minute.start(untilNext + kMinuteSlackMs, [this] {
+        m_panel->rootView()->refresh();
+        m_controller->refreshHoverArea();
+        scheduleMinuteRefresh();
+    });
+}

@@ -1,0 +1,108 @@
+#include "ui/planner/home/HomeBlockView.h"
+
+#include "app/AppModel.h"
+#include "ui/planner/home/DayCard.h"
+#include "ui/planner/home/NoteCard.h"
+#include "ui/planner/home/TodoCard.h"
+#include "ui/planner/home/WeekRoutinesCard.h"
+#include "ui/planner/timers/TimersCard.h"
+#include "ui/planner/reminders/ReminderCard.h"
+#include "store/WorkspaceData.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+bool showsWorkspaceStore(HomeBlock block)
+{
+    return block == HomeBlock::todos || block == HomeBlock::routines || block == HomeBlock::reminders;
+}
+
+} // namespace
+
+bool isHomeBlock(const QObject *object)
+{
+    for (const QObject *o = object; o; o = o->parent()) {
+        if (o->property(HomeBlockKey).toBool())
+            return true;
+    }
+    return false;
+}
+
+bool hasHomeCard(HomeBlock block)
+{
+    switch (block) {
+    case HomeBlock::today:
+    case HomeBlock::note:
+    case HomeBlock::todos:
+    case HomeBlock::routines:
+    case HomeBlock::reminders:
+    case HomeBlock::timers:
+        return true;
+    default:
+        return false;
+    }
+}
+
+HomeBlockView::HomeBlockView(HomeBlock block, AppModel &model, std::function<void(const TodoItem &)> openTodo,
+                             QWidget *parent)
+    : QWidget(parent)
+    , m_block(block)
+    , m_model(model)
+    , m_openTodo(std::move(openTodo))
+{
+    setObjectName(QStringLiteral("homeBlock-") + block.rawValue());
+    setProperty(HomeBlockKey, true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (showsWorkspaceStore(block))
+        connect(&model, &AppModel::workspaceChanged, this, &HomeBlockView::build);
+    build();
+}
+
+void HomeBlockView::build()
+{
+    if (m_card) {
+        m_card->hide();
+        m_card->deleteLater();
+    }
+    WorkspaceData *space = m_model.currentSpace();
+    QWidget *card = nullptr;
+    switch (m_block) {
+    case HomeBlock::today:
+        card = new DayCard(m_model, this);
+        break;
+    case HomeBlock::note:
+        card = new NoteCard(m_model, this);
+        break;
+    case HomeBlock::todos:
+        if (space)
+            card = new TodoCard(space->todos(), m_openTodo, this);
+        break;
+    case HomeBlock::routines:
+        if (space)
+            card = new WeekRoutinesCard(space->routines(), this);
+        break;
+    case HomeBlock::reminders:
+        if (space) {
+            auto *reminders = new ReminderCard(space->reminders(), space->countdowns(), this);
+            reminders->setNarrow(true);
+            card = reminders;
+        }
+        break;
+    case HomeBlock::timers: {
+        auto *timers = new TimersCard(m_model.timers(), &m_model.focus(), this);
+        timers->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        timers->setMaximumWidth(QWIDGETSIZE_MAX);
+        card = timers;
+        break;
+    }
+    default:
+        break;
+    }
+    m_card = card;
+    if (card) {
+        layout()->addWidget(card);
+        card->show();
+    }
+}

@@ -1,0 +1,602 @@
+#include "ui/planner/home/HomeEditor.h"
+
+#include "app/AppModel.h"
+#include "look/ContinuousShapes.h"
+#include "look/ControlPainting.h"
+#include "ui/controls/DropPanel.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
+#include "ui/controls/FlowLayout.h"
+#include "ui/planner/home/HomeBlockView.h"
+#include "ui/controls/HomeControls.h"
+#include "ui/planner/home/TodoCard.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kEditorSpacing = 14;
+constexpr int kShelfPadding = 12;
+constexpr int kShelfSpacing = 10;
+constexpr qreal kShelfChipSpacing = 8;
+constexpr int kShelfEmptyHeight = 30;
+constexpr qreal kShelfOutline = 1.5;
+constexpr int kSlotSpacing = 10;
+constexpr qreal kCorner = 14;
+constexpr int kChipPadding = 12;
+constexpr int kChipHeight = 30;
+constexpr int kChipSpacing = 6;
+constexpr qreal kChipSymbol = 11.5;
+constexpr qreal kChipTitle = 12.5;
+constexpr qreal kLiftedTilt = 2;
+constexpr qreal kFadedChip = 0.3;
+constexpr qreal kDimmedCard = 0.55;
+constexpr qreal kDraggedCard = 0.25;
+constexpr qreal kLabelSize = 13;
+constexpr int kLabelPadding = 14;
+constexpr int kLabelHeight = 32;
+constexpr QSize kRemoveFrame(22, 22);
+constexpr int kRemovePadding = 8;
+constexpr qreal kRemoveSymbol = 9;
+constexpr qreal kDragStart = 3;
+constexpr qreal kDash = 5;
+constexpr qreal kGap = 4;
+
+QColor symbolColor(const QObject *object)
+{
+    return isMonochrome(object) ? Theme::secondaryText() : Theme::accent();
+}
+
+// A block's symbol as a menu icon.
+QIcon symbolIcon(const QString &name)
+{
+    QPixmap pixmap(QSize(16, 16) * qApp->devicePixelRatio());
+    pixmap.setDevicePixelRatio(qApp->devicePixelRatio());
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    drawHomeSymbol(painter, QRectF(0, 0, 16, 16), name, 12, Theme::secondaryText());
+    return QIcon(pixmap);
+}
+
+// A rounded outline, solid or dashed, inside `rect`.
+void strokeSlot(QPainter &painter, const QRectF &rect, const QBrush &brush, qreal width, bool dashed)
+{
+    strokePenInsideRoundedRect(painter, rect, kCorner, brush, width, dashed ? kDash : 0, kGap);
+}
+
+// The shelf's card, with the highlight outline while a Home block is over it.
+class ShelfPanel final : public DropPanel
+{
+public:
+    using DropPanel::DropPanel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintCardBackground(painter, rect(), surfaceOf(this));
+        if (isTargeted())
+            strokeInsideRoundedRect(painter, rect(), kCorner, Theme::highlight(), kShelfOutline);
+    }
+};
+
+// The remove button of a filled slot: a cross on a black circle with a bright rim.
+class RemoveButton final : public QAbstractButton
+{
+public:
+    explicit RemoveButton(QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setFixedSize(kRemoveFrame);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle(rect());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(circle);
+        painter.setPen(QPen(Theme::brightRim().brush(circle), 0.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(circle.adjusted(0.25, 0.25, -0.25, -0.25));
+        drawHomeSymbol(painter, circle, QStringLiteral("xmark"), kRemoveSymbol, Theme::text());
+    }
+};
+
+// A filled slot: the dimmed card, its outline, the centred label and the remove button.
+class EditableBlock final : public QWidget
+{
+public:
+    EditableBlock(HomeBlock block, AppModel &model, int index, std::function<void()> remove, QWidget *parent)
+        : QWidget(parent)
+        , m_block(block)
+    {
+        setObjectName(QStringLiteral("slot") + QString::number(index));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (hasHomeCard(block)) {
+            m_card = new HomeBlockView(block, model, [](const TodoItem &) {}, this);
+            // A preview: it takes no clicks, no keys and no hover.
+            m_card->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_card->setFocusPolicy(Qt::NoFocus);
+            m_card->setEnabled(false);
+            m_opacity = new QGraphicsOpacityEffect(m_card);
+            m_opacity->setOpacity(kDimmedCard);
+            m_card->setGraphicsEffect(m_opacity);
+            layout->addWidget(m_card);
+        } else {
+            layout->addStretch(1);
+        }
+        m_remove = new RemoveButton(this);
+        m_remove->setObjectName(QStringLiteral("removeSlot") + QString::number(index));
+        m_remove->setToolTip(QStringLiteral("Take ") + block.title() + QStringLiteral(" off Home"));
+        QObject::connect(m_remove, &QAbstractButton::clicked, this, std::move(remove));
+        m_overlay = new Overlay(*this);
+    }
+
+    HomeBlock block() const { return m_block; }
+
+    void setState(bool dragged, bool target)
+    {
+        m_dragged = dragged;
+        m_target = target;
+        if (m_opacity)
+            m_opacity->setOpacity(dragged ? kDraggedCard : kDimmedCard);
+        m_remove->setVisible(!dragged);
+        m_overlay->update();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        m_overlay->setGeometry(rect());
+        m_overlay->raise();
+        m_remove->move(width() - kRemovePadding - kRemoveFrame.width(), kRemovePadding);
+        m_remove->raise();
+    }
+
+private:
+    class Overlay final : public QWidget
+    {
+    public:
+        explicit Overlay(EditableBlock &owner)
+            : QWidget(&owner)
+            , m_owner(owner)
+        {
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (m_owner.m_target)
+                strokeSlot(painter, rect(), Theme::highlight(), 2, false);
+            else
+                strokeSlot(painter, rect(), Theme::brightRim().brush(rect()), 1, true);
+            if (m_owner.m_dragged)
+                return;
+            const QFont font = Theme::font(kLabelSize, QFont::DemiBold);
+            const HomeBlock block = m_owner.m_block;
+            const qreal symbol = symbolBoxSize(kLabelSize);
+            const qreal textWidth = QFontMetricsF(font).horizontalAdvance(block.title());
+            const qreal width = kLabelPadding * 2 + symbol + kChipSpacing + textWidth;
+            const QRectF label(rect().center().x() - width / 2, rect().center().y() - kLabelHeight / 2.0, width,
+                               kLabelHeight);
+            const QPainterPath capsule = capsulePath(label);
+            painter.fillPath(capsule, QColor::fromRgbF(0, 0, 0, 0.85));
+            strokeInsideRoundedRect(painter, label, label.height() / 2, Theme::rim().brush(label), 0.5);
+            drawHomeSymbol(painter, QRectF(label.left() + kLabelPadding, label.top(), symbol, label.height()),
+                           block.symbol(), kLabelSize, symbolColor(this));
+            painter.setFont(font);
+            painter.setPen(Theme::text());
+            painter.drawText(QRectF(label.left() + kLabelPadding + symbol + kChipSpacing, label.top(), textWidth + 1,
+                                    label.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, block.title());
+        }
+
+    private:
+        EditableBlock &m_owner;
+    };
+
+    HomeBlock m_block;
+    QWidget *m_card = nullptr;
+    QGraphicsOpacityEffect *m_opacity = nullptr;
+    RemoveButton *m_remove = nullptr;
+    Overlay *m_overlay = nullptr;
+    bool m_dragged = false;
+    bool m_target = false;
+};
+
+// An empty slot: "Drop a block here", and a menu of the shelf's blocks on a click.
+class EmptySlot final : public QAbstractButton
+{
+public:
+    EmptySlot(int index, const QList<HomeBlock> &available, std::function<void(HomeBlock)> add, QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("slot") + QString::number(index));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        setEnabled(!available.isEmpty());
+        m_menu = new QMenu(this);
+        m_menu->setObjectName(QStringLiteral("slotMenu") + QString::number(index));
+        for (const HomeBlock block : available) {
+            QAction *action = m_menu->addAction(symbolIcon(block.symbol()), block.title());
+            action->setObjectName(block.rawValue());
+            QObject::connect(action, &QAction::triggered, this, [add, block] { add(block); });
+        }
+        QObject::connect(this, &QAbstractButton::clicked, this,
+                         [this] { m_menu->popup(mapToGlobal(rect().center())); });
+    }
+
+    void setTarget(bool target)
+    {
+        if (target == m_target)
+            return;
+        m_target = target;
+        update();
+    }
+
+    QSize sizeHint() const override { return {200, 160}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor color = m_target ? Theme::text() : Theme::tertiaryText();
+        if (m_target)
+            strokeSlot(painter, rect(), Theme::highlight(), 2, false);
+        else
+            strokeSlot(painter, rect(), Theme::rim().brush(rect()), 1, true);
+        const QFont font = Theme::font(12);
+        const qreal plus = symbolBoxSize(16);
+        const qreal textHeight = QFontMetricsF(font).height();
+        const qreal top = rect().center().y() - (plus + kChipSpacing + textHeight) / 2;
+        drawHomeSymbol(painter, QRectF(0, top, width(), plus), QStringLiteral("plus"), 16, color);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QRectF(0, top + plus + kChipSpacing, width(), textHeight), Qt::AlignCenter,
+                         QStringLiteral("Drop a block here"));
+    }
+
+private:
+    QMenu *m_menu = nullptr;
+    bool m_target = false;
+};
+
+} // namespace
+
+// --- BlockChip -----------------------------------------------------------------------------------
+
+BlockChip::BlockChip(HomeBlock block, bool lifted, QWidget *parent)
+    : QWidget(parent)
+    , m_block(block)
+    , m_lifted(lifted)
+{
+    setObjectName(lifted ? QStringLiteral("liftedChip") : QStringLiteral("chip-") + block.rawValue());
+    setAttribute(Qt::WA_Hover);
+    if (lifted)
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(sizeHint());
+}
+
+QSize BlockChip::sizeHint() const
+{
+    const qreal title = QFontMetricsF(Theme::font(kChipTitle, QFont::Medium)).horizontalAdvance(m_block.title());
+    const int width = static_cast<int>(std::ceil(kChipPadding * 2 + symbolBoxSize(kChipSymbol) + kChipSpacing + title));
+    // The lifted chip tilts; its widget leaves room for the corners.
+    return m_lifted ? QSize(width + 4, kChipHeight + 6) : QSize(width, kChipHeight);
+}
+
+void BlockChip::setFaded(bool faded)
+{
+    if (faded == m_faded)
+        return;
+    m_faded = faded;
+    update();
+}
+
+void BlockChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_faded ? kFadedChip : 1);
+    const QRectF chip = m_lifted ? QRectF(2, 3, width() - 4, kChipHeight) : QRectF(0, 0, width(), height());
+    paintChipCapsule(painter, chip, m_lifted, m_hovering, kLiftedTilt);
+    const qreal symbol = symbolBoxSize(kChipSymbol);
+    drawHomeSymbol(painter, QRectF(chip.left() + kChipPadding, chip.top(), symbol, chip.height()), m_block.symbol(),
+                   kChipSymbol, symbolColor(this));
+    painter.setFont(Theme::font(kChipTitle, QFont::Medium));
+    painter.setPen(Theme::text());
+    painter.drawText(QRectF(chip.left() + kChipPadding + symbol + kChipSpacing, chip.top(), chip.width(), chip.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_block.title());
+}
+
+void BlockChip::enterEvent(QEnterEvent *)
+{
+    m_hovering = true;
+    update();
+}
+
+void BlockChip::leaveEvent(QEvent *)
+{
+    m_hovering = false;
+    update();
+}
+
+// --- HomeEditor ----------------------------------------------------------------------------------
+
+HomeEditor::HomeEditor(AppModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("homeEditor"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kEditorSpacing);
+
+    auto *shelf = new ShelfPanel(this);
+    shelf->setObjectName(QStringLiteral("homeShelf"));
+    m_shelf = shelf;
+    auto *shelfLayout = new QVBoxLayout(shelf);
+    shelfLayout->setContentsMargins(kShelfPadding, kShelfPadding, kShelfPadding, kShelfPadding);
+    shelfLayout->setSpacing(kShelfSpacing);
+    m_message = themedLabel(QString(), 12, QFont::Normal, Theme::secondaryText(), shelf);
+    m_message->setObjectName(QStringLiteral("homeShelfMessage"));
+    m_message->setWordWrap(true);
+    shelfLayout->addWidget(m_message);
+    m_chipsHolder = new QWidget(shelf);
+    m_chips = new FlowLayout(kShelfChipSpacing, m_chipsHolder);
+    shelfLayout->addWidget(m_chipsHolder);
+    m_shelfEmpty = themedLabel(QStringLiteral("Everything is on Home. Turn on more in Features."), 12, QFont::Normal,
+                               Theme::tertiaryText(), shelf);
+    m_shelfEmpty->setObjectName(QStringLiteral("homeShelfEmpty"));
+    m_shelfEmpty->setFixedHeight(kShelfEmptyHeight);
+    shelfLayout->addWidget(m_shelfEmpty);
+    layout->addWidget(shelf);
+
+    m_slotRow = new QWidget(this);
+    auto *slotLayout = new QHBoxLayout(m_slotRow);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    slotLayout->setSpacing(kSlotSpacing);
+    layout->addWidget(m_slotRow, 1);
+
+    m_lifted = nullptr;
+    connect(&model, &AppModel::homeBlocksChanged, this, &HomeEditor::rebuild);
+    connect(&model, &AppModel::featuresChanged, this, &HomeEditor::rebuild);
+    rebuild();
+}
+
+void HomeEditor::rebuild()
+{
+    const QList<HomeBlock> visible = m_model.visibleHomeBlocks();
+    const QList<HomeBlock> shelf = homeShelfBlocks(m_model.features(), visible);
+    if (visible == m_builtVisible && shelf == m_builtShelf && !m_slots.isEmpty())
+        return;
+    // Adding, removing and dropping blocks fade from the old arrangement to the new.
+    if (!m_slots.isEmpty())
+        homelook::crossFade(this, homelook::changeMs);
+    m_builtVisible = visible;
+    m_builtShelf = shelf;
+    rebuildShelf();
+    rebuildSlots();
+    refreshDragLooks();
+}
+
+void HomeEditor::rebuildShelf()
+{
+    while (QLayoutItem *item = m_chips->takeAt(0)) {
+        retire(item->widget());
+        delete item;
+    }
+    QList<HomeBlock> offered;
+    for (const HomeBlock block : m_builtShelf) {
+        if (hasHomeCard(block))
+            offered.append(block);
+    }
+    const bool full = m_builtVisible.size() >= 3;
+    for (const HomeBlock block : offered) {
+        auto *chip = new BlockChip(block, false, m_chipsHolder);
+        chip->setToolTip(full ? QStringLiteral("Drag onto a block on Home to swap")
+                              : QStringLiteral("Click or drag to add to Home"));
+        chip->setCursor(Qt::OpenHandCursor);
+        chip->installEventFilter(this);
+        m_chips->addWidget(chip);
+        chip->show();
+    }
+    m_chipsHolder->setVisible(!offered.isEmpty());
+    m_shelfEmpty->setVisible(offered.isEmpty());
+}
+
+void HomeEditor::rebuildSlots()
+{
+    for (QWidget *slot : std::as_const(m_slots))
+        retire(slot);
+    m_slots.clear();
+    QList<HomeBlock> available;
+    for (const HomeBlock block : m_builtShelf) {
+        if (hasHomeCard(block))
+            available.append(block);
+    }
+    auto *layout = static_cast<QHBoxLayout *>(m_slotRow->layout());
+    for (int i = 0; i < 3; ++i) {
+        QWidget *slot = nullptr;
+        if (i < m_builtVisible.size()) {
+            const HomeBlock block = m_builtVisible.at(i);
+            slot = new EditableBlock(block, m_model, i, [this, i] { removeAt(i); }, m_slotRow);
+            slot->installEventFilter(this);
+        } else {
+            slot = new EmptySlot(i, available, [this](HomeBlock block) { add(block); }, m_slotRow);
+        }
+        layout->addWidget(slot, 1);
+        slot->show();
+        m_slots.append(slot);
+    }
+}
+
+QMap<int, QRectF> HomeEditor::slotFrames() const
+{
+    QMap<int, QRectF> frames;
+    for (int i = 0; i < m_slots.size(); ++i) {
+        const QWidget *slot = m_slots.at(i);
+        frames.insert(i, QRectF(slot->mapTo(this, QPoint(0, 0)), QSizeF(slot->size())));
+    }
+    return frames;
+}
+
+QRectF HomeEditor::shelfFrame() const
+{
+    return QRectF(m_shelf->geometry());
+}
+
+std::optional<int> HomeEditor::targetSlot() const
+{
+    if (!m_drag)
+        return std::nullopt;
+    return homeTargetSlot(slotFrames(), m_drag->location);
+}
+
+bool HomeEditor::isShelfTargeted() const
+{
+    return homeShelfTargeted(m_drag, shelfFrame());
+}
+
+void HomeEditor::refreshDragLooks()
+{
+    const bool shelfTargeted = isShelfTargeted();
+    const bool full = m_builtVisible.size() >= 3;
+    m_message->setText(homeShelfMessage(shelfTargeted, full));
+    setLabelColor(m_message, shelfTargeted ? Theme::text() : Theme::secondaryText());
+    static_cast<DropPanel *>(m_shelf)->setTargeted(shelfTargeted);
+
+    const std::optional<int> target = targetSlot();
+    for (int i = 0; i < m_slots.size(); ++i) {
+        if (auto *filled = dynamic_cast<EditableBlock *>(m_slots.at(i)))
+            filled->setState(m_drag && m_drag->from && m_drag->block == filled->block(), target == i);
+        else if (auto *empty = dynamic_cast<EmptySlot *>(m_slots.at(i)))
+            empty->setTarget(target == i);
+    }
+    for (int i = 0; i < m_chips->count(); ++i) {
+        if (auto *chip = qobject_cast<BlockChip *>(m_chips->itemAt(i)->widget()))
+            chip->setFaded(m_drag && m_drag->block == chip->block());
+    }
+
+    if (m_drag && !m_lifted) {
+        m_lifted = new BlockChip(m_drag->block, true, this);
+        m_lifted->show();
+    } else if (!m_drag && m_lifted) {
+        retire(m_lifted);
+        m_lifted = nullptr;
+    }
+    if (m_lifted) {
+        m_lifted->move((m_drag->location - QPointF(m_lifted->width() / 2.0, m_lifted->height() / 2.0)).toPoint());
+        m_lifted->raise();
+    }
+}
+
+void HomeEditor::add(HomeBlock block)
+{
+    QList<HomeBlock> visible = m_model.visibleHomeBlocks();
+    visible.append(block);
+    storeHomeBlocks(m_model, visible);
+}
+
+void HomeEditor::removeAt(int slot)
+{
+    QList<HomeBlock> visible = m_model.visibleHomeBlocks();
+    if (slot < 0 || slot >= visible.size())
+        return;
+    visible.removeAll(visible.at(slot));
+    storeHomeBlocks(m_model, visible);
+}
+
+void HomeEditor::dragMoved(const QPoint &global)
+{
+    const QPointF location = mapFromGlobal(global);
+    if (!m_drag)
+        m_drag = BlockDrag{m_press->block, m_press->from, location};
+    m_drag->location = location;
+    refreshDragLooks();
+}
+
+void HomeEditor::dragEnded()
+{
+    if (!m_drag)
+        return;
+    const BlockDrag drag = *m_drag;
+    const std::optional<int> target = targetSlot();
+    const bool overShelf = drag.from && frameContains(shelfFrame(), drag.location);
+    m_drag.reset();
+    storeHomeBlocks(m_model, homeDropResult(m_model.visibleHomeBlocks(), drag, target, overShelf));
+    refreshDragLooks();
+}
+
+bool HomeEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        if (auto *chip = qobject_cast<BlockChip *>(widget)) {
+            m_press = Press{chip->block(), std::nullopt, mouse->globalPosition().toPoint(), true};
+            return true;
+        }
+        const int slot = static_cast<int>(m_slots.indexOf(widget));
+        if (auto *filled = dynamic_cast<EditableBlock *>(widget); filled && slot >= 0) {
+            m_press = Press{filled->block(), slot, mouse->globalPosition().toPoint(), false};
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_press || !(mouse->buttons() & Qt::LeftButton))
+            break;
+        const QPoint global = mouse->globalPosition().toPoint();
+        const QPoint delta = global - m_press->global;
+        if (!m_drag && std::hypot(delta.x(), delta.y()) < kDragStart)
+            return true;
+        dragMoved(global);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_press || mouse->button() != Qt::LeftButton)
+            break;
+        const Press press = *m_press;
+        m_press.reset();
+        if (m_drag) {
+            dragMoved(mouse->globalPosition().toPoint());
+            dragEnded();
+        } else if (press.fromChip && m_model.visibleHomeBlocks().size() < 3) {
+            add(press.block);
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,160 @@
+#include "ui/AppDelegate.h"
+#include "app/Updates.h"
+#include "platform/Defaults.h"
+#include "store/FolderWatcher.h"
+#include "store/Json.h"
+#include "store/NoteStore.h"
+#include "store/WorkspaceData.h"
+
+#include "FakeLoginItems.h"
+#include "FakeNotifications.h"
+#include "FakeUrlOpener.h"
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QWidget>
+
+#include <csignal>
+
+namespace {
+
+class AppDelegateTest : public DataFolderTest
+{
+protected:
+    void TearDown() override
+    {
+        delegate.reset();
+        DataFolderTest::TearDown();
+    }
+
+    AppDelegate &launch()
+    {
+        delegate.reset(); // one delegate (and one signal handler) at a time
+        AppServices services;
+        services.urlOpener = std::make_unique<FakeUrlOpener>();
+        auto notes = std::make_unique<FakeNotifications>();
+        notes->autoAnswer = true;
+        services.notifications = std::move(notes);
+        services.loginItems = std::make_unique<FakeLoginItems>();
+        delegate = std::make_unique<AppDelegate>(std::move(services));
+        delegate->applicationDidFinishLaunching();
+        return *delegate;
+    }
+
+    QString snapshots() const { return homeDir() + "/snapshots"; }
+
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(AppDelegateTest, LaunchSetsTheRunningModelAndStartsTheBackgroundWork)
+{
+    const QString ended = isoDateText(clock.now().addSecs(-30));
+    writeFile("timers.json", QStringLiteral(R"([{"id":"6F1C3C1E-8D9B-4D0B-9A43-0E4D4C8B7A11","title":"Tea",)"
+                                            R"("duration":300,"endsAt":"%1"}])").arg(ended).toUtf8());
+    AppModel &model = launch().model();
+    EXPECT_EQ(AppModel::running(), &model);
+    EXPECT_TRUE(model.dataWatcher().isStarted());
+    ASSERT_EQ(model.alerts().size(), 1); // the reminder alerts started and reported the timer
+    EXPECT_EQ(model.alerts().first().text, "Tea · done");
+    delegate.reset();
+    EXPECT_EQ(AppModel::running(), nullptr);
+}
+
+TEST_F(AppDelegateTest, AFoundUpdateShowsItsToastAndAsksToBeSeenAgain)
+{
+    AppModel &model = launch().model();
+    clock.advance(20000); // past the launch's own notices
+    model.setUpdateSeen(true);
+    ASSERT_TRUE(model.updates().onFound);
+    model.updates().onFound("2.0");
+    EXPECT_FALSE(model.updateSeen());
+    EXPECT_FALSE(model.showsUpdateNotes());
+    ASSERT_TRUE(model.toast().has_value());
+    EXPECT_EQ(model.toast()->text, "Ombrel 2.0 is here · open the notch to update");
+    clock.advance(11999);
+    EXPECT_TRUE(model.toast().has_value());
+    clock.advance(1);
+    EXPECT_FALSE(model.toast().has_value());
+}
+
+TEST_F(AppDelegateTest, UpdateNotesHookComesOnlyAsALaunchArgument)
+{
+    Defaults::standard().setBoolean("NotchShowUpdateNotes", true);
+    AppModel &stored = launch().model();
+    stored.updates().onFound("2.0");
+    EXPECT_FALSE(stored.showsUpdateNotes());
+
+    setLaunchArguments({"-NotchShowUpdateNotes", "YES"});
+    AppModel &argued = launch().model();
+    argued.updates().onFound("2.0");
+    EXPECT_TRUE(argued.showsUpdateNotes());
+}
+
+TEST_F(AppDelegateTest, SnapshotHookWritesAfterItsDelayAndOnlyFromTheCommandLine)
+{
+    QWidget window;
+    window.setWindowTitle("Probe");
+    window.resize(40, 30);
+    window.show();
+
+    Defaults::standard().setString("NotchSnapshotTo", snapshots());
+    launch();
+    clock.advance(10000);
+    EXPECT_FALSE(QFileInfo::exists(snapshots())) << "a settings file must not trigger the hook";
+
+    struct Case
+    {
+        QStringList after;
+        qint64 delayMs;
+    };
+    const QList<Case> cases = {
+        {{}, 3000},
+        {{"-NotchSnapshotAfter", "0"}, 3000},
+        {{"-NotchSnapshotAfter", "-4"}, 3000},
+        {{"-NotchSnapshotAfter", "1.5"}, 1500},
+    };
+    for (const Case &c : cases) {
+        QDir(snapshots()).removeRecursively();
+        setLaunchArguments(QStringList{"-NotchSnapshotTo", snapshots()} + c.after);
+        launch();
+        clock.advance(c.delayMs - 1);
+        EXPECT_FALSE(QFileInfo::exists(snapshots())) << c.delayMs;
+        clock.advance(1);
+        EXPECT_TRUE(QFileInfo::exists(snapshots() + "/00-Probe.png")) << c.after.join(' ').toStdString();
+    }
+}
+
+TEST_F(AppDelegateTest, SetupHookBeginsTheSetup)
+{
+    Defaults::standard().setBoolean("NotchSetupNow", true);
+    EXPECT_FALSE(launch().model().isSettingUp());
+    setLaunchArguments({"-NotchSetupNow", "true"});
+    EXPECT_TRUE(launch().model().isSettingUp());
+}
+
+TEST_F(AppDelegateTest, TheTerminationSignalWritesEveryPendingSaveFirst)
+{
+    AppDelegate &d = launch();
+    AppModel &model = d.model();
+    model.currentSpace()->note().setText("written before the end");
+    QSignalSpy terminated(&d, &AppDelegate::terminated);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    QDeadlineTimer deadline(5000);
+    while (terminated.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(terminated.count(), 1);
+    const QString file = "Workspaces/" + model.workspace().id + "/note.json";
+    EXPECT_EQ(QJsonDocument::fromJson(readFile(file)).object().value("text").toString(), "written before the end");
+
+    // The quit that follows finds nothing left to do.
+    model.currentSpace()->note().setText("after the end");
+    d.applicationWillTerminate();
+    EXPECT_EQ(QJsonDocument::fromJson(readFile(file)).object().value("text").toString(), "written before the end");
+}
+
+} // namespace

@@ -1,0 +1,347 @@
+#include "NotchTestSupport.h"
+
+#include "ui/notch/EdgePanel.h"
+#include "ui/notch/EdgeNotice.h"
+#include "ui/notch/EdgeRootView.h"
+#include "ui/notch/ExpandedNotchView.h"
+#include "ui/notch/HeaderBar.h"
+#include "ui/notch/NotchPanel.h"
+#include "ui/notch/NotchRootView.h"
+#include "ui/notch/NotchShell.h"
+#include "ui/notch/QuitAsk.h"
+#include "ui/notch/TabButton.h"
+#include "ui/notch/TabContent.h"
+#include "ui/notch/VerticalTabBar.h"
+#include "platform/Defaults.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Waits for the springs and fades of the views, which run on the real clock.
+bool settled(const std::function<bool()> &done)
+{
+    return QTest::qWaitFor([&] {
+        settle();
+        return done();
+    }, 5000);
+}
+
+class ShellViewsTest : public NotchTest
+{
+protected:
+    void TearDown() override
+    {
+        shell.reset();
+        settle();
+        NotchTest::TearDown();
+    }
+
+    NotchShell &makeShell()
+    {
+        shell = std::make_unique<NotchShell>(*model, services());
+        settle();
+        return *shell;
+    }
+
+    NotchRootView *root() const { return shell->panel()->rootView(); }
+
+    std::unique_ptr<NotchShell> shell;
+};
+
+TEST_F(ShellViewsTest, TheClosedPanelLetsClicksThroughAndItsHoverWindowLiesOverTheNotch)
+{
+    AppModel &m = makeModel();
+    NotchShell &s = makeShell();
+    NotchPanel *panel = s.panel();
+    const Qt::WindowFlags flags = panel->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(panel->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->geometry(), QRect(346, 0, 748, 260));
+    EXPECT_TRUE(panel->passesClicks());
+    EXPECT_FALSE(panel->acceptsFocus());
+    EXPECT_TRUE(s.hoverWindow()->isVisible());
+    EXPECT_EQ(s.hoverWindow()->geometry(), m.closedHoverRect().toAlignedRect());
+
+    s.controller().expand(std::nullopt, false);
+    EXPECT_FALSE(panel->passesClicks());
+    EXPECT_FALSE(s.hoverWindow()->isVisible());
+    EXPECT_TRUE(panel->isVisible()) << "the panel never hides";
+
+    s.controller().collapse();
+    EXPECT_TRUE(panel->passesClicks());
+    EXPECT_TRUE(s.hoverWindow()->isVisible());
+}
+
+TEST_F(ShellViewsTest, TheBodyGrowsFromTheClosedIslandToTheOpenNotchAndBack)
+{
+    AppModel &m = makeModel();
+    makeShell();
+    const ClosedShape closed = m.closedShape();
+    EXPECT_EQ(root()->body(), (NotchBody{closed.width, closed.height, closed.topRadius, closed.bottomRadius, 5}));
+    EXPECT_EQ(root()->expanded(), nullptr);
+
+    shell->controller().expand(std::nullopt, false);
+    EXPECT_EQ(root()->targetBody(), (NotchBody{720, 260, 14, 32, 5}));
+    ASSERT_NE(root()->expanded(), nullptr);
+    EXPECT_EQ(root()->expanded()->geometry(), QRect(0, 0, 748, 260));
+    EXPECT_NE(root()->expanded()->header(), nullptr);
+    ASSERT_TRUE(settled([&] { return root()->body() == root()->targetBody(); }));
+    EXPECT_TRUE(root()->expanded()->mask().isEmpty()) << "settled, the content is no longer clipped";
+
+    shell->controller().collapse();
+    ASSERT_TRUE(settled([&] { return root()->expanded() == nullptr && root()->body().width == closed.width; }));
+}
+
+TEST_F(ShellViewsTest, TheOpenNotchHasTheHeaderOverThePageAndTheIslandsPadding)
+{
+    AppModel &m = makeModel();
+    makeShell();
+    shell->controller().expand(std::nullopt, false);
+    ExpandedNotchView *view = root()->expanded();
+    ASSERT_NE(view, nullptr);
+    settled([&] { return root()->body() == root()->targetBody(); });
+    // Island style on a screen without a notch: 32 points at the sides, 5 at the top, a
+    // 36-point header, and 8 points between it and the page.
+    EXPECT_EQ(view->header()->geometry(), QRect(32, 5, 748 - 64, 36));
+    EXPECT_EQ(view->content()->geometry(), QRect(32, 5 + 36 + 8, 748 - 64, 260 - 5 - 36 - 8 - 14));
+
+    m.setIsSettingUp(true);
+    EXPECT_FALSE(view->header()->isVisible());
+    EXPECT_FALSE(view->content()->isVisible());
+}
+
+TEST_F(ShellViewsTest, EachTabShowsItsPageOrItsTitleAndAPageStartsFreshWhenItComesBack)
+{
+    AppModel &m = makeModel(allFeaturesBut(), {HomeBlock::note, HomeBlock::todos});
+    TabContent content(m);
+    content.resize(684, 189);
+    content.show();
+    settle();
+
+    struct Case
+    {
+        NotchTab tab;
+        const char *pageName; // the page's objectName, or nothing for a title
+        const char *title;
+    };
+    const Case cases[] = {
+        {NotchTab::home, "homeView", nullptr},
+        {NotchTab::routines, "routinesView", nullptr},
+        {NotchTab::reminders, "remindersView", nullptr},
+        {NotchTab::note, "noteCard", nullptr},
+        {NotchTab::calculator, nullptr, "Calculator"},
+        {NotchTab::textGrab, nullptr, "Text Grab"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tab.rawValue().toStdString());
+        m.setTab(c.tab);
+        settle();
+        ASSERT_NE(content.page(), nullptr);
+        EXPECT_EQ(content.pageTab(), c.tab);
+        EXPECT_EQ(content.page()->property("notchTab").toString(), c.tab.rawValue());
+        EXPECT_EQ(content.page()->geometry(), content.rect());
+        if (c.pageName) {
+            EXPECT_EQ(content.page()->objectName(), c.pageName);
+        } else {
+            auto *label = qobject_cast<QLabel *>(content.page());
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), c.title);
+        }
+    }
+
+    m.setTab(NotchTab::home);
+    QPointer<QWidget> first = content.page();
+    m.setTab(NotchTab::note);
+    m.setTab(NotchTab::home);
+    settle();
+    EXPECT_TRUE(first.isNull()) << "switching away discarded the page";
+    EXPECT_NE(content.page(), nullptr);
+
+    // A selected tab that is hidden shows the first shown tab's page; notes asked for with no
+    // update waiting change nothing.
+    m.setTab(NotchTab::reminders);
+    m.setHiddenTabs({NotchTab::reminders});
+    EXPECT_EQ(content.pageTab(), m.shownTabs().first());
+    m.setShowsUpdateNotes(true);
+    EXPECT_EQ(content.pageTab(), m.shownTabs().first());
+}
+
+TEST_F(ShellViewsTest, TheQuitQuestionLiesOverThePageAndAClickBesideItWithdrawsIt)
+{
+    AppModel &m = makeModel();
+    TabContent content(m);
+    content.resize(684, 189);
+    content.show();
+    settle();
+    m.setAskingQuit(true);
+    settle();
+    QWidget *overlay = content.quitOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->geometry(), content.rect());
+    auto *ask = overlay->findChild<QuitAsk *>();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->geometry().right(), overlay->rect().right()) << "at the top trailing corner";
+    EXPECT_EQ(ask->y(), 2);
+
+    QWidget *page = content.page();
+    bool pageClicked = false;
+    struct Spy : QObject
+    {
+        bool *hit;
+        explicit Spy(bool *h) : hit(h) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress)
+                *hit = true;
+            return false;
+        }
+    } spy(&pageClicked);
+    page->installEventFilter(&spy);
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(20, 150));
+    EXPECT_FALSE(m.askingQuit());
+    EXPECT_FALSE(pageClicked);
+    page->removeEventFilter(&spy);
+}
+
+TEST_F(ShellViewsTest, EscapeAndMenusReachTheControllerFromAnyWindowOfTheApp)
+{
+    AppModel &m = makeModel();
+    makeShell();
+    shell->controller().expand(std::nullopt, false);
+    settle();
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("One"));
+    menu.popup(QPoint(500, 100));
+    settle();
+    EXPECT_EQ(shell->controller().tracker().openMenus(), 1);
+    menu.hide();
+    settle();
+    EXPECT_EQ(shell->controller().tracker().openMenus(), 0);
+
+    // Escape at any widget of the panel closes the notch, and goes no further.
+    QWidget *target = root()->expanded();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(QCoreApplication::sendEvent(target, &press));
+    EXPECT_FALSE(m.isExpanded());
+}
+
+TEST_F(ShellViewsTest, AClickIntoATextFieldOfThePanelLetsItTakeTheKeyboard)
+{
+    AppModel &m = makeModel();
+    m.setTab(NotchTab::note);
+    makeShell();
+    shell->controller().expand(std::nullopt, false);
+    settled([&] { return root()->body() == root()->targetBody(); });
+    auto *editor = shell->panel()->findChild<QPlainTextEdit *>(QStringLiteral("noteEditor"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(shell->panel()->acceptsFocus());
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(shell->panel()->acceptsFocus());
+
+    shell->controller().collapse();
+    EXPECT_FALSE(shell->panel()->acceptsFocus()) << "closing handed the keyboard back";
+}
+
+class EdgeViewsTest : public ShellViewsTest
+{
+protected:
+    AppModel &edgeModel(const char *placement, bool hidden)
+    {
+        Defaults::suite().setString("notchPlacement", placement);
+        Defaults::suite().setBoolean("edgeHidden", hidden);
+        return makeModel();
+    }
+};
+
+TEST_F(EdgeViewsTest, AnIdleHiddenHandleShowsOnlyARimAndANoticeBringsItOut)
+{
+    AppModel &m = edgeModel("right", true);
+    makeShell();
+    EdgeRootView *edge = root()->edgeView();
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(shell->panel()->geometry(), QRect(1440 - 772, 210, 772, 440));
+    EXPECT_TRUE(edge->isTucked());
+    EXPECT_DOUBLE_EQ(edge->targetPillRect().left(), 772 - 5);
+    EXPECT_FALSE(edge->notice()->isVisible());
+    EXPECT_EQ(shell->hoverWindow()->width(), 15);
+
+    m.showToast(QStringLiteral("Ombrel 2.0 is here · open the notch to update"), Notice::Tone::normal, 5);
+    settle();
+    EXPECT_FALSE(edge->isTucked());
+    EXPECT_EQ(edge->targetPillRect(), QRectF(772 - 4 - 36, 191, 36, 58));
+    EXPECT_EQ(shell->hoverWindow()->width(), 46);
+    ASSERT_TRUE(settled([&] { return edge->pillRect() == edge->targetPillRect(); }));
+    ASSERT_TRUE(edge->notice()->isVisible());
+    const QRect bubble = edge->notice()->geometry();
+    EXPECT_LE(bubble.width(), EdgeNotice::maxWidth);
+    EXPECT_GE(bubble.height(), 58);
+    EXPECT_EQ(bubble.right() + 1, 772 - 4 - 36 - 8) << "8 points left of the handle";
+    EXPECT_FALSE(edge->notice()->shownLines().isEmpty());
+
+    clock.advance(5000);
+    settle();
+    EXPECT_TRUE(edge->isTucked());
+    EXPECT_FALSE(edge->notice()->isVisible());
+}
+
+TEST_F(EdgeViewsTest, TheOpenEdgePanelPutsTheTabBarAgainstTheScreenEdge)
+{
+    for (const char *side : {"left", "right"}) {
+        SCOPED_TRACE(side);
+        shell.reset();
+        settle();
+        AppModel &m = edgeModel(side, false);
+        makeShell();
+        EdgeRootView *edge = root()->edgeView();
+        ASSERT_NE(edge, nullptr);
+        EXPECT_FALSE(edge->isTucked());
+        shell->controller().expand(std::nullopt, false);
+        EdgePanel *panel = edge->panel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(settled([&] { return edge->pillRect() == edge->targetPillRect(); }));
+        const bool left = QLatin1String(side) == QLatin1String("left");
+        EXPECT_EQ(panel->geometry(), left ? QRect(8, 0, 764, 440) : QRect(0, 0, 764, 440));
+        VerticalTabBar *bar = panel->tabBar();
+        EXPECT_EQ(bar->width(), 44);
+        if (left)
+            EXPECT_EQ(bar->x(), 0);
+        else
+            EXPECT_EQ(bar->geometry().right(), panel->width() - 1);
+        const QRect page = panel->content()->geometry();
+        EXPECT_EQ(page.top(), 14);
+        if (left)
+            EXPECT_EQ(page.right(), panel->width() - 1 - 14);
+        else
+            EXPECT_EQ(page.left(), 14);
+        EXPECT_EQ(bar->buttons().size(), m.shownTabs().size());
+        EXPECT_LE(bar->buttons().size(), 12);
+        EXPECT_NE(bar->findChild<QWidget *>(QStringLiteral("settingsButton")), nullptr);
+        EXPECT_NE(bar->findChild<QWidget *>(QStringLiteral("powerButton")), nullptr);
+        EXPECT_FALSE(bar->findChild<QWidget *>(QStringLiteral("updateInfoButton"))->isVisibleTo(bar))
+            << "no update waits";
+        EXPECT_EQ(root()->expanded(), nullptr) << "no notch body at an edge";
+    }
+}
+
+} // namespace
