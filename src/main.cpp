@@ -1,6 +1,6 @@
-#include "ui/AppEntry.h"
 #include "command/ExistingUser.h"
 #include "command/NotchCommand.h"
+#include "platform/AppLibrary.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "store/Workspace.h"
@@ -17,7 +17,7 @@ int main(int argc, char **argv)
 
     const std::optional<QStringList> words = notchCommandWords(arguments);
     if (!words)
-        return runApp(argc, argv);
+        return AppLibrary::run(argc, argv);
 
     // A command needs no display: never a GUI application object here.
     QCoreApplication application(argc, argv);

@@ -20,7 +20,9 @@
 #include "store/TrayStore.h"
 #include "store/WorkspaceData.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -117,6 +119,15 @@ AppModel::AppModel(AppServices services, QObject *parent)
     // The agent monitor, the two chats and the background scanner come between the downloads
     // and the AI connection.
     m_ai = std::make_unique<AIConnect>();
+    m_ai->setPasteboardWriter([](const QString &text) {
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            logLine(QStringLiteral("no clipboard without the app's window system"));
+            return;
+        }
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(text);
+    });
     m_ai->refresh();
     // Then the calendar, now playing and media shortcuts, and the notch geometry; with no screen
     // at all (a process without a display) the geometry stays empty.

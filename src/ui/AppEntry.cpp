@@ -6,7 +6,7 @@
 #include "command/ExistingUser.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
-#include "platform/SingleInstance.h"
+#include "platform/network/SingleInstance.h"
 #include "platform/UrlOpener.h"
 #include "store/Workspace.h"
 
@@ -78,4 +78,9 @@ int runApp(int argc, char **argv)
     QObject::connect(&delegate, &AppDelegate::terminated, &application, [] { QCoreApplication::exit(0); });
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();
+}
+
+int ombrel_run_app(int argc, char **argv)
+{
+    return runApp(argc, argv);
 }

@@ -5,3 +5,6 @@
 // quits. Returns the exit status: 0 for a quit, a termination signal, another running instance
 // or a move that restarts the copy; 1 when there is no display to show the app on.
 int runApp(int argc, char **argv);
+
+// The app library's entry (see platform/AppLibrary.h): runApp, under a name the executable finds.
+extern "C" __attribute__((visibility("default"))) int ombrel_run_app(int argc, char **argv);

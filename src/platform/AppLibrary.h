@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The app's GUI half is a private library beside the executable, loaded only to run the app, so
+// a command never loads Gui, Widgets, D-Bus or X11.
+namespace AppLibrary {
+
+inline constexpr char fileName[] = "libombrel-app.so";
+// The entry it exports: int(int argc, char **argv), the app's exit status.
+inline constexpr char entrySymbol[] = "ombrel_run_app";
+
+// Where the library of the executable at `executablePath` may lie, in the order tried: beside
+// it (the build tree, ~/Applications), then <prefix>/lib/ombrel/ for <prefix>/bin/ombrel.
+QStringList candidates(const QString &executablePath);
+
+// Loads the library and runs the app. When it cannot be loaded: 1, after a line naming why.
+int run(int argc, char **argv);
+
+} // namespace AppLibrary
