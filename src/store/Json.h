@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/JsonFormReader.h"
+#include "store/JsonWriter.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>
@@ -9,6 +12,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <concepts>
 #include <optional>
 
 // The one JSON convention of the data files: pretty-printed, keys sorted, ISO 8601 whole-second
@@ -17,6 +21,11 @@
 // A record type T joins by providing, next to its declaration:
 //   QJsonObject toJson(const T &);
 //   bool fromJson(const QJsonValue &, T &, QString &error);
+// A record kept in long lists may also write and read its list's own form directly (the same
+// bytes, without building QJsonObjects); anything that form reader does not take goes through
+// fromJson:
+//   void writeJson(JsonWriter &, const T &);
+//   bool readJson(JsonFormReader &, T &);
 
 QString isoDateText(const QDateTime &date);
 // Strict: "2025-03-04T09:15:00Z" only; fractions, offsets and bare dates are refused.
@@ -94,8 +103,35 @@ std::optional<T> decodeRecord(const QByteArray &bytes, QString &error)
 }
 
 template<class T>
+concept DirectRecord = requires(JsonWriter &writer, JsonFormReader &reader, T &record) {
+    writeJson(writer, record);
+    { readJson(reader, record) } -> std::same_as<bool>;
+};
+
+// Our own form of a list of direct records; nothing for anything else.
+template<DirectRecord T>
+std::optional<QList<T>> readRecordList(const QByteArray &bytes)
+{
+    JsonFormReader reader(bytes);
+    QList<T> list;
+    while (reader.nextObject()) {
+        T record{};
+        if (!readJson(reader, record) || !reader.endObject())
+            return std::nullopt;
+        list.append(std::move(record));
+    }
+    if (!reader.finished())
+        return std::nullopt;
+    return list;
+}
+
+template<class T>
 std::optional<QList<T>> decodeRecordList(const QByteArray &bytes, QString &error)
 {
+    if constexpr (DirectRecord<T>) {
+        if (auto list = readRecordList<T>(bytes))
+            return list;
+    }
     const auto value = parseJsonBytes(bytes, error);
     if (!value)
         return std::nullopt;
@@ -126,6 +162,16 @@ QByteArray encodeRecord(const T &record)
 template<class T>
 QByteArray encodeRecordList(const QList<T> &list)
 {
+    if constexpr (DirectRecord<T>) {
+        QByteArray bytes;
+        bytes.reserve(16 + list.size() * 200);
+        JsonWriter writer(bytes);
+        writer.beginArray();
+        for (const T &item : list)
+            writeJson(writer, item);
+        writer.endArray();
+        return bytes;
+    }
     QJsonArray array;
     for (const T &item : list)
         array.append(toJson(item));
