@@ -101,6 +101,8 @@ namespace {
 std::mutex g_lockMutex;
 int g_lockDepth = 0;
 int g_lockFd = -1;
+quint64 g_lockSessions = 0;
+quint64 g_heldSession = 0;
 
 } // namespace
 
@@ -112,9 +114,18 @@ DataFolderLock::DataFolderLock()
         return;
     g_lockFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (g_lockFd >= 0) {
-        while (::flock(g_lockFd, LOCK_EX) != 0 && errno == EINTR) {
+        int status = 0;
+        while ((status = ::flock(g_lockFd, LOCK_EX)) != 0 && errno == EINTR) {
         }
+        if (status == 0)
+            g_heldSession = ++g_lockSessions;
     }
+}
+
+quint64 DataFolderLock::heldSession()
+{
+    std::lock_guard guard(g_lockMutex);
+    return g_heldSession;
 }
 
 DataFolderLock::~DataFolderLock()
@@ -122,6 +133,7 @@ DataFolderLock::~DataFolderLock()
     std::lock_guard guard(g_lockMutex);
     if (--g_lockDepth > 0)
         return;
+    g_heldSession = 0;
     if (g_lockFd >= 0) {
         ::flock(g_lockFd, LOCK_UN);
         ::close(g_lockFd);

@@ -24,11 +24,10 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 void keepUnreadableCopy(const QString &path, const QString &reason);
 
 // Load and save in the shared JSON convention. Loads copy an undecodable file aside and log it.
+// The decode halves take bytes already read from `path` (nothing when it could not be read).
 template<class T>
-std::optional<T> loadJSON(const QString &file, const QString &folder)
+std::optional<T> decodeLoaded(const QString &path, const std::optional<QByteArray> &bytes)
 {
-    const QString path = folder + QLatin1Char('/') + file;
-    const auto bytes = readFileBytes(path);
     if (!bytes)
         return std::nullopt;
     QString error;
@@ -39,10 +38,8 @@ std::optional<T> loadJSON(const QString &file, const QString &folder)
 }
 
 template<class T>
-std::optional<QList<T>> loadJSONArray(const QString &file, const QString &folder)
+std::optional<QList<T>> decodeLoadedArray(const QString &path, const std::optional<QByteArray> &bytes)
 {
-    const QString path = folder + QLatin1Char('/') + file;
-    const auto bytes = readFileBytes(path);
     if (!bytes)
         return std::nullopt;
     QString error;
@@ -50,6 +47,20 @@ std::optional<QList<T>> loadJSONArray(const QString &file, const QString &folder
     if (!value)
         keepUnreadableCopy(path, error);
     return value;
+}
+
+template<class T>
+std::optional<T> loadJSON(const QString &file, const QString &folder)
+{
+    const QString path = folder + QLatin1Char('/') + file;
+    return decodeLoaded<T>(path, readFileBytes(path));
+}
+
+template<class T>
+std::optional<QList<T>> loadJSONArray(const QString &file, const QString &folder)
+{
+    const QString path = folder + QLatin1Char('/') + file;
+    return decodeLoadedArray<T>(path, readFileBytes(path));
 }
 
 std::optional<QByteArray> saveJSONBytes(const QByteArray &bytes, const QString &file, const QString &folder);
@@ -74,6 +85,9 @@ class DataFolderLock final
 public:
     DataFolderLock();
     ~DataFolderLock();
+    // While this process holds the lock: a number of this holding, different from every earlier
+    // one. 0 when it does not hold it (or the folder could not be locked).
+    static quint64 heldSession();
     DataFolderLock(const DataFolderLock &) = delete;
     DataFolderLock &operator=(const DataFolderLock &) = delete;
 };

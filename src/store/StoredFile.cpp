@@ -9,9 +9,15 @@ StoredFile::StoredFile(QString folder, QString file, std::function<void()> saveA
 {
 }
 
+void StoredFile::seen(std::optional<QByteArray> bytes)
+{
+    m_lastDisk = std::move(bytes);
+    m_seenInSession = DataFolderLock::heldSession();
+}
+
 void StoredFile::readInitial()
 {
-    m_lastDisk = readFileBytes(path());
+    seen(readFileBytes(path()));
 }
 
 std::optional<QByteArray> StoredFile::changedBytes() const
@@ -24,7 +30,7 @@ std::optional<QByteArray> StoredFile::changedBytes() const
 
 void StoredFile::accept(const QByteArray &bytes)
 {
-    m_lastDisk = bytes;
+    seen(bytes);
     m_saver.cancel();
 }
 
@@ -32,17 +38,20 @@ void StoredFile::reject(const QByteArray &bytes, const QString &error)
 {
     keepUnreadableCopy(path(), error);
     // Remembered so the same bytes are not copied again; the next save replaces them.
-    m_lastDisk = bytes;
+    seen(bytes);
 }
 
 void StoredFile::save(const std::function<QByteArray()> &encode,
                       const std::function<bool(const QByteArray &)> &takeForeign)
 {
     DataFolderLock lock;
-    if (const auto foreign = changedBytes()) {
-        if (takeForeign(*foreign))
-            return;
+    const bool heldSinceSeen = m_seenInSession != 0 && m_seenInSession == DataFolderLock::heldSession();
+    if (!heldSinceSeen) {
+        if (const auto foreign = changedBytes()) {
+            if (takeForeign(*foreign))
+                return;
+        }
     }
     if (auto written = saveJSONBytes(encode(), m_file, m_folder))
-        m_lastDisk = std::move(written);
+        seen(std::move(written));
 }

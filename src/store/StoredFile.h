@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DataFiles.h"
 #include "store/SaveScheduler.h"
 
 #include <QByteArray>
@@ -26,6 +27,11 @@ public:
 
     // The file's bytes at construction (nothing when unreadable) become lastDisk.
     void readInitial();
+    // Those bytes decoded (an undecodable file is copied aside and logged), read only once.
+    template<class T>
+    std::optional<QList<T>> loadList() const { return decodeLoadedArray<T>(path(), m_lastDisk); }
+    template<class T>
+    std::optional<T> loadRecord() const { return decodeLoaded<T>(path(), m_lastDisk); }
 
     // The file's bytes when they differ from lastDisk; nothing when unreadable or our own.
     std::optional<QByteArray> changedBytes() const;
@@ -36,13 +42,19 @@ public:
 
     // Under the data-folder lock: when another process changed the file since we last saw it,
     // `takeForeign` gets its bytes (returning true when the store took them, and nothing is
-    // written); otherwise the encoded bytes are written and become lastDisk.
+    // written); otherwise the encoded bytes are written and become lastDisk. When the lock has
+    // been held since lastDisk was read or written (a command), no other process can have
+    // changed the file, and it is not read again.
     void save(const std::function<QByteArray()> &encode,
               const std::function<bool(const QByteArray &)> &takeForeign);
 
 private:
     QString m_folder;
     QString m_file;
+    void seen(std::optional<QByteArray> bytes);
+
     std::optional<QByteArray> m_lastDisk;
+    // The lock holding lastDisk was seen under (0: none).
+    quint64 m_seenInSession = 0;
     SaveScheduler m_saver;
 };

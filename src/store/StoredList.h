@@ -29,7 +29,7 @@ public:
         : m_file(folder, file, [this] { save(); })
     {
         m_file.readInitial();
-        m_items = loadJSONArray<T>(file, folder).value_or(QList<T>{});
+        m_items = m_file.template loadList<T>().value_or(QList<T>{});
     }
 
     const QList<T> &items() const { return m_items; }

@@ -144,6 +144,29 @@ TEST_F(JsonConventionTest, StoredListTakesForeignWritesAndTheFileWins)
     EXPECT_EQ(*list.lastDisk(), encodeRecordList(QList<Sample>{foreign}) + "\n\n");
 }
 
+TEST_F(JsonConventionTest, TheSavesRecheckReadsAgainOnlyWhenTheLockWasLetGo)
+{
+    const Sample foreign{QUuid::createUuid(), QStringLiteral("foreign"), kAt, {}};
+    const Sample local{QUuid::createUuid(), QStringLiteral("local"), kAt, {}};
+    for (const bool heldThroughout : {true, false}) {
+        SCOPED_TRACE(heldThroughout ? "held from the read to the save" : "let go in between");
+        writeFile(QStringLiteral("s.json"), encodeRecordList(QList<Sample>{}));
+        auto lock = std::make_optional<DataFolderLock>();
+        StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+        if (!heldThroughout) {
+            lock.reset();
+            lock.emplace();
+        }
+        // Only a writer that ignores the lock could change the file while it is held.
+        writeFile(QStringLiteral("s.json"), encodeRecordList(QList<Sample>{foreign}));
+        list.commit({local});
+        list.flush();
+        const QList<Sample> expected{heldThroughout ? local : foreign};
+        EXPECT_EQ(list.items(), expected);
+        EXPECT_EQ(readFile(QStringLiteral("s.json")), encodeRecordList(expected));
+    }
+}
+
 TEST_F(JsonConventionTest, ReloadOfUndecodableBytesKeepsACopyBeforeTheNextSave)
 {
     StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
