@@ -569,10 +569,15 @@ void AppModel::announceNewTabs(bool existingUser)
         if (usable)
             kept.append(tab);
     }
-    if (kept.isEmpty())
+    // Tabs nobody can use are known at once; the others once their notice has been seen.
+    if (kept.isEmpty()) {
+        markTabsKnown();
         return;
+    }
     const QString text = newTabsText(kept, shownTabs());
-    later(newTabsNoticeDelayMs, [text](AppModel &model) { model.showToast(text, Notice::Tone::normal, 12); });
+    later(newTabsNoticeDelayMs, [text](AppModel &model) {
+        model.showOnceToast(text, Notice::Tone::normal, 12, [] { markTabsKnown(); });
+    });
 }
 
 // --- Notices ----------------------------------------------------------------------------------
@@ -602,6 +607,24 @@ void AppModel::showToast(const QString &text, Notice::Tone tone, double seconds)
             if (model.m_toast == notice)
                 model.setToast(std::nullopt);
         });
+    }
+}
+
+void AppModel::showOnceToast(const QString &text, Notice::Tone tone, double seconds, std::function<void()> seen)
+{
+    if (seen)
+        m_unseenOnce.append({Notice{text, tone, std::nullopt}, std::move(seen)});
+    showToast(text, tone, seconds);
+}
+
+void AppModel::noticeShown(const Notice &notice)
+{
+    for (qsizetype i = 0; i < m_unseenOnce.size(); ++i) {
+        if (m_unseenOnce.at(i).first == notice) {
+            const std::function<void()> seen = m_unseenOnce.takeAt(i).second;
+            seen();
+            return;
+        }
     }
 }
 
@@ -958,9 +981,9 @@ void AppModel::finishSetup()
         closeNotch();
     showToast(QStringLiteral("You're set. Point at the notch anytime."), Notice::Tone::success, 6);
     QPointer<AppModel> self(this);
-    m_ai->announceIfNeeded(this, 7, [self](const QString &text) {
+    m_ai->announceIfNeeded(this, 7, [self](const QString &text, std::function<void()> seen) {
         if (self)
-            self->showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
+            self->showOnceToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds, std::move(seen));
     });
 }
 

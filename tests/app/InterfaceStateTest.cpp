@@ -132,6 +132,18 @@ TEST_F(InterfaceStateTest, NewTabsThatCanBeUsedAreAnnouncedTwoSecondsLater)
     clock.advance(12000);
     EXPECT_FALSE(m.toast().has_value());
 
+    // Nothing had it on screen: the next start announces it again.
+    AppModel &again = makeModel();
+    again.announceNewTabs(true);
+    clock.advance(2000);
+    ASSERT_TRUE(again.toast().has_value());
+    EXPECT_EQ(again.toast()->text, "New in the notch: Calculator");
+    // Another notice on screen spends nothing; this one does.
+    again.noticeShown(Notice{QStringLiteral("Something else"), Notice::Tone::normal, std::nullopt});
+    EXPECT_NE(Defaults::suite().stringList("knownNotchTabs").value_or(QStringList{}).size(), NotchTab::count);
+    again.noticeShown(*again.toast());
+    EXPECT_EQ(Defaults::suite().stringList("knownNotchTabs").value_or(QStringList{}).size(), NotchTab::count);
+
     // Known from now on: the next start announces nothing.
     AppModel &next = makeModel();
     next.announceNewTabs(true);

@@ -73,6 +73,7 @@ qreal EdgeNotice::textWidth(const std::optional<QString> &symbol) const
 void EdgeNotice::refresh()
 {
     const std::optional<Notice> notice = m_model.currentNotice();
+    m_notice = notice;
     if (!notice) {
         m_text.clear();
         m_symbol.reset();
@@ -159,4 +160,7 @@ void EdgeNotice::paintEvent(QPaintEvent *)
     p.setPen(m_color);
     for (int i = 0; i < m_lines.size(); ++i)
         p.drawText(QPointF(x, top + i * metrics.lineSpacing() + metrics.ascent()), m_lines.at(i));
+    // Drawn in full: a one-time notice has now been seen.
+    if (m_notice && m_appear->state() != QAbstractAnimation::Running)
+        m_model.noticeShown(*m_notice);
 }

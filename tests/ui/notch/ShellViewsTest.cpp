@@ -305,6 +305,31 @@ TEST_F(EdgeViewsTest, AnIdleHiddenHandleShowsOnlyARimAndANoticeBringsItOut)
     EXPECT_FALSE(edge->notice()->isVisible());
 }
 
+// A one-time notice is spent by being on screen, not by being posted: the edge bubble shows
+// toasts, the top notch has no view for them yet.
+TEST_F(EdgeViewsTest, AOneTimeNoticeIsSpentOnlyOnceABubbleHasShownIt)
+{
+    struct Case
+    {
+        const char *placement;
+        bool shown;
+    };
+    for (const Case c : {Case{"automatic", false}, Case{"right", true}}) {
+        AppModel &m = edgeModel(c.placement, false);
+        makeShell();
+        int seen = 0;
+        m.showOnceToast(QStringLiteral("New in the notch: Calculator"), Notice::Tone::normal, 12, [&seen] { ++seen; });
+        if (c.shown)
+            EXPECT_TRUE(settled([&] { return seen > 0; })) << c.placement;
+        else
+            QTest::qWait(600);
+        settle();
+        EXPECT_EQ(seen, c.shown ? 1 : 0) << c.placement;
+        shell.reset();
+        settle();
+    }
+}
+
 TEST_F(EdgeViewsTest, TheOpenEdgePanelPutsTheTabBarAgainstTheScreenEdge)
 {
     for (const char *side : {"left", "right"}) {
