@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "look/Animations.h"
+#include "look/ContinuousShapes.h"
 #include "ui/notch/EdgeGlass.h"
 #include "look/LineClamp.h"
 #include "notch/NotchGeometry.h"
@@ -123,6 +124,11 @@ QSize EdgeNotice::bubbleSize(int handleHeight) const
         w += symbolBoxSize(kTextSize) + kSymbolSpacing;
     const qreal h = m_lines.size() * metrics.lineSpacing() + 2 * kVerticalPadding;
     return QSize(int(std::min<qreal>(maxWidth, std::ceil(w))), int(std::max<qreal>(handleHeight, std::ceil(h))));
+}
+
+QRegion EdgeNotice::drawnRegion() const
+{
+    return QRegion(continuousRoundedRect(QRectF(rect()), kRadius).toFillPolygon().toPolygon());
 }
 
 void EdgeNotice::paintEvent(QPaintEvent *)

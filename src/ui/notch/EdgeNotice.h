@@ -23,6 +23,8 @@ public:
     // The bubble's size for the handle's height; empty without a notice.
     QSize bubbleSize(int handleHeight) const;
     QStringList shownLines() const { return m_lines; }
+    // What the bubble covers of its rectangle: the rounded shape, in its own coordinates.
+    QRegion drawnRegion() const;
 
     static constexpr int maxWidth = 300;
 

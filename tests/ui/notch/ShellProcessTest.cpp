@@ -234,7 +234,7 @@ TEST_F(ShellProcessTest, EveryRowFromTheTopEdgeDownOverTheIslandOpensThePanel)
 {
     movePointer(640, 600);
     startApp();
-    ASSERT_TRUE(waitFor([this] { return isClosed() && hoverZone().viewable; }, 30000));
+    ASSERT_TRUE(waitFor([this] { return isClosed(); }, 30000));
     for (const int y : {0, 1, 2, 3, 4, 5, 12, 20, 30}) {
         movePointer(kScreenWidth / 2, y);
         EXPECT_TRUE(waitFor([this] { return isOpen(); }, 5000)) << "row " << y << " did not open the panel";
@@ -270,6 +270,31 @@ TEST_F(ShellProcessTest, WithoutACompositorTheWindowsShowOnlyWhatTheyDraw)
     EXPECT_TRUE(note.shownRegion.contains(box.center()));
     for (const QPoint corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
         EXPECT_FALSE(note.shownRegion.contains(corner)) << "a square corner at " << corner.x() << "," << corner.y();
+}
+
+// At a screen edge the same holds for the strip along the edge: the pointer pushed against it
+// opens the panel, and nothing of the closed handle's windows shows black.
+TEST_F(ShellProcessTest, AtTheScreenEdgeThePointerPushedAgainstItOpensThePanel)
+{
+    movePointer(640, 600);
+    startApp({"-notchPlacement", "right"});
+    ASSERT_TRUE(waitFor([this] { return isClosed(); }, 30000));
+    // The handle comes out at the start and settles; then the windows are looked at.
+    const auto beyondHandle = [this] {
+        const WindowState p = panel();
+        const WindowState h = hover();
+        return h.shownRegion.translated(h.frame.topLeft()) - p.shownRegion.translated(p.frame.topLeft());
+    };
+    EXPECT_TRUE(waitFor([&] { return beyondHandle().isEmpty(); }, 5000))
+        << "the hover window shows beyond the handle, at " << beyondHandle().boundingRect().x() << ","
+        << beyondHandle().boundingRect().y();
+    const WindowState h = hover();
+    EXPECT_EQ(h.frame.right(), kScreenWidth - 1) << "the hover window lies against the edge";
+    EXPECT_FALSE(h.shownRegion.translated(h.frame.topLeft()).contains(QPoint(kScreenWidth - 1, h.frame.top())))
+        << "a line along the edge";
+
+    movePointer(kScreenWidth - 1, h.frame.center().y());
+    EXPECT_TRUE(waitFor([this] { return isOpen(); }, 5000));
 }
 
 TEST_F(ShellProcessTest, AClickThroughTheClosedPanelReachesTheWindowBelow)

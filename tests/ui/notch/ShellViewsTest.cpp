@@ -297,6 +297,10 @@ TEST_F(EdgeViewsTest, AnIdleHiddenHandleShowsOnlyARimAndANoticeBringsItOut)
     EXPECT_LE(bubble.width(), EdgeNotice::maxWidth);
     EXPECT_GE(bubble.height(), 58);
     EXPECT_EQ(bubble.right() + 1, 772 - 4 - 36 - 8) << "8 points left of the handle";
+    // Without a compositor the window keeps what it draws: the bubble's rounded shape.
+    EXPECT_TRUE(edge->drawnRegion().contains(bubble.center()));
+    for (const QPoint corner : {bubble.topLeft(), bubble.topRight(), bubble.bottomLeft(), bubble.bottomRight()})
+        EXPECT_FALSE(edge->drawnRegion().contains(corner));
     EXPECT_FALSE(edge->notice()->shownLines().isEmpty());
 
     clock.advance(5000);
