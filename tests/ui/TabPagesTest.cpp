@@ -1,6 +1,7 @@
 #include "NotchTestSupport.h"
 
 #include "planner/timers/BreakTimer.h"
+#include "store/RootStores.h"
 #include "store/TimerStore.h"
 #include "ui/TabPages.h"
 #include "ui/notch/NotchPanel.h"
@@ -102,7 +103,7 @@ TEST_F(TabPagesTest, NoListPaintsABackgroundOfItsOwn)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tab.rawValue().toStdString());
         makeModel(allFeaturesBut(), c.blocks);
-        model->timers().start(QStringLiteral("Tea"), 300);
+        model->roots().timers().start(QStringLiteral("Tea"), 300);
         QWidget *panel = openOn(c.tab);
         const QList<QScrollArea *> scrolls = panel->findChildren<QScrollArea *>();
         EXPECT_FALSE(scrolls.isEmpty());

@@ -81,9 +81,10 @@ CustomizePage::CustomizePage(AppModel &model, QWidget *parent)
     setWidget(content);
     makeQuietScrollArea(this);
 
-    for (auto signal : {&AppModel::tabOrderChanged, &AppModel::hiddenTabsChanged, &AppModel::featuresChanged,
-                        &AppModel::homeBlocksChanged, &AppModel::placementChanged, &AppModel::geometryChanged})
+    for (auto signal : {&AppModel::featuresChanged, &AppModel::homeBlocksChanged, &AppModel::geometryChanged})
         connect(&model, signal, this, &CustomizePage::refreshHomeWarning);
+    connect(&model.tabArrangement(), &TabArrangement::changed, this, &CustomizePage::refreshHomeWarning);
+    model.look().onChange({Look::placement}, this, &CustomizePage::refreshHomeWarning);
     refreshHomeWarning();
 }
 
@@ -117,8 +118,8 @@ void CustomizePage::disappeared()
 {
     m_shown = false;
     // The "New" badges show until the person first leaves this page.
-    if (m_model.newTabs().isEmpty())
+    if (m_model.tabArrangement().newTabs().isEmpty())
         return;
-    m_model.setNewTabs({});
+    m_model.tabArrangement().setNewTabs({});
     saveNewTabs({});
 }

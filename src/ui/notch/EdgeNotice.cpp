@@ -58,8 +58,8 @@ EdgeNotice::EdgeNotice(AppModel &model, QWidget *parent)
     m_appear->setEndValue(1.0);
     notchSpring().apply(*m_appear);
     connect(m_appear, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    connect(&m_model, &AppModel::toastChanged, this, &EdgeNotice::refresh);
-    connect(&m_model, &AppModel::alertsChanged, this, &EdgeNotice::refresh);
+    connect(&m_model.notices(), &Notices::toastChanged, this, &EdgeNotice::refresh);
+    connect(&m_model.notices(), &Notices::alertsChanged, this, &EdgeNotice::refresh);
     refresh();
 }
 
@@ -73,7 +73,7 @@ qreal EdgeNotice::textWidth(const std::optional<QString> &symbol) const
 
 void EdgeNotice::refresh()
 {
-    const std::optional<Notice> notice = m_model.currentNotice();
+    const std::optional<Notice> notice = m_model.notices().current();
     m_notice = notice;
     if (!notice) {
         m_text.clear();
@@ -168,5 +168,5 @@ void EdgeNotice::paintEvent(QPaintEvent *)
         p.drawText(QPointF(x, top + i * metrics.lineSpacing() + metrics.ascent()), m_lines.at(i));
     // Drawn in full: a one-time notice has now been seen.
     if (m_notice && m_appear->state() != QAbstractAnimation::Running)
-        m_model.noticeShown(*m_notice);
+        m_model.notices().noticeShown(*m_notice);
 }

@@ -15,6 +15,7 @@
 #include "store/NoteStore.h"
 #include "store/ReminderStore.h"
 #include "store/RoutineStore.h"
+#include "store/RootStores.h"
 #include "store/TimerStore.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
@@ -189,7 +190,7 @@ TEST_F(ShellScreenshotsTest, RemindersAndTheTimersCard)
     makeModel();
     model->focus().setRound(2);
     model->focus().startRound();
-    TimerStore &timers = model->timers();
+    TimerStore &timers = model->roots().timers();
     timers.start(QStringLiteral("Tea"), 12 * 60);
     timers.start(QStringLiteral("Bread dough"), 45 * 60);
     const auto laundry = timers.start(QStringLiteral("Laundry"), 40 * 60);
