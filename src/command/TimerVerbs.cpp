@@ -37,7 +37,8 @@ int timerCommand(const QStringList &words)
         // success that started nothing.
         if (*seconds > TimerStore::maxDuration)
             return printError(QStringLiteral("A timer can run for at most a year."));
-        if (!timers.start(joinedFrom(words, 2), *seconds))
+        // Under a second starts nothing and is no failure; an end past what the file can hold is.
+        if (!timers.start(joinedFrom(words, 2), *seconds) && *seconds >= 1)
             return printError(QStringLiteral("That timer would end too far ahead: the last moment that can be kept is 31 December 9999."));
     } else if (isOneOf(sub, {"pause", "resume", "remove", "delete", "stop"})) {
         const QString reference = words.value(1);

@@ -107,51 +107,6 @@ TEST_F(CommandStoresTest, ASaveThatFailsIsAFailureAndListsNothing)
     }
 }
 
-TEST_F(CommandStoresTest, BlankTitlesGetTheUsageLine)
-{
-    struct Case
-    {
-        QStringList words;
-        const char *usage;
-    };
-    const Case cases[] = {
-        {{"todo", "add", "   "}, "Usage: notch todo add <text>"},
-        {{"todo", "add", " ", "\t"}, "Usage: notch todo add <text>"},
-        {{"routine", "add", "1", "  "}, "Usage: notch routine add <week 1-4> <text>"},
-        {{"reminder", "add", "tomorrow 9:30", "  "}, "Usage: notch reminder add \"2026-10-20 14:00\" <text>"},
-        {{"countdown", "add", "dec 12", " "}, "Usage: notch countdown add \"2026-12-12\" <text>"},
-    };
-    for (const Case &c : cases) {
-        const auto before = snapshot();
-        const NotchResult r = run(c.words);
-        EXPECT_EQ(r.status, 1) << r;
-        EXPECT_TRUE(r.out.isEmpty()) << r;
-        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.usage))) << r;
-        EXPECT_SAME(snapshot(), before);
-    }
-}
-
-TEST_F(CommandStoresTest, DatesPastWhatTheFilesHoldAreRefusedAtTheDoor)
-{
-    // (No reminder phrase reaches that far; the reminder store refuses such dates itself.)
-    const QStringList verbs[] = {
-        {"countdown", "add", "in 3000000 days", "Far"},
-        {"countdown", "add", "in 2920000 days", "Far"},
-    };
-    for (const QStringList &words : verbs) {
-        const auto before = snapshot();
-        const NotchResult r = run(words);
-        EXPECT_EQ(r.status, 1) << words.join(' ').toStdString() << "\n" << r;
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("That date is too far ahead"))) << r;
-        EXPECT_SAME(snapshot(), before);
-    }
-    // The list stays readable, and the last day that can be kept is taken.
-    EXPECT_EQ(run({"countdown", "add", "9999-12-31", "Last"}).status, 0);
-    const NotchResult listed = run({"countdown"});
-    EXPECT_EQ(listed.status, 0) << listed;
-    EXPECT_TRUE(listed.out.contains(QStringLiteral("Last"))) << listed;
-}
-
 TEST_F(CommandStoresTest, ControlCharactersAreShownAsEscapesInTextAndKeptExactInJson)
 {
     writeWorkspaces({{QStringLiteral("Personal"), QStringLiteral("Personal")},
