@@ -31,10 +31,14 @@ std::optional<QByteArray> StoredFile::changedBytes()
         setProblem(QString());
         return std::nullopt;
     }
-    if (m_lastDisk && *read.bytes == *m_lastDisk)
+    if (m_lastDisk && *read.bytes == *m_lastDisk) {
+        // The bytes we know again: a problem of reading is over, one of these bytes is not.
+        if (!m_problemIsInBytes)
+            setProblem(QString());
         return std::nullopt;
+    }
     // New bytes are judged afresh when the store takes them.
-    m_problem.clear();
+    setProblem(QString());
     return std::move(read.bytes);
 }
 
@@ -51,11 +55,11 @@ void StoredFile::reject(const QByteArray &bytes, const QString &error)
     // are safe in a copy.
     m_lastDisk = bytes;
     // keepUnreadableCopy logs either way.
-    if (keepUnreadableCopy(path(), bytes, error))
-        m_problem.clear();
-    else
-        m_problem = QStringLiteral("it could not be decoded (%1) and no copy of it could be kept, so it is left as it is")
-                        .arg(error);
+    const bool kept = keepUnreadableCopy(path(), bytes, error);
+    m_problem = kept ? QString()
+                     : QStringLiteral("it could not be decoded (%1) and no copy of it could be kept, so it is left as it is")
+                           .arg(error);
+    m_problemIsInBytes = !kept;
 }
 
 bool StoredFile::save(const std::function<QByteArray()> &encode,
@@ -86,6 +90,7 @@ bool StoredFile::save(const std::function<QByteArray()> &encode,
 
 void StoredFile::setProblem(const QString &problem)
 {
+    m_problemIsInBytes = false;
     if (problem == m_problem)
         return;
     m_problem = problem;

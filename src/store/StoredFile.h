@@ -84,5 +84,7 @@ private:
     std::optional<QByteArray> m_lastDisk;
     SaveScheduler m_saver;
     QString m_problem;
+    // The problem is lastDisk's bytes themselves (undecodable, no copy), not the reading.
+    bool m_problemIsInBytes = false;
     QString m_saveError;
 };
