@@ -141,10 +141,6 @@ std::optional<QByteArray> readFileBytes(const QString &path)
     return readDataFile(path).bytes;
 }
 
-namespace {
-
-// A save interrupted between writing its temporary file (the name and six letters) and the
-// rename leaves that file behind. One a minute old belongs to no save that is still running.
 void removeStaleTemporaries(const QString &path)
 {
     const QFileInfo target(path);
@@ -160,8 +156,6 @@ void removeStaleTemporaries(const QString &path)
             QFile::remove(entry.filePath());
     }
 }
-
-} // namespace
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
@@ -180,7 +174,6 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
         file.cancelWriting();
         return false;
     }
-    removeStaleTemporaries(path);
     return true;
 }
 

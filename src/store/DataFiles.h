@@ -34,8 +34,11 @@ DataFileRead readDataFile(const QString &path);
 // Whole-file read through readDataFile; nothing when the file is missing or was not read.
 std::optional<QByteArray> readFileBytes(const QString &path);
 // Atomic replace (a temporary file in the same folder, then rename). Does not create folders.
-// Temporary files of this path that an interrupted save left behind go once a minute old.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// A save interrupted between writing its temporary file (<path>.XXXXXX, six letters) and the
+// rename leaves that file behind; the data files' saves remove those a minute old, which belong
+// to no save still running.
+void removeStaleTemporaries(const QString &path);
 // Keeps bytes of `path` that did not decode in <path>.unreadable-<seconds> (then -<seconds>-2 and
 // so on, so no copy is ever replaced), unless a copy already holds these very bytes, and logs the
 // line that names the copy. False when no copy holds them: the file must then not be replaced.

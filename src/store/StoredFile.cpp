@@ -85,6 +85,7 @@ bool StoredFile::save(const std::function<QByteArray()> &encode,
     }
     m_lastDisk = bytes;
     m_saveError.clear();
+    removeStaleTemporaries(path());
     return true;
 }
 

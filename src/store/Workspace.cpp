@@ -99,7 +99,8 @@ void saveWorkspaceList(const QList<Workspace> &list)
         logLine(QStringLiteral("could not save %1: %2").arg(kListFile, problem));
         return;
     }
-    writeFileAtomically(listPath(), encodeWorkspaceList(list));
+    if (writeFileAtomically(listPath(), encodeWorkspaceList(list)))
+        removeStaleTemporaries(listPath());
 }
 
 namespace {

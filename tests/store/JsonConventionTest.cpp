@@ -232,6 +232,27 @@ TEST_F(JsonConventionTest, AFileThatIsThereButCannotBeReadIsReportedAndNeverWrit
     }
 }
 
+TEST_F(JsonConventionTest, AFileBackWithTheBytesWeKnewCanBeSavedAgain)
+{
+    const QList<Sample> items{Sample{QUuid::createUuid(), QStringLiteral("kept"), kAt, {}}};
+    writeFile(QStringLiteral("s.json"), encodeRecordList(items));
+    StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+    const QString file = path(QStringLiteral("s.json"));
+    QFile::rename(file, file + QStringLiteral(".away"));
+    putBlocked(file, BlockedKind::pipe);
+    list.reload();
+    EXPECT_FALSE(list.storedFile().problem().isEmpty());
+
+    removeBlocked(file);
+    QFile::rename(file + QStringLiteral(".away"), file);
+    list.reload();
+    EXPECT_TRUE(list.storedFile().problem().isEmpty());
+    list.commit(list.items() + QList<Sample>{Sample{QUuid::createUuid(), QStringLiteral("new"), kAt, {}}});
+    list.flush();
+    EXPECT_TRUE(list.storedFile().saveError().isEmpty());
+    EXPECT_EQ(loadJSONArray<Sample>(QStringLiteral("s.json"), dataDir())->size(), 2);
+}
+
 TEST_F(JsonConventionTest, EachUndecodableContentGetsACopyOfItsOwnAndOnlyOne)
 {
     writeFile(QStringLiteral("s.json"), "first bad");
