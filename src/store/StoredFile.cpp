@@ -2,11 +2,92 @@
 
 #include "store/DataFiles.h"
 
+#include "platform/Log.h"
+
 StoredFile::StoredFile(QString folder, QString file, std::function<void()> saveAction)
     : m_folder(std::move(folder))
     , m_file(std::move(file))
     , m_saver(std::move(saveAction))
 {
+}
+
+std::optional<QByteArray> StoredFile::readInitial()
+{
+    DataFileRead read = readDataFile(path());
+    setProblem(read.problem);
+    seen(read.bytes);
+    return read.bytes;
+}
+
+std::optional<QByteArray> StoredFile::changedBytes()
+{
+    DataFileRead read = readDataFile(path());
+    if (!read.problem.isEmpty()) {
+        setProblem(read.problem);
+        return std::nullopt;
+    }
+    if (!read.bytes) {
+        // Gone: nothing there can be lost, so the next save may write the file again.
+        setProblem(QString());
+        return std::nullopt;
+    }
+    if (m_lastDisk && *read.bytes == *m_lastDisk) {
+        // The bytes we know again: a problem of reading is over, one of these bytes is not.
+        if (!m_problemIsInBytes)
+            setProblem(QString());
+        return std::nullopt;
+    }
+    // New bytes are judged afresh when the store takes them.
+    setProblem(QString());
+    return std::move(read.bytes);
+}
+
+void StoredFile::accept(const QByteArray &bytes)
+{
+    seen(bytes);
+    setProblem(QString());
+    m_saver.cancel();
+}
+
+void StoredFile::reject(const QByteArray &bytes, const QString &error)
+{
+    // Remembered so the same bytes are not copied again; the next save replaces them once they
+    // are safe in a copy.
+    seen(bytes);
+    // keepUnreadableCopy logs either way.
+    const bool kept = keepUnreadableCopy(path(), bytes, error);
+    m_problem = kept ? QString()
+                     : QStringLiteral("it could not be decoded (%1) and no copy of it could be kept, so it is left as it is")
+                           .arg(error);
+    m_problemIsInBytes = !kept;
+}
+
+bool StoredFile::save(const std::function<QByteArray()> &encode,
+                      const std::function<bool(const QByteArray &)> &takeForeign)
+{
+    DataFolderLock lock;
+    const bool heldSinceSeen = m_seenInSession != 0 && m_seenInSession == DataFolderLock::heldSession();
+    const auto foreign = heldSinceSeen ? std::optional<QByteArray>() : changedBytes();
+    if (foreign && takeForeign(*foreign)) {
+        m_saveError.clear();
+        return true;
+    }
+    if (!m_problem.isEmpty()) {
+        m_saveError = m_problem;
+        logLine(QStringLiteral("could not save %1: %2").arg(m_file, m_problem));
+        return false;
+    }
+    QString error;
+    const QByteArray bytes = encode();
+    if (!writeFileAtomically(path(), bytes, &error)) {
+        m_saveError = error;
+        logLine(QStringLiteral("could not save %1: %2").arg(m_file, error));
+        return false;
+    }
+    seen(bytes);
+    m_saveError.clear();
+    removeStaleTemporaries(path());
+    return true;
 }
 
 void StoredFile::seen(std::optional<QByteArray> bytes)
@@ -15,43 +96,13 @@ void StoredFile::seen(std::optional<QByteArray> bytes)
     m_seenInSession = DataFolderLock::heldSession();
 }
 
-void StoredFile::readInitial()
+void StoredFile::setProblem(const QString &problem)
 {
-    seen(readFileBytes(path()));
-}
-
-std::optional<QByteArray> StoredFile::changedBytes() const
-{
-    auto bytes = readFileBytes(path());
-    if (!bytes || (m_lastDisk && *bytes == *m_lastDisk))
-        return std::nullopt;
-    return bytes;
-}
-
-void StoredFile::accept(const QByteArray &bytes)
-{
-    seen(bytes);
-    m_saver.cancel();
-}
-
-void StoredFile::reject(const QByteArray &bytes, const QString &error)
-{
-    keepUnreadableCopy(path(), error);
-    // Remembered so the same bytes are not copied again; the next save replaces them.
-    seen(bytes);
-}
-
-void StoredFile::save(const std::function<QByteArray()> &encode,
-                      const std::function<bool(const QByteArray &)> &takeForeign)
-{
-    DataFolderLock lock;
-    const bool heldSinceSeen = m_seenInSession != 0 && m_seenInSession == DataFolderLock::heldSession();
-    if (!heldSinceSeen) {
-        if (const auto foreign = changedBytes()) {
-            if (takeForeign(*foreign))
-                return;
-        }
-    }
-    if (auto written = saveJSONBytes(encode(), m_file, m_folder))
-        seen(std::move(written));
+    m_problemIsInBytes = false;
+    if (problem == m_problem)
+        return;
+    m_problem = problem;
+    // Said once, when it first shows, not at every read of the same file.
+    if (!problem.isEmpty())
+        logLine(QStringLiteral("could not read %1: %2").arg(path(), problem));
 }

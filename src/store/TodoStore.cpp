@@ -28,7 +28,6 @@ TodoStore::TodoStore(const QString &folder, QObject *parent)
     // Without a folder the path would point at the file-system root.
     if (folder.isEmpty())
         return;
-    m_file.readInitial();
     m_items = m_file.loadList<TodoItem>().value_or(QList<TodoItem>{});
 }
 

@@ -86,7 +86,6 @@ TrayStore::TrayStore(const QString &folder, QObject *parent)
     , m_folder(folder)
     , m_file(folder, fileName, [this] { save(); })
 {
-    m_file.readInitial();
     m_items = m_file.loadList<TrayItem>().value_or(QList<TrayItem>{});
     refresh();
 }
