@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QTimeZone>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -44,15 +45,22 @@ int digitsAt(const QChar *text, int from, int count)
     return value;
 }
 
+// Hexadecimal digit values by character, -1 for every other character.
+constexpr auto kHexValues = [] {
+    std::array<signed char, 128> values{};
+    values.fill(-1);
+    for (int c = 0; c < 10; ++c)
+        values['0' + c] = static_cast<signed char>(c);
+    for (int c = 0; c < 6; ++c) {
+        values['a' + c] = static_cast<signed char>(10 + c);
+        values['A' + c] = static_cast<signed char>(10 + c);
+    }
+    return values;
+}();
+
 int hexValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
+    return c < 128 ? kHexValues[c] : -1;
 }
 
 constexpr qint64 kMsecsPerDay = 86400000;

@@ -117,6 +117,8 @@ std::optional<QList<T>> readRecordList(const QByteArray &bytes)
 {
     JsonFormReader reader(bytes);
     QList<T> list;
+    // About the size of one short record, so the list rarely grows.
+    list.reserve(bytes.size() / 160 + 1);
     while (reader.nextObject()) {
         T record{};
         if (!readJson(reader, record) || !reader.endObject())
@@ -167,7 +169,6 @@ QByteArray encodeRecordList(const QList<T> &list)
 {
     if constexpr (DirectRecord<T>) {
         QByteArray bytes;
-        bytes.reserve(16 + list.size() * 200);
         JsonWriter writer(bytes);
         writer.beginArray();
         for (const T &item : list)
