@@ -50,6 +50,7 @@ reset_data() { cp "$work/todos-$1.json" "$work/data-$1/Workspaces/Personal/todos
 notch_at() { local count=$1; shift; "$exe" -NotchDataDir "$work/data-$count" -NotchDefaultsSuite BenchSuite "$@" > /dev/null; }
 
 # The same 1,000 items for Taskwarrior, every third one completed.
+task_quiet() { task "$@" > /dev/null 2>&1; }
 have_task=false
 if command -v task > /dev/null; then
   have_task=true
@@ -69,8 +70,8 @@ if command -v task > /dev/null; then
     done
     echo "]"
   } > "$work/tasks.json"
-  task import "$work/tasks.json" > /dev/null 2>&1
-  task list > /dev/null 2>&1 # its first garbage collection, once
+  task_quiet import "$work/tasks.json"
+  task_quiet list # its first garbage collection, once
   cp -a "$TASKDATA" "$work/task-start"
 fi
 reset_task() { rm -rf "$TASKDATA"; cp -a "$work/task-start" "$TASKDATA"; }
@@ -107,9 +108,9 @@ for count in 100 1000 10000; do make_data "$count"; done
 
 for ((r = 0; r < runs; r++)); do
   reset_data 1000; record add "$(elapsed_us notch_at 1000 todo add x)"
-  if $have_task; then reset_task; record task_add "$(elapsed_us task add x > /dev/null)"; fi
+  if $have_task; then reset_task; record task_add "$(elapsed_us task_quiet add x)"; fi
   reset_data 1000; record show "$(elapsed_us notch_at 1000 show --json)"
-  if $have_task; then reset_task; record task_list "$(elapsed_us task list > /dev/null)"; fi
+  if $have_task; then reset_task; record task_list "$(elapsed_us task_quiet list)"; fi
   reset_data 100; record add100 "$(elapsed_us notch_at 100 todo add x)"
   reset_data 10000; record add10k "$(elapsed_us notch_at 10000 todo add x)"
   record tools "$(tool_server_us)"

@@ -19,6 +19,10 @@ int main(int argc, char **argv)
     if (!words)
         return AppLibrary::run(argc, argv);
 
+    // A command matches each of its few patterns about once: compiling them to machine code
+    // would cost more than it saves. (`notch open` gives the app its own setting back.)
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_REGEXP_JIT"))
+        qputenv("QT_ENABLE_REGEXP_JIT", "0");
     // A command needs no display: never a GUI application object here.
     QCoreApplication application(argc, argv);
     // Only the pairs before the command word are settings; later words belong to the verb

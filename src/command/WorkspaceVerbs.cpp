@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 int workspaceCommand()
 {
@@ -32,6 +33,11 @@ int openCommand()
     // reopen and shows the notch. Whatever happens, the command itself succeeded.
     QProcess app;
     app.setProgram(QCoreApplication::applicationFilePath());
+    // The app runs long: its patterns are worth compiling (commands turn that off for themselves).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.value(QStringLiteral("QT_ENABLE_REGEXP_JIT")) == QLatin1String("0"))
+        environment.remove(QStringLiteral("QT_ENABLE_REGEXP_JIT"));
+    app.setProcessEnvironment(environment);
     app.setStandardInputFile(QProcess::nullDevice());
     app.setStandardOutputFile(QProcess::nullDevice());
     app.setStandardErrorFile(QProcess::nullDevice());

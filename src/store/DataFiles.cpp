@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -144,13 +144,20 @@ std::optional<QByteArray> readFileBytes(const QString &path)
 void removeStaleTemporaries(const QString &path)
 {
     const QFileInfo target(path);
-    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z]{6}$"));
     const QString prefix = target.fileName();
+    // <name>.XXXXXX with six ASCII letters, matched by hand: a name filter is a pattern
+    // compiled at every save.
+    const auto isTemporary = [&prefix](const QString &name) {
+        if (name.size() != prefix.size() + 7 || !name.startsWith(prefix) || name.at(prefix.size()) != u'.')
+            return false;
+        return std::all_of(name.cbegin() + prefix.size() + 1, name.cend(), [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        });
+    };
     const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-60);
-    const QFileInfoList entries = target.dir().entryInfoList({prefix + QStringLiteral(".??????")},
-                                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    const QFileInfoList entries = target.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
-        if (!suffix.match(entry.fileName().mid(prefix.size())).hasMatch() || entry.isSymLink())
+        if (!isTemporary(entry.fileName()) || entry.isSymLink())
             continue;
         if (entry.lastModified().toUTC() < cutoff && entry.ownerId() == ::geteuid())
             QFile::remove(entry.filePath());

@@ -175,6 +175,35 @@ TEST_F(JsonConventionTest, TheSavesRecheckReadsAgainOnlyWhenTheLockWasLetGo)
     }
 }
 
+TEST_F(JsonConventionTest, SavesClearOnlyTheirOwnOldTemporaries)
+{
+    struct Case
+    {
+        const char *name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"s.json.AbCdEf", true, true},   {"s.json.zzzzzz", true, true},    {"s.json.AbCdE1", true, false},
+        {"s.json.abcdefg", true, false}, {"s.json.abcde", true, false},    {"s.jsonXabcdef", true, false},
+        {"t.json.abcdef", true, false},  {"s.json.ghijkl", false, false}, {"s.json.ébcdef", true, false},
+    };
+    const QDateTime longAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const Case &c : cases) {
+        writeFile(QString::fromUtf8(c.name), "partial");
+        if (c.old) {
+            QFile file(path(QString::fromUtf8(c.name)));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+    }
+    StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+    list.commit({Sample{QUuid::createUuid(), QStringLiteral("x"), kAt, {}}});
+    list.flush();
+    for (const Case &c : cases)
+        EXPECT_EQ(QFile::exists(path(QString::fromUtf8(c.name))), !c.removed) << c.name;
+}
+
 TEST_F(JsonConventionTest, ReloadOfUndecodableBytesKeepsACopyBeforeTheNextSave)
 {
     StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
