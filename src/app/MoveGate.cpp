@@ -167,8 +167,12 @@ QStringList MoveGate::companionsOf(const QString &bundlePath)
     const QFileInfo bundle(resolved(bundlePath));
     if (bundle.isDir())
         return {};
-    const QString library = bundle.absoluteDir().filePath(QLatin1String(AppLibrary::fileName));
-    return QFileInfo::exists(library) ? QStringList{library} : QStringList{};
+    // Where the program finds it (beside it, or in an install's lib folder); the copy lies beside.
+    for (const QString &library : AppLibrary::candidates(bundle.filePath())) {
+        if (QFileInfo::exists(library))
+            return {library};
+    }
+    return {};
 }
 
 MoveGate::MoveResult MoveGate::moveToApplications(const QString &bundlePath, const CopyStep &copy)

@@ -125,6 +125,12 @@ TEST_F(MoveGateTest, TheAppLibraryMovesWithTheProgram)
     makeFile(destination(), "old program", true);
     makeFile(libraryDestination(), "old library");
     EXPECT_EQ(MoveGate::companionsOf(downloads()), QStringList{downloadedLibrary()});
+    // An install keeps it in <prefix>/lib/ombrel/.
+    makeFile(homeDir() + "/prefix/bin/ombrel", "program", true);
+    EXPECT_TRUE(MoveGate::companionsOf(homeDir() + "/prefix/bin/ombrel").isEmpty());
+    makeFile(homeDir() + "/prefix/lib/ombrel/libombrel-app.so", "library");
+    EXPECT_EQ(MoveGate::companionsOf(homeDir() + "/prefix/bin/ombrel"),
+              QStringList{homeDir() + "/prefix/lib/ombrel/libombrel-app.so"});
 
     const MoveGate::MoveResult result = MoveGate::moveToApplications(downloads());
     ASSERT_TRUE(result.moved) << result.error.toStdString();
