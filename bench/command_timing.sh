@@ -4,8 +4,8 @@
 #   - `todo add x` and `show --json` with 1,000 to-dos in the workspace, each beside
 #     Taskwarrior's `task add x` and `task list` on 1,000 tasks when `task` is installed
 #     (Debian's taskwarrior; only for this comparison, not a dependency of the build);
-#   - `todo add x` at 100 and at 10,000 to-dos;
-#   - the tool server from its start to the reply to `tools/list`.
+#   - `todo add x` at 100 and at 10,000 to-dos.
+# (The tool server's start to its `tools/list` reply: bench/tool_server_bench.cpp.)
 # Every run starts from the same files, so the lists do not grow.
 #   bench/command_timing.sh [path/to/ombrel] [runs]
 set -euo pipefail
@@ -84,20 +84,6 @@ elapsed_us() {
   echo $(((${end/./} - ${start/./})))
 }
 
-tool_server_us() {
-  local start=$EPOCHREALTIME line
-  coproc server { "$exe" -NotchDataDir "$work/data-1000" -NotchDefaultsSuite BenchSuite mcp; }
-  printf '%s\n' '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-03-26","capabilities":{},"clientInfo":{"name":"bench","version":"1"}}}' \
-    '{"jsonrpc":"2.0","method":"notifications/initialized"}' '{"jsonrpc":"2.0","id":2,"method":"tools/list"}' >&"${server[1]}"
-  while read -r line <&"${server[0]}"; do
-    [[ $line == '{"id":2,'* ]] && break
-  done
-  local end=$EPOCHREALTIME
-  exec {server[1]}>&-
-  wait "$server_PID" 2> /dev/null || true
-  echo $(((${end/./} - ${start/./})))
-}
-
 declare -A samples
 record() { samples[$1]+="$2 "; }
 median_ms() {
@@ -113,7 +99,6 @@ for ((r = 0; r < runs; r++)); do
   if $have_task; then reset_task; record task_list "$(elapsed_us task_quiet list)"; fi
   reset_data 100; record add100 "$(elapsed_us notch_at 100 todo add x)"
   reset_data 10000; record add10k "$(elapsed_us notch_at 10000 todo add x)"
-  record tools "$(tool_server_us)"
 done
 
 echo "load: $(uptime | sed 's/.*load average: //')   runs: $runs, interleaved, medians"
@@ -123,7 +108,6 @@ printf '%-44s %8s ms\n' "notch show --json (1,000 to-dos)" "$(median_ms show)"
 $have_task && printf '%-44s %8s ms\n' "task list (1,000 tasks)" "$(median_ms task_list)"
 printf '%-44s %8s ms\n' "notch todo add x (100 to-dos)" "$(median_ms add100)"
 printf '%-44s %8s ms\n' "notch todo add x (10,000 to-dos)" "$(median_ms add10k)"
-printf '%-44s %8s ms\n' "tool server start → tools/list reply" "$(median_ms tools)"
 ratio() { awk -v a="$(median_ms "$1")" -v b="$(median_ms "$2")" 'BEGIN { printf "%.2f×", a / b }'; }
 if $have_task; then
   echo "todo add / task add:       $(ratio add task_add)"
