@@ -7,6 +7,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 export OMBREL_JOBS="${OMBREL_JOBS:-$(nproc)}"
+# As in build.sh: the compiler cache serves a clone at any path.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
 
 timings=()
 report_timings() {
@@ -41,14 +43,9 @@ run_suite() {
   tmp="$(mktemp -d "${TMPDIR:-/tmp}/ombrel-suite-XXXXXX")"
   (cd "$tree" && TMPDIR="$tmp" ctest --output-on-failure -j"$OMBREL_JOBS" --timeout 300) || status=$?
 
-  local left=() pid tries
-  for tries in 1 2 3 4 5; do
-    left=()
-    for pid in $(grep -lsxzF "TMPDIR=$tmp" /proc/[0-9]*/environ | cut -d/ -f3); do
-      left+=("$pid $(tr '\0' ' ' </proc/"$pid"/cmdline 2>/dev/null)")
-    done
-    ((${#left[@]})) || break
-    sleep 1
+  local left=() pid
+  for pid in $(grep -lsxzF "TMPDIR=$tmp" /proc/[0-9]*/environ | cut -d/ -f3); do
+    left+=("$pid $(tr '\0' ' ' </proc/"$pid"/cmdline 2>/dev/null)")
   done
   if ((${#left[@]})); then
     printf 'A test left this process running: %s\n' "${left[@]}" >&2
@@ -64,11 +61,21 @@ run_suite() {
   return "$status"
 }
 
+# Every process of the sanitized run writes its reports to files of one folder, so a report from
+# a child whose exit status a test does not read still fails the run.
 run_sanitized_suite() {
-  ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0" \
-    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-    LSAN_OPTIONS="suppressions=$here/scripts/leak-suppressions.txt:print_suppressions=0" \
-    run_suite build-asan
+  local reports status=0
+  reports="$(mktemp -d "${TMPDIR:-/tmp}/ombrel-sanitizer-XXXXXX")"
+  ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:log_path=$reports/asan" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan" \
+    run_suite build-asan || status=$?
+  if [[ -n "$(ls -A "$reports")" ]]; then
+    echo "Sanitizer reports:" >&2
+    head -n 60 "$reports"/* >&2
+    status=1
+  fi
+  rm -rf "$reports"
+  return "$status"
 }
 
 phase install scripts/install-deps.sh
