@@ -57,6 +57,8 @@ public:
     }
 
     void flush() { m_file.saver().flushNow(); }
+    // A save even of unchanged items, for owners whose every action writes.
+    void scheduleSave() { m_file.saver().schedule(); }
 
     bool hasPendingSave() const { return m_file.saver().isPending(); }
     const QString &file() const { return m_file.file(); }
@@ -65,6 +67,8 @@ public:
 
     // Runs after every change of the items, local or reloaded.
     std::function<void()> onChange;
+    // Runs after the items were replaced by what another process wrote.
+    std::function<void()> onForeignChange;
 
 private:
     void setItems(const QList<T> &items)
@@ -87,6 +91,8 @@ private:
         setItems(*decoded);
         if (onChange)
             onChange();
+        if (onForeignChange)
+            onForeignChange();
         return true;
     }
 

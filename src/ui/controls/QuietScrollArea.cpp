@@ -18,3 +18,12 @@ void makeQuietScrollArea(QScrollArea *scroll)
         layer->setPalette(palette);
     }
 }
+
+QScrollArea *quietScrollArea(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidget(content);
+    // setWidget turns the content's background on; the card shows through instead.
+    makeQuietScrollArea(scroll);
+    return scroll;
+}
