@@ -2,15 +2,34 @@
 
 #include "command/CommandOutput.h"
 
+#include <QDir>
 #include <QFileInfo>
 
-std::optional<CommandWorkspace> commandWorkspace()
+namespace {
+
+int folderError(const Workspace &workspace)
 {
-    const Workspace workspace = currentWorkspace();
-    const QString folder = workspaceFolder(workspace.id);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        printError(QStringLiteral("Couldn't open the folder of the workspace \"%1\".").arg(workspace.title));
+    return printError(QStringLiteral("Couldn't open the folder of the workspace \"%1\".").arg(workspace.title));
+}
+
+} // namespace
+
+std::optional<CommandWorkspace> commandWorkspace(const QString &dataFolder)
+{
+    const Workspace workspace = currentWorkspace(dataFolder);
+    const QString folder = workspaceFolder(dataFolder, workspace.id);
+    // A folder not made yet reads as empty; only something else in its place is an error.
+    if (folder.isEmpty() || (QFileInfo::exists(folder) && !QFileInfo(folder).isDir())) {
+        folderError(workspace);
         return std::nullopt;
     }
     return CommandWorkspace{workspace, folder};
+}
+
+bool makeWorkspaceFolder(const CommandWorkspace &place)
+{
+    if (QDir().mkpath(place.folder))
+        return true;
+    folderError(place.workspace);
+    return false;
 }

@@ -17,7 +17,9 @@ struct CommandWorkspace
 };
 
 // Nothing (after printing why) when the workspace's folder cannot be used.
-std::optional<CommandWorkspace> commandWorkspace();
+std::optional<CommandWorkspace> commandWorkspace(const QString &dataFolder);
+// Creates the workspace's folder before a verb writes there; false after printing why.
+bool makeWorkspaceFolder(const CommandWorkspace &place);
 
 // A verb that changes one store of the current workspace. With no words it only prints the
 // store. Otherwise `change(store, sub, args)` gets the sub-command and the words after it and
@@ -25,14 +27,16 @@ std::optional<CommandWorkspace> commandWorkspace();
 // data folder lock is held from reading the file to writing it, so a concurrent writer never
 // loses a change.
 template <typename Store, typename Print, typename Change>
-int changeWorkspaceStore(const QStringList &words, Print print, Change change)
+int changeWorkspaceStore(const QString &dataFolder, const QStringList &words, Print print, Change change)
 {
     DataFolderLock lock;
-    const auto place = commandWorkspace();
+    const auto place = commandWorkspace(dataFolder);
     if (!place)
         return 1;
     Store store(place->folder);
     if (!words.isEmpty()) {
+        if (!makeWorkspaceFolder(*place))
+            return 1;
         if (const int status = change(store, words.first(), words.mid(1)))
             return status;
         if constexpr (requires { store.flush(); })

@@ -16,10 +16,10 @@ const QString kTimerAddUsage =
 
 } // namespace
 
-int timerCommand(const QStringList &words)
+int timerCommand(const QString &dataFolder, const QStringList &words)
 {
     DataFolderLock lock;
-    TimerStore timers(DataDirectory::path());
+    TimerStore timers(dataFolder);
     if (words.isEmpty()) {
         printTimers(timers);
         return 0;

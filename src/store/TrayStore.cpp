@@ -104,9 +104,7 @@ QList<TrayItem> TrayStore::presentItems() const
 
 QString TrayStore::filesFolder() const
 {
-    const QString folder = m_folder + QLatin1Char('/') + filesFolderName;
-    QDir().mkpath(folder);
-    return folder;
+    return m_folder + QLatin1Char('/') + filesFolderName;
 }
 
 bool TrayStore::isInsideFilesFolder(const QString &path) const
@@ -154,7 +152,9 @@ std::optional<QUrl> TrayStore::keepCopy(const QUrl &source, const QString &name)
 {
     const QString target = uniqueFilePath(filesFolder(), name);
     QString error;
-    if (!source.isLocalFile()) {
+    if (!QDir().mkpath(filesFolder())) {
+        error = QStringLiteral("could not create the folder %1").arg(filesFolder());
+    } else if (!source.isLocalFile()) {
         error = QStringLiteral("%1 is not a local file").arg(source.toString());
     } else if (copyEntry(source.toLocalFile(), target, error)) {
         return QUrl::fromLocalFile(target);

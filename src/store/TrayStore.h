@@ -24,14 +24,13 @@ public:
     static inline const QString fileName = QStringLiteral("tray.json");
     static inline const QString filesFolderName = QStringLiteral("Tray Files");
 
-    explicit TrayStore(const QString &folder = DataDirectory::path(), QObject *parent = nullptr);
+    explicit TrayStore(const QString &folder, QObject *parent = nullptr);
 
     const QList<TrayItem> &items() const { return m_list.items(); }
     const QSet<QUuid> &missing() const { return m_missing; }
     QList<TrayItem> presentItems() const;
 
-    // "Tray Files" in the data folder, created (with its parents) when missing; a failure to
-    // create it shows up in the copy or trash step that needed it.
+    // "Tray Files" in the data folder; keepCopy creates it when it is missing.
     QString filesFolder() const;
 
     // Adds the files not on the tray yet (by standardised path), in order, with a bookmark each;

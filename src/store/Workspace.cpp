@@ -16,14 +16,14 @@ namespace {
 
 const QString kListFile = QStringLiteral("workspaces.json");
 
-QString listPath()
+QString listPath(const QString &dataFolder)
 {
-    return DataDirectory::path() + QLatin1Char('/') + kListFile;
+    return dataFolder + QLatin1Char('/') + kListFile;
 }
 
-QString workspacesRoot()
+QString workspacesRoot(const QString &dataFolder)
 {
-    return DataDirectory::path() + QStringLiteral("/Workspaces");
+    return dataFolder + QStringLiteral("/Workspaces");
 }
 
 // A JSON string literal; non-ASCII text stays UTF-8 as the shared encoder writes it.
@@ -68,13 +68,11 @@ bool isValidWorkspaceId(const QString &id)
         && id != QLatin1String(".") && id != QLatin1String("..");
 }
 
-QString workspaceFolder(const QString &id)
+QString workspaceFolder(const QString &dataFolder, const QString &id)
 {
     if (!isValidWorkspaceId(id))
         return {};
-    const QString folder = workspacesRoot() + QLatin1Char('/') + id;
-    QDir().mkpath(folder);
-    return folder;
+    return workspacesRoot(dataFolder) + QLatin1Char('/') + id;
 }
 
 QByteArray encodeWorkspaceList(const QList<Workspace> &list)
@@ -91,18 +89,18 @@ QByteArray encodeWorkspaceList(const QList<Workspace> &list)
     return out;
 }
 
-void saveWorkspaceList(const QList<Workspace> &list)
+void saveWorkspaceList(const QString &dataFolder, const QList<Workspace> &list)
 {
     DataFolderLock lock;
-    writeFileAtomically(listPath(), encodeWorkspaceList(list));
+    writeDataFile(listPath(dataFolder), encodeWorkspaceList(list));
 }
 
-QList<Workspace> rebuildWorkspaceList()
+QList<Workspace> rebuildWorkspaceList(const QString &dataFolder)
 {
     DataFolderLock lock;
     QStringList names;
     // Symbolic links are not folders of their own; a deleted workspace must not reach through one.
-    const QFileInfoList entries = QDir(workspacesRoot())
+    const QFileInfoList entries = QDir(workspacesRoot(dataFolder))
                                       .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
         if (entry.isDir() && isValidWorkspaceId(entry.fileName()))
@@ -114,27 +112,27 @@ QList<Workspace> rebuildWorkspaceList()
         list.append(Workspace{name, name});
     if (list.isEmpty())
         list.append(Workspace{QStringLiteral("Personal"), QStringLiteral("Personal")});
-    saveWorkspaceList(list);
+    saveWorkspaceList(dataFolder, list);
     return list;
 }
 
-QList<Workspace> loadWorkspaceList()
+QList<Workspace> loadWorkspaceList(const QString &dataFolder)
 {
     // Read and a possible rebuild happen under one lock, so a list another process is writing
     // is never replaced by a rebuilt one.
     DataFolderLock lock;
-    const QString path = listPath();
+    const QString path = listPath(dataFolder);
     const auto bytes = readFileBytes(path);
     if (!bytes)
-        return rebuildWorkspaceList();
+        return rebuildWorkspaceList(dataFolder);
     QString error;
     const auto decoded = decodeRecordList<Workspace>(*bytes, error);
     if (!decoded) {
         keepUnreadableCopy(path, error);
-        return rebuildWorkspaceList();
+        return rebuildWorkspaceList(dataFolder);
     }
     if (decoded->isEmpty())
-        return rebuildWorkspaceList();
+        return rebuildWorkspaceList(dataFolder);
     QList<Workspace> list;
     for (const Workspace &workspace : *decoded) {
         if (isValidWorkspaceId(workspace.id))
@@ -145,7 +143,7 @@ QList<Workspace> loadWorkspaceList()
     }
     if (list.isEmpty()) {
         keepUnreadableCopy(path, QStringLiteral("no workspace has an id that is a folder name"));
-        return rebuildWorkspaceList();
+        return rebuildWorkspaceList(dataFolder);
     }
     return list;
 }
@@ -171,9 +169,9 @@ std::optional<Workspace> findWorkspace(const QString &name, const QList<Workspac
     return std::nullopt;
 }
 
-Workspace currentWorkspace()
+Workspace currentWorkspace(const QString &dataFolder)
 {
-    const QList<Workspace> list = loadWorkspaceList();
+    const QList<Workspace> list = loadWorkspaceList(dataFolder);
     if (const auto name = Defaults::standard().string(QStringLiteral("workspace"))) {
         if (const auto found = findWorkspace(*name, list))
             return *found;
@@ -181,24 +179,25 @@ Workspace currentWorkspace()
     return list.first();
 }
 
-std::optional<Workspace> workspaceOwning(const QString &path, const QList<Workspace> &list)
+std::optional<Workspace> workspaceOwning(const QString &dataFolder, const QString &path,
+                                         const QList<Workspace> &list)
 {
     const QString cleaned = QDir::cleanPath(path);
     for (const Workspace &workspace : list) {
-        const QString folder = workspaceFolder(workspace.id);
+        const QString folder = workspaceFolder(dataFolder, workspace.id);
         if (!folder.isEmpty() && cleaned.startsWith(folder + QLatin1Char('/')))
             return workspace;
     }
     return std::nullopt;
 }
 
-void migrateIntoWorkspaces()
+void migrateIntoWorkspaces(const QString &dataFolder)
 {
     static const QStringList legacyFiles{QStringLiteral("note.json"), QStringLiteral("todos.json"),
                                          QStringLiteral("routines.json"), QStringLiteral("reminders.json")};
     // The app and the command may both start now; only one of them moves the files.
     DataFolderLock lock;
-    const QString root = DataDirectory::path();
+    const QString &root = dataFolder;
     QStringList found;
     for (const QString &file : legacyFiles) {
         if (QFileInfo(root + QLatin1Char('/') + file).isFile())
@@ -207,10 +206,14 @@ void migrateIntoWorkspaces()
     if (found.isEmpty())
         return;
 
-    const QList<Workspace> list = loadWorkspaceList();
-    const QString target = workspaceFolder(list.first().id);
+    const QList<Workspace> list = loadWorkspaceList(dataFolder);
+    const QString target = workspaceFolder(dataFolder, list.first().id);
     if (target.isEmpty())
         return;
+    if (!QDir().mkpath(target)) {
+        logLine(QStringLiteral("could not create the folder of the workspace \"%1\"").arg(list.first().title));
+        return;
+    }
     const QString stamp = isoDateText(Clock::instance().now()).replace(QLatin1Char(':'), QLatin1Char('-'));
     const QString backup = root + QStringLiteral("/Backups/before-workspaces-") + stamp;
     QDir().mkpath(backup);

@@ -179,8 +179,8 @@ TEST_F(JsonConventionTest, FlushWritesOnlyWhatIsPendingAndReleasedListNeverWrite
 TEST_F(JsonConventionTest, DataFolderFollowsTheSettingWithTildeExpanded)
 {
     setLaunchArguments({QStringLiteral("-NotchDataDir"), QStringLiteral("~/Notes/notch")});
-    EXPECT_EQ(DataDirectory::path(), homeDir() + QStringLiteral("/Notes/notch"));
-    EXPECT_TRUE(QFileInfo(homeDir() + QStringLiteral("/Notes/notch")).isDir());
+    EXPECT_EQ(DataDirectory::resolve(), homeDir() + QStringLiteral("/Notes/notch"));
+    EXPECT_FALSE(QFileInfo::exists(homeDir() + QStringLiteral("/Notes/notch"))) << "resolving creates nothing";
 }
 
 } // namespace
