@@ -2,34 +2,31 @@
 
 #include "command/CommandOutput.h"
 
-#include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-int folderError(const Workspace &workspace)
-{
-    return printError(QStringLiteral("Couldn't open the folder of the workspace \"%1\".").arg(workspace.title));
-}
-
-} // namespace
 
 std::optional<CommandWorkspace> commandWorkspace(const QString &dataFolder)
 {
     const Workspace workspace = currentWorkspace(dataFolder);
     const QString folder = workspaceFolder(dataFolder, workspace.id);
-    // A folder not made yet reads as empty; only something else in its place is an error.
+    // A folder not made yet reads as empty (the first save makes it); only something else in
+    // its place is an error.
     if (folder.isEmpty() || (QFileInfo::exists(folder) && !QFileInfo(folder).isDir())) {
-        folderError(workspace);
+        printError(QStringLiteral("Couldn't open the folder of the workspace \"%1\".").arg(workspace.title));
         return std::nullopt;
     }
     return CommandWorkspace{workspace, folder};
 }
 
-bool makeWorkspaceFolder(const CommandWorkspace &place)
+int reportUnreadable(const StoredFile &file)
 {
-    if (QDir().mkpath(place.folder))
-        return true;
-    folderError(place.workspace);
-    return false;
+    if (file.problem().isEmpty())
+        return 0;
+    return printError(QStringLiteral("Couldn't read %1: %2.").arg(file.path(), file.problem()));
+}
+
+int reportUnsaved(const StoredFile &file)
+{
+    if (file.saveError().isEmpty())
+        return 0;
+    return printError(QStringLiteral("Couldn't save %1: %2. Nothing was changed.").arg(file.path(), file.saveError()));
 }

@@ -55,6 +55,8 @@ public:
     // change nothing.
     void reload() { m_list.reload(); }
     void flush() { m_list.flush(); }
+    // The file behind the store: its problem and the outcome of the last save.
+    const StoredFile &storedFile() const { return m_list.storedFile(); }
     bool hasPendingSave() const { return m_list.hasPendingSave(); }
     const std::optional<QByteArray> &lastDisk() const { return m_list.lastDisk(); }
 

@@ -92,12 +92,20 @@ QByteArray encodeWorkspaceList(const QList<Workspace> &list)
 void saveWorkspaceList(const QString &dataFolder, const QList<Workspace> &list)
 {
     DataFolderLock lock;
-    writeDataFile(listPath(dataFolder), encodeWorkspaceList(list));
+    // A list file that is there but cannot be read (a pipe, a folder, no permission) stays.
+    if (const QString problem = readDataFile(listPath(dataFolder)).problem; !problem.isEmpty()) {
+        logLine(QStringLiteral("could not save %1: %2").arg(kListFile, problem));
+        return;
+    }
+    if (writeDataFile(listPath(dataFolder), encodeWorkspaceList(list)))
+        removeStaleTemporaries(listPath(dataFolder));
 }
 
-QList<Workspace> rebuildWorkspaceList(const QString &dataFolder)
+namespace {
+
+// The list the workspace folders give, sorted by name; "Personal" alone when there is none.
+QList<Workspace> workspacesFromFolders(const QString &dataFolder)
 {
-    DataFolderLock lock;
     QStringList names;
     // Symbolic links are not folders of their own; a deleted workspace must not reach through one.
     const QFileInfoList entries = QDir(workspacesRoot(dataFolder))
@@ -112,6 +120,28 @@ QList<Workspace> rebuildWorkspaceList(const QString &dataFolder)
         list.append(Workspace{name, name});
     if (list.isEmpty())
         list.append(Workspace{QStringLiteral("Personal"), QStringLiteral("Personal")});
+    return list;
+}
+
+// The last problem of the list file that was logged, so each is said once and not at every read.
+QString g_problemSaid;
+
+// A list file that is there but was not read, or whose bytes could not be kept in a copy, is
+// never replaced: the list comes from the folders for this time only.
+QList<Workspace> workspacesLeavingTheFile(const QString &dataFolder, const QString &problem)
+{
+    if (!problem.isEmpty() && problem != g_problemSaid)
+        logLine(QStringLiteral("could not read %1: %2").arg(kListFile, problem));
+    g_problemSaid = problem;
+    return workspacesFromFolders(dataFolder);
+}
+
+} // namespace
+
+QList<Workspace> rebuildWorkspaceList(const QString &dataFolder)
+{
+    DataFolderLock lock;
+    const QList<Workspace> list = workspacesFromFolders(dataFolder);
     saveWorkspaceList(dataFolder, list);
     return list;
 }
@@ -122,13 +152,18 @@ QList<Workspace> loadWorkspaceList(const QString &dataFolder)
     // is never replaced by a rebuilt one.
     DataFolderLock lock;
     const QString path = listPath(dataFolder);
-    const auto bytes = readFileBytes(path);
-    if (!bytes)
+    const DataFileRead read = readDataFile(path);
+    if (!read.problem.isEmpty())
+        return workspacesLeavingTheFile(dataFolder, read.problem);
+    g_problemSaid.clear();
+    if (!read.bytes)
         return rebuildWorkspaceList(dataFolder);
+    const QByteArray &bytes = *read.bytes;
     QString error;
-    const auto decoded = decodeRecordList<Workspace>(*bytes, error);
+    const auto decoded = decodeRecordList<Workspace>(bytes, error);
     if (!decoded) {
-        keepUnreadableCopy(path, error);
+        if (!keepUnreadableCopy(path, bytes, error))
+            return workspacesLeavingTheFile(dataFolder, QString());
         return rebuildWorkspaceList(dataFolder);
     }
     if (decoded->isEmpty())
@@ -142,7 +177,8 @@ QList<Workspace> loadWorkspaceList(const QString &dataFolder)
                         .arg(kListFile, workspace.title));
     }
     if (list.isEmpty()) {
-        keepUnreadableCopy(path, QStringLiteral("no workspace has an id that is a folder name"));
+        if (!keepUnreadableCopy(path, bytes, QStringLiteral("no workspace has an id that is a folder name")))
+            return workspacesLeavingTheFile(dataFolder, QString());
         return rebuildWorkspaceList(dataFolder);
     }
     return list;
