@@ -23,7 +23,6 @@ QScrollArea *quietScrollArea(QWidget *content, QWidget *parent)
 {
     auto *scroll = new QScrollArea(parent);
     scroll->setWidget(content);
-    // setWidget turns the content's background on; the card shows through instead.
     makeQuietScrollArea(scroll);
     return scroll;
 }
