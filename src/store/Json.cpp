@@ -33,11 +33,12 @@ void putDigits(Char *&out, int value, int width)
 }
 
 // The ASCII digits at text[from, from + count), or -1.
-int digitsAt(const QChar *text, int from, int count)
+template<class Char>
+int digitsAt(const Char *text, int from, int count)
 {
     int value = 0;
     for (int i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
+        const auto c = static_cast<char16_t>(text[i]);
         if (c < u'0' || c > u'9')
             return -1;
         value = value * 10 + (c - u'0');
@@ -109,14 +110,13 @@ bool isStorableDate(const QDateTime &date)
     return date.isValid() && first <= date && date < last.addSecs(1);
 }
 
-std::optional<QDateTime> parseIsoDate(const QString &text)
+namespace {
+
+// The 20 characters of "yyyy-MM-ddTHH:mm:ssZ".
+template<class Char>
+std::optional<QDateTime> dateFrom(const Char *c)
 {
-    // "yyyy-MM-ddTHH:mm:ssZ", also before one final line feed (as an end-anchored pattern took it).
-    const qsizetype size = text.size();
-    if (size != 20 && !(size == 21 && text.at(20) == u'\n'))
-        return std::nullopt;
-    const QChar *c = text.constData();
-    if (c[4] != u'-' || c[7] != u'-' || c[10] != u'T' || c[13] != u':' || c[16] != u':' || c[19] != u'Z')
+    if (c[4] != '-' || c[7] != '-' || c[10] != 'T' || c[13] != ':' || c[16] != ':' || c[19] != 'Z')
         return std::nullopt;
     const int year = digitsAt(c, 0, 4), month = digitsAt(c, 5, 2), day = digitsAt(c, 8, 2);
     const int hour = digitsAt(c, 11, 2), minute = digitsAt(c, 14, 2), second = digitsAt(c, 17, 2);
@@ -127,6 +127,45 @@ std::optional<QDateTime> parseIsoDate(const QString &text)
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(date, time, Qt::UTC);
+}
+
+// The 36 characters of 8-4-4-4-12 hexadecimal digits, as the 16 bytes they stand for.
+template<class Char>
+bool uuidBytesFrom(const Char *c, char (&bytes)[16])
+{
+    int n = 0;
+    for (int i = 0; i < 36; ++i) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c[i] != '-')
+                return false;
+            continue;
+        }
+        const int high = hexValue(static_cast<char16_t>(c[i]));
+        const int low = hexValue(static_cast<char16_t>(c[i + 1]));
+        if (high < 0 || low < 0)
+            return false;
+        bytes[n++] = static_cast<char>(high << 4 | low);
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QDateTime> parseIsoDate(const QString &text)
+{
+    // "yyyy-MM-ddTHH:mm:ssZ", also before one final line feed (as an end-anchored pattern took it).
+    const qsizetype size = text.size();
+    if (size != 20 && !(size == 21 && text.at(20) == u'\n'))
+        return std::nullopt;
+    return dateFrom(reinterpret_cast<const char16_t *>(text.constData()));
+}
+
+std::optional<QDateTime> parseIsoDateBytes(QByteArrayView text)
+{
+    if (text.size() != 20)
+        return std::nullopt;
+    return dateFrom(reinterpret_cast<const unsigned char *>(text.data()));
 }
 
 QString uuidText(const QUuid &id)
@@ -155,24 +194,19 @@ std::optional<QUuid> parseUuid(const QString &text)
     const qsizetype size = text.size();
     if (size != 36 && !(size == 37 && text.at(36) == u'\n'))
         return std::nullopt;
-    const QChar *c = text.constData();
     char bytes[16];
-    int n = 0;
-    for (int i = 0; i < 36; ++i) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c[i] != u'-')
-                return std::nullopt;
-            continue;
-        }
-        const int high = hexValue(c[i].unicode());
-        const int low = hexValue(c[i + 1].unicode());
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        bytes[n++] = static_cast<char>(high << 4 | low);
-        ++i;
-    }
+    if (!uuidBytesFrom(reinterpret_cast<const char16_t *>(text.constData()), bytes))
+        return std::nullopt;
     if (size == 37)
         return QUuid::fromString(text);
+    return QUuid::fromRfc4122(QByteArrayView(bytes, 16));
+}
+
+std::optional<QUuid> parseUuidBytes(QByteArrayView text)
+{
+    char bytes[16];
+    if (text.size() != 36 || !uuidBytesFrom(reinterpret_cast<const unsigned char *>(text.data()), bytes))
+        return std::nullopt;
     return QUuid::fromRfc4122(QByteArrayView(bytes, 16));
 }
 

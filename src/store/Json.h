@@ -35,6 +35,9 @@ bool isStorableDate(const QDateTime &date);
 std::optional<QDateTime> parseIsoDate(const QString &text);
 QString uuidText(const QUuid &id);
 std::optional<QUuid> parseUuid(const QString &text);
+// The same two forms, exactly, from the bytes of a JSON string that holds plain ASCII.
+std::optional<QDateTime> parseIsoDateBytes(QByteArrayView text);
+std::optional<QUuid> parseUuidBytes(QByteArrayView text);
 
 // Pretty-printed with sorted keys: equal content always gives equal bytes.
 QByteArray encodeJsonDocument(const QJsonValue &value);

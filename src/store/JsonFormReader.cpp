@@ -97,6 +97,21 @@ bool JsonFormReader::string(const char *name, QString &out)
     return member(name) && quoted(out);
 }
 
+bool JsonFormReader::plainString(const char *name, QByteArrayView &out)
+{
+    if (!member(name) || !take("\"", 1))
+        return false;
+    const char *start = m_at;
+    while (m_at != m_end && *m_at != '"' && *m_at != '\\' && static_cast<uchar>(*m_at) >= 0x20
+           && static_cast<uchar>(*m_at) < 0x7f)
+        ++m_at;
+    if (m_at == m_end || *m_at != '"')
+        return m_ok = false;
+    out = QByteArrayView(start, m_at - start);
+    ++m_at;
+    return true;
+}
+
 bool JsonFormReader::boolean(const char *name, bool &out)
 {
     if (!member(name))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Reads a top-level array of flat objects in exactly the form JsonWriter writes (sorted keys,
@@ -17,6 +18,8 @@ public:
     // Whether the open object's next member is `name` (for optional fields).
     bool has(const char *name) const;
     bool string(const char *name, QString &out);
+    // A string of printable ASCII without escapes, as its bytes (valid until the reader goes).
+    bool plainString(const char *name, QByteArrayView &out);
     bool boolean(const char *name, bool &out);
     bool endObject();
     // The whole document was read, and nothing failed.

@@ -34,17 +34,17 @@ void writeJson(JsonWriter &writer, const TodoItem &item)
 
 bool readJson(JsonFormReader &reader, TodoItem &item)
 {
-    QString created, done, id;
-    if (!reader.string("createdAt", created))
+    QByteArrayView created, done, id;
+    if (!reader.plainString("createdAt", created))
         return false;
     const bool hasDone = reader.has("doneAt");
-    if (hasDone && !reader.string("doneAt", done))
+    if (hasDone && !reader.plainString("doneAt", done))
         return false;
-    if (!reader.string("id", id) || !reader.boolean("isDone", item.isDone) || !reader.string("title", item.title))
+    if (!reader.plainString("id", id) || !reader.boolean("isDone", item.isDone) || !reader.string("title", item.title))
         return false;
-    const auto createdAt = parseIsoDate(created);
-    const auto doneAt = hasDone ? parseIsoDate(done) : std::optional<QDateTime>();
-    const auto uuid = parseUuid(id);
+    const auto createdAt = parseIsoDateBytes(created);
+    const auto doneAt = hasDone ? parseIsoDateBytes(done) : std::optional<QDateTime>();
+    const auto uuid = parseUuidBytes(id);
     if (!createdAt || !uuid || (hasDone && !doneAt))
         return false;
     item.createdAt = *createdAt;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The pattern-and-format forms these replace, kept as the reference they must match.
@@ -34,6 +36,11 @@ std::optional<QUuid> referenceParseUuid(const QString &text)
     if (!pattern.match(text).hasMatch())
         return std::nullopt;
     return QUuid::fromString(text);
+}
+
+bool isPlainAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 QDateTime randomDate(QRandomGenerator &random)
@@ -104,6 +111,10 @@ TEST(JsonDates, WrittenAndReadAsThePatternAndFormatDid)
             EXPECT_EQ(*parsed, *expected) << text.toStdString();
             EXPECT_EQ(parsed->timeSpec(), Qt::UTC);
         }
+        // From the bytes of a JSON string: the same, but a line feed there is never plain.
+        if (isPlainAscii(text))
+            EXPECT_EQ(parseIsoDateBytes(text.toLatin1()), text.endsWith('\n') ? std::nullopt : expected)
+                << text.toStdString();
     }
 }
 
@@ -133,5 +144,8 @@ TEST(JsonUuids, WrittenAndReadAsThePatternAndQtDid)
         ASSERT_EQ(parsed.has_value(), expected.has_value()) << text.toStdString();
         if (expected)
             EXPECT_EQ(*parsed, *expected) << text.toStdString();
+        if (isPlainAscii(text))
+            EXPECT_EQ(parseUuidBytes(text.toLatin1()), text.endsWith('\n') ? std::nullopt : expected)
+                << text.toStdString();
     }
 }
