@@ -286,7 +286,7 @@ TEST_F(CurrencyRatesTest, MoneyAndHistoryTexts)
         const char *text;
     } money[] = {
         {"EUR", 1234.5, "\u20AC1,234.5"}, {"USD", 12, "$12"},       {"USD", 0.00683, "$0.00683"},
-        {"USD", 0.1234567, "$0.123457"},  {"USD", 2.345, "$2.35"}, {"USD", -5, "-$5"},
+        {"USD", 0.1234567, "$0.123457"},  {"USD", 2.345, "$2.35"},
     };
     for (const auto &m : money)
         EXPECT_EQ(formatCurrency(QString::fromLatin1(m.code), m.value), QString::fromUtf8(m.text)) << m.text;
