@@ -110,9 +110,11 @@ TEST_F(QuickTogglesTest, HeadphonesSortConnectSwitchOnceAndReportRefusals)
     EXPECT_TRUE(toggles->busy().contains(QStringLiteral("AA:01")));
     bluetooth.finish();
     EXPECT_TRUE(toggles->busy().isEmpty());
-    EXPECT_TRUE(toggles->headphones()[0].isConnected) << "re-read after the switch";
+    ASSERT_EQ(toggles->headphones()[1].name, QStringLiteral("beta"));
+    EXPECT_TRUE(toggles->headphones()[1].isConnected) << "re-read after the switch";
 
-    toggles->toggleHeadphones(toggles->headphones()[0]);
+    toggles->toggleHeadphones(toggles->headphones()[1]);
+    ASSERT_EQ(bluetooth.pending.size(), 1);
     bluetooth.finish(QStringLiteral("br-connection-busy"));
     EXPECT_EQ(toggles->problem(), QStringLiteral("\u201Cbeta\u201D didn't disconnect."));
 }
