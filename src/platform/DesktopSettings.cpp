@@ -31,8 +31,9 @@ struct Key
 const Key kInterfaceScheme{"org.gnome.desktop.interface", "color-scheme"};
 const Key kHiddenFiles[] = {{"org.gtk.Settings.FileChooser", "show-hidden"},
                             {"org.gtk.gtk4.Settings.FileChooser", "show-hidden"}};
-const Key kDesktopIcons[] = {{"org.gnome.desktop.background", "show-desktop-icons"},
-                             {"org.nemo.desktop", "show-desktop-icons"},
+// The file managers that draw desktop icons and follow a key for it. GNOME's old
+// "org.gnome.desktop.background" key is still installed but nothing reads it any more.
+const Key kDesktopIcons[] = {{"org.nemo.desktop", "show-desktop-icons"},
                              {"org.mate.background", "show-desktop-icons"}};
 
 // The portal wraps the value in a variant of its own in older versions.

@@ -22,11 +22,11 @@ QString QuickActions::linkRefused()
     return QStringLiteral("That link can't be opened.");
 }
 
-QuickActions::QuickActions(UrlOpener &opener, AppLauncher &launcher, const QString &folder, QObject *parent)
+QuickActions::QuickActions(StoredList<QuickAction> &list, UrlOpener &opener, AppLauncher &launcher, QObject *parent)
     : QObject(parent)
     , m_opener(opener)
     , m_launcher(launcher)
-    , m_list(fileName, folder)
+    , m_list(list)
 {
     connect(&m_list, &StoredListSignals::itemsChanged, this, &QuickActions::itemsChanged);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "store/StoredList.h"
-#include "tools/quickactions/QuickAction.h"
+#include "store/QuickAction.h"
 
 #include <QHash>
 #include <QList>
@@ -36,13 +36,13 @@ public:
 
     static constexpr qint64 finishedMs = 1500;
     static constexpr qint64 failureMs = 4000;
-    static inline const QString fileName = QStringLiteral("quick-actions.json");
 
     // What a tile or menu says where the Shortcuts app would be.
     static QString shortcutsUnavailable();
     static QString linkRefused();
 
-    QuickActions(UrlOpener &opener, AppLauncher &launcher, const QString &folder, QObject *parent = nullptr);
+    // The list is quick-actions.json's, owned by the root stores.
+    QuickActions(StoredList<QuickAction> &list, UrlOpener &opener, AppLauncher &launcher, QObject *parent = nullptr);
 
     StoredList<QuickAction> &list() { return m_list; }
     const QList<QuickAction> &items() const { return m_list.items(); }
@@ -99,7 +99,7 @@ private:
 
     UrlOpener &m_opener;
     AppLauncher &m_launcher;
-    StoredList<QuickAction> m_list;
+    StoredList<QuickAction> &m_list;
     QStringList m_shortcutNames;
     QList<InstalledApp> m_installedApps;
     QSet<QUuid> m_running;

@@ -22,7 +22,13 @@ protected:
         launcher.installed = {QStringLiteral("firefox.desktop"), QStringLiteral("org.gnome.Calculator.desktop")};
     }
 
-    std::unique_ptr<QuickActions> make() { return std::make_unique<QuickActions>(opener, launcher, dataDir()); }
+    std::unique_ptr<QuickActions> make()
+    {
+        lists.push_back(std::make_unique<StoredList<QuickAction>>(QStringLiteral("quick-actions.json"), dataDir()));
+        return std::make_unique<QuickActions>(*lists.back(), opener, launcher);
+    }
+
+    std::vector<std::unique_ptr<StoredList<QuickAction>>> lists;
 
     static QuickAction action(QuickActionKind kind, const char *title, const char *value)
     {

@@ -8,7 +8,7 @@
 #include "ui/controls/HintText.h"
 #include "ui/controls/HomeControls.h"
 #include "ui/controls/ViewAnchor.h"
-#include "ui/tools/calculator/AnswerLine.h"
+#include "ui/controls/ShrinkingText.h"
 #include "ui/tools/calculator/CalculatorHistory.h"
 #include "ui/tools/calculator/CalculatorKey.h"
 #include "ui/tools/calculator/VatPill.h"
@@ -59,7 +59,7 @@ using Kind = CalculatorKey::Kind;
 
 const KeySpec kKeys[] = {
     {0, 0, 1, Kind::digit, "7", ""},           {0, 1, 1, Kind::digit, "8", ""},
-    {0, 2, 1, Kind::digit, "9", ""},           {0, 3, 1, Kind::operation, "\u00F7", "divide"},
+    {0, 2, 1, Kind::digit, "9", ""},           {0, 3, 1, Kind::operation, "\u00F7", ""},
     {0, 4, 1, Kind::function, "AC", ""},       {1, 0, 1, Kind::digit, "4", ""},
     {1, 1, 1, Kind::digit, "5", ""},           {1, 2, 1, Kind::digit, "6", ""},
     {1, 3, 1, Kind::operation, "\u00D7", "multiply"}, {1, 4, 1, Kind::function, "delete", "delete.left"},
@@ -179,9 +179,9 @@ QWidget *CalculatorView::buildDisplay()
     connect(m_field, &QLineEdit::returnPressed, this, [this] { m_calculator.equals(); });
     column->addWidget(m_field);
 
-    m_answer = new AnswerLine(m_compact ? kCompactAnswerSize : kAnswerSize, QFont::Light, kAnswerShrink, display);
+    m_answer = new ShrinkingText(m_compact ? kCompactAnswerSize : kAnswerSize, QFont::Light, kAnswerShrink, display);
     m_answer->setObjectName(QStringLiteral("calculatorAnswer"));
-    connect(m_answer, &AnswerLine::clicked, this, &CalculatorView::copyAnswer);
+    connect(m_answer, &ShrinkingText::clicked, this, &CalculatorView::copyAnswer);
     column->addWidget(m_answer);
     return display;
 }

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class AnswerLine;
+class ShrinkingText;
 class Calculator;
 class CalculatorHistory;
 class CalculatorKey;
@@ -28,7 +28,7 @@ public:
     bool isCompact() const { return m_compact; }
     bool copied() const { return m_copied; }
     QLineEdit *field() const { return m_field; }
-    AnswerLine *answerLine() const { return m_answer; }
+    ShrinkingText *answerLine() const { return m_answer; }
     // The key that sends this text or shows this symbol; null when there is none.
     CalculatorKey *key(const QString &textOrSymbol) const;
 
@@ -55,7 +55,7 @@ private:
     bool m_compact;
     bool m_copied = false;
     QLineEdit *m_field = nullptr;
-    AnswerLine *m_answer = nullptr;
+    ShrinkingText *m_answer = nullptr;
     VatPill *m_addVat = nullptr;
     VatPill *m_takeVat = nullptr;
     VatPill *m_rate = nullptr;

@@ -1,4 +1,4 @@
-#include "ui/tools/calculator/AnswerLine.h"
+#include "ui/controls/ShrinkingText.h"
 
 #include "ui/controls/HomeControls.h"
 
@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-AnswerLine::AnswerLine(qreal size, QFont::Weight weight, qreal minimumScale, QWidget *parent)
+ShrinkingText::ShrinkingText(qreal size, QFont::Weight weight, qreal minimumScale, QWidget *parent)
     : QWidget(parent)
     , m_size(size)
     , m_weight(weight)
@@ -17,7 +17,7 @@ AnswerLine::AnswerLine(qreal size, QFont::Weight weight, qreal minimumScale, QWi
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void AnswerLine::setText(const QString &text)
+void ShrinkingText::setText(const QString &text)
 {
     if (text == m_text)
         return;
@@ -25,7 +25,7 @@ void AnswerLine::setText(const QString &text)
     update();
 }
 
-void AnswerLine::setColor(const QColor &color)
+void ShrinkingText::setColor(const QColor &color)
 {
     if (color == m_color)
         return;
@@ -33,13 +33,22 @@ void AnswerLine::setColor(const QColor &color)
     update();
 }
 
-void AnswerLine::setAlignment(Qt::Alignment alignment)
+void ShrinkingText::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
     update();
 }
 
-qreal AnswerLine::shownSize() const
+void ShrinkingText::setTextSize(qreal size)
+{
+    if (size == m_size)
+        return;
+    m_size = size;
+    updateGeometry();
+    update();
+}
+
+qreal ShrinkingText::shownSize() const
 {
     const qreal full = QFontMetricsF(monospacedDigitsFont(m_size, m_weight)).horizontalAdvance(m_text);
     if (full <= width() || full <= 0)
@@ -47,18 +56,18 @@ qreal AnswerLine::shownSize() const
     return std::max(m_size * m_minimumScale, m_size * width() / full);
 }
 
-QSize AnswerLine::sizeHint() const
+QSize ShrinkingText::sizeHint() const
 {
     const QFontMetricsF metrics(monospacedDigitsFont(m_size, m_weight));
     return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.height())));
 }
 
-QSize AnswerLine::minimumSizeHint() const
+QSize ShrinkingText::minimumSizeHint() const
 {
     return QSize(0, sizeHint().height());
 }
 
-void AnswerLine::paintEvent(QPaintEvent *)
+void ShrinkingText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -69,7 +78,7 @@ void AnswerLine::paintEvent(QPaintEvent *)
     painter.drawText(rect(), int(m_alignment), shown);
 }
 
-void AnswerLine::mouseReleaseEvent(QMouseEvent *event)
+void ShrinkingText::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();

@@ -1,4 +1,4 @@
-#include "tools/quickactions/QuickAction.h"
+#include "store/QuickAction.h"
 
 #include "store/Json.h"
 

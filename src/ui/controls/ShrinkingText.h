@@ -5,18 +5,20 @@
 
 // One line of large text aligned trailing that shrinks down to a fraction of its size before
 // it is cut with an ellipsis. A click emits clicked().
-class AnswerLine final : public QWidget
+class ShrinkingText final : public QWidget
 {
     Q_OBJECT
 
 public:
-    AnswerLine(qreal size, QFont::Weight weight, qreal minimumScale, QWidget *parent = nullptr);
+    ShrinkingText(qreal size, QFont::Weight weight, qreal minimumScale, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString &text);
     void setColor(const QColor &color);
     QColor color() const { return m_color; }
     void setAlignment(Qt::Alignment alignment);
+    // The full point size of the text.
+    void setTextSize(qreal size);
     // The point size the text is drawn at in the current width.
     qreal shownSize() const;
 
