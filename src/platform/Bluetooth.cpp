@@ -83,7 +83,7 @@ private:
         const QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/"),
                                                                  QStringLiteral("org.freedesktop.DBus.ObjectManager"),
                                                                  QStringLiteral("GetManagedObjects"));
-        const QDBusMessage reply = m_bus.call(call, QDBus::Block, 2000);
+        const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui, 2000);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return found;
         const ManagedObjects objects = qdbus_cast<ManagedObjects>(reply.arguments().constFirst());

@@ -151,7 +151,7 @@ private:
             return std::nullopt;
         QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("Read"));
         call << kAppearance << kColorScheme;
-        const QDBusMessage reply = m_bus.call(call, QDBus::Block, 1000);
+        const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui, 1000);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return std::nullopt;
         bool ok = false;
