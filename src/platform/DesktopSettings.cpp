@@ -61,15 +61,18 @@ public:
         if (!keyfile.isEmpty())
             m_backend = g_keyfile_settings_backend_new(keyfile.toUtf8().constData(), "/", nullptr);
         if (m_bus.isConnected()) {
+            // The whole message: the value's variant type would not match a typed slot.
             m_bus.connect(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("SettingChanged"), this,
-                          SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+                          SLOT(portalSettingChanged(QDBusMessage)));
         }
     }
 
     ~SystemDesktopSettings() override
     {
-        for (GSettings *settings : std::as_const(m_open))
-            g_object_unref(settings);
+        for (GSettings *settings : std::as_const(m_open)) {
+            if (settings)
+                g_object_unref(settings);
+        }
         if (m_backend)
             g_object_unref(m_backend);
         if (m_source)
@@ -138,9 +141,10 @@ public:
     }
 
 private Q_SLOTS:
-    void portalSettingChanged(const QString &group, const QString &key, const QDBusVariant &)
+    void portalSettingChanged(const QDBusMessage &message)
     {
-        if (group == kAppearance && key == kColorScheme)
+        const QVariantList args = message.arguments();
+        if (args.size() >= 2 && args[0].toString() == kAppearance && args[1].toString() == kColorScheme)
             Q_EMIT appearanceChanged();
     }
 
