@@ -11,6 +11,7 @@
 #include "ui/tools/currency/CurrencyView.h"
 #include "ui/tools/quickactions/ShortcutsView.h"
 #include "ui/tools/toggles/TogglesView.h"
+#include "ui/planner/timers/BreakView.h"
 #include "store/TimerStore.h"
 #include "store/WorkspaceData.h"
 
@@ -46,6 +47,7 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::currency:
     case NotchTab::shortcuts:
     case NotchTab::toggles:
+    case NotchTab::breaks:
         return true;
     default:
         return false;
@@ -85,6 +87,9 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         break;
     case NotchTab::toggles:
         page = new TogglesView(model.toggles(), false, parent);
+        break;
+    case NotchTab::breaks:
+        page = new BreakView(model.breaks(), false, parent);
         break;
     default:
         break;

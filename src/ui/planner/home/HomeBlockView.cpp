@@ -5,6 +5,7 @@
 #include "ui/planner/home/NoteCard.h"
 #include "ui/planner/home/TodoCard.h"
 #include "ui/planner/home/WeekRoutinesCard.h"
+#include "ui/planner/timers/BreakView.h"
 #include "ui/planner/timers/TimersCard.h"
 #include "ui/tools/calculator/CalculatorView.h"
 #include "ui/tools/currency/CurrencyView.h"
@@ -46,6 +47,7 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::currency:
     case HomeBlock::shortcuts:
     case HomeBlock::toggles:
+    case HomeBlock::breaks:
         return true;
     default:
         return false;
@@ -116,6 +118,9 @@ void HomeBlockView::build()
         break;
     case HomeBlock::toggles:
         card = new TogglesView(m_model.toggles(), true, this);
+        break;
+    case HomeBlock::breaks:
+        card = new BreakView(m_model.breaks(), true, this);
         break;
     default:
         break;

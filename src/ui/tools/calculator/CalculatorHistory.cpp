@@ -3,6 +3,7 @@
 #include "look/Theme.h"
 #include "tools/calculator/Calculator.h"
 #include "ui/controls/HomeControls.h"
+#include "ui/controls/QuietScrollArea.h"
 #include "ui/controls/PlainTextButton.h"
 #include "ui/tools/calculator/TapeRow.h"
 

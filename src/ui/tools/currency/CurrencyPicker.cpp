@@ -8,6 +8,7 @@
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/CircleSymbolButton.h"
 #include "ui/controls/HomeControls.h"
+#include "ui/controls/QuietScrollArea.h"
 #include "ui/controls/HoverRow.h"
 #include "ui/controls/InputFrame.h"
 

@@ -7,6 +7,7 @@
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/CopyListButton.h"
 #include "ui/controls/HomeControls.h"
+#include "ui/controls/QuietScrollArea.h"
 #include "ui/controls/HoverRow.h"
 #include "ui/controls/PlainTextButton.h"
 

@@ -8,6 +8,7 @@
 #include "tools/quickactions/QuickActions.h"
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/HomeControls.h"
+#include "ui/controls/QuietScrollArea.h"
 #include "ui/controls/ViewAnchor.h"
 #include "ui/tools/quickactions/AddActionTile.h"
 #include "ui/tools/quickactions/QuickActionTile.h"

@@ -168,7 +168,7 @@ TEST_F(HomeEditorTest, RemoveButtonsAndTheEmptySlotsMenu)
     for (QAction *action : menu->actions())
         offered.append(action->objectName());
     EXPECT_EQ(offered, (QStringList{"today", "note", "routines", "reminders", "timers", "shortcuts", "currency",
-                                    "calculator", "toggles"}))
+                                    "calculator", "toggles", "breaks"}))
         << "the shelf's blocks in order";
     QTest::mouseClick(slot(2), Qt::LeftButton);
     EXPECT_TRUE(menu->isVisible());
