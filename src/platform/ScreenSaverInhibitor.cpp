@@ -1,7 +1,7 @@
 #include "platform/ScreenSaverInhibitor.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QGuiApplication>
 
@@ -13,6 +13,7 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString kPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 constexpr quint32 kXSuspendCookie = 0xFFFFFFFFu; // the bus never hands out this one
+constexpr int kCallTimeoutMs = 2000;
 
 class SystemInhibitor final : public ScreenSaverInhibitor
 {
@@ -27,8 +28,9 @@ public:
     std::optional<quint32> inhibit(const QString &reason, QString *error) override
     {
         if (m_bus.isConnected()) {
-            QDBusInterface screensaver(kService, kPath, kService, m_bus);
-            const QDBusReply<quint32> reply = screensaver.call(QStringLiteral("Inhibit"), QStringLiteral("Ombrel"), reason);
+            QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Inhibit"));
+            call << QStringLiteral("Ombrel") << reason;
+            const QDBusReply<quint32> reply = m_bus.call(call, QDBus::BlockWithGui, kCallTimeoutMs);
             if (reply.isValid() && reply.value() != kXSuspendCookie)
                 return reply.value();
             if (error)
@@ -57,8 +59,9 @@ public:
             }
             return;
         }
-        QDBusInterface screensaver(kService, kPath, kService, m_bus);
-        screensaver.call(QDBus::NoBlock, QStringLiteral("UnInhibit"), cookie);
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("UnInhibit"));
+        call << cookie;
+        m_bus.asyncCall(call);
     }
 
 private:
