@@ -10,7 +10,7 @@ QChar localeDecimalSeparator()
     return mark.size() == 1 ? mark.front() : QLatin1Char('.');
 }
 
-std::optional<double> parseAmount(const QString &text)
+std::optional<double> parseAmount(QStringView text)
 {
     QByteArray kept;
     kept.reserve(text.size());

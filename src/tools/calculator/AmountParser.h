@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -10,7 +11,7 @@
 // trailing group of three digits after marks of one kind is grouping unless that mark is the
 // locale's decimal separator. Nothing when no number is there; a value too large for a double
 // comes out infinite. Reads only the current locale's decimal separator.
-std::optional<double> parseAmount(const QString &text);
+std::optional<double> parseAmount(QStringView text);
 
 // The current locale's decimal separator ("." when it has none).
 QChar localeDecimalSeparator();

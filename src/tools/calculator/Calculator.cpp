@@ -209,15 +209,17 @@ void Calculator::setVatRate(double rate)
 std::optional<QList<Calculator::Token>> Calculator::tokenize(const QString &text)
 {
     QList<Token> tokens;
-    QString buffer;
-    bool bufferHasDigit = false;
+    // The number being read runs from `start` to `end`; blanks inside it are skipped by
+    // parseAmount, which reads only digits and marks.
+    qsizetype start = -1;
+    qsizetype end = -1;
+    bool hasDigit = false;
     const auto endNumber = [&]() -> bool {
-        if (buffer.isEmpty())
+        if (start < 0)
             return true;
-        const bool digit = bufferHasDigit;
-        const auto value = digit ? parseAmount(buffer) : std::nullopt;
-        buffer.clear();
-        bufferHasDigit = false;
+        const auto value = hasDigit ? parseAmount(QStringView(text).mid(start, end - start)) : std::nullopt;
+        start = -1;
+        hasDigit = false;
         if (!value)
             return false;
         tokens.append(Token{Token::Kind::number, *value, {}});
@@ -229,14 +231,14 @@ std::optional<QList<Calculator::Token>> Calculator::tokenize(const QString &text
         tokens.append(Token{Token::Kind::op, 0, QChar(c)});
         return true;
     };
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
         bool ok = true;
-        if (c >= '0' && c <= '9') {
-            buffer.append(ch);
-            bufferHasDigit = true;
-        } else if (c == '.' || c == ',') {
-            buffer.append(ch);
+        if ((c >= '0' && c <= '9') || c == '.' || c == ',') {
+            if (start < 0)
+                start = i;
+            end = i + 1;
+            hasDigit = hasDigit || (c >= '0' && c <= '9');
         } else if (c == ' ' || c == 0x00A0 || c == '\'' || c == '_') {
             continue;
         } else if (c == '+') {
