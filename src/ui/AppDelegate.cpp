@@ -53,9 +53,9 @@ bool hookIsOn(const QString &key)
 
 } // namespace
 
-AppDelegate::AppDelegate(AppServices services, QObject *parent)
+AppDelegate::AppDelegate(const QString &dataFolder, AppServices services, QObject *parent)
     : QObject(parent)
-    , m_model(std::make_unique<AppModel>(std::move(services)))
+    , m_model(std::make_unique<AppModel>(dataFolder, std::move(services)))
 {
 }
 

@@ -55,7 +55,7 @@ protected:
         services.screenSaver = std::move(inhibit);
         services.desktopSettings = std::move(desktop);
         services.bluetooth = std::move(paired);
-        model = std::make_unique<AppModel>(std::move(services));
+        model = std::make_unique<AppModel>(dataDir(), std::move(services));
         return *model;
     }
 

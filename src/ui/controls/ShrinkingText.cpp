@@ -1,6 +1,6 @@
 #include "ui/controls/ShrinkingText.h"
 
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/ThemedText.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

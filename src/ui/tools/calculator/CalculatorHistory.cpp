@@ -2,7 +2,8 @@
 
 #include "look/Theme.h"
 #include "tools/calculator/Calculator.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/ThemedText.h"
+#include "ui/controls/Retire.h"
 #include "ui/controls/QuietScrollArea.h"
 #include "ui/controls/PlainTextButton.h"
 #include "ui/tools/calculator/TapeRow.h"

@@ -6,7 +6,7 @@
 #include "tools/calculator/Calculator.h"
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/HintText.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/ThemedText.h"
 #include "ui/controls/ViewAnchor.h"
 #include "ui/controls/ShrinkingText.h"
 #include "ui/tools/calculator/CalculatorHistory.h"

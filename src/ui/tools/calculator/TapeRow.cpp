@@ -1,7 +1,8 @@
 #include "ui/tools/calculator/TapeRow.h"
 
 #include "look/Theme.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/ThemedText.h"
+#include "ui/controls/SymbolButton.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "look/ContinuousShapes.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/ThemedText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

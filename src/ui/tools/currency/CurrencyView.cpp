@@ -7,7 +7,7 @@
 #include "tools/currency/CurrencyTexts.h"
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/CircleSymbolButton.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/ThemedText.h"
 #include "ui/controls/ShrinkingText.h"
 #include "ui/tools/currency/CurrencyPicker.h"
 #include "ui/tools/currency/CurrencyPill.h"

@@ -6,7 +6,7 @@
 #include "look/Theme.h"
 #include "notch/MenuEntry.h"
 #include "tools/quickactions/QuickActions.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
 #include "ui/controls/ViewAnchor.h"
 
 #include <QFontMetricsF>

@@ -4,7 +4,7 @@
 #include "look/ControlPainting.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/ThemedText.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

@@ -3,7 +3,9 @@
 #include "look/Theme.h"
 #include "tools/toggles/QuickToggles.h"
 #include "ui/controls/CardBackground.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/ThemedText.h"
+#include "ui/controls/Retire.h"
+#include "ui/controls/SymbolButton.h"
 #include "ui/controls/ViewAnchor.h"
 #include "ui/tools/toggles/ToggleTile.h"
 

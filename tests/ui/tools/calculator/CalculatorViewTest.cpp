@@ -2,8 +2,8 @@
 
 #include "tools/calculator/Calculator.h"
 #include "look/Theme.h"
-#include "ui/controls/HomeControls.h"
 #include "ui/controls/ShrinkingText.h"
+#include "ui/controls/SymbolButton.h"
 #include "ui/tools/calculator/CalculatorHistory.h"
 #include "ui/tools/calculator/CalculatorKey.h"
 #include "ui/tools/calculator/TapeRow.h"

@@ -2,7 +2,7 @@
 
 #include "app/Notices.h"
 #include "tools/quickactions/QuickActions.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
 #include "ui/tools/quickactions/AddActionTile.h"
 #include "ui/tools/quickactions/QuickActionTile.h"
 
