@@ -215,9 +215,15 @@ void AppDelegate::applicationWillTerminate()
     // Then the media helper ends and both chats stop, once they exist.
 }
 
+void AppDelegate::adoptTerminationSignal(std::unique_ptr<TerminationSignal> source)
+{
+    m_signalSource = std::move(source);
+}
+
 void AppDelegate::installTerminationHandler()
 {
-    m_signalSource = std::make_unique<TerminationSignal>();
+    if (!m_signalSource)
+        m_signalSource = std::make_unique<TerminationSignal>();
     QPointer<AppDelegate> self(this);
     connect(m_signalSource.get(), &TerminationSignal::received, this, [self] {
         if (!self)
