@@ -10,6 +10,8 @@
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Paths.h"
+#include "platform/Pasteboard.h"
+#include "platform/FrontmostApp.h"
 #include "platform/SessionEvents.h"
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
@@ -19,6 +21,7 @@
 #include "store/TimerStore.h"
 #include "store/TrayStore.h"
 #include "store/WorkspaceData.h"
+#include "tools/clipboard/ClipboardHistory.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -93,6 +96,8 @@ AppServices AppServices::system()
     services.loginItems = makeAutostartLoginItems(QCoreApplication::applicationFilePath());
     services.idleTime = makeSystemIdleTime();
     services.sessionEvents = makeSystemSessionEvents();
+    services.pasteboard = makeSystemPasteboard();
+    services.frontmostApp = makeSystemFrontmostApp();
     return services;
 }
 
@@ -107,7 +112,11 @@ AppModel::AppModel(AppServices services, QObject *parent)
     m_workspace = currentWorkspace();
 
     m_tray = std::make_unique<TrayStore>(DataDirectory::path());
-    // Quick actions, clipboard history, currency, calculator, pet and translator take their
+    if (!m_services.pasteboard)
+        m_services.pasteboard = makeSystemPasteboard();
+    m_clipboard = std::make_unique<ClipboardHistory>(*m_services.pasteboard, m_services.frontmostApp.get(),
+                                                     DataDirectory::path());
+    // Quick actions, currency, calculator, pet and translator take their
     // places before the eye breaks, text grab and toggles after, as their subsystems arrive.
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
     m_features = Feature::load();
@@ -342,7 +351,11 @@ void AppModel::dataFolderChanged(const QSet<QString> &paths)
             m_timers->list().reload();
             continue;
         }
-        // quick-actions.json and clipboard.json go to their lists once those stores exist.
+        if (name == ClipboardHistory::fileName) {
+            m_clipboard->reload();
+            continue;
+        }
+        // quick-actions.json goes to its list once that store exists.
         const std::optional<Workspace> owner = workspaceOwning(path, m_workspaces);
         if (!owner)
             continue;
@@ -359,7 +372,8 @@ void AppModel::saveAll()
     for (auto &[id, data] : m_spaces)
         flushSpace(*data);
     m_tray->flush();
-    // The quick actions' and the clipboard history's lists flush here once they exist.
+    m_clipboard->flush();
+    // The quick actions' list flushes here once it exists.
     m_timers->list().flush();
 }
 
@@ -389,6 +403,10 @@ void AppModel::applyFeatures()
 {
     // The services behind agents, meetings, media and clipboard start and stop before the eye
     // breaks, text grab after, once they exist.
+    if (m_features.contains(Feature::clipboard))
+        m_clipboard->start();
+    else
+        m_clipboard->stop();
     if (m_features.contains(Feature::breaks))
         m_breaks->startRunning();
     else

@@ -25,12 +25,15 @@
 
 class AIConnect;
 class BreakTimer;
+class ClipboardHistory;
 class DownloadsStore;
 class FocusLoop;
 class FolderWatcher;
+class FrontmostApp;
 class IdleTime;
 class LoginItems;
 class Notifications;
+class Pasteboard;
 class ReminderAlerts;
 class SessionEvents;
 class TimerStore;
@@ -49,6 +52,9 @@ struct AppServices final
     // What the eye breaks read: idle time at a due moment, and wake-ups. Either may be null.
     std::unique_ptr<IdleTime> idleTime;
     std::unique_ptr<SessionEvents> sessionEvents;
+    // The clipboard (null: the system's) and the frontmost app of the clipboard history.
+    std::unique_ptr<Pasteboard> pasteboard;
+    std::unique_ptr<FrontmostApp> frontmostApp;
 
     AppServices();
     AppServices(AppServices &&) noexcept;
@@ -95,6 +101,7 @@ public:
     // --- Stores and services ----------------------------------------------------------------
 
     TrayStore &tray() { return *m_tray; }
+    ClipboardHistory &clipboard() { return *m_clipboard; }
     BreakTimer &breaks() { return *m_breaks; }
     // The focus loop over the timers and the eye breaks; built on first use.
     FocusLoop &focus();
@@ -333,6 +340,7 @@ private:
     Workspace m_workspace;
 
     std::unique_ptr<TrayStore> m_tray;
+    std::unique_ptr<ClipboardHistory> m_clipboard;
     std::unique_ptr<BreakTimer> m_breaks;
     std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;

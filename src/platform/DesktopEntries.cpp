@@ -156,8 +156,10 @@ QList<DesktopEntry> readDesktopEntries()
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            if (auto entry = parseDesktopEntry(file.read(1 << 20), id))
+            if (auto entry = parseDesktopEntry(file.read(1 << 20), id)) {
+                entry->path = path;
                 entries.append(*entry);
+            }
         }
     }
     return entries;

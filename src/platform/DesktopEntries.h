@@ -15,6 +15,7 @@ struct DesktopEntry final
     QString workingDirectory;  // Path=: the folder the app runs in, usually its own install folder
     QString startupWMClass;
     QStringList categories;
+    QString path; // the desktop file, as readDesktopEntries found it
 
     friend bool operator==(const DesktopEntry &, const DesktopEntry &) = default;
 };

@@ -59,13 +59,15 @@ std::optional<QByteArray> readFileBytes(const QString &path)
     return file.readAll();
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error, bool ownerOnly)
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly)
+        || (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))) {
         if (error)
             *error = file.errorString();
+        file.cancelWriting();
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
@@ -86,10 +88,11 @@ void keepUnreadableCopy(const QString &path, const QString &reason)
                 .arg(QFileInfo(path).fileName(), copy, reason));
 }
 
-std::optional<QByteArray> saveJSONBytes(const QByteArray &bytes, const QString &file, const QString &folder)
+std::optional<QByteArray> saveJSONBytes(const QByteArray &bytes, const QString &file, const QString &folder,
+                                        bool ownerOnly)
 {
     QString error;
-    if (!writeFileAtomically(folder + QLatin1Char('/') + file, bytes, &error)) {
+    if (!writeFileAtomically(folder + QLatin1Char('/') + file, bytes, &error, ownerOnly)) {
         logLine(QStringLiteral("could not save %1: %2").arg(file, error));
         return std::nullopt;
     }

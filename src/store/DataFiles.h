@@ -19,7 +19,9 @@ void resetForTesting();
 // Whole-file read; nothing when the file is missing, not permitted or a folder.
 std::optional<QByteArray> readFileBytes(const QString &path);
 // Atomic replace (a temporary file in the same folder, then rename). Does not create folders.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// With `ownerOnly` the file is readable by its owner alone (0600) before any byte is written.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                         bool ownerOnly = false);
 // Copies an undecodable file to <path>.unreadable-<seconds> and logs the line that names the copy.
 void keepUnreadableCopy(const QString &path, const QString &reason);
 
@@ -52,7 +54,8 @@ std::optional<QList<T>> loadJSONArray(const QString &file, const QString &folder
     return value;
 }
 
-std::optional<QByteArray> saveJSONBytes(const QByteArray &bytes, const QString &file, const QString &folder);
+std::optional<QByteArray> saveJSONBytes(const QByteArray &bytes, const QString &file, const QString &folder,
+                                        bool ownerOnly = false);
 
 template<class T>
 std::optional<QByteArray> saveJSON(const T &value, const QString &file, const QString &folder)

@@ -43,6 +43,6 @@ void StoredFile::save(const std::function<QByteArray()> &encode,
         if (takeForeign(*foreign))
             return;
     }
-    if (auto written = saveJSONBytes(encode(), m_file, m_folder))
+    if (auto written = saveJSONBytes(encode(), m_file, m_folder, m_ownerOnly))
         m_lastDisk = std::move(written);
 }

@@ -24,6 +24,9 @@ public:
     const SaveScheduler &saver() const { return m_saver; }
     const std::optional<QByteArray> &lastDisk() const { return m_lastDisk; }
 
+    // Saves leave the file readable by its owner alone (texts a person copied).
+    void setOwnerOnly(bool on) { m_ownerOnly = on; }
+
     // The file's bytes at construction (nothing when unreadable) become lastDisk.
     void readInitial();
 
@@ -45,4 +48,5 @@ private:
     QString m_file;
     std::optional<QByteArray> m_lastDisk;
     SaveScheduler m_saver;
+    bool m_ownerOnly = false;
 };

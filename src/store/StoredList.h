@@ -57,6 +57,7 @@ public:
     }
 
     void flush() { m_file.saver().flushNow(); }
+    void setOwnerOnly(bool on) { m_file.setOwnerOnly(on); }
 
     bool hasPendingSave() const { return m_file.saver().isPending(); }
     const QString &file() const { return m_file.file(); }

@@ -8,6 +8,7 @@
 #include "ui/planner/timers/TimersCard.h"
 #include "ui/planner/reminders/ReminderCard.h"
 #include "store/WorkspaceData.h"
+#include "ui/tools/clipboard/ClipboardView.h"
 
 #include <QVBoxLayout>
 
@@ -38,6 +39,7 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::routines:
     case HomeBlock::reminders:
     case HomeBlock::timers:
+    case HomeBlock::clipboard:
         return true;
     default:
         return false;
@@ -97,6 +99,9 @@ void HomeBlockView::build()
         card = timers;
         break;
     }
+    case HomeBlock::clipboard:
+        card = new ClipboardView(m_model.clipboard(), true, this);
+        break;
     default:
         break;
     }
