@@ -11,7 +11,9 @@
 #include "platform/Notifications.h"
 #include "platform/Paths.h"
 #include "platform/Pasteboard.h"
+#include "platform/FileReveal.h"
 #include "platform/FrontmostApp.h"
+#include "platform/PhoneShare.h"
 #include "platform/SessionEvents.h"
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
@@ -98,6 +100,8 @@ AppServices AppServices::system()
     services.sessionEvents = makeSystemSessionEvents();
     services.pasteboard = makeSystemPasteboard();
     services.frontmostApp = makeSystemFrontmostApp();
+    services.fileReveal = makeSystemFileReveal(*services.urlOpener);
+    services.phoneShare = makeSystemPhoneShare();
     return services;
 }
 

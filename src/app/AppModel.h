@@ -29,11 +29,13 @@ class ClipboardHistory;
 class DownloadsStore;
 class FocusLoop;
 class FolderWatcher;
+class FileReveal;
 class FrontmostApp;
 class IdleTime;
 class LoginItems;
 class Notifications;
 class Pasteboard;
+class PhoneShare;
 class ReminderAlerts;
 class SessionEvents;
 class TimerStore;
@@ -55,6 +57,9 @@ struct AppServices final
     // The clipboard (null: the system's) and the frontmost app of the clipboard history.
     std::unique_ptr<Pasteboard> pasteboard;
     std::unique_ptr<FrontmostApp> frontmostApp;
+    // Showing files in the file manager, and the phones files can be sent to; either may be null.
+    std::unique_ptr<FileReveal> fileReveal;
+    std::unique_ptr<PhoneShare> phoneShare;
 
     AppServices();
     AppServices(AppServices &&) noexcept;

@@ -8,6 +8,9 @@
 #include "ui/planner/reminders/RemindersView.h"
 #include "ui/planner/routines/RoutinesView.h"
 #include "ui/tools/clipboard/ClipboardView.h"
+#include "ui/tools/tray/DownloadsView.h"
+#include "ui/tools/tray/TrayView.h"
+#include "store/DownloadsStore.h"
 #include "store/TimerStore.h"
 #include "store/WorkspaceData.h"
 
@@ -40,6 +43,8 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::note:
     case NotchTab::todos:
     case NotchTab::clipboard:
+    case NotchTab::tray:
+    case NotchTab::downloads:
         return true;
     default:
         return false;
@@ -70,6 +75,13 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         break;
     case NotchTab::clipboard:
         page = new ClipboardView(model.clipboard(), false, parent);
+        break;
+    case NotchTab::tray:
+        page = new TrayView(model, parent);
+        break;
+    case NotchTab::downloads:
+        page = new DownloadsView(model.downloads(), 2, model.services().urlOpener.get(),
+                                 model.services().fileReveal.get(), parent);
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 #include "tools/tray/TrayTools.h"
 
 #include "platform/Defaults.h"
+#include "store/ProcessRunner.h"
 #include "store/TrayStore.h"
 
 #include <QDir>
@@ -16,6 +17,9 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <QUuid>
+
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -189,6 +193,39 @@ QStringList reencodeImages(const QList<QUrl> &inputs, int maxSide, const QString
             written.append(*destination);
         else
             QFile::remove(*destination);
+    }
+    return written;
+}
+
+QStringList convertVideos(const QList<QUrl> &inputs, const QString &folder)
+{
+    QStringList written;
+    for (const QUrl &url : inputs) {
+        const QString input = url.toLocalFile();
+        if (kindOf(input) != Kind::video)
+            continue;
+        // The name is ours once created exclusively; ffmpeg writes beside it (refusing to
+        // overwrite anything) and its result then takes the reserved name.
+        const auto destination = createUnique(folder, QFileInfo(input).completeBaseName() + QStringLiteral(".mp4"));
+        if (!destination)
+            continue;
+        const QString part = *destination + QStringLiteral(".part-")
+            + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".mp4");
+        const ProcessResult result =
+            ProcessRunner::run(QStringLiteral("ffmpeg"),
+                               {QStringLiteral("-nostdin"), QStringLiteral("-n"), QStringLiteral("-loglevel"),
+                                QStringLiteral("error"), QStringLiteral("-i"), input, QStringLiteral("-c:v"),
+                                QStringLiteral("libx264"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                                QStringLiteral("-movflags"), QStringLiteral("+faststart"), part},
+                               3600)
+                .result();
+        if (result.status == 0 && QFileInfo(part).size() > 0 && std::rename(QFile::encodeName(part).constData(),
+                                                                      QFile::encodeName(*destination).constData()) == 0) {
+            written.append(*destination);
+            continue;
+        }
+        QFile::remove(part);
+        QFile::remove(*destination);
     }
     return written;
 }

@@ -31,6 +31,11 @@ std::optional<QString> zip(const QList<QUrl> &inputs, const QString &folder, con
 QStringList reencodeImages(const QList<QUrl> &inputs, int maxSide, const QString &suffix, const QByteArray &format,
                            int quality, const QString &folder);
 
+// Videos converted to MPEG-4 by ffmpeg (run through the process runner, never overwriting):
+// the written paths in input order; a failed one leaves nothing behind. Blocks: call it off
+// the main thread.
+QStringList convertVideos(const QList<QUrl> &inputs, const QString &folder);
+
 qint64 totalFileSize(const QList<QUrl> &files);
 // "64% smaller", or nothing when the outputs are not smaller.
 std::optional<QString> savingsText(const QList<QUrl> &inputs, const QList<QUrl> &outputs);

@@ -9,6 +9,8 @@
 #include "ui/planner/reminders/ReminderCard.h"
 #include "store/WorkspaceData.h"
 #include "ui/tools/clipboard/ClipboardView.h"
+#include "ui/tools/tray/DownloadsView.h"
+#include "ui/tools/tray/TrayMiniCard.h"
 
 #include <QVBoxLayout>
 
@@ -40,6 +42,8 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::reminders:
     case HomeBlock::timers:
     case HomeBlock::clipboard:
+    case HomeBlock::tray:
+    case HomeBlock::downloads:
         return true;
     default:
         return false;
@@ -101,6 +105,13 @@ void HomeBlockView::build()
     }
     case HomeBlock::clipboard:
         card = new ClipboardView(m_model.clipboard(), true, this);
+        break;
+    case HomeBlock::tray:
+        card = new TrayMiniCard(m_model, this);
+        break;
+    case HomeBlock::downloads:
+        card = new DownloadsView(m_model.downloads(), 1, m_model.services().urlOpener.get(),
+                                 m_model.services().fileReveal.get(), this);
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "look/ContinuousShapes.h"
 #include "look/Theme.h"
 #include "tools/clipboard/ClipboardHistory.h"
+#include "ui/controls/CapsuleOutline.h"
 #include "ui/controls/HomeControls.h"
 #include "ui/controls/QuietScrollArea.h"
 #include "ui/tools/clipboard/ClipRow.h"
@@ -13,27 +14,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
-
-namespace {
-
-// The search field's capsule, outlined in the rim gradient.
-class SearchCapsule final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(Theme::edge().brush(r), 1));
-        p.drawPath(capsulePath(r));
-    }
-};
-
-} // namespace
 
 QList<ClipItem> ClipboardView::shown(const QList<ClipItem> &items, const QString &search)
 {
@@ -68,7 +48,7 @@ ClipboardView::ClipboardView(ClipboardHistory &history, bool compact, QWidget *p
         title->setObjectName(QStringLiteral("clipTitle"));
         header->addWidget(title);
     } else {
-        auto *capsule = new SearchCapsule(this);
+        auto *capsule = new CapsuleOutline(1, this);
         capsule->setFixedHeight(28);
         auto *inner = new QHBoxLayout(capsule);
         inner->setContentsMargins(12, 0, 12, 0);
