@@ -23,27 +23,6 @@
 
 namespace {
 
-// The black notch panel a page sits in.
-QWidget *notchPanel(QWidget *page)
-{
-    auto *panel = new QWidget;
-    panel->setAutoFillBackground(true);
-    QPalette p = panel->palette();
-    p.setColor(QPalette::Window, Qt::black);
-    panel->setPalette(p);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(14, 12, 14, 14);
-    layout->addWidget(page);
-    return panel;
-}
-
-bool save(QWidget *widget, const QString &name)
-{
-    settle();
-    const QString file = QDir(screenshotFolder()).filePath(name);
-    return widget->grab().save(file, "PNG");
-}
-
 class PageScreenshotsTest : public AppModelTest
 {
 protected:
@@ -80,7 +59,7 @@ TEST_F(PageScreenshotsTest, Routines)
     auto *view = new RoutinesView(routines);
     std::unique_ptr<QWidget> panel(notchPanel(view));
     ASSERT_TRUE(showPage(*panel, QSize(760, 300)));
-    EXPECT_TRUE(save(panel.get(), QStringLiteral("routines.png")));
+    EXPECT_TRUE(saveScreenshot(panel.get(), QStringLiteral("routines.png")));
 }
 
 TEST_F(PageScreenshotsTest, Reminders)
@@ -107,7 +86,7 @@ TEST_F(PageScreenshotsTest, Reminders)
     QTest::keyClicks(view->reminderCard()->findChild<QLineEdit *>(QStringLiteral("reminderText")),
                      QStringLiteral("Call the bank"));
     QTest::keyClicks(view->reminderCard()->findChild<QLineEdit *>(QStringLiteral("reminderWhen")), QStringLiteral("1745"));
-    EXPECT_TRUE(save(panel.get(), QStringLiteral("reminders.png")));
+    EXPECT_TRUE(saveScreenshot(panel.get(), QStringLiteral("reminders.png")));
     // Nothing of the typed text is to be added when the picture goes.
     view->reminderCard()->findChild<QLineEdit *>(QStringLiteral("reminderText"))->clear();
 }
@@ -137,7 +116,7 @@ TEST_F(PageScreenshotsTest, Archive)
     layout->setContentsMargins(20, 18, 20, 20);
     layout->addWidget(new ArchiveView(*model));
     ASSERT_TRUE(showPage(*window, QSize(720, 380)));
-    EXPECT_TRUE(save(window.get(), QStringLiteral("archive.png")));
+    EXPECT_TRUE(saveScreenshot(window.get(), QStringLiteral("archive.png")));
 }
 
 } // namespace

@@ -22,26 +22,10 @@
 
 namespace {
 
-// The black notch panel a page sits in.
-QWidget *notchPanel(QWidget *page)
-{
-    auto *panel = new QWidget;
-    panel->setAutoFillBackground(true);
-    QPalette p = panel->palette();
-    p.setColor(QPalette::Window, Qt::black);
-    panel->setPalette(p);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(14, 12, 14, 14);
-    layout->addWidget(page);
-    return panel;
-}
-
 bool save(QWidget *widget, const QString &name)
 {
-    settle();
     QTest::qWait(300); // thumbnails arrive off the main thread
-    settle();
-    return widget->grab().save(QDir(screenshotFolder()).filePath(name), "PNG");
+    return saveScreenshot(widget, name);
 }
 
 class ToolScreenshotsTest : public AppModelTest
