@@ -71,7 +71,7 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         break;
     case NotchTab::reminders:
         if (space)
-            page = new RemindersView(space->reminders(), space->countdowns(), model.timers(), &model.focus(), parent);
+            page = new RemindersView(space->reminders(), space->countdowns(), model.roots().timers(), &model.focus(), parent);
         break;
     case NotchTab::clipboard:
         page = new ClipboardView(model.clipboard(), false, parent);
@@ -80,7 +80,7 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         page = new TrayView(model, parent);
         break;
     case NotchTab::downloads:
-        page = new DownloadsView(model.downloads(), 2, model.services().urlOpener.get(),
+        page = new DownloadsView(model.roots().downloads(), 2, model.services().urlOpener.get(),
                                  model.services().fileReveal.get(), parent);
         break;
     default:

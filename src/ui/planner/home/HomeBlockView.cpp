@@ -97,7 +97,7 @@ void HomeBlockView::build()
         }
         break;
     case HomeBlock::timers: {
-        auto *timers = new TimersCard(m_model.timers(), &m_model.focus(), this);
+        auto *timers = new TimersCard(m_model.roots().timers(), &m_model.focus(), this);
         timers->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         timers->setMaximumWidth(QWIDGETSIZE_MAX);
         card = timers;
@@ -110,7 +110,7 @@ void HomeBlockView::build()
         card = new TrayMiniCard(m_model, this);
         break;
     case HomeBlock::downloads:
-        card = new DownloadsView(m_model.downloads(), 1, m_model.services().urlOpener.get(),
+        card = new DownloadsView(m_model.roots().downloads(), 1, m_model.services().urlOpener.get(),
                                  m_model.services().fileReveal.get(), this);
         break;
     default:

@@ -284,16 +284,17 @@ void ReminderCard::commit(const std::optional<QDateTime> &date)
 {
     if (!hasText() || !date)
         return;
-    m_reminders.add(draft(), *date);
-    clearFields();
+    // A date the file cannot hold is refused; what was typed stays to be mended.
+    if (m_reminders.add(draft(), *date))
+        clearFields();
 }
 
 void ReminderCard::addCountdown(const std::optional<QDateTime> &date)
 {
     if (!hasText() || !date)
         return;
-    m_countdowns.add(draft(), *date);
-    clearFields();
+    if (m_countdowns.add(draft(), *date))
+        clearFields();
 }
 
 void ReminderCard::clearFields()

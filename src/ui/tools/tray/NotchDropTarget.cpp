@@ -90,7 +90,7 @@ bool NotchDropTarget::perform(const QMimeData &mime)
     if (drop.isEmpty())
         return false;
     for (const QUrl &file : drop.files) {
-        m_model.tray().add({file}, false);
+        m_model.roots().tray().add({file}, false);
         if (m_model.tab() != NotchTab::tray)
             m_model.setTab(NotchTab::tray);
     }
@@ -118,8 +118,8 @@ void NotchDropTarget::landData(const QByteArray &bytes, const QString &format, c
         ::close(fd);
         if (written) {
             const QString name = droppedFileName(suggested, extension, format);
-            if (const auto copy = m_model.tray().keepCopy(QUrl::fromLocalFile(temp), name))
-                m_model.tray().add({*copy}, true);
+            if (const auto copy = m_model.roots().tray().keepCopy(QUrl::fromLocalFile(temp), name))
+                m_model.roots().tray().add({*copy}, true);
         }
         QFile::remove(temp);
     }

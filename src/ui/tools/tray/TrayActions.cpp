@@ -127,7 +127,7 @@ TrayActions::TrayActions(AppModel &model, QWidget *parent)
     m_dragAll = new FileDragSource(m_card);
     QPointer<TrayActions> self(this);
     m_dragAll->urls = [self] { return self ? self->presentUrls() : QList<QUrl>{}; };
-    TrayStore *tray = &model.tray();
+    TrayStore *tray = &model.roots().tray();
     m_dragAll->onEnded = [tray](Qt::DropAction action, const QList<QUrl> &dragged) {
         if (action == Qt::MoveAction)
             tray->removeURLs(dragged, false);
@@ -156,8 +156,8 @@ TrayActions::TrayActions(AppModel &model, QWidget *parent)
         anchor.showMenu(moreEntries());
     });
 
-    connect(&model.tray(), &TrayStore::itemsChanged, this, &TrayActions::refresh);
-    connect(&model.tray(), &TrayStore::missingChanged, this, &TrayActions::refresh);
+    connect(&model.roots().tray(), &TrayStore::itemsChanged, this, &TrayActions::refresh);
+    connect(&model.roots().tray(), &TrayStore::missingChanged, this, &TrayActions::refresh);
     refresh();
 
     chooseFolder = [this](bool move) -> std::optional<QString> {
@@ -180,7 +180,7 @@ TrayActions::TrayActions(AppModel &model, QWidget *parent)
 QList<QUrl> TrayActions::presentUrls() const
 {
     QList<QUrl> urls;
-    for (const TrayItem &item : m_model.tray().presentItems())
+    for (const TrayItem &item : m_model.roots().tray().presentItems())
         urls.append(QUrl::fromLocalFile(item.path));
     return urls;
 }
@@ -188,12 +188,12 @@ QList<QUrl> TrayActions::presentUrls() const
 void TrayActions::refresh()
 {
     static_cast<CardPile *>(m_card->findChild<QWidget *>(QStringLiteral("dragAllCount")))
-        ->setCount(int(m_model.tray().presentItems().size()));
+        ->setCount(int(m_model.roots().tray().presentItems().size()));
 }
 
 void TrayActions::notice(const QString &text)
 {
-    m_model.showToast(text, Notice::Tone::normal, 5);
+    m_model.notices().showToast(text, Notice::Tone::normal, 5);
 }
 
 QList<MenuEntry> TrayActions::moreEntries()
@@ -229,7 +229,7 @@ QList<MenuEntry> TrayActions::moreEntries()
         } else if (title.startsWith(QLatin1String("Move All"))) {
             entries.append(MenuEntry::action(title, run([](TrayActions &a) { a.transfer(true); })));
         } else if (title == QLatin1String("Clear Tray")) {
-            TrayStore *tray = &m_model.tray();
+            TrayStore *tray = &m_model.roots().tray();
             entries.append(MenuEntry::action(title, [tray] { tray->clear(); }));
         }
     }
@@ -260,7 +260,7 @@ QList<MenuEntry> TrayActions::shareEntries()
 void TrayActions::zip(const QList<QUrl> &files)
 {
     const QString folder = TrayTools::outputFolder();
-    TrayStore *tray = &m_model.tray();
+    TrayStore *tray = &m_model.roots().tray();
     AppModel *model = &m_model;
     const QDateTime now = Clock::instance().now();
     runInBackground<std::optional<QString>>(
@@ -268,14 +268,14 @@ void TrayActions::zip(const QList<QUrl> &files)
         [tray, model, folder](const std::optional<QString> &archive) {
             if (archive)
                 tray->add({QUrl::fromLocalFile(*archive)}, false);
-            model->showToast(TrayMenu::zipNotice(archive, folder), Notice::Tone::normal, 5);
+            model->notices().showToast(TrayMenu::zipNotice(archive, folder), Notice::Tone::normal, 5);
         });
 }
 
 void TrayActions::runConversion(std::function<QStringList(const QString &folder)> work, const QList<QUrl> &inputs)
 {
     const QString folder = TrayTools::outputFolder();
-    TrayStore *tray = &m_model.tray();
+    TrayStore *tray = &m_model.roots().tray();
     AppModel *model = &m_model;
     runInBackground<QStringList>(
         &m_model, [work, folder] { return work(folder); },
@@ -285,7 +285,7 @@ void TrayActions::runConversion(std::function<QStringList(const QString &folder)
                 urls.append(QUrl::fromLocalFile(path));
             if (!urls.isEmpty())
                 tray->add(urls, false);
-            model->showToast(TrayMenu::conversionNotice(outputs, inputs, folder), Notice::Tone::normal, 5);
+            model->notices().showToast(TrayMenu::conversionNotice(outputs, inputs, folder), Notice::Tone::normal, 5);
         });
 }
 
@@ -314,7 +314,7 @@ void TrayActions::transfer(bool move)
     const auto folder = chooseFolder ? chooseFolder(move) : std::nullopt;
     if (!folder)
         return;
-    const int failed = m_model.tray().transfer(QUrl::fromLocalFile(*folder), move);
+    const int failed = m_model.roots().tray().transfer(QUrl::fromLocalFile(*folder), move);
     if (failed > 0 && alert)
         alert(TrayMenu::transferFailure(failed, move), QStringLiteral("They are still in the tray."));
 }

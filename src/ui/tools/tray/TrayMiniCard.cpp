@@ -94,7 +94,7 @@ TrayMiniCard::TrayMiniCard(AppModel &model, QWidget *parent)
     column->addLayout(header);
 
     m_dragAll = new FileDragSource(m_pill);
-    TrayStore *tray = &model.tray();
+    TrayStore *tray = &model.roots().tray();
     m_dragAll->urls = [tray] {
         QList<QUrl> urls;
         for (const TrayItem &item : tray->presentItems())
@@ -114,8 +114,8 @@ TrayMiniCard::TrayMiniCard(AppModel &model, QWidget *parent)
     column->addWidget(m_scroll, 1);
     m_highlight = new DropHighlight(this);
 
-    connect(&model.tray(), &TrayStore::itemsChanged, this, &TrayMiniCard::rebuild);
-    connect(&model.tray(), &TrayStore::missingChanged, this, &TrayMiniCard::rebuild);
+    connect(&model.roots().tray(), &TrayStore::itemsChanged, this, &TrayMiniCard::rebuild);
+    connect(&model.roots().tray(), &TrayStore::missingChanged, this, &TrayMiniCard::rebuild);
     connect(&model, &AppModel::isDropTargetedChanged, this, [this] {
         m_highlight->setVisible(m_model.isDropTargeted());
         m_highlight->raise();
@@ -125,7 +125,7 @@ TrayMiniCard::TrayMiniCard(AppModel &model, QWidget *parent)
 
 void TrayMiniCard::rebuild()
 {
-    const TrayStore &tray = m_model.tray();
+    const TrayStore &tray = m_model.roots().tray();
     const int present = int(tray.presentItems().size());
     m_pill->setVisible(present > 0);
     m_pillText->setText(pillText(present));

@@ -101,7 +101,7 @@ void DropHighlight::paintEvent(QPaintEvent *)
 QList<TrayTile *> makeTrayTiles(AppModel &model, QWidget *parent)
 {
     QList<TrayTile *> tiles;
-    TrayStore &tray = model.tray();
+    TrayStore &tray = model.roots().tray();
     for (const TrayItem &item : tray.items())
         tiles.append(new TrayTile(item, tray, tray.missing().contains(item.id), model.services().urlOpener.get(),
                                   model.services().fileReveal.get(), parent));
@@ -178,8 +178,8 @@ TrayView::TrayView(AppModel &model, QWidget *parent)
     // Looked up once, when the page is first built.
     if (PhoneShare *share = model.services().phoneShare.get())
         m_hasPhone = !share->phones().isEmpty();
-    connect(&model.tray(), &TrayStore::itemsChanged, this, &TrayView::rebuild);
-    connect(&model.tray(), &TrayStore::missingChanged, this, &TrayView::rebuild);
+    connect(&model.roots().tray(), &TrayStore::itemsChanged, this, &TrayView::rebuild);
+    connect(&model.roots().tray(), &TrayStore::missingChanged, this, &TrayView::rebuild);
     connect(&model, &AppModel::isDropTargetedChanged, this, [this] {
         m_highlight->setVisible(m_model.isDropTargeted());
         m_highlight->raise();
@@ -192,11 +192,11 @@ void TrayView::sendToPhone()
     PhoneShare *share = m_model.services().phoneShare.get();
     const QList<PhoneShare::Phone> phones = share ? share->phones() : QList<PhoneShare::Phone>{};
     if (phones.isEmpty()) {
-        m_model.showToast(QStringLiteral("No phone is paired in KDE Connect"), Notice::Tone::normal, 5);
+        m_model.notices().showToast(QStringLiteral("No phone is paired in KDE Connect"), Notice::Tone::normal, 5);
         return;
     }
     QList<QUrl> urls;
-    for (const TrayItem &item : m_model.tray().presentItems())
+    for (const TrayItem &item : m_model.roots().tray().presentItems())
         urls.append(QUrl::fromLocalFile(item.path));
     if (!urls.isEmpty())
         share->send(phones.first().id, urls);
@@ -204,7 +204,7 @@ void TrayView::sendToPhone()
 
 void TrayView::rebuild()
 {
-    const TrayStore &tray = m_model.tray();
+    const TrayStore &tray = m_model.roots().tray();
     const bool empty = tray.items().isEmpty();
     m_empty->setVisible(empty);
     m_box->setVisible(!empty);
@@ -242,7 +242,7 @@ bool TrayView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_phoneCard && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (!m_model.tray().presentItems().isEmpty() || !m_hasPhone)
+        if (!m_model.roots().tray().presentItems().isEmpty() || !m_hasPhone)
             sendToPhone();
         return true;
     }

@@ -70,7 +70,7 @@ protected:
 TEST_F(ToolScreenshotsTest, Tray)
 {
     makeModel();
-    model->tray().add({picture("Beach.jpg", QColor(30, 140, 200), QColor(240, 200, 120)),
+    model->roots().tray().add({picture("Beach.jpg", QColor(30, 140, 200), QColor(240, 200, 120)),
                        file("Quarterly report 2025.pdf", "%PDF-1.4"), file("Notes.txt"),
                        picture("Sketch.png", QColor(60, 40, 90), QColor(220, 90, 120)), file("Budget.xlsx")},
                       false);
@@ -91,8 +91,8 @@ TEST_F(ToolScreenshotsTest, Downloads)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     makeModel();
-    model->downloads().rescan();
-    auto *view = new DownloadsView(model->downloads(), 2, nullptr, nullptr);
+    model->roots().downloads().rescan();
+    auto *view = new DownloadsView(model->roots().downloads(), 2, nullptr, nullptr);
     std::unique_ptr<QWidget> panel(notchPanel(view));
     ASSERT_TRUE(showPage(*panel, QSize(760, 190)));
     EXPECT_TRUE(save(panel.get(), QStringLiteral("downloads.png")));

@@ -74,7 +74,7 @@ protected:
     QStringList trayNames() const
     {
         QStringList out;
-        for (const TrayItem &item : model->tray().items())
+        for (const TrayItem &item : model->roots().tray().items())
             out.append(QFileInfo(item.path).fileName());
         return out;
     }
@@ -97,7 +97,7 @@ TEST_F(TrayPagesTest, TheTrayPageShowsTilesOrTheDropArea)
     EXPECT_TRUE(child(&view, "emptyTray")->isVisible());
     EXPECT_FALSE(child(&view, "trayActions")->isVisible());
 
-    model->tray().add({file("a.pdf"), file("b.png")}, false);
+    model->roots().tray().add({file("a.pdf"), file("b.png")}, false);
     settle();
     EXPECT_FALSE(child(&view, "emptyTray")->isVisible());
     ASSERT_EQ(view.tiles().size(), 2);
@@ -107,7 +107,7 @@ TEST_F(TrayPagesTest, TheTrayPageShowsTilesOrTheDropArea)
 
     // A missing file keeps its dimmed tile; the present count leaves it out.
     QFile::remove(files + "/b.png");
-    model->tray().refresh();
+    model->roots().tray().refresh();
     settle();
     ASSERT_EQ(view.tiles().size(), 2);
     EXPECT_TRUE(view.tiles().last()->isMissing());
@@ -119,7 +119,7 @@ TEST_F(TrayPagesTest, TheTrayPageShowsTilesOrTheDropArea)
 
 TEST_F(TrayPagesTest, TilesRemoveOpenAndDragOut)
 {
-    model->tray().add({file("report.pdf"), file("install.sh")}, false);
+    model->roots().tray().add({file("report.pdf"), file("install.sh")}, false);
     TrayView view(*model);
     showAt(view, {760, 150});
     TrayTile *report = view.tiles().first();
@@ -151,7 +151,7 @@ TEST_F(TrayPagesTest, TilesRemoveOpenAndDragOut)
     ASSERT_TRUE(child(script, "tileRemove")->isVisible());
     QTest::mouseClick(child<QWidget>(script, "tileRemove"), Qt::LeftButton);
     settle();
-    EXPECT_TRUE(model->tray().items().isEmpty());
+    EXPECT_TRUE(model->roots().tray().items().isEmpty());
 }
 
 TEST_F(TrayPagesTest, TheMoreMenuAndItsTools)
@@ -159,7 +159,7 @@ TEST_F(TrayPagesTest, TheMoreMenuAndItsTools)
     const QString out = homeDir() + "/Out";
     QDir().mkpath(out);
     setLaunchArguments({"-NotchTrayOutput", out});
-    model->tray().add({file("one.pdf", "%PDF")}, false);
+    model->roots().tray().add({file("one.pdf", "%PDF")}, false);
     TrayView view(*model);
     showAt(view, {760, 150});
     auto *actions = child<TrayActions>(&view, "trayActions");
@@ -167,8 +167,8 @@ TEST_F(TrayPagesTest, TheMoreMenuAndItsTools)
               (QStringList{"Zip", "-", "Copy All to Folder…", "Move All to Folder…", "-", "Clear Tray"}));
 
     actions->zip(actions->presentUrls());
-    QTRY_VERIFY(model->toast().has_value());
-    EXPECT_EQ(model->toast()->text, "one.zip is in Out");
+    QTRY_VERIFY(model->notices().toast().has_value());
+    EXPECT_EQ(model->notices().toast()->text, "one.zip is in Out");
     EXPECT_EQ(trayNames(), (QStringList{"one.pdf", "one.zip"}));
 
     // A transfer with a failure says how many, and they stay.
@@ -185,7 +185,7 @@ TEST_F(TrayPagesTest, TheMoreMenuAndItsTools)
     actions->dragAllSource()->dragRunner = [](const QList<QUrl> &) { return Qt::MoveAction; };
     dragOut(child(&view, "dragAll"), {50, 40});
     settle();
-    EXPECT_TRUE(model->tray().items().isEmpty());
+    EXPECT_TRUE(model->roots().tray().items().isEmpty());
 }
 
 TEST_F(TrayPagesTest, TheHomeCardShowsThePillAndTheTiles)
@@ -197,7 +197,7 @@ TEST_F(TrayPagesTest, TheHomeCardShowsThePillAndTheTiles)
     EXPECT_TRUE(child(card, "trayMiniEmpty")->isVisible());
     EXPECT_FALSE(child(card, "dragAllPill")->isVisible());
 
-    model->tray().add({file("a.txt"), file("b.txt"), file("c.txt")}, false);
+    model->roots().tray().add({file("a.txt"), file("b.txt"), file("c.txt")}, false);
     settle();
     EXPECT_TRUE(child(card, "dragAllPill")->isVisible());
     EXPECT_EQ(TrayMiniCard::pillText(3), "Drag all 3");
@@ -205,7 +205,7 @@ TEST_F(TrayPagesTest, TheHomeCardShowsThePillAndTheTiles)
 
     card->dragAllSource()->dragRunner = [](const QList<QUrl> &) { return Qt::CopyAction; };
     dragOut(child(card, "dragAllPill"), {20, 10});
-    EXPECT_EQ(model->tray().items().size(), 3) << "a copy keeps the tray";
+    EXPECT_EQ(model->roots().tray().items().size(), 3) << "a copy keeps the tray";
 }
 
 TEST_F(TrayPagesTest, DownloadsInBothForms)
@@ -271,8 +271,8 @@ TEST_F(TrayPagesTest, DropsLandInTheTrayOrTheNote)
     QMimeData picture;
     picture.setData("image/png", QByteArray("\x89PNG data"));
     EXPECT_TRUE(target.perform(picture));
-    ASSERT_EQ(model->tray().items().size(), 2);
-    const TrayItem copy = model->tray().items().last();
+    ASSERT_EQ(model->roots().tray().items().size(), 2);
+    const TrayItem copy = model->roots().tray().items().last();
     EXPECT_TRUE(copy.isOwnedCopy);
     EXPECT_EQ(QFileInfo(copy.path).fileName(), "Dropped File.png");
     EXPECT_TRUE(QDir(QDir::tempPath()).entryList({"tolvane-drop-*"}).isEmpty()) << "the temporary file is gone";

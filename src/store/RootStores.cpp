@@ -1,0 +1,29 @@
+#include "store/RootStores.h"
+
+RootStores::RootStores(const QString &dataFolder)
+    : m_folder(dataFolder)
+    , m_tray(dataFolder)
+    , m_timers(dataFolder)
+{
+    route(TrayStore::fileName, m_tray);
+    // The quick actions' list takes its place here once it exists; the model routes the
+    // clipboard history's.
+    route(TimerStore::fileName, m_timers.list());
+}
+
+void RootStores::flush()
+{
+    for (const Route &r : m_routes)
+        r.flush();
+}
+
+bool RootStores::reload(const QString &fileName)
+{
+    for (const Route &r : m_routes) {
+        if (r.fileName == fileName) {
+            r.reload();
+            return true;
+        }
+    }
+    return false;
+}
