@@ -15,8 +15,9 @@ const QString kService = QStringLiteral("org.freedesktop.FileManager1");
 class DBusFileReveal final : public FileReveal
 {
 public:
-    explicit DBusFileReveal(UrlOpener &fallback)
+    DBusFileReveal(UrlOpener &fallback, const QDBusConnection &bus)
         : m_fallback(fallback)
+        , m_bus(bus)
     {
     }
 
@@ -24,7 +25,7 @@ public:
     {
         if (paths.isEmpty())
             return false;
-        QDBusConnection bus = QDBusConnection::sessionBus();
+        QDBusConnection &bus = m_bus;
         QDBusConnectionInterface *names = bus.isConnected() ? bus.interface() : nullptr;
         if (names && (names->isServiceRegistered(kService).value() || names->activatableServiceNames().value().contains(kService))) {
             QStringList uris;
@@ -33,7 +34,7 @@ public:
             QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/FileManager1"),
                                                                kService, QStringLiteral("ShowItems"));
             call << uris << QString();
-            const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+            const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, 3000);
             if (reply.type() == QDBusMessage::ReplyMessage)
                 return true;
         }
@@ -42,11 +43,17 @@ public:
 
 private:
     UrlOpener &m_fallback;
+    QDBusConnection m_bus;
 };
 
 } // namespace
 
+std::unique_ptr<FileReveal> makeSystemFileReveal(UrlOpener &fallback, const QDBusConnection &bus)
+{
+    return std::make_unique<DBusFileReveal>(fallback, bus);
+}
+
 std::unique_ptr<FileReveal> makeSystemFileReveal(UrlOpener &fallback)
 {
-    return std::make_unique<DBusFileReveal>(fallback);
+    return makeSystemFileReveal(fallback, QDBusConnection::sessionBus());
 }

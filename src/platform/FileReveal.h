@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QDBusConnection;
 class UrlOpener;
 
 // Shows files selected in the file manager.
@@ -18,3 +19,4 @@ public:
 // org.freedesktop.FileManager1.ShowItems on the session bus; without that service the folder
 // of the first file opens through `fallback` (which the caller keeps alive).
 std::unique_ptr<FileReveal> makeSystemFileReveal(UrlOpener &fallback);
+std::unique_ptr<FileReveal> makeSystemFileReveal(UrlOpener &fallback, const QDBusConnection &bus);

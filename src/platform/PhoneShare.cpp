@@ -12,13 +12,18 @@ const QString kService = QStringLiteral("org.kde.kdeconnect");
 class KdeConnectShare final : public PhoneShare
 {
 public:
+    explicit KdeConnectShare(const QDBusConnection &bus)
+        : m_bus(bus)
+    {
+    }
+
     QList<Phone> phones() override
     {
         QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/modules/kdeconnect"),
                                                            QStringLiteral("org.kde.kdeconnect.daemon"),
                                                            QStringLiteral("deviceNames"));
         call << true << true; // reachable, paired
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
+        const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui, 2000);
         QList<Phone> out;
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return out;
@@ -43,15 +48,23 @@ public:
                 kService, QStringLiteral("/modules/kdeconnect/devices/") + phoneId + QStringLiteral("/share"),
                 QStringLiteral("org.kde.kdeconnect.device.share"), QStringLiteral("shareUrl"));
             call << file.toString(QUrl::FullyEncoded);
-            ok = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000).type() == QDBusMessage::ReplyMessage && ok;
+            ok = m_bus.call(call, QDBus::BlockWithGui, 3000).type() == QDBusMessage::ReplyMessage && ok;
         }
         return ok;
     }
+
+private:
+    QDBusConnection m_bus;
 };
 
 } // namespace
 
+std::unique_ptr<PhoneShare> makeSystemPhoneShare(const QDBusConnection &bus)
+{
+    return std::make_unique<KdeConnectShare>(bus);
+}
+
 std::unique_ptr<PhoneShare> makeSystemPhoneShare()
 {
-    return std::make_unique<KdeConnectShare>();
+    return makeSystemPhoneShare(QDBusConnection::sessionBus());
 }

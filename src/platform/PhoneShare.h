@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QDBusConnection;
+
 // The phones paired with this computer that files can be sent to.
 class PhoneShare
 {
@@ -25,3 +27,4 @@ public:
 
 // KDE Connect's daemon on the session bus and its share plugin.
 std::unique_ptr<PhoneShare> makeSystemPhoneShare();
+std::unique_ptr<PhoneShare> makeSystemPhoneShare(const QDBusConnection &bus);
