@@ -11,6 +11,7 @@
 #include "platform/Notifications.h"
 #include "platform/Paths.h"
 #include "platform/Pasteboard.h"
+#include "platform/Apertium.h"
 #include "platform/FileReveal.h"
 #include "platform/FrontmostApp.h"
 #include "platform/PhoneShare.h"
@@ -21,6 +22,7 @@
 #include "store/ReminderAlerts.h"
 #include "store/WorkspaceData.h"
 #include "tools/clipboard/ClipboardHistory.h"
+#include "tools/translate/Translator.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -76,6 +78,7 @@ AppServices AppServices::system()
     services.frontmostApp = makeSystemFrontmostApp();
     services.fileReveal = makeSystemFileReveal(*services.urlOpener);
     services.phoneShare = makeSystemPhoneShare();
+    services.translation = makeApertium();
     return services;
 }
 
@@ -92,8 +95,9 @@ AppModel::AppModel(AppServices services, QObject *parent)
     m_clipboard = std::make_unique<ClipboardHistory>(*m_services.pasteboard, m_services.frontmostApp.get(),
                                                      m_roots.folder());
     m_roots.addRoute(ClipboardHistory::fileName, [this] { m_clipboard->reload(); }, [this] { m_clipboard->flush(); });
-    // Quick actions, currency, calculator, pet and translator take their
-    // places before the eye breaks, text grab and toggles after, as their subsystems arrive.
+    // Quick actions, currency, calculator and pet take their places before the translator.
+    m_translator = std::make_unique<Translator>(m_services.translation.get());
+    // The eye breaks come next; text grab and the toggles after them, as their subsystems arrive.
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
     m_features = Feature::load();
     m_updates = std::make_unique<Updates>(*m_services.urlOpener);

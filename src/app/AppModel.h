@@ -29,6 +29,8 @@
 class AIConnect;
 class BreakTimer;
 class ClipboardHistory;
+class TranslationEngine;
+class Translator;
 class FocusLoop;
 class FolderWatcher;
 class FileReveal;
@@ -60,6 +62,8 @@ struct AppServices final
     // Showing files in the file manager, and the phones files can be sent to; either may be null.
     std::unique_ptr<FileReveal> fileReveal;
     std::unique_ptr<PhoneShare> phoneShare;
+    // Offline translation; null: the translator says it needs the apertium package.
+    std::unique_ptr<TranslationEngine> translation;
 
     AppServices();
     AppServices(AppServices &&) noexcept;
@@ -110,6 +114,7 @@ public:
     // The stores on the data folder's root files: tray, timers, and the downloads list.
     RootStores &roots() { return m_roots; }
     ClipboardHistory &clipboard() { return *m_clipboard; }
+    Translator &translator() { return *m_translator; }
     BreakTimer &breaks() { return *m_breaks; }
     // The focus loop over the timers and the eye breaks; built on first use.
     FocusLoop &focus();
@@ -298,6 +303,7 @@ private:
     Notices m_notices;
     RootStores m_roots;
     std::unique_ptr<ClipboardHistory> m_clipboard;
+    std::unique_ptr<Translator> m_translator;
     std::unique_ptr<BreakTimer> m_breaks;
     std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;

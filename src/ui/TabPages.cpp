@@ -8,6 +8,7 @@
 #include "ui/planner/reminders/RemindersView.h"
 #include "ui/planner/routines/RoutinesView.h"
 #include "ui/tools/clipboard/ClipboardView.h"
+#include "ui/tools/translate/TranslateView.h"
 #include "ui/tools/tray/DownloadsView.h"
 #include "ui/tools/tray/TrayView.h"
 #include "store/DownloadsStore.h"
@@ -45,6 +46,7 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::clipboard:
     case NotchTab::tray:
     case NotchTab::downloads:
+    case NotchTab::translate:
         return true;
     default:
         return false;
@@ -75,6 +77,9 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         break;
     case NotchTab::clipboard:
         page = new ClipboardView(model.clipboard(), false, parent);
+        break;
+    case NotchTab::translate:
+        page = new TranslateView(model.translator(), false, parent);
         break;
     case NotchTab::tray:
         page = new TrayView(model, parent);

@@ -9,6 +9,7 @@
 #include "ui/planner/reminders/ReminderCard.h"
 #include "store/WorkspaceData.h"
 #include "ui/tools/clipboard/ClipboardView.h"
+#include "ui/tools/translate/TranslateView.h"
 #include "ui/tools/tray/DownloadsView.h"
 #include "ui/tools/tray/TrayMiniCard.h"
 
@@ -44,6 +45,7 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::clipboard:
     case HomeBlock::tray:
     case HomeBlock::downloads:
+    case HomeBlock::translate:
         return true;
     default:
         return false;
@@ -105,6 +107,9 @@ void HomeBlockView::build()
     }
     case HomeBlock::clipboard:
         card = new ClipboardView(m_model.clipboard(), true, this);
+        break;
+    case HomeBlock::translate:
+        card = new TranslateView(m_model.translator(), true, this);
         break;
     case HomeBlock::tray:
         card = new TrayMiniCard(m_model, this);

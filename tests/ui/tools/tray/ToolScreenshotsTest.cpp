@@ -12,6 +12,9 @@
 #include "ui/tools/clipboard/ClipboardView.h"
 #include "ui/tools/tray/DownloadsView.h"
 #include "ui/tools/tray/TrayView.h"
+#include "ui/tools/translate/TranslateView.h"
+#include "platform/Apertium.h"
+#include "tools/translate/Translator.h"
 
 #include "PageTestSupport.h"
 
@@ -112,6 +115,31 @@ TEST_F(ToolScreenshotsTest, Clipboard)
     std::unique_ptr<QWidget> panel(notchPanel(view));
     ASSERT_TRUE(showPage(*panel, QSize(640, 300)));
     EXPECT_TRUE(save(panel.get(), QStringLiteral("clipboard.png")));
+}
+
+TEST_F(ToolScreenshotsTest, Translate)
+{
+    // Apertium's French to English pair, answering as it would.
+    class Engine final : public TranslationEngine
+    {
+    public:
+        bool isInstalled() override { return true; }
+        QList<Pair> pairs() override { return {{"fr", "en", "fra-eng"}, {"en", "fr", "eng-fra"}, {"es", "en", "spa-eng"}}; }
+        Availability status(const QString &, const QString &) override { return Availability::installed; }
+        void translate(const QString &, const QString &, const QString &, QObject *,
+                       std::function<void(const std::optional<QString> &, const QString &)> done) override
+        {
+            done(QStringLiteral("The meeting is moved to Thursday at ten o'clock."), QString());
+        }
+    } engine;
+    Translator translator(&engine, [](const QString &) { return std::optional<DetectedLanguage>(DetectedLanguage{"fr", 0.9}); });
+    translator.setTarget(QStringLiteral("en"));
+    translator.setInput(QStringLiteral("La réunion est déplacée à jeudi à dix heures."));
+    translator.schedule(true);
+    auto *view = new TranslateView(translator, false);
+    std::unique_ptr<QWidget> panel(notchPanel(view));
+    ASSERT_TRUE(showPage(*panel, QSize(760, 200)));
+    EXPECT_TRUE(save(panel.get(), QStringLiteral("translate.png")));
 }
 
 } // namespace
