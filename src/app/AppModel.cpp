@@ -25,6 +25,7 @@
 #include "tools/translate/Translator.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -82,13 +83,13 @@ AppServices AppServices::system()
     return services;
 }
 
-AppModel::AppModel(AppServices services, QObject *parent)
+AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
-    , m_roots(DataDirectory::path())
+    , m_roots(dataFolder)
 {
-    m_workspaces = loadWorkspaceList();
-    m_workspace = currentWorkspace();
+    m_workspaces = loadWorkspaceList(dataFolder);
+    m_workspace = currentWorkspace(dataFolder);
 
     if (!m_services.pasteboard)
         m_services.pasteboard = makeSystemPasteboard();
@@ -149,7 +150,7 @@ WorkspaceData *AppModel::space(const Workspace &workspace)
     const auto found = m_spaces.find(workspace.id);
     if (found != m_spaces.end())
         return found->second.get();
-    std::unique_ptr<WorkspaceData> data = WorkspaceData::open(workspace);
+    std::unique_ptr<WorkspaceData> data = WorkspaceData::open(dataFolder(), workspace);
     if (!data)
         return nullptr;
     WorkspaceData *raw = data.get();
@@ -195,7 +196,7 @@ void AppModel::createWorkspace(const QString &title)
     QList<Workspace> list = m_workspaces;
     list.append(created);
     setWorkspaces(list);
-    saveWorkspaceList(m_workspaces);
+    saveWorkspaceList(dataFolder(), m_workspaces);
     // Starting again hooks the new workspace's reminder list.
     reminderAlerts().start();
     switchWorkspace(created);
@@ -212,7 +213,7 @@ void AppModel::renameWorkspace(const QString &id, const QString &title)
     renamed.title = title;
     const Workspace entry = renamed;
     setWorkspaces(list);
-    saveWorkspaceList(m_workspaces);
+    saveWorkspaceList(dataFolder(), m_workspaces);
     if (m_workspace.id == id)
         setWorkspace(entry);
 }
@@ -238,16 +239,20 @@ void AppModel::deleteWorkspace(const Workspace &workspace)
     QList<Workspace> list = m_workspaces;
     list.removeAt(index);
     setWorkspaces(list);
-    saveWorkspaceList(m_workspaces);
+    saveWorkspaceList(dataFolder(), m_workspaces);
     reminderAlerts().reschedule();
 
     // Only a folder inside Workspaces/ is ever trashed: an id that is no folder name has none.
-    const QString folder = workspaceFolder(doomed.id);
+    const QString folder = workspaceFolder(dataFolder(), doomed.id);
     QString error;
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
         error = QStringLiteral("the workspace id is not a folder name");
-    else if (moveToTrash(folder, &error))
-        return;
+    } else {
+        // One that never had a folder sends an empty one, so the Trash always holds it.
+        QDir().mkpath(folder);
+        if (moveToTrash(folder, &error))
+            return;
+    }
     logLine(QStringLiteral("could not move workspace folder to the Trash: ") + error);
 }
 
@@ -308,7 +313,7 @@ void AppModel::dataFolderChanged(const QSet<QString> &paths)
         const QString name = QFileInfo(path).fileName();
         if (m_roots.reload(name))
             continue;
-        const std::optional<Workspace> owner = workspaceOwning(path, m_workspaces);
+        const std::optional<Workspace> owner = workspaceOwning(dataFolder(), path, m_workspaces);
         if (!owner)
             continue;
         const auto loaded = m_spaces.find(owner->id);
@@ -460,11 +465,15 @@ void AppModel::announceNewTabs(bool existingUser)
         if (usable)
             kept.append(tab);
     }
-    if (kept.isEmpty())
+    // Tabs nobody can use are known at once; the others once their notice has been seen.
+    if (kept.isEmpty()) {
+        markTabsKnown();
         return;
+    }
     const QString text = TabArrangement::newTabsText(kept, shownTabs());
-    later(newTabsNoticeDelayMs,
-          [text](AppModel &model) { model.m_notices.showToast(text, Notice::Tone::normal, 12); });
+    later(newTabsNoticeDelayMs, [text](AppModel &model) {
+        model.m_notices.showOnceToast(text, Notice::Tone::normal, 12, [] { markTabsKnown(); });
+    });
 }
 
 // --- Notices ----------------------------------------------------------------------------------
@@ -796,9 +805,9 @@ void AppModel::finishSetup()
         closeNotch();
     m_notices.showToast(QStringLiteral("You're set. Point at the notch anytime."), Notice::Tone::success, 6);
     QPointer<AppModel> self(this);
-    m_ai->announceIfNeeded(this, 7, [self](const QString &text) {
+    m_ai->announceIfNeeded(this, 7, [self](const QString &text, std::function<void()> seen) {
         if (self)
-            self->m_notices.showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
+            self->m_notices.showOnceToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds, std::move(seen));
     });
 }
 

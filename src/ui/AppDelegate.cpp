@@ -48,9 +48,9 @@ bool hookIsOn(const QString &key)
 
 } // namespace
 
-AppDelegate::AppDelegate(AppServices services, QObject *parent)
+AppDelegate::AppDelegate(const QString &dataFolder, AppServices services, QObject *parent)
     : QObject(parent)
-    , m_model(std::make_unique<AppModel>(std::move(services)))
+    , m_model(std::make_unique<AppModel>(dataFolder, std::move(services)))
 {
 }
 
@@ -127,9 +127,10 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // With no onboarding to show, the start is an existing user's.
     model.announceNewTabs(true);
-    model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text) {
+    model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text, std::function<void()> seen) {
         if (weakModel)
-            weakModel->notices().showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
+            weakModel->notices().showOnceToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds,
+                                               std::move(seen));
     });
     model.ai().repairAtLaunch();
 

@@ -12,6 +12,7 @@
 #include "ui/tools/tray/DownloadsView.h"
 #include "ui/tools/tray/TrayView.h"
 #include "store/DownloadsStore.h"
+#include "ui/planner/timers/BreakView.h"
 #include "store/TimerStore.h"
 #include "store/WorkspaceData.h"
 
@@ -47,6 +48,7 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::tray:
     case NotchTab::downloads:
     case NotchTab::translate:
+    case NotchTab::breaks:
         return true;
     default:
         return false;
@@ -87,6 +89,9 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
     case NotchTab::downloads:
         page = new DownloadsView(model.roots().downloads(), 2, model.services().urlOpener.get(),
                                  model.services().fileReveal.get(), parent);
+        break;
+    case NotchTab::breaks:
+        page = new BreakView(model.breaks(), false, parent);
         break;
     default:
         break;

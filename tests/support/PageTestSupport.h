@@ -53,7 +53,7 @@ inline QString screenshotFolder()
 }
 
 // The black notch panel a page sits in, for the screenshots.
-inline QWidget *notchPanel(QWidget *page)
+inline QWidget *notchScreenshotPanel(QWidget *page)
 {
     auto *panel = new QWidget;
     panel->setAutoFillBackground(true);

@@ -5,6 +5,7 @@
 #include "ui/planner/home/NoteCard.h"
 #include "ui/planner/home/TodoCard.h"
 #include "ui/planner/home/WeekRoutinesCard.h"
+#include "ui/planner/timers/BreakView.h"
 #include "ui/planner/timers/TimersCard.h"
 #include "ui/planner/reminders/ReminderCard.h"
 #include "store/WorkspaceData.h"
@@ -46,6 +47,7 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::tray:
     case HomeBlock::downloads:
     case HomeBlock::translate:
+    case HomeBlock::breaks:
         return true;
     default:
         return false;
@@ -117,6 +119,9 @@ void HomeBlockView::build()
     case HomeBlock::downloads:
         card = new DownloadsView(m_model.roots().downloads(), 1, m_model.services().urlOpener.get(),
                                  m_model.services().fileReveal.get(), this);
+        break;
+    case HomeBlock::breaks:
+        card = new BreakView(m_model.breaks(), true, this);
         break;
     default:
         break;

@@ -3,7 +3,8 @@
 #include "look/ContinuousShapes.h"
 #include "look/ControlPainting.h"
 #include "look/Theme.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
+#include "ui/controls/ThemedText.h"
 #include "ui/controls/CapsuleButton.h"
 #include "ui/planner/reminders/CountdownRow.h"
 #include "ui/controls/ElidedLabel.h"
@@ -106,16 +107,14 @@ ReminderCard::ReminderCard(ReminderStore &reminders, CountdownStore &countdowns,
     m_empty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     stack->addWidget(m_empty, 1);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("remindersList"));
     auto *list = new QWidget;
     list->setAttribute(Qt::WA_TranslucentBackground);
     m_listLayout = new QVBoxLayout(list);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(kRowSpacing);
     m_listLayout->addStretch(1);
-    m_scroll->setWidget(list);
-    makeQuietScrollArea(m_scroll);
+    m_scroll = quietScrollArea(list, this);
+    m_scroll->setObjectName(QStringLiteral("remindersList"));
     stack->addWidget(m_scroll, 1);
 
     connect(&m_reminders.list(), &StoredListSignals::itemsChanged, this, &ReminderCard::rebuildList);

@@ -7,7 +7,8 @@
 #include "tools/clipboard/TextTools.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/HintText.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
+#include "ui/controls/ThemedText.h"
 #include "ui/controls/ViewAnchor.h"
 
 #include <QBoxLayout>

@@ -4,7 +4,9 @@
 #include "look/Theme.h"
 #include "tools/clipboard/ClipboardHistory.h"
 #include "ui/controls/CapsuleOutline.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
+#include "ui/controls/ThemedText.h"
+#include "ui/controls/Retire.h"
 #include "ui/controls/QuietScrollArea.h"
 #include "ui/tools/clipboard/ClipRow.h"
 

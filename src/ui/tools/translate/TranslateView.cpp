@@ -4,7 +4,8 @@
 #include "tools/translate/Translator.h"
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/CopyListButton.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
+#include "ui/controls/ThemedText.h"
 #include "ui/controls/PillMenu.h"
 
 #include <QBoxLayout>

@@ -10,7 +10,8 @@
 #include "tools/tray/TrayMenu.h"
 #include "tools/tray/TrayTools.h"
 #include "ui/controls/CardBackground.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
+#include "ui/controls/ThemedText.h"
 #include "ui/controls/ViewAnchor.h"
 #include "ui/tools/tray/FileDragSource.h"
 

@@ -7,7 +7,7 @@
 #include "platform/UrlOpener.h"
 #include "store/TrayStore.h"
 #include "tools/tray/FileOpening.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
 #include "ui/tools/tray/FileDragSource.h"
 #include "ui/tools/tray/FileThumbnail.h"
 

@@ -7,7 +7,9 @@
 #include "store/TrayStore.h"
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/FlowLayout.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
+#include "ui/controls/ThemedText.h"
+#include "ui/controls/Retire.h"
 #include "ui/tools/tray/TrayActions.h"
 #include "ui/tools/tray/TrayTile.h"
 

@@ -78,7 +78,7 @@ TEST_F(ToolScreenshotsTest, Tray)
                        picture("Sketch.png", QColor(60, 40, 90), QColor(220, 90, 120)), file("Budget.xlsx")},
                       false);
     auto *view = new TrayView(*model);
-    std::unique_ptr<QWidget> panel(notchPanel(view));
+    std::unique_ptr<QWidget> panel(notchScreenshotPanel(view));
     ASSERT_TRUE(showPage(*panel, QSize(880, 190)));
     EXPECT_TRUE(save(panel.get(), QStringLiteral("tray.png")));
 }
@@ -96,7 +96,7 @@ TEST_F(ToolScreenshotsTest, Downloads)
     makeModel();
     model->roots().downloads().rescan();
     auto *view = new DownloadsView(model->roots().downloads(), 2, nullptr, nullptr);
-    std::unique_ptr<QWidget> panel(notchPanel(view));
+    std::unique_ptr<QWidget> panel(notchScreenshotPanel(view));
     ASSERT_TRUE(showPage(*panel, QSize(760, 190)));
     EXPECT_TRUE(save(panel.get(), QStringLiteral("downloads.png")));
 }
@@ -112,7 +112,7 @@ TEST_F(ToolScreenshotsTest, Clipboard)
         pasteboard.copy(QString::fromUtf8(text));
     history.setName(history.items().at(1).id, QStringLiteral("IBAN"));
     auto *view = new ClipboardView(history, false);
-    std::unique_ptr<QWidget> panel(notchPanel(view));
+    std::unique_ptr<QWidget> panel(notchScreenshotPanel(view));
     ASSERT_TRUE(showPage(*panel, QSize(640, 300)));
     EXPECT_TRUE(save(panel.get(), QStringLiteral("clipboard.png")));
 }
@@ -137,7 +137,7 @@ TEST_F(ToolScreenshotsTest, Translate)
     translator.setInput(QStringLiteral("La réunion est déplacée à jeudi à dix heures."));
     translator.schedule(true);
     auto *view = new TranslateView(translator, false);
-    std::unique_ptr<QWidget> panel(notchPanel(view));
+    std::unique_ptr<QWidget> panel(notchScreenshotPanel(view));
     ASSERT_TRUE(showPage(*panel, QSize(760, 200)));
     EXPECT_TRUE(save(panel.get(), QStringLiteral("translate.png")));
 }

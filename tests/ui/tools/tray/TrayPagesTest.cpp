@@ -290,10 +290,10 @@ TEST_F(TrayPagesTest, DropsLandInTheTrayOrTheNote)
 
 TEST_F(TrayPagesTest, TabsAndHomeBlocksHaveTheirPages)
 {
-    for (const NotchTab tab : {NotchTab::tray, NotchTab::downloads}) {
+    for (const auto &[tab, name] : {std::pair{NotchTab::tray, "trayView"}, {NotchTab::downloads, "downloadsView"}}) {
         EXPECT_TRUE(hasTabPage(tab));
         std::unique_ptr<QWidget> page(makeTabPage(tab, *model));
-        EXPECT_NE(page->objectName(), "tabTitle");
+        EXPECT_EQ(page->objectName(), QString::fromLatin1(name));
     }
     for (const HomeBlock block : {HomeBlock::tray, HomeBlock::downloads}) {
         EXPECT_TRUE(hasHomeCard(block));
