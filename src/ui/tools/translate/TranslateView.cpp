@@ -44,6 +44,28 @@ private:
     QColor m_color;
 };
 
+// The swap button's disc: white at 8 % with the rim stroke.
+class SwapDisc final : public QWidget
+{
+public:
+    explicit SwapDisc(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(26, 26);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
+        p.setBrush(Theme::hover());
+        p.setPen(QPen(Theme::edge().brush(r), 0.5));
+        p.drawEllipse(r);
+    }
+};
+
 QWidget *hairline(QWidget *parent)
 {
     auto *line = new QWidget(parent);
@@ -136,7 +158,8 @@ TranslateView::TranslateView(Translator &translator, bool compact, QWidget *pare
     inputColumn->addWidget(m_input, 1);
 
     // Swap.
-    m_swap = new SymbolButton(QStringLiteral("arrow.left.arrow.right"), 11, QSize(26, 26), this);
+    auto *disc = new SwapDisc(this);
+    m_swap = new SymbolButton(QStringLiteral("arrow.left.arrow.right"), 11, QSize(26, 26), disc);
     m_swap->setObjectName(QStringLiteral("translateSwap"));
     m_swap->setColor(Theme::text());
     m_swap->setToolTip(QStringLiteral("Swap languages"));
@@ -184,7 +207,7 @@ TranslateView::TranslateView(Translator &translator, bool compact, QWidget *pare
         auto *divider = new QHBoxLayout;
         divider->setSpacing(8);
         divider->addWidget(hairline(card), 1);
-        divider->addWidget(m_swap);
+        divider->addWidget(disc);
         divider->addWidget(hairline(card), 1);
         column->addLayout(divider);
         column->addWidget(outputBox, 1);
@@ -199,7 +222,7 @@ TranslateView::TranslateView(Translator &translator, bool compact, QWidget *pare
         inputColumn->setContentsMargins(12, 12, 12, 12);
         outputColumn->setContentsMargins(12, 12, 12, 12);
         row->addWidget(inputBox, 1);
-        row->addWidget(m_swap, 0, Qt::AlignVCenter);
+        row->addWidget(disc, 0, Qt::AlignVCenter);
         row->addWidget(outputBox, 1);
         outer->addLayout(row);
     }
