@@ -14,7 +14,9 @@
 #include "ui/tools/tray/TrayTile.h"
 
 #include <QBoxLayout>
+#include <QDragEnterEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -175,6 +177,10 @@ TrayView::TrayView(AppModel &model, QWidget *parent)
     phone->addWidget(m_phoneMessage);
     phone->addStretch(1);
     m_phoneCard->installEventFilter(this);
+    m_phoneCard->setAcceptDrops(true);
+    m_phoneHighlight = new DropHighlight(m_phoneCard);
+    m_phoneHighlight->setFilled(false);
+    m_phoneHighlight->hide();
     row->addWidget(m_phoneCard);
 
     // Looked up once, when the page is first built.
@@ -191,17 +197,10 @@ TrayView::TrayView(AppModel &model, QWidget *parent)
 
 void TrayView::sendToPhone()
 {
-    PhoneShare *share = m_model.services().phoneShare.get();
-    const QList<PhoneShare::Phone> phones = share ? share->phones() : QList<PhoneShare::Phone>{};
-    if (phones.isEmpty()) {
-        m_model.notices().showToast(QStringLiteral("No phone is paired in KDE Connect"), Notice::Tone::normal, 5);
-        return;
-    }
     QList<QUrl> urls;
     for (const TrayItem &item : m_model.roots().tray().presentItems())
         urls.append(QUrl::fromLocalFile(item.path));
-    if (!urls.isEmpty())
-        share->send(phones.first().id, urls);
+    sendFiles(urls);
 }
 
 void TrayView::rebuild()
@@ -237,11 +236,70 @@ void TrayView::rebuild()
     }
     for (TrayTile *tile : std::as_const(m_tiles))
         tile->show();
-    m_phoneMessage->setText(phoneMessage(int(tray.presentItems().size()), false, m_hasPhone));
+    m_phoneMessage->setText(phoneMessage(int(tray.presentItems().size()), m_phoneTargeted, m_hasPhone));
+}
+
+QList<QUrl> TrayView::droppedFiles(const QMimeData &mime)
+{
+    QList<QUrl> files;
+    for (const QUrl &url : mime.urls()) {
+        if (url.isLocalFile())
+            files.append(url);
+    }
+    return files;
+}
+
+void TrayView::setPhoneTargeted(bool on)
+{
+    m_phoneTargeted = on;
+    m_phoneHighlight->setVisible(on);
+    m_phoneHighlight->raise();
+    m_phoneMessage->setText(phoneMessage(int(m_model.roots().tray().presentItems().size()), on, m_hasPhone));
+    setLabelColor(m_phoneMessage, on ? Theme::text() : Theme::secondaryText());
+}
+
+void TrayView::sendFiles(const QList<QUrl> &files)
+{
+    PhoneShare *share = m_model.services().phoneShare.get();
+    const QList<PhoneShare::Phone> phones = share ? share->phones() : QList<PhoneShare::Phone>{};
+    if (phones.isEmpty()) {
+        m_model.notices().showToast(QStringLiteral("No phone is paired in KDE Connect"), Notice::Tone::normal, 5);
+        return;
+    }
+    if (!files.isEmpty())
+        share->send(phones.first().id, files);
 }
 
 bool TrayView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_phoneCard) {
+        switch (event->type()) {
+        case QEvent::DragEnter: {
+            // Only files are sent; they are not added to the tray.
+            auto *e = static_cast<QDragEnterEvent *>(event);
+            if (droppedFiles(*e->mimeData()).isEmpty()) {
+                e->ignore();
+                return true;
+            }
+            setPhoneTargeted(true);
+            e->acceptProposedAction();
+            return true;
+        }
+        case QEvent::DragLeave:
+            setPhoneTargeted(false);
+            return true;
+        case QEvent::Drop: {
+            auto *e = static_cast<QDropEvent *>(event);
+            setPhoneTargeted(false);
+            const QList<QUrl> files = droppedFiles(*e->mimeData());
+            e->acceptProposedAction();
+            sendFiles(files);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
     if (watched == m_phoneCard && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (!m_model.roots().tray().presentItems().isEmpty() || !m_hasPhone)

@@ -7,6 +7,8 @@
 class AppModel;
 class QBoxLayout;
 class QLabel;
+class QMimeData;
+class QUrl;
 class QScrollArea;
 class TrayActions;
 class TrayTile;
@@ -44,12 +46,17 @@ public:
     static QString phoneMessage(int present, bool targeted, bool hasPhone);
     // Sends the present files to the first paired phone; without one it says so.
     void sendToPhone();
+    // Sends files to the first paired phone; without one it says so and sends nothing.
+    void sendFiles(const QList<QUrl> &files);
+    // The local files of a drop on the phone card.
+    static QList<QUrl> droppedFiles(const QMimeData &mime);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
+    void setPhoneTargeted(bool on);
 
     AppModel &m_model;
     QWidget *m_empty;
@@ -62,6 +69,8 @@ private:
     DropHighlight *m_highlight;
     QList<TrayTile *> m_tiles;
     bool m_hasPhone = false;
+    bool m_phoneTargeted = false;
+    DropHighlight *m_phoneHighlight;
 };
 
 // A builder shared with the Home card: one tile per tray item, in tray order.

@@ -1,4 +1,5 @@
 #include "app/AppModel.h"
+#include "platform/PhoneShare.h"
 #include "store/DownloadsStore.h"
 #include "store/NoteStore.h"
 #include "store/TrayStore.h"
@@ -286,6 +287,57 @@ TEST_F(TrayPagesTest, DropsLandInTheTrayOrTheNote)
     DragSourceDelegate::shared().setDragging(true);
     EXPECT_FALSE(target.perform(files)) << "the tray's own drag never lands";
     DragSourceDelegate::shared().setDragging(false);
+}
+
+class FakePhones final : public PhoneShare
+{
+public:
+    QList<Phone> phones() override { return paired; }
+    bool send(const QString &id, const QList<QUrl> &files) override
+    {
+        for (const QUrl &f : files)
+            sent.append(id + ':' + QFileInfo(f.toLocalFile()).fileName());
+        return true;
+    }
+    QList<Phone> paired;
+    QStringList sent;
+};
+
+TEST_F(TrayPagesTest, ThePhoneCardSendsDroppedFilesAndTheTray)
+{
+    auto phones = std::make_unique<FakePhones>();
+    FakePhones *fake = phones.get();
+    fake->paired = {{"p1", "Pixel"}};
+    model->services().phoneShare = std::move(phones);
+    model->roots().tray().add({file("in-tray.pdf")}, false);
+    TrayView view(*model);
+    showAt(view, {760, 150});
+    QWidget *card = child(&view, "phoneCard");
+    EXPECT_EQ(child<QLabel>(&view, "phoneMessage")->text(), "Drop files, or click to send the tray (1)");
+
+    QMimeData mime;
+    mime.setUrls({file("a.png"), file("b.pdf")});
+    QDragEnterEvent enter(card->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(card, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(child<QLabel>(&view, "phoneMessage")->text(), "Drop to send");
+    QDropEvent drop(QPointF(card->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(card, &drop);
+    EXPECT_EQ(fake->sent, (QStringList{"p1:a.png", "p1:b.pdf"}));
+    EXPECT_EQ(model->roots().tray().items().size(), 1) << "dropped files are sent, not kept";
+
+    QMimeData text;
+    text.setText("just words");
+    QDragEnterEvent words(card->rect().center(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(card, &words);
+    EXPECT_FALSE(words.isAccepted());
+
+    view.sendToPhone();
+    EXPECT_EQ(fake->sent.last(), "p1:in-tray.pdf");
+    fake->paired.clear();
+    view.sendToPhone();
+    ASSERT_TRUE(model->notices().toast().has_value());
+    EXPECT_EQ(model->notices().toast()->text, "No phone is paired in KDE Connect");
 }
 
 TEST_F(TrayPagesTest, TabsAndHomeBlocksHaveTheirPages)
