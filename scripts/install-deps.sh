@@ -11,7 +11,7 @@ packages=(
   xvfb xauth x11-utils dbus dbus-x11
   libx11-dev libxext-dev libxi-dev libxfixes-dev libxss-dev libxtst-dev
   libsqlite3-dev
-  libarchive-dev libcld2-dev
+  libarchive-dev libheif-dev libcld2-dev
   fonts-material-design-icons-iconfont
   nodejs npm
 )

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <libheif/heif.h>
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -114,6 +116,20 @@ TEST_F(TrayToolsTest, PicturesAreReencodedAndNonPicturesSkipped)
     ASSERT_EQ(converted.size(), 1);
     EXPECT_EQ(QImageReader(converted.first()).size(), QSize(4000, 3000));
     EXPECT_TRUE(TrayTools::reencodeImages({text, bare}, 0, QString(), "png", 90, out).isEmpty());
+
+    // HEIC keeps the picture's own size; read back through libheif.
+    const QStringList heic = TrayTools::reencodeImages({photo}, 0, QString(), "heic", 90, out);
+    ASSERT_EQ(heic.size(), 1);
+    EXPECT_EQ(QFileInfo(heic.first()).fileName(), "photo.heic");
+    heif_context *context = heif_context_alloc();
+    ASSERT_EQ(heif_context_read_from_file(context, QFile::encodeName(heic.first()).constData(), nullptr).code,
+              heif_error_Ok);
+    heif_image_handle *handle = nullptr;
+    ASSERT_EQ(heif_context_get_primary_image_handle(context, &handle).code, heif_error_Ok);
+    EXPECT_EQ(heif_image_handle_get_width(handle), 4000);
+    EXPECT_EQ(heif_image_handle_get_height(handle), 3000);
+    heif_image_handle_release(handle);
+    heif_context_free(context);
 }
 
 TEST_F(TrayToolsTest, VideosGoThroughFfmpegAndAFailureLeavesNothing)
