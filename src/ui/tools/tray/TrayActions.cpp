@@ -243,11 +243,16 @@ QList<MenuEntry> TrayActions::shareEntries()
     if (urls.isEmpty())
         return {};
     QList<MenuEntry> entries;
-    entries.append(MenuEntry::action(QStringLiteral("Email…"), [urls] {
+    AppModel *model = &m_model;
+    entries.append(MenuEntry::action(QStringLiteral("Email…"), [urls, model] {
         QStringList args;
         for (const QUrl &url : urls)
             args << QStringLiteral("--attach") << url.toLocalFile();
-        ProcessRunner::run(QStringLiteral("xdg-email"), args, 30);
+        ProcessRunner::run(QStringLiteral("xdg-email"), args, 30, model, [model](const ProcessResult &result) {
+            if (result.status != 0)
+                model->notices().showToast(QStringLiteral("Couldn't start an email with the files"),
+                                           Notice::Tone::normal, 5);
+        });
     }));
     if (PhoneShare *share = m_model.services().phoneShare.get()) {
         for (const PhoneShare::Phone &phone : share->phones()) {
