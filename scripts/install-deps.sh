@@ -12,6 +12,7 @@ packages=(
   libx11-dev libxext-dev libxi-dev libxfixes-dev libxss-dev libxtst-dev
   libsqlite3-dev
   libarchive-dev libheif-dev libcld2-dev
+  libglib2.0-dev libicu-dev gsettings-desktop-schemas libglib2.0-bin
   fonts-material-design-icons-iconfont
   nodejs npm
 )

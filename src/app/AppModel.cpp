@@ -4,7 +4,12 @@
 #include "command/AIConnect.h"
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
+#include "platform/AppLauncher.h"
+#include "platform/Bluetooth.h"
+#include "platform/DesktopSettings.h"
 #include "platform/IdleTime.h"
+#include "platform/ScreenSaverInhibitor.h"
+#include "platform/WindowCloser.h"
 #include "platform/Defaults.h"
 #include "platform/LoginItems.h"
 #include "platform/Log.h"
@@ -23,6 +28,13 @@
 #include "store/WorkspaceData.h"
 #include "tools/clipboard/ClipboardHistory.h"
 #include "tools/translate/Translator.h"
+#include "tools/background/BackgroundScanner.h"
+#include "tools/calculator/Calculator.h"
+#include "tools/currency/CurrencyRates.h"
+#include "tools/quickactions/QuickActions.h"
+#include "tools/toggles/QuickToggles.h"
+
+#include <QDBusConnection>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,6 +92,11 @@ AppServices AppServices::system()
     services.fileReveal = makeSystemFileReveal(*services.urlOpener);
     services.phoneShare = makeSystemPhoneShare();
     services.translation = makeApertium();
+    services.appLauncher = makeSystemAppLauncher();
+    services.screenSaver = makeSystemScreenSaverInhibitor(QDBusConnection::sessionBus());
+    services.desktopSettings = makeSystemDesktopSettings(QDBusConnection::sessionBus());
+    services.bluetooth = makeSystemBluetooth(QDBusConnection::systemBus());
+    services.windowCloser = makeSystemWindowCloser();
     return services;
 }
 
@@ -90,20 +107,27 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
 {
     m_workspaces = loadWorkspaceList(dataFolder);
     m_workspace = currentWorkspace(dataFolder);
+    fillMissingServices();
 
+    m_quickActions = std::make_unique<QuickActions>(m_roots.quickActions(), *m_services.urlOpener,
+                                                    *m_services.appLauncher);
     if (!m_services.pasteboard)
         m_services.pasteboard = makeSystemPasteboard();
     m_clipboard = std::make_unique<ClipboardHistory>(*m_services.pasteboard, m_services.frontmostApp.get(),
                                                      m_roots.folder());
     m_roots.addRoute(ClipboardHistory::fileName, [this] { m_clipboard->reload(); }, [this] { m_clipboard->flush(); });
-    // Quick actions, currency, calculator and pet take their places before the translator.
+    m_currency = std::make_unique<CurrencyRates>();
+    m_calculator = std::make_unique<Calculator>();
+    // The pet comes between the calculator and the translator once it exists.
     m_translator = std::make_unique<Translator>(m_services.translation.get());
-    // The eye breaks come next; text grab and the toggles after them, as their subsystems arrive.
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
+    // Text grab comes before the toggles.
+    m_toggles = std::make_unique<QuickToggles>(*m_services.screenSaver, *m_services.desktopSettings,
+                                               *m_services.bluetooth);
     m_features = Feature::load();
     m_updates = std::make_unique<Updates>(*m_services.urlOpener);
-    // The agent monitor, the two chats and the background scanner come between the downloads
-    // and the AI connection.
+    // The agent monitor and the two chats come before the background scanner.
+    m_background = std::make_unique<BackgroundScanner>(*m_services.windowCloser);
     m_ai = std::make_unique<AIConnect>();
     m_ai->refresh();
     // Then the calendar, now playing and media shortcuts, and the notch geometry; with no screen
@@ -114,6 +138,22 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     m_homeBlocks = loadHomeBlocks();
 
     connect(&m_look, &LookSettings::placementAssigned, this, &AppModel::placementAssigned);
+}
+
+void AppModel::fillMissingServices()
+{
+    // A bus of that name is never connected: the services then answer from no bus at all.
+    const QDBusConnection noBus(QStringLiteral("ombrel-no-bus"));
+    if (!m_services.appLauncher)
+        m_services.appLauncher = makeSystemAppLauncher();
+    if (!m_services.screenSaver)
+        m_services.screenSaver = makeSystemScreenSaverInhibitor(noBus);
+    if (!m_services.desktopSettings)
+        m_services.desktopSettings = makeSystemDesktopSettings(noBus);
+    if (!m_services.bluetooth)
+        m_services.bluetooth = makeSystemBluetooth(noBus);
+    if (!m_services.windowCloser)
+        m_services.windowCloser = makeSystemWindowCloser();
 }
 
 AppModel::~AppModel()
@@ -551,9 +591,13 @@ QStringList AppModel::quitWarnings()
 
 std::optional<ClosedMark> AppModel::closedMark() const
 {
-    // A meeting about to start ranks first once the calendar exists; the playing track and
-    // keep-awake follow the timer once now playing and the toggles exist.
-    return runningTimerMark(m_roots.timers().items());
+    // A meeting about to start ranks first once the calendar exists; the playing track comes
+    // between the timer and keep-awake once now playing exists.
+    if (auto timer = runningTimerMark(m_roots.timers().items()))
+        return timer;
+    if (m_toggles && m_toggles->isAwake())
+        return ClosedMark::forAwake(m_toggles->awakeUntil());
+    return std::nullopt;
 }
 
 std::optional<QString> AppModel::closedMarkText(const ClosedMark &mark) const

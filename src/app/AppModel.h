@@ -27,10 +27,20 @@
 #include <optional>
 
 class AIConnect;
+class AppLauncher;
+class BackgroundScanner;
+class Bluetooth;
 class BreakTimer;
 class ClipboardHistory;
 class TranslationEngine;
 class Translator;
+class Calculator;
+class CurrencyRates;
+class DesktopSettings;
+class QuickActions;
+class QuickToggles;
+class ScreenSaverInhibitor;
+class WindowCloser;
 class FocusLoop;
 class FolderWatcher;
 class FileReveal;
@@ -64,6 +74,13 @@ struct AppServices final
     std::unique_ptr<PhoneShare> phoneShare;
     // Offline translation; null: the translator says it needs the apertium package.
     std::unique_ptr<TranslationEngine> translation;
+    // What the tools switch and start. The model puts the system's own, on no bus, in place of
+    // any left null.
+    std::unique_ptr<AppLauncher> appLauncher;
+    std::unique_ptr<ScreenSaverInhibitor> screenSaver;
+    std::unique_ptr<DesktopSettings> desktopSettings;
+    std::unique_ptr<Bluetooth> bluetooth;
+    std::unique_ptr<WindowCloser> windowCloser;
 
     AppServices();
     AppServices(AppServices &&) noexcept;
@@ -117,6 +134,11 @@ public:
     RootStores &roots() { return m_roots; }
     ClipboardHistory &clipboard() { return *m_clipboard; }
     Translator &translator() { return *m_translator; }
+    QuickActions &quickActions() { return *m_quickActions; }
+    CurrencyRates &currency() { return *m_currency; }
+    Calculator &calculator() { return *m_calculator; }
+    QuickToggles &toggles() { return *m_toggles; }
+    BackgroundScanner &background() { return *m_background; }
     BreakTimer &breaks() { return *m_breaks; }
     // The focus loop over the timers and the eye breaks; built on first use.
     FocusLoop &focus();
@@ -283,6 +305,7 @@ Q_SIGNALS:
     void talkKeyChanged();
 
 private:
+    void fillMissingServices();
     void expandedChanged(bool old);
     void startLingering();
     void placementAssigned();
@@ -306,7 +329,12 @@ private:
     RootStores m_roots;
     std::unique_ptr<ClipboardHistory> m_clipboard;
     std::unique_ptr<Translator> m_translator;
+    std::unique_ptr<QuickActions> m_quickActions;
+    std::unique_ptr<CurrencyRates> m_currency;
+    std::unique_ptr<Calculator> m_calculator;
     std::unique_ptr<BreakTimer> m_breaks;
+    std::unique_ptr<QuickToggles> m_toggles;
+    std::unique_ptr<BackgroundScanner> m_background;
     std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;
     std::unique_ptr<Updates> m_updates;

@@ -3,11 +3,12 @@
 RootStores::RootStores(const QString &dataFolder)
     : m_folder(dataFolder)
     , m_tray(dataFolder)
+    , m_quickActions(QStringLiteral("quick-actions.json"), dataFolder)
     , m_timers(dataFolder)
 {
     route(TrayStore::fileName, m_tray);
-    // The quick actions' list takes its place here once it exists; the model routes the
-    // clipboard history's.
+    route(QStringLiteral("quick-actions.json"), m_quickActions);
+    // The model routes the clipboard history's list, which needs the clipboard.
     route(TimerStore::fileName, m_timers.list());
 }
 

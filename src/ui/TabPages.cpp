@@ -12,6 +12,10 @@
 #include "ui/tools/tray/DownloadsView.h"
 #include "ui/tools/tray/TrayView.h"
 #include "store/DownloadsStore.h"
+#include "ui/tools/calculator/CalculatorView.h"
+#include "ui/tools/currency/CurrencyView.h"
+#include "ui/tools/quickactions/ShortcutsView.h"
+#include "ui/tools/toggles/TogglesView.h"
 #include "ui/planner/timers/BreakView.h"
 #include "store/TimerStore.h"
 #include "store/WorkspaceData.h"
@@ -48,6 +52,10 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::tray:
     case NotchTab::downloads:
     case NotchTab::translate:
+    case NotchTab::calculator:
+    case NotchTab::currency:
+    case NotchTab::shortcuts:
+    case NotchTab::toggles:
     case NotchTab::breaks:
         return true;
     default:
@@ -89,6 +97,18 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
     case NotchTab::downloads:
         page = new DownloadsView(model.roots().downloads(), 2, model.services().urlOpener.get(),
                                  model.services().fileReveal.get(), parent);
+        break;
+    case NotchTab::calculator:
+        page = new CalculatorView(model.calculator(), false, parent);
+        break;
+    case NotchTab::currency:
+        page = new CurrencyView(model.currency(), false, parent);
+        break;
+    case NotchTab::shortcuts:
+        page = new ShortcutsView(model, false, parent);
+        break;
+    case NotchTab::toggles:
+        page = new TogglesView(model.toggles(), false, parent);
         break;
     case NotchTab::breaks:
         page = new BreakView(model.breaks(), false, parent);
