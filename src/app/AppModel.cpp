@@ -15,12 +15,19 @@
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Paths.h"
+#include "platform/Pasteboard.h"
+#include "platform/Apertium.h"
+#include "platform/FileReveal.h"
+#include "platform/FrontmostApp.h"
+#include "platform/PhoneShare.h"
 #include "platform/SessionEvents.h"
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/WorkspaceData.h"
+#include "tools/clipboard/ClipboardHistory.h"
+#include "tools/translate/Translator.h"
 #include "tools/background/BackgroundScanner.h"
 #include "tools/calculator/Calculator.h"
 #include "tools/currency/CurrencyRates.h"
@@ -80,6 +87,11 @@ AppServices AppServices::system()
     services.loginItems = makeAutostartLoginItems(QCoreApplication::applicationFilePath());
     services.idleTime = makeSystemIdleTime();
     services.sessionEvents = makeSystemSessionEvents();
+    services.pasteboard = makeSystemPasteboard();
+    services.frontmostApp = makeSystemFrontmostApp();
+    services.fileReveal = makeSystemFileReveal(*services.urlOpener);
+    services.phoneShare = makeSystemPhoneShare();
+    services.translation = makeApertium();
     services.appLauncher = makeSystemAppLauncher();
     services.screenSaver = makeSystemScreenSaverInhibitor(QDBusConnection::sessionBus());
     services.desktopSettings = makeSystemDesktopSettings(QDBusConnection::sessionBus());
@@ -99,10 +111,15 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
 
     m_quickActions = std::make_unique<QuickActions>(m_roots.quickActions(), *m_services.urlOpener,
                                                     *m_services.appLauncher);
-    // The clipboard history comes before the currency, the pet and the translator after the
-    // calculator, as their subsystems arrive.
+    if (!m_services.pasteboard)
+        m_services.pasteboard = makeSystemPasteboard();
+    m_clipboard = std::make_unique<ClipboardHistory>(*m_services.pasteboard, m_services.frontmostApp.get(),
+                                                     m_roots.folder());
+    m_roots.addRoute(ClipboardHistory::fileName, [this] { m_clipboard->reload(); }, [this] { m_clipboard->flush(); });
     m_currency = std::make_unique<CurrencyRates>();
     m_calculator = std::make_unique<Calculator>();
+    // The pet comes between the calculator and the translator once it exists.
+    m_translator = std::make_unique<Translator>(m_services.translation.get());
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
     // Text grab comes before the toggles.
     m_toggles = std::make_unique<QuickToggles>(*m_services.screenSaver, *m_services.desktopSettings,
@@ -380,6 +397,10 @@ void AppModel::applyFeatures()
 {
     // The services behind agents, meetings, media and clipboard start and stop before the eye
     // breaks, text grab after, once they exist.
+    if (m_features.contains(Feature::clipboard))
+        m_clipboard->start();
+    else
+        m_clipboard->stop();
     if (m_features.contains(Feature::breaks))
         m_breaks->startRunning();
     else

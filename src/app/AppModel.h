@@ -31,6 +31,9 @@ class AppLauncher;
 class BackgroundScanner;
 class Bluetooth;
 class BreakTimer;
+class ClipboardHistory;
+class TranslationEngine;
+class Translator;
 class Calculator;
 class CurrencyRates;
 class DesktopSettings;
@@ -40,9 +43,13 @@ class ScreenSaverInhibitor;
 class WindowCloser;
 class FocusLoop;
 class FolderWatcher;
+class FileReveal;
+class FrontmostApp;
 class IdleTime;
 class LoginItems;
 class Notifications;
+class Pasteboard;
+class PhoneShare;
 class ReminderAlerts;
 class SessionEvents;
 class Updates;
@@ -59,6 +66,14 @@ struct AppServices final
     // What the eye breaks read: idle time at a due moment, and wake-ups. Either may be null.
     std::unique_ptr<IdleTime> idleTime;
     std::unique_ptr<SessionEvents> sessionEvents;
+    // The clipboard (null: the system's) and the frontmost app of the clipboard history.
+    std::unique_ptr<Pasteboard> pasteboard;
+    std::unique_ptr<FrontmostApp> frontmostApp;
+    // Showing files in the file manager, and the phones files can be sent to; either may be null.
+    std::unique_ptr<FileReveal> fileReveal;
+    std::unique_ptr<PhoneShare> phoneShare;
+    // Offline translation; null: the translator says it needs the apertium package.
+    std::unique_ptr<TranslationEngine> translation;
     // What the tools switch and start. The model puts the system's own, on no bus, in place of
     // any left null.
     std::unique_ptr<AppLauncher> appLauncher;
@@ -117,6 +132,8 @@ public:
 
     // The stores on the data folder's root files: tray, timers, and the downloads list.
     RootStores &roots() { return m_roots; }
+    ClipboardHistory &clipboard() { return *m_clipboard; }
+    Translator &translator() { return *m_translator; }
     QuickActions &quickActions() { return *m_quickActions; }
     CurrencyRates &currency() { return *m_currency; }
     Calculator &calculator() { return *m_calculator; }
@@ -310,6 +327,8 @@ private:
     TabArrangement m_tabs;
     Notices m_notices;
     RootStores m_roots;
+    std::unique_ptr<ClipboardHistory> m_clipboard;
+    std::unique_ptr<Translator> m_translator;
     std::unique_ptr<QuickActions> m_quickActions;
     std::unique_ptr<CurrencyRates> m_currency;
     std::unique_ptr<Calculator> m_calculator;
