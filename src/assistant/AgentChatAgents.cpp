@@ -134,7 +134,7 @@ void AgentChat::watchSignIn(Provider provider)
         self->m_checkedAt.remove(provider);
         self->checkReadiness();
         if (const auto next = weakTick.lock())
-            self->m_signInWatch.start(kWatchTickMs, *next);
+            self->m_signInWatch.start(kWatchTickMs, [next] { (*next)(); });
     };
     // The tick holds itself only through the pending work, so a finished watch frees it.
     m_signInWatch.start(kWatchTickMs, [tick] { (*tick)(); });
