@@ -13,11 +13,8 @@
 #include "platform/SessionEvents.h"
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
-#include "store/DownloadsStore.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
-#include "store/TimerStore.h"
-#include "store/TrayStore.h"
 #include "store/WorkspaceData.h"
 
 #include <QCoreApplication>
@@ -33,29 +30,6 @@ QPointer<AppModel> g_running;
 
 const QString kWorkspaceKey = QStringLiteral("workspace");
 const QString kAskQuitKey = QStringLiteral("NotchAskQuit");
-const QString kPlacementKey = QStringLiteral("notchPlacement");
-const QString kEdgeHiddenKey = QStringLiteral("edgeHidden");
-const QString kAppearanceKey = QStringLiteral("appearance");
-const QString kPauseForGamesKey = QStringLiteral("pauseForGames");
-const QString kPauseOverFullScreenKey = QStringLiteral("pauseOverFullScreen");
-const QString kGlowKey = QStringLiteral("notchGlow");
-const QString kTimerWaveKey = QStringLiteral("timerWave");
-const QString kDockDisplayKey = QStringLiteral("dockDisplay");
-const QString kIslandNamesKey = QStringLiteral("islandNames");
-const QString kMediaWaveKey = QStringLiteral("mediaWave");
-
-// What a Boolean setting holds when it holds one: the words the settings write, or a number.
-bool textIsBoolean(const QString &text)
-{
-    const QString t = text.trimmed();
-    for (const char *word : {"true", "false", "YES", "NO"}) {
-        if (t.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    bool ok = false;
-    t.toDouble(&ok);
-    return ok;
-}
 
 // Test switches that change behaviour count only when given on the command line, never from a
 // settings file that something else could have written.
@@ -99,21 +73,16 @@ AppServices AppServices::system()
 AppModel::AppModel(AppServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_roots(DataDirectory::path())
 {
-    Defaults &standard = Defaults::standard();
-    Defaults &suite = Defaults::suite();
-
     m_workspaces = loadWorkspaceList();
     m_workspace = currentWorkspace();
 
-    m_tray = std::make_unique<TrayStore>(DataDirectory::path());
     // Quick actions, clipboard history, currency, calculator, pet and translator take their
     // places before the eye breaks, text grab and toggles after, as their subsystems arrive.
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
     m_features = Feature::load();
     m_updates = std::make_unique<Updates>(*m_services.urlOpener);
-    m_timers = std::make_unique<TimerStore>(DataDirectory::path());
-    m_downloads = std::make_unique<DownloadsStore>();
     // The agent monitor, the two chats and the background scanner come between the downloads
     // and the AI connection.
     m_ai = std::make_unique<AIConnect>();
@@ -123,24 +92,9 @@ AppModel::AppModel(AppServices services, QObject *parent)
     m_geometry = NotchGeometry::current().value_or(NotchGeometry{});
 
     m_askingQuit = launchSwitch(kAskQuitKey);
-    m_edgeHidden = suite.boolean(kEdgeHiddenKey);
-    m_placement = notchPlacementFromRawValue(suite.string(kPlacementKey).value_or(QString()))
-                      .value_or(NotchPlacement::automatic);
-
-    m_appearance = standard.string(kAppearanceKey) == QStringLiteral("glass") ? NotchAppearance::glass
-                                                                             : NotchAppearance::black;
-    const auto games = suite.string(kPauseForGamesKey);
-    m_pausesForGames = games && textIsBoolean(*games) ? textIsTrue(*games) : true;
-    m_pausesOverFullScreen = suite.boolean(kPauseOverFullScreenKey);
-    m_showsGlow = boolDefaultingToTrue(kGlowKey);
-    m_showsTimerWave = boolDefaultingToTrue(kTimerWaveKey);
-    m_showsDockDisplay = standard.boolean(kDockDisplayKey);
-    m_showsIslandNames = boolDefaultingToTrue(kIslandNamesKey);
-    m_showsMediaWave = boolDefaultingToTrue(kMediaWaveKey);
-
     m_homeBlocks = loadHomeBlocks();
-    m_tabOrder = loadTabOrder();
-    m_hiddenTabs = loadHiddenTabs();
+
+    connect(&m_look, &LookSettings::placementAssigned, this, &AppModel::placementAssigned);
 }
 
 AppModel::~AppModel()
@@ -301,7 +255,7 @@ ReminderAlerts &AppModel::reminderAlerts()
             if (self)
                 self->timerDone(timer);
         };
-        m_reminderAlerts = std::make_unique<ReminderAlerts>(std::move(stores), *m_timers,
+        m_reminderAlerts = std::make_unique<ReminderAlerts>(std::move(stores), m_roots.timers(),
                                                             *m_services.notifications, std::move(due),
                                                             std::move(done));
     }
@@ -311,7 +265,7 @@ ReminderAlerts &AppModel::reminderAlerts()
 FocusLoop &AppModel::focus()
 {
     if (!m_focus)
-        m_focus = std::make_unique<FocusLoop>(*m_timers, *m_breaks);
+        m_focus = std::make_unique<FocusLoop>(m_roots.timers(), *m_breaks);
     return *m_focus;
 }
 
@@ -322,7 +276,7 @@ FolderWatcher &AppModel::dataWatcher()
     if (!m_dataWatcher) {
         QPointer<AppModel> self(this);
         m_dataWatcher = std::make_unique<FolderWatcher>(
-            QStringList{DataDirectory::path()}, dataWatchLatency, [self](const QSet<QString> &paths) {
+            QStringList{m_roots.folder()}, dataWatchLatency, [self](const QSet<QString> &paths) {
                 if (self)
                     self->dataFolderChanged(paths);
             });
@@ -334,15 +288,8 @@ void AppModel::dataFolderChanged(const QSet<QString> &paths)
 {
     for (const QString &path : paths) {
         const QString name = QFileInfo(path).fileName();
-        if (name == TrayStore::fileName) {
-            m_tray->reload();
+        if (m_roots.reload(name))
             continue;
-        }
-        if (name == TimerStore::fileName) {
-            m_timers->list().reload();
-            continue;
-        }
-        // quick-actions.json and clipboard.json go to their lists once those stores exist.
         const std::optional<Workspace> owner = workspaceOwning(path, m_workspaces);
         if (!owner)
             continue;
@@ -358,9 +305,7 @@ void AppModel::saveAll()
 {
     for (auto &[id, data] : m_spaces)
         flushSpace(*data);
-    m_tray->flush();
-    // The quick actions' and the clipboard history's lists flush here once they exist.
-    m_timers->list().flush();
+    m_roots.flush();
 }
 
 // --- Features, tabs and home blocks -----------------------------------------------------------
@@ -429,32 +374,6 @@ void AppModel::setVisibleHomeBlocks(const QList<HomeBlock> &blocks)
     setHomeBlocks(next);
 }
 
-void AppModel::setTabOrder(const QList<NotchTab> &order)
-{
-    const bool changed = order != m_tabOrder;
-    m_tabOrder = order;
-    saveTabLists(m_tabOrder, m_hiddenTabs);
-    if (changed)
-        Q_EMIT tabOrderChanged();
-}
-
-void AppModel::setHiddenTabs(const QSet<NotchTab> &hidden)
-{
-    const bool changed = hidden != m_hiddenTabs;
-    m_hiddenTabs = hidden;
-    saveTabLists(m_tabOrder, m_hiddenTabs);
-    if (changed)
-        Q_EMIT hiddenTabsChanged();
-}
-
-void AppModel::setNewTabs(const QSet<NotchTab> &tabs)
-{
-    if (tabs == m_newTabs)
-        return;
-    m_newTabs = tabs;
-    Q_EMIT newTabsChanged();
-}
-
 bool AppModel::isTabAvailable(NotchTab tab) const
 {
     if (tab == NotchTab::home)
@@ -465,27 +384,7 @@ bool AppModel::isTabAvailable(NotchTab tab) const
 
 QList<NotchTab> AppModel::visibleTabs() const
 {
-    QList<NotchTab> visible;
-    for (const NotchTab tab : m_tabOrder) {
-        if (!m_hiddenTabs.contains(tab) && isTabAvailable(tab))
-            visible.append(tab);
-    }
-    return visible;
-}
-
-int AppModel::maxTabsFor(bool atScreenEdge, bool hasNotch, double notchWidth)
-{
-    if (atScreenEdge)
-        return 12;
-    if (!hasNotch)
-        return 18;
-    const double w = notchWidth + 12;
-    if (w <= 0)
-        return 18;
-    const double side = (692 - w) * 0.5;
-    const int left = std::max(0, static_cast<int>(std::floor((side + 2) / 28)));
-    const int right = std::max(0, static_cast<int>(std::floor((side - 168 - 8 + 2) / 28)));
-    return left + right;
+    return m_tabs.visible([this](NotchTab tab) { return isTabAvailable(tab); });
 }
 
 bool AppModel::atScreenEdge() const
@@ -495,7 +394,7 @@ bool AppModel::atScreenEdge() const
 
 int AppModel::maxTabs() const
 {
-    return maxTabsFor(atScreenEdge(), m_geometry.hasNotch, m_geometry.notchSize.width());
+    return TabArrangement::maxTabsFor(atScreenEdge(), m_geometry.hasNotch, m_geometry.notchSize.width());
 }
 
 QList<NotchTab> AppModel::shownTabs() const
@@ -505,21 +404,7 @@ QList<NotchTab> AppModel::shownTabs() const
 
 void AppModel::setVisibleTabs(const QList<NotchTab> &tabs)
 {
-    const QList<NotchTab> keep = tabs.mid(0, maxTabs());
-    QSet<NotchTab> hidden;
-    for (const NotchTab tab : NotchTab::allCases()) {
-        if (keep.contains(tab))
-            continue;
-        if (isTabAvailable(tab) || m_hiddenTabs.contains(tab))
-            hidden.insert(tab);
-    }
-    QList<NotchTab> order = keep;
-    for (const NotchTab tab : m_tabOrder) {
-        if (!keep.contains(tab))
-            order.append(tab);
-    }
-    setHiddenTabs(hidden);
-    setTabOrder(order);
+    m_tabs.setVisible(tabs, maxTabs(), [this](NotchTab tab) { return isTabAvailable(tab); });
 }
 
 void AppModel::selectTab(NotchTab tab)
@@ -536,26 +421,10 @@ NotchTab AppModel::shownTab() const
     return shown.isEmpty() ? NotchTab(NotchTab::home) : shown.first();
 }
 
-QString AppModel::newTabsText(const QList<NotchTab> &kept, const QList<NotchTab> &shown)
-{
-    QStringList names;
-    bool allShown = true;
-    for (const NotchTab tab : kept) {
-        names.append(tab.title());
-        allShown = allShown && shown.contains(tab);
-    }
-    const QString joined = names.join(QStringLiteral(", "));
-    if (allShown)
-        return QStringLiteral("New in the notch: ") + joined;
-    return QStringLiteral("New: ") + joined + QStringLiteral(" \u00B7 add ")
-        + (kept.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))
-        + QStringLiteral(" in Customize Notch");
-}
-
 void AppModel::announceNewTabs(bool existingUser)
 {
     const NewTabsFound found = mergeNewTabs(existingUser);
-    setNewTabs(found.newTabs);
+    m_tabs.setNewTabs(found.newTabs);
     QList<NotchTab> kept;
     for (const NotchTab tab : found.found) {
         bool usable = false;
@@ -571,72 +440,19 @@ void AppModel::announceNewTabs(bool existingUser)
     }
     if (kept.isEmpty())
         return;
-    const QString text = newTabsText(kept, shownTabs());
-    later(newTabsNoticeDelayMs, [text](AppModel &model) { model.showToast(text, Notice::Tone::normal, 12); });
+    const QString text = TabArrangement::newTabsText(kept, shownTabs());
+    later(newTabsNoticeDelayMs,
+          [text](AppModel &model) { model.m_notices.showToast(text, Notice::Tone::normal, 12); });
 }
 
 // --- Notices ----------------------------------------------------------------------------------
-
-void AppModel::setToast(const std::optional<Notice> &toast)
-{
-    if (toast == m_toast)
-        return;
-    m_toast = toast;
-    Q_EMIT toastChanged();
-}
-
-void AppModel::setAlerts(const QList<Notice> &alerts)
-{
-    if (alerts == m_alerts)
-        return;
-    m_alerts = alerts;
-    Q_EMIT alertsChanged();
-}
-
-void AppModel::showToast(const QString &text, Notice::Tone tone, double seconds)
-{
-    const Notice notice{text, tone, std::nullopt};
-    setToast(notice);
-    if (seconds > 0) {
-        later(static_cast<qint64>(std::llround(seconds * 1000.0)), [notice](AppModel &model) {
-            if (model.m_toast == notice)
-                model.setToast(std::nullopt);
-        });
-    }
-}
-
-void AppModel::postAlert(const QString &text, const std::optional<QString> &symbol)
-{
-    const bool listed = std::any_of(m_alerts.cbegin(), m_alerts.cend(),
-                                    [&](const Notice &n) { return n.text == text; });
-    if (listed)
-        return;
-    QList<Notice> alerts = m_alerts;
-    alerts.append(Notice{text, Notice::Tone::attention, symbol});
-    setAlerts(alerts);
-}
-
-void AppModel::removeAlerts(const std::function<bool(const Notice &)> &test)
-{
-    QList<Notice> kept;
-    for (const Notice &notice : m_alerts) {
-        if (!test(notice))
-            kept.append(notice);
-    }
-    setAlerts(kept);
-}
-
-std::optional<Notice> AppModel::currentNotice() const
-{
-    return ::currentNotice(m_toast, m_alerts);
-}
 
 void AppModel::reminderDue(const Reminder &reminder, const Workspace &workspace)
 {
     QString text = reminder.title;
     if (workspace.id != m_workspace.id && m_workspaces.size() >= 2)
         text += QStringLiteral(" \u00B7 ") + workspace.title;
-    postAlert(text, QStringLiteral("alarm.fill"));
+    m_notices.postAlert(text, QStringLiteral("alarm.fill"));
 }
 
 void AppModel::timerDone(const CountdownTimer &timer)
@@ -646,7 +462,7 @@ void AppModel::timerDone(const CountdownTimer &timer)
         return;
     const QString text = timer.title.isEmpty() ? QStringLiteral("Timer done")
                                                : timer.title + QStringLiteral(" \u00B7 done");
-    postAlert(text, QStringLiteral("timer"));
+    m_notices.postAlert(text, QStringLiteral("timer"));
 }
 
 // --- Quit question ----------------------------------------------------------------------------
@@ -697,7 +513,7 @@ QStringList AppModel::quitWarnings()
     QList<Reminder> reminders;
     if (WorkspaceData *current = currentSpace())
         reminders = current->reminders().list().items();
-    return quitWarningLines(working, m_timers->items(), reminders, Clock::instance().now());
+    return quitWarningLines(working, m_roots.timers().items(), reminders, Clock::instance().now());
 }
 
 // --- Closed notch -----------------------------------------------------------------------------
@@ -706,7 +522,7 @@ std::optional<ClosedMark> AppModel::closedMark() const
 {
     // A meeting about to start ranks first once the calendar exists; the playing track and
     // keep-awake follow the timer once now playing and the toggles exist.
-    return runningTimerMark(m_timers->items());
+    return runningTimerMark(m_roots.timers().items());
 }
 
 std::optional<QString> AppModel::closedMarkText(const ClosedMark &mark) const
@@ -726,8 +542,8 @@ ClosedItems AppModel::closedItems() const
     if (items.mark)
         items.markText = closedMarkText(*items.mark);
     if (items.mark)
-        items.markName = closedMarkName(*items.mark, m_geometry.hasNotch, m_showsIslandNames);
-    items.mediaWave = m_showsMediaWave;
+        items.markName = closedMarkName(*items.mark, m_geometry.hasNotch, m_look.isOn(Look::showsIslandNames));
+    items.mediaWave = m_look.isOn(Look::showsMediaWave);
     // Agents at work and the pet join these once their subsystems exist.
     return items;
 }
@@ -751,12 +567,12 @@ QRectF AppModel::closedHoverRect() const
     const QRectF screen = g.screenFrame;
     const double nw = g.notchSize.width();
     const double nh = g.notchSize.height();
-    const bool notice = currentNotice().has_value();
+    const bool notice = m_notices.current().has_value();
 
     if (g.edge) {
         const QRectF panel = g.panelFrame(m_windowExtra);
         // Only a rim shows of a tucked handle; the handle's marks keep it out once they exist.
-        const bool tucked = m_edgeHidden && !m_edgeLingering && !notice;
+        const bool tucked = m_look.isOn(Look::edgeHidden) && !m_edgeLingering && !notice;
         const double w = tucked ? 15 : 46;
         const double h = 58 + 40;
         const double x = *g.edge == PanelEdge::right ? screen.x() + screen.width() - w : screen.x();
@@ -815,15 +631,15 @@ void AppModel::expandedChanged(bool old)
 {
     if (!m_isExpanded)
         setAskingQuit(false);
-    if (m_isExpanded && !m_alerts.isEmpty())
-        setAlerts({});
+    if (m_isExpanded && !m_notices.alerts().isEmpty())
+        m_notices.setAlerts({});
     if (old != m_isExpanded)
         m_pickedTab.reset();
     if (m_isExpanded)
         setUpdateSeen(true);
     else
         setShowsUpdateNotes(false);
-    if (old && !m_isExpanded && m_edgeHidden && atScreenEdge())
+    if (old && !m_isExpanded && m_look.isOn(Look::edgeHidden) && atScreenEdge())
         startLingering();
 }
 
@@ -956,29 +772,18 @@ void AppModel::finishSetup()
     setIsSettingUp(false);
     if (closeNotch)
         closeNotch();
-    showToast(QStringLiteral("You're set. Point at the notch anytime."), Notice::Tone::success, 6);
+    m_notices.showToast(QStringLiteral("You're set. Point at the notch anytime."), Notice::Tone::success, 6);
     QPointer<AppModel> self(this);
     m_ai->announceIfNeeded(this, 7, [self](const QString &text) {
         if (self)
-            self->showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
+            self->m_notices.showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
     });
 }
 
 // --- Look and placement -----------------------------------------------------------------------
 
-bool AppModel::boolDefaultingToTrue(const QString &key)
+void AppModel::placementAssigned()
 {
-    const Defaults &standard = Defaults::standard();
-    return standard.contains(key) ? standard.boolean(key) : true;
-}
-
-void AppModel::setPlacement(NotchPlacement placement)
-{
-    if (placement != m_placement) {
-        m_placement = placement;
-        Q_EMIT placementChanged();
-    }
-    Defaults::suite().setString(kPlacementKey, rawValue(placement));
     if (placeNotch) {
         placeNotch();
     } else if (const auto geometry = NotchGeometry::current(m_geometry.displayID)) {
@@ -991,86 +796,4 @@ void AppModel::setPlacement(NotchPlacement placement)
                 model.openNotch();
         });
     }
-}
-
-void AppModel::setEdgeHidden(bool on)
-{
-    if (on != m_edgeHidden) {
-        m_edgeHidden = on;
-        Q_EMIT edgeHiddenChanged();
-    }
-    Defaults::suite().setBoolean(kEdgeHiddenKey, on);
-}
-
-void AppModel::setAppearance(NotchAppearance appearance)
-{
-    if (appearance != m_appearance) {
-        m_appearance = appearance;
-        Q_EMIT appearanceChanged();
-    }
-    Defaults::standard().setString(kAppearanceKey, rawValue(appearance));
-}
-
-void AppModel::setPausesForGames(bool on)
-{
-    if (on != m_pausesForGames) {
-        m_pausesForGames = on;
-        Q_EMIT pausesForGamesChanged();
-    }
-    Defaults::suite().setBoolean(kPauseForGamesKey, on);
-}
-
-void AppModel::setPausesOverFullScreen(bool on)
-{
-    if (on != m_pausesOverFullScreen) {
-        m_pausesOverFullScreen = on;
-        Q_EMIT pausesOverFullScreenChanged();
-    }
-    Defaults::suite().setBoolean(kPauseOverFullScreenKey, on);
-}
-
-void AppModel::setShowsGlow(bool on)
-{
-    if (on != m_showsGlow) {
-        m_showsGlow = on;
-        Q_EMIT showsGlowChanged();
-    }
-    Defaults::standard().setBoolean(kGlowKey, on);
-}
-
-void AppModel::setShowsTimerWave(bool on)
-{
-    if (on != m_showsTimerWave) {
-        m_showsTimerWave = on;
-        Q_EMIT showsTimerWaveChanged();
-    }
-    Defaults::standard().setBoolean(kTimerWaveKey, on);
-}
-
-void AppModel::setShowsDockDisplay(bool on)
-{
-    if (on != m_showsDockDisplay) {
-        m_showsDockDisplay = on;
-        Q_EMIT showsDockDisplayChanged();
-    }
-    Defaults::standard().setBoolean(kDockDisplayKey, on);
-    // The tray-icon display follows the value here once it exists.
-}
-
-void AppModel::setShowsIslandNames(bool on)
-{
-    if (on != m_showsIslandNames) {
-        m_showsIslandNames = on;
-        Q_EMIT showsIslandNamesChanged();
-    }
-    Defaults::standard().setBoolean(kIslandNamesKey, on);
-}
-
-void AppModel::setShowsMediaWave(bool on)
-{
-    if (on != m_showsMediaWave) {
-        m_showsMediaWave = on;
-        Q_EMIT showsMediaWaveChanged();
-    }
-    Defaults::standard().setBoolean(kMediaWaveKey, on);
 }

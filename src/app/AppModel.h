@@ -2,13 +2,16 @@
 
 #include "app/ClosedNotch.h"
 #include "app/Feature.h"
+#include "app/LookSettings.h"
 #include "app/Notice.h"
+#include "app/Notices.h"
+#include "app/TabArrangement.h"
 #include "notch/NotchGeometry.h"
-#include "notch/NotchPlacement.h"
 #include "notch/NotchTab.h"
 #include "planner/HomeBlock.h"
 #include "platform/Clock.h"
 #include "store/Reminder.h"
+#include "store/RootStores.h"
 #include "store/Workspace.h"
 
 #include <QList>
@@ -25,7 +28,6 @@
 
 class AIConnect;
 class BreakTimer;
-class DownloadsStore;
 class FocusLoop;
 class FolderWatcher;
 class IdleTime;
@@ -33,8 +35,6 @@ class LoginItems;
 class Notifications;
 class ReminderAlerts;
 class SessionEvents;
-class TimerStore;
-class TrayStore;
 class Updates;
 class UrlOpener;
 class WorkspaceData;
@@ -58,9 +58,11 @@ struct AppServices final
     static AppServices system();
 };
 
-// The hub of the running app: owns every store and service for the life of the process, the
-// notch's interface state and the look and placement settings. Main thread only. Each
-// observable member has a getter, a setter that notifies only on a change, and a signal.
+// The hub of the running app: owns every store and service for the life of the process and the
+// notch's interface state. Each concern is a member object of its own (the look settings, the
+// tab arrangement, the notices, the root stores, each workspace's data), reached through its
+// getter; a new subsystem adds a member, not setters here. Main thread only. Each observable
+// state of its own has a getter, a setter that notifies only on a change, and a signal.
 class AppModel final : public QObject
 {
     Q_OBJECT
@@ -94,13 +96,12 @@ public:
 
     // --- Stores and services ----------------------------------------------------------------
 
-    TrayStore &tray() { return *m_tray; }
+    // The stores on the data folder's root files: tray, timers, and the downloads list.
+    RootStores &roots() { return m_roots; }
     BreakTimer &breaks() { return *m_breaks; }
     // The focus loop over the timers and the eye breaks; built on first use.
     FocusLoop &focus();
     Updates &updates() { return *m_updates; }
-    TimerStore &timers() { return *m_timers; }
-    DownloadsStore &downloads() { return *m_downloads; }
     AIConnect &ai() { return *m_ai; }
     AppServices &services() { return m_services; }
 
@@ -114,7 +115,7 @@ public:
     void dataFolderChanged(const QSet<QString> &paths);
 
     // Every pending save written now: each loaded workspace (its to-do draft committed first),
-    // then the shared stores.
+    // then the root stores.
     void saveAll();
 
     // --- Features, tabs and home blocks -----------------------------------------------------
@@ -131,20 +132,14 @@ public:
     QList<HomeBlock> visibleHomeBlocks() const;
     void setVisibleHomeBlocks(const QList<HomeBlock> &blocks);
 
-    const QList<NotchTab> &tabOrder() const { return m_tabOrder; }
-    const QSet<NotchTab> &hiddenTabs() const { return m_hiddenTabs; }
-    // Every assignment saves both tab lists, also of an equal value.
-    void setTabOrder(const QList<NotchTab> &order);
-    void setHiddenTabs(const QSet<NotchTab> &hidden);
-    const QSet<NotchTab> &newTabs() const { return m_newTabs; }
-    void setNewTabs(const QSet<NotchTab> &tabs);
+    // The order, the hidden and the new tabs; what follows joins them with the features, the
+    // home blocks and the geometry.
+    TabArrangement &tabArrangement() { return m_tabs; }
+    const TabArrangement &tabArrangement() const { return m_tabs; }
 
     bool isTabAvailable(NotchTab tab) const;
     QList<NotchTab> visibleTabs() const;
     int maxTabs() const;
-    // How many tab buttons fit: 12 at a screen edge, 18 without a real notch, else what fits
-    // beside a notch `notchWidth` wide in the 692-point header.
-    static int maxTabsFor(bool atScreenEdge, bool hasNotch, double notchWidth);
     // The first maxTabs of the visible tabs.
     QList<NotchTab> shownTabs() const;
     void setVisibleTabs(const QList<NotchTab> &tabs);
@@ -154,24 +149,11 @@ public:
 
     // The new-tab notice after a start (toast 2 s later).
     void announceNewTabs(bool existingUser);
-    // The text of that notice for the kept tabs, given the tabs shown now.
-    static QString newTabsText(const QList<NotchTab> &kept, const QList<NotchTab> &shown);
 
     // --- Notices ----------------------------------------------------------------------------
 
-    const std::optional<Notice> &toast() const { return m_toast; }
-    void setToast(const std::optional<Notice> &toast);
-    const QList<Notice> &alerts() const { return m_alerts; }
-    void setAlerts(const QList<Notice> &alerts);
-
-    // Replaces the toast; it ends after `seconds` unless a different toast took its place
-    // (0 or less: it stays until replaced).
-    void showToast(const QString &text, Notice::Tone tone, double seconds);
-    // Adds an attention alert unless one with the same text waits already.
-    void postAlert(const QString &text, const std::optional<QString> &symbol);
-    // Takes out every alert that passes the test, keeping the others in order.
-    void removeAlerts(const std::function<bool(const Notice &)> &test);
-    std::optional<Notice> currentNotice() const;
+    Notices &notices() { return m_notices; }
+    const Notices &notices() const { return m_notices; }
 
     // What the reminder and timer alerts report while the app runs.
     void reminderDue(const Reminder &reminder, const Workspace &workspace);
@@ -248,31 +230,12 @@ public:
     std::function<void(bool floating)> setNoteFloating;
     std::function<void(std::optional<NotchTab>)> showNotch;
 
-    // --- Look and placement (written through on every assignment) ---------------------------
+    // --- Look and placement -----------------------------------------------------------------
 
-    NotchPlacement placement() const { return m_placement; }
-    void setPlacement(NotchPlacement placement);
-    bool edgeHidden() const { return m_edgeHidden; }
-    void setEdgeHidden(bool on);
-    NotchAppearance appearance() const { return m_appearance; }
-    void setAppearance(NotchAppearance appearance);
-    bool pausesForGames() const { return m_pausesForGames; }
-    void setPausesForGames(bool on);
-    bool pausesOverFullScreen() const { return m_pausesOverFullScreen; }
-    void setPausesOverFullScreen(bool on);
-    bool showsGlow() const { return m_showsGlow; }
-    void setShowsGlow(bool on);
-    bool showsTimerWave() const { return m_showsTimerWave; }
-    void setShowsTimerWave(bool on);
-    bool showsDockDisplay() const { return m_showsDockDisplay; }
-    void setShowsDockDisplay(bool on);
-    bool showsIslandNames() const { return m_showsIslandNames; }
-    void setShowsIslandNames(bool on);
-    bool showsMediaWave() const { return m_showsMediaWave; }
-    void setShowsMediaWave(bool on);
-
-    // True when the standard settings hold nothing for the key, else its Boolean reading.
-    static bool boolDefaultingToTrue(const QString &key);
+    // Every assignment of the placement also places the panel again (and, during setup,
+    // reopens it).
+    LookSettings &look() { return m_look; }
+    const LookSettings &look() const { return m_look; }
 
     static constexpr qint64 lingerMs = 1600;
     static constexpr qint64 newTabsNoticeDelayMs = 2000;
@@ -284,11 +247,6 @@ Q_SIGNALS:
     void workspaceChanged();
     void featuresChanged();
     void homeBlocksChanged();
-    void tabOrderChanged();
-    void hiddenTabsChanged();
-    void newTabsChanged();
-    void toastChanged();
-    void alertsChanged();
     void askingQuitChanged();
     void geometryChanged();
     void isExpandedChanged();
@@ -302,22 +260,13 @@ Q_SIGNALS:
     void updateSeenChanged();
     void showsUpdateNotesChanged();
     void edgeLingeringChanged();
-    void placementChanged();
-    void edgeHiddenChanged();
-    void appearanceChanged();
-    void pausesForGamesChanged();
-    void pausesOverFullScreenChanged();
-    void showsGlowChanged();
-    void showsTimerWaveChanged();
-    void showsDockDisplayChanged();
-    void showsIslandNamesChanged();
-    void showsMediaWaveChanged();
     // Features were applied; the hands-free voice registers or drops its talk key again.
     void talkKeyChanged();
 
 private:
     void expandedChanged(bool old);
     void startLingering();
+    void placementAssigned();
     // The panel stands at a screen edge.
     bool atScreenEdge() const;
     void flushSpace(WorkspaceData &data);
@@ -332,13 +281,14 @@ private:
     std::map<QString, std::unique_ptr<WorkspaceData>> m_spaces;
     Workspace m_workspace;
 
-    std::unique_ptr<TrayStore> m_tray;
+    LookSettings m_look;
+    TabArrangement m_tabs;
+    Notices m_notices;
+    RootStores m_roots;
     std::unique_ptr<BreakTimer> m_breaks;
     std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;
     std::unique_ptr<Updates> m_updates;
-    std::unique_ptr<TimerStore> m_timers;
-    std::unique_ptr<DownloadsStore> m_downloads;
     std::unique_ptr<AIConnect> m_ai;
 
     NotchGeometry m_geometry;
@@ -352,26 +302,11 @@ private:
     bool m_isDropTargeted = false;
     bool m_isSettingUp = false;
     double m_windowExtra = 0;
-    bool m_edgeHidden = false;
     bool m_edgeLingering = false;
     ScheduledWork m_lingerEnd;
-    NotchPlacement m_placement = NotchPlacement::automatic;
     bool m_setupStartedAtPlace = true;
     SetupStep m_setupStep = SetupStep::place;
-    NotchAppearance m_appearance = NotchAppearance::black;
-    bool m_pausesForGames = true;
-    bool m_pausesOverFullScreen = false;
-    bool m_showsGlow = true;
-    bool m_showsTimerWave = true;
-    bool m_showsDockDisplay = false;
-    bool m_showsIslandNames = true;
-    bool m_showsMediaWave = true;
-    std::optional<Notice> m_toast;
-    QList<Notice> m_alerts;
     std::unique_ptr<FolderWatcher> m_dataWatcher;
     std::unique_ptr<ReminderAlerts> m_reminderAlerts;
     QList<HomeBlock> m_homeBlocks;
-    QSet<NotchTab> m_newTabs;
-    QList<NotchTab> m_tabOrder;
-    QSet<NotchTab> m_hiddenTabs;
 };

@@ -57,7 +57,7 @@ TabMarks tabMarks(NotchTab tab, AppModel &model)
             marks.alert = hasOverdueReminder(space->reminders().list().items(), Clock::instance().now());
         break;
     case NotchTab::tray:
-        if (const auto count = model.tray().items().size(); count != 0)
+        if (const auto count = model.roots().tray().items().size(); count != 0)
             marks.badge = int(count);
         break;
     default:

@@ -77,7 +77,7 @@ NotchController::NotchController(AppModel &model, NotchWindow &window, Services 
           [this] { return m_model.closedSideRect(); },
           [this] {
               return m_services.hoverPaused
-                  && m_services.hoverPaused(m_model.pausesForGames(), m_model.pausesOverFullScreen(),
+                  && m_services.hoverPaused(m_model.look().isOn(Look::pausesForGames), m_model.look().isOn(Look::pausesOverFullScreen),
                                             m_model.geometry().screenFrame);
           },
           [this] { return m_window.pointer(); },
@@ -108,15 +108,18 @@ NotchController::NotchController(AppModel &model, NotchWindow &window, Services 
     };
 
     // The hover rectangle follows the closed notch's look; the panel height follows the chats.
-    for (auto signal : {&AppModel::geometryChanged, &AppModel::toastChanged, &AppModel::alertsChanged,
-                        &AppModel::edgeHiddenChanged, &AppModel::edgeLingeringChanged, &AppModel::featuresChanged,
-                        &AppModel::showsMediaWaveChanged, &AppModel::showsIslandNamesChanged})
+    for (auto signal : {&AppModel::geometryChanged, &AppModel::edgeLingeringChanged, &AppModel::featuresChanged})
         connect(&m_model, signal, this, &NotchController::refreshHoverArea);
-    connect(&m_model.timers().list(), &StoredListSignals::itemsChanged, this, &NotchController::refreshHoverArea);
+    for (auto signal : {&Notices::toastChanged, &Notices::alertsChanged})
+        connect(&m_model.notices(), signal, this, &NotchController::refreshHoverArea);
+    m_model.look().onChange({Look::edgeHidden, Look::showsMediaWave, Look::showsIslandNames}, this,
+                            &NotchController::refreshHoverArea);
+    connect(&m_model.roots().timers().list(), &StoredListSignals::itemsChanged, this,
+            &NotchController::refreshHoverArea);
     for (auto signal : {&AppModel::isExpandedChanged, &AppModel::geometryChanged, &AppModel::isSettingUpChanged,
-                        &AppModel::tabChanged, &AppModel::tabOrderChanged, &AppModel::hiddenTabsChanged,
-                        &AppModel::featuresChanged, &AppModel::homeBlocksChanged})
+                        &AppModel::tabChanged, &AppModel::featuresChanged, &AppModel::homeBlocksChanged})
         connect(&m_model, signal, this, &NotchController::trackContentHeight);
+    connect(&m_model.tabArrangement(), &TabArrangement::changed, this, &NotchController::trackContentHeight);
 
     if (qGuiApp) {
         const auto watch = [this](QScreen *screen) {
@@ -191,7 +194,7 @@ void NotchController::expand(std::optional<NotchTab> tab, bool holdUntilVisited)
         m_tracker.opened(holdUntilVisited);
         return;
     }
-    m_model.tray().refresh();
+    m_model.roots().tray().refresh();
     m_window.setHoverArea(std::nullopt);
     m_window.setTakesPointer(true);
     m_model.setIsExpanded(true);
@@ -275,7 +278,7 @@ void NotchController::dragEntered()
     if (!m_model.features().contains(Feature::tray))
         return;
     if (m_services.hoverPaused
-        && m_services.hoverPaused(m_model.pausesForGames(), m_model.pausesOverFullScreen(),
+        && m_services.hoverPaused(m_model.look().isOn(Look::pausesForGames), m_model.look().isOn(Look::pausesOverFullScreen),
                                   m_model.geometry().screenFrame))
         return;
     expand(NotchTab::tray, false);

@@ -22,7 +22,8 @@ TabEditorLists tabEditorLists(const QList<NotchTab> &visible, int max, const QLi
 
 TabEditorLists tabEditorLists(const AppModel &model)
 {
-    return tabEditorLists(model.visibleTabs(), model.maxTabs(), model.tabOrder(), model.hiddenTabs(),
+    const TabArrangement &tabs = model.tabArrangement();
+    return tabEditorLists(model.visibleTabs(), model.maxTabs(), tabs.order(), tabs.hidden(),
                           [&model](NotchTab tab) { return model.isTabAvailable(tab); });
 }
 

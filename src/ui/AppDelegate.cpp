@@ -86,7 +86,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     model.breaks().notice = [weakModel](const QString &text) {
         if (weakModel)
-            weakModel->showToast(text, Notice::Tone::normal, 8);
+            weakModel->notices().showToast(text, Notice::Tone::normal, 8);
     };
 
     // The chats' approval and reply alerts, the screen tools' notice and hands-free voice are
@@ -129,7 +129,7 @@ void AppDelegate::applicationDidFinishLaunching()
     model.announceNewTabs(true);
     model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text) {
         if (weakModel)
-            weakModel->showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
+            weakModel->notices().showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
     });
     model.ai().repairAtLaunch();
 
@@ -184,7 +184,7 @@ void AppDelegate::updateFound(const QString &version)
     m_model->setUpdateSeen(false);
     if (hookIsOn(kShowUpdateNotesHook))
         m_model->setShowsUpdateNotes(true);
-    m_model->showToast(QStringLiteral("Ombrel ") + version + QStringLiteral(" is here \u00B7 open the notch to update"),
+    m_model->notices().showToast(QStringLiteral("Ombrel ") + version + QStringLiteral(" is here \u00B7 open the notch to update"),
                        Notice::Tone::normal, updateToastSeconds);
 }
 

@@ -64,7 +64,7 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         break;
     case NotchTab::reminders:
         if (space)
-            page = new RemindersView(space->reminders(), space->countdowns(), model.timers(), &model.focus(), parent);
+            page = new RemindersView(space->reminders(), space->countdowns(), model.roots().timers(), &model.focus(), parent);
         break;
     default:
         break;

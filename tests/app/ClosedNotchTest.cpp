@@ -187,7 +187,7 @@ TEST_F(ClosedNotchTest, TheModelShowsTheTimerMarkWithItsText)
     AppModel &m = makeModel();
     EXPECT_FALSE(m.closedMark().has_value());
     EXPECT_FALSE(m.showsClosedActivity());
-    m.timers().start("Tea", 90);
+    m.roots().timers().start("Tea", 90);
     const auto mark = m.closedMark();
     ASSERT_TRUE(mark.has_value());
     EXPECT_EQ(mark->timer.title, "Tea");

@@ -63,8 +63,8 @@ TEST_F(DataWatchingTest, ChangedFilesGoToTheStoresThatOwnThem)
     m.dataFolderChanged({path("timers.json"), path("Workspaces/A/todos.json"), path("Workspaces/B/todos.json"),
                          path("Workspaces/A/todos.json.tmp123"), path("workspaces.json"),
                          path("Workspaces/Gone/todos.json"), path("notes.txt")});
-    ASSERT_EQ(m.timers().items().size(), 1);
-    EXPECT_EQ(m.timers().items().first().title, "Tea");
+    ASSERT_EQ(m.roots().timers().items().size(), 1);
+    EXPECT_EQ(m.roots().timers().items().first().title, "Tea");
     ASSERT_EQ(current->todos().items().size(), 1);
     EXPECT_EQ(current->todos().items().first().title, "Call the bank");
     EXPECT_EQ(m.spaces().count("B"), 0u); // a workspace never opened is not read
@@ -77,8 +77,8 @@ TEST_F(DataWatchingTest, RootNamesAreRoutedByNameWhereverTheyLie)
     writeFromOutside("timers.json", QString::fromLatin1(kTimer).arg("Root").toUtf8());
     // A timers.json below a workspace is routed as the root file: the root store reloads.
     m.dataFolderChanged({path("Workspaces/A/timers.json")});
-    ASSERT_EQ(m.timers().items().size(), 1);
-    EXPECT_EQ(m.timers().items().first().title, "Root");
+    ASSERT_EQ(m.roots().timers().items().size(), 1);
+    EXPECT_EQ(m.roots().timers().items().first().title, "Root");
 }
 
 TEST_F(DataWatchingTest, OurOwnSaveComesBackAsAnEventAndChangesNothing)

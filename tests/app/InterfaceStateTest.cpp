@@ -104,9 +104,9 @@ TEST_F(InterfaceStateTest, FinishingTheSetupClosesTheNotchWithASuccessToast)
     m.finishSetup();
     EXPECT_FALSE(m.isSettingUp());
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(m.toast(), (Notice{"You're set. Point at the notch anytime.", Notice::Tone::success, std::nullopt}));
+    EXPECT_EQ(m.notices().toast(), (Notice{"You're set. Point at the notch anytime.", Notice::Tone::success, std::nullopt}));
     clock.advance(6000);
-    EXPECT_FALSE(m.toast().has_value());
+    EXPECT_FALSE(m.notices().toast().has_value());
 }
 
 TEST_F(InterfaceStateTest, NewTabsThatCanBeUsedAreAnnouncedTwoSecondsLater)
@@ -124,29 +124,29 @@ TEST_F(InterfaceStateTest, NewTabsThatCanBeUsedAreAnnouncedTwoSecondsLater)
 
     AppModel &m = makeModel();
     m.announceNewTabs(true);
-    EXPECT_EQ(m.newTabs(), (QSet<NotchTab>{NotchTab::calculator, NotchTab::pet}));
-    EXPECT_FALSE(m.toast().has_value());
+    EXPECT_EQ(m.tabArrangement().newTabs(), (QSet<NotchTab>{NotchTab::calculator, NotchTab::pet}));
+    EXPECT_FALSE(m.notices().toast().has_value());
     clock.advance(2000);
-    ASSERT_TRUE(m.toast().has_value());
-    EXPECT_EQ(m.toast()->text, "New in the notch: Calculator");
+    ASSERT_TRUE(m.notices().toast().has_value());
+    EXPECT_EQ(m.notices().toast()->text, "New in the notch: Calculator");
     clock.advance(12000);
-    EXPECT_FALSE(m.toast().has_value());
+    EXPECT_FALSE(m.notices().toast().has_value());
 
     // Known from now on: the next start announces nothing.
     AppModel &next = makeModel();
     next.announceNewTabs(true);
     clock.advance(2000);
-    EXPECT_FALSE(next.toast().has_value());
+    EXPECT_FALSE(next.notices().toast().has_value());
 }
 
 TEST_F(InterfaceStateTest, NewTabsTextNamesWhereToAddTabsThatDoNotShow)
 {
     const QList<NotchTab> shown{NotchTab::home, NotchTab::calculator};
-    EXPECT_EQ(AppModel::newTabsText({NotchTab::calculator}, shown), "New in the notch: Calculator");
-    EXPECT_EQ(AppModel::newTabsText({NotchTab::calculator, NotchTab::pet}, shown),
+    EXPECT_EQ(TabArrangement::newTabsText({NotchTab::calculator}, shown), "New in the notch: Calculator");
+    EXPECT_EQ(TabArrangement::newTabsText({NotchTab::calculator, NotchTab::pet}, shown),
               "New: " + NotchTab(NotchTab::calculator).title() + ", " + NotchTab(NotchTab::pet).title()
                   + " · add them in Customize Notch");
-    EXPECT_EQ(AppModel::newTabsText({NotchTab::pet}, shown),
+    EXPECT_EQ(TabArrangement::newTabsText({NotchTab::pet}, shown),
               "New: " + NotchTab(NotchTab::pet).title() + " · add it in Customize Notch");
 }
 

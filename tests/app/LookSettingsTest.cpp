@@ -16,16 +16,16 @@ protected:
 TEST_F(LookSettingsTest, NothingStoredGivesTheDefaults)
 {
     AppModel &m = makeModel();
-    EXPECT_EQ(m.placement(), NotchPlacement::automatic);
-    EXPECT_FALSE(m.edgeHidden());
-    EXPECT_EQ(m.appearance(), NotchAppearance::black);
-    EXPECT_TRUE(m.pausesForGames());
-    EXPECT_FALSE(m.pausesOverFullScreen());
-    EXPECT_TRUE(m.showsGlow());
-    EXPECT_TRUE(m.showsTimerWave());
-    EXPECT_TRUE(m.showsIslandNames());
-    EXPECT_TRUE(m.showsMediaWave());
-    EXPECT_FALSE(m.showsDockDisplay());
+    EXPECT_EQ(m.look().placement(), NotchPlacement::automatic);
+    EXPECT_FALSE(m.look().isOn(Look::edgeHidden));
+    EXPECT_EQ(m.look().appearance(), NotchAppearance::black);
+    EXPECT_TRUE(m.look().isOn(Look::pausesForGames));
+    EXPECT_FALSE(m.look().isOn(Look::pausesOverFullScreen));
+    EXPECT_TRUE(m.look().isOn(Look::showsGlow));
+    EXPECT_TRUE(m.look().isOn(Look::showsTimerWave));
+    EXPECT_TRUE(m.look().isOn(Look::showsIslandNames));
+    EXPECT_TRUE(m.look().isOn(Look::showsMediaWave));
+    EXPECT_FALSE(m.look().isOn(Look::showsDockDisplay));
     EXPECT_FALSE(m.askingQuit());
 }
 
@@ -39,23 +39,23 @@ TEST_F(LookSettingsTest, StoredValuesAreReadByTheirOwnRules)
         std::function<bool(AppModel &)> check;
     };
     const QList<Case> cases = {
-        {"appearance", false, "glass", [](AppModel &m) { return m.appearance() == NotchAppearance::glass; }},
-        {"appearance", false, "Glass", [](AppModel &m) { return m.appearance() == NotchAppearance::black; }},
-        {"appearance", false, "frosted", [](AppModel &m) { return m.appearance() == NotchAppearance::black; }},
-        {"notchPlacement", true, "left", [](AppModel &m) { return m.placement() == NotchPlacement::left; }},
-        {"notchPlacement", true, "Left", [](AppModel &m) { return m.placement() == NotchPlacement::automatic; }},
-        {"notchPlacement", true, "top", [](AppModel &m) { return m.placement() == NotchPlacement::automatic; }},
-        {"pauseForGames", true, "false", [](AppModel &m) { return !m.pausesForGames(); }},
-        {"pauseForGames", true, "0", [](AppModel &m) { return !m.pausesForGames(); }},
-        {"pauseForGames", true, "sometimes", [](AppModel &m) { return m.pausesForGames(); }},
-        {"pauseOverFullScreen", true, "true", [](AppModel &m) { return m.pausesOverFullScreen(); }},
-        {"edgeHidden", true, "YES", [](AppModel &m) { return m.edgeHidden(); }},
-        {"notchGlow", false, "false", [](AppModel &m) { return !m.showsGlow(); }},
-        {"notchGlow", false, "maybe", [](AppModel &m) { return !m.showsGlow(); }},
-        {"timerWave", false, "false", [](AppModel &m) { return !m.showsTimerWave(); }},
-        {"islandNames", false, "false", [](AppModel &m) { return !m.showsIslandNames(); }},
-        {"mediaWave", false, "false", [](AppModel &m) { return !m.showsMediaWave(); }},
-        {"dockDisplay", false, "true", [](AppModel &m) { return m.showsDockDisplay(); }},
+        {"appearance", false, "glass", [](AppModel &m) { return m.look().appearance() == NotchAppearance::glass; }},
+        {"appearance", false, "Glass", [](AppModel &m) { return m.look().appearance() == NotchAppearance::black; }},
+        {"appearance", false, "frosted", [](AppModel &m) { return m.look().appearance() == NotchAppearance::black; }},
+        {"notchPlacement", true, "left", [](AppModel &m) { return m.look().placement() == NotchPlacement::left; }},
+        {"notchPlacement", true, "Left", [](AppModel &m) { return m.look().placement() == NotchPlacement::automatic; }},
+        {"notchPlacement", true, "top", [](AppModel &m) { return m.look().placement() == NotchPlacement::automatic; }},
+        {"pauseForGames", true, "false", [](AppModel &m) { return !m.look().isOn(Look::pausesForGames); }},
+        {"pauseForGames", true, "0", [](AppModel &m) { return !m.look().isOn(Look::pausesForGames); }},
+        {"pauseForGames", true, "sometimes", [](AppModel &m) { return m.look().isOn(Look::pausesForGames); }},
+        {"pauseOverFullScreen", true, "true", [](AppModel &m) { return m.look().isOn(Look::pausesOverFullScreen); }},
+        {"edgeHidden", true, "YES", [](AppModel &m) { return m.look().isOn(Look::edgeHidden); }},
+        {"notchGlow", false, "false", [](AppModel &m) { return !m.look().isOn(Look::showsGlow); }},
+        {"notchGlow", false, "maybe", [](AppModel &m) { return !m.look().isOn(Look::showsGlow); }},
+        {"timerWave", false, "false", [](AppModel &m) { return !m.look().isOn(Look::showsTimerWave); }},
+        {"islandNames", false, "false", [](AppModel &m) { return !m.look().isOn(Look::showsIslandNames); }},
+        {"mediaWave", false, "false", [](AppModel &m) { return !m.look().isOn(Look::showsMediaWave); }},
+        {"dockDisplay", false, "true", [](AppModel &m) { return m.look().isOn(Look::showsDockDisplay); }},
     };
     for (const Case &c : cases) {
         Defaults &store = c.inSuite ? suite() : standard();
@@ -68,37 +68,38 @@ TEST_F(LookSettingsTest, StoredValuesAreReadByTheirOwnRules)
 TEST_F(LookSettingsTest, TheSuiteIsNotTheStandardDomain)
 {
     standard().setString("notchPlacement", "right");
-    EXPECT_EQ(makeModel().placement(), NotchPlacement::automatic);
+    EXPECT_EQ(makeModel().look().placement(), NotchPlacement::automatic);
     suite().setString("notchPlacement", "right");
-    EXPECT_EQ(makeModel().placement(), NotchPlacement::right);
+    EXPECT_EQ(makeModel().look().placement(), NotchPlacement::right);
 }
 
 TEST_F(LookSettingsTest, EveryAssignmentWritesItsKeyButNotifiesOnlyOnAChange)
 {
     AppModel &m = makeModel();
-    QSignalSpy glow(&m, &AppModel::showsGlowChanged);
-    m.setShowsGlow(true); // equal value: written, not notified
+    QSignalSpy glow(&m.look(), &LookSettings::changed);
+    m.look().set(Look::showsGlow, true); // equal value: written, not notified
     EXPECT_EQ(standard().string("notchGlow"), QStringLiteral("true"));
     EXPECT_EQ(glow.count(), 0);
-    m.setShowsGlow(false);
-    EXPECT_EQ(glow.count(), 1);
+    m.look().set(Look::showsGlow, false);
+    ASSERT_EQ(glow.count(), 1);
+    EXPECT_EQ(glow.first().first().value<Look>(), Look::showsGlow);
     EXPECT_EQ(standard().string("notchGlow"), QStringLiteral("false"));
 
-    m.setAppearance(NotchAppearance::black);
+    m.look().setAppearance(NotchAppearance::black);
     EXPECT_EQ(standard().string("appearance"), QStringLiteral("black"));
-    m.setAppearance(NotchAppearance::glass);
+    m.look().setAppearance(NotchAppearance::glass);
     EXPECT_EQ(standard().string("appearance"), QStringLiteral("glass"));
 
-    m.setPausesForGames(false);
+    m.look().set(Look::pausesForGames, false);
     EXPECT_EQ(suite().string("pauseForGames"), QStringLiteral("false"));
-    m.setPausesOverFullScreen(true);
+    m.look().set(Look::pausesOverFullScreen, true);
     EXPECT_EQ(suite().string("pauseOverFullScreen"), QStringLiteral("true"));
-    m.setEdgeHidden(true);
+    m.look().set(Look::edgeHidden, true);
     EXPECT_EQ(suite().string("edgeHidden"), QStringLiteral("true"));
-    m.setShowsTimerWave(false);
-    m.setShowsIslandNames(false);
-    m.setShowsMediaWave(false);
-    m.setShowsDockDisplay(false);
+    m.look().set(Look::showsTimerWave, false);
+    m.look().set(Look::showsIslandNames, false);
+    m.look().set(Look::showsMediaWave, false);
+    m.look().set(Look::showsDockDisplay, false);
     EXPECT_EQ(standard().string("timerWave"), QStringLiteral("false"));
     EXPECT_EQ(standard().string("islandNames"), QStringLiteral("false"));
     EXPECT_EQ(standard().string("mediaWave"), QStringLiteral("false"));
@@ -106,14 +107,14 @@ TEST_F(LookSettingsTest, EveryAssignmentWritesItsKeyButNotifiesOnlyOnAChange)
 
     // What was written is what the next start reads.
     AppModel &next = makeModel();
-    EXPECT_FALSE(next.showsGlow());
-    EXPECT_EQ(next.appearance(), NotchAppearance::glass);
-    EXPECT_FALSE(next.pausesForGames());
-    EXPECT_TRUE(next.pausesOverFullScreen());
-    EXPECT_TRUE(next.edgeHidden());
-    EXPECT_FALSE(next.showsTimerWave());
-    EXPECT_FALSE(next.showsIslandNames());
-    EXPECT_FALSE(next.showsMediaWave());
+    EXPECT_FALSE(next.look().isOn(Look::showsGlow));
+    EXPECT_EQ(next.look().appearance(), NotchAppearance::glass);
+    EXPECT_FALSE(next.look().isOn(Look::pausesForGames));
+    EXPECT_TRUE(next.look().isOn(Look::pausesOverFullScreen));
+    EXPECT_TRUE(next.look().isOn(Look::edgeHidden));
+    EXPECT_FALSE(next.look().isOn(Look::showsTimerWave));
+    EXPECT_FALSE(next.look().isOn(Look::showsIslandNames));
+    EXPECT_FALSE(next.look().isOn(Look::showsMediaWave));
 }
 
 TEST_F(LookSettingsTest, PlacementReplacesThePanelAndReopensItDuringSetup)
@@ -123,9 +124,9 @@ TEST_F(LookSettingsTest, PlacementReplacesThePanelAndReopensItDuringSetup)
     int opened = 0;
     m.placeNotch = [&] { ++placed; };
     m.openNotch = [&] { ++opened; };
-    QSignalSpy changed(&m, &AppModel::placementChanged);
+    QSignalSpy changed(&m.look(), &LookSettings::changed);
 
-    m.setPlacement(NotchPlacement::automatic); // same value still writes and re-places
+    m.look().setPlacement(NotchPlacement::automatic); // same value still writes and re-places
     EXPECT_EQ(placed, 1);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(suite().string("notchPlacement"), QStringLiteral("automatic"));
@@ -133,16 +134,17 @@ TEST_F(LookSettingsTest, PlacementReplacesThePanelAndReopensItDuringSetup)
     EXPECT_EQ(opened, 0); // not setting up: no reopening
 
     m.setIsSettingUp(true);
-    m.setPlacement(NotchPlacement::island);
+    m.look().setPlacement(NotchPlacement::island);
     EXPECT_EQ(placed, 2);
-    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().first().value<Look>(), Look::placement);
     clock.advance(299);
     EXPECT_EQ(opened, 0);
     clock.advance(1);
     EXPECT_EQ(opened, 1);
 
     m.setIsExpanded(true); // open already: no second opening
-    m.setPlacement(NotchPlacement::right);
+    m.look().setPlacement(NotchPlacement::right);
     clock.advance(300);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(suite().string("notchPlacement"), QStringLiteral("right"));

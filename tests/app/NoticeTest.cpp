@@ -46,8 +46,8 @@ TEST_F(NoticeTest, ToastEndsAfterItsSecondsUnlessAnotherTookItsPlace)
             clock.advance(step.at - elapsed);
             elapsed = step.at;
             if (step.show)
-                m.showToast(QString::fromUtf8(step.show), Notice::Tone::normal, step.seconds);
-            const auto toast = m.toast();
+                m.notices().showToast(QString::fromUtf8(step.show), Notice::Tone::normal, step.seconds);
+            const auto toast = m.notices().toast();
             if (step.expected) {
                 ASSERT_TRUE(toast.has_value()) << c.name << " at " << step.at;
                 EXPECT_EQ(toast->text, QString::fromUtf8(step.expected)) << c.name << " at " << step.at;
@@ -62,42 +62,42 @@ TEST_F(NoticeTest, ToastEndsAfterItsSecondsUnlessAnotherTookItsPlace)
 TEST_F(NoticeTest, ShowingAnEqualToastNotifiesOnce)
 {
     AppModel &m = makeModel();
-    QSignalSpy spy(&m, &AppModel::toastChanged);
-    m.showToast("Hi", Notice::Tone::normal, 0);
-    m.showToast("Hi", Notice::Tone::normal, 0);
+    QSignalSpy spy(&m.notices(), &Notices::toastChanged);
+    m.notices().showToast("Hi", Notice::Tone::normal, 0);
+    m.notices().showToast("Hi", Notice::Tone::normal, 0);
     EXPECT_EQ(spy.count(), 1);
-    m.showToast("Hi", Notice::Tone::attention, 0);
+    m.notices().showToast("Hi", Notice::Tone::attention, 0);
     EXPECT_EQ(spy.count(), 2);
 }
 
 TEST_F(NoticeTest, AlertsAreKeptOncePerTextAndCurrentNoticeCountsTheOthers)
 {
     AppModel &m = makeModel();
-    EXPECT_FALSE(m.currentNotice().has_value());
+    EXPECT_FALSE(m.notices().current().has_value());
 
-    m.postAlert("Tea · done", QStringLiteral("timer"));
-    m.postAlert("Tea · done", QStringLiteral("alarm.fill")); // same text, other symbol: ignored
-    ASSERT_EQ(m.alerts().size(), 1);
-    EXPECT_EQ(m.alerts().first().tone, Notice::Tone::attention);
-    EXPECT_EQ(m.alerts().first().symbol, QStringLiteral("timer"));
-    EXPECT_EQ(m.currentNotice()->text, "Tea · done"); // one alert: no count
+    m.notices().postAlert("Tea · done", QStringLiteral("timer"));
+    m.notices().postAlert("Tea · done", QStringLiteral("alarm.fill")); // same text, other symbol: ignored
+    ASSERT_EQ(m.notices().alerts().size(), 1);
+    EXPECT_EQ(m.notices().alerts().first().tone, Notice::Tone::attention);
+    EXPECT_EQ(m.notices().alerts().first().symbol, QStringLiteral("timer"));
+    EXPECT_EQ(m.notices().current()->text, "Tea · done"); // one alert: no count
 
-    m.postAlert("Call the bank", QStringLiteral("alarm.fill"));
-    m.postAlert("Claude needs your OK · open the notch", QStringLiteral("hand.raised.fill"));
-    const auto shown = m.currentNotice();
+    m.notices().postAlert("Call the bank", QStringLiteral("alarm.fill"));
+    m.notices().postAlert("Claude needs your OK · open the notch", QStringLiteral("hand.raised.fill"));
+    const auto shown = m.notices().current();
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->text, "Claude needs your OK · open the notch  +2");
     EXPECT_EQ(shown->symbol, QStringLiteral("hand.raised.fill"));
     EXPECT_EQ(shown->tone, Notice::Tone::attention);
 
-    m.showToast("Archive saved to Downloads", Notice::Tone::success, 5);
-    EXPECT_EQ(m.currentNotice(), (Notice{"Archive saved to Downloads", Notice::Tone::success, std::nullopt}));
+    m.notices().showToast("Archive saved to Downloads", Notice::Tone::success, 5);
+    EXPECT_EQ(m.notices().current(), (Notice{"Archive saved to Downloads", Notice::Tone::success, std::nullopt}));
     clock.advance(5000);
-    EXPECT_EQ(m.currentNotice()->text, "Claude needs your OK · open the notch  +2");
+    EXPECT_EQ(m.notices().current()->text, "Claude needs your OK · open the notch  +2");
 
-    m.removeAlerts([](const Notice &n) { return n.symbol == QStringLiteral("hand.raised.fill"); });
+    m.notices().removeAlerts([](const Notice &n) { return n.symbol == QStringLiteral("hand.raised.fill"); });
     QStringList left;
-    for (const Notice &n : m.alerts())
+    for (const Notice &n : m.notices().alerts())
         left.append(n.text);
     EXPECT_EQ(left, (QStringList{"Tea · done", "Call the bank"}));
 }
@@ -105,19 +105,19 @@ TEST_F(NoticeTest, AlertsAreKeptOncePerTextAndCurrentNoticeCountsTheOthers)
 TEST_F(NoticeTest, OpeningTheNotchClearsAlertsButKeepsTheToast)
 {
     AppModel &m = makeModel();
-    m.postAlert("One", std::nullopt);
-    m.postAlert("Two", std::nullopt);
-    m.postAlert("Three", std::nullopt);
+    m.notices().postAlert("One", std::nullopt);
+    m.notices().postAlert("Two", std::nullopt);
+    m.notices().postAlert("Three", std::nullopt);
     m.setIsExpanded(true);
-    EXPECT_TRUE(m.alerts().isEmpty());
-    EXPECT_FALSE(m.currentNotice().has_value());
+    EXPECT_TRUE(m.notices().alerts().isEmpty());
+    EXPECT_FALSE(m.notices().current().has_value());
 
     m.setIsExpanded(false);
-    m.postAlert("Four", std::nullopt);
-    m.showToast("Still here", Notice::Tone::normal, 0);
+    m.notices().postAlert("Four", std::nullopt);
+    m.notices().showToast("Still here", Notice::Tone::normal, 0);
     m.setIsExpanded(true);
-    EXPECT_TRUE(m.alerts().isEmpty());
-    EXPECT_EQ(m.currentNotice()->text, "Still here");
+    EXPECT_TRUE(m.notices().alerts().isEmpty());
+    EXPECT_EQ(m.notices().current()->text, "Still here");
 }
 
 TEST_F(NoticeTest, ReminderAndTimerAlertTexts)
@@ -135,7 +135,7 @@ TEST_F(NoticeTest, ReminderAndTimerAlertTexts)
     m.timerDone(CountdownTimer{});
     QStringList texts;
     QStringList symbols;
-    for (const Notice &n : m.alerts()) {
+    for (const Notice &n : m.notices().alerts()) {
         texts.append(n.text);
         symbols.append(n.symbol.value_or("-"));
     }
@@ -150,7 +150,7 @@ TEST_F(NoticeTest, ReminderOfTheOnlyWorkspaceHasNoWorkspaceName)
     Reminder r;
     r.title = "Dentist";
     m.reminderDue(r, Workspace{"elsewhere", "Elsewhere"});
-    EXPECT_EQ(m.alerts().first().text, "Dentist");
+    EXPECT_EQ(m.notices().alerts().first().text, "Dentist");
 }
 
 TEST_F(NoticeTest, TimerThatEndedWhileTheAppWasClosedIsReportedAtStart)
@@ -160,9 +160,9 @@ TEST_F(NoticeTest, TimerThatEndedWhileTheAppWasClosedIsReportedAtStart)
                                             R"("duration":300,"endsAt":"%1"}])").arg(ended).toUtf8());
     AppModel &m = makeModel();
     m.reminderAlerts().start();
-    ASSERT_EQ(m.alerts().size(), 1);
-    EXPECT_EQ(m.alerts().first().text, "Tea · done");
-    EXPECT_TRUE(m.timers().items().isEmpty());
+    ASSERT_EQ(m.notices().alerts().size(), 1);
+    EXPECT_EQ(m.notices().alerts().first().text, "Tea · done");
+    EXPECT_TRUE(m.roots().timers().items().isEmpty());
 }
 
 } // namespace

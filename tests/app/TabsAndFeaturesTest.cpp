@@ -66,7 +66,7 @@ TEST_F(TabsAndFeaturesTest, VisibleTabsSkipHiddenAndSwitchedOffTabs)
 {
     AppModel &m = modelWith({Feature::note, Feature::todos, Feature::tray}, {HomeBlock::note});
     EXPECT_EQ(rawValues(m.visibleTabs()), (QStringList{"home", "tray", "note", "todos"}));
-    m.setHiddenTabs({NotchTab::tray});
+    m.tabArrangement().setHidden({NotchTab::tray});
     EXPECT_EQ(rawValues(m.visibleTabs()), (QStringList{"home", "note", "todos"}));
     EXPECT_EQ(loadHiddenTabs(), (QSet<NotchTab>{NotchTab::tray}));
 }
@@ -85,7 +85,7 @@ TEST_F(TabsAndFeaturesTest, MaxTabsByPlacementAndNotchWidth)
         {false, true, 185, 10}, {false, true, -12, 18}, {false, true, 680, 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(AppModel::maxTabsFor(c.edge, c.notch, c.width), c.expected) << c.width;
+        EXPECT_EQ(TabArrangement::maxTabsFor(c.edge, c.notch, c.width), c.expected) << c.width;
 
     EXPECT_EQ(makeModel().maxTabs(), 18); // a Linux screen has no camera notch
     Defaults::suite().setString("notchPlacement", "right");
@@ -106,19 +106,19 @@ TEST_F(TabsAndFeaturesTest, SettingVisibleTabsHidesTheRestAndReordersThem)
 
     const QList<NotchTab> keep = chosen.mid(0, 12);
     EXPECT_EQ(m.visibleTabs(), keep);
-    EXPECT_EQ(m.tabOrder().mid(0, 12), keep);
-    EXPECT_EQ(m.tabOrder().size(), NotchTab::count);
+    EXPECT_EQ(m.tabArrangement().order().mid(0, 12), keep);
+    EXPECT_EQ(m.tabArrangement().order().size(), NotchTab::count);
     for (const NotchTab t : chosen.mid(12))
-        EXPECT_TRUE(m.hiddenTabs().contains(t)) << t.rawValue().toStdString();
-    EXPECT_EQ(loadTabOrder(), m.tabOrder());
-    EXPECT_EQ(loadHiddenTabs(), m.hiddenTabs());
+        EXPECT_TRUE(m.tabArrangement().hidden().contains(t)) << t.rawValue().toStdString();
+    EXPECT_EQ(loadTabOrder(), m.tabArrangement().order());
+    EXPECT_EQ(loadHiddenTabs(), m.tabArrangement().hidden());
 }
 
 TEST_F(TabsAndFeaturesTest, UnavailableTabsThatWereNotHiddenStayOutOfTheHiddenSet)
 {
     AppModel &m = modelWith({Feature::note, Feature::tray}, {HomeBlock::note});
     m.setVisibleTabs({NotchTab::tray});
-    EXPECT_EQ(m.hiddenTabs(), (QSet<NotchTab>{NotchTab::home, NotchTab::note}));
+    EXPECT_EQ(m.tabArrangement().hidden(), (QSet<NotchTab>{NotchTab::home, NotchTab::note}));
     EXPECT_EQ(rawValues(m.visibleTabs()), (QStringList{"tray"}));
 }
 
@@ -131,17 +131,17 @@ TEST_F(TabsAndFeaturesTest, ShownTabAndSelection)
     m.selectTab(NotchTab::media); // off: nothing
     EXPECT_EQ(m.tab(), NotchTab(NotchTab::tray));
 
-    m.setHiddenTabs({NotchTab::tray});
+    m.tabArrangement().setHidden({NotchTab::tray});
     m.selectTab(NotchTab::tray); // hidden: nothing happens, and the page falls back
     EXPECT_EQ(m.tab(), NotchTab(NotchTab::tray));
     EXPECT_EQ(m.shownTab(), NotchTab(NotchTab::home));
 
-    m.setHiddenTabs({NotchTab::home, NotchTab::tray});
+    m.tabArrangement().setHidden({NotchTab::home, NotchTab::tray});
     EXPECT_EQ(m.shownTab(), NotchTab(NotchTab::note)); // the first shown tab in the order
     QSet<NotchTab> everything;
     for (const NotchTab t : NotchTab::allCases())
         everything.insert(t);
-    m.setHiddenTabs(everything);
+    m.tabArrangement().setHidden(everything);
     EXPECT_EQ(m.shownTab(), NotchTab(NotchTab::home));
 }
 

@@ -204,7 +204,7 @@ TEST_F(WorkspaceOpsTest, SaveAllWritesPendingEditsOfEveryLoadedWorkspaceAndTheSh
     m.space(m.workspaces().at(0))->todos().setDraft("   ");
     m.space(m.workspaces().at(1))->todos().setDraft("  Pay rent ");
     m.space(m.workspaces().at(1))->countdowns().add("Trip", clock.now().addDays(10));
-    m.timers().start("Tea", 300);
+    m.roots().timers().start("Tea", 300);
     clock.advance(200); // well inside the debounce
 
     m.saveAll();
@@ -234,10 +234,10 @@ TEST_F(WorkspaceOpsTest, QuitWarningsListRunningTimersAndTheCurrentWorkspacesNex
     AppModel &m = makeModel();
     EXPECT_TRUE(m.quitWarnings().isEmpty());
 
-    m.timers().start("Tea", 300);
-    m.timers().start("", 600);
-    const auto paused = m.timers().start("Paused", 900);
-    m.timers().togglePause(*paused);
+    m.roots().timers().start("Tea", 300);
+    m.roots().timers().start("", 600);
+    const auto paused = m.roots().timers().start("Paused", 900);
+    m.roots().timers().togglePause(*paused);
     ReminderStore &here = m.space(m.workspace())->reminders();
     const QDateTime now = clock.now();
     here.add("Fifth", now.addSecs(5000));

@@ -59,8 +59,8 @@ TEST_F(AppDelegateTest, LaunchSetsTheRunningModelAndStartsTheBackgroundWork)
     AppModel &model = launch().model();
     EXPECT_EQ(AppModel::running(), &model);
     EXPECT_TRUE(model.dataWatcher().isStarted());
-    ASSERT_EQ(model.alerts().size(), 1); // the reminder alerts started and reported the timer
-    EXPECT_EQ(model.alerts().first().text, "Tea · done");
+    ASSERT_EQ(model.notices().alerts().size(), 1); // the reminder alerts started and reported the timer
+    EXPECT_EQ(model.notices().alerts().first().text, "Tea · done");
     delegate.reset();
     EXPECT_EQ(AppModel::running(), nullptr);
 }
@@ -74,12 +74,12 @@ TEST_F(AppDelegateTest, AFoundUpdateShowsItsToastAndAsksToBeSeenAgain)
     model.updates().onFound("2.0");
     EXPECT_FALSE(model.updateSeen());
     EXPECT_FALSE(model.showsUpdateNotes());
-    ASSERT_TRUE(model.toast().has_value());
-    EXPECT_EQ(model.toast()->text, "Ombrel 2.0 is here · open the notch to update");
+    ASSERT_TRUE(model.notices().toast().has_value());
+    EXPECT_EQ(model.notices().toast()->text, "Ombrel 2.0 is here · open the notch to update");
     clock.advance(11999);
-    EXPECT_TRUE(model.toast().has_value());
+    EXPECT_TRUE(model.notices().toast().has_value());
     clock.advance(1);
-    EXPECT_FALSE(model.toast().has_value());
+    EXPECT_FALSE(model.notices().toast().has_value());
 }
 
 TEST_F(AppDelegateTest, UpdateNotesHookComesOnlyAsALaunchArgument)

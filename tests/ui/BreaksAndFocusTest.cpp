@@ -83,12 +83,12 @@ TEST_F(BreaksModelTest, FocusIsBuiltOnceOverTheModelsTimersAndBreaks)
     FocusLoop &loop = m.focus();
     EXPECT_EQ(&loop, &m.focus());
     EXPECT_EQ(loop.round(), 0);
-    EXPECT_TRUE(m.timers().items().isEmpty()) << "building the loop starts nothing";
+    EXPECT_TRUE(m.roots().timers().items().isEmpty()) << "building the loop starts nothing";
 
     loop.setRound(1);
     loop.startRound();
-    ASSERT_EQ(m.timers().items().size(), 1);
-    EXPECT_EQ(m.timers().items().first().title, "Focus · 1 of 4");
+    ASSERT_EQ(m.roots().timers().items().size(), 1);
+    EXPECT_EQ(m.roots().timers().items().first().title, "Focus · 1 of 4");
 }
 
 TEST_F(BreaksModelTest, TheLoopsWorkTimerGoesToTheLoopAndAnOrdinaryTimerStillAlerts)
@@ -98,14 +98,14 @@ TEST_F(BreaksModelTest, TheLoopsWorkTimerGoesToTheLoopAndAnOrdinaryTimerStillAle
     m.reminderAlerts().start();
     m.focus().setRound(1);
     m.focus().startRound();
-    m.timers().start("Tea", FocusLoop::workSeconds);
-    m.timers().start("", FocusLoop::workSeconds);
+    m.roots().timers().start("Tea", FocusLoop::workSeconds);
+    m.roots().timers().start("", FocusLoop::workSeconds);
 
     finishTimers(m, qint64(FocusLoop::workSeconds * 1000) + 1000);
 
-    EXPECT_TRUE(m.timers().items().isEmpty());
+    EXPECT_TRUE(m.roots().timers().items().isEmpty());
     QStringList texts;
-    for (const Notice &alert : m.alerts())
+    for (const Notice &alert : m.notices().alerts())
         texts.append(alert.text);
     EXPECT_EQ(texts, (QStringList{"Tea · done", "Timer done"}));
     EXPECT_TRUE(m.focus().isOnBreak());
@@ -160,13 +160,13 @@ TEST_F(BreaksDelegateTest, LaunchWiresTheBreaksToTheModelAndTheOverlay)
 
     clock.advance(60 * 1000 + 500);
     EXPECT_FALSE(m.breaks().isOnBreak());
-    ASSERT_TRUE(m.toast().has_value());
-    EXPECT_EQ(m.toast()->text, "Break done");
-    EXPECT_EQ(m.toast()->tone, Notice::Tone::normal);
+    ASSERT_TRUE(m.notices().toast().has_value());
+    EXPECT_EQ(m.notices().toast()->text, "Break done");
+    EXPECT_EQ(m.notices().toast()->tone, Notice::Tone::normal);
     clock.advance(7400); // the break ended, and its notice came, at 60 s
-    EXPECT_TRUE(m.toast().has_value());
+    EXPECT_TRUE(m.notices().toast().has_value());
     clock.advance(200);
-    EXPECT_FALSE(m.toast().has_value()) << "the notice shows for 8 s";
+    EXPECT_FALSE(m.notices().toast().has_value()) << "the notice shows for 8 s";
 }
 
 TEST_F(BreaksDelegateTest, TheLoopsBreakEndsIntoTheNextRound)
@@ -177,15 +177,15 @@ TEST_F(BreaksDelegateTest, TheLoopsBreakEndsIntoTheNextRound)
     clock.advance(qint64(FocusLoop::workSeconds * 1000) + 1000);
     m.reminderAlerts().reschedule();
     ASSERT_TRUE(m.focus().isOnBreak());
-    EXPECT_TRUE(m.alerts().isEmpty());
+    EXPECT_TRUE(m.notices().alerts().isEmpty());
 
     clock.advance(FocusLoop::shortBreakSeconds * 1000 + 500);
     EXPECT_FALSE(m.breaks().isOnBreak());
     EXPECT_EQ(m.focus().round(), 2);
-    ASSERT_EQ(m.timers().items().size(), 1);
-    EXPECT_EQ(m.timers().items().first().title, "Focus · 2 of 4");
-    ASSERT_TRUE(m.toast().has_value());
-    EXPECT_EQ(m.toast()->text, "Back to focus");
+    ASSERT_EQ(m.roots().timers().items().size(), 1);
+    EXPECT_EQ(m.roots().timers().items().first().title, "Focus · 2 of 4");
+    ASSERT_TRUE(m.notices().toast().has_value());
+    EXPECT_EQ(m.notices().toast()->text, "Back to focus");
 }
 
 TEST_F(BreaksDelegateTest, BreakNowHookStartsABreakOnlyAsALaunchArgument)

@@ -87,9 +87,10 @@ CustomizePage::CustomizePage(AppModel &model, QWidget *parent)
     // The scroll area gives its widget a background of its own; the page shows what lies behind.
     content->setAutoFillBackground(false);
 
-    for (auto signal : {&AppModel::tabOrderChanged, &AppModel::hiddenTabsChanged, &AppModel::featuresChanged,
-                        &AppModel::homeBlocksChanged, &AppModel::placementChanged, &AppModel::geometryChanged})
+    for (auto signal : {&AppModel::featuresChanged, &AppModel::homeBlocksChanged, &AppModel::geometryChanged})
         connect(&model, signal, this, &CustomizePage::refreshHomeWarning);
+    connect(&model.tabArrangement(), &TabArrangement::changed, this, &CustomizePage::refreshHomeWarning);
+    model.look().onChange({Look::placement}, this, &CustomizePage::refreshHomeWarning);
     refreshHomeWarning();
 }
 
@@ -123,8 +124,8 @@ void CustomizePage::disappeared()
 {
     m_shown = false;
     // The "New" badges show until the person first leaves this page.
-    if (m_model.newTabs().isEmpty())
+    if (m_model.tabArrangement().newTabs().isEmpty())
         return;
-    m_model.setNewTabs({});
+    m_model.tabArrangement().setNewTabs({});
     saveNewTabs({});
 }

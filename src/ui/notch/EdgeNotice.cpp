@@ -57,8 +57,8 @@ EdgeNotice::EdgeNotice(AppModel &model, QWidget *parent)
     m_appear->setEndValue(1.0);
     notchSpring().apply(*m_appear);
     connect(m_appear, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    connect(&m_model, &AppModel::toastChanged, this, &EdgeNotice::refresh);
-    connect(&m_model, &AppModel::alertsChanged, this, &EdgeNotice::refresh);
+    connect(&m_model.notices(), &Notices::toastChanged, this, &EdgeNotice::refresh);
+    connect(&m_model.notices(), &Notices::alertsChanged, this, &EdgeNotice::refresh);
     refresh();
 }
 
@@ -72,7 +72,7 @@ qreal EdgeNotice::textWidth(const std::optional<QString> &symbol) const
 
 void EdgeNotice::refresh()
 {
-    const std::optional<Notice> notice = m_model.currentNotice();
+    const std::optional<Notice> notice = m_model.notices().current();
     if (!notice) {
         m_text.clear();
         m_symbol.reset();

@@ -46,9 +46,11 @@ EdgeRootView::EdgeRootView(AppModel &model, QWidget *parent)
     connect(m_spring, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { step(v.toDouble()); });
     connect(m_spring, &QAbstractAnimation::finished, this, [this] { step(1); });
 
-    for (auto signal : {&AppModel::isExpandedChanged, &AppModel::geometryChanged, &AppModel::edgeHiddenChanged,
-                        &AppModel::edgeLingeringChanged, &AppModel::toastChanged, &AppModel::alertsChanged})
+    for (auto signal : {&AppModel::isExpandedChanged, &AppModel::geometryChanged, &AppModel::edgeLingeringChanged})
         connect(&m_model, signal, this, &EdgeRootView::refresh);
+    for (auto signal : {&Notices::toastChanged, &Notices::alertsChanged})
+        connect(&m_model.notices(), signal, this, &EdgeRootView::refresh);
+    m_model.look().onChange({Look::edgeHidden}, this, &EdgeRootView::refresh);
     refresh();
 }
 
@@ -68,11 +70,11 @@ void EdgeRootView::refresh()
     if (!edge)
         return;
     const bool expanded = m_model.isExpanded();
-    const bool hasNotice = m_model.currentNotice().has_value();
+    const bool hasNotice = m_model.notices().current().has_value();
     // The handle's marks (what runs, the agents, the pet) size and show it once the closed
     // notch's activity views exist.
     const bool hasMarks = false;
-    m_tucked = edgeHandleTucked(expanded, hasMarks, m_model.edgeHidden(), m_model.edgeLingering(), hasNotice);
+    m_tucked = edgeHandleTucked(expanded, hasMarks, m_model.look().isOn(Look::edgeHidden), m_model.edgeLingering(), hasNotice);
     const QSizeF handle = edgeHandleSize();
     const EdgePill pill = edgePill(expanded, m_tucked, handle);
     const QRectF target = edgePillRect(pill, *edge, size());

@@ -49,9 +49,10 @@ HeaderBar::HeaderBar(AppModel &model, QWidget *parent)
     rebuildTabs();
     refreshUpdatePill();
 
-    for (auto signal : {&AppModel::tabOrderChanged, &AppModel::hiddenTabsChanged, &AppModel::featuresChanged,
-                        &AppModel::homeBlocksChanged, &AppModel::placementChanged, &AppModel::geometryChanged})
+    for (auto signal : {&AppModel::featuresChanged, &AppModel::homeBlocksChanged, &AppModel::geometryChanged})
         connect(&model, signal, this, &HeaderBar::rebuildTabs);
+    connect(&model.tabArrangement(), &TabArrangement::changed, this, &HeaderBar::rebuildTabs);
+    model.look().onChange({Look::placement}, this, &HeaderBar::rebuildTabs);
     connect(&model, &AppModel::geometryChanged, this, [this] { setNotchGeometry(m_model.geometry()); });
     connect(&model, &AppModel::tabChanged, this, &HeaderBar::refreshTitled);
     connect(&model.updates(), &Updates::waitingChanged, this, &HeaderBar::refreshUpdatePill);

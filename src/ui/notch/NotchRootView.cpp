@@ -71,11 +71,12 @@ NotchRootView::NotchRootView(AppModel &model, QWidget *parent)
     connect(m_spring, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { step(v.toDouble()); });
     connect(m_spring, &QAbstractAnimation::finished, this, [this] { step(1); });
 
-    for (auto signal : {&AppModel::isExpandedChanged, &AppModel::geometryChanged, &AppModel::appearanceChanged,
-                        &AppModel::windowExtraChanged, &AppModel::featuresChanged, &AppModel::showsMediaWaveChanged,
-                        &AppModel::showsIslandNamesChanged})
+    for (auto signal : {&AppModel::isExpandedChanged, &AppModel::geometryChanged, &AppModel::windowExtraChanged,
+                        &AppModel::featuresChanged})
         connect(&m_model, signal, this, &NotchRootView::refresh);
-    connect(&m_model.timers().list(), &StoredListSignals::itemsChanged, this, &NotchRootView::refresh);
+    m_model.look().onChange({Look::appearance, Look::showsMediaWave, Look::showsIslandNames}, this,
+                            &NotchRootView::refresh);
+    connect(&m_model.roots().timers().list(), &StoredListSignals::itemsChanged, this, &NotchRootView::refresh);
     refresh();
 }
 
@@ -199,5 +200,5 @@ void NotchRootView::paintEvent(QPaintEvent *)
     const QPainterPath shape = m_now.shape().path(frame);
     // Glass changes nothing while the notch is closed.
     const bool open = m_model.isExpanded();
-    paintBackground(p, shape, frame, open, open && m_model.appearance() == NotchAppearance::glass);
+    paintBackground(p, shape, frame, open, open && m_model.look().appearance() == NotchAppearance::glass);
 }

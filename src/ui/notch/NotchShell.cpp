@@ -68,7 +68,7 @@ NotchShell::NotchShell(AppModel &model, NotchController::Services services, QObj
             [this](const QPointF &position) { m_controller->leftButtonPressed(position); });
 
     connect(&m_model, &AppModel::isExpandedChanged, this, &NotchShell::scheduleMinuteRefresh);
-    connect(&m_model.timers().list(), &StoredListSignals::itemsChanged, this, &NotchShell::scheduleMinuteRefresh);
+    connect(&m_model.roots().timers().list(), &StoredListSignals::itemsChanged, this, &NotchShell::scheduleMinuteRefresh);
     scheduleMinuteRefresh();
 
     qApp->installEventFilter(this);

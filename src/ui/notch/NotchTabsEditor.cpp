@@ -375,10 +375,11 @@ NotchTabsEditor::NotchTabsEditor(AppModel &model, QWidget *parent)
 
     m_lifted = nullptr;
 
-    for (auto signal : {&AppModel::tabOrderChanged, &AppModel::hiddenTabsChanged, &AppModel::featuresChanged,
-                        &AppModel::homeBlocksChanged, &AppModel::newTabsChanged, &AppModel::placementChanged,
-                        &AppModel::geometryChanged})
+    for (auto signal : {&AppModel::featuresChanged, &AppModel::homeBlocksChanged, &AppModel::geometryChanged})
         connect(&model, signal, this, &NotchTabsEditor::rebuildIfChanged);
+    for (auto signal : {&TabArrangement::changed, &TabArrangement::newTabsChanged})
+        connect(&model.tabArrangement(), signal, this, &NotchTabsEditor::rebuildIfChanged);
+    model.look().onChange({Look::placement}, this, &NotchTabsEditor::rebuildIfChanged);
     rebuild();
 }
 
@@ -386,7 +387,7 @@ NotchTabsEditor::~NotchTabsEditor() = default;
 
 void NotchTabsEditor::rebuildIfChanged()
 {
-    if (tabEditorLists(m_model) == m_lists && m_model.newTabs() == m_builtNew)
+    if (tabEditorLists(m_model) == m_lists && m_model.tabArrangement().newTabs() == m_builtNew)
         return;
     if (m_wasShown && !isVisible()) {
         m_stale = true;
@@ -421,7 +422,7 @@ TabChip *NotchTabsEditor::addChip(NotchTab tab, bool onBar, QWidget *holder, Flo
 void NotchTabsEditor::rebuild()
 {
     m_lists = tabEditorLists(m_model);
-    m_builtNew = m_model.newTabs();
+    m_builtNew = m_model.tabArrangement().newTabs();
     m_press.reset();
     m_drag.reset();
 

@@ -125,10 +125,11 @@ TabButton::TabButton(NotchTab tab, AppModel &model, bool titled, std::optional<i
 
     connect(this, &QAbstractButton::clicked, this, &TabButton::clicked);
     // What decides the shown tab.
-    for (auto signal : {&AppModel::tabChanged, &AppModel::tabOrderChanged, &AppModel::hiddenTabsChanged,
-                        &AppModel::featuresChanged, &AppModel::homeBlocksChanged, &AppModel::placementChanged,
+    for (auto signal : {&AppModel::tabChanged, &AppModel::featuresChanged, &AppModel::homeBlocksChanged,
                         &AppModel::geometryChanged})
         connect(&model, signal, this, &TabButton::selectionChanged);
+    connect(&model.tabArrangement(), &TabArrangement::changed, this, &TabButton::selectionChanged);
+    model.look().onChange({Look::placement}, this, &TabButton::selectionChanged);
 }
 
 TabButton::~TabButton()
@@ -142,7 +143,7 @@ TabButton *TabButton::make(NotchTab tab, AppModel &model, bool titled, QWidget *
     auto *button = new TabButton(tab, model, titled, marks.badge, marks.alert, parent);
     switch (tab) {
     case NotchTab::tray:
-        connect(&model.tray(), &TrayStore::itemsChanged, button, &TabButton::refreshMarks);
+        connect(&model.roots().tray(), &TrayStore::itemsChanged, button, &TabButton::refreshMarks);
         break;
     case NotchTab::reminders: {
         // The reminders of whichever workspace is current.

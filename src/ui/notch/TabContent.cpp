@@ -63,10 +63,10 @@ TabContent::TabContent(AppModel &model, QWidget *parent)
     setObjectName(QStringLiteral("tabContent"));
     // The shown tab follows the selection, the tab lists, the features and the blocks; the
     // notes follow the update.
-    for (auto signal : {&AppModel::tabChanged, &AppModel::tabOrderChanged, &AppModel::hiddenTabsChanged,
-                        &AppModel::featuresChanged, &AppModel::homeBlocksChanged, &AppModel::geometryChanged,
-                        &AppModel::showsUpdateNotesChanged})
+    for (auto signal : {&AppModel::tabChanged, &AppModel::featuresChanged, &AppModel::homeBlocksChanged,
+                        &AppModel::geometryChanged, &AppModel::showsUpdateNotesChanged})
         connect(&m_model, signal, this, &TabContent::refreshPage);
+    connect(&m_model.tabArrangement(), &TabArrangement::changed, this, &TabContent::refreshPage);
     connect(&m_model.updates(), &Updates::waitingChanged, this, &TabContent::refreshPage);
     connect(&m_model, &AppModel::askingQuitChanged, this, &TabContent::refreshQuit);
     refreshPage();

@@ -50,9 +50,9 @@ VerticalTabBar::VerticalTabBar(AppModel &model, QWidget *parent)
     column->addWidget(row(new SettingsButton(model, this), kSettingsHeight, this));
     column->addWidget(row(new PowerButton(model, this), kPowerHeight, this));
 
-    for (auto signal : {&AppModel::tabOrderChanged, &AppModel::hiddenTabsChanged, &AppModel::featuresChanged,
-                        &AppModel::homeBlocksChanged, &AppModel::geometryChanged})
+    for (auto signal : {&AppModel::featuresChanged, &AppModel::homeBlocksChanged, &AppModel::geometryChanged})
         connect(&m_model, signal, this, &VerticalTabBar::rebuildTabs);
+    connect(&m_model.tabArrangement(), &TabArrangement::changed, this, &VerticalTabBar::rebuildTabs);
     connect(&m_model.updates(), &Updates::waitingChanged, this, &VerticalTabBar::refreshUpdate);
     rebuildTabs();
     refreshUpdate();

@@ -52,7 +52,7 @@ TEST_F(CustomizePageTest, TheHomeWarningFollowsWhereHomeIs)
     auto *shelf = child(editor, QStringLiteral("tabsShelf"));
     dragTo(home, home->rect().center(), pointIn(home, shelf, QPoint(shelf->width() / 2, shelf->height() - 8)));
     settle();
-    ASSERT_TRUE(m.hiddenTabs().contains(T::home));
+    ASSERT_TRUE(m.tabArrangement().hidden().contains(T::home));
     EXPECT_TRUE(warning->isVisible());
     EXPECT_EQ(warning->text(), "Home is hidden from the notch. Drag it back up into the tabs to see these.");
     EXPECT_EQ(warning->palette().color(QPalette::WindowText), Theme::amber());
@@ -74,15 +74,15 @@ TEST_F(CustomizePageTest, TheHomeWarningFollowsWhereHomeIs)
 TEST_F(CustomizePageTest, LeavingThePageClearsTheNewMarksOnce)
 {
     AppModel &m = modelWith(allFeaturesBut());
-    m.setNewTabs({T::pet, T::assistant});
-    saveNewTabs(m.newTabs());
+    m.tabArrangement().setNewTabs({T::pet, T::assistant});
+    saveNewTabs(m.tabArrangement().newTabs());
     ASSERT_EQ(Defaults::suite().stringList("newNotchTabs")->size(), 2);
 
     auto page = std::make_unique<CustomizePage>(m);
     showAt(*page, QSize(720, 900));
-    EXPECT_EQ(m.newTabs().size(), 2) << "the marks show while the page is open";
+    EXPECT_EQ(m.tabArrangement().newTabs().size(), 2) << "the marks show while the page is open";
     page->hide();
-    EXPECT_TRUE(m.newTabs().isEmpty());
+    EXPECT_TRUE(m.tabArrangement().newTabs().isEmpty());
     EXPECT_EQ(Defaults::suite().stringList("newNotchTabs"), QStringList{});
 
     // Nothing left to clear: a second visit writes nothing.
@@ -93,11 +93,11 @@ TEST_F(CustomizePageTest, LeavingThePageClearsTheNewMarksOnce)
     EXPECT_EQ(Defaults::suite().stringList("newNotchTabs"), QStringList{"pet"});
 
     // A page destroyed while on screen goes away too.
-    m.setNewTabs({T::pet});
+    m.tabArrangement().setNewTabs({T::pet});
     page->show();
     settle();
     page.reset();
-    EXPECT_TRUE(m.newTabs().isEmpty());
+    EXPECT_TRUE(m.tabArrangement().newTabs().isEmpty());
     EXPECT_EQ(Defaults::suite().stringList("newNotchTabs"), QStringList{});
 }
 
@@ -106,7 +106,7 @@ TEST_F(CustomizePageTest, LeavingThePageClearsTheNewMarksOnce)
 TEST_F(CustomizePageTest, AWindowClosingOverThePageClearsTheNewMarksSafely)
 {
     AppModel &m = modelWith(allFeaturesBut({Feature::pet}), {HomeBlock::note});
-    m.setNewTabs({T::calculator, T::translate});
+    m.tabArrangement().setNewTabs({T::calculator, T::translate});
     {
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
@@ -115,7 +115,7 @@ TEST_F(CustomizePageTest, AWindowClosingOverThePageClearsTheNewMarksSafely)
         window.show();
         settle();
     }
-    EXPECT_TRUE(m.newTabs().isEmpty());
+    EXPECT_TRUE(m.tabArrangement().newTabs().isEmpty());
     EXPECT_EQ(Defaults::suite().stringList("newNotchTabs"), QStringList{});
 }
 
@@ -130,7 +130,7 @@ TEST_F(CustomizePageTest, Screenshot)
                             {HomeBlock::note, HomeBlock::todos, HomeBlock::routines});
     m.setVisibleTabs(tabs({T::home, T::reminders, T::routines, T::tray, T::media, T::clipboard, T::calculator,
                            T::agents}));
-    m.setNewTabs({T::calculator, T::translate});
+    m.tabArrangement().setNewTabs({T::calculator, T::translate});
     WorkspaceData *space = m.currentSpace();
     space->note().setText(QStringLiteral("Ask Sam about the Thursday review"));
     space->todos().add(QStringLiteral("Call the bank"));

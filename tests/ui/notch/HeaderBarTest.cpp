@@ -257,7 +257,7 @@ TEST_F(HeaderBarTest, TheTrayCountsItsItemsAndRemindersShowADotWhenOneIsOverdue)
         writeFile(name, "x");
         files.append(QUrl::fromLocalFile(path(name)));
     }
-    m.tray().add(files, false);
+    m.roots().tray().add(files, false);
     settle();
     EXPECT_EQ(tray->badge(), 12);
     auto *badge = bar.findChild<QWidget *>(QStringLiteral("tabBadge"));

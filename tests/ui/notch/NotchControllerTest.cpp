@@ -231,7 +231,7 @@ TEST_F(NotchControllerTest, MovingToTheRightEdgeWhileOpenClosesFirst)
     c.expand(std::nullopt, false);
     int openWhenMoved = -1;
     QObject::connect(&m, &AppModel::geometryChanged, [&] { openWhenMoved = m.isExpanded(); });
-    m.setPlacement(NotchPlacement::right);
+    m.look().setPlacement(NotchPlacement::right);
     EXPECT_EQ(openWhenMoved, 0);
     ASSERT_EQ(m.geometry().edge, PanelEdge::right);
     // 772 × 440 against the right edge, centred in the visible frame (0 to 860).
@@ -246,9 +246,9 @@ TEST_F(NotchControllerTest, MovingToTheRightEdgeWhileOpenClosesFirst)
     EXPECT_EQ(window.frames.size(), framesBefore);
 
     // The edge does not change between two top-centre placements: the notch stays open.
-    m.setPlacement(NotchPlacement::automatic);
+    m.look().setPlacement(NotchPlacement::automatic);
     c.expand(std::nullopt, false);
-    m.setPlacement(NotchPlacement::island);
+    m.look().setPlacement(NotchPlacement::island);
     EXPECT_TRUE(m.isExpanded());
 }
 

@@ -108,7 +108,7 @@ TEST_F(NotchTabsEditorTest, DraggingOntoTheShelfOrPressingTheCrossHidesATabAndAS
     QTest::mouseRelease(tray, Qt::LeftButton, {}, overShelf);
     settle();
     EXPECT_EQ(m.shownTabs(), tabs({T::home, T::reminders}));
-    EXPECT_TRUE(m.hiddenTabs().contains(T::tray));
+    EXPECT_TRUE(m.tabArrangement().hidden().contains(T::tray));
     EXPECT_TRUE(savedHidden().contains("tray"));
     EXPECT_EQ(child<QLabel>(&editor, QStringLiteral("shelfTitle"))->text(), "Hidden");
     ASSERT_TRUE(shelfChip(editor, T::tray));
@@ -136,7 +136,7 @@ TEST_F(NotchTabsEditorTest, DraggingOntoTheShelfOrPressingTheCrossHidesATabAndAS
     QTest::mouseClick(shelved, Qt::LeftButton, {}, shelved->rect().center());
     settle();
     EXPECT_EQ(m.shownTabs(), tabs({T::home, T::tray}));
-    EXPECT_FALSE(m.hiddenTabs().contains(T::tray));
+    EXPECT_FALSE(m.tabArrangement().hidden().contains(T::tray));
     EXPECT_FALSE(savedHidden().contains("tray"));
 }
 
@@ -158,7 +158,7 @@ TEST_F(NotchTabsEditorTest, AShelfTabDraggedUpLandsWhereTheMarkerShowsAndOutside
     dragTo(pet, pet->rect().center(), pointIn(pet, &editor, QPoint(editor.width() / 2, editor.height() + 300)));
     settle();
     EXPECT_EQ(m.shownTabs(), before);
-    EXPECT_TRUE(m.hiddenTabs().contains(T::pet));
+    EXPECT_TRUE(m.tabArrangement().hidden().contains(T::pet));
 }
 
 TEST_F(NotchTabsEditorTest, TheLastBarTabCanNeitherBeRemovedNorDroppedOnTheShelf)
@@ -262,7 +262,7 @@ TEST_F(NotchTabsEditorTest, TabsOffInFeaturesAreNamedAndAnEmptyShelfSaysSo)
 TEST_F(NotchTabsEditorTest, NewTabsCarryTheBadgeOnTheBarAndShelfButNotWhenLifted)
 {
     AppModel &m = modelShowing(tabs({T::home, T::tray}));
-    m.setNewTabs({T::tray, T::pet});
+    m.tabArrangement().setNewTabs({T::tray, T::pet});
     NotchTabsEditor editor(m);
     showAt(editor, QSize(640, 520));
     EXPECT_TRUE(barChip(editor, T::tray)->isNew());
@@ -279,7 +279,7 @@ TEST_F(NotchTabsEditorTest, NewTabsCarryTheBadgeOnTheBarAndShelfButNotWhenLifted
     QTest::mouseRelease(tray, Qt::LeftButton, {}, tray->rect().center() + QPoint(10, 0));
     settle();
 
-    m.setNewTabs({});
+    m.tabArrangement().setNewTabs({});
     settle();
     EXPECT_FALSE(barChip(editor, T::tray)->isNew());
 }

@@ -76,7 +76,7 @@ TEST_F(QuitAskTest, WithNoRunningWorkTheCardAsksAndOffersTheTwoButtonsOnly)
 TEST_F(QuitAskTest, ThePowerButtonAsksWithTheWorkQuittingWouldInterruptAndCancelWithdraws)
 {
     AppModel &m = modelWith(allFeaturesBut());
-    m.timers().start(QStringLiteral("Tea"), 300);
+    m.roots().timers().start(QStringLiteral("Tea"), 300);
     m.currentSpace()->reminders().add(QStringLiteral("Call the bank"), clock.now().addSecs(3600));
     HeaderBar bar(m);
     showAt(bar, QSize(692, 36));
@@ -127,7 +127,7 @@ TEST_F(QuitAskTest, ALongWarningTakesAtMostTwoLines)
     QString title;
     for (int i = 0; i < 12; ++i)
         title += QStringLiteral("very long timer name ");
-    m.timers().start(title.trimmed(), 300);
+    m.roots().timers().start(title.trimmed(), 300);
     QuitAsk ask(m);
     showAt(ask, ask.sizeHint());
     auto *row = child(&ask, QStringLiteral("quitWarning"));

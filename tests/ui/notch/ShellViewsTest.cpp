@@ -179,7 +179,7 @@ TEST_F(ShellViewsTest, EachTabShowsItsPageOrItsTitleAndAPageStartsFreshWhenItCom
     // A selected tab that is hidden shows the first shown tab's page; notes asked for with no
     // update waiting change nothing.
     m.setTab(NotchTab::reminders);
-    m.setHiddenTabs({NotchTab::reminders});
+    m.tabArrangement().setHidden({NotchTab::reminders});
     EXPECT_EQ(content.pageTab(), m.shownTabs().first());
     m.setShowsUpdateNotes(true);
     EXPECT_EQ(content.pageTab(), m.shownTabs().first());
@@ -286,7 +286,7 @@ TEST_F(EdgeViewsTest, AnIdleHiddenHandleShowsOnlyARimAndANoticeBringsItOut)
     EXPECT_FALSE(edge->notice()->isVisible());
     EXPECT_EQ(shell->hoverWindow()->width(), 15);
 
-    m.showToast(QStringLiteral("Ombrel 2.0 is here · open the notch to update"), Notice::Tone::normal, 5);
+    m.notices().showToast(QStringLiteral("Ombrel 2.0 is here · open the notch to update"), Notice::Tone::normal, 5);
     settle();
     EXPECT_FALSE(edge->isTucked());
     EXPECT_EQ(edge->targetPillRect(), QRectF(772 - 4 - 36, 191, 36, 58));

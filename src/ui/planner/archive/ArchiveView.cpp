@@ -119,12 +119,12 @@ void ArchiveView::download()
     QString error;
     const auto file = exportArchive(space->todos(), space->reminders(), m_model.workspace(), std::nullopt, error);
     if (!file) {
-        m_model.showToast(QStringLiteral("Couldn't save the archive"), Notice::Tone::attention, kNoticeSeconds);
+        m_model.notices().showToast(QStringLiteral("Couldn't save the archive"), Notice::Tone::attention, kNoticeSeconds);
         logLine(QStringLiteral("archive export failed: ") + error);
         return;
     }
     // Files has no call to select one file; its folder opens instead.
     if (UrlOpener *opener = m_model.services().urlOpener.get())
         opener->open(QUrl::fromLocalFile(QFileInfo(*file).absolutePath()));
-    m_model.showToast(QStringLiteral("Archive saved to Downloads"), Notice::Tone::success, kNoticeSeconds);
+    m_model.notices().showToast(QStringLiteral("Archive saved to Downloads"), Notice::Tone::success, kNoticeSeconds);
 }

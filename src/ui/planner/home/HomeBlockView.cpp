@@ -91,7 +91,7 @@ void HomeBlockView::build()
         }
         break;
     case HomeBlock::timers: {
-        auto *timers = new TimersCard(m_model.timers(), &m_model.focus(), this);
+        auto *timers = new TimersCard(m_model.roots().timers(), &m_model.focus(), this);
         timers->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         timers->setMaximumWidth(QWIDGETSIZE_MAX);
         card = timers;

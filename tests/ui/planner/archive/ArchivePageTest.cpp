@@ -147,9 +147,9 @@ TEST_F(ArchivePageTest, DownloadSavesTheSpreadsheetOpensItsFolderAndSaysSo)
     QTest::mouseClick(child<QWidget>(page.get(), "archiveDownload"), Qt::LeftButton);
     const QString file = homeDir() + QStringLiteral("/Downloads/Ombrel Archive Personal 2025-03-05.csv");
     ASSERT_TRUE(QFileInfo::exists(file));
-    ASSERT_TRUE(model->toast().has_value());
-    EXPECT_EQ(model->toast()->text, QStringLiteral("Archive saved to Downloads"));
-    EXPECT_EQ(model->toast()->tone, Notice::Tone::success);
+    ASSERT_TRUE(model->notices().toast().has_value());
+    EXPECT_EQ(model->notices().toast()->text, QStringLiteral("Archive saved to Downloads"));
+    EXPECT_EQ(model->notices().toast()->tone, Notice::Tone::success);
     ASSERT_EQ(urlOpener->opened.size(), 1);
     EXPECT_EQ(urlOpener->opened.first(), QUrl::fromLocalFile(homeDir() + QStringLiteral("/Downloads")));
 
@@ -163,9 +163,9 @@ TEST_F(ArchivePageTest, AFailedDownloadSaysSoAndLogs)
     makePage();
     QDir(homeDir() + QStringLiteral("/Downloads")).removeRecursively();
     QTest::mouseClick(child<QWidget>(page.get(), "archiveDownload"), Qt::LeftButton);
-    ASSERT_TRUE(model->toast().has_value());
-    EXPECT_EQ(model->toast()->text, QStringLiteral("Couldn't save the archive"));
-    EXPECT_EQ(model->toast()->tone, Notice::Tone::attention);
+    ASSERT_TRUE(model->notices().toast().has_value());
+    EXPECT_EQ(model->notices().toast()->text, QStringLiteral("Couldn't save the archive"));
+    EXPECT_EQ(model->notices().toast()->tone, Notice::Tone::attention);
     EXPECT_TRUE(urlOpener->opened.isEmpty());
     ASSERT_FALSE(logLines.isEmpty());
     EXPECT_TRUE(logLines.last().startsWith(QStringLiteral("Ombrel: archive export failed: ")))

@@ -1,0 +1,28 @@
+#include "store/RootStores.h"
+
+RootStores::RootStores(const QString &dataFolder)
+    : m_folder(dataFolder)
+    , m_tray(dataFolder)
+    , m_timers(dataFolder)
+{
+    route(TrayStore::fileName, m_tray);
+    // The quick actions' and the clipboard history's lists take their places here once they exist.
+    route(TimerStore::fileName, m_timers.list());
+}
+
+void RootStores::flush()
+{
+    for (const Route &r : m_routes)
+        r.flush();
+}
+
+bool RootStores::reload(const QString &fileName)
+{
+    for (const Route &r : m_routes) {
+        if (r.fileName == fileName) {
+            r.reload();
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "store/DownloadsStore.h"
+#include "store/TimerStore.h"
+#include "store/TrayStore.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The stores on the data folder's root files, shared by every workspace; the twin of
+// `WorkspaceData`. A new root store is a member here plus one `route` line in the constructor:
+// the model's reloading and saving then reach it with no edit of their own.
+class RootStores final
+{
+public:
+    explicit RootStores(const QString &dataFolder);
+
+    RootStores(const RootStores &) = delete;
+    RootStores &operator=(const RootStores &) = delete;
+
+    const QString &folder() const { return m_folder; }
+    TrayStore &tray() { return m_tray; }
+    const TrayStore &tray() const { return m_tray; }
+    TimerStore &timers() { return m_timers; }
+    const TimerStore &timers() const { return m_timers; }
+    DownloadsStore &downloads() { return m_downloads; }
+
+    // Writes every store's pending save now, in the order the stores were routed.
+    void flush();
+    // Hands a changed root file to its store, by exact file name; false for a name no root
+    // store owns.
+    bool reload(const QString &fileName);
+
+private:
+    struct Route
+    {
+        QString fileName;
+        std::function<void()> reload;
+        std::function<void()> flush;
+    };
+
+    // `store` has reload() and flush().
+    template<class Store>
+    void route(const QString &fileName, Store &store)
+    {
+        m_routes.append(Route{fileName, [&store] { store.reload(); }, [&store] { store.flush(); }});
+    }
+
+    QString m_folder;
+    TrayStore m_tray;
+    TimerStore m_timers;
+    // Lists the downloads folder; it writes no file of ours.
+    DownloadsStore m_downloads;
+    QList<Route> m_routes;
+};
