@@ -1,6 +1,7 @@
 #include "app/AppModel.h"
 
 #include "app/Updates.h"
+#include "assistant/AgentChat.h"
 #include "command/AIConnect.h"
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
@@ -11,11 +12,13 @@
 #include "platform/Notifications.h"
 #include "platform/Paths.h"
 #include "platform/SessionEvents.h"
+#include "platform/SystemActivity.h"
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/WorkspaceData.h"
+#include "team/TeamRoom.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -67,6 +70,7 @@ AppServices AppServices::system()
     services.loginItems = makeAutostartLoginItems(QCoreApplication::applicationFilePath());
     services.idleTime = makeSystemIdleTime();
     services.sessionEvents = makeSystemSessionEvents();
+    services.systemActivity = makeSystemActivity();
     return services;
 }
 
@@ -83,8 +87,14 @@ AppModel::AppModel(AppServices services, QObject *parent)
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
     m_features = Feature::load();
     m_updates = std::make_unique<Updates>(*m_services.urlOpener);
-    // The agent monitor, the two chats and the background scanner come between the downloads
+    // The agent monitor and the background scanner join the two chats between the downloads
     // and the AI connection.
+    AgentChatServices chatServices;
+    chatServices.activity = m_services.systemActivity.get();
+    m_chat = std::make_unique<AgentChat>(false, chatServices);
+    m_helper = std::make_unique<AgentChat>(true, std::move(chatServices));
+    connect(m_helper.get(), &AgentChat::replyingChanged, this, &AppModel::assistantBusyChanged);
+    connect(m_helper.get(), &AgentChat::approvalChanged, this, &AppModel::assistantBusyChanged);
     m_ai = std::make_unique<AIConnect>();
     m_ai->refresh();
     // Then the calendar, now playing and media shortcuts, and the notch geometry; with no screen
@@ -507,13 +517,28 @@ QStringList AppModel::quitWarningLines(const QStringList &working, const QList<C
 
 QStringList AppModel::quitWarnings()
 {
-    // The names of team members at work and of the chats that still reply lead the list once
-    // the chats exist.
-    const QStringList working;
+    QStringList working;
+    for (const auto &[id, room] : m_chat->rooms()) {
+        for (const TeamMember &member : room->members()) {
+            if (room->isWorking(member.id) && !working.contains(member.name))
+                working.append(member.name);
+        }
+    }
+    if (const auto replying = m_chat->replying(); replying && *replying != ChatProvider::team) {
+        if (!working.contains(replying->title()))
+            working.append(replying->title());
+    }
+    if (m_helper->replying() && !working.contains(QStringLiteral("The Assistant")))
+        working.append(QStringLiteral("The Assistant"));
     QList<Reminder> reminders;
     if (WorkspaceData *current = currentSpace())
         reminders = current->reminders().list().items();
     return quitWarningLines(working, m_roots.timers().items(), reminders, Clock::instance().now());
+}
+
+bool AppModel::assistantBusy() const
+{
+    return m_features.contains(Feature::assistant) && (m_helper->replying() || m_helper->approval());
 }
 
 // --- Closed notch -----------------------------------------------------------------------------

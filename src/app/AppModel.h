@@ -27,6 +27,7 @@
 #include <optional>
 
 class AIConnect;
+class AgentChat;
 class BreakTimer;
 class FocusLoop;
 class FolderWatcher;
@@ -35,6 +36,7 @@ class LoginItems;
 class Notifications;
 class ReminderAlerts;
 class SessionEvents;
+class SystemActivity;
 class Updates;
 class UrlOpener;
 class WorkspaceData;
@@ -49,6 +51,8 @@ struct AppServices final
     // What the eye breaks read: idle time at a due moment, and wake-ups. Either may be null.
     std::unique_ptr<IdleTime> idleTime;
     std::unique_ptr<SessionEvents> sessionEvents;
+    // Keeps the computer awake while the chats' agents work. May be null.
+    std::unique_ptr<SystemActivity> systemActivity;
 
     AppServices();
     AppServices(AppServices &&) noexcept;
@@ -103,6 +107,11 @@ public:
     FocusLoop &focus();
     Updates &updates() { return *m_updates; }
     AIConnect &ai() { return *m_ai; }
+    // The notch's AI chat ("chat.json") and the Assistant ("assistant.json").
+    AgentChat &chat() { return *m_chat; }
+    AgentChat &helper() { return *m_helper; }
+    // The Assistant replies or waits for an approval (with its feature on).
+    bool assistantBusy() const;
     AppServices &services() { return m_services; }
 
     // Reminder and timer notifications over every workspace's reminders and the timers; built
@@ -260,6 +269,8 @@ Q_SIGNALS:
     void updateSeenChanged();
     void showsUpdateNotesChanged();
     void edgeLingeringChanged();
+    // The Assistant started or stopped replying, or an approval came or went.
+    void assistantBusyChanged();
     // Features were applied; the hands-free voice registers or drops its talk key again.
     void talkKeyChanged();
 
@@ -289,6 +300,8 @@ private:
     std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;
     std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<AgentChat> m_chat;
+    std::unique_ptr<AgentChat> m_helper;
     std::unique_ptr<AIConnect> m_ai;
 
     NotchGeometry m_geometry;

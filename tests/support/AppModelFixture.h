@@ -6,6 +6,7 @@
 #include "FakeLoginItems.h"
 #include "FakeNotifications.h"
 #include "FakeSessionEvents.h"
+#include "FakeSystemActivity.h"
 #include "FakeUrlOpener.h"
 #include "TestEnvironment.h"
 
@@ -41,6 +42,9 @@ protected:
         sessionEvents = session.get();
         services.idleTime = std::move(idle);
         services.sessionEvents = std::move(session);
+        auto activity = std::make_unique<FakeSystemActivity>();
+        systemActivity = activity.get();
+        services.systemActivity = std::move(activity);
         model = std::make_unique<AppModel>(std::move(services));
         return *model;
     }
@@ -51,4 +55,5 @@ protected:
     FakeLoginItems *loginItems = nullptr;
     FakeIdleTime *idleTime = nullptr;
     FakeSessionEvents *sessionEvents = nullptr;
+    FakeSystemActivity *systemActivity = nullptr;
 };
