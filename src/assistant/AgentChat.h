@@ -146,6 +146,8 @@ public:
     void reportChatResult(const QUuid &sideChatID);
 
     // --- The turn's stream (public for the readers' tests) -------------------------------------
+    // One batch of complete output lines of the running turn, as the reader hands them over.
+    void handleLines(const QList<QByteArray> &lines, Provider provider);
     void handleClaudeEvent(const QString &type, const QJsonObject &event, Provider provider);
     void handleCodexEvent(const QString &type, const QJsonObject &event, Provider provider);
     void finishTurn(Provider provider);
@@ -192,12 +194,14 @@ private:
     void updateWorkActivity();
 
     void launchTurn(const QString &executable, Provider provider, const QString &prompt);
-    void handleLines(const QList<QByteArray> &lines, Provider provider);
     void handleErrorText(const QString &text);
     void writeInput(const QJsonObject &message);
     void closeInput();
     void setReplyText(Provider provider, const std::optional<QString> &text);
     void appendReply(const QString &text, Provider provider);
+    Message *replyMessage(Provider provider);
+    // The stored thread of a single-agent provider; none for team and assistant.
+    Conversation *storedConversation(Provider provider);
     void raiseApproval(const Approval &approval, Provider provider);
     void clearApprovals();
 

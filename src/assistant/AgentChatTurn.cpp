@@ -169,14 +169,35 @@ void AgentChat::handleErrorText(const QString &text)
         m_errorLines.removeFirst();
 }
 
+AgentChat::Conversation *AgentChat::storedConversation(Provider provider)
+{
+    switch (provider) {
+    case Provider::claude: return &m_claude;
+    case Provider::chatGPT: return &m_chatGPT;
+    case Provider::ombrel: return &m_ombrel;
+    case Provider::assistant:
+    case Provider::team: return nullptr;
+    }
+    return nullptr;
+}
+
+AgentChat::Message *AgentChat::replyMessage(Provider provider)
+{
+    Conversation *c = storedConversation(provider);
+    if (!m_replyID || !c)
+        return nullptr;
+    // The reply is nearly always the last message.
+    for (qsizetype i = c->messages.size() - 1; i >= 0; --i) {
+        if (c->messages.at(i).id == *m_replyID)
+            return &c->messages[i];
+    }
+    return nullptr;
+}
+
 std::optional<QString> AgentChat::replyText(Provider provider) const
 {
-    if (!m_replyID)
-        return std::nullopt;
-    for (const Message &message : conversation(provider).messages) {
-        if (message.id == *m_replyID)
-            return message.text;
-    }
+    if (Message *reply = const_cast<AgentChat *>(this)->replyMessage(provider))
+        return reply->text;
     return std::nullopt;
 }
 
@@ -199,8 +220,12 @@ void AgentChat::setReplyText(Provider provider, const std::optional<QString> &te
 
 void AgentChat::appendReply(const QString &text, Provider provider)
 {
-    if (const auto current = replyText(provider))
-        setReplyText(provider, *current + text);
+    // In place: a long streamed reply must not be copied for every piece of it.
+    Message *reply = replyMessage(provider);
+    if (!reply || text.isEmpty())
+        return;
+    reply->text += text;
+    Q_EMIT conversationsChanged();
 }
 
 void AgentChat::raiseApproval(const Approval &approval, Provider provider)
@@ -224,9 +249,11 @@ void AgentChat::clearApprovals()
 
 void AgentChat::handleClaudeEvent(const QString &type, const QJsonObject &event, Provider provider)
 {
-    if (const auto session = jsonString(event, "session_id"); session && ChatTranscripts::isSafeSessionID(*session)) {
-        Conversation c = conversation(provider);
-        if (c.sessionID != session) {
+    if (const auto session = jsonString(event, "session_id")) {
+        // Nearly every event repeats the id: only a new one is checked and stored.
+        const Conversation *stored = storedConversation(provider);
+        if (stored && stored->sessionID != session && ChatTranscripts::isSafeSessionID(*session)) {
+            Conversation c = *stored;
             c.sessionID = session;
             setConversation(c, provider);
         }
@@ -263,7 +290,7 @@ void AgentChat::handleClaudeEvent(const QString &type, const QJsonObject &event,
                 if (provider == Provider::ombrel && m_toolSinceText)
                     setReplyText(provider, QString());
                 m_toolSinceText = false;
-                if (const auto text = replyText(provider); text && !text->isEmpty())
+                if (const Message *reply = replyMessage(provider); reply && !reply->text.isEmpty())
                     appendReply(QStringLiteral("\n\n"), provider);
                 setStatus(std::nullopt);
             } else if (blockType == QStringLiteral("tool_use")) {
@@ -322,8 +349,8 @@ void AgentChat::handleClaudeEvent(const QString &type, const QJsonObject &event,
                 postError(result.isEmpty() ? QStringLiteral("Claude couldn't answer.") : result, provider);
             }
         } else {
-            const auto text = replyText(provider);
-            if ((!text || text->isEmpty()) && !result.isEmpty())
+            const Message *reply = replyMessage(provider);
+            if ((!reply || reply->text.isEmpty()) && !result.isEmpty())
                 appendReply(result, provider);
         }
         closeInput();
@@ -444,7 +471,7 @@ void AgentChat::handleCodexEvent(const QString &type, const QJsonObject &event, 
         const auto text = jsonString(item, "text");
         if (item.value(QStringLiteral("type")).toString() != QStringLiteral("agent_message") || !text)
             return;
-        if (const auto current = replyText(provider); current && !current->isEmpty())
+        if (const Message *reply = replyMessage(provider); reply && !reply->text.isEmpty())
             appendReply(QStringLiteral("\n\n"), provider);
         appendReply(*text, provider);
         setStatus(std::nullopt);
