@@ -11,6 +11,9 @@ packages=(
   xvfb xauth x11-utils dbus dbus-x11
   libx11-dev libxext-dev libxi-dev libxfixes-dev libxss-dev libxtst-dev
   libsqlite3-dev
+  # Dictation: speech recognition, its English model, the audio stack, and the test recording.
+  libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata
+  qt6-multimedia-dev gstreamer1.0-plugins-good
   fonts-material-design-icons-iconfont
   nodejs npm
 )

@@ -47,9 +47,9 @@ void Dictation::start(const std::optional<QString> &file)
     m_recognizer.reset();
     std::unique_ptr<SpeechRecognizer> recognizer = makeSpeechRecognizer(language);
     if (!recognizer) {
-        QString name = QLocale(language).nativeLanguageName();
-        if (name.isEmpty() || QLocale(language).language() == QLocale::C)
-            name = language;
+        const QLocale locale(language);
+        const QString name = locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage
+            ? language : QLocale::languageToString(locale.language());
         setProblem(QStringLiteral("This computer can't take dictation in ") + name
                    + QStringLiteral(". Pick another language in Settings › AI."));
         return;

@@ -13,6 +13,7 @@
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignal.h"
+#include "platform/recognition/PocketSphinxRecognizer.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/TodoStore.h"
@@ -53,6 +54,8 @@ AppDelegate::AppDelegate(AppServices services, QObject *parent)
     : QObject(parent)
     , m_model(std::make_unique<AppModel>(std::move(services)))
 {
+    // Dictation recognizes with the installed model; only the running app takes dictation.
+    PocketSphinx::install();
 }
 
 AppDelegate::~AppDelegate()
