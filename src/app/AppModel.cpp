@@ -448,11 +448,15 @@ void AppModel::announceNewTabs(bool existingUser)
         if (usable)
             kept.append(tab);
     }
-    if (kept.isEmpty())
+    // Tabs nobody can use are known at once; the others once their notice has been seen.
+    if (kept.isEmpty()) {
+        markTabsKnown();
         return;
+    }
     const QString text = TabArrangement::newTabsText(kept, shownTabs());
-    later(newTabsNoticeDelayMs,
-          [text](AppModel &model) { model.m_notices.showToast(text, Notice::Tone::normal, 12); });
+    later(newTabsNoticeDelayMs, [text](AppModel &model) {
+        model.m_notices.showOnceToast(text, Notice::Tone::normal, 12, [] { markTabsKnown(); });
+    });
 }
 
 // --- Notices ----------------------------------------------------------------------------------
@@ -799,9 +803,9 @@ void AppModel::finishSetup()
         closeNotch();
     m_notices.showToast(QStringLiteral("You're set. Point at the notch anytime."), Notice::Tone::success, 6);
     QPointer<AppModel> self(this);
-    m_ai->announceIfNeeded(this, 7, [self](const QString &text) {
+    m_ai->announceIfNeeded(this, 7, [self](const QString &text, std::function<void()> seen) {
         if (self)
-            self->m_notices.showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
+            self->m_notices.showOnceToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds, std::move(seen));
     });
 }
 

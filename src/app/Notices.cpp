@@ -41,6 +41,24 @@ void Notices::showToast(const QString &text, Notice::Tone tone, double seconds)
     });
 }
 
+void Notices::showOnceToast(const QString &text, Notice::Tone tone, double seconds, std::function<void()> seen)
+{
+    if (seen)
+        m_unseenOnce.append({Notice{text, tone, std::nullopt}, std::move(seen)});
+    showToast(text, tone, seconds);
+}
+
+void Notices::noticeShown(const Notice &notice)
+{
+    for (qsizetype i = 0; i < m_unseenOnce.size(); ++i) {
+        if (m_unseenOnce.at(i).first == notice) {
+            const std::function<void()> seen = m_unseenOnce.takeAt(i).second;
+            seen();
+            return;
+        }
+    }
+}
+
 void Notices::postAlert(const QString &text, const std::optional<QString> &symbol)
 {
     const bool listed = std::any_of(m_alerts.cbegin(), m_alerts.cend(),

@@ -26,6 +26,11 @@ public:
     // Replaces the toast; it ends after `seconds` unless a different toast took its place
     // (0 or less: it stays until replaced).
     void showToast(const QString &text, Notice::Tone tone, double seconds);
+    // A toast given once: `seen` runs the first time a view has had it on screen. Until then
+    // it stays pending (a toast that ends or is replaced unseen leaves `seen` unrun).
+    void showOnceToast(const QString &text, Notice::Tone tone, double seconds, std::function<void()> seen);
+    // A view has `notice` on screen now.
+    void noticeShown(const Notice &notice);
     // Adds an attention alert unless one with the same text waits already.
     void postAlert(const QString &text, const std::optional<QString> &symbol);
     // Takes out every alert that passes the test, keeping the others in order.
@@ -40,4 +45,5 @@ Q_SIGNALS:
 private:
     std::optional<Notice> m_toast;
     QList<Notice> m_alerts;
+    QList<std::pair<Notice, std::function<void()>>> m_unseenOnce;
 };

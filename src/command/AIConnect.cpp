@@ -751,16 +751,17 @@ void AIConnect::repairAtLaunch()
     }
 }
 
-void AIConnect::announceIfNeeded(QObject *model, double delaySeconds, std::function<void(const QString &)> show)
+void AIConnect::announceIfNeeded(QObject *model, double delaySeconds, AnnouncementShow show)
 {
-    Defaults &settings = Defaults::suite();
-    const QString key = QStringLiteral("aiConnectAnnounced");
-    if (settings.boolean(key) || !anyClientFound() || isConnected())
+    static const QString key = QStringLiteral("aiConnectAnnounced");
+    if (Defaults::suite().boolean(key) || !anyClientFound() || isConnected())
         return;
-    settings.setBoolean(key, true);
+    QPointer<AIConnect> self(this);
     QPointer<QObject> weakModel(model);
-    Clock::instance().schedule(static_cast<qint64>(delaySeconds * 1000.0), [weakModel, show = std::move(show)] {
-        if (weakModel && show)
-            show(kAnnouncement);
+    Clock::instance().schedule(static_cast<qint64>(delaySeconds * 1000.0), [self, weakModel, show = std::move(show)] {
+        if (!self || !weakModel || !show || self->m_announcementOffered || Defaults::suite().boolean(key))
+            return;
+        self->m_announcementOffered = true;
+        show(kAnnouncement, [] { Defaults::suite().setBoolean(key, true); });
     });
 }

@@ -46,8 +46,11 @@ public:
     void copyInstructions();
     void repairAtLaunch();
     // Once per settings store: after the delay, `show` gets the notice (shown for
-    // kAnnouncementSeconds in the normal tone) unless `model` is gone by then.
-    void announceIfNeeded(QObject *model, double delaySeconds, std::function<void(const QString &)> show);
+    // kAnnouncementSeconds in the normal tone) unless `model` is gone by then, and `seen`, to
+    // run once the notice has been on screen. Only `seen` spends it ("aiConnectAnnounced"):
+    // a notice nothing showed comes again at a later start. Offered once per run.
+    using AnnouncementShow = std::function<void(const QString &text, std::function<void()> seen)>;
+    void announceIfNeeded(QObject *model, double delaySeconds, AnnouncementShow show);
     Status checkStatus(Target target) const;
 
     // The files written for the clients.
@@ -109,6 +112,7 @@ private:
     QString m_executablePath;
     std::function<void(const QString &)> m_pasteboard;
     std::function<bool()> m_isInstalled;
+    bool m_announcementOffered = false;
 };
 
 inline constexpr const char *kTolvaneBeginMarker = "<!-- Tolvane: begin -->";

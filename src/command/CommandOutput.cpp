@@ -1,16 +1,22 @@
 #include "command/CommandOutput.h"
 
 #include "command/NotchCommand.h"
+#include "platform/TerminalText.h"
 
 #include <cstdio>
 
 namespace {
 
-void writeTo(std::FILE *stream, const QString &text)
+void writeRaw(std::FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     if (!bytes.isEmpty())
         std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+void writeTo(std::FILE *stream, const QString &text)
+{
+    writeRaw(stream, visibleControls(text));
 }
 
 } // namespace
@@ -24,6 +30,12 @@ void printLine(const QString &line)
 void printText(const QString &text)
 {
     writeTo(stdout, text);
+}
+
+void printJsonLine(const QByteArray &json)
+{
+    writeRaw(stdout, escapedJsonControls(QString::fromUtf8(json)));
+    std::fputc('\n', stdout);
 }
 
 int printError(const QString &text)

@@ -14,3 +14,17 @@ std::optional<CommandWorkspace> commandWorkspace()
     }
     return CommandWorkspace{workspace, folder};
 }
+
+int reportUnreadable(const StoredFile &file)
+{
+    if (file.problem().isEmpty())
+        return 0;
+    return printError(QStringLiteral("Couldn't read %1: %2.").arg(file.path(), file.problem()));
+}
+
+int reportUnsaved(const StoredFile &file)
+{
+    if (file.saveError().isEmpty())
+        return 0;
+    return printError(QStringLiteral("Couldn't save %1: %2. Nothing was changed.").arg(file.path(), file.saveError()));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/DataFiles.h"
+#include "store/StoredFile.h"
 #include "store/Workspace.h"
 
 #include <QString>
@@ -19,9 +20,26 @@ struct CommandWorkspace
 // Nothing (after printing why) when the workspace's folder cannot be used.
 std::optional<CommandWorkspace> commandWorkspace();
 
+// The file behind a store, whether the store keeps it itself or in a StoredList.
+template<typename Store>
+const StoredFile &storedFileOf(const Store &store)
+{
+    if constexpr (requires { store.storedFile(); })
+        return store.storedFile();
+    else
+        return store.list().storedFile();
+}
+
+// A file that is there but could not be read is reported, never listed as empty: 1 after
+// printing why, 0 when the file can be used.
+int reportUnreadable(const StoredFile &file);
+// 1 after printing why when the last save of the file wrote nothing, else 0.
+int reportUnsaved(const StoredFile &file);
+
 // A verb that changes one store of the current workspace. With no words it only prints the
 // store. Otherwise `change(store, sub, args)` gets the sub-command and the words after it and
-// answers 0, after which the store is written and printed, or the exit status of a failure. The
+// answers 0, after which the store is written and printed, or the exit status of a failure. A
+// file that cannot be read fails before any change, a save that fails after it. The
 // data folder lock is held from reading the file to writing it, so a concurrent writer never
 // loses a change.
 template <typename Store, typename Print, typename Change>
@@ -32,6 +50,8 @@ int changeWorkspaceStore(const QStringList &words, Print print, Change change)
     if (!place)
         return 1;
     Store store(place->folder);
+    if (const int status = reportUnreadable(storedFileOf(store)))
+        return status;
     if (!words.isEmpty()) {
         if (const int status = change(store, words.first(), words.mid(1)))
             return status;
@@ -39,6 +59,8 @@ int changeWorkspaceStore(const QStringList &words, Print print, Change change)
             store.flush();
         else
             store.list().flush();
+        if (const int status = reportUnsaved(storedFileOf(store)))
+            return status;
     }
     print(store);
     return 0;

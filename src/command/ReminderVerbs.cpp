@@ -17,6 +17,8 @@ const QString kReminderAddUsage = QStringLiteral(
 const QString kReminderMoveUsage = QStringLiteral("Usage: notch reminder move <number> \"2026-10-20 14:00\"");
 const QString kCountdownAddUsage = QStringLiteral(
     "Usage: notch countdown add \"2026-12-12\" <text>  (also \"12.12\", \"12.12.2026\", \"dec 12\", \"friday\", \"in 3 days\")");
+// The data files hold four-digit years.
+const QString kTooFarAhead = QStringLiteral("That date is too far ahead: the last one that can be kept is 31 December 9999.");
 
 } // namespace
 
@@ -26,9 +28,12 @@ int reminderCommand(const QStringList &words)
         const QDateTime now = Clock::instance().now();
         if (sub == QLatin1String("add")) {
             const auto due = args.size() >= 2 ? ReminderStore::parse(args.at(0), now) : std::nullopt;
-            if (!due)
+            const QString title = joinedFrom(args, 1);
+            if (!due || title.trimmed().isEmpty())
                 return printError(kReminderAddUsage);
-            reminders.add(joinedFrom(args, 1), *due);
+            if (!isStorableDate(*due))
+                return printError(kTooFarAhead);
+            reminders.add(title, *due);
         } else if (isOneOf(sub, {"done", "undo", "remove", "delete", "move"})) {
             const QString reference = args.value(0);
             const auto reminder = reference.isEmpty() ? std::nullopt : reminders.find(reference);
@@ -42,6 +47,8 @@ int reminderCommand(const QStringList &words)
                 const auto due = args.size() >= 2 ? ReminderStore::parse(args.at(1), now) : std::nullopt;
                 if (!due)
                     return printError(kReminderMoveUsage);
+                if (!isStorableDate(*due))
+                    return printError(kTooFarAhead);
                 reminders.reschedule(reminder->id, *due);
             } else {
                 reminders.remove(reminder->id);
@@ -60,11 +67,14 @@ int countdownCommand(const QStringList &words)
         if (sub == QLatin1String("add")) {
             const auto day = args.size() >= 2 ? CountdownStore::parseDay(args.at(0), Clock::instance().now())
                                               : std::nullopt;
-            if (!day)
+            const QString title = joinedFrom(args, 1);
+            if (!day || title.trimmed().isEmpty())
                 return printError(kCountdownAddUsage);
             if (*day < TodoStore::startOfToday())
                 return printError(QStringLiteral("That day has passed."));
-            countdowns.add(joinedFrom(args, 1), *day);
+            if (!isStorableDate(*day))
+                return printError(kTooFarAhead);
+            countdowns.add(title, *day);
         } else if (isOneOf(sub, {"remove", "delete"})) {
             const QString reference = args.value(0);
             const auto countdown = reference.isEmpty() ? std::nullopt : countdowns.find(reference);

@@ -62,9 +62,10 @@ int routineCommand(const QStringList &words)
 
         if (sub == QLatin1String("add")) {
             const auto week = args.size() >= 2 ? weekNumber(args.at(0)) : std::nullopt;
-            if (!week)
+            const QString title = joinedFrom(args, 1);
+            if (!week || title.trimmed().isEmpty())
                 return printError(kAddUsage);
-            routines.add(joinedFrom(args, 1), *week);
+            routines.add(title, *week);
         } else if (sub == QLatin1String("repeat")) {
             const auto routine = args.size() == 2 ? find(args.at(0)) : std::nullopt;
             if (!routine)

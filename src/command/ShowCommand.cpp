@@ -42,6 +42,17 @@ struct ShownStores
     CountdownStore countdowns;
     TimerStore timers{DataDirectory::path()};
     TrayStore tray{DataDirectory::path()};
+
+    // Reports every file that could not be read; 1 when there was one.
+    int reportUnreadable() const
+    {
+        int status = 0;
+        for (const StoredFile *file :
+             {&storedFileOf(note), &storedFileOf(todos), &storedFileOf(routines), &storedFileOf(reminders),
+              &storedFileOf(countdowns), &storedFileOf(timers), &storedFileOf(tray)})
+            status |= ::reportUnreadable(*file);
+        return status;
+    }
 };
 
 void printText(const Workspace &workspace, const ShownStores &s)
@@ -154,6 +165,8 @@ int showCommand(bool json)
     if (!place)
         return 1;
     const ShownStores stores(place->folder);
+    if (const int status = stores.reportUnreadable())
+        return status;
     if (!json) {
         printText(place->workspace, stores);
         return 0;
@@ -161,6 +174,6 @@ int showCommand(bool json)
     QByteArray text = QJsonDocument(showObject(place->workspace, stores)).toJson(QJsonDocument::Indented);
     while (text.endsWith('\n'))
         text.chop(1);
-    printLine(QString::fromUtf8(text));
+    printJsonLine(text);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "command/CommandListings.h"
 #include "command/CommandOutput.h"
+#include "command/CommandStores.h"
 #include "command/CommandWords.h"
 #include "command/NotchVerbs.h"
 #include "store/DataFiles.h"
@@ -20,6 +21,8 @@ int timerCommand(const QStringList &words)
 {
     DataFolderLock lock;
     TimerStore timers(DataDirectory::path());
+    if (const int status = reportUnreadable(storedFileOf(timers)))
+        return status;
     if (words.isEmpty()) {
         printTimers(timers);
         return 0;
@@ -34,7 +37,9 @@ int timerCommand(const QStringList &words)
         // success that started nothing.
         if (*seconds > TimerStore::maxDuration)
             return printError(QStringLiteral("A timer can run for at most a year."));
-        timers.start(joinedFrom(words, 2), *seconds);
+        // Under a second starts nothing and is no failure; an end past what the file can hold is.
+        if (!timers.start(joinedFrom(words, 2), *seconds) && *seconds >= 1)
+            return printError(QStringLiteral("That timer would end too far ahead: the last moment that can be kept is 31 December 9999."));
     } else if (isOneOf(sub, {"pause", "resume", "remove", "delete", "stop"})) {
         const QString reference = words.value(1);
         const auto timer = reference.isEmpty() ? std::nullopt : timers.find(reference);
@@ -54,6 +59,8 @@ int timerCommand(const QStringList &words)
     }
 
     timers.list().flush();
+    if (const int status = reportUnsaved(storedFileOf(timers)))
+        return status;
     printTimers(timers);
     return 0;
 }

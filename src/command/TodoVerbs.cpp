@@ -34,7 +34,8 @@ int todoCommand(const QStringList &words)
         };
 
         if (sub == QLatin1String("add")) {
-            if (rest.isEmpty())
+            // Blank words make no to-do: the same answer as no words.
+            if (rest.trimmed().isEmpty())
                 return printError(kTodoAddUsage);
             todos.add(rest);
         } else if (isOneOf(sub, {"done", "check", "undo", "undone", "uncheck"})) {

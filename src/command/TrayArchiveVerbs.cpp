@@ -55,6 +55,8 @@ int withArchiveStores(Use use)
         return 1;
     const TodoStore todos(place->folder);
     const ReminderStore reminders(place->folder);
+    if (reportUnreadable(storedFileOf(todos)) | reportUnreadable(storedFileOf(reminders)))
+        return 1;
     return use(*place, todos, reminders);
 }
 
@@ -64,6 +66,8 @@ int trayCommand(const QStringList &words)
 {
     DataFolderLock lock;
     TrayStore tray(DataDirectory::path());
+    if (const int status = reportUnreadable(storedFileOf(tray)))
+        return status;
     if (words.isEmpty()) {
         printTrayList(tray);
         return 0;
@@ -96,6 +100,8 @@ int trayCommand(const QStringList &words)
     }
 
     tray.flush();
+    if (const int status = reportUnsaved(storedFileOf(tray)))
+        return status;
     printTrayList(tray);
     return 0;
 }

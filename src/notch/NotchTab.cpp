@@ -135,7 +135,11 @@ NewTabsFound mergeNewTabs(bool existingUser)
     for (const NotchTab tab : result.found)
         result.newTabs.insert(tab);
 
-    Defaults::suite().setStringList(kKnownKey, NotchTab::rawValues(NotchTab::allCases()));
     saveNewTabs(result.newTabs);
     return result;
+}
+
+void markTabsKnown()
+{
+    Defaults::suite().setStringList(kKnownKey, NotchTab::rawValues(NotchTab::allCases()));
 }

@@ -69,6 +69,9 @@ struct NewTabsFound
     QSet<NotchTab> newTabs;  // the stored new tabs plus the found ones
 };
 
-// Marks every tab as known from now on and returns the tabs that were not known yet. Without a
-// stored known list an existing user knew the twelve tabs of earlier versions, a new user all.
+// The tabs that are not known yet, added to the stored new tabs. Without a stored known list an
+// existing user knew the twelve tabs of earlier versions, a new user all. They stay unknown
+// until markTabsKnown: their notice comes again until it has been seen.
 NewTabsFound mergeNewTabs(bool existingUser);
+// Every tab is known from now on.
+void markTabsKnown();

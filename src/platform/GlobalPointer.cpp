@@ -1,5 +1,7 @@
 #include "platform/GlobalPointer.h"
 
+#include "platform/XlibCalls.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -23,12 +25,7 @@ class X11GlobalPointer final : public GlobalPointer
 public:
     X11GlobalPointer()
     {
-        QByteArray name;
-        if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-            if (Display *qtDisplay = x11->display())
-                name = DisplayString(qtDisplay);
-        }
-        m_display = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+        m_display = Xlib::openOwnConnection();
         if (!m_display)
             return;
         int event = 0;

@@ -1,5 +1,7 @@
 #include "platform/Log.h"
 
+#include "platform/TerminalText.h"
+
 #include <QByteArray>
 
 #include <atomic>
@@ -21,7 +23,8 @@ void logLine(const QString &message)
     std::call_once(opened, [] { openlog("ombrel", LOG_PID, LOG_USER); });
     syslog(LOG_NOTICE, "%s", bytes.constData());
     if (g_toStderr.load()) {
-        std::fprintf(stderr, "%s\n", bytes.constData());
+        // A name read from a data file may hold control characters; a terminal shows them.
+        std::fprintf(stderr, "%s\n", visibleControls(line).toUtf8().constData());
         std::fflush(stderr);
     }
     std::lock_guard lock(g_sinkMutex);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -16,6 +17,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -96,7 +98,33 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::defaultSocketPath()
 {
-    return QStringLiteral("%1/ombrel-%2.socket").arg(runtimeDir()).arg(::geteuid());
+    const QString folder = socketFolder();
+    if (folder.isEmpty())
+        return QString();
+    return QStringLiteral("%1/ombrel-%2.socket").arg(folder).arg(::geteuid());
+}
+
+QString SingleInstance::socketFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return runtimeDir();
+    return privateFolder(QStringLiteral("%1/ombrel-%2").arg(QDir::tempPath()).arg(::geteuid()));
+}
+
+QString SingleInstance::privateFolder(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+        logLine(QStringLiteral("could not make the folder %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return QString();
+    }
+    struct stat info{};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
+        || (info.st_mode & 077) != 0) {
+        logLine(QStringLiteral("%1 is not a private folder of ours; running without the single-instance socket").arg(path));
+        return QString();
+    }
+    return path;
 }
 
 bool SingleInstance::sendReopen(const QString &socketPath, int timeoutMs)
@@ -107,6 +135,9 @@ bool SingleInstance::sendReopen(const QString &socketPath, int timeoutMs)
 SingleInstance::Claim SingleInstance::claim()
 {
     releaseClaim();
+    // Without a socket nobody can be asked: this run is on its own.
+    if (m_socketPath.isEmpty())
+        return Claim::first;
     const QByteArray lockPath = QFile::encodeName(m_socketPath + QStringLiteral(".lock"));
     m_lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_lockFd >= 0) {
@@ -139,6 +170,11 @@ bool SingleInstance::listen(QString *error)
     if (m_server && m_server->isListening()) {
         releaseClaim();
         return true;
+    }
+    if (m_socketPath.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("there is no private folder for the socket");
+        return false;
     }
     if (!m_server) {
         m_server = new QLocalServer(this);

@@ -34,8 +34,15 @@ public:
     QString socketPath() const { return m_socketPath; }
     bool isListening() const;
 
-    // $XDG_RUNTIME_DIR/ombrel-<uid>.socket.
+    // <socketFolder()>/ombrel-<uid>.socket; empty when there is no folder to trust.
     static QString defaultSocketPath();
+    // $XDG_RUNTIME_DIR; without it the private folder "ombrel-<uid>" in the temporary folder,
+    // made 0700 and used only when it is a real folder (no link) of ours that nobody else may
+    // enter, so no other user can take the socket's name first. Empty otherwise.
+    static QString socketFolder();
+    // The private folder at `path`, made when missing; empty (after a log line) when it is not
+    // a folder of this user's with no access for anyone else.
+    static QString privateFolder(const QString &path);
     // Asks the instance at `socketPath` to reopen; true when it confirmed within the time.
     static bool sendReopen(const QString &socketPath, int timeoutMs = 2000);
 

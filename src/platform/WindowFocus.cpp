@@ -74,12 +74,7 @@ private:
             return nullptr;
         if (!m_display && !m_triedOpening) {
             m_triedOpening = true;
-            QByteArray name;
-            if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-                if (Display *qt = x11->display())
-                    name = XDisplayString(qt);
-            }
-            m_display = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+            m_display = Xlib::openOwnConnection();
         }
         return m_display;
     }

@@ -1,5 +1,8 @@
 #include "platform/XlibCalls.h"
 
+#include <QByteArray>
+#include <QGuiApplication>
+
 #include <X11/Xlib.h>
 
 namespace Xlib {
@@ -66,6 +69,16 @@ std::optional<QList<unsigned long>> longsProperty(Display *display, Window windo
     QList<unsigned long> out(items, items + count);
     XFree(data);
     return out;
+}
+
+Display *openOwnConnection()
+{
+    QByteArray name;
+    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        if (::Display *qt = x11->display())
+            name = XDisplayString(qt);
+    }
+    return XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
 }
 
 } // namespace Xlib

@@ -38,6 +38,10 @@ private:
 
 Atom atom(Display *display, const char *name);
 
+// A connection of our own to the display Qt's X11 platform uses, so that nothing of ours mixes
+// with Qt's requests and events; null when it cannot be opened. The caller closes it.
+Display *openOwnConnection();
+
 // A property of 32-bit items (windows, atoms, cardinals), at most `maxItems` of them; nothing
 // when the window lacks it or it holds another type or format.
 std::optional<QList<unsigned long>> longsProperty(Display *display, Window window, Atom property, Atom type,

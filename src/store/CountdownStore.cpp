@@ -84,7 +84,7 @@ std::optional<Countdown> CountdownStore::find(const QString &reference) const
 std::optional<QUuid> CountdownStore::add(const QString &title, const QDateTime &date)
 {
     const QString trimmed = title.trimmed();
-    if (trimmed.isEmpty() || !date.isValid())
+    if (trimmed.isEmpty() || !isStorableDate(startOfDay(date)))
         return std::nullopt;
     const QDateTime today = startOfDay(Clock::instance().now());
     QList<Countdown> items = m_list.items();

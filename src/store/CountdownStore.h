@@ -32,7 +32,8 @@ public:
     std::optional<Countdown> find(const QString &reference) const;
 
     // Counts down to the start of the given moment's day; the title is trimmed and a blank one
-    // adds nothing. Also removes every countdown whose day has passed. Returns the new id.
+    // adds nothing, as does a day the file cannot hold (isStorableDate). Also removes every
+    // countdown whose day has passed. Returns the new id.
     std::optional<QUuid> add(const QString &title, const QDateTime &date);
     void remove(const QUuid &id);
 

@@ -8,11 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -51,19 +55,115 @@ void DataDirectory::resetForTesting()
     g_dir.reset();
 }
 
+namespace {
+
+QString notRegularProblem()
+{
+    return QStringLiteral("it is not a regular file, so it is left as it is");
+}
+
+QString tooBigProblem()
+{
+    return QStringLiteral("it is larger than 64 MiB, so it is left as it is");
+}
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What stat says of a file that is there but must not be opened, or nothing when it may be.
+std::optional<QString> statProblem(const struct stat &info)
+{
+    if (!S_ISREG(info.st_mode))
+        return notRegularProblem();
+    if (info.st_size > maxDataFileBytes)
+        return tooBigProblem();
+    return std::nullopt;
+}
+
+} // namespace
+
+DataFileRead readDataFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info{};
+    if (::stat(name.constData(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        return {std::nullopt, errnoText(errno)};
+    }
+    // A pipe or a device is never opened: opening a pipe blocks until someone writes to it.
+    if (const auto problem = statProblem(info))
+        return {std::nullopt, *problem};
+    // Non-blocking all the same: the path may have become a pipe since the stat.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return {};
+        return {std::nullopt, errnoText(errno)};
+    }
+    DataFileRead read;
+    if (::fstat(fd, &info) != 0) {
+        read.problem = errnoText(errno);
+    } else if (const auto problem = statProblem(info)) {
+        read.problem = *problem;
+    } else {
+        QByteArray bytes;
+        bytes.reserve(static_cast<qsizetype>(info.st_size));
+        char buffer[65536];
+        while (true) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                read.problem = errnoText(errno);
+                break;
+            }
+            if (n == 0) {
+                read.bytes = std::move(bytes);
+                break;
+            }
+            // The file may grow while it is read.
+            if (bytes.size() + n > maxDataFileBytes) {
+                read.problem = tooBigProblem();
+                break;
+            }
+            bytes.append(buffer, n);
+        }
+    }
+    ::close(fd);
+    return read;
+}
+
 std::optional<QByteArray> readFileBytes(const QString &path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    return readDataFile(path).bytes;
+}
+
+void removeStaleTemporaries(const QString &path)
+{
+    const QFileInfo target(path);
+    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z]{6}$"));
+    const QString prefix = target.fileName();
+    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QFileInfoList entries = target.dir().entryInfoList({prefix + QStringLiteral(".??????")},
+                                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (!suffix.match(entry.fileName().mid(prefix.size())).hasMatch() || entry.isSymLink())
+            continue;
+        if (entry.lastModified().toUTC() < cutoff && entry.ownerId() == ::geteuid())
+            QFile::remove(entry.filePath());
+    }
 }
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so a write that fails (a full disk, a size limit) says so here; a buffered one
+    // fails only in the flush at commit, which then still puts the short file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;
@@ -77,13 +177,75 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     return true;
 }
 
-void keepUnreadableCopy(const QString &path, const QString &reason)
+namespace {
+
+// A copy of `path` that already holds exactly these bytes.
+std::optional<QString> existingCopy(const QString &path, const QByteArray &bytes)
 {
-    const qint64 seconds = Clock::instance().now().toSecsSinceEpoch();
-    const QString copy = path + QStringLiteral(".unreadable-") + QString::number(seconds);
-    QFile::copy(path, copy);
-    logLine(QStringLiteral("could not read %1, kept a copy at %2: %3")
-                .arg(QFileInfo(path).fileName(), copy, reason));
+    const QFileInfo target(path);
+    const QFileInfoList copies = target.dir().entryInfoList({target.fileName() + QStringLiteral(".unreadable-*")},
+                                                            QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &copy : copies) {
+        if (copy.size() != bytes.size())
+            continue;
+        if (readFileBytes(copy.filePath()) == bytes)
+            return copy.filePath();
+    }
+    return std::nullopt;
+}
+
+// Writes the bytes to a name no file has yet: 0, else the error (nothing is left behind).
+int writeNewFile(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    int error = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        data += n;
+        left -= n;
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(name.constData());
+    return error;
+}
+
+} // namespace
+
+bool keepUnreadableCopy(const QString &path, const QByteArray &bytes, const QString &reason)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (const auto copy = existingCopy(path, bytes)) {
+        logLine(QStringLiteral("could not read %1, a copy is kept at %2: %3").arg(name, *copy, reason));
+        return true;
+    }
+    const QString base = path + QStringLiteral(".unreadable-")
+        + QString::number(Clock::instance().now().toSecsSinceEpoch());
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString copy = attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
+        const int error = writeNewFile(copy, bytes);
+        if (error == 0) {
+            logLine(QStringLiteral("could not read %1, kept a copy at %2: %3").arg(name, copy, reason));
+            return true;
+        }
+        if (error != EEXIST)
+            break;
+    }
+    logLine(QStringLiteral("could not read %1 and could not keep a copy of it, so it is left as it is: %2")
+                .arg(name, reason));
+    return false;
 }
 
 std::optional<QByteArray> saveJSONBytes(const QByteArray &bytes, const QString &file, const QString &folder)

@@ -16,12 +16,33 @@ QString defaultDataFolder();
 void resetForTesting();
 } // namespace DataDirectory
 
-// Whole-file read; nothing when the file is missing, not permitted or a folder.
+// Data files past this size are not read: no store keeps that much, and reading one whole would
+// cost its size in memory at every start of a command.
+inline constexpr qint64 maxDataFileBytes = 64 * 1024 * 1024;
+
+// One read of a data file. `bytes` holds the whole file when it is a regular file within the size
+// cap that we may read. `problem` says why a file that is there was not read (a folder, a pipe or
+// a device, no permission, too big); such a file is reported and never written over. Both are
+// empty when the file is missing. A pipe or a device is never opened, so a read never blocks.
+struct DataFileRead
+{
+    std::optional<QByteArray> bytes;
+    QString problem;
+};
+DataFileRead readDataFile(const QString &path);
+
+// Whole-file read through readDataFile; nothing when the file is missing or was not read.
 std::optional<QByteArray> readFileBytes(const QString &path);
 // Atomic replace (a temporary file in the same folder, then rename). Does not create folders.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
-// Copies an undecodable file to <path>.unreadable-<seconds> and logs the line that names the copy.
-void keepUnreadableCopy(const QString &path, const QString &reason);
+// A save interrupted between writing its temporary file (<path>.XXXXXX, six letters) and the
+// rename leaves that file behind; the data files' saves remove those a minute old, which belong
+// to no save still running.
+void removeStaleTemporaries(const QString &path);
+// Keeps bytes of `path` that did not decode in <path>.unreadable-<seconds> (then -<seconds>-2 and
+// so on, so no copy is ever replaced), unless a copy already holds these very bytes, and logs the
+// line that names the copy. False when no copy holds them: the file must then not be replaced.
+bool keepUnreadableCopy(const QString &path, const QByteArray &bytes, const QString &reason);
 
 // Load and save in the shared JSON convention. Loads copy an undecodable file aside and log it.
 template<class T>
@@ -34,7 +55,7 @@ std::optional<T> loadJSON(const QString &file, const QString &folder)
     QString error;
     auto value = decodeRecord<T>(*bytes, error);
     if (!value)
-        keepUnreadableCopy(path, error);
+        keepUnreadableCopy(path, *bytes, error);
     return value;
 }
 
@@ -48,7 +69,7 @@ std::optional<QList<T>> loadJSONArray(const QString &file, const QString &folder
     QString error;
     auto value = decodeRecordList<T>(*bytes, error);
     if (!value)
-        keepUnreadableCopy(path, error);
+        keepUnreadableCopy(path, *bytes, error);
     return value;
 }
 

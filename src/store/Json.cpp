@@ -12,6 +12,13 @@ QString isoDateText(const QDateTime &date)
     return utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
 }
 
+bool isStorableDate(const QDateTime &date)
+{
+    static const QDateTime first(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    static const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    return date.isValid() && first <= date && date < last.addSecs(1);
+}
+
 std::optional<QDateTime> parseIsoDate(const QString &text)
 {
     static const QRegularExpression pattern(

@@ -19,6 +19,9 @@
 //   bool fromJson(const QJsonValue &, T &, QString &error);
 
 QString isoDateText(const QDateTime &date);
+// Whether the date can be written in that form and read back: from 0001-01-01T00:00:00Z to
+// 9999-12-31T23:59:59Z. Stores refuse any other, so no file holds a date its reader rejects.
+bool isStorableDate(const QDateTime &date);
 // Strict: "2025-03-04T09:15:00Z" only; fractions, offsets and bare dates are refused.
 std::optional<QDateTime> parseIsoDate(const QString &text);
 QString uuidText(const QUuid &id);

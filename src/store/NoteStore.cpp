@@ -28,8 +28,7 @@ NoteStore::NoteStore(const QString &folder, QObject *parent)
     // Without a folder the path would point at the file-system root.
     if (folder.isEmpty())
         return;
-    m_file.readInitial();
-    if (const auto payload = loadJSON<Payload>(fileName, folder))
+    if (const auto payload = m_file.loadRecord<Payload>())
         m_text = payload->text;
 }
 

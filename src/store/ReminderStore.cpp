@@ -80,7 +80,7 @@ std::optional<Reminder> ReminderStore::find(const QString &reference) const
 std::optional<QUuid> ReminderStore::add(const QString &title, const QDateTime &dueAt)
 {
     const QString trimmed = title.trimmed();
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty() || !isStorableDate(dueAt))
         return std::nullopt;
     Reminder reminder;
     reminder.id = QUuid::createUuid();
@@ -127,6 +127,8 @@ void ReminderStore::toggleDone(const QUuid &id)
 
 void ReminderStore::reschedule(const QUuid &id, const QDateTime &dueAt)
 {
+    if (!isStorableDate(dueAt))
+        return;
     changeReminder(id, [&dueAt](Reminder &reminder) {
         reminder.dueAt = wholeSeconds(dueAt);
         reminder.isDone = false;

@@ -35,12 +35,13 @@ public:
     // (both lower-cased). An empty text names nothing.
     std::optional<Reminder> find(const QString &reference) const;
 
-    // The title is trimmed; a blank one adds nothing. Returns the new reminder's id.
+    // The title is trimmed; a blank one, or a date past what the file can hold (isStorableDate),
+    // adds nothing. Returns the new reminder's id.
     std::optional<QUuid> add(const QString &title, const QDateTime &dueAt);
     void setDone(const QUuid &id, bool done);
     void toggleDone(const QUuid &id);
     void toggle(const QUuid &id) { toggleDone(id); }
-    // Moving a reminder always reopens it.
+    // Moving a reminder always reopens it; a date the file cannot hold changes nothing.
     void reschedule(const QUuid &id, const QDateTime &dueAt);
     void remove(const QUuid &id);
 

@@ -2,6 +2,8 @@
 
 #include "store/DataFiles.h"
 
+#include "platform/Log.h"
+
 StoredFile::StoredFile(QString folder, QString file, std::function<void()> saveAction)
     : m_folder(std::move(folder))
     , m_file(std::move(file))
@@ -9,40 +11,91 @@ StoredFile::StoredFile(QString folder, QString file, std::function<void()> saveA
 {
 }
 
-void StoredFile::readInitial()
+std::optional<QByteArray> StoredFile::readInitial()
 {
-    m_lastDisk = readFileBytes(path());
+    DataFileRead read = readDataFile(path());
+    setProblem(read.problem);
+    m_lastDisk = read.bytes;
+    return read.bytes;
 }
 
-std::optional<QByteArray> StoredFile::changedBytes() const
+std::optional<QByteArray> StoredFile::changedBytes()
 {
-    auto bytes = readFileBytes(path());
-    if (!bytes || (m_lastDisk && *bytes == *m_lastDisk))
+    DataFileRead read = readDataFile(path());
+    if (!read.problem.isEmpty()) {
+        setProblem(read.problem);
         return std::nullopt;
-    return bytes;
+    }
+    if (!read.bytes) {
+        // Gone: nothing there can be lost, so the next save may write the file again.
+        setProblem(QString());
+        return std::nullopt;
+    }
+    if (m_lastDisk && *read.bytes == *m_lastDisk) {
+        // The bytes we know again: a problem of reading is over, one of these bytes is not.
+        if (!m_problemIsInBytes)
+            setProblem(QString());
+        return std::nullopt;
+    }
+    // New bytes are judged afresh when the store takes them.
+    setProblem(QString());
+    return std::move(read.bytes);
 }
 
 void StoredFile::accept(const QByteArray &bytes)
 {
     m_lastDisk = bytes;
+    setProblem(QString());
     m_saver.cancel();
 }
 
 void StoredFile::reject(const QByteArray &bytes, const QString &error)
 {
-    keepUnreadableCopy(path(), error);
-    // Remembered so the same bytes are not copied again; the next save replaces them.
+    // Remembered so the same bytes are not copied again; the next save replaces them once they
+    // are safe in a copy.
     m_lastDisk = bytes;
+    // keepUnreadableCopy logs either way.
+    const bool kept = keepUnreadableCopy(path(), bytes, error);
+    m_problem = kept ? QString()
+                     : QStringLiteral("it could not be decoded (%1) and no copy of it could be kept, so it is left as it is")
+                           .arg(error);
+    m_problemIsInBytes = !kept;
 }
 
-void StoredFile::save(const std::function<QByteArray()> &encode,
+bool StoredFile::save(const std::function<QByteArray()> &encode,
                       const std::function<bool(const QByteArray &)> &takeForeign)
 {
     DataFolderLock lock;
-    if (const auto foreign = changedBytes()) {
-        if (takeForeign(*foreign))
-            return;
+    const auto foreign = changedBytes();
+    if (foreign && takeForeign(*foreign)) {
+        m_saveError.clear();
+        return true;
     }
-    if (auto written = saveJSONBytes(encode(), m_file, m_folder))
-        m_lastDisk = std::move(written);
+    if (!m_problem.isEmpty()) {
+        m_saveError = m_problem;
+        logLine(QStringLiteral("could not save %1: %2").arg(m_file, m_problem));
+        return false;
+    }
+    QString error;
+    const QByteArray bytes = encode();
+    if (!writeFileAtomically(path(), bytes, &error)) {
+        m_saveError = error;
+        logLine(QStringLiteral("could not save %1: %2").arg(m_file, error));
+        return false;
+    }
+    m_lastDisk = bytes;
+    m_saveError.clear();
+    removeStaleTemporaries(path());
+    return true;
+}
+
+void StoredFile::setProblem(const QString &problem)
+{
+    m_problemIsInBytes = false;
+    if (problem == m_problem)
+        return;
+    m_problem = problem;
+    // Said once, when it first shows, not at every read of the same file.
+    if (!problem.isEmpty())
+        logLine(QStringLiteral("could not read %1: %2").arg(path(), problem));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Json.h"
 #include "store/SaveScheduler.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // What every store shares about its one file: the bytes last read or written (`lastDisk`), the
 // debounced save, recognising its own writes at a reload, and a save that never overwrites a
@@ -24,25 +26,65 @@ public:
     const SaveScheduler &saver() const { return m_saver; }
     const std::optional<QByteArray> &lastDisk() const { return m_lastDisk; }
 
-    // The file's bytes at construction (nothing when unreadable) become lastDisk.
-    void readInitial();
+    // The file's bytes at construction become lastDisk; they are what the store decodes
+    // (nothing when the file is missing or was not read).
+    std::optional<QByteArray> readInitial();
+    // At construction: readInitial, then the bytes decoded as one record or a list of records;
+    // bytes that do not decode are copied aside (reject) and give nothing.
+    template<class T>
+    std::optional<T> loadRecord()
+    {
+        return loadInitial([](const QByteArray &bytes, QString &error) { return decodeRecord<T>(bytes, error); });
+    }
+    template<class T>
+    std::optional<QList<T>> loadList()
+    {
+        return loadInitial([](const QByteArray &bytes, QString &error) { return decodeRecordList<T>(bytes, error); });
+    }
 
-    // The file's bytes when they differ from lastDisk; nothing when unreadable or our own.
-    std::optional<QByteArray> changedBytes() const;
+    // The file's bytes when they differ from lastDisk; nothing when missing, not read or our own.
+    std::optional<QByteArray> changedBytes();
     // The store decoded and took these bytes: they become lastDisk and the pending save is dropped.
     void accept(const QByteArray &bytes);
-    // The file changed to bytes that do not decode: keep a copy before our next save replaces them.
+    // The file holds bytes that do not decode: keep a copy before our next save replaces them.
+    // When no copy can be kept the file is left as it is (see problem()).
     void reject(const QByteArray &bytes, const QString &error);
 
     // Under the data-folder lock: when another process changed the file since we last saw it,
     // `takeForeign` gets its bytes (returning true when the store took them, and nothing is
-    // written); otherwise the encoded bytes are written and become lastDisk.
-    void save(const std::function<QByteArray()> &encode,
+    // written); otherwise the encoded bytes are written and become lastDisk. A file with a
+    // problem is never written. False, with saveError() set, when nothing could be saved.
+    bool save(const std::function<QByteArray()> &encode,
               const std::function<bool(const QByteArray &)> &takeForeign);
 
+    // Why the file is there but left as it is: not a regular file, not permitted, too big, or
+    // bytes that did not decode and could not be copied aside. Empty when it can be written.
+    const QString &problem() const { return m_problem; }
+    // Why the last save wrote nothing; empty after a save that worked.
+    const QString &saveError() const { return m_saveError; }
+
 private:
+    template<class Decode>
+    auto loadInitial(Decode decode)
+    {
+        const auto bytes = readInitial();
+        decltype(decode(QByteArray(), std::declval<QString &>())) value;
+        if (!bytes)
+            return value;
+        QString error;
+        value = decode(*bytes, error);
+        if (!value)
+            reject(*bytes, error);
+        return value;
+    }
+    void setProblem(const QString &problem);
+
     QString m_folder;
     QString m_file;
     std::optional<QByteArray> m_lastDisk;
     SaveScheduler m_saver;
+    QString m_problem;
+    // The problem is lastDisk's bytes themselves (undecodable, no copy), not the reading.
+    bool m_problemIsInBytes = false;
+    QString m_saveError;
 };

@@ -28,8 +28,7 @@ public:
     StoredList(const QString &file, const QString &folder)
         : m_file(folder, file, [this] { save(); })
     {
-        m_file.readInitial();
-        m_items = loadJSONArray<T>(file, folder).value_or(QList<T>{});
+        m_items = m_file.template loadList<T>().value_or(QList<T>{});
     }
 
     const QList<T> &items() const { return m_items; }
@@ -57,6 +56,8 @@ public:
     }
 
     void flush() { m_file.saver().flushNow(); }
+    // The file behind the store: its problem and the outcome of the last save.
+    const StoredFile &storedFile() const { return m_file; }
 
     bool hasPendingSave() const { return m_file.saver().isPending(); }
     const QString &file() const { return m_file.file(); }

@@ -57,6 +57,8 @@ std::optional<QUuid> TimerStore::start(const QString &title, double duration)
     timer.title = title.trimmed();
     timer.duration = duration;
     timer.endsAt = Clock::instance().now().addMSecs(qint64(std::llround(duration * 1000.0)));
+    if (!isStorableDate(*timer.endsAt))
+        return std::nullopt;
     QList<CountdownTimer> items = m_list.items();
     items.append(timer);
     m_list.commit(items);

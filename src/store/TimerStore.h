@@ -27,7 +27,8 @@ public:
     const StoredList<CountdownTimer> &list() const { return m_list; }
     const QList<CountdownTimer> &items() const { return m_list.items(); }
 
-    // Nothing (and no change) for a length below 1 s, not a number, or above maxDuration.
+    // Nothing (and no change) for a length below 1 s, not a number, or above maxDuration, or
+    // when the end would lie past what the file can hold (isStorableDate).
     std::optional<QUuid> start(const QString &title, double duration);
     void togglePause(const QUuid &id);
     void stop(const QUuid &id);

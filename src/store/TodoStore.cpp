@@ -28,8 +28,7 @@ TodoStore::TodoStore(const QString &folder, QObject *parent)
     // Without a folder the path would point at the file-system root.
     if (folder.isEmpty())
         return;
-    m_file.readInitial();
-    m_items = loadJSONArray<TodoItem>(fileName, folder).value_or(QList<TodoItem>{});
+    m_items = m_file.loadList<TodoItem>().value_or(QList<TodoItem>{});
 }
 
 void TodoStore::setItems(const QList<TodoItem> &items)

@@ -60,6 +60,8 @@ public:
 
     void save();
     void flush() { m_file.saver().flushNow(); }
+    // The file behind the store: its problem and the outcome of the last save.
+    const StoredFile &storedFile() const { return m_file; }
     // Takes up another process's write of todos.json; our own bytes change nothing.
     void reload();
 

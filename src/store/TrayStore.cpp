@@ -86,8 +86,7 @@ TrayStore::TrayStore(const QString &folder, QObject *parent)
     , m_folder(folder)
     , m_file(folder, fileName, [this] { save(); })
 {
-    m_file.readInitial();
-    m_items = loadJSONArray<TrayItem>(fileName, folder).value_or(QList<TrayItem>{});
+    m_items = m_file.loadList<TrayItem>().value_or(QList<TrayItem>{});
     refresh();
 }
 

@@ -56,6 +56,8 @@ public:
     // change nothing.
     void reload();
     void flush() { m_file.saver().flushNow(); }
+    // The file behind the store: its problem and the outcome of the last save.
+    const StoredFile &storedFile() const { return m_file; }
     bool hasPendingSave() const { return m_file.saver().isPending(); }
     const std::optional<QByteArray> &lastDisk() const { return m_file.lastDisk(); }
 

@@ -94,12 +94,20 @@ QByteArray encodeWorkspaceList(const QList<Workspace> &list)
 void saveWorkspaceList(const QList<Workspace> &list)
 {
     DataFolderLock lock;
-    writeFileAtomically(listPath(), encodeWorkspaceList(list));
+    // A list file that is there but cannot be read (a pipe, a folder, no permission) stays.
+    if (const QString problem = readDataFile(listPath()).problem; !problem.isEmpty()) {
+        logLine(QStringLiteral("could not save %1: %2").arg(kListFile, problem));
+        return;
+    }
+    if (writeFileAtomically(listPath(), encodeWorkspaceList(list)))
+        removeStaleTemporaries(listPath());
 }
 
-QList<Workspace> rebuildWorkspaceList()
+namespace {
+
+// The list the workspace folders give, sorted by name; "Personal" alone when there is none.
+QList<Workspace> workspacesFromFolders()
 {
-    DataFolderLock lock;
     QStringList names;
     // Symbolic links are not folders of their own; a deleted workspace must not reach through one.
     const QFileInfoList entries = QDir(workspacesRoot())
@@ -114,6 +122,28 @@ QList<Workspace> rebuildWorkspaceList()
         list.append(Workspace{name, name});
     if (list.isEmpty())
         list.append(Workspace{QStringLiteral("Personal"), QStringLiteral("Personal")});
+    return list;
+}
+
+// The last problem of the list file that was logged, so each is said once and not at every read.
+QString g_problemSaid;
+
+// A list file that is there but was not read, or whose bytes could not be kept in a copy, is
+// never replaced: the list comes from the folders for this time only.
+QList<Workspace> workspacesLeavingTheFile(const QString &problem)
+{
+    if (!problem.isEmpty() && problem != g_problemSaid)
+        logLine(QStringLiteral("could not read %1: %2").arg(kListFile, problem));
+    g_problemSaid = problem;
+    return workspacesFromFolders();
+}
+
+} // namespace
+
+QList<Workspace> rebuildWorkspaceList()
+{
+    DataFolderLock lock;
+    const QList<Workspace> list = workspacesFromFolders();
     saveWorkspaceList(list);
     return list;
 }
@@ -124,13 +154,18 @@ QList<Workspace> loadWorkspaceList()
     // is never replaced by a rebuilt one.
     DataFolderLock lock;
     const QString path = listPath();
-    const auto bytes = readFileBytes(path);
-    if (!bytes)
+    const DataFileRead read = readDataFile(path);
+    if (!read.problem.isEmpty())
+        return workspacesLeavingTheFile(read.problem);
+    g_problemSaid.clear();
+    if (!read.bytes)
         return rebuildWorkspaceList();
+    const QByteArray &bytes = *read.bytes;
     QString error;
-    const auto decoded = decodeRecordList<Workspace>(*bytes, error);
+    const auto decoded = decodeRecordList<Workspace>(bytes, error);
     if (!decoded) {
-        keepUnreadableCopy(path, error);
+        if (!keepUnreadableCopy(path, bytes, error))
+            return workspacesLeavingTheFile(QString());
         return rebuildWorkspaceList();
     }
     if (decoded->isEmpty())
@@ -144,7 +179,8 @@ QList<Workspace> loadWorkspaceList()
                         .arg(kListFile, workspace.title));
     }
     if (list.isEmpty()) {
-        keepUnreadableCopy(path, QStringLiteral("no workspace has an id that is a folder name"));
+        if (!keepUnreadableCopy(path, bytes, QStringLiteral("no workspace has an id that is a folder name")))
+            return workspacesLeavingTheFile(QString());
         return rebuildWorkspaceList();
     }
     return list;

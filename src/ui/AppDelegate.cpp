@@ -131,9 +131,10 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // With no onboarding to show, the start is an existing user's.
     model.announceNewTabs(true);
-    model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text) {
+    model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text, std::function<void()> seen) {
         if (weakModel)
-            weakModel->notices().showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
+            weakModel->notices().showOnceToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds,
+                                               std::move(seen));
     });
     model.ai().repairAtLaunch();
 

@@ -7,6 +7,7 @@
 #include "ui/planner/home/TodosPage.h"
 #include "ui/planner/reminders/RemindersView.h"
 #include "ui/planner/routines/RoutinesView.h"
+#include "ui/planner/timers/BreakView.h"
 #include "store/TimerStore.h"
 #include "store/WorkspaceData.h"
 
@@ -38,6 +39,7 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::reminders:
     case NotchTab::note:
     case NotchTab::todos:
+    case NotchTab::breaks:
         return true;
     default:
         return false;
@@ -65,6 +67,9 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
     case NotchTab::reminders:
         if (space)
             page = new RemindersView(space->reminders(), space->countdowns(), model.roots().timers(), &model.focus(), parent);
+        break;
+    case NotchTab::breaks:
+        page = new BreakView(model.breaks(), false, parent);
         break;
     default:
         break;

@@ -132,6 +132,18 @@ TEST_F(InterfaceStateTest, NewTabsThatCanBeUsedAreAnnouncedTwoSecondsLater)
     clock.advance(12000);
     EXPECT_FALSE(m.notices().toast().has_value());
 
+    // Nothing had it on screen: the next start announces it again.
+    AppModel &again = makeModel();
+    again.announceNewTabs(true);
+    clock.advance(2000);
+    ASSERT_TRUE(again.notices().toast().has_value());
+    EXPECT_EQ(again.notices().toast()->text, "New in the notch: Calculator");
+    // Another notice on screen spends nothing; this one does.
+    again.notices().noticeShown(Notice{QStringLiteral("Something else"), Notice::Tone::normal, std::nullopt});
+    EXPECT_NE(Defaults::suite().stringList("knownNotchTabs").value_or(QStringList{}).size(), NotchTab::count);
+    again.notices().noticeShown(*again.notices().toast());
+    EXPECT_EQ(Defaults::suite().stringList("knownNotchTabs").value_or(QStringList{}).size(), NotchTab::count);
+
     // Known from now on: the next start announces nothing.
     AppModel &next = makeModel();
     next.announceNewTabs(true);

@@ -403,7 +403,7 @@ TEST_F(AIConnectTest, WithNoClientsOnlyTheScriptIsInstalledAndNothingIsAnnounced
 
     QObject model;
     int shown = 0;
-    ai.announceIfNeeded(&model, 16, [&shown](const QString &) { ++shown; });
+    ai.announceIfNeeded(&model, 16, [&shown](const QString &, const std::function<void()> &) { ++shown; });
     clock.advance(20000);
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(Defaults::suite().boolean(QStringLiteral("aiConnectAnnounced")));
@@ -421,24 +421,42 @@ TEST_F(AIConnectTest, TheAnnouncementComesOncePerSettingsStore)
 {
     QDir().mkpath(home(".claude"));
     ai.refresh();
+    const QString announced = QStringLiteral("aiConnectAnnounced");
     QStringList shown;
+    std::function<void()> seen;
+    const auto show = [&](const QString &text, std::function<void()> onSeen) {
+        shown << text;
+        seen = std::move(onSeen);
+    };
     {
         QObject gone;
-        ai.announceIfNeeded(&gone, 7, [&shown](const QString &text) { shown << text; });
+        ai.announceIfNeeded(&gone, 7, show);
     }
     clock.advance(8000);
     EXPECT_TRUE(shown.isEmpty()) << "the model was gone";
-    EXPECT_TRUE(Defaults::suite().boolean(QStringLiteral("aiConnectAnnounced")));
+    EXPECT_FALSE(Defaults::suite().boolean(announced)) << "a notice never shown is not spent";
 
-    Defaults::suite().setBoolean(QStringLiteral("aiConnectAnnounced"), false);
     QObject model;
-    ai.announceIfNeeded(&model, 16, [&shown](const QString &text) { shown << text; });
+    ai.announceIfNeeded(&model, 16, show);
     clock.advance(15000);
     EXPECT_TRUE(shown.isEmpty());
     clock.advance(1000);
     EXPECT_EQ(shown, QStringList{QStringLiteral("Claude & ChatGPT can now use your notch · Settings › AI")});
-    ai.announceIfNeeded(&model, 16, [&shown](const QString &text) { shown << text; });
+    EXPECT_FALSE(Defaults::suite().boolean(announced)) << "handed out, not yet on screen";
+    // Offered once in a run, even while unseen.
+    ai.announceIfNeeded(&model, 16, show);
     clock.advance(20000);
+    EXPECT_EQ(shown.size(), 1);
+
+    // On screen: spent for good, in this run and the next.
+    ASSERT_TRUE(seen);
+    seen();
+    EXPECT_TRUE(Defaults::suite().boolean(announced));
+    AIConnect next;
+    next.setExecutablePath(QStringLiteral("/opt/Ombrel/ombrel"));
+    next.refresh();
+    next.announceIfNeeded(&model, 1, show);
+    clock.advance(2000);
     EXPECT_EQ(shown.size(), 1);
 }
 

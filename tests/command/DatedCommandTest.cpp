@@ -153,6 +153,7 @@ TEST_F(DatedCommandTest, ReminderFailuresSayWhyAndChangeNothing)
     } cases[] = {
         {{"add"}, addUsage},
         {{"add", "tomorrow 9:30"}, addUsage},
+        {{"add", "tomorrow 9:30", "  "}, addUsage},
         {{"add", "whenever", "Thing"}, addUsage},
         {{"done"}, noMatch},
         {{"done", "9"}, noMatch},
@@ -220,6 +221,9 @@ TEST_F(DatedCommandTest, CountdownFailuresSayWhyAndChangeNothing)
     } cases[] = {
         {{"add"}, addUsage},
         {{"add", "in 3 days"}, addUsage},
+        {{"add", "dec 12", " "}, addUsage},
+        // A day past what the file can hold would make the whole list unreadable.
+        {{"add", "in 3000000 days", "Far"}, QStringLiteral("That date is too far ahead: the last one that can be kept is 31 December 9999.")},
         {{"add", "next week", "Thing"}, addUsage},
         {{"add", yesterday, "Thing"}, "That day has passed."},
         {{"remove"}, noMatch},

@@ -99,7 +99,6 @@ TEST_F(RoutineCommandTest, VerbsEditTheColumns)
     const Case cases[] = {
         {{"add", "4", "Clean", "gutters"},
          {"1:Pay rent", "3:Back up laptop", "1:Water filter", "2:Tax", "4:Version 1.9 upgrade", "4:Clean gutters"}},
-        {{"add", "2", "  "}, {"1:Pay rent", "3:Back up laptop", "1:Water filter", "2:Tax", "4:Version 1.9 upgrade"}},
         {{"remove", "2.1"}, {"1:Pay rent", "3:Back up laptop", "1:Water filter", "4:Version 1.9 upgrade"}},
         {{"delete", "LAPTOP"}, {"1:Pay rent", "1:Water filter", "2:Tax", "4:Version 1.9 upgrade"}},
         {{"edit", "1.1", "Pay", "the", "rent"},
@@ -207,6 +206,7 @@ TEST_F(RoutineCommandTest, FailuresSayWhyAndChangeNothing)
         // A blank title would delete the routine; an edit refuses instead.
         {{"edit", "1.1"}, editUsage},
         {{"edit", "1.1", " "}, editUsage},
+        {{"add", "2", "  "}, QStringLiteral("Usage: notch routine add <week 1-4> <text>")},
         {{"tick"}, "Unknown: notch routine tick. " + usageText()},
         {{"tick", "1.1"}, "Unknown: notch routine tick. " + usageText()},
     };

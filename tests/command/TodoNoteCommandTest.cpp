@@ -108,8 +108,7 @@ TEST_F(TodoCommandTest, MoveKeepsDoneTodosBehindTheOpenOnesInTheFile)
 TEST_F(TodoCommandTest, ChangesThatChangeNothingWriteNothing)
 {
     const QByteArray original = readFile(kTodos);
-    for (const QStringList &words : {QStringList{"todo", "add", " ", " "}, QStringList{"todo", "done", "Water"},
-                                     QStringList{"todo", "undo", "1"}}) {
+    for (const QStringList &words : {QStringList{"todo", "done", "Water"}, QStringList{"todo", "undo", "1"}}) {
         const NotchResult r = run(words);
         EXPECT_SAME(r.status, 0) << r;
         EXPECT_SAME(readFile(kTodos), original) << words.join(' ').toStdString();
@@ -127,6 +126,9 @@ TEST_F(TodoCommandTest, FailuresSayWhyAndChangeNothing)
     };
     const Case cases[] = {
         {{"add"}, "Usage: notch todo add <text>"},
+        // Blank words make no to-do either.
+        {{"add", "   "}, "Usage: notch todo add <text>"},
+        {{"add", " ", "\t"}, "Usage: notch todo add <text>"},
         {{"done"}, "No to-do matches \"\". See `notch todo`."},
         {{"done", "0"}, "No to-do matches \"0\". See `notch todo`."},
         {{"done", "-1"}, "No to-do matches \"-1\". See `notch todo`."},

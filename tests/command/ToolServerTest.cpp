@@ -349,6 +349,15 @@ TEST_F(ToolServerTest, CallsRunTheNotchCommand)
     EXPECT_TRUE(unknown.value("isError").toBool());
     EXPECT_TRUE(resultText(unknown).startsWith(QStringLiteral("Unknown: notch todo frobnicate. ")));
 
+    // A to-do that could not be saved is an error, not a listing.
+    ASSERT_TRUE(QFile::remove(found.first()));
+    ASSERT_TRUE(QDir().mkpath(found.first()));
+    const QJsonObject unsaved = server->call({"todo", "add", "Pay the rent"});
+    EXPECT_TRUE(unsaved.value("isError").toBool()) << resultText(unsaved).toStdString();
+    EXPECT_TRUE(resultText(unsaved).contains(QStringLiteral("Couldn't read ") + found.first()))
+        << resultText(unsaved).toStdString();
+    EXPECT_FALSE(resultText(unsaved).contains(QStringLiteral("Pay the rent")));
+
     EXPECT_EQ(server->finish(), std::optional<int>(0));
     EXPECT_EQ(server->standardError(), QByteArray());
 }

@@ -71,7 +71,6 @@ TEST_F(NotchTabTest, NothingStoredGivesAllTabsNothingHiddenAndNoNewTabsForANewUs
     const NewTabsFound merged = mergeNewTabs(false);
     EXPECT_TRUE(merged.found.isEmpty());
     EXPECT_TRUE(merged.newTabs.isEmpty());
-    EXPECT_EQ(suite().stringList("knownNotchTabs"), kAllNames);
     EXPECT_EQ(suite().stringList("newNotchTabs"), QStringList{});
 }
 
@@ -145,10 +144,15 @@ TEST_F(NotchTabTest, AnExistingUserWithoutAKnownListFindsTheTabsAddedSince)
                                                "note", "todos", "pet", "assistant"}));
     EXPECT_EQ(sortedNames(first.newTabs), (QStringList{"media", "calculator", "translate", "textGrab",
                                                        "toggles", "breaks", "note", "todos", "pet", "assistant"}));
-    EXPECT_EQ(suite().stringList("knownNotchTabs"), kAllNames);
     EXPECT_EQ(suite().stringList("newNotchTabs"), sortedNames(first.newTabs));
 
-    // Every tab is known now: the next launch finds nothing and keeps the marks.
+    // Finding them knows them not yet: until their notice has been seen they are found again.
+    EXPECT_FALSE(suite().contains("knownNotchTabs"));
+    EXPECT_EQ(mergeNewTabs(true).found, first.found);
+
+    // Known now: the next launch finds nothing and keeps the marks.
+    markTabsKnown();
+    EXPECT_EQ(suite().stringList("knownNotchTabs"), kAllNames);
     const NewTabsFound second = mergeNewTabs(true);
     EXPECT_TRUE(second.found.isEmpty());
     EXPECT_EQ(second.newTabs, first.newTabs);

@@ -14,6 +14,9 @@
 #include <csignal>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class SingleInstanceTest : public ::testing::Test
@@ -103,6 +106,51 @@ TEST_F(SingleInstanceTest, DefaultSocketIsPerUserInTheRuntimeFolder)
     const QString path = SingleInstance::defaultSocketPath();
     EXPECT_TRUE(path.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/')));
     EXPECT_TRUE(path.contains(QString::number(::geteuid())));
+}
+
+TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheSocketLivesInAPrivateFolderOfOurs)
+{
+    const QString fresh = m_dir.path() + QStringLiteral("/fresh");
+    EXPECT_EQ(SingleInstance::privateFolder(fresh), fresh);
+    struct stat info{};
+    ASSERT_EQ(::lstat(QFile::encodeName(fresh).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(SingleInstance::privateFolder(fresh), fresh); // already there, still ours
+
+    // Taken first by someone else, or not a plain private folder: refused.
+    const QByteArray open = QFile::encodeName(m_dir.path() + QStringLiteral("/open"));
+    ASSERT_EQ(::mkdir(open.constData(), 0700), 0);
+    ASSERT_EQ(::chmod(open.constData(), 0755), 0);
+    const QByteArray link = QFile::encodeName(m_dir.path() + QStringLiteral("/link"));
+    ASSERT_EQ(::symlink(QFile::encodeName(fresh).constData(), link.constData()), 0);
+    const QByteArray file = QFile::encodeName(m_dir.path() + QStringLiteral("/file"));
+    QFile(QString::fromLocal8Bit(file)).open(QIODevice::WriteOnly);
+    QStringList refused{QString::fromLocal8Bit(open), QString::fromLocal8Bit(link), QString::fromLocal8Bit(file)};
+    // Another user's folder (only root can make one).
+    const QByteArray theirs = QFile::encodeName(m_dir.path() + QStringLiteral("/theirs"));
+    ASSERT_EQ(::mkdir(theirs.constData(), 0700), 0);
+    if (::chown(theirs.constData(), 65534, 65534) == 0)
+        refused.append(QString::fromLocal8Bit(theirs));
+    for (const QString &path : refused)
+        EXPECT_EQ(SingleInstance::privateFolder(path), QString()) << path.toStdString();
+
+    // The default follows the temporary folder then; a refused folder means no socket at all.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", m_dir.path().toLocal8Bit());
+    const QString folder = m_dir.path() + QStringLiteral("/ombrel-") + QString::number(::geteuid());
+    EXPECT_EQ(SingleInstance::defaultSocketPath(), folder + QStringLiteral("/ombrel-%1.socket").arg(::geteuid()));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    EXPECT_EQ(SingleInstance::defaultSocketPath(), QString());
+    SingleInstance unshared(SingleInstance::defaultSocketPath());
+    EXPECT_EQ(unshared.claim(), SingleInstance::Claim::first);
+    EXPECT_FALSE(unshared.listen());
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
 }
 
 TEST(TerminationSignalTest, SigtermArrivesOnTheEventLoop)

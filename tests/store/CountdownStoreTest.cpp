@@ -111,6 +111,7 @@ TEST_F(CountdownStoreTest, AddStoresTheStartOfTheDayAndClearsOutPassedDays)
     store.list().onChange = [&] { ++hooks; };
 
     EXPECT_FALSE(store.add(QStringLiteral(" \n"), local(2026, 12, 12)));
+    EXPECT_FALSE(store.add(QStringLiteral("Far"), local(2026, 12, 12).addDays(3000000)));
     EXPECT_EQ(hooks, 0);
 
     const auto trip = store.add(QStringLiteral("  Summer trip \n"), local(2027, 7, 1, 15, 42));

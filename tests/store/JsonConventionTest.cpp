@@ -1,9 +1,16 @@
 #include "store/DataFiles.h"
 #include "store/StoredList.h"
 
+#include "BlockedPaths.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QTimeZone>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,10 +89,11 @@ TEST_F(JsonConventionTest, UndecodableFileIsCopiedAsideAndLeftInPlace)
     EXPECT_TRUE(logLines[0].startsWith(QStringLiteral("Ombrel: could not read s.json, kept a copy at ") + copy + QStringLiteral(": ")))
         << logLines[0].toStdString();
 
-    // A second failure in the same second cannot copy again but still logs the same copy path.
+    // The same bytes again: no second copy, and the line names the one there is.
     EXPECT_FALSE(loadJSONArray<Sample>(QStringLiteral("s.json"), dataDir()).has_value());
     ASSERT_EQ(logLines.size(), 2);
     EXPECT_TRUE(logLines[1].contains(copy));
+    EXPECT_EQ(QDir(dataDir()).entryList({QStringLiteral("s.json.unreadable-*")}).size(), 1);
 }
 
 TEST_F(JsonConventionTest, MissingFileIsSilent)
@@ -181,6 +189,179 @@ TEST_F(JsonConventionTest, DataFolderFollowsTheSettingWithTildeExpanded)
     setLaunchArguments({QStringLiteral("-NotchDataDir"), QStringLiteral("~/Notes/notch")});
     EXPECT_EQ(DataDirectory::path(), homeDir() + QStringLiteral("/Notes/notch"));
     EXPECT_TRUE(QFileInfo(homeDir() + QStringLiteral("/Notes/notch")).isDir());
+}
+
+TEST_F(JsonConventionTest, AFileThatIsThereButCannotBeReadIsReportedAndNeverWritten)
+{
+    struct Case
+    {
+        BlockedKind kind;
+        const char *why;
+    };
+    const Case cases[] = {
+        {BlockedKind::folder, "it is not a regular file"},
+        {BlockedKind::pipe, "it is not a regular file"},
+        {BlockedKind::huge, "it is larger than 64 MiB"},
+    };
+    for (const Case &c : cases) {
+        logLines.clear();
+        const QString file = path(QStringLiteral("s.json"));
+        putBlocked(file, c.kind);
+        StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+        EXPECT_TRUE(list.items().isEmpty());
+        EXPECT_TRUE(list.storedFile().problem().startsWith(QString::fromLatin1(c.why))) << c.why;
+        list.reload();
+        list.commit({Sample{QUuid::createUuid(), QStringLiteral("mine"), kAt, {}}});
+        list.flush();
+        EXPECT_EQ(list.storedFile().saveError(), list.storedFile().problem());
+        EXPECT_TRUE(isStillBlocked(file, c.kind)) << c.why;
+        EXPECT_FALSE(list.lastDisk().has_value());
+        // Said once when found and once for the refused save; nothing is copied aside.
+        ASSERT_EQ(logLines.size(), 2) << c.why;
+        EXPECT_TRUE(logLines[0].startsWith(QStringLiteral("Ombrel: could not read ") + file + QStringLiteral(": ")));
+        EXPECT_TRUE(logLines[1].startsWith(QStringLiteral("Ombrel: could not save s.json: ")));
+        EXPECT_EQ(QDir(dataDir()).entryList({QStringLiteral("s.json.*")}), QStringList{}) << c.why;
+
+        // Once the path holds nothing, the list saves again.
+        removeBlocked(file);
+        list.commit(list.items() + QList<Sample>{Sample{QUuid::createUuid(), QStringLiteral("more"), kAt, {}}});
+        list.flush();
+        EXPECT_TRUE(list.storedFile().saveError().isEmpty());
+        EXPECT_EQ(*loadJSONArray<Sample>(QStringLiteral("s.json"), dataDir()), list.items());
+        removeBlocked(file);
+    }
+}
+
+TEST_F(JsonConventionTest, AFileBackWithTheBytesWeKnewCanBeSavedAgain)
+{
+    const QList<Sample> items{Sample{QUuid::createUuid(), QStringLiteral("kept"), kAt, {}}};
+    writeFile(QStringLiteral("s.json"), encodeRecordList(items));
+    StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+    const QString file = path(QStringLiteral("s.json"));
+    QFile::rename(file, file + QStringLiteral(".away"));
+    putBlocked(file, BlockedKind::pipe);
+    list.reload();
+    EXPECT_FALSE(list.storedFile().problem().isEmpty());
+
+    removeBlocked(file);
+    QFile::rename(file + QStringLiteral(".away"), file);
+    list.reload();
+    EXPECT_TRUE(list.storedFile().problem().isEmpty());
+    list.commit(list.items() + QList<Sample>{Sample{QUuid::createUuid(), QStringLiteral("new"), kAt, {}}});
+    list.flush();
+    EXPECT_TRUE(list.storedFile().saveError().isEmpty());
+    EXPECT_EQ(loadJSONArray<Sample>(QStringLiteral("s.json"), dataDir())->size(), 2);
+}
+
+TEST_F(JsonConventionTest, EachUndecodableContentGetsACopyOfItsOwnAndOnlyOne)
+{
+    writeFile(QStringLiteral("s.json"), "first bad");
+    StoredList<Sample> first(QStringLiteral("s.json"), dataDir());
+    writeFile(QStringLiteral("s.json"), "second bad");
+    StoredList<Sample> second(QStringLiteral("s.json"), dataDir());
+    StoredList<Sample> again(QStringLiteral("s.json"), dataDir());
+    again.reload();
+
+    const QString copy = QStringLiteral("s.json.unreadable-%1").arg(clock.now().toSecsSinceEpoch());
+    EXPECT_EQ(QDir(dataDir()).entryList({QStringLiteral("s.json.unreadable-*")}),
+              (QStringList{copy, copy + QStringLiteral("-2")}));
+    EXPECT_EQ(readFile(copy), QByteArray("first bad"));
+    EXPECT_EQ(readFile(copy + QStringLiteral("-2")), QByteArray("second bad"));
+    ASSERT_EQ(logLines.size(), 3);
+    EXPECT_TRUE(logLines[2].contains(path(copy + QStringLiteral("-2")))) << logLines[2].toStdString();
+    EXPECT_TRUE(again.storedFile().problem().isEmpty());
+}
+
+TEST_F(JsonConventionTest, BytesThatCannotBeCopiedAsideAreNeverSavedOver)
+{
+    writeFile(QStringLiteral("s.json"), "bad bytes");
+    // Every write to a file fails while the list is built, so no copy can be made.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(QDir(dataDir()).entryList({QStringLiteral("s.json.*")}), QStringList{});
+    EXPECT_TRUE(list.storedFile().problem().contains(QStringLiteral("no copy of it could be kept")));
+    list.commit({Sample{QUuid::createUuid(), QStringLiteral("mine"), kAt, {}}});
+    list.flush();
+    EXPECT_FALSE(list.storedFile().saveError().isEmpty());
+    EXPECT_EQ(readFile(QStringLiteral("s.json")), QByteArray("bad bytes"));
+
+    // Other bytes are judged afresh: these decode, and the file is the list's again.
+    writeFile(QStringLiteral("s.json"), encodeRecordList(QList<Sample>{}));
+    list.reload();
+    EXPECT_TRUE(list.storedFile().problem().isEmpty());
+}
+
+TEST_F(JsonConventionTest, AFailedSaveSaysWhyAndKeepsLastDisk)
+{
+    StoredList<Sample> list(QStringLiteral("s.json"), dataDir() + QStringLiteral("/gone"));
+    list.commit({Sample{QUuid::createUuid(), QStringLiteral("a"), kAt, {}}});
+    list.flush();
+    EXPECT_FALSE(list.storedFile().saveError().isEmpty());
+    EXPECT_FALSE(list.lastDisk().has_value());
+    ASSERT_EQ(logLines.size(), 1);
+    EXPECT_TRUE(logLines[0].startsWith(QStringLiteral("Ombrel: could not save s.json: ")));
+
+    QDir().mkpath(dataDir() + QStringLiteral("/gone"));
+    list.commit(list.items() + QList<Sample>{Sample{QUuid::createUuid(), QStringLiteral("b"), kAt, {}}});
+    list.flush();
+    EXPECT_TRUE(list.storedFile().saveError().isEmpty());
+    EXPECT_TRUE(list.lastDisk().has_value());
+}
+
+TEST_F(JsonConventionTest, TemporariesOfAnInterruptedSaveGoAtTheNextSaveOnceAMinuteOld)
+{
+    const auto make = [this](const QString &name, qint64 secondsOld) {
+        writeFile(name, "[\n");
+        const QDateTime when = QDateTime::currentDateTimeUtc().addSecs(-secondsOld);
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    make(QStringLiteral("s.json.AbCdEf"), 120);
+    make(QStringLiteral("s.json.GhIjKl"), 10);     // a save that may still run
+    make(QStringLiteral("s.json.Ab12Ef"), 120);    // not a temporary's name
+    make(QStringLiteral("s.json.AbCdEfG"), 120);
+    make(QStringLiteral("t.json.AbCdEf"), 120);    // another file's
+    make(QStringLiteral("s.json.unreadable-1"), 120);
+
+    StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+    list.commit({Sample{QUuid::createUuid(), QStringLiteral("a"), kAt, {}}});
+    list.flush();
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"s.json", "s.json.Ab12Ef", "s.json.AbCdEfG", "s.json.GhIjKl", "s.json.unreadable-1",
+                           "t.json.AbCdEf"}));
+}
+
+TEST(StorableDateTest, TheFilesHoldYearsOneTo9999)
+{
+    const struct
+    {
+        QDateTime date;
+        bool storable;
+    } cases[] = {
+        {QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC), true},
+        {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC), true},
+        {QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC), false},
+        {QDateTime(QDate(10240, 5, 1), QTime(0, 0), Qt::UTC), false},
+        {QDateTime(QDate(-1, 12, 31), QTime(23, 59, 59), Qt::UTC), false},
+        {QDateTime(), false},
+        // Local 31 December 9999, 23:00 west of Greenwich is already year 10000 in UTC.
+        {QDateTime(QDate(9999, 12, 31), QTime(23, 0), QTimeZone(-5 * 3600)), false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(isStorableDate(c.date), c.storable) << c.date.toString(Qt::ISODate).toStdString();
+        if (c.storable) {
+            EXPECT_EQ(parseIsoDate(isoDateText(c.date)), c.date);
+        }
+    }
 }
 
 } // namespace

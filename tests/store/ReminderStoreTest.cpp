@@ -98,6 +98,8 @@ TEST_F(ReminderStoreTest, AddTrimsTheTitleAndRefusesABlankOne)
     store.list().onChange = [&] { ++hooks; };
 
     EXPECT_FALSE(store.add(QStringLiteral("   \n\t "), local(2026, 10, 21, 18, 0)));
+    // A date the file cannot hold would make the whole list unreadable.
+    EXPECT_FALSE(store.add(QStringLiteral("Far"), local(2026, 10, 21, 18, 0).addDays(3000000)));
     EXPECT_EQ(hooks, 0);
     EXPECT_FALSE(store.list().hasPendingSave());
 
@@ -111,6 +113,10 @@ TEST_F(ReminderStoreTest, AddTrimsTheTitleAndRefusesABlankOne)
     EXPECT_EQ(added.dueAt, local(2026, 10, 21, 18, 0));
     EXPECT_FALSE(added.isDone);
     EXPECT_FALSE(added.doneAt);
+
+    store.reschedule(*id, local(2026, 10, 21, 18, 0).addDays(3000000));
+    EXPECT_EQ(store.list().items()[0].dueAt, local(2026, 10, 21, 18, 0));
+    EXPECT_EQ(hooks, 1);
 
     clock.advance(500);
     ReminderStore reread(dataDir());

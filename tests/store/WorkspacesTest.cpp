@@ -4,6 +4,7 @@
 #include "store/Workspace.h"
 #include "store/WorkspaceData.h"
 
+#include "BlockedPaths.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -113,6 +114,25 @@ TEST_F(WorkspacesTest, EmptyOrUndecodableListIsRebuiltAndOnlyUndecodableIsCopied
         } else {
             EXPECT_TRUE(logLines.isEmpty());
         }
+    }
+}
+
+TEST_F(WorkspacesTest, AListFileThatCannotBeReadIsNeverReplaced)
+{
+    for (const BlockedKind kind : {BlockedKind::folder, BlockedKind::pipe, BlockedKind::huge}) {
+        logLines.clear();
+        const QString file = path(QStringLiteral("workspaces.json"));
+        putBlocked(file, kind);
+        QDir().mkpath(path(QStringLiteral("Workspaces/Work")));
+        EXPECT_EQ(loadWorkspaceList(), ws({{"Work", "Work"}}));
+        EXPECT_EQ(loadWorkspaceList(), ws({{"Work", "Work"}}));
+        saveWorkspaceList(ws({{"Other", "Other"}}));
+        EXPECT_TRUE(isStillBlocked(file, kind));
+        // Said once for the reads, once for the refused save.
+        EXPECT_EQ(logLines.size(), 2) << logLines.join('\n').toStdString();
+        removeBlocked(file);
+        loadWorkspaceList();
+        QFile::remove(file);
     }
 }
 

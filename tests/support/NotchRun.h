@@ -96,7 +96,9 @@ protected:
         return runRaw(arguments + options + words, environment);
     }
 
-    NotchResult runRaw(const QStringList &arguments, const QMap<QString, QString> &environment = {}) const
+    // `launcher` (a program and its first words) starts the executable, when given.
+    NotchResult runRaw(const QStringList &arguments, const QMap<QString, QString> &environment = {},
+                       const QStringList &launcher = {}) const
     {
         QProcess process;
         QStringList env = childEnvironment(homeDir());
@@ -109,7 +111,10 @@ protected:
         process.setEnvironment(env);
         process.setWorkingDirectory(homeDir());
         process.setStandardInputFile(QProcess::nullDevice());
-        process.start(ombrelExecutable(), arguments);
+        if (launcher.isEmpty())
+            process.start(ombrelExecutable(), arguments);
+        else
+            process.start(launcher.first(), launcher.mid(1) + QStringList{ombrelExecutable()} + arguments);
         NotchResult result;
         if (!process.waitForFinished(30000)) {
             process.kill();

@@ -9,7 +9,6 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPainter;
-class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -53,8 +52,6 @@ QLabel *themedLabel(const QString &text, qreal size, QFont::Weight weight, const
 void setLabelColor(QLabel *label, const QColor &color);
 // A frameless, transparent line edit in the theme's text colour with a faint placeholder.
 void styleLineEdit(QLineEdit *edit, qreal size, const QString &placeholder);
-// A vertical scroll area without indicators or background of its own, around `content`.
-QScrollArea *quietScrollArea(QWidget *content, QWidget *parent);
 // Monospaced digits in the system font.
 QFont monospacedDigitsFont(qreal size, QFont::Weight weight);
 

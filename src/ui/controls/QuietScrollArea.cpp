@@ -18,3 +18,11 @@ void makeQuietScrollArea(QScrollArea *scroll)
         layer->setPalette(palette);
     }
 }
+
+QScrollArea *quietScrollArea(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidget(content);
+    makeQuietScrollArea(scroll);
+    return scroll;
+}

@@ -5,6 +5,7 @@
 #include "ui/notch/NotchTabsEditor.h"
 #include "look/Theme.h"
 #include "ui/planner/home/HomeEditor.h"
+#include "ui/controls/QuietScrollArea.h"
 
 #include <QHideEvent>
 #include <QLabel>
@@ -39,12 +40,6 @@ CustomizePage::CustomizePage(AppModel &model, QWidget *parent)
     , m_model(model)
 {
     setObjectName(QStringLiteral("customizePage"));
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(true);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("customizeContent"));
@@ -84,8 +79,7 @@ CustomizePage::CustomizePage(AppModel &model, QWidget *parent)
     stack->addStretch(1);
 
     setWidget(content);
-    // The scroll area gives its widget a background of its own; the page shows what lies behind.
-    content->setAutoFillBackground(false);
+    makeQuietScrollArea(this);
 
     for (auto signal : {&AppModel::featuresChanged, &AppModel::homeBlocksChanged, &AppModel::geometryChanged})
         connect(&model, signal, this, &CustomizePage::refreshHomeWarning);

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "look/Animations.h"
+#include "look/ContinuousShapes.h"
 #include "ui/notch/EdgeGlass.h"
 #include "look/LineClamp.h"
 #include "notch/NotchGeometry.h"
@@ -73,6 +74,7 @@ qreal EdgeNotice::textWidth(const std::optional<QString> &symbol) const
 void EdgeNotice::refresh()
 {
     const std::optional<Notice> notice = m_model.notices().current();
+    m_notice = notice;
     if (!notice) {
         m_text.clear();
         m_symbol.reset();
@@ -124,6 +126,11 @@ QSize EdgeNotice::bubbleSize(int handleHeight) const
     return QSize(int(std::min<qreal>(maxWidth, std::ceil(w))), int(std::max<qreal>(handleHeight, std::ceil(h))));
 }
 
+QRegion EdgeNotice::drawnRegion() const
+{
+    return QRegion(continuousRoundedRect(QRectF(rect()), kRadius).toFillPolygon().toPolygon());
+}
+
 void EdgeNotice::paintEvent(QPaintEvent *)
 {
     if (m_lines.isEmpty())
@@ -159,4 +166,7 @@ void EdgeNotice::paintEvent(QPaintEvent *)
     p.setPen(m_color);
     for (int i = 0; i < m_lines.size(); ++i)
         p.drawText(QPointF(x, top + i * metrics.lineSpacing() + metrics.ascent()), m_lines.at(i));
+    // Drawn in full: a one-time notice has now been seen.
+    if (m_notice && m_appear->state() != QAbstractAnimation::Running)
+        m_model.notices().noticeShown(*m_notice);
 }

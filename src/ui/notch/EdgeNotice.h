@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Notice.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -7,7 +9,6 @@
 
 class AppModel;
 class QVariantAnimation;
-struct Notice;
 
 // The current notice as a bubble beside the closed handle at a screen edge: its symbol and its
 // text (at most four lines) in the tone's colour, on the handle's glass, at least as tall as
@@ -22,6 +23,8 @@ public:
     // The bubble's size for the handle's height; empty without a notice.
     QSize bubbleSize(int handleHeight) const;
     QStringList shownLines() const { return m_lines; }
+    // What the bubble covers of its rectangle: the rounded shape, in its own coordinates.
+    QRegion drawnRegion() const;
 
     static constexpr int maxWidth = 300;
 
@@ -38,6 +41,7 @@ private:
 
     AppModel &m_model;
     QString m_text;
+    std::optional<Notice> m_notice;
     std::optional<QString> m_symbol;
     QColor m_color;
     QStringList m_lines;

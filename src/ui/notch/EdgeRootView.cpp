@@ -127,7 +127,7 @@ QRegion EdgeRootView::drawnRegion() const
     if (m_panel)
         region += m_panel->geometry() & m_now.toAlignedRect();
     if (m_notice->isVisible())
-        region += m_notice->geometry();
+        region += m_notice->drawnRegion().translated(m_notice->pos());
     return region;
 }
 

@@ -5,6 +5,7 @@
 #include "ui/notch/NotchRootView.h"
 #include "platform/DesktopCompositing.h"
 #include "platform/GlobalPointer.h"
+#include "platform/PointerZone.h"
 #include "store/TimerStore.h"
 
 #include <QAbstractSpinBox>
@@ -16,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include <cmath>
 
 namespace {
 
@@ -46,23 +46,18 @@ NotchShell::NotchShell(AppModel &model, NotchController::Services services, QObj
     , m_pointer(makeSystemGlobalPointer())
 {
     m_composited = desktopComposites();
-    if (!m_composited)
+    if (!m_composited) {
         connect(m_panel->rootView(), &NotchRootView::drawnRegionChanged, this, &NotchShell::cutWindows);
+        m_zone = makeSystemPointerZone(NotchHoverWindow::windowTitleText + QStringLiteral(" Zone"));
+        connect(m_zone.get(), &PointerZone::pointerMoved, this, &NotchShell::hoverPointerMoved);
+        connect(m_zone.get(), &PointerZone::pointerLeft, this, &NotchShell::hoverPointerLeft);
+    }
     m_controller = std::make_unique<NotchController>(model, *this, std::move(services));
     // The panel stays on screen for the life of the app; what it shows is the root view's.
     m_panel->show();
 
-    connect(m_hover.get(), &NotchHoverWindow::pointerMoved, this, [this](const QPointF &global) {
-        // Being shown under a resting pointer is no movement.
-        if (m_restingAt && *m_restingAt == global)
-            return;
-        m_restingAt.reset();
-        m_controller->pointerMoved(global);
-    });
-    connect(m_hover.get(), &NotchHoverWindow::pointerLeft, this, [this] {
-        m_restingAt.reset();
-        m_controller->pointerMoved(pointer());
-    });
+    connect(m_hover.get(), &NotchHoverWindow::pointerMoved, this, &NotchShell::hoverPointerMoved);
+    connect(m_hover.get(), &NotchHoverWindow::pointerLeft, this, &NotchShell::hoverPointerLeft);
     connect(m_hover.get(), &NotchHoverWindow::dragEntered, this, [this] { m_controller->dragEntered(); });
     connect(m_pointer.get(), &GlobalPointer::leftButtonPressed, this,
             [this](const QPointF &position) { m_controller->leftButtonPressed(position); });
@@ -80,7 +75,24 @@ NotchShell::~NotchShell()
     // The windows go after this object's own part: nothing of theirs may call back into it.
     m_panel->rootView()->disconnect(this);
     m_hover->disconnect(this);
+    if (m_zone)
+        m_zone->disconnect(this);
     m_controller.reset();
+}
+
+void NotchShell::hoverPointerMoved(const QPointF &global)
+{
+    // Being shown under a resting pointer is no movement.
+    if (m_restingAt && *m_restingAt == global)
+        return;
+    m_restingAt.reset();
+    m_controller->pointerMoved(global);
+}
+
+void NotchShell::hoverPointerLeft()
+{
+    m_restingAt.reset();
+    m_controller->pointerMoved(pointer());
 }
 
 void NotchShell::setPanelFrame(const QRectF &frame)
@@ -98,13 +110,25 @@ void NotchShell::setHoverArea(const std::optional<QRectF> &area)
 {
     if (!area || area->isEmpty()) {
         m_hover->hide();
+        if (m_zone)
+            m_zone->setArea(QRect());
         return;
     }
-    m_hover->setGeometry(area->toAlignedRect());
-    cutWindows();
-    if (!m_hover->isVisible()) {
+    const QRect rect = area->toAlignedRect();
+    const bool comingUp = !m_hover->isVisible() || (m_zone && m_zone->area().isEmpty());
+    if (comingUp)
         m_restingAt = pointer();
+    if (m_zone)
+        m_zone->setArea(rect);
+    m_hover->setGeometry(rect);
+    cutWindows();
+    if (!m_hover->isVisible())
         m_hover->show();
+    if (m_zone && comingUp) {
+        // From the top: the panel, showing the closed notch; the hover window, hidden under
+        // it, where drags arrive; the zone, hearing the pointer over all of the rectangle.
+        m_hover->raise();
+        m_panel->raise();
     }
 }
 
@@ -113,23 +137,15 @@ void NotchShell::cutWindows()
     if (m_composited)
         return;
     // With nothing composing the desktop, see-through pixels would show black: the panel keeps
-    // only what it draws. The hover window keeps the part of the closed notch inside its
-    // rectangle and the line along the screen edge, where a pointer pushed against the edge
-    // ends up; the rest of its rectangle no longer listens.
+    // only what it draws. The hover window keeps only the part of the closed notch inside its
+    // rectangle, where the panel covers it; the pointer zone hears the rest of the rectangle
+    // (the gap above a floating island, the line along the screen edge) and shows nothing.
     const QRegion drawn = m_panel->rootView()->drawnRegion();
     m_panel->setMask(drawn);
     const QRect hover = m_hover->geometry();
     if (hover.isEmpty())
         return;
-    const QRectF screen = m_model.geometry().screenFrame;
-    QRect line;
-    if (const auto edge = m_model.geometry().edge) {
-        const int x = *edge == PanelEdge::left ? int(screen.left()) : int(std::ceil(screen.right())) - 1;
-        line = QRect(x, hover.top(), 1, hover.height());
-    } else {
-        line = QRect(hover.left(), int(screen.top()), hover.width(), 1);
-    }
-    QRegion keep = (drawn.translated(m_panel->pos()) & hover) + (line & hover);
+    QRegion keep = drawn.translated(m_panel->pos()) & hover;
     if (keep.isEmpty())
         keep = QRegion(hover.left(), hover.top(), 1, 1);
     m_hover->setMask(keep.translated(-hover.topLeft()));

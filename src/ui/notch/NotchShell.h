@@ -14,6 +14,7 @@ class AppModel;
 class GlobalPointer;
 class NotchHoverWindow;
 class NotchPanel;
+class PointerZone;
 
 // The notch on screen: the panel, the closed notch's hover window and the desktop-wide button
 // presses, driven by one NotchController. Created once at launch and kept for the life of the
@@ -31,6 +32,9 @@ public:
     NotchController &controller() { return *m_controller; }
     NotchPanel *panel() const { return m_panel.get(); }
     NotchHoverWindow *hoverWindow() const { return m_hover.get(); }
+    // Without a compositing manager: the invisible zone that hears the pointer over the closed
+    // notch's whole hover rectangle. None otherwise.
+    PointerZone *hoverZone() const { return m_zone.get(); }
 
     // NotchWindow
     void setPanelFrame(const QRectF &frame) override;
@@ -50,10 +54,13 @@ protected:
 private:
     void scheduleMinuteRefresh();
     void cutWindows();
+    void hoverPointerMoved(const QPointF &global);
+    void hoverPointerLeft();
 
     AppModel &m_model;
     std::unique_ptr<NotchPanel> m_panel;
     std::unique_ptr<NotchHoverWindow> m_hover;
+    std::unique_ptr<PointerZone> m_zone;
     std::unique_ptr<GlobalPointer> m_pointer;
     std::unique_ptr<NotchController> m_controller;
     ScheduledWork m_minute;

@@ -4,6 +4,7 @@
 #include "app/Updates.h"
 #include "look/Animations.h"
 #include "ui/controls/PillButton.h"
+#include "ui/controls/QuietScrollArea.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "ui/notch/UpdatePill.h"
@@ -180,22 +181,14 @@ UpdateNotesView::UpdateNotesView(AppModel &model, QWidget *parent)
     titleRow->addStretch(1);
     column->addLayout(titleRow);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("notesScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->viewport()->setAutoFillBackground(false);
     m_list = new QWidget;
     m_list->setObjectName(QStringLiteral("notesList"));
     m_lines = new QVBoxLayout(m_list);
     m_lines->setContentsMargins(0, 0, 0, 0);
     m_lines->setSpacing(kNoteSpacing);
     m_lines->setAlignment(Qt::AlignTop);
-    m_scroll->setWidget(m_list);
-    // The scroll area gives its widget a background of its own; the notes sit on the notch.
-    m_list->setAutoFillBackground(false);
+    m_scroll = quietScrollArea(m_list, this);
+    m_scroll->setObjectName(QStringLiteral("notesScroll"));
     column->addWidget(m_scroll, 1);
 
     auto *buttons = new QHBoxLayout;

@@ -1,3 +1,4 @@
+#include "Rendering.h"
 #include "ShellTestSupport.h"
 
 #include "ui/notch/HeaderBar.h"
@@ -71,6 +72,30 @@ TEST_F(QuitAskTest, WithNoRunningWorkTheCardAsksAndOffersTheTwoButtonsOnly)
     EXPECT_EQ(child<QAbstractButton>(&ask, QStringLiteral("quitCancel"))->text(), "Cancel");
     EXPECT_EQ(child<QAbstractButton>(&ask, QStringLiteral("quitClose"))->text(), "Close Ombrel");
     EXPECT_EQ(child(&ask, QStringLiteral("quitCancel"))->height(), 28);
+}
+
+// With no blur behind it the card's own backing keeps the page under it from reading through:
+// drawn over white and over black, no pixel of the card differs by more than a trace.
+TEST_F(QuitAskTest, ThePageBehindTheCardDoesNotReadThroughIt)
+{
+    AppModel &m = modelWith(allFeaturesBut());
+    m.roots().timers().start(QStringLiteral("Tea"), 300);
+    QuitAsk ask(m);
+    ask.resize(ask.sizeHint());
+    const QImage overWhite = renderWidget(ask, Qt::white);
+    const QImage overBlack = renderWidget(ask, Qt::black);
+    // Inside the rounded corners only.
+    const QRect inner = ask.rect().adjusted(18, 18, -18, -18);
+    int worst = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QColor a = overWhite.pixelColor(x, y);
+            const QColor b = overBlack.pixelColor(x, y);
+            worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                              std::abs(a.blue() - b.blue())});
+        }
+    }
+    EXPECT_LE(worst, 16) << "what lies behind shows through the card";
 }
 
 TEST_F(QuitAskTest, ThePowerButtonAsksWithTheWorkQuittingWouldInterruptAndCancelWithdraws)

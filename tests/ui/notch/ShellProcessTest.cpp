@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRect>
+#include <QRegion>
 #include <QThread>
 
 #include <functional>
@@ -31,6 +32,8 @@ struct WindowState
     QRect frame;
     int inputRectangles = 0; // where the window takes the pointer; none: every click passes
     QRect shown;             // the extent of what the window shows (its bounding shape)
+    QRegion shownRegion;     // the bounding shape itself, in window coordinates
+    bool inputOnly = false;  // a window that takes the pointer and never shows anything
 };
 
 // The whole app started as the person starts it, on an X server of the test's own, with its
@@ -127,6 +130,7 @@ protected:
                 continue;
             state.exists = true;
             state.viewable = attributes.map_state == IsViewable;
+            state.inputOnly = attributes.c_class == InputOnly;
             state.frame = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
             int rectangles = 0;
             int ordering = 0;
@@ -134,8 +138,10 @@ protected:
                 XFree(r);
             state.inputRectangles = rectangles;
             if (XRectangle *r = XShapeGetRectangles(m_x, children[i], ShapeBounding, &rectangles, &ordering)) {
-                for (int k = 0; k < rectangles; ++k)
+                for (int k = 0; k < rectangles; ++k) {
                     state.shown |= QRect(r[k].x, r[k].y, r[k].width, r[k].height);
+                    state.shownRegion += QRect(r[k].x, r[k].y, r[k].width, r[k].height);
+                }
                 XFree(r);
             }
             break;
@@ -147,6 +153,7 @@ protected:
 
     WindowState panel() { return window("Ombrel Notch"); }
     WindowState hover() { return window("Ombrel Notch Hover"); }
+    WindowState hoverZone() { return window("Ombrel Notch Hover Zone"); }
 
     bool waitFor(const std::function<bool()> &condition, int ms = 15000)
     {
@@ -219,6 +226,75 @@ TEST_F(ShellProcessTest, ThePointerRestingOnTheNotchOpensThePanelAndLeavingClose
     // And it opens again.
     movePointer(kScreenWidth / 2 + 5, 8);
     EXPECT_TRUE(waitFor([this] { return isOpen(); }));
+}
+
+// Every row of the closed island opens the panel, the gap above the floating island too: a
+// pointer pushed against the top edge is the common case.
+TEST_F(ShellProcessTest, EveryRowFromTheTopEdgeDownOverTheIslandOpensThePanel)
+{
+    movePointer(640, 600);
+    startApp();
+    ASSERT_TRUE(waitFor([this] { return isClosed(); }, 30000));
+    for (const int y : {0, 1, 2, 3, 4, 5, 12, 20, 30}) {
+        movePointer(kScreenWidth / 2, y);
+        EXPECT_TRUE(waitFor([this] { return isOpen(); }, 5000)) << "row " << y << " did not open the panel";
+        movePointer(kScreenWidth / 2, 600);
+        ASSERT_TRUE(waitFor([this] { return isClosed(); })) << "after row " << y;
+    }
+}
+
+// Xvfb runs no compositing manager: nothing of the closed notch's windows may show where the
+// notch draws nothing (a black line along the top edge), nor the sticky note's corners.
+TEST_F(ShellProcessTest, WithoutACompositorTheWindowsShowOnlyWhatTheyDraw)
+{
+    movePointer(640, 600);
+    startApp({"-NotchNoteFloating", "YES"});
+    ASSERT_TRUE(waitFor([this] { return isClosed() && window("Quick Note").viewable; }, 30000));
+
+    const WindowState p = panel();
+    const WindowState h = hover();
+    const QRegion drawn = p.shownRegion.translated(p.frame.topLeft());
+    const QRegion hoverShows = h.shownRegion.translated(h.frame.topLeft());
+    EXPECT_FALSE(hoverShows.isEmpty());
+    EXPECT_TRUE((hoverShows - drawn).isEmpty()) << "the hover window shows beyond the island";
+    EXPECT_FALSE(hoverShows.contains(QPoint(kScreenWidth / 2, 0))) << "a line along the top edge";
+    // The zone hears the pointer over the whole hover rectangle and shows nothing at all.
+    const WindowState zone = hoverZone();
+    EXPECT_TRUE(zone.inputOnly);
+    EXPECT_TRUE(zone.frame.contains(QPoint(kScreenWidth / 2, 0)));
+    EXPECT_TRUE(zone.frame.contains(QPoint(kScreenWidth / 2, 30)));
+
+    const WindowState note = window("Quick Note");
+    ASSERT_FALSE(note.shownRegion.isEmpty());
+    const QRect box(QPoint(0, 0), note.frame.size());
+    EXPECT_TRUE(note.shownRegion.contains(box.center()));
+    for (const QPoint corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+        EXPECT_FALSE(note.shownRegion.contains(corner)) << "a square corner at " << corner.x() << "," << corner.y();
+}
+
+// At a screen edge the same holds for the strip along the edge: the pointer pushed against it
+// opens the panel, and nothing of the closed handle's windows shows black.
+TEST_F(ShellProcessTest, AtTheScreenEdgeThePointerPushedAgainstItOpensThePanel)
+{
+    movePointer(640, 600);
+    startApp({"-notchPlacement", "right"});
+    ASSERT_TRUE(waitFor([this] { return isClosed(); }, 30000));
+    // The handle comes out at the start and settles; then the windows are looked at.
+    const auto beyondHandle = [this] {
+        const WindowState p = panel();
+        const WindowState h = hover();
+        return h.shownRegion.translated(h.frame.topLeft()) - p.shownRegion.translated(p.frame.topLeft());
+    };
+    EXPECT_TRUE(waitFor([&] { return beyondHandle().isEmpty(); }, 5000))
+        << "the hover window shows beyond the handle, at " << beyondHandle().boundingRect().x() << ","
+        << beyondHandle().boundingRect().y();
+    const WindowState h = hover();
+    EXPECT_EQ(h.frame.right(), kScreenWidth - 1) << "the hover window lies against the edge";
+    EXPECT_FALSE(h.shownRegion.translated(h.frame.topLeft()).contains(QPoint(kScreenWidth - 1, h.frame.top())))
+        << "a line along the edge";
+
+    movePointer(kScreenWidth - 1, h.frame.center().y());
+    EXPECT_TRUE(waitFor([this] { return isOpen(); }, 5000));
 }
 
 TEST_F(ShellProcessTest, AClickThroughTheClosedPanelReachesTheWindowBelow)

@@ -297,12 +297,42 @@ TEST_F(EdgeViewsTest, AnIdleHiddenHandleShowsOnlyARimAndANoticeBringsItOut)
     EXPECT_LE(bubble.width(), EdgeNotice::maxWidth);
     EXPECT_GE(bubble.height(), 58);
     EXPECT_EQ(bubble.right() + 1, 772 - 4 - 36 - 8) << "8 points left of the handle";
+    // Without a compositor the window keeps what it draws: the bubble's rounded shape.
+    EXPECT_TRUE(edge->drawnRegion().contains(bubble.center()));
+    for (const QPoint corner : {bubble.topLeft(), bubble.topRight(), bubble.bottomLeft(), bubble.bottomRight()})
+        EXPECT_FALSE(edge->drawnRegion().contains(corner));
     EXPECT_FALSE(edge->notice()->shownLines().isEmpty());
 
     clock.advance(5000);
     settle();
     EXPECT_TRUE(edge->isTucked());
     EXPECT_FALSE(edge->notice()->isVisible());
+}
+
+// A one-time notice is spent by being on screen, not by being posted: the edge bubble shows
+// toasts, the top notch has no view for them yet.
+TEST_F(EdgeViewsTest, AOneTimeNoticeIsSpentOnlyOnceABubbleHasShownIt)
+{
+    struct Case
+    {
+        const char *placement;
+        bool shown;
+    };
+    for (const Case c : {Case{"automatic", false}, Case{"right", true}}) {
+        AppModel &m = edgeModel(c.placement, false);
+        makeShell();
+        int seen = 0;
+        m.notices().showOnceToast(QStringLiteral("New in the notch: Calculator"), Notice::Tone::normal, 12,
+                                  [&seen] { ++seen; });
+        if (c.shown)
+            EXPECT_TRUE(settled([&] { return seen > 0; })) << c.placement;
+        else
+            QTest::qWait(600);
+        settle();
+        EXPECT_EQ(seen, c.shown ? 1 : 0) << c.placement;
+        shell.reset();
+        settle();
+    }
 }
 
 TEST_F(EdgeViewsTest, TheOpenEdgePanelPutsTheTabBarAgainstTheScreenEdge)

@@ -1,41 +1,22 @@
-// Renders the routines, reminders and archive pages with sample data into PNG files, when
-// OMBREL_DOCS_DIR names the folder to write them to (the docs/ pictures); skipped otherwise.
+// Renders the archive page with sample data into a PNG file, when OMBREL_DOCS_DIR names the
+// folder to write it to (the docs/ picture); skipped otherwise. It sits on the moonlight
+// backdrop that draws it; the notch's own pages are pictured from the panel itself.
 
 #include "AppModelFixture.h"
 
 #include "ui/notch/MoonlightBackground.h"
 #include "look/Theme.h"
 #include "ui/planner/archive/ArchiveView.h"
-#include "ui/planner/reminders/ReminderCard.h"
-#include "ui/planner/reminders/RemindersView.h"
-#include "ui/planner/routines/RoutinesView.h"
-#include "ui/planner/routines/WeekColumn.h"
 #include "store/DataFiles.h"
-#include "store/TimerStore.h"
 #include "store/WorkspaceData.h"
 
 #include "PageTestSupport.h"
 
 #include <QBoxLayout>
 #include <QDir>
-#include <QLineEdit>
 #include <QPixmap>
 
 namespace {
-
-// The black notch panel a page sits in.
-QWidget *notchPanel(QWidget *page)
-{
-    auto *panel = new QWidget;
-    panel->setAutoFillBackground(true);
-    QPalette p = panel->palette();
-    p.setColor(QPalette::Window, Qt::black);
-    panel->setPalette(p);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(14, 12, 14, 14);
-    layout->addWidget(page);
-    return panel;
-}
 
 bool save(QWidget *widget, const QString &name)
 {
@@ -56,61 +37,7 @@ protected:
         clock.set(berlin(2025, 4, 10, 16, 20)); // a Thursday in week 2
         QDir().mkpath(path(QStringLiteral("Workspaces/Personal")));
     }
-
-    static RoutineItem routine(const char *title, int week, QStringList done = {}, std::optional<QList<int>> months = {})
-    {
-        return RoutineItem{QUuid::createUuid(), QString::fromUtf8(title), week, done, months};
-    }
 };
-
-TEST_F(PageScreenshotsTest, Routines)
-{
-    writeFile("Workspaces/Personal/routines.json",
-              encodeRecordList(QList<RoutineItem>{
-                  routine("Pay rent", 1, {"2025-04"}),
-                  routine("Check bank statements", 1, {"2025-04"}),
-                  routine("Water the cactus", 2, {"2025-04"}),
-                  routine("Clean the coffee machine and descale the kettle", 2),
-                  routine("Quarterly tax prepayment", 2, {}, QList<int>{1, 4, 7, 10}),
-                  routine("Replace water filter", 3, {}, QList<int>{3, 9}),
-                  routine("Back up the photo library", 3),
-                  routine("Call grandma", 4),
-              }));
-    RoutineStore routines(path(QStringLiteral("Workspaces/Personal")));
-    auto *view = new RoutinesView(routines);
-    std::unique_ptr<QWidget> panel(notchPanel(view));
-    ASSERT_TRUE(showPage(*panel, QSize(760, 300)));
-    EXPECT_TRUE(save(panel.get(), QStringLiteral("routines.png")));
-}
-
-TEST_F(PageScreenshotsTest, Reminders)
-{
-    writeFile("Workspaces/Personal/reminders.json",
-              encodeRecordList(QList<Reminder>{
-                  {QUuid::createUuid(), "Send the invoice", berlin(2025, 4, 10, 15, 30), false, {}},
-                  {QUuid::createUuid(), "Pick up the parcel", berlin(2025, 4, 10, 18, 0), false, {}},
-                  {QUuid::createUuid(), "Book the dentist", berlin(2025, 4, 11, 9, 30), false, {}},
-                  {QUuid::createUuid(), "Water the plants", berlin(2025, 4, 10, 9, 0), true, berlin(2025, 4, 10, 9, 5)},
-              }));
-    writeFile("Workspaces/Personal/countdowns.json",
-              encodeRecordList(QList<Countdown>{{QUuid::createUuid(), "Anna's birthday", berlin(2025, 4, 11, 0, 0)},
-                                                {QUuid::createUuid(), "Summer holiday", berlin(2025, 7, 18, 0, 0)}}));
-    const QString root = dataDir();
-    TimerStore timers(root);
-    timers.start(QStringLiteral("Tea"), 240);
-    timers.start(QStringLiteral("Laundry"), 2700);
-    ReminderStore reminders(path(QStringLiteral("Workspaces/Personal")));
-    CountdownStore countdowns(path(QStringLiteral("Workspaces/Personal")));
-    auto *view = new RemindersView(reminders, countdowns, timers, nullptr);
-    std::unique_ptr<QWidget> panel(notchPanel(view));
-    ASSERT_TRUE(showPage(*panel, QSize(760, 370)));
-    QTest::keyClicks(view->reminderCard()->findChild<QLineEdit *>(QStringLiteral("reminderText")),
-                     QStringLiteral("Call the bank"));
-    QTest::keyClicks(view->reminderCard()->findChild<QLineEdit *>(QStringLiteral("reminderWhen")), QStringLiteral("1745"));
-    EXPECT_TRUE(save(panel.get(), QStringLiteral("reminders.png")));
-    // Nothing of the typed text is to be added when the picture goes.
-    view->reminderCard()->findChild<QLineEdit *>(QStringLiteral("reminderText"))->clear();
-}
 
 TEST_F(PageScreenshotsTest, Archive)
 {

@@ -153,14 +153,12 @@ ArchiveColumn::ArchiveColumn(const QString &title, Action restore, Action remove
     m_empty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     stack->addWidget(m_empty, 1);
 
-    m_scroll = new QScrollArea(this);
     auto *list = new QWidget;
     list->setAttribute(Qt::WA_TranslucentBackground);
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(kListSpacing);
-    m_scroll->setWidget(list);
-    makeQuietScrollArea(m_scroll);
+    m_scroll = quietScrollArea(list, this);
     stack->addWidget(m_scroll, 1);
 
     setEntries({});

@@ -4,6 +4,7 @@
 #include "look/ControlPainting.h"
 #include "look/Theme.h"
 #include "ui/controls/HomeControls.h"
+#include "ui/controls/QuietScrollArea.h"
 #include "store/RoutineStore.h"
 #include "store/WorkspaceData.h"
 

@@ -5,6 +5,7 @@
 #include "ui/planner/home/NoteCard.h"
 #include "ui/planner/home/TodoCard.h"
 #include "ui/planner/home/WeekRoutinesCard.h"
+#include "ui/planner/timers/BreakView.h"
 #include "ui/planner/timers/TimersCard.h"
 #include "ui/planner/reminders/ReminderCard.h"
 #include "store/WorkspaceData.h"
@@ -38,6 +39,7 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::routines:
     case HomeBlock::reminders:
     case HomeBlock::timers:
+    case HomeBlock::breaks:
         return true;
     default:
         return false;
@@ -97,6 +99,9 @@ void HomeBlockView::build()
         card = timers;
         break;
     }
+    case HomeBlock::breaks:
+        card = new BreakView(m_model.breaks(), true, this);
+        break;
     default:
         break;
     }

@@ -7,6 +7,7 @@
 #include "ui/planner/home/NoteCard.h"
 #include "planner/home/StickyNoteRules.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopCompositing.h"
 #include "store/NoteStore.h"
 #include "store/WorkspaceData.h"
 
@@ -267,6 +268,12 @@ void StickyNoteController::saveFrame()
 
 bool StickyNoteController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_panel && event->type() == QEvent::Resize && !desktopComposites()) {
+        // With nothing composing the desktop the see-through corners would show black: the
+        // window keeps only its rounded shape.
+        const QPainterPath shape = continuousRoundedRect(QRectF(m_panel->rect()), kCorner);
+        m_panel->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    }
     if (watched == m_panel && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         saveFrame();
     return QObject::eventFilter(watched, event);

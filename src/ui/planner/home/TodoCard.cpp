@@ -6,6 +6,7 @@
 #include "ui/controls/CopyListButton.h"
 #include "planner/home/DetailHooks.h"
 #include "ui/controls/HomeControls.h"
+#include "ui/controls/QuietScrollArea.h"
 #include "planner/home/TodoReorder.h"
 #include "ui/controls/TruncationProbe.h"
 #include "planner/home/WeekTexts.h"

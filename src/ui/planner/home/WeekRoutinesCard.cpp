@@ -5,6 +5,7 @@
 #include "look/Theme.h"
 #include "ui/controls/CopyListButton.h"
 #include "ui/controls/HomeControls.h"
+#include "ui/controls/QuietScrollArea.h"
 #include "ui/planner/home/TodoCard.h"
 #include "planner/home/WeekTexts.h"
 #include "store/RoutineStore.h"

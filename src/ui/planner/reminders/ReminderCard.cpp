@@ -106,16 +106,14 @@ ReminderCard::ReminderCard(ReminderStore &reminders, CountdownStore &countdowns,
     m_empty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     stack->addWidget(m_empty, 1);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("remindersList"));
     auto *list = new QWidget;
     list->setAttribute(Qt::WA_TranslucentBackground);
     m_listLayout = new QVBoxLayout(list);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(kRowSpacing);
     m_listLayout->addStretch(1);
-    m_scroll->setWidget(list);
-    makeQuietScrollArea(m_scroll);
+    m_scroll = quietScrollArea(list, this);
+    m_scroll->setObjectName(QStringLiteral("remindersList"));
     stack->addWidget(m_scroll, 1);
 
     connect(&m_reminders.list(), &StoredListSignals::itemsChanged, this, &ReminderCard::rebuildList);
@@ -284,16 +282,17 @@ void ReminderCard::commit(const std::optional<QDateTime> &date)
 {
     if (!hasText() || !date)
         return;
-    m_reminders.add(draft(), *date);
-    clearFields();
+    // A date the file cannot hold is refused; what was typed stays to be mended.
+    if (m_reminders.add(draft(), *date))
+        clearFields();
 }
 
 void ReminderCard::addCountdown(const std::optional<QDateTime> &date)
 {
     if (!hasText() || !date)
         return;
-    m_countdowns.add(draft(), *date);
-    clearFields();
+    if (m_countdowns.add(draft(), *date))
+        clearFields();
 }
 
 void ReminderCard::clearFields()

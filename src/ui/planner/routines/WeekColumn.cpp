@@ -129,15 +129,13 @@ WeekColumn::WeekColumn(int week, RoutineStore &routines, QWidget *parent)
     stack->addWidget(m_header);
 
     // Cards.
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("weekCards"));
     auto *list = new QWidget;
     list->setAttribute(Qt::WA_TranslucentBackground);
     m_cardsLayout = new QVBoxLayout(list);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     m_cardsLayout->setSpacing(kCardSpacing);
-    m_scroll->setWidget(list);
-    makeQuietScrollArea(m_scroll);
+    m_scroll = quietScrollArea(list, this);
+    m_scroll->setObjectName(QStringLiteral("weekCards"));
     stack->addWidget(m_scroll, 1);
 
     // Add field.

@@ -8,6 +8,7 @@
 #include "ui/planner/timers/FrameTicker.h"
 #include "ui/planner/timers/TabularText.h"
 #include "planner/timers/TimersCardText.h"
+#include "ui/controls/QuietScrollArea.h"
 #include "ui/controls/CapsuleButton.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/HintText.h"
@@ -555,19 +556,13 @@ TimersCard::TimersCard(TimerStore &timers, FocusLoop *focusLoop, QWidget *parent
     }
 
     // The list, or the empty text.
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget;
-    list->setAutoFillBackground(false);
     m_listLayout = new QVBoxLayout(list);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(kRowSpacing);
     m_listLayout->addStretch(1);
-    m_scroll->setWidget(list);
+    m_scroll = quietScrollArea(list);
+    m_scroll->setObjectName(QStringLiteral("timersList"));
     stack->addWidget(m_scroll, 1);
 
     m_empty = new QLabel(QStringLiteral("No timers running"));
