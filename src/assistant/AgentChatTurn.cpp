@@ -91,11 +91,13 @@ void AgentChat::launchTurn(const QString &executable, Provider provider, const Q
     });
     connect(process, &AgentProcess::errorText, this, &AgentChat::handleErrorText);
     const bool helper = m_isHelper;
-    connect(process, &AgentProcess::ended, this, [self, process, provider, helper](qint64 pid) {
-        Clock::instance().schedule(kEndDelayMs, [self, process, provider, helper, pid] {
+    QPointer<AgentProcess> guarded(process);
+    connect(process, &AgentProcess::ended, this, [self, guarded, provider, helper](qint64 pid) {
+        Clock::instance().schedule(kEndDelayMs, [self, guarded, provider, helper, pid] {
             if (helper)
                 ClaudeSessions::ownPIDs().remove(qint32(pid));
-            process->deleteLater();
+            if (guarded)
+                guarded->deleteLater();
             if (self)
                 self->finishTurn(provider);
         });

@@ -442,4 +442,33 @@ TEST_F(AgentTurnTest, SendingIsRefusedWhileAnotherReplyRunsOrWithoutAnAgent)
     ASSERT_TRUE(waitUntil(clock, [&] { return !c.replying(); }, 8000));
 }
 
+TEST_F(AgentTurnTest, LaunchHooksSendIntoAFolderAndJumpIntoTheTeam)
+{
+    agents->install("claude");
+    agents->stream("claude", {result("From the folder")});
+    const QString folder = homeDir() + "/project";
+    QDir().mkpath(folder);
+    setLaunchArguments({"-NotchChatSend", "hooked", "-NotchChatFolder", folder});
+    AgentChat &c = makeChat();
+    clock.advance(2900);
+    EXPECT_FALSE(c.replying());
+    clock.advance(100);
+    ASSERT_TRUE(c.replying().has_value());
+    ASSERT_TRUE(waitUntil(clock, [&] { return !c.replying(); }));
+    EXPECT_EQ(c.conversation(ChatProvider::claude).folder, folder);
+    EXPECT_EQ(messages(c, ChatProvider::claude).last().text, "From the folder");
+    EXPECT_EQ(QString::fromUtf8(agents->read("cwd.1")).trimmed(), QDir(folder).canonicalPath());
+    EXPECT_TRUE(agents->words(1).contains("acceptEdits"));
+
+    // A jump-in waits 60 s when its delay is not above zero, then lands in the current team chat.
+    chat.reset();
+    setLaunchArguments({"-NotchChatJumpIn", "team hello", "-NotchChatJumpInAfter", "0"});
+    AgentChat &team = makeChat();
+    clock.advance(59000);
+    EXPECT_TRUE(team.teamChat().messages.isEmpty());
+    clock.advance(1000);
+    ASSERT_EQ(team.teamChat().messages.size(), 1);
+    EXPECT_EQ(team.teamChat().messages.first().text, "team hello");
+}
+
 } // namespace
