@@ -333,6 +333,35 @@ QStringList modelArguments(ChatProvider provider)
     return words;
 }
 
+QString effortLabel(ChatProvider provider)
+{
+    if (const QString chosen = chosenEffort(provider); !chosen.isEmpty())
+        return effortTitle(chosen);
+    if (provider == ChatProvider::chatGPT) {
+        if (const auto configured = codexConfigValue(QStringLiteral("model_reasoning_effort")))
+            return effortTitle(*configured);
+    }
+    return QStringLiteral("Default");
+}
+
+QString modelLabel(ChatProvider provider, const QHash<QString, QString> &latest, const std::optional<QString> &reported)
+{
+    if (const QString chosen = chosenModel(provider); !chosen.isEmpty()) {
+        for (const Choice &choice : modelChoices(provider, latest)) {
+            if (choice.id == chosen)
+                return choice.title;
+        }
+        return claudeModelName(chosen);
+    }
+    if (reported)
+        return claudeModelName(*reported);
+    if (provider == ChatProvider::chatGPT) {
+        if (const auto configured = codexConfigValue(QStringLiteral("model")))
+            return claudeModelName(*configured);
+    }
+    return QStringLiteral("Default");
+}
+
 QHash<QString, QString> savedClaudeLatest()
 {
     QHash<QString, QString> map;

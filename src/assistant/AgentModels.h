@@ -75,6 +75,10 @@ void setModel(const QString &model, ChatProvider provider);
 QString chosenEffort(ChatProvider provider);
 void setEffort(const QString &effort, ChatProvider provider);
 QStringList modelArguments(ChatProvider provider);
+// What the model and effort menus show: the chosen one's title, else what the agent uses.
+QString effortLabel(ChatProvider provider);
+QString modelLabel(ChatProvider provider, const QHash<QString, QString> &latest,
+                   const std::optional<QString> &reported);
 
 // The "claudeLatest" map of the settings suite (empty when missing or of another type).
 QHash<QString, QString> savedClaudeLatest();

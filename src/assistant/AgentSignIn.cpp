@@ -2,14 +2,10 @@
 
 #include "assistant/AgentCommandLines.h"
 #include "assistant/ChatFolder.h"
+#include "store/ProcessRunner.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-
-#include <csignal>
-
-#include <unistd.h>
 
 namespace AgentSignIn {
 
@@ -48,28 +44,15 @@ Status readStatus(ChatProvider provider, const QByteArray &output)
 
 Status status(ChatProvider provider, const QString &executable)
 {
-    QProcess process;
-    process.setProgram(executable);
-    process.setArguments(isClaude(provider) ? QStringList{QStringLiteral("auth"), QStringLiteral("status")}
-                                            : QStringList{QStringLiteral("login"), QStringLiteral("status")});
-    process.setEnvironment(AgentCommandLines::childEnvironmentList());
-    process.setWorkingDirectory(chatFolder());
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-    process.start();
-    if (!process.waitForStarted(10000))
+    ProcessOptions options;
+    options.environment = AgentCommandLines::childEnvironmentList();
+    options.workingFolder = chatFolder();
+    const QStringList words = isClaude(provider) ? QStringList{QStringLiteral("auth"), QStringLiteral("status")}
+                                                 : QStringList{QStringLiteral("login"), QStringLiteral("status")};
+    const ProcessResult result = ProcessRunner::run(executable, words, 15.0, options).result();
+    if (result.status == -1 || result.timedOut)
         return Status::undecided;
-    if (!process.waitForFinished(15000)) {
-        const qint64 pid = process.processId();
-        if (pid > 0)
-            ::kill(-pid_t(pid), SIGTERM);
-        if (!process.waitForFinished(2000) && pid > 0)
-            ::kill(-pid_t(pid), SIGKILL);
-        process.waitForFinished(1000);
-        return Status::undecided;
-    }
-    return readStatus(provider, process.readAll());
+    return readStatus(provider, result.output.toUtf8());
 }
 
 QString scriptName(ChatProvider provider)

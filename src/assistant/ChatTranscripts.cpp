@@ -3,16 +3,16 @@
 #include "assistant/AgentCommandLines.h"
 #include "assistant/AgentModels.h"
 #include "platform/Paths.h"
+#include "store/ProcessRunner.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 
-#include <unistd.h>
+#include <limits>
 
 namespace ChatTranscripts {
 
@@ -32,26 +32,19 @@ QList<ChatMessage> lastMessages(QList<ChatMessage> messages)
 std::optional<QString> runCompact(const QString &executable, const QStringList &arguments, const QString &folder,
                                   const std::optional<QString> &fallback)
 {
-    QProcess process;
-    process.setProgram(executable);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(folder);
-    process.setEnvironment(AgentCommandLines::childEnvironmentList());
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-    process.start();
-    if (!process.waitForStarted(10000))
+    ProcessOptions options;
+    options.environment = AgentCommandLines::childEnvironmentList();
+    options.workingFolder = folder;
+    options.outputOnly = true;
+    const ProcessResult result =
+        ProcessRunner::run(executable, arguments, std::numeric_limits<double>::infinity(), options).result();
+    if (result.status != 0)
         return std::nullopt;
-    process.waitForFinished(-1);
-    const QByteArray output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    const QJsonDocument doc = QJsonDocument::fromJson(result.output.toUtf8());
+    const QJsonObject object = doc.object();
+    if (object.value(QStringLiteral("is_error")).toBool(false))
         return std::nullopt;
-    const QJsonDocument doc = QJsonDocument::fromJson(output);
-    const QJsonObject result = doc.object();
-    if (result.value(QStringLiteral("is_error")).toBool(false))
-        return std::nullopt;
-    const QJsonValue id = result.value(QStringLiteral("session_id"));
+    const QJsonValue id = object.value(QStringLiteral("session_id"));
     if (doc.isObject() && id.isString())
         return isSafeSessionID(id.toString()) ? std::optional<QString>(id.toString()) : std::nullopt;
     return fallback;

@@ -82,7 +82,12 @@ TEST_F(AgentModelsTest, CodexConfigurationAndModelsCache)
     AgentModels::setEffort("high", ChatProvider::chatGPT);
     EXPECT_EQ(AgentModels::modelArguments(ChatProvider::chatGPT),
               (QStringList{"-m", "first", "-c", "model_reasoning_effort=\"high\""}));
+    EXPECT_EQ(AgentModels::effortLabel(ChatProvider::chatGPT), "High");
+    EXPECT_EQ(AgentModels::modelLabel(ChatProvider::chatGPT, {}, std::nullopt), "First");
+    EXPECT_EQ(AgentModels::modelLabel(ChatProvider::claude, {{"opus", "claude-opus-4-1-20250805"}}, std::nullopt), "Default");
+    EXPECT_EQ(AgentModels::modelLabel(ChatProvider::claude, {}, QString("claude-sonnet-4-5")), "Sonnet 4.5");
     AgentModels::setModel("opus", ChatProvider::ombrel);
+    EXPECT_EQ(AgentModels::modelLabel(ChatProvider::team, {{"opus", "claude-opus-4-1-20250805"}}, std::nullopt), "Opus 4.1");
     AgentModels::setEffort("max", ChatProvider::team);
     EXPECT_EQ(AgentModels::modelArguments(ChatProvider::claude), (QStringList{"--model", "opus", "--effort", "max"}));
 }
@@ -235,6 +240,29 @@ TEST_F(AgentModelsTest, SessionIdsFromOtherProgramsArePlainNames)
                                           {"blogin", false}}) {
         EXPECT_EQ(AgentChat::mentionsSignIn(test.text), test.signIn) << test.text.toStdString();
     }
+}
+
+TEST_F(AgentModelsTest, ACodexTranscriptGivesItsLastTwelveMessages)
+{
+    auto item = [](const QString &role, const QJsonArray &content) {
+        return jsonLine({{"type", "response_item"},
+                         {"payload", QJsonObject{{"type", "message"}, {"role", role}, {"content", content}}}});
+    };
+    auto text = [](const QString &t) { return QJsonArray{QJsonObject{{"type", "input_text"}, {"text", t}}}; };
+    QByteArray log;
+    for (int i = 0; i < 20; ++i)
+        log += item(i % 2 ? "assistant" : "user", text(QString("turn %1").arg(i))) + "\n";
+    log += item("developer", text("instructions")) + "\n" + item("assistant", text("<environment>")) + "\n"
+        + item("assistant", QJsonArray{QJsonObject{{"type", "image"}}}) + "\n" + "broken line\n"
+        + item("assistant", text(QString(1201, 'x'))) + "\n";
+    writeHome(".codex/sessions/2025/03/01/rollout-2025-03-01-thread-7.jsonl", log);
+    const auto messages = ChatTranscripts::readCodexTranscript("thread-7");
+    ASSERT_EQ(messages.size(), 12);
+    EXPECT_EQ(messages.first().text, "turn 8");
+    EXPECT_EQ(messages.last().role, ChatRole::assistant);
+    EXPECT_EQ(messages.last().text, "turn 19\n\n" + QString(1200, 'x') + "…") << "a following answer joins the last one";
+    EXPECT_TRUE(ChatTranscripts::readCodexTranscript("unknown").isEmpty());
+    EXPECT_TRUE(ChatTranscripts::readCodexTranscript("../thread-7").isEmpty());
 }
 
 } // namespace

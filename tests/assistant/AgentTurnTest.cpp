@@ -8,6 +8,7 @@
 #include "FakeSystemActivity.h"
 #include "TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -469,6 +470,23 @@ TEST_F(AgentTurnTest, LaunchHooksSendIntoAFolderAndJumpIntoTheTeam)
     clock.advance(1000);
     ASSERT_EQ(team.teamChat().messages.size(), 1);
     EXPECT_EQ(team.teamChat().messages.first().text, "team hello");
+}
+
+TEST_F(AgentTurnTest, AnAgentThatIgnoresTerminateIsKilledAfterTheGrace)
+{
+    agents->install("claude");
+    agents->stream("claude", {"@ignore-term", blockStart("text"), textDelta("partial"), "@sleep 30"});
+    AgentChat &c = makeChat();
+    c.setDraft("stubborn");
+    c.send();
+    ASSERT_TRUE(waitUntil(clock, [&] { return c.replyText(ChatProvider::claude) == QString("partial"); }));
+    QElapsedTimer timer;
+    timer.start();
+    c.stop();
+    ASSERT_TRUE(waitUntil(clock, [&] { return !c.replying(); }, 10000));
+    EXPECT_GE(timer.elapsed(), 1500) << "SIGTERM was ignored, so the end came with SIGKILL after the grace";
+    const auto list = messages(c, ChatProvider::claude);
+    EXPECT_EQ(list.last().text, "partial") << "a stopped turn keeps its partial reply and gets no error";
 }
 
 } // namespace
