@@ -84,7 +84,7 @@ void BM_ParseRecordedStream(benchmark::State &state)
     installAgent("cat > /dev/null\n");
     for (auto _ : state) {
         state.PauseTiming();
-        AgentChat chat(false, {});
+        AgentChat chat(false, g_home + QStringLiteral("/data"), {});
         chat.setDraft(QStringLiteral("go"));
         chat.send();
         state.ResumeTiming();
@@ -108,7 +108,7 @@ void BM_WholeTurnOfARecordedStream(benchmark::State &state)
     const QString stream = g_home + QStringLiteral("/stream.jsonl");
     installAgent("read a\nread b\ncat '" + stream.toUtf8() + "'\ncat > /dev/null\n");
     for (auto _ : state) {
-        AgentChat chat(false, {});
+        AgentChat chat(false, g_home + QStringLiteral("/data"), {});
         chat.setDraft(QStringLiteral("go"));
         chat.send();
         waitForTurn(chat);
@@ -120,7 +120,7 @@ BENCHMARK(BM_WholeTurnOfARecordedStream)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_SaveChatWith2000Messages(benchmark::State &state)
 {
-    AgentChat chat(false, {});
+    AgentChat chat(false, g_home + QStringLiteral("/data"), {});
     ChatConversation c;
     for (int i = 0; i < 2000; ++i) {
         ChatMessage m = ChatMessage::make(i % 2 ? ChatRole::assistant : ChatRole::user,
@@ -131,7 +131,7 @@ void BM_SaveChatWith2000Messages(benchmark::State &state)
     chat.setConversation(c, ChatProvider::claude);
     for (auto _ : state)
         chat.save();
-    state.SetBytesProcessed(state.iterations() * QFileInfo(DataDirectory::path() + QStringLiteral("/chat.json")).size());
+    state.SetBytesProcessed(state.iterations() * QFileInfo(g_home + QStringLiteral("/data/chat.json")).size());
 }
 BENCHMARK(BM_SaveChatWith2000Messages)->Unit(benchmark::kMillisecond);
 

@@ -21,6 +21,7 @@
 #include "team/TeamRoom.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -74,13 +75,13 @@ AppServices AppServices::system()
     return services;
 }
 
-AppModel::AppModel(AppServices services, QObject *parent)
+AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
-    , m_roots(DataDirectory::path())
+    , m_roots(dataFolder)
 {
-    m_workspaces = loadWorkspaceList();
-    m_workspace = currentWorkspace();
+    m_workspaces = loadWorkspaceList(dataFolder);
+    m_workspace = currentWorkspace(dataFolder);
 
     // Quick actions, clipboard history, currency, calculator, pet and translator take their
     // places before the eye breaks, text grab and toggles after, as their subsystems arrive.
@@ -91,8 +92,8 @@ AppModel::AppModel(AppServices services, QObject *parent)
     // and the AI connection.
     AgentChatServices chatServices;
     chatServices.activity = m_services.systemActivity.get();
-    m_chat = std::make_unique<AgentChat>(false, chatServices);
-    m_helper = std::make_unique<AgentChat>(true, std::move(chatServices));
+    m_chat = std::make_unique<AgentChat>(false, dataFolder, chatServices);
+    m_helper = std::make_unique<AgentChat>(true, dataFolder, std::move(chatServices));
     connect(m_helper.get(), &AgentChat::replyingChanged, this, &AppModel::assistantBusyChanged);
     connect(m_helper.get(), &AgentChat::approvalChanged, this, &AppModel::assistantBusyChanged);
     m_ai = std::make_unique<AIConnect>();
@@ -141,7 +142,7 @@ WorkspaceData *AppModel::space(const Workspace &workspace)
     const auto found = m_spaces.find(workspace.id);
     if (found != m_spaces.end())
         return found->second.get();
-    std::unique_ptr<WorkspaceData> data = WorkspaceData::open(workspace);
+    std::unique_ptr<WorkspaceData> data = WorkspaceData::open(dataFolder(), workspace);
     if (!data)
         return nullptr;
     WorkspaceData *raw = data.get();
@@ -187,7 +188,7 @@ void AppModel::createWorkspace(const QString &title)
     QList<Workspace> list = m_workspaces;
     list.append(created);
     setWorkspaces(list);
-    saveWorkspaceList(m_workspaces);
+    saveWorkspaceList(dataFolder(), m_workspaces);
     // Starting again hooks the new workspace's reminder list.
     reminderAlerts().start();
     switchWorkspace(created);
@@ -204,7 +205,7 @@ void AppModel::renameWorkspace(const QString &id, const QString &title)
     renamed.title = title;
     const Workspace entry = renamed;
     setWorkspaces(list);
-    saveWorkspaceList(m_workspaces);
+    saveWorkspaceList(dataFolder(), m_workspaces);
     if (m_workspace.id == id)
         setWorkspace(entry);
 }
@@ -230,16 +231,20 @@ void AppModel::deleteWorkspace(const Workspace &workspace)
     QList<Workspace> list = m_workspaces;
     list.removeAt(index);
     setWorkspaces(list);
-    saveWorkspaceList(m_workspaces);
+    saveWorkspaceList(dataFolder(), m_workspaces);
     reminderAlerts().reschedule();
 
     // Only a folder inside Workspaces/ is ever trashed: an id that is no folder name has none.
-    const QString folder = workspaceFolder(doomed.id);
+    const QString folder = workspaceFolder(dataFolder(), doomed.id);
     QString error;
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
         error = QStringLiteral("the workspace id is not a folder name");
-    else if (moveToTrash(folder, &error))
-        return;
+    } else {
+        // One that never had a folder sends an empty one, so the Trash always holds it.
+        QDir().mkpath(folder);
+        if (moveToTrash(folder, &error))
+            return;
+    }
     logLine(QStringLiteral("could not move workspace folder to the Trash: ") + error);
 }
 
@@ -300,7 +305,7 @@ void AppModel::dataFolderChanged(const QSet<QString> &paths)
         const QString name = QFileInfo(path).fileName();
         if (m_roots.reload(name))
             continue;
-        const std::optional<Workspace> owner = workspaceOwning(path, m_workspaces);
+        const std::optional<Workspace> owner = workspaceOwning(dataFolder(), path, m_workspaces);
         if (!owner)
             continue;
         const auto loaded = m_spaces.find(owner->id);

@@ -60,9 +60,10 @@ bool AgentChatServices::openSystemTerminal(const QString &script)
     return false;
 }
 
-AgentChat::AgentChat(bool isHelper, AgentChatServices services, QObject *parent)
+AgentChat::AgentChat(bool isHelper, const QString &dataFolder, AgentChatServices services, QObject *parent)
     : QObject(parent)
     , m_isHelper(isHelper)
+    , m_dataFolder(dataFolder)
     , m_file(isHelper ? QStringLiteral("assistant.json") : QStringLiteral("chat.json"))
     , m_services(std::move(services))
     , m_greeting(greetings().at(QRandomGenerator::global()->bounded(int(greetings().size()))))
@@ -91,7 +92,7 @@ AgentChat::~AgentChat()
 
 void AgentChat::load()
 {
-    const QString folder = DataDirectory::path();
+    const QString &folder = m_dataFolder;
     const std::optional<ChatSaved> saved = loadJSON<ChatSaved>(m_file, folder);
     auto restoreUsage = [this](const std::optional<ChatSaved> &from) {
         if (!from || !from->usage)
@@ -173,7 +174,7 @@ void AgentChat::save()
         saved.teamID = m_teamChatID;
         saved.recentFolders = m_recentFolders;
     }
-    saveJSON(saved, m_file, DataDirectory::path());
+    saveJSON(saved, m_file, m_dataFolder);
 }
 
 // --- Simple members ---------------------------------------------------------------------------

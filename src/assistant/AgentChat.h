@@ -58,10 +58,12 @@ public:
 
     static const QStringList &greetings();
 
-    AgentChat(bool isHelper, AgentChatServices services, QObject *parent = nullptr);
+    // `dataFolder` holds the chat file and the "Chat" folder.
+    AgentChat(bool isHelper, const QString &dataFolder, AgentChatServices services, QObject *parent = nullptr);
     ~AgentChat() override;
 
     bool isHelper() const { return m_isHelper; }
+    QString dataFolder() const { return m_dataFolder; }
     QString file() const { return m_file; }
     void save();
 
@@ -210,6 +212,7 @@ private:
                           std::optional<qsizetype> continuing);
 
     bool m_isHelper = false;
+    QString m_dataFolder;
     QString m_file;
     AgentChatServices m_services;
 

@@ -74,8 +74,9 @@ void AgentChat::checkReadiness()
         if (provider == Provider::claude)
             markChecking(Provider::ombrel);
         const QString path = *executable;
+        const QString folder = chatFolder(m_dataFolder);
         inBackground<AgentSignIn::Status>(
-            this, [provider, path] { return AgentSignIn::status(provider, path); },
+            this, [provider, path, folder] { return AgentSignIn::status(provider, path, folder); },
             [this, provider](const AgentSignIn::Status &status) {
                 const bool signedIn = status != AgentSignIn::Status::signedOut;
                 const Readiness readiness = signedIn ? Readiness::ready : Readiness::signIn;
@@ -98,7 +99,7 @@ void AgentChat::openSignIn(std::optional<Provider> given)
     const auto executable = AgentExecutables::executable(provider);
     if (!executable)
         return;
-    const QString path = chatFolder() + QLatin1Char('/') + AgentSignIn::scriptName(provider);
+    const QString path = chatFolder(m_dataFolder) + QLatin1Char('/') + AgentSignIn::scriptName(provider);
     QString error;
     if (!writeFileAtomically(path, AgentSignIn::scriptText(provider, *executable).toUtf8(), &error)
         || !QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner

@@ -83,7 +83,7 @@ void AgentChat::launchTurn(const QString &executable, Provider provider, const Q
 {
     const Conversation c = conversation(provider);
     const QStringList arguments = AgentCommandLines::arguments(provider, c);
-    const QString folder = provider == Provider::ombrel ? homeDir() : c.folder.value_or(chatFolder());
+    const QString folder = provider == Provider::ombrel ? homeDir() : c.folder.value_or(chatFolder(m_dataFolder));
     auto *process = new AgentProcess(this);
     QPointer<AgentChat> self(this);
     connect(process, &AgentProcess::lines, this, [this, provider](const QList<QByteArray> &lines) {

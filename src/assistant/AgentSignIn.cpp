@@ -1,7 +1,6 @@
 #include "assistant/AgentSignIn.h"
 
 #include "assistant/AgentCommandLines.h"
-#include "assistant/ChatFolder.h"
 #include "store/ProcessRunner.h"
 
 #include <QJsonDocument>
@@ -42,11 +41,11 @@ Status readStatus(ChatProvider provider, const QByteArray &output)
     return Status::undecided;
 }
 
-Status status(ChatProvider provider, const QString &executable)
+Status status(ChatProvider provider, const QString &executable, const QString &workingFolder)
 {
     ProcessOptions options;
     options.environment = AgentCommandLines::childEnvironmentList();
-    options.workingFolder = chatFolder();
+    options.workingFolder = workingFolder;
     const QStringList words = isClaude(provider) ? QStringList{QStringLiteral("auth"), QStringLiteral("status")}
                                                  : QStringList{QStringLiteral("login"), QStringLiteral("status")};
     const ProcessResult result = ProcessRunner::run(executable, words, 15.0, options).result();

@@ -10,7 +10,7 @@ namespace AgentSignIn {
 enum class Status { signedIn, signedOut, undecided };
 
 // Runs the agent's status command (at most 15 s); blocks, so only on a background thread.
-Status status(ChatProvider provider, const QString &executable);
+Status status(ChatProvider provider, const QString &executable, const QString &workingFolder);
 // How the output of a status command reads.
 Status readStatus(ChatProvider provider, const QByteArray &output);
 // "Sign in to Claude Code.command" or "Sign in to Codex.command".

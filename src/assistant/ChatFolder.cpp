@@ -1,12 +1,10 @@
 #include "assistant/ChatFolder.h"
 
-#include "store/DataFiles.h"
-
 #include <QDir>
 
-QString chatFolder()
+QString chatFolder(const QString &dataFolder)
 {
-    const QString folder = DataDirectory::path() + QStringLiteral("/Chat");
+    const QString folder = dataFolder + QStringLiteral("/Chat");
     QDir().mkpath(folder);
     return folder;
 }

@@ -50,9 +50,9 @@ bool hookIsOn(const QString &key)
 
 } // namespace
 
-AppDelegate::AppDelegate(AppServices services, QObject *parent)
+AppDelegate::AppDelegate(const QString &dataFolder, AppServices services, QObject *parent)
     : QObject(parent)
-    , m_model(std::make_unique<AppModel>(std::move(services)))
+    , m_model(std::make_unique<AppModel>(dataFolder, std::move(services)))
 {
     // Dictation recognizes with the installed model; only the running app takes dictation.
     PocketSphinx::install();

@@ -164,7 +164,7 @@ TEST_F(AgentModelsTest, CodexUsageAndContextFromTheSessionLogs)
     EXPECT_FALSE(AgentModels::parseLogTime("2025-03-04"));
 
     // A newer stored reading wins over an older one.
-    AgentChat chat(false, {});
+    AgentChat chat(false, dataDir(), {});
     AgentModels::Usage newer = *usage;
     newer.at = usage->at.addSecs(60);
     chat.storeCodexUsage(newer);

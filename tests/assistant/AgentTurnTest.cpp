@@ -88,7 +88,7 @@ protected:
             openedScripts.append(script);
             return terminalWorks;
         };
-        chat = std::make_unique<AgentChat>(false, std::move(services));
+        chat = std::make_unique<AgentChat>(false, dataDir(), std::move(services));
         chat->onReply = [this](ChatProvider p) { replies.append(p.rawValue()); };
         chat->onApproval = [this](ChatProvider p) { approvals.append(p.rawValue()); };
         return *chat;
@@ -98,7 +98,7 @@ protected:
     {
         AgentChatServices services;
         services.activity = &activity;
-        helper = std::make_unique<AgentChat>(true, std::move(services));
+        helper = std::make_unique<AgentChat>(true, dataDir(), std::move(services));
         helper->onReply = [this](ChatProvider p) { replies.append(p.rawValue()); };
         return *helper;
     }
@@ -179,7 +179,7 @@ TEST_F(AgentTurnTest, ClaudeTurnStreamsTheReplyOnceWithItsWordsEnvironmentFolder
     EXPECT_EQ(names, expected);
     EXPECT_TRUE(agents->environment(1).contains("PATH=" + homeDir() + "/.local/bin:/home/linuxbrew/.linuxbrew/bin:"
                                                 "/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin"));
-    EXPECT_EQ(QString::fromUtf8(agents->read("cwd.1")).trimmed(), QDir(chatFolder()).canonicalPath());
+    EXPECT_EQ(QString::fromUtf8(agents->read("cwd.1")).trimmed(), QDir(chatFolder(dataDir())).canonicalPath());
 
     const QList<QByteArray> input = agents->read("stdin.1").split('\n');
     ASSERT_GE(input.size(), 2);
@@ -198,7 +198,7 @@ TEST_F(AgentTurnTest, ClaudeTurnStreamsTheReplyOnceWithItsWordsEnvironmentFolder
     const qsizetype resume = second.indexOf("--resume");
     ASSERT_GT(resume, 0);
     EXPECT_EQ(second.at(resume + 1), "sess-1");
-    const auto reread = AgentChat(false, {});
+    const auto reread = AgentChat(false, dataDir(), {});
     EXPECT_EQ(toJson(reread.conversation(ChatProvider::claude)), toJson(c.conversation(ChatProvider::claude)));
     EXPECT_EQ(reread.conversation(ChatProvider::claude).messages.size(), 4);
 }

@@ -76,7 +76,7 @@ TEST_F(CarryOnTest, TheTranscriptKeyAndItsTailMakeTheFirstMessages)
           << record("user", QJsonArray{QJsonObject{{"type", "tool_result"}}}) << record("summary", "x") << "not json";
     writeTranscript("sess-a", lines);
 
-    AgentChat chat(false, {});
+    AgentChat chat(false, dataDir(), {});
     chat.carryOn(session("sess-a"), false);
     EXPECT_EQ(chat.provider(), ChatProvider::claude);
     EXPECT_EQ(chat.conversation(ChatProvider::claude).forkFrom, QString("sess-a"));
@@ -105,7 +105,7 @@ TEST_F(CarryOnTest, ALongTranscriptIsCompactedFirst)
     setLaunchArguments({"-NotchLongTranscript", "10"});
     writeTranscript("sess-b", {record("user", "hello there, this is long enough")});
     agents->write("compact.out", R"({"is_error": false, "session_id": "compacted-1"})");
-    AgentChat chat(false, {});
+    AgentChat chat(false, dataDir(), {});
     chat.carryOn(session("sess-b"), false);
     EXPECT_TRUE(chat.compacting());
     chat.setDraft("refused meanwhile");
@@ -123,7 +123,7 @@ TEST_F(CarryOnTest, ATeamCarryOnForksTheClaudeMemberAndGivesTheOthersTheContext)
 {
     writeTranscript("sess-c", {record("user", "What broke?"),
                                record("assistant", QJsonArray{QJsonObject{{"type", "text"}, {"text", "The linker."}}})});
-    AgentChat chat(false, {});
+    AgentChat chat(false, dataDir(), {});
     chat.carryOn(session("sess-c"), true);
     EXPECT_EQ(chat.provider(), ChatProvider::team);
     ASSERT_TRUE(waitUntil(clock, [&] { return !chat.teamChat().messages.isEmpty(); }));
@@ -139,7 +139,7 @@ TEST_F(CarryOnTest, ATeamCarryOnForksTheClaudeMemberAndGivesTheOthersTheContext)
 
 TEST_F(CarryOnTest, UnsafeOrMissingSessionIdsChangeNothing)
 {
-    AgentChat chat(false, {});
+    AgentChat chat(false, dataDir(), {});
     chat.setProvider(ChatProvider::chatGPT);
     AgentSession bad = session("../../etc/passwd");
     chat.carryOn(bad, false);
@@ -153,7 +153,7 @@ TEST_F(CarryOnTest, UnsafeOrMissingSessionIdsChangeNothing)
 TEST_F(CarryOnTest, TheTidyHookKeepsTheSessionWhenTheAgentPrintsNoNewId)
 {
     agents->write("compact.out", R"({"is_error": false})");
-    AgentChat chat(false, {});
+    AgentChat chat(false, dataDir(), {});
     std::optional<QString> tidied;
     bool called = false;
     chat.tidyTeamSession("sess-d", project, [&](const std::optional<QString> &id) {

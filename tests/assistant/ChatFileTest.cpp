@@ -90,7 +90,7 @@ TEST_F(ChatFileTest, LoadingRepairsAndChoosesAsTheFileSays)
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
         writeChat(test.root);
-        AgentChat chat(false, {});
+        AgentChat chat(false, dataDir(), {});
         EXPECT_EQ(chat.provider(), test.provider);
         ASSERT_EQ(chat.teamChats().size(), test.teamChats);
         ASSERT_TRUE(chat.teamChatID().has_value());
@@ -103,11 +103,11 @@ TEST_F(ChatFileTest, LoadingRepairsAndChoosesAsTheFileSays)
 TEST_F(ChatFileTest, WithoutAFileTheProviderFollowsTheInstalledAgents)
 {
     FakeAgents agents(homeDir());
-    EXPECT_EQ(AgentChat(false, {}).provider(), ChatProvider::claude) << "neither installed";
+    EXPECT_EQ(AgentChat(false, dataDir(), {}).provider(), ChatProvider::claude) << "neither installed";
     agents.install("codex");
-    EXPECT_EQ(AgentChat(false, {}).provider(), ChatProvider::chatGPT);
+    EXPECT_EQ(AgentChat(false, dataDir(), {}).provider(), ChatProvider::chatGPT);
     agents.install("claude");
-    EXPECT_EQ(AgentChat(false, {}).provider(), ChatProvider::claude);
+    EXPECT_EQ(AgentChat(false, dataDir(), {}).provider(), ChatProvider::claude);
     EXPECT_FALSE(exists("chat.json")) << "loading never saves";
 }
 
@@ -118,7 +118,7 @@ TEST_F(ChatFileTest, UnfinishedHandOffsLoadAsInterruptedAndIdsAreGiven)
     root["usage"] = QJsonObject{{"claude", usage(0.5)}, {"nobody", usage(0.1)}};
     root["ombrel"] = QJsonObject{{"messages", QJsonArray{message("old helper thread")}}};
     writeChat(root);
-    AgentChat chat(false, {});
+    AgentChat chat(false, dataDir(), {});
     const auto messages = chat.teamChat().messages;
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages.at(0).handoff->state, HandoffState::interrupted);
@@ -159,7 +159,7 @@ TEST_F(ChatFileTest, AnUnreadableFileIsKeptAsideAndTheChatStartsAfresh)
         for (const QString &old : QDir(dataDir()).entryList({"chat.json.unreadable*"}))
             QFile::remove(path(old));
         writeChat(test.root);
-        AgentChat chat(false, {});
+        AgentChat chat(false, dataDir(), {});
         EXPECT_TRUE(chat.conversation(ChatProvider::claude).messages.isEmpty());
         EXPECT_EQ(QDir(dataDir()).entryList({"chat.json.unreadable*"}).size(), 1);
     }
@@ -173,7 +173,7 @@ TEST_F(ChatFileTest, TheAssistantTakesItsThreadFromTheOlderPlaceAndWritesOnlyIts
     QJsonObject helperFile = base("ombrel");
     helperFile["usage"] = QJsonObject{{"ombrel", usage(0.2)}};
     writeChat(helperFile, "assistant.json");
-    AgentChat helper(true, {});
+    AgentChat helper(true, dataDir(), {});
     EXPECT_EQ(helper.provider(), ChatProvider::ombrel);
     ASSERT_EQ(helper.conversation(ChatProvider::ombrel).messages.size(), 1);
     EXPECT_EQ(helper.conversation(ChatProvider::ombrel).messages.first().text, "from the older place");
@@ -191,7 +191,7 @@ TEST_F(ChatFileTest, TheAssistantTakesItsThreadFromTheOlderPlaceAndWritesOnlyIts
 TEST_F(ChatFileTest, ChangingTheProviderSavesOnlyOnAChange)
 {
     writeChat(base());
-    AgentChat chat(false, {});
+    AgentChat chat(false, dataDir(), {});
     QFile::remove(path("chat.json"));
     chat.setProvider(ChatProvider::claude);
     EXPECT_FALSE(exists("chat.json"));

@@ -39,7 +39,7 @@ protected:
             scripts.append(script);
             return terminalWorks;
         };
-        return std::make_unique<AgentChat>(helper, std::move(services));
+        return std::make_unique<AgentChat>(helper, dataDir(), std::move(services));
     }
 
     std::unique_ptr<FakeAgents> agents;
@@ -217,7 +217,7 @@ TEST_F(ChatStateTest, SignInWritesTheScriptOpensATerminalAndWatchesForThreeMinut
     agents->install("claude");
     auto chat = make();
     chat->openSignIn(ChatProvider::ombrel);
-    const QString script = chatFolder() + "/Sign in to Claude Code.command";
+    const QString script = chatFolder(dataDir()) + "/Sign in to Claude Code.command";
     ASSERT_EQ(scripts, QStringList{script});
     QFile file(script);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -64,7 +64,7 @@ TEST_F(DictationTest, TheFileHookDictatesTheRecordingIntoTheAssistantsDraft)
     writeFile("goforward.wav", wavOf(raw.readAll()));
     setLaunchArguments({"-NotchDictateFile", path("goforward.wav"), "-NotchDefaultsSuite", "OmbrelTests"});
     Defaults::suite().setString("voiceLanguage", "en-US");
-    AgentChat helper(true, {});
+    AgentChat helper(true, dataDir(), {});
     clock.advance(3000);
     ASSERT_TRUE(helper.dictation().isListening());
     ASSERT_TRUE(waitUntil(clock, [&] { return !helper.dictation().isListening(); }, 60000));

@@ -45,7 +45,7 @@ protected:
         auto activity = std::make_unique<FakeSystemActivity>();
         systemActivity = activity.get();
         services.systemActivity = std::move(activity);
-        model = std::make_unique<AppModel>(std::move(services));
+        model = std::make_unique<AppModel>(dataDir(), std::move(services));
         return *model;
     }
 

@@ -55,9 +55,10 @@ void DataFolderTest::SetUp()
     pointEnvironmentAt(m_home.path());
     m_dataDir = m_home.path() + QStringLiteral("/data");
     Defaults::resetForTesting();
-    DataDirectory::resetForTesting();
     Defaults::setLaunchArguments({QStringLiteral("-NotchDataDir"), m_dataDir,
                                   QStringLiteral("-NotchDefaultsSuite"), QStringLiteral("OmbrelTests")});
+    // What an entry does: the folder it resolved guards the writes.
+    DataFolderLock::lockFolder(m_dataDir);
     QDir().mkpath(m_dataDir);
     m_clockScope = std::make_unique<ScopedTestClock>(clock);
     setLogToStandardError(false);
@@ -70,13 +71,12 @@ void DataFolderTest::TearDown()
     setLogToStandardError(true);
     m_clockScope.reset();
     Defaults::resetForTesting();
-    DataDirectory::resetForTesting();
+    DataFolderLock::lockFolder(QString());
 }
 
 void DataFolderTest::setLaunchArguments(const QStringList &pairs)
 {
     Defaults::resetForTesting();
-    DataDirectory::resetForTesting();
     Defaults::setLaunchArguments(QStringList{QStringLiteral("-NotchDataDir"), m_dataDir,
                                              QStringLiteral("-NotchDefaultsSuite"), QStringLiteral("OmbrelTests")}
                                  + pairs);
