@@ -14,6 +14,7 @@ packages=(
   # Dictation: speech recognition, its English model, the audio stack, and the test recording.
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata
   qt6-multimedia-dev gstreamer1.0-plugins-good
+  libglib2.0-dev libicu-dev gsettings-desktop-schemas libglib2.0-bin
   fonts-material-design-icons-iconfont
   nodejs npm
 )
