@@ -12,6 +12,9 @@ packages=(
   libx11-dev libxext-dev libxi-dev libxfixes-dev libxss-dev libxtst-dev
   libsqlite3-dev
   libarchive-dev libheif-dev libcld2-dev
+  # Dictation: speech recognition, its English model, the audio stack, and the test recording.
+  libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata
+  qt6-multimedia-dev gstreamer1.0-plugins-good
   libglib2.0-dev libicu-dev gsettings-desktop-schemas libglib2.0-bin
   fonts-material-design-icons-iconfont
   nodejs npm

@@ -1,6 +1,7 @@
 #include "app/AppModel.h"
 
 #include "app/Updates.h"
+#include "assistant/AgentChat.h"
 #include "command/AIConnect.h"
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
@@ -21,6 +22,7 @@
 #include "platform/FrontmostApp.h"
 #include "platform/PhoneShare.h"
 #include "platform/SessionEvents.h"
+#include "platform/SystemActivity.h"
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
 #include "store/FolderWatcher.h"
@@ -28,6 +30,7 @@
 #include "store/WorkspaceData.h"
 #include "tools/clipboard/ClipboardHistory.h"
 #include "tools/translate/Translator.h"
+#include "team/TeamRoom.h"
 #include "tools/background/BackgroundScanner.h"
 #include "tools/calculator/Calculator.h"
 #include "tools/currency/CurrencyRates.h"
@@ -92,6 +95,7 @@ AppServices AppServices::system()
     services.fileReveal = makeSystemFileReveal(*services.urlOpener);
     services.phoneShare = makeSystemPhoneShare();
     services.translation = makeApertium();
+    services.systemActivity = makeSystemActivity();
     services.appLauncher = makeSystemAppLauncher();
     services.screenSaver = makeSystemScreenSaverInhibitor(QDBusConnection::sessionBus());
     services.desktopSettings = makeSystemDesktopSettings(QDBusConnection::sessionBus());
@@ -126,7 +130,13 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
                                                *m_services.bluetooth);
     m_features = Feature::load();
     m_updates = std::make_unique<Updates>(*m_services.urlOpener);
-    // The agent monitor and the two chats come before the background scanner.
+    // The agent monitor joins the two chats here, before the background scanner.
+    AgentChatServices chatServices;
+    chatServices.activity = m_services.systemActivity.get();
+    m_chat = std::make_unique<AgentChat>(false, dataFolder, chatServices);
+    m_helper = std::make_unique<AgentChat>(true, dataFolder, std::move(chatServices));
+    connect(m_helper.get(), &AgentChat::replyingChanged, this, &AppModel::assistantBusyChanged);
+    connect(m_helper.get(), &AgentChat::approvalChanged, this, &AppModel::assistantBusyChanged);
     m_background = std::make_unique<BackgroundScanner>(*m_services.windowCloser);
     m_ai = std::make_unique<AIConnect>();
     m_ai->refresh();
@@ -578,13 +588,28 @@ QStringList AppModel::quitWarningLines(const QStringList &working, const QList<C
 
 QStringList AppModel::quitWarnings()
 {
-    // The names of team members at work and of the chats that still reply lead the list once
-    // the chats exist.
-    const QStringList working;
+    QStringList working;
+    for (const auto &[id, room] : m_chat->rooms()) {
+        for (const TeamMember &member : room->members()) {
+            if (room->isWorking(member.id) && !working.contains(member.name))
+                working.append(member.name);
+        }
+    }
+    if (const auto replying = m_chat->replying(); replying && *replying != ChatProvider::team) {
+        if (!working.contains(replying->title()))
+            working.append(replying->title());
+    }
+    if (m_helper->replying() && !working.contains(QStringLiteral("The Assistant")))
+        working.append(QStringLiteral("The Assistant"));
     QList<Reminder> reminders;
     if (WorkspaceData *current = currentSpace())
         reminders = current->reminders().list().items();
     return quitWarningLines(working, m_roots.timers().items(), reminders, Clock::instance().now());
+}
+
+bool AppModel::assistantBusy() const
+{
+    return m_features.contains(Feature::assistant) && (m_helper->replying() || m_helper->approval());
 }
 
 // --- Closed notch -----------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include <optional>
 
 class AIConnect;
+class AgentChat;
 class AppLauncher;
 class BackgroundScanner;
 class Bluetooth;
@@ -52,6 +53,7 @@ class Pasteboard;
 class PhoneShare;
 class ReminderAlerts;
 class SessionEvents;
+class SystemActivity;
 class Updates;
 class UrlOpener;
 class WorkspaceData;
@@ -74,6 +76,8 @@ struct AppServices final
     std::unique_ptr<PhoneShare> phoneShare;
     // Offline translation; null: the translator says it needs the apertium package.
     std::unique_ptr<TranslationEngine> translation;
+    // Keeps the computer awake while the chats' agents work. May be null.
+    std::unique_ptr<SystemActivity> systemActivity;
     // What the tools switch and start. The model puts the system's own, on no bus, in place of
     // any left null.
     std::unique_ptr<AppLauncher> appLauncher;
@@ -144,6 +148,11 @@ public:
     FocusLoop &focus();
     Updates &updates() { return *m_updates; }
     AIConnect &ai() { return *m_ai; }
+    // The notch's AI chat ("chat.json") and the Assistant ("assistant.json").
+    AgentChat &chat() { return *m_chat; }
+    AgentChat &helper() { return *m_helper; }
+    // The Assistant replies or waits for an approval (with its feature on).
+    bool assistantBusy() const;
     AppServices &services() { return m_services; }
 
     // Reminder and timer notifications over every workspace's reminders and the timers; built
@@ -301,6 +310,8 @@ Q_SIGNALS:
     void updateSeenChanged();
     void showsUpdateNotesChanged();
     void edgeLingeringChanged();
+    // The Assistant started or stopped replying, or an approval came or went.
+    void assistantBusyChanged();
     // Features were applied; the hands-free voice registers or drops its talk key again.
     void talkKeyChanged();
 
@@ -338,6 +349,8 @@ private:
     std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;
     std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<AgentChat> m_chat;
+    std::unique_ptr<AgentChat> m_helper;
     std::unique_ptr<AIConnect> m_ai;
 
     NotchGeometry m_geometry;

@@ -4,6 +4,7 @@
 
 #include "app/OpenAtLogin.h"
 #include "app/Updates.h"
+#include "assistant/AgentChat.h"
 #include "ui/app/WindowSnapshots.h"
 #include "command/AIConnect.h"
 #include "ui/notch/NotchShell.h"
@@ -14,6 +15,7 @@
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignal.h"
+#include "platform/recognition/PocketSphinxRecognizer.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/TodoStore.h"
@@ -57,6 +59,8 @@ AppDelegate::AppDelegate(const QString &dataFolder, AppServices services, QObjec
     : QObject(parent)
     , m_model(std::make_unique<AppModel>(dataFolder, std::move(services)))
 {
+    // Dictation recognizes with the installed model; only the running app takes dictation.
+    PocketSphinx::install();
 }
 
 AppDelegate::~AppDelegate()
@@ -94,8 +98,8 @@ void AppDelegate::applicationDidFinishLaunching()
             weakModel->notices().showToast(text, Notice::Tone::normal, 8);
     };
 
-    // The chats' approval and reply alerts, the screen tools' notice and hands-free voice are
-    // wired here as those subsystems arrive.
+    wireChatAlerts();
+    // The screen tools' notice and hands-free voice are wired here as those subsystems arrive.
 
     // A meeting on now holds a break back; the closed mark shows no meetings until the calendar
     // exists, so nothing is busy yet.
@@ -212,7 +216,45 @@ void AppDelegate::applicationWillTerminate()
         return;
     m_flushed = true;
     m_model->saveAll();
-    // Then the media helper ends and both chats stop, once they exist.
+    // The media helper ends here once it exists; then both chats stop their agents.
+    m_model->chat().stopAll();
+    m_model->helper().stopAll();
+}
+
+void AppDelegate::wireChatAlerts()
+{
+    AppModel &model = *m_model;
+    QPointer<AppModel> weakModel(&model);
+    auto post = [weakModel](const QString &text, const QString &symbol) {
+        if (weakModel && !weakModel->isExpanded())
+            weakModel->notices().postAlert(text, symbol);
+    };
+    const QString hand = QStringLiteral("hand.raised.fill");
+    const QString bubble = QStringLiteral("bubble.left.fill");
+    model.chat().onApproval = [post, hand](ChatProvider provider) {
+        const QString name = provider == ChatProvider::team ? QStringLiteral("Claude") : provider.title();
+        post(name + QStringLiteral(" needs your OK \u00B7 open the notch"), hand);
+    };
+    model.helper().onApproval = [post, hand](ChatProvider) {
+        post(QStringLiteral("The Assistant needs your OK \u00B7 open the notch"), hand);
+    };
+    model.helper().onReply = [post, bubble](ChatProvider) {
+        post(QStringLiteral("The Assistant is done \u00B7 open the notch"), bubble);
+    };
+    // Once nothing waits in either chat, the "needs your OK" alerts go.
+    auto watch = [weakModel, hand] {
+        if (!weakModel || weakModel->chat().needsApproval() || weakModel->helper().needsApproval())
+            return;
+        weakModel->notices().removeAlerts([hand](const Notice &notice) { return notice.symbol == hand; });
+    };
+    connect(&model.chat(), &AgentChat::approvalChanged, this, watch);
+    connect(&model.helper(), &AgentChat::approvalChanged, this, watch);
+    model.chat().onReply = [post, bubble](ChatProvider provider) {
+        if (provider == ChatProvider::team)
+            post(QStringLiteral("Claude and Codex are done \u00B7 open the notch"), bubble);
+        else
+            post(provider.title() + QStringLiteral(" replied \u00B7 open the notch"), bubble);
+    };
 }
 
 void AppDelegate::adoptTerminationSignal(std::unique_ptr<TerminationSignal> source)

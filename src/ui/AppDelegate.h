@@ -54,6 +54,8 @@ private:
     void installTerminationHandler();
     void updateFound(const QString &version);
     void runLateHooks();
+    // The chats' approval and reply alerts, and their removal once nothing waits.
+    void wireChatAlerts();
 
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<BreakOverlay> m_breakOverlay;
