@@ -1,6 +1,7 @@
 #include "ui/AppEntry.h"
 #include "command/ExistingUser.h"
 #include "command/NotchCommand.h"
+#include "intents/IntentsService.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "store/Workspace.h"
@@ -31,5 +32,8 @@ int main(int argc, char **argv)
 
     markExistingUserOnboarded();
     migrateIntoWorkspaces();
+    // Serves the intents on the session bus without the app (started by bus activation).
+    if (verb == QLatin1String("intents"))
+        return runIntentsServer();
     return runNotchCommand(*words);
 }

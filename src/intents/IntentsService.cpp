@@ -1,0 +1,92 @@
+#include "intents/IntentsService.h"
+
+#include "intents/IntentsBus.h"
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+
+#include <cstdio>
+
+IntentsService::IntentsService(const QDBusConnection &connection, Mode mode, QObject *parent)
+    : QObject(parent)
+    , m_connection(connection)
+    , m_mode(mode)
+    , m_intents(new IntentsBus(this))
+{
+    m_intents->onCall = [this] { noteActivity(); };
+}
+
+IntentsService::~IntentsService()
+{
+    m_connection.unregisterObject(kIntentsPath);
+    if (m_ownsName)
+        m_connection.unregisterService(kIntentsBusName);
+}
+
+bool IntentsService::start(QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!m_connection.isConnected())
+        return fail(QStringLiteral("There's no session bus."));
+    if (!m_connection.registerObject(kIntentsPath, m_intents, QDBusConnection::ExportAllSlots))
+        return fail(QStringLiteral("Couldn't serve %1.").arg(kIntentsPath));
+    QDBusConnectionInterface *bus = m_connection.interface();
+    connect(bus, &QDBusConnectionInterface::serviceUnregistered, this, [this](const QString &name) {
+        if (name != kIntentsBusName || !m_ownsName)
+            return;
+        m_ownsName = false;
+        Q_EMIT nameLost();
+    });
+    const bool app = m_mode == Mode::App;
+    const auto reply = bus->registerService(
+        kIntentsBusName, app ? QDBusConnectionInterface::ReplaceExistingService : QDBusConnectionInterface::DontQueueService,
+        app ? QDBusConnectionInterface::DontAllowReplacement : QDBusConnectionInterface::AllowReplacement);
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+        m_connection.unregisterObject(kIntentsPath);
+        return fail(QStringLiteral("Another program owns %1.").arg(kIntentsBusName));
+    }
+    m_ownsName = true;
+    armIdle();
+    return true;
+}
+
+void IntentsService::setIdleExit(qint64 milliseconds, std::function<void()> idle)
+{
+    m_idleMs = milliseconds;
+    m_idle = std::move(idle);
+    armIdle();
+}
+
+void IntentsService::noteActivity()
+{
+    armIdle();
+}
+
+void IntentsService::armIdle()
+{
+    if (!m_idle || !m_ownsName)
+        return;
+    m_idleWork.start(m_idleMs, [this] {
+        if (m_idle)
+            m_idle();
+    });
+}
+
+int runIntentsServer()
+{
+    IntentsService service(QDBusConnection::sessionBus(), IntentsService::Mode::Headless);
+    QString error;
+    if (!service.start(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    QObject::connect(&service, &IntentsService::nameLost, QCoreApplication::instance(), &QCoreApplication::quit);
+    service.setIdleExit(30 * 1000, [] { QCoreApplication::quit(); });
+    logLine(QStringLiteral("serving %1 without the app").arg(kIntentsBusName));
+    return QCoreApplication::exec();
+}
