@@ -8,18 +8,29 @@
 
 #include <cstdio>
 
-IntentsService::IntentsService(const QDBusConnection &connection, Mode mode, QObject *parent)
+namespace {
+
+const QString kPaths[] = {kIntentsPath, kSearchProviderPath, kKRunnerPath};
+
+} // namespace
+
+IntentsService::IntentsService(const QDBusConnection &connection, Mode mode, SearchHooks search, QObject *parent)
     : QObject(parent)
     , m_connection(connection)
     , m_mode(mode)
     , m_intents(new IntentsBus(this))
+    , m_searchProvider(new GnomeSearchProvider(search, this))
+    , m_krunner(new KRunnerProvider(search, this))
 {
     m_intents->onCall = [this] { noteActivity(); };
+    m_searchProvider->onCall = [this] { noteActivity(); };
+    m_krunner->onCall = [this] { noteActivity(); };
 }
 
 IntentsService::~IntentsService()
 {
-    m_connection.unregisterObject(kIntentsPath);
+    for (const QString &path : kPaths)
+        m_connection.unregisterObject(path);
     if (m_ownsName)
         m_connection.unregisterService(kIntentsBusName);
 }
@@ -33,8 +44,12 @@ bool IntentsService::start(QString *error)
     };
     if (!m_connection.isConnected())
         return fail(QStringLiteral("There's no session bus."));
-    if (!m_connection.registerObject(kIntentsPath, m_intents, QDBusConnection::ExportAllSlots))
-        return fail(QStringLiteral("Couldn't serve %1.").arg(kIntentsPath));
+    const std::pair<QString, QObject *> objects[] = {
+        {kIntentsPath, m_intents}, {kSearchProviderPath, m_searchProvider}, {kKRunnerPath, m_krunner}};
+    for (const auto &[path, object] : objects) {
+        if (!m_connection.registerObject(path, object, QDBusConnection::ExportAllSlots))
+            return fail(QStringLiteral("Couldn't serve %1.").arg(path));
+    }
     QDBusConnectionInterface *bus = m_connection.interface();
     connect(bus, &QDBusConnectionInterface::serviceUnregistered, this, [this](const QString &name) {
         if (name != kIntentsBusName || !m_ownsName)
@@ -47,7 +62,8 @@ bool IntentsService::start(QString *error)
         kIntentsBusName, app ? QDBusConnectionInterface::ReplaceExistingService : QDBusConnectionInterface::DontQueueService,
         app ? QDBusConnectionInterface::DontAllowReplacement : QDBusConnectionInterface::AllowReplacement);
     if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
-        m_connection.unregisterObject(kIntentsPath);
+        for (const QString &path : kPaths)
+            m_connection.unregisterObject(path);
         return fail(QStringLiteral("Another program owns %1.").arg(kIntentsBusName));
     }
     m_ownsName = true;

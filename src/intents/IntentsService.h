@@ -1,5 +1,6 @@
 #pragma once
 
+#include "intents/SearchProviders.h"
 #include "platform/Clock.h"
 
 #include <QDBusConnection>
@@ -9,9 +10,11 @@
 #include <functional>
 #include <memory>
 
+class GnomeSearchProvider;
 class IntentsBus;
+class KRunnerProvider;
 
-// The bus name with its objects. The app takes the name over from a headless service; a
+// The bus name with its objects: the intents and the two desktop search providers. The app takes the name over from a headless service; a
 // headless service lets itself be replaced and ends when it loses the name or sits idle.
 class IntentsService final : public QObject
 {
@@ -20,7 +23,8 @@ class IntentsService final : public QObject
 public:
     enum class Mode { App, Headless };
 
-    IntentsService(const QDBusConnection &connection, Mode mode, QObject *parent = nullptr);
+    IntentsService(const QDBusConnection &connection, Mode mode, SearchHooks search = defaultSearchHooks(),
+                   QObject *parent = nullptr);
     ~IntentsService() override;
 
     // Registers the objects and asks for the name; false with `error` set when it is not ours.
@@ -43,6 +47,8 @@ private:
     Mode m_mode;
     bool m_ownsName = false;
     IntentsBus *m_intents = nullptr;
+    GnomeSearchProvider *m_searchProvider = nullptr;
+    KRunnerProvider *m_krunner = nullptr;
     qint64 m_idleMs = 0;
     std::function<void()> m_idle;
     ScheduledWork m_idleWork;
