@@ -7,7 +7,6 @@
 #include "store/DataFiles.h"
 #include "store/Workspace.h"
 
-
 int workspaceCommand()
 {
     // Reading the list may rebuild and write workspaces.json.
