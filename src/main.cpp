@@ -4,6 +4,7 @@
 #include "intents/IntentsService.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "store/DataFiles.h"
 #include "store/Workspace.h"
 
 #include <QCoreApplication>
@@ -30,10 +31,13 @@ int main(int argc, char **argv)
     if (verb == QLatin1String("mcp") || verb == QLatin1String("team-mcp"))
         setLogToStandardError(false);
 
-    markExistingUserOnboarded();
-    migrateIntoWorkspaces();
+    // The one place a command or a tool server resolves its data folder; the verbs are handed it.
+    const QString dataFolder = DataDirectory::resolve();
+    DataFolderLock::lockFolder(dataFolder);
+    markExistingUserOnboarded(dataFolder);
+    migrateIntoWorkspaces(dataFolder);
     // Serves the intents on the session bus without the app (started by bus activation).
     if (verb == QLatin1String("intents"))
-        return runIntentsServer();
-    return runNotchCommand(*words);
+        return runIntentsServer(dataFolder);
+    return runNotchCommand(*words, dataFolder);
 }

@@ -9,6 +9,11 @@ AppIntentModel::AppIntentModel(AppModel &model)
 {
 }
 
+QString AppIntentModel::dataFolder() const
+{
+    return m_model.dataFolder();
+}
+
 Workspace AppIntentModel::currentWorkspace() const
 {
     return m_model.workspace();

@@ -13,6 +13,7 @@ class AppIntentModel final : public IntentModel
 public:
     explicit AppIntentModel(AppModel &model);
 
+    QString dataFolder() const override;
     Workspace currentWorkspace() const override;
     WorkspaceData *space(const Workspace &workspace) override;
     TimerStore &timers() override;

@@ -19,6 +19,7 @@
 #include "store/WorkspaceData.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -71,13 +72,13 @@ AppServices AppServices::system()
     return services;
 }
 
-AppModel::AppModel(AppServices services, QObject *parent)
+AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
-    , m_roots(DataDirectory::path())
+    , m_roots(dataFolder)
 {
-    m_workspaces = loadWorkspaceList();
-    m_workspace = currentWorkspace();
+    m_workspaces = loadWorkspaceList(dataFolder);
+    m_workspace = currentWorkspace(dataFolder);
 
     // Quick actions, clipboard history, currency, calculator, pet and translator take their
     // places before the eye breaks, text grab and toggles after, as their subsystems arrive.
@@ -132,7 +133,7 @@ WorkspaceData *AppModel::space(const Workspace &workspace)
     const auto found = m_spaces.find(workspace.id);
     if (found != m_spaces.end())
         return found->second.get();
-    std::unique_ptr<WorkspaceData> data = WorkspaceData::open(workspace);
+    std::unique_ptr<WorkspaceData> data = WorkspaceData::open(dataFolder(), workspace);
     if (!data)
         return nullptr;
     WorkspaceData *raw = data.get();
@@ -178,7 +179,7 @@ void AppModel::createWorkspace(const QString &title)
     QList<Workspace> list = m_workspaces;
     list.append(created);
     setWorkspaces(list);
-    saveWorkspaceList(m_workspaces);
+    saveWorkspaceList(dataFolder(), m_workspaces);
     // Starting again hooks the new workspace's reminder list.
     reminderAlerts().start();
     switchWorkspace(created);
@@ -195,7 +196,7 @@ void AppModel::renameWorkspace(const QString &id, const QString &title)
     renamed.title = title;
     const Workspace entry = renamed;
     setWorkspaces(list);
-    saveWorkspaceList(m_workspaces);
+    saveWorkspaceList(dataFolder(), m_workspaces);
     if (m_workspace.id == id)
         setWorkspace(entry);
 }
@@ -221,16 +222,20 @@ void AppModel::deleteWorkspace(const Workspace &workspace)
     QList<Workspace> list = m_workspaces;
     list.removeAt(index);
     setWorkspaces(list);
-    saveWorkspaceList(m_workspaces);
+    saveWorkspaceList(dataFolder(), m_workspaces);
     reminderAlerts().reschedule();
 
     // Only a folder inside Workspaces/ is ever trashed: an id that is no folder name has none.
-    const QString folder = workspaceFolder(doomed.id);
+    const QString folder = workspaceFolder(dataFolder(), doomed.id);
     QString error;
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
         error = QStringLiteral("the workspace id is not a folder name");
-    else if (moveToTrash(folder, &error))
-        return;
+    } else {
+        // One that never had a folder sends an empty one, so the Trash always holds it.
+        QDir().mkpath(folder);
+        if (moveToTrash(folder, &error))
+            return;
+    }
     logLine(QStringLiteral("could not move workspace folder to the Trash: ") + error);
 }
 
@@ -291,7 +296,7 @@ void AppModel::dataFolderChanged(const QSet<QString> &paths)
         const QString name = QFileInfo(path).fileName();
         if (m_roots.reload(name))
             continue;
-        const std::optional<Workspace> owner = workspaceOwning(path, m_workspaces);
+        const std::optional<Workspace> owner = workspaceOwning(dataFolder(), path, m_workspaces);
         if (!owner)
             continue;
         const auto loaded = m_spaces.find(owner->id);

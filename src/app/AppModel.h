@@ -70,7 +70,8 @@ class AppModel final : public QObject
 public:
     enum class SetupStep { place, role, questions, starters, features };
 
-    explicit AppModel(AppServices services, QObject *parent = nullptr);
+    // On the data folder the entry resolved; the model and its members never look it up.
+    AppModel(const QString &dataFolder, AppServices services, QObject *parent = nullptr);
     ~AppModel() override;
 
     // The model of the running app, set by the delegate at launch; null when the app does not run.
@@ -79,6 +80,7 @@ public:
 
     // --- Workspaces -------------------------------------------------------------------------
 
+    const QString &dataFolder() const { return m_roots.folder(); }
     const QList<Workspace> &workspaces() const { return m_workspaces; }
     const Workspace &workspace() const { return m_workspace; }
     // The stores of a workspace, built (loading its files) and kept on first use. Null only for

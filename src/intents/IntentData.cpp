@@ -1,7 +1,8 @@
 #include "intents/IntentData.h"
 
-IntentData::IntentData()
+IntentData::IntentData(const QString &dataFolder)
     : m_model(runningModel())
+    , m_folder(m_model ? m_model->dataFolder() : dataFolder)
 {
     if (!m_model)
         m_lock = std::make_unique<DataFolderLock>();
@@ -10,7 +11,7 @@ IntentData::IntentData()
 const QList<Workspace> &IntentData::workspaceList()
 {
     if (!m_list)
-        m_list = loadWorkspaceList();
+        m_list = loadWorkspaceList(m_folder);
     return *m_list;
 }
 
@@ -22,7 +23,7 @@ WorkspaceData *IntentData::dataFor(const Workspace &workspace)
         if (loaded->workspace().id == workspace.id)
             return loaded.get();
     }
-    auto data = WorkspaceData::open(workspace);
+    auto data = WorkspaceData::open(m_folder, workspace);
     if (!data)
         return nullptr;
     m_loaded.push_back(std::move(data));
@@ -35,7 +36,7 @@ WorkspaceData *IntentData::resolveWorkspace(const std::optional<QString> &name)
     if (name)
         found = findWorkspace(*name, workspaceList());
     if (!found)
-        found = m_model ? m_model->currentWorkspace() : currentWorkspace();
+        found = m_model ? m_model->currentWorkspace() : currentWorkspace(m_folder);
     return dataFor(*found);
 }
 
@@ -54,7 +55,7 @@ TimerStore &IntentData::timerStore()
     if (m_model)
         return m_model->timers();
     if (!m_timers)
-        m_timers = std::make_unique<TimerStore>(DataDirectory::path());
+        m_timers = std::make_unique<TimerStore>(m_folder);
     return *m_timers;
 }
 

@@ -18,6 +18,8 @@ class IntentModel
 public:
     virtual ~IntentModel() = default;
 
+    // The data folder the app works on.
+    virtual QString dataFolder() const = 0;
     virtual Workspace currentWorkspace() const = 0;
     // The app's cached stores of the workspace, loaded and cached when missing.
     virtual WorkspaceData *space(const Workspace &workspace) = 0;

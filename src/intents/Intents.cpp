@@ -544,7 +544,7 @@ const IntentDefinition *findIntent(const QString &name)
     return nullptr;
 }
 
-IntentOutcome performIntent(const QString &name, const QVariantMap &parameters)
+IntentOutcome performIntent(const QString &name, const QVariantMap &parameters, const QString &dataFolder)
 {
     const IntentDefinition *definition = findIntent(name);
     if (!definition)
@@ -566,7 +566,7 @@ IntentOutcome performIntent(const QString &name, const QVariantMap &parameters)
         if (minutes < 1 || minutes > 30)
             return {Kind::InvalidArgs, {}, {}, QStringLiteral("A mind break lasts 1 to 30 minutes.")};
     }
-    IntentData data;
+    IntentData data(dataFolder);
     return definition->perform(data, IntentArguments(parameters));
 }
 

@@ -72,8 +72,9 @@ const QList<IntentDefinition> &intentDefinitions();
 const IntentDefinition *findIntent(const QString &name);
 
 // Checks the parameters against the intent (an unknown intent, parameter or type is InvalidArgs, a
-// missing required value NeedsValue with its prompt), then performs it on the data of one request.
-IntentOutcome performIntent(const QString &name, const QVariantMap &parameters);
+// missing required value NeedsValue with its prompt), then performs it on the data of one request:
+// the running app's, else the files of `dataFolder`.
+IntentOutcome performIntent(const QString &name, const QVariantMap &parameters, const QString &dataFolder);
 
 // The ten ready-made shortcuts: the intent each runs with no parameters, and its short title.
 struct AppShortcut final

@@ -11,15 +11,16 @@ void registerIntentsBusTypes()
     qDBusRegisterMetaType<QList<QVariantMap>>();
 }
 
-IntentsBus::IntentsBus(QObject *parent)
+IntentsBus::IntentsBus(const QString &dataFolder, QObject *parent)
     : QObject(parent)
+    , m_dataFolder(dataFolder)
 {
     registerIntentsBusTypes();
 }
 
 QString IntentsBus::Perform(const QString &intent, const QVariantMap &parameters, QDBusVariant &value)
 {
-    const IntentOutcome outcome = performIntent(intent, parameters);
+    const IntentOutcome outcome = performIntent(intent, parameters, m_dataFolder);
     if (onCall)
         onCall();
     switch (outcome.kind) {
@@ -42,7 +43,7 @@ QString IntentsBus::Perform(const QString &intent, const QVariantMap &parameters
 
 QList<QVariantMap> IntentsBus::query(const QString &type, int request, const QStringList &ids, const QString &text)
 {
-    IntentData data;
+    IntentData data(m_dataFolder);
     const auto maps = queryEntityMaps(data, type, static_cast<EntityRequest>(request), ids, text);
     if (onCall)
         onCall();

@@ -25,7 +25,7 @@ class IntentsBus final : public QObject, protected QDBusContext
     Q_CLASSINFO("D-Bus Interface", "com.velmor.tolvane.Intents1")
 
 public:
-    explicit IntentsBus(QObject *parent = nullptr);
+    explicit IntentsBus(const QString &dataFolder, QObject *parent = nullptr);
 
     // Runs after every call, for the idle timer of a headless service.
     std::function<void()> onCall;
@@ -38,6 +38,8 @@ public Q_SLOTS:
 
 private:
     QList<QVariantMap> query(const QString &type, int request, const QStringList &ids, const QString &text);
+
+    QString m_dataFolder;
 };
 
 // Registers the types the interfaces send (aa{sv}); safe to call more than once.

@@ -14,13 +14,14 @@ const QString kPaths[] = {kIntentsPath, kSearchProviderPath, kKRunnerPath};
 
 } // namespace
 
-IntentsService::IntentsService(const QDBusConnection &connection, Mode mode, SearchHooks search, QObject *parent)
+IntentsService::IntentsService(const QDBusConnection &connection, Mode mode, const QString &dataFolder,
+                               SearchHooks search, QObject *parent)
     : QObject(parent)
     , m_connection(connection)
     , m_mode(mode)
-    , m_intents(new IntentsBus(this))
-    , m_searchProvider(new GnomeSearchProvider(search, this))
-    , m_krunner(new KRunnerProvider(search, this))
+    , m_intents(new IntentsBus(dataFolder, this))
+    , m_searchProvider(new GnomeSearchProvider(search.items ? search : defaultSearchHooks(dataFolder), this))
+    , m_krunner(new KRunnerProvider(search.items ? search : defaultSearchHooks(dataFolder), this))
 {
     m_intents->onCall = [this] { noteActivity(); };
     m_searchProvider->onCall = [this] { noteActivity(); };
@@ -93,9 +94,9 @@ void IntentsService::armIdle()
     });
 }
 
-int runIntentsServer()
+int runIntentsServer(const QString &dataFolder)
 {
-    IntentsService service(QDBusConnection::sessionBus(), IntentsService::Mode::Headless);
+    IntentsService service(QDBusConnection::sessionBus(), IntentsService::Mode::Headless, dataFolder);
     QString error;
     if (!service.start(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

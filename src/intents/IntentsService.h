@@ -23,7 +23,8 @@ class IntentsService final : public QObject
 public:
     enum class Mode { App, Headless };
 
-    IntentsService(const QDBusConnection &connection, Mode mode, SearchHooks search = defaultSearchHooks(),
+    // Without search hooks the providers search what the intents see of `dataFolder`.
+    IntentsService(const QDBusConnection &connection, Mode mode, const QString &dataFolder, SearchHooks search = {},
                    QObject *parent = nullptr);
     ~IntentsService() override;
 
@@ -55,4 +56,4 @@ private:
 };
 
 // `ombrel intents`: serves the name without the app until it loses it or sits idle for 30 s.
-int runIntentsServer();
+int runIntentsServer(const QString &dataFolder);

@@ -33,11 +33,11 @@ void activateItem(const SearchHooks &hooks, const QString &id)
 
 } // namespace
 
-QList<IndexedItem> currentSearchItems()
+QList<IndexedItem> currentSearchItems(const QString &dataFolder)
 {
     if (runningModel())
         return *SiriIndex::instance().items();
-    IntentData data;
+    IntentData data(dataFolder);
     return indexedItems(data);
 }
 
@@ -51,9 +51,9 @@ void openNotchOn(const QString &tab)
     startAppDetached();
 }
 
-SearchHooks defaultSearchHooks()
+SearchHooks defaultSearchHooks(const QString &dataFolder)
 {
-    return {currentSearchItems, openNotchOn};
+    return {[dataFolder] { return currentSearchItems(dataFolder); }, openNotchOn};
 }
 
 QString tabForEntityType(const QString &type)

@@ -23,11 +23,11 @@ struct SearchHooks
     std::function<void(const QString &tab)> activate;
 };
 
-// The running app's index, else the same selection read from the files.
-QList<IndexedItem> currentSearchItems();
+// The running app's index, else the same selection read from the files of `dataFolder`.
+QList<IndexedItem> currentSearchItems(const QString &dataFolder);
 // The running app shows the tab; without it the app is started.
 void openNotchOn(const QString &tab);
-SearchHooks defaultSearchHooks();
+SearchHooks defaultSearchHooks(const QString &dataFolder);
 // The notch tab of an entity type.
 QString tabForEntityType(const QString &type);
 // The ids of the items holding every term, in index order; the search's length is logged, never

@@ -71,11 +71,12 @@ void SiriIndex::schedule(double seconds)
 void SiriIndex::reindex()
 {
     ++m_reindexCount;
-    if (!runningModel()) {
+    const auto model = runningModel();
+    if (!model) {
         m_items = std::make_shared<const QList<IndexedItem>>();
         return;
     }
-    IntentData data;
+    IntentData data(model->dataFolder());
     auto snapshot = std::make_shared<const QList<IndexedItem>>(indexedItems(data));
     m_items = std::move(snapshot);
 }

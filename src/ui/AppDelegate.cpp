@@ -51,9 +51,9 @@ bool hookIsOn(const QString &key)
 
 } // namespace
 
-AppDelegate::AppDelegate(AppServices services, QObject *parent)
+AppDelegate::AppDelegate(const QString &dataFolder, AppServices services, QObject *parent)
     : QObject(parent)
-    , m_model(std::make_unique<AppModel>(std::move(services)))
+    , m_model(std::make_unique<AppModel>(dataFolder, std::move(services)))
 {
 }
 
@@ -78,7 +78,7 @@ void AppDelegate::applicationDidFinishLaunching()
     setRunningModel(m_intentModel);
     // The desktop's search and scripts reach the app from now on; a headless service hands the
     // name over. Without a session bus there is simply no service.
-    m_intents = std::make_unique<IntentsService>(QDBusConnection::sessionBus(), IntentsService::Mode::App);
+    m_intents = std::make_unique<IntentsService>(QDBusConnection::sessionBus(), IntentsService::Mode::App, model.dataFolder());
     QString busError;
     if (!m_intents->start(&busError))
         logLine(QStringLiteral("intents are not served: ") + busError);

@@ -42,23 +42,23 @@ TEST_F(AppIntentModelTest, IntentsChangeTheAppsOwnStoresAndShowTheNotch)
     std::vector<std::optional<NotchTab>> shown;
     m.showNotch = [&shown](std::optional<NotchTab> tab) { shown.push_back(tab); };
 
-    const IntentOutcome added = performIntent("AddTodoIntent", {{"text", "Call the bank"}});
+    const IntentOutcome added = performIntent("AddTodoIntent", {{"text", "Call the bank"}}, dataDir());
     EXPECT_EQ(added.dialog, "Added \"Call the bank\" to your to-dos in Personal.");
     EXPECT_EQ(m.currentSpace()->todos().items().last().title, "Call the bank");
     EXPECT_FALSE(m.currentSpace()->todos().hasPendingSave());
 
-    EXPECT_EQ(performIntent("StartTimerIntent", {{"length", 60.0}}).dialog, "1 min timer started.");
+    EXPECT_EQ(performIntent("StartTimerIntent", {{"length", 60.0}}, dataDir()).dialog, "1 min timer started.");
     EXPECT_EQ(m.roots().timers().items().size(), 1);
 
-    EXPECT_EQ(performIntent("StartFocusIntent", {}).dialog, "Focus started: 25 minutes, then a break.");
+    EXPECT_EQ(performIntent("StartFocusIntent", {}, dataDir()).dialog, "Focus started: 25 minutes, then a break.");
     EXPECT_EQ(m.focus().round(), 1);
     EXPECT_EQ(m.roots().timers().items().size(), 2);
 
-    EXPECT_EQ(performIntent("SwitchWorkspaceIntent", {{"workspace", "work"}}).dialog, "The notch now shows Work.");
+    EXPECT_EQ(performIntent("SwitchWorkspaceIntent", {{"workspace", "work"}}, dataDir()).dialog, "The notch now shows Work.");
     EXPECT_EQ(m.workspace().id, "B");
 
-    performIntent("OpenNotchWindowIntent", {{"page", "routines"}});
-    performIntent("OpenNotchWindowIntent", {});
+    performIntent("OpenNotchWindowIntent", {{"page", "routines"}}, dataDir());
+    performIntent("OpenNotchWindowIntent", {}, dataDir());
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], NotchTab(NotchTab::routines));
     EXPECT_EQ(shown[1], std::nullopt);

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(IntentsBusTest, PerformAnswersDialogAndValueOrTheError)
 {
-    IntentsService service(bus.connection(QStringLiteral("service")), IntentsService::Mode::Headless);
+    IntentsService service(bus.connection(QStringLiteral("service")), IntentsService::Mode::Headless, dataDir());
     ASSERT_TRUE(service.start());
 
     const QDBusMessage added = perform("AddTodoIntent", {{"text", " Call the bank "}});
@@ -95,7 +95,7 @@ TEST_F(IntentsBusTest, PerformAnswersDialogAndValueOrTheError)
 TEST_F(IntentsBusTest, EntityMethodsAnswerListsOfMaps)
 {
     writeList(workspaceFile("Personal", "todos.json"), QList<TodoItem>{todo("Call the bank"), todo("Buy milk")});
-    IntentsService service(bus.connection(QStringLiteral("service")), IntentsService::Mode::Headless);
+    IntentsService service(bus.connection(QStringLiteral("service")), IntentsService::Mode::Headless, dataDir());
     ASSERT_TRUE(service.start());
     const QDBusMessage suggested = call("SuggestedEntities", {QStringLiteral("TodoEntity")});
     ASSERT_EQ(suggested.signature(), "aa{sv}") << suggested.errorMessage().toStdString();
@@ -111,16 +111,16 @@ TEST_F(IntentsBusTest, EntityMethodsAnswerListsOfMaps)
 
 TEST_F(IntentsBusTest, TheAppTakesTheNameFromAHeadlessServiceWhichThenStops)
 {
-    IntentsService headless(bus.connection(QStringLiteral("headless")), IntentsService::Mode::Headless);
+    IntentsService headless(bus.connection(QStringLiteral("headless")), IntentsService::Mode::Headless, dataDir());
     ASSERT_TRUE(headless.start());
     bool lost = false;
     QObject::connect(&headless, &IntentsService::nameLost, [&lost] { lost = true; });
-    IntentsService second(bus.connection(QStringLiteral("second")), IntentsService::Mode::Headless);
+    IntentsService second(bus.connection(QStringLiteral("second")), IntentsService::Mode::Headless, dataDir());
     QString error;
     EXPECT_FALSE(second.start(&error));
     EXPECT_EQ(error, "Another program owns com.velmor.tolvane.");
 
-    IntentsService app(bus.connection(QStringLiteral("app")), IntentsService::Mode::App);
+    IntentsService app(bus.connection(QStringLiteral("app")), IntentsService::Mode::App, dataDir());
     ASSERT_TRUE(app.start(&error)) << error.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&lost] { return lost; }, 5000));
     EXPECT_FALSE(headless.ownsName());
@@ -130,7 +130,7 @@ TEST_F(IntentsBusTest, TheAppTakesTheNameFromAHeadlessServiceWhichThenStops)
 
 TEST_F(IntentsBusTest, AHeadlessServiceEndsAfterThirtyQuietSeconds)
 {
-    IntentsService service(bus.connection(QStringLiteral("service")), IntentsService::Mode::Headless);
+    IntentsService service(bus.connection(QStringLiteral("service")), IntentsService::Mode::Headless, dataDir());
     ASSERT_TRUE(service.start());
     int idle = 0;
     service.setIdleExit(30000, [&idle] { ++idle; });

@@ -19,23 +19,29 @@
 class FakeIntentModel final : public IntentModel
 {
 public:
+    explicit FakeIntentModel(QString folder)
+        : folder(std::move(folder))
+    {
+    }
+    QString folder;
     Workspace current{QStringLiteral("Personal"), QStringLiteral("Personal")};
     std::map<QString, std::unique_ptr<WorkspaceData>> spaces;
     std::unique_ptr<TimerStore> timerStore;
     QStringList calls;
 
+    QString dataFolder() const override { return folder; }
     Workspace currentWorkspace() const override { return current; }
     WorkspaceData *space(const Workspace &workspace) override
     {
         auto &slot = spaces[workspace.id];
         if (!slot)
-            slot = WorkspaceData::open(workspace);
+            slot = WorkspaceData::open(folder, workspace);
         return slot.get();
     }
     TimerStore &timers() override
     {
         if (!timerStore)
-            timerStore = std::make_unique<TimerStore>();
+            timerStore = std::make_unique<TimerStore>(folder);
         return *timerStore;
     }
     void switchWorkspace(const Workspace &workspace) override
@@ -69,7 +75,7 @@ protected:
     // Runs the model for the rest of the test.
     FakeIntentModel &startModel()
     {
-        m_model = std::make_shared<FakeIntentModel>();
+        m_model = std::make_shared<FakeIntentModel>(dataDir());
         setRunningModel(m_model);
         return *m_model;
     }
@@ -91,9 +97,9 @@ protected:
         return TodoItem{QUuid::createUuid(), title, done, now().addDays(-2), doneAt};
     }
 
-    static IntentOutcome perform(const QString &intent, const QVariantMap &parameters = {})
+    IntentOutcome perform(const QString &intent, const QVariantMap &parameters = {}) const
     {
-        return performIntent(intent, parameters);
+        return performIntent(intent, parameters, dataDir());
     }
 
 private:

@@ -46,7 +46,7 @@ protected:
 TEST_F(SearchTest, TheIndexHoldsWhatTheNotchShows)
 {
     writeData();
-    IntentData data;
+    IntentData data(dataDir());
     const QList<IndexedItem> items = indexedItems(data);
     QStringList rows;
     for (const IndexedItem &item : items)
@@ -103,16 +103,16 @@ TEST_F(SearchTest, ReindexIsDebouncedOnTheClockAndNeedsTheApp)
     EXPECT_EQ(index.items()->size(), 6);
     // The old snapshot is never changed under a reader.
     EXPECT_TRUE(before->isEmpty());
-    EXPECT_EQ(currentSearchItems().size(), 6);
+    EXPECT_EQ(currentSearchItems(dataDir()).size(), 6);
 }
 
 TEST_F(SearchTest, WithoutTheAppSearchReadsTheFiles)
 {
     writeData();
-    EXPECT_EQ(currentSearchItems().size(), 6);
+    EXPECT_EQ(currentSearchItems(dataDir()).size(), 6);
     startModel();
     // The running app answers from its index, built only by a reindex.
-    EXPECT_TRUE(currentSearchItems().isEmpty());
+    EXPECT_TRUE(currentSearchItems(dataDir()).isEmpty());
 }
 
 TEST_F(SearchTest, TheProvidersAnswerOnTheBus)
@@ -126,7 +126,7 @@ TEST_F(SearchTest, TheProvidersAnswerOnTheBus)
         {"ReminderEntity", "Personal/C", "Dentist", "Reminder · Today 18:00", {"reminder"}, std::nullopt},
     };
     QStringList opened;
-    IntentsService service(bus.connection("service"), IntentsService::Mode::App,
+    IntentsService service(bus.connection("service"), IntentsService::Mode::App, dataDir(),
                            {[&items] { return items; }, [&opened](const QString &tab) { opened << tab; }});
     ASSERT_TRUE(service.start());
     QDBusConnection client = bus.connection("client");

@@ -41,7 +41,7 @@ protected:
         sessionEvents = session.get();
         services.idleTime = std::move(idle);
         services.sessionEvents = std::move(session);
-        model = std::make_unique<AppModel>(std::move(services));
+        model = std::make_unique<AppModel>(dataDir(), std::move(services));
         return *model;
     }
 

@@ -41,7 +41,7 @@ protected:
         notes->autoAnswer = true;
         services.notifications = std::move(notes);
         services.loginItems = std::make_unique<FakeLoginItems>();
-        delegate = std::make_unique<AppDelegate>(std::move(services));
+        delegate = std::make_unique<AppDelegate>(dataDir(), std::move(services));
         delegate->applicationDidFinishLaunching();
         return *delegate;
     }

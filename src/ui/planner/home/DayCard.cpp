@@ -3,8 +3,10 @@
 #include "app/AppModel.h"
 #include "look/ControlPainting.h"
 #include "look/Theme.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/CardHeader.h"
 #include "ui/controls/QuietScrollArea.h"
+#include "ui/controls/SymbolButton.h"
+#include "ui/controls/ThemedText.h"
 #include "store/RoutineStore.h"
 #include "store/WorkspaceData.h"
 
