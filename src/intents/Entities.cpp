@@ -1,5 +1,7 @@
 #include "intents/Entities.h"
 
+#include <algorithm>
+
 QString itemEntityId(const Workspace &workspace, const QUuid &item)
 {
     return workspace.id + QLatin1Char('/') + item.toString(QUuid::WithoutBraces).toUpper();
@@ -86,6 +88,9 @@ QVariantMap entityMap(const WorkspaceEntity &entity)
 
 QString foldedText(const QString &text)
 {
+    // Plain ASCII has no marks to drop and folds as it lowers.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLower();
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString folded;
     folded.reserve(decomposed.size());

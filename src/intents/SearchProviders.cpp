@@ -68,9 +68,11 @@ QString tabForEntityType(const QString &type)
 QStringList searchIds(const QList<IndexedItem> &items, const QStringList &terms)
 {
     QStringList ids;
-    for (const IndexedItem &item : items) {
-        if (matchesTerms(item, terms))
-            ids.append(item.id);
+    if (const auto folded = foldedTerms(terms)) {
+        for (const IndexedItem &item : items) {
+            if (matchesFoldedTerms(item.foldedFields.isEmpty() ? withFoldedFields(item) : item, *folded))
+                ids.append(item.id);
+        }
     }
     qsizetype characters = 0;
     for (const QString &term : terms)

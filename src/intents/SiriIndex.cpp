@@ -3,6 +3,7 @@
 #include "intents/Entities.h"
 #include "store/RoutineStore.h"
 
+#include <algorithm>
 #include <cmath>
 
 QList<IndexedItem> indexedItems(IntentData &data)
@@ -15,18 +16,19 @@ QList<IndexedItem> indexedItems(IntentData &data)
     for (WorkspaceData *space : spaces) {
         for (const TodoItem &item : space->todos().visibleItems()) {
             const TodoEntity entity = todoEntity(space->workspace(), item);
-            todos.append({QStringLiteral("TodoEntity"), entity.id, entity.title,
-                          entity.isDone ? QStringLiteral("To-do · done") : QStringLiteral("To-do this week"),
-                          {QStringLiteral("to-do"), QStringLiteral("todo"), QStringLiteral("task"), app},
-                          std::nullopt});
+            todos.append(withFoldedFields({QStringLiteral("TodoEntity"), entity.id, entity.title,
+                                           entity.isDone ? QStringLiteral("To-do · done") : QStringLiteral("To-do this week"),
+                                           {QStringLiteral("to-do"), QStringLiteral("todo"), QStringLiteral("task"), app},
+                                           std::nullopt, {}}));
         }
     }
     for (WorkspaceData *space : spaces) {
         for (const RoutineItem &item : space->routines().list().items()) {
             const RoutineEntity entity = routineEntity(space->workspace(), item);
-            routines.append({QStringLiteral("RoutineEntity"), entity.id, entity.title,
-                             QStringLiteral("Monthly routine · week %1 (days %2)").arg(entity.week).arg(RoutineStore::weekDays(entity.week)),
-                             {QStringLiteral("routine"), QStringLiteral("monthly"), app}, std::nullopt});
+            routines.append(withFoldedFields(
+                {QStringLiteral("RoutineEntity"), entity.id, entity.title,
+                 QStringLiteral("Monthly routine · week %1 (days %2)").arg(entity.week).arg(RoutineStore::weekDays(entity.week)),
+                 {QStringLiteral("routine"), QStringLiteral("monthly"), app}, std::nullopt, {}}));
         }
     }
     for (WorkspaceData *space : spaces) {
@@ -34,26 +36,53 @@ QList<IndexedItem> indexedItems(IntentData &data)
             if (item.isDone)
                 continue;
             const ReminderEntity entity = reminderEntity(space->workspace(), item);
-            reminders.append({QStringLiteral("ReminderEntity"), entity.id, entity.title,
-                              QStringLiteral("Reminder · ") + Reminder::relativeDueLabel(entity.dueAt),
-                              {QStringLiteral("reminder"), app}, entity.dueAt});
+            reminders.append(withFoldedFields({QStringLiteral("ReminderEntity"), entity.id, entity.title,
+                                               QStringLiteral("Reminder · ") + Reminder::relativeDueLabel(entity.dueAt),
+                                               {QStringLiteral("reminder"), app}, entity.dueAt, {}}));
         }
     }
     return todos + routines + reminders;
 }
 
-bool matchesTerms(const IndexedItem &item, const QStringList &terms)
+IndexedItem withFoldedFields(IndexedItem item)
+{
+    item.foldedFields = {foldedText(item.displayName), foldedText(item.contentDescription)};
+    for (const QString &keyword : item.keywords)
+        item.foldedFields.append(foldedText(keyword));
+    return item;
+}
+
+std::optional<QStringList> foldedTerms(const QStringList &terms)
+{
+    QStringList folded;
+    for (const QString &term : terms) {
+        const QString one = foldedText(term);
+        if (one.isEmpty())
+            return std::nullopt;
+        folded.append(one);
+    }
+    return folded;
+}
+
+bool matchesFoldedTerms(const IndexedItem &item, const QStringList &terms)
 {
     if (terms.isEmpty())
         return false;
     for (const QString &term : terms) {
-        bool found = textContains(item.displayName, term) || textContains(item.contentDescription, term);
-        for (qsizetype i = 0; !found && i < item.keywords.size(); ++i)
-            found = textContains(item.keywords.at(i), term);
-        if (!found)
+        const auto holds = [&term](const QString &field) { return field.contains(term); };
+        if (std::none_of(item.foldedFields.cbegin(), item.foldedFields.cend(), holds))
             return false;
     }
     return true;
+}
+
+bool matchesTerms(const IndexedItem &item, const QStringList &terms)
+{
+    const auto folded = foldedTerms(terms);
+    if (!folded)
+        return false;
+    // Items made by hand may come without their folded fields.
+    return matchesFoldedTerms(item.foldedFields.isEmpty() ? withFoldedFields(item) : item, *folded);
 }
 
 SiriIndex &SiriIndex::instance()

@@ -20,15 +20,24 @@ struct IndexedItem final
     QString contentDescription;
     QStringList keywords;
     std::optional<QDateTime> dueDate;
+    // The name, the description and the keywords folded once, as every search compares them.
+    QStringList foldedFields;
 
     friend bool operator==(const IndexedItem &, const IndexedItem &) = default;
 };
 
+// The item with its folded fields filled in.
+IndexedItem withFoldedFields(IndexedItem item);
+
 // The to-dos shown in the notch, every routine, and the open reminders of every workspace.
 QList<IndexedItem> indexedItems(IntentData &data);
 
-// Whether every term is in the name, the description or a keyword; no terms match nothing.
+// Whether every term is in the name, the description or a keyword, ignoring case and
+// diacritics; no terms, or an empty one, match nothing. `foldedTerms` are the terms folded.
 bool matchesTerms(const IndexedItem &item, const QStringList &terms);
+bool matchesFoldedTerms(const IndexedItem &item, const QStringList &foldedTerms);
+// The terms folded for matchesFoldedTerms; nothing when a term is empty.
+std::optional<QStringList> foldedTerms(const QStringList &terms);
 
 // The searchable index of the running app, rebuilt whole (never patched) on a debounce.
 class SiriIndex final
