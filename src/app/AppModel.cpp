@@ -5,7 +5,12 @@
 #include "intents/SiriIndex.h"
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
+#include "platform/AppLauncher.h"
+#include "platform/Bluetooth.h"
+#include "platform/DesktopSettings.h"
 #include "platform/IdleTime.h"
+#include "platform/ScreenSaverInhibitor.h"
+#include "platform/WindowCloser.h"
 #include "platform/Defaults.h"
 #include "platform/LoginItems.h"
 #include "platform/Log.h"
@@ -17,6 +22,13 @@
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/WorkspaceData.h"
+#include "tools/background/BackgroundScanner.h"
+#include "tools/calculator/Calculator.h"
+#include "tools/currency/CurrencyRates.h"
+#include "tools/quickactions/QuickActions.h"
+#include "tools/toggles/QuickToggles.h"
+
+#include <QDBusConnection>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,6 +81,11 @@ AppServices AppServices::system()
     services.loginItems = makeAutostartLoginItems(QCoreApplication::applicationFilePath());
     services.idleTime = makeSystemIdleTime();
     services.sessionEvents = makeSystemSessionEvents();
+    services.appLauncher = makeSystemAppLauncher();
+    services.screenSaver = makeSystemScreenSaverInhibitor(QDBusConnection::sessionBus());
+    services.desktopSettings = makeSystemDesktopSettings(QDBusConnection::sessionBus());
+    services.bluetooth = makeSystemBluetooth(QDBusConnection::systemBus());
+    services.windowCloser = makeSystemWindowCloser();
     return services;
 }
 
@@ -79,14 +96,22 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
 {
     m_workspaces = loadWorkspaceList(dataFolder);
     m_workspace = currentWorkspace(dataFolder);
+    fillMissingServices();
 
-    // Quick actions, clipboard history, currency, calculator, pet and translator take their
-    // places before the eye breaks, text grab and toggles after, as their subsystems arrive.
+    m_quickActions = std::make_unique<QuickActions>(m_roots.quickActions(), *m_services.urlOpener,
+                                                    *m_services.appLauncher);
+    // The clipboard history comes before the currency, the pet and the translator after the
+    // calculator, as their subsystems arrive.
+    m_currency = std::make_unique<CurrencyRates>();
+    m_calculator = std::make_unique<Calculator>();
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
+    // Text grab comes before the toggles.
+    m_toggles = std::make_unique<QuickToggles>(*m_services.screenSaver, *m_services.desktopSettings,
+                                               *m_services.bluetooth);
     m_features = Feature::load();
     m_updates = std::make_unique<Updates>(*m_services.urlOpener);
-    // The agent monitor, the two chats and the background scanner come between the downloads
-    // and the AI connection.
+    // The agent monitor and the two chats come before the background scanner.
+    m_background = std::make_unique<BackgroundScanner>(*m_services.windowCloser);
     m_ai = std::make_unique<AIConnect>();
     m_ai->refresh();
     // Then the calendar, now playing and media shortcuts, and the notch geometry; with no screen
@@ -97,6 +122,22 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     m_homeBlocks = loadHomeBlocks();
 
     connect(&m_look, &LookSettings::placementAssigned, this, &AppModel::placementAssigned);
+}
+
+void AppModel::fillMissingServices()
+{
+    // A bus of that name is never connected: the services then answer from no bus at all.
+    const QDBusConnection noBus(QStringLiteral("ombrel-no-bus"));
+    if (!m_services.appLauncher)
+        m_services.appLauncher = makeSystemAppLauncher();
+    if (!m_services.screenSaver)
+        m_services.screenSaver = makeSystemScreenSaverInhibitor(noBus);
+    if (!m_services.desktopSettings)
+        m_services.desktopSettings = makeSystemDesktopSettings(noBus);
+    if (!m_services.bluetooth)
+        m_services.bluetooth = makeSystemBluetooth(noBus);
+    if (!m_services.windowCloser)
+        m_services.windowCloser = makeSystemWindowCloser();
 }
 
 AppModel::~AppModel()
@@ -532,9 +573,13 @@ QStringList AppModel::quitWarnings()
 
 std::optional<ClosedMark> AppModel::closedMark() const
 {
-    // A meeting about to start ranks first once the calendar exists; the playing track and
-    // keep-awake follow the timer once now playing and the toggles exist.
-    return runningTimerMark(m_roots.timers().items());
+    // A meeting about to start ranks first once the calendar exists; the playing track comes
+    // between the timer and keep-awake once now playing exists.
+    if (auto timer = runningTimerMark(m_roots.timers().items()))
+        return timer;
+    if (m_toggles && m_toggles->isAwake())
+        return ClosedMark::forAwake(m_toggles->awakeUntil());
+    return std::nullopt;
 }
 
 std::optional<QString> AppModel::closedMarkText(const ClosedMark &mark) const

@@ -27,7 +27,17 @@
 #include <optional>
 
 class AIConnect;
+class AppLauncher;
+class BackgroundScanner;
+class Bluetooth;
 class BreakTimer;
+class Calculator;
+class CurrencyRates;
+class DesktopSettings;
+class QuickActions;
+class QuickToggles;
+class ScreenSaverInhibitor;
+class WindowCloser;
 class FocusLoop;
 class FolderWatcher;
 class IdleTime;
@@ -49,6 +59,13 @@ struct AppServices final
     // What the eye breaks read: idle time at a due moment, and wake-ups. Either may be null.
     std::unique_ptr<IdleTime> idleTime;
     std::unique_ptr<SessionEvents> sessionEvents;
+    // What the tools switch and start. The model puts the system's own, on no bus, in place of
+    // any left null.
+    std::unique_ptr<AppLauncher> appLauncher;
+    std::unique_ptr<ScreenSaverInhibitor> screenSaver;
+    std::unique_ptr<DesktopSettings> desktopSettings;
+    std::unique_ptr<Bluetooth> bluetooth;
+    std::unique_ptr<WindowCloser> windowCloser;
 
     AppServices();
     AppServices(AppServices &&) noexcept;
@@ -100,6 +117,11 @@ public:
 
     // The stores on the data folder's root files: tray, timers, and the downloads list.
     RootStores &roots() { return m_roots; }
+    QuickActions &quickActions() { return *m_quickActions; }
+    CurrencyRates &currency() { return *m_currency; }
+    Calculator &calculator() { return *m_calculator; }
+    QuickToggles &toggles() { return *m_toggles; }
+    BackgroundScanner &background() { return *m_background; }
     BreakTimer &breaks() { return *m_breaks; }
     // The focus loop over the timers and the eye breaks; built on first use.
     FocusLoop &focus();
@@ -266,6 +288,7 @@ Q_SIGNALS:
     void talkKeyChanged();
 
 private:
+    void fillMissingServices();
     void expandedChanged(bool old);
     void startLingering();
     void placementAssigned();
@@ -287,7 +310,12 @@ private:
     TabArrangement m_tabs;
     Notices m_notices;
     RootStores m_roots;
+    std::unique_ptr<QuickActions> m_quickActions;
+    std::unique_ptr<CurrencyRates> m_currency;
+    std::unique_ptr<Calculator> m_calculator;
     std::unique_ptr<BreakTimer> m_breaks;
+    std::unique_ptr<QuickToggles> m_toggles;
+    std::unique_ptr<BackgroundScanner> m_background;
     std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;
     std::unique_ptr<Updates> m_updates;

@@ -1,5 +1,7 @@
 #include "ui/AppDelegate.h"
 
+#include "tools/calculator/Calculator.h"
+
 #include "app/AppIntentModel.h"
 #include "app/OpenAtLogin.h"
 #include "app/Updates.h"
@@ -36,6 +38,9 @@ const QString kBreakNowHook = QStringLiteral("NotchBreakNow");
 const QString kLogTodosHook = QStringLiteral("NotchLogTodos");
 const QString kSnapshotToHook = QStringLiteral("NotchSnapshotTo");
 const QString kSnapshotAfterHook = QStringLiteral("NotchSnapshotAfter");
+// A sum put into the calculator at launch, and then VAT added ("add") or taken out (any other).
+const QString kCalcInputHook = QStringLiteral("NotchCalcInput");
+const QString kCalcVatHook = QStringLiteral("NotchCalcVAT");
 
 // Test hooks count only as launch arguments: a value left in a settings file never changes
 // what the app does.
@@ -114,7 +119,12 @@ void AppDelegate::applicationDidFinishLaunching()
         m_breakOverlay = std::make_unique<BreakOverlay>(model.breaks());
     model.breaks().onFinish = [weakModel] { return weakModel && weakModel->focus().breakFinished(); };
 
-    // Text grab is wired here once it exists.
+    // Text grab is wired here once it exists; then the calculator's two hooks.
+    if (const auto input = hook(kCalcInputHook)) {
+        model.calculator().setInput(*input);
+        if (const auto vat = hook(kCalcVatHook))
+            model.calculator().applyVAT(*vat == QLatin1String("add"));
+    }
 
     model.reminderAlerts().start();
     model.applyFeatures();
@@ -220,9 +230,15 @@ void AppDelegate::applicationWillTerminate()
     // Then the media helper ends and both chats stop, once they exist.
 }
 
+void AppDelegate::adoptTerminationSignal(std::unique_ptr<TerminationSignal> source)
+{
+    m_signalSource = std::move(source);
+}
+
 void AppDelegate::installTerminationHandler()
 {
-    m_signalSource = std::make_unique<TerminationSignal>();
+    if (!m_signalSource)
+        m_signalSource = std::make_unique<TerminationSignal>();
     QPointer<AppDelegate> self(this);
     connect(m_signalSource.get(), &TerminationSignal::received, this, [self] {
         if (!self)

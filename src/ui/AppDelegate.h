@@ -36,6 +36,9 @@ public:
 
     // The launch sequence; runs once.
     void applicationDidFinishLaunching();
+    // The entry catches the termination signal before it listens for other starts; the
+    // delegate then answers it (a signal that came in between waits in its pipe).
+    void adoptTerminationSignal(std::unique_ptr<TerminationSignal> source);
     // Another start of the app asked this one to come forward.
     void applicationShouldHandleReopen();
     // Every pending save written, the helpers and agents stopped. Runs once, whichever of quit
