@@ -3,6 +3,7 @@
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
 #include "command/AIConnect.h"
+#include "intents/SiriIndex.h"
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
 #include "platform/AppLauncher.h"
@@ -369,8 +370,10 @@ void AppModel::dataFolderChanged(const QSet<QString> &paths)
         const auto loaded = m_spaces.find(owner->id);
         if (loaded != m_spaces.end())
             loaded->second->reload(name);
-        // A change of todos, routines, reminders or the note asks for a search reindex 3 s
-        // later once search indexing exists.
+        // The index shows these four; a burst of changes brings one rebuild.
+        if (name == TodoStore::fileName || name == RoutineStore::fileName || name == ReminderStore::fileName
+            || name == NoteStore::fileName)
+            SiriIndex::instance().schedule(3);
     }
 }
 

@@ -2,11 +2,14 @@
 
 #include "tools/calculator/Calculator.h"
 
+#include "app/AppIntentModel.h"
 #include "app/OpenAtLogin.h"
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
 #include "ui/app/WindowSnapshots.h"
 #include "command/AIConnect.h"
+#include "intents/IntentsService.h"
+#include "intents/SiriIndex.h"
 #include "ui/notch/NotchShell.h"
 #include "ui/planner/timers/BreakOverlay.h"
 #include "planner/timers/BreakTimer.h"
@@ -67,6 +70,9 @@ AppDelegate::~AppDelegate()
 {
     if (AppModel::running() == m_model.get())
         AppModel::setRunning(nullptr);
+    m_intents.reset();
+    if (runningModel() == m_intentModel)
+        setRunningModel({});
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -77,8 +83,17 @@ void AppDelegate::applicationDidFinishLaunching()
     AppModel &model = *m_model;
 
     AppModel::setRunning(&model);
-    // Search indexing is scheduled here, and the agent session watchers start, once they exist;
-    // leftover media-helper processes are ended next.
+    m_intentModel = std::make_shared<AppIntentModel>(model);
+    setRunningModel(m_intentModel);
+    // The desktop's search and scripts reach the app from now on; a headless service hands the
+    // name over. Without a session bus there is simply no service.
+    m_intents = std::make_unique<IntentsService>(QDBusConnection::sessionBus(), IntentsService::Mode::App, model.dataFolder());
+    QString busError;
+    if (!m_intents->start(&busError))
+        logLine(QStringLiteral("intents are not served: ") + busError);
+    SiriIndex::instance().schedule(10);
+    // The agent session watchers start here once they exist; leftover media-helper processes
+    // are ended next.
     installTerminationHandler();
 
     QPointer<AppDelegate> self(this);

@@ -6,7 +6,9 @@
 
 #include <memory>
 
+class AppIntentModel;
 class BreakOverlay;
+class IntentsService;
 class NotchShell;
 class OpenAtLogin;
 class StickyNoteController;
@@ -58,6 +60,8 @@ private:
     void wireChatAlerts();
 
     std::unique_ptr<AppModel> m_model;
+    std::shared_ptr<AppIntentModel> m_intentModel;
+    std::unique_ptr<IntentsService> m_intents;
     std::unique_ptr<BreakOverlay> m_breakOverlay;
     std::unique_ptr<NotchShell> m_notch;
     std::unique_ptr<StickyNoteController> m_stickyNote;
