@@ -39,5 +39,12 @@ int main(int argc, char **argv)
     DataFolderLock::lockFolder(dataFolder);
     markExistingUserOnboarded(dataFolder);
     migrateIntoWorkspaces(dataFolder);
+    // Serves the intents on the session bus without the app (started by bus activation). It
+    // speaks D-Bus, so it comes with the app's library.
+    if (verb == QLatin1String("intents")) {
+        using Serve = int (*)(const QString &);
+        const auto serve = reinterpret_cast<Serve>(AppLibrary::entry(AppLibrary::intentsServerSymbol));
+        return serve ? serve(dataFolder) : 1;
+    }
     return runNotchCommand(*words, dataFolder);
 }

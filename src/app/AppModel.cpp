@@ -1,21 +1,44 @@
 #include "app/AppModel.h"
 
 #include "app/Updates.h"
+#include "assistant/AgentChat.h"
 #include "command/AIConnect.h"
+#include "intents/SiriIndex.h"
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
+#include "platform/AppLauncher.h"
+#include "platform/Bluetooth.h"
+#include "platform/DesktopSettings.h"
 #include "platform/IdleTime.h"
+#include "platform/ScreenSaverInhibitor.h"
+#include "platform/WindowCloser.h"
 #include "platform/Defaults.h"
 #include "platform/LoginItems.h"
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Paths.h"
+#include "platform/Pasteboard.h"
+#include "platform/Apertium.h"
+#include "platform/FileReveal.h"
+#include "platform/FrontmostApp.h"
+#include "platform/PhoneShare.h"
 #include "platform/SessionEvents.h"
+#include "platform/SystemActivity.h"
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/WorkspaceData.h"
+#include "tools/clipboard/ClipboardHistory.h"
+#include "tools/translate/Translator.h"
+#include "team/TeamRoom.h"
+#include "tools/background/BackgroundScanner.h"
+#include "tools/calculator/Calculator.h"
+#include "tools/currency/CurrencyRates.h"
+#include "tools/quickactions/QuickActions.h"
+#include "tools/toggles/QuickToggles.h"
+
+#include <QDBusConnection>
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -70,6 +93,17 @@ AppServices AppServices::system()
     services.loginItems = makeAutostartLoginItems(QCoreApplication::applicationFilePath());
     services.idleTime = makeSystemIdleTime();
     services.sessionEvents = makeSystemSessionEvents();
+    services.pasteboard = makeSystemPasteboard();
+    services.frontmostApp = makeSystemFrontmostApp();
+    services.fileReveal = makeSystemFileReveal(*services.urlOpener);
+    services.phoneShare = makeSystemPhoneShare();
+    services.translation = makeApertium();
+    services.systemActivity = makeSystemActivity();
+    services.appLauncher = makeSystemAppLauncher();
+    services.screenSaver = makeSystemScreenSaverInhibitor(QDBusConnection::sessionBus());
+    services.desktopSettings = makeSystemDesktopSettings(QDBusConnection::sessionBus());
+    services.bluetooth = makeSystemBluetooth(QDBusConnection::systemBus());
+    services.windowCloser = makeSystemWindowCloser();
     return services;
 }
 
@@ -80,14 +114,33 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
 {
     m_workspaces = loadWorkspaceList(dataFolder);
     m_workspace = currentWorkspace(dataFolder);
+    fillMissingServices();
 
-    // Quick actions, clipboard history, currency, calculator, pet and translator take their
-    // places before the eye breaks, text grab and toggles after, as their subsystems arrive.
+    m_quickActions = std::make_unique<QuickActions>(m_roots.quickActions(), *m_services.urlOpener,
+                                                    *m_services.appLauncher);
+    if (!m_services.pasteboard)
+        m_services.pasteboard = makeSystemPasteboard();
+    m_clipboard = std::make_unique<ClipboardHistory>(*m_services.pasteboard, m_services.frontmostApp.get(),
+                                                     m_roots.folder());
+    m_roots.addRoute(ClipboardHistory::fileName, [this] { m_clipboard->reload(); }, [this] { m_clipboard->flush(); });
+    m_currency = std::make_unique<CurrencyRates>();
+    m_calculator = std::make_unique<Calculator>();
+    // The pet comes between the calculator and the translator once it exists.
+    m_translator = std::make_unique<Translator>(m_services.translation.get());
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
+    // Text grab comes before the toggles.
+    m_toggles = std::make_unique<QuickToggles>(*m_services.screenSaver, *m_services.desktopSettings,
+                                               *m_services.bluetooth);
     m_features = Feature::load();
     m_updates = std::make_unique<Updates>(*m_services.urlOpener);
-    // The agent monitor, the two chats and the background scanner come between the downloads
-    // and the AI connection.
+    // The agent monitor joins the two chats here, before the background scanner.
+    AgentChatServices chatServices;
+    chatServices.activity = m_services.systemActivity.get();
+    m_chat = std::make_unique<AgentChat>(false, dataFolder, chatServices);
+    m_helper = std::make_unique<AgentChat>(true, dataFolder, std::move(chatServices));
+    connect(m_helper.get(), &AgentChat::replyingChanged, this, &AppModel::assistantBusyChanged);
+    connect(m_helper.get(), &AgentChat::approvalChanged, this, &AppModel::assistantBusyChanged);
+    m_background = std::make_unique<BackgroundScanner>(*m_services.windowCloser);
     m_ai = std::make_unique<AIConnect>();
     m_ai->setPasteboardWriter([](const QString &text) {
         if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
@@ -107,6 +160,22 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     m_homeBlocks = loadHomeBlocks();
 
     connect(&m_look, &LookSettings::placementAssigned, this, &AppModel::placementAssigned);
+}
+
+void AppModel::fillMissingServices()
+{
+    // A bus of that name is never connected: the services then answer from no bus at all.
+    const QDBusConnection noBus(QStringLiteral("ombrel-no-bus"));
+    if (!m_services.appLauncher)
+        m_services.appLauncher = makeSystemAppLauncher();
+    if (!m_services.screenSaver)
+        m_services.screenSaver = makeSystemScreenSaverInhibitor(noBus);
+    if (!m_services.desktopSettings)
+        m_services.desktopSettings = makeSystemDesktopSettings(noBus);
+    if (!m_services.bluetooth)
+        m_services.bluetooth = makeSystemBluetooth(noBus);
+    if (!m_services.windowCloser)
+        m_services.windowCloser = makeSystemWindowCloser();
 }
 
 AppModel::~AppModel()
@@ -312,8 +381,10 @@ void AppModel::dataFolderChanged(const QSet<QString> &paths)
         const auto loaded = m_spaces.find(owner->id);
         if (loaded != m_spaces.end())
             loaded->second->reload(name);
-        // A change of todos, routines, reminders or the note asks for a search reindex 3 s
-        // later once search indexing exists.
+        // The index shows these four; a burst of changes brings one rebuild.
+        if (name == TodoStore::fileName || name == RoutineStore::fileName || name == ReminderStore::fileName
+            || name == NoteStore::fileName)
+            SiriIndex::instance().schedule(3);
     }
 }
 
@@ -350,6 +421,10 @@ void AppModel::applyFeatures()
 {
     // The services behind agents, meetings, media and clipboard start and stop before the eye
     // breaks, text grab after, once they exist.
+    if (m_features.contains(Feature::clipboard))
+        m_clipboard->start();
+    else
+        m_clipboard->stop();
     if (m_features.contains(Feature::breaks))
         m_breaks->startRunning();
     else
@@ -527,22 +602,41 @@ QStringList AppModel::quitWarningLines(const QStringList &working, const QList<C
 
 QStringList AppModel::quitWarnings()
 {
-    // The names of team members at work and of the chats that still reply lead the list once
-    // the chats exist.
-    const QStringList working;
+    QStringList working;
+    for (const auto &[id, room] : m_chat->rooms()) {
+        for (const TeamMember &member : room->members()) {
+            if (room->isWorking(member.id) && !working.contains(member.name))
+                working.append(member.name);
+        }
+    }
+    if (const auto replying = m_chat->replying(); replying && *replying != ChatProvider::team) {
+        if (!working.contains(replying->title()))
+            working.append(replying->title());
+    }
+    if (m_helper->replying() && !working.contains(QStringLiteral("The Assistant")))
+        working.append(QStringLiteral("The Assistant"));
     QList<Reminder> reminders;
     if (WorkspaceData *current = currentSpace())
         reminders = current->reminders().list().items();
     return quitWarningLines(working, m_roots.timers().items(), reminders, Clock::instance().now());
 }
 
+bool AppModel::assistantBusy() const
+{
+    return m_features.contains(Feature::assistant) && (m_helper->replying() || m_helper->approval());
+}
+
 // --- Closed notch -----------------------------------------------------------------------------
 
 std::optional<ClosedMark> AppModel::closedMark() const
 {
-    // A meeting about to start ranks first once the calendar exists; the playing track and
-    // keep-awake follow the timer once now playing and the toggles exist.
-    return runningTimerMark(m_roots.timers().items());
+    // A meeting about to start ranks first once the calendar exists; the playing track comes
+    // between the timer and keep-awake once now playing exists.
+    if (auto timer = runningTimerMark(m_roots.timers().items()))
+        return timer;
+    if (m_toggles && m_toggles->isAwake())
+        return ClosedMark::forAwake(m_toggles->awakeUntil());
+    return std::nullopt;
 }
 
 std::optional<QString> AppModel::closedMarkText(const ClosedMark &mark) const

@@ -3,12 +3,9 @@
 #include "command/CommandOutput.h"
 #include "command/NotchVerbs.h"
 #include "platform/Defaults.h"
+#include "platform/StartApp.h"
 #include "store/DataFiles.h"
 #include "store/Workspace.h"
-
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 int workspaceCommand(const QString &dataFolder)
 {
@@ -31,16 +28,6 @@ int openCommand()
 {
     // Started without a command word the executable is the app; a running app takes this as a
     // reopen and shows the notch. Whatever happens, the command itself succeeded.
-    QProcess app;
-    app.setProgram(QCoreApplication::applicationFilePath());
-    // The app runs long: its patterns are worth compiling (commands turn that off for themselves).
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (environment.value(QStringLiteral("QT_ENABLE_REGEXP_JIT")) == QLatin1String("0"))
-        environment.remove(QStringLiteral("QT_ENABLE_REGEXP_JIT"));
-    app.setProcessEnvironment(environment);
-    app.setStandardInputFile(QProcess::nullDevice());
-    app.setStandardOutputFile(QProcess::nullDevice());
-    app.setStandardErrorFile(QProcess::nullDevice());
-    app.startDetached();
+    startAppDetached();
     return 0;
 }

@@ -15,7 +15,7 @@ QStringList AppLibrary::candidates(const QString &executablePath)
             QDir::cleanPath(folder.filePath(QStringLiteral("../lib/ombrel/") + QLatin1String(fileName)))};
 }
 
-int AppLibrary::run(int argc, char **argv)
+QFunctionPointer AppLibrary::entry(const char *symbol)
 {
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     QString why = QStringLiteral("not found");
@@ -27,12 +27,18 @@ int AppLibrary::run(int argc, char **argv)
             why = QString::fromLocal8Bit(::dlerror());
             continue;
         }
-        using Entry = int (*)(int, char **);
-        if (const auto entry = reinterpret_cast<Entry>(::dlsym(library, entrySymbol)))
-            return entry(argc, argv);
+        if (void *found = ::dlsym(library, symbol))
+            return reinterpret_cast<QFunctionPointer>(found);
         why = QString::fromLocal8Bit(::dlerror());
     }
     logLine(QStringLiteral("could not load the app's library %1 beside %2: %3")
                 .arg(QLatin1String(fileName), self, why));
-    return 1;
+    return nullptr;
+}
+
+int AppLibrary::run(int argc, char **argv)
+{
+    using Entry = int (*)(int, char **);
+    const auto run = reinterpret_cast<Entry>(entry(entrySymbol));
+    return run ? run(argc, argv) : 1;
 }

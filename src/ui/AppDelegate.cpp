@@ -1,9 +1,15 @@
 #include "ui/AppDelegate.h"
 
+#include "tools/calculator/Calculator.h"
+
+#include "app/AppIntentModel.h"
 #include "app/OpenAtLogin.h"
 #include "app/Updates.h"
+#include "assistant/AgentChat.h"
 #include "ui/app/WindowSnapshots.h"
 #include "command/AIConnect.h"
+#include "intents/IntentsService.h"
+#include "intents/SiriIndex.h"
 #include "ui/notch/NotchShell.h"
 #include "ui/planner/timers/BreakOverlay.h"
 #include "planner/timers/BreakTimer.h"
@@ -12,6 +18,7 @@
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignal.h"
+#include "platform/recognition/PocketSphinxRecognizer.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/TodoStore.h"
@@ -33,6 +40,9 @@ const QString kBreakNowHook = QStringLiteral("NotchBreakNow");
 const QString kLogTodosHook = QStringLiteral("NotchLogTodos");
 const QString kSnapshotToHook = QStringLiteral("NotchSnapshotTo");
 const QString kSnapshotAfterHook = QStringLiteral("NotchSnapshotAfter");
+// A sum put into the calculator at launch, and then VAT added ("add") or taken out (any other).
+const QString kCalcInputHook = QStringLiteral("NotchCalcInput");
+const QString kCalcVatHook = QStringLiteral("NotchCalcVAT");
 
 // Test hooks count only as launch arguments: a value left in a settings file never changes
 // what the app does.
@@ -52,12 +62,17 @@ AppDelegate::AppDelegate(const QString &dataFolder, AppServices services, QObjec
     : QObject(parent)
     , m_model(std::make_unique<AppModel>(dataFolder, std::move(services)))
 {
+    // Dictation recognizes with the installed model; only the running app takes dictation.
+    PocketSphinx::install();
 }
 
 AppDelegate::~AppDelegate()
 {
     if (AppModel::running() == m_model.get())
         AppModel::setRunning(nullptr);
+    m_intents.reset();
+    if (runningModel() == m_intentModel)
+        setRunningModel({});
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -68,8 +83,17 @@ void AppDelegate::applicationDidFinishLaunching()
     AppModel &model = *m_model;
 
     AppModel::setRunning(&model);
-    // Search indexing is scheduled here, and the agent session watchers start, once they exist;
-    // leftover media-helper processes are ended next.
+    m_intentModel = std::make_shared<AppIntentModel>(model);
+    setRunningModel(m_intentModel);
+    // The desktop's search and scripts reach the app from now on; a headless service hands the
+    // name over. Without a session bus there is simply no service.
+    m_intents = std::make_unique<IntentsService>(QDBusConnection::sessionBus(), IntentsService::Mode::App, model.dataFolder());
+    QString busError;
+    if (!m_intents->start(&busError))
+        logLine(QStringLiteral("intents are not served: ") + busError);
+    SiriIndex::instance().schedule(10);
+    // The agent session watchers start here once they exist; leftover media-helper processes
+    // are ended next.
     installTerminationHandler();
 
     QPointer<AppDelegate> self(this);
@@ -89,8 +113,8 @@ void AppDelegate::applicationDidFinishLaunching()
             weakModel->notices().showToast(text, Notice::Tone::normal, 8);
     };
 
-    // The chats' approval and reply alerts, the screen tools' notice and hands-free voice are
-    // wired here as those subsystems arrive.
+    wireChatAlerts();
+    // The screen tools' notice and hands-free voice are wired here as those subsystems arrive.
 
     // A meeting on now holds a break back; the closed mark shows no meetings until the calendar
     // exists, so nothing is busy yet.
@@ -99,7 +123,12 @@ void AppDelegate::applicationDidFinishLaunching()
         m_breakOverlay = std::make_unique<BreakOverlay>(model.breaks());
     model.breaks().onFinish = [weakModel] { return weakModel && weakModel->focus().breakFinished(); };
 
-    // Text grab is wired here once it exists.
+    // Text grab is wired here once it exists; then the calculator's two hooks.
+    if (const auto input = hook(kCalcInputHook)) {
+        model.calculator().setInput(*input);
+        if (const auto vat = hook(kCalcVatHook))
+            model.calculator().applyVAT(*vat == QLatin1String("add"));
+    }
 
     model.reminderAlerts().start();
     model.applyFeatures();
@@ -202,12 +231,56 @@ void AppDelegate::applicationWillTerminate()
         return;
     m_flushed = true;
     m_model->saveAll();
-    // Then the media helper ends and both chats stop, once they exist.
+    // The media helper ends here once it exists; then both chats stop their agents.
+    m_model->chat().stopAll();
+    m_model->helper().stopAll();
+}
+
+void AppDelegate::wireChatAlerts()
+{
+    AppModel &model = *m_model;
+    QPointer<AppModel> weakModel(&model);
+    auto post = [weakModel](const QString &text, const QString &symbol) {
+        if (weakModel && !weakModel->isExpanded())
+            weakModel->notices().postAlert(text, symbol);
+    };
+    const QString hand = QStringLiteral("hand.raised.fill");
+    const QString bubble = QStringLiteral("bubble.left.fill");
+    model.chat().onApproval = [post, hand](ChatProvider provider) {
+        const QString name = provider == ChatProvider::team ? QStringLiteral("Claude") : provider.title();
+        post(name + QStringLiteral(" needs your OK \u00B7 open the notch"), hand);
+    };
+    model.helper().onApproval = [post, hand](ChatProvider) {
+        post(QStringLiteral("The Assistant needs your OK \u00B7 open the notch"), hand);
+    };
+    model.helper().onReply = [post, bubble](ChatProvider) {
+        post(QStringLiteral("The Assistant is done \u00B7 open the notch"), bubble);
+    };
+    // Once nothing waits in either chat, the "needs your OK" alerts go.
+    auto watch = [weakModel, hand] {
+        if (!weakModel || weakModel->chat().needsApproval() || weakModel->helper().needsApproval())
+            return;
+        weakModel->notices().removeAlerts([hand](const Notice &notice) { return notice.symbol == hand; });
+    };
+    connect(&model.chat(), &AgentChat::approvalChanged, this, watch);
+    connect(&model.helper(), &AgentChat::approvalChanged, this, watch);
+    model.chat().onReply = [post, bubble](ChatProvider provider) {
+        if (provider == ChatProvider::team)
+            post(QStringLiteral("Claude and Codex are done \u00B7 open the notch"), bubble);
+        else
+            post(provider.title() + QStringLiteral(" replied \u00B7 open the notch"), bubble);
+    };
+}
+
+void AppDelegate::adoptTerminationSignal(std::unique_ptr<TerminationSignal> source)
+{
+    m_signalSource = std::move(source);
 }
 
 void AppDelegate::installTerminationHandler()
 {
-    m_signalSource = std::make_unique<TerminationSignal>();
+    if (!m_signalSource)
+        m_signalSource = std::make_unique<TerminationSignal>();
     QPointer<AppDelegate> self(this);
     connect(m_signalSource.get(), &TerminationSignal::received, this, [self] {
         if (!self)

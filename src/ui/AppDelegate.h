@@ -6,7 +6,9 @@
 
 #include <memory>
 
+class AppIntentModel;
 class BreakOverlay;
+class IntentsService;
 class NotchShell;
 class OpenAtLogin;
 class StickyNoteController;
@@ -34,6 +36,9 @@ public:
 
     // The launch sequence; runs once.
     void applicationDidFinishLaunching();
+    // The entry catches the termination signal before it listens for other starts; the
+    // delegate then answers it (a signal that came in between waits in its pipe).
+    void adoptTerminationSignal(std::unique_ptr<TerminationSignal> source);
     // Another start of the app asked this one to come forward.
     void applicationShouldHandleReopen();
     // Every pending save written, the helpers and agents stopped. Runs once, whichever of quit
@@ -51,8 +56,12 @@ private:
     void installTerminationHandler();
     void updateFound(const QString &version);
     void runLateHooks();
+    // The chats' approval and reply alerts, and their removal once nothing waits.
+    void wireChatAlerts();
 
     std::unique_ptr<AppModel> m_model;
+    std::shared_ptr<AppIntentModel> m_intentModel;
+    std::unique_ptr<IntentsService> m_intents;
     std::unique_ptr<BreakOverlay> m_breakOverlay;
     std::unique_ptr<NotchShell> m_notch;
     std::unique_ptr<StickyNoteController> m_stickyNote;

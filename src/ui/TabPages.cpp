@@ -7,6 +7,15 @@
 #include "ui/planner/home/TodosPage.h"
 #include "ui/planner/reminders/RemindersView.h"
 #include "ui/planner/routines/RoutinesView.h"
+#include "ui/tools/clipboard/ClipboardView.h"
+#include "ui/tools/translate/TranslateView.h"
+#include "ui/tools/tray/DownloadsView.h"
+#include "ui/tools/tray/TrayView.h"
+#include "store/DownloadsStore.h"
+#include "ui/tools/calculator/CalculatorView.h"
+#include "ui/tools/currency/CurrencyView.h"
+#include "ui/tools/quickactions/ShortcutsView.h"
+#include "ui/tools/toggles/TogglesView.h"
 #include "ui/planner/timers/BreakView.h"
 #include "store/TimerStore.h"
 #include "store/WorkspaceData.h"
@@ -39,6 +48,14 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::reminders:
     case NotchTab::note:
     case NotchTab::todos:
+    case NotchTab::clipboard:
+    case NotchTab::tray:
+    case NotchTab::downloads:
+    case NotchTab::translate:
+    case NotchTab::calculator:
+    case NotchTab::currency:
+    case NotchTab::shortcuts:
+    case NotchTab::toggles:
     case NotchTab::breaks:
         return true;
     default:
@@ -67,6 +84,31 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
     case NotchTab::reminders:
         if (space)
             page = new RemindersView(space->reminders(), space->countdowns(), model.roots().timers(), &model.focus(), parent);
+        break;
+    case NotchTab::clipboard:
+        page = new ClipboardView(model.clipboard(), false, parent);
+        break;
+    case NotchTab::translate:
+        page = new TranslateView(model.translator(), false, parent);
+        break;
+    case NotchTab::tray:
+        page = new TrayView(model, parent);
+        break;
+    case NotchTab::downloads:
+        page = new DownloadsView(model.roots().downloads(), 2, model.services().urlOpener.get(),
+                                 model.services().fileReveal.get(), parent);
+        break;
+    case NotchTab::calculator:
+        page = new CalculatorView(model.calculator(), false, parent);
+        break;
+    case NotchTab::currency:
+        page = new CurrencyView(model.currency(), false, parent);
+        break;
+    case NotchTab::shortcuts:
+        page = new ShortcutsView(model, false, parent);
+        break;
+    case NotchTab::toggles:
+        page = new TogglesView(model.toggles(), false, parent);
         break;
     case NotchTab::breaks:
         page = new BreakView(model.breaks(), false, parent);

@@ -2,10 +2,13 @@
 
 #include "app/AppModel.h"
 
+#include "FakeAppLauncher.h"
 #include "FakeIdleTime.h"
 #include "FakeLoginItems.h"
 #include "FakeNotifications.h"
 #include "FakeSessionEvents.h"
+#include "FakeSystemActivity.h"
+#include "FakeToggleServices.h"
 #include "FakeUrlOpener.h"
 #include "TestEnvironment.h"
 
@@ -41,6 +44,21 @@ protected:
         sessionEvents = session.get();
         services.idleTime = std::move(idle);
         services.sessionEvents = std::move(session);
+        auto activity = std::make_unique<FakeSystemActivity>();
+        systemActivity = activity.get();
+        services.systemActivity = std::move(activity);
+        auto launcher = std::make_unique<FakeAppLauncher>();
+        auto inhibit = std::make_unique<FakeInhibitor>();
+        auto desktop = std::make_unique<FakeDesktopSettings>();
+        auto paired = std::make_unique<FakeBluetooth>();
+        appLauncher = launcher.get();
+        inhibitor = inhibit.get();
+        desktopSettings = desktop.get();
+        bluetooth = paired.get();
+        services.appLauncher = std::move(launcher);
+        services.screenSaver = std::move(inhibit);
+        services.desktopSettings = std::move(desktop);
+        services.bluetooth = std::move(paired);
         model = std::make_unique<AppModel>(dataDir(), std::move(services));
         return *model;
     }
@@ -51,4 +69,9 @@ protected:
     FakeLoginItems *loginItems = nullptr;
     FakeIdleTime *idleTime = nullptr;
     FakeSessionEvents *sessionEvents = nullptr;
+    FakeSystemActivity *systemActivity = nullptr;
+    FakeAppLauncher *appLauncher = nullptr;
+    FakeInhibitor *inhibitor = nullptr;
+    FakeDesktopSettings *desktopSettings = nullptr;
+    FakeBluetooth *bluetooth = nullptr;
 };

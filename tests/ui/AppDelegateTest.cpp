@@ -1,10 +1,13 @@
 #include "ui/AppDelegate.h"
+#include "assistant/AgentChat.h"
+
 #include "app/Updates.h"
 #include "platform/Defaults.h"
 #include "store/FolderWatcher.h"
 #include "store/Json.h"
 #include "store/NoteStore.h"
 #include "store/WorkspaceData.h"
+#include "tools/calculator/Calculator.h"
 
 #include "FakeLoginItems.h"
 #include "FakeNotifications.h"
@@ -22,6 +25,14 @@
 #include <csignal>
 
 namespace {
+
+QStringList alertTexts(const Notices &notices)
+{
+    QStringList texts;
+    for (const Notice &notice : notices.alerts())
+        texts.append(notice.text);
+    return texts;
+}
 
 class AppDelegateTest : public DataFolderTest
 {
@@ -95,6 +106,31 @@ TEST_F(AppDelegateTest, UpdateNotesHookComesOnlyAsALaunchArgument)
     EXPECT_TRUE(argued.showsUpdateNotes());
 }
 
+TEST_F(AppDelegateTest, CalculatorHooksComeOnlyAsLaunchArguments)
+{
+    Defaults::standard().setString("NotchCalcInput", "5+5");
+    EXPECT_EQ(launch().model().calculator().input(), QString());
+
+    const struct
+    {
+        QStringList arguments;
+        const char *input;
+        int tapeLines;
+    } cases[] = {
+        {{"-NotchCalcInput", "100", "-NotchCalcVAT", "add"}, "120", 1},
+        {{"-NotchCalcInput", "120", "-NotchCalcVAT", "out"}, "100", 1},
+        {{"-NotchCalcInput", "2+2"}, "2+2", 0},
+        {{"-NotchCalcVAT", "add"}, "", 0},
+    };
+    for (const auto &c : cases) {
+        Defaults::suite().remove("calculatorTape");
+        setLaunchArguments(c.arguments);
+        Calculator &calculator = launch().model().calculator();
+        EXPECT_EQ(calculator.input(), QString::fromLatin1(c.input)) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(calculator.tape().size(), c.tapeLines) << c.arguments.join(' ').toStdString();
+    }
+}
+
 TEST_F(AppDelegateTest, SnapshotHookWritesAfterItsDelayAndOnlyFromTheCommandLine)
 {
     QWidget window;
@@ -155,6 +191,32 @@ TEST_F(AppDelegateTest, TheTerminationSignalWritesEveryPendingSaveFirst)
     model.currentSpace()->note().setText("after the end");
     d.applicationWillTerminate();
     EXPECT_EQ(QJsonDocument::fromJson(readFile(file)).object().value("text").toString(), "written before the end");
+}
+
+TEST_F(AppDelegateTest, TheChatsPostTheirAlertsAndTheOkAlertsGoOnceNothingWaits)
+{
+    AppModel &model = launch().model();
+    model.notices().setAlerts({});
+    ASSERT_TRUE(model.chat().onApproval && model.helper().onApproval && model.chat().onReply && model.helper().onReply);
+    model.chat().onApproval(ChatProvider::team);
+    model.chat().onApproval(ChatProvider::team);
+    model.helper().onApproval(ChatProvider::ombrel);
+    model.chat().onReply(ChatProvider::team);
+    model.chat().onReply(ChatProvider::chatGPT);
+    model.helper().onReply(ChatProvider::ombrel);
+    EXPECT_EQ(alertTexts(model.notices()), (QStringList{"Claude needs your OK · open the notch",
+                                              "The Assistant needs your OK · open the notch",
+                                              "Claude and Codex are done · open the notch",
+                                              "ChatGPT replied · open the notch",
+                                              "The Assistant is done · open the notch"}));
+    Q_EMIT model.chat().approvalChanged();
+    EXPECT_EQ(alertTexts(model.notices()), (QStringList{"Claude and Codex are done · open the notch",
+                                              "ChatGPT replied · open the notch",
+                                              "The Assistant is done · open the notch"}));
+    model.setIsExpanded(true);
+    model.notices().setAlerts({});
+    model.chat().onReply(ChatProvider::claude);
+    EXPECT_TRUE(model.notices().alerts().isEmpty()) << "nothing is posted while the notch is open";
 }
 
 } // namespace

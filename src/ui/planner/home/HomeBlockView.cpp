@@ -7,8 +7,16 @@
 #include "ui/planner/home/WeekRoutinesCard.h"
 #include "ui/planner/timers/BreakView.h"
 #include "ui/planner/timers/TimersCard.h"
+#include "ui/tools/calculator/CalculatorView.h"
+#include "ui/tools/currency/CurrencyView.h"
+#include "ui/tools/quickactions/ShortcutsView.h"
+#include "ui/tools/toggles/TogglesView.h"
 #include "ui/planner/reminders/ReminderCard.h"
 #include "store/WorkspaceData.h"
+#include "ui/tools/clipboard/ClipboardView.h"
+#include "ui/tools/translate/TranslateView.h"
+#include "ui/tools/tray/DownloadsView.h"
+#include "ui/tools/tray/TrayMiniCard.h"
 
 #include <QVBoxLayout>
 
@@ -39,6 +47,14 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::routines:
     case HomeBlock::reminders:
     case HomeBlock::timers:
+    case HomeBlock::clipboard:
+    case HomeBlock::tray:
+    case HomeBlock::downloads:
+    case HomeBlock::translate:
+    case HomeBlock::calculator:
+    case HomeBlock::currency:
+    case HomeBlock::shortcuts:
+    case HomeBlock::toggles:
     case HomeBlock::breaks:
         return true;
     default:
@@ -99,6 +115,31 @@ void HomeBlockView::build()
         card = timers;
         break;
     }
+    case HomeBlock::clipboard:
+        card = new ClipboardView(m_model.clipboard(), true, this);
+        break;
+    case HomeBlock::translate:
+        card = new TranslateView(m_model.translator(), true, this);
+        break;
+    case HomeBlock::tray:
+        card = new TrayMiniCard(m_model, this);
+        break;
+    case HomeBlock::downloads:
+        card = new DownloadsView(m_model.roots().downloads(), 1, m_model.services().urlOpener.get(),
+                                 m_model.services().fileReveal.get(), this);
+        break;
+    case HomeBlock::calculator:
+        card = new CalculatorView(m_model.calculator(), true, this);
+        break;
+    case HomeBlock::currency:
+        card = new CurrencyView(m_model.currency(), true, this);
+        break;
+    case HomeBlock::shortcuts:
+        card = new ShortcutsView(m_model, true, this);
+        break;
+    case HomeBlock::toggles:
+        card = new TogglesView(m_model.toggles(), true, this);
+        break;
     case HomeBlock::breaks:
         card = new BreakView(m_model.breaks(), true, this);
         break;
