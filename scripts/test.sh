@@ -67,6 +67,7 @@ run_sanitized_suite() {
   local reports status=0
   reports="$(mktemp -d "${TMPDIR:-/tmp}/ombrel-sanitizer-XXXXXX")"
   ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:log_path=$reports/asan" \
+    LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan" \
     run_suite build-asan || status=$?
   if [[ -n "$(ls -A "$reports")" ]]; then

@@ -84,6 +84,15 @@ void endRunningTools()
     }
 }
 
+} // namespace
+
+void ProcessRunner::waitForRunningTools()
+{
+    toolThreads().waitForDone();
+}
+
+namespace {
+
 void registerQuitRoutine()
 {
     static std::once_flag once;

@@ -59,4 +59,8 @@ QFuture<ProcessResult> run(const QString &executable, const QStringList &argumen
 void run(const QString &executable, const QStringList &arguments, double timeoutSeconds,
          QObject *receiver, std::function<void(const ProcessResult &)> done);
 
+// Returns once no tool runs any more (each still ends by itself or at its time-out). For an
+// owner that must not be outlived by what it started, such as a test and its folders.
+void waitForRunningTools();
+
 } // namespace ProcessRunner

@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include "store/ProcessRunner.h"
+
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "store/DataFiles.h"
@@ -43,6 +45,11 @@ std::unique_ptr<QTemporaryDir> prepareTestProcessEnvironment()
     pointEnvironmentAt(root->path());
     tzset();
     return root;
+}
+
+DataFolderTest::~DataFolderTest()
+{
+    ProcessRunner::waitForRunningTools();
 }
 
 void DataFolderTest::SetUp()

@@ -19,6 +19,8 @@
 class DataFolderTest : public ::testing::Test
 {
 protected:
+    // A tool a test started (an agent's probe) must not write into the home after it is gone.
+    ~DataFolderTest() override;
     void SetUp() override;
     void TearDown() override;
 

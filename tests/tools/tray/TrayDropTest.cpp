@@ -69,7 +69,7 @@ TEST(TrayDrop, AcceptsByFeatureAndNeverDuringTheTraysOwnDrag)
     struct Case
     {
         const char *what;
-        const TrayDrop &drop;
+        TrayDrop drop;
         QSet<Feature> features;
         bool dragging;
         bool accepted;
