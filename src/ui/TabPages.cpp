@@ -8,6 +8,7 @@
 #include "ui/planner/reminders/RemindersView.h"
 #include "ui/planner/routines/RoutinesView.h"
 #include "ui/planner/timers/BreakView.h"
+#include "ui/tools/meetings/MeetingsView.h"
 #include "store/TimerStore.h"
 #include "store/WorkspaceData.h"
 
@@ -40,6 +41,7 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::note:
     case NotchTab::todos:
     case NotchTab::breaks:
+    case NotchTab::meetings:
         return true;
     default:
         return false;
@@ -70,6 +72,9 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         break;
     case NotchTab::breaks:
         page = new BreakView(model.breaks(), false, parent);
+        break;
+    case NotchTab::meetings:
+        page = new MeetingsView(model, parent);
         break;
     default:
         break;

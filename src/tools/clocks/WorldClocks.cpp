@@ -136,6 +136,13 @@ QList<WorldClock> stored()
 void store(const QList<WorldClock> &clocks)
 {
     Defaults::suite().setString(settingKey(), serialize(clocks));
+    emit WorldClockSetting::instance().changed();
 }
 
 } // namespace WorldClocks
+
+WorldClockSetting &WorldClockSetting::instance()
+{
+    static WorldClockSetting setting;
+    return setting;
+}

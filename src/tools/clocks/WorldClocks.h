@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QTimeZone>
 
@@ -45,3 +46,15 @@ QList<WorldClock> stored();
 void store(const QList<WorldClock> &clocks);
 
 } // namespace WorldClocks
+
+// Tells every clock view that one of them wrote the setting, so the others show it too.
+class WorldClockSetting final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static WorldClockSetting &instance();
+
+signals:
+    void changed();
+};

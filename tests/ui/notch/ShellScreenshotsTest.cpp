@@ -226,4 +226,14 @@ TEST_F(ShellScreenshotsTest, BreaksTab)
     save(QStringLiteral("breaks.png"));
 }
 
+TEST_F(ShellScreenshotsTest, MeetingsTabWithWorldClocks)
+{
+    Defaults::suite().setString(QStringLiteral("worldClocks"),
+                                QStringLiteral("New York|America/New_York,Mumbai|Asia/Kolkata,Tokyo|Asia/Tokyo"));
+    makeModel();
+    makeShell();
+    open(NotchTab::meetings);
+    save(QStringLiteral("world-clocks.png"));
+}
+
 } // namespace
