@@ -3,6 +3,7 @@
 #include "app/Updates.h"
 #include "command/AIConnect.h"
 #include "planner/timers/BreakTimer.h"
+#include "tools/meetings/CalendarStore.h"
 #include "planner/timers/FocusLoop.h"
 #include "platform/IdleTime.h"
 #include "platform/Defaults.h"
@@ -81,6 +82,7 @@ AppModel::AppModel(AppServices services, QObject *parent)
     // Quick actions, clipboard history, currency, calculator, pet and translator take their
     // places before the eye breaks, text grab and toggles after, as their subsystems arrive.
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
+    m_calendar = std::make_unique<CalendarStore>();
     m_features = Feature::load();
     m_updates = std::make_unique<Updates>(*m_services.urlOpener);
     // The agent monitor, the two chats and the background scanner come between the downloads
@@ -334,6 +336,10 @@ void AppModel::applyFeatures()
 {
     // The services behind agents, meetings, media and clipboard start and stop before the eye
     // breaks, text grab after, once they exist.
+    if (m_features.contains(Feature::meetings))
+        m_calendar->start();
+    else
+        m_calendar->stop();
     if (m_features.contains(Feature::breaks))
         m_breaks->startRunning();
     else

@@ -28,6 +28,7 @@
 
 class AIConnect;
 class BreakTimer;
+class CalendarStore;
 class FocusLoop;
 class FolderWatcher;
 class IdleTime;
@@ -99,6 +100,8 @@ public:
     // The stores on the data folder's root files: tray, timers, and the downloads list.
     RootStores &roots() { return m_roots; }
     BreakTimer &breaks() { return *m_breaks; }
+    // The meetings of today and the next 31 days; runs while the meetings feature is on.
+    CalendarStore &calendar() { return *m_calendar; }
     // The focus loop over the timers and the eye breaks; built on first use.
     FocusLoop &focus();
     Updates &updates() { return *m_updates; }
@@ -286,6 +289,7 @@ private:
     Notices m_notices;
     RootStores m_roots;
     std::unique_ptr<BreakTimer> m_breaks;
+    std::unique_ptr<CalendarStore> m_calendar;
     std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;
     std::unique_ptr<Updates> m_updates;

@@ -16,6 +16,7 @@
 #include "store/ReminderAlerts.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
+#include "tools/meetings/CalendarStore.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -92,9 +93,10 @@ void AppDelegate::applicationDidFinishLaunching()
     // The chats' approval and reply alerts, the screen tools' notice and hands-free voice are
     // wired here as those subsystems arrive.
 
-    // A meeting on now holds a break back; the closed mark shows no meetings until the calendar
-    // exists, so nothing is busy yet.
-    model.breaks().isBusy = [] { return false; };
+    // A live meeting (the closed notch's meeting mark) holds a break back.
+    model.breaks().isBusy = [model = QPointer<AppModel>(&model)] {
+        return model && model->calendar().liveMeeting().has_value();
+    };
     if (withWindows)
         m_breakOverlay = std::make_unique<BreakOverlay>(model.breaks());
     model.breaks().onFinish = [weakModel] { return weakModel && weakModel->focus().breakFinished(); };

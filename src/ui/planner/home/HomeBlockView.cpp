@@ -8,6 +8,7 @@
 #include "ui/planner/timers/BreakView.h"
 #include "ui/planner/timers/TimersCard.h"
 #include "ui/planner/reminders/ReminderCard.h"
+#include "ui/tools/meetings/MeetingsView.h"
 #include "store/WorkspaceData.h"
 
 #include <QVBoxLayout>
@@ -40,6 +41,7 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::reminders:
     case HomeBlock::timers:
     case HomeBlock::breaks:
+    case HomeBlock::meetings:
         return true;
     default:
         return false;
@@ -101,6 +103,9 @@ void HomeBlockView::build()
     }
     case HomeBlock::breaks:
         card = new BreakView(m_model.breaks(), true, this);
+        break;
+    case HomeBlock::meetings:
+        card = new MeetingsMiniCard(m_model, this);
         break;
     default:
         break;
