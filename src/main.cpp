@@ -3,6 +3,7 @@
 #include "command/NotchCommand.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "store/DataFiles.h"
 #include "store/Workspace.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,10 @@ int main(int argc, char **argv)
     if (verb == QLatin1String("mcp") || verb == QLatin1String("team-mcp"))
         setLogToStandardError(false);
 
-    markExistingUserOnboarded();
-    migrateIntoWorkspaces();
-    return runNotchCommand(*words);
+    // The one place a command or a tool server resolves its data folder; the verbs are handed it.
+    const QString dataFolder = DataDirectory::resolve();
+    DataFolderLock::lockFolder(dataFolder);
+    markExistingUserOnboarded(dataFolder);
+    migrateIntoWorkspaces(dataFolder);
+    return runNotchCommand(*words, dataFolder);
 }

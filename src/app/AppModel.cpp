@@ -5,7 +5,12 @@
 #include "planner/timers/BreakTimer.h"
 #include "tools/meetings/CalendarStore.h"
 #include "planner/timers/FocusLoop.h"
+#include "platform/AppLauncher.h"
+#include "platform/Bluetooth.h"
+#include "platform/DesktopSettings.h"
 #include "platform/IdleTime.h"
+#include "platform/ScreenSaverInhibitor.h"
+#include "platform/WindowCloser.h"
 #include "platform/Defaults.h"
 #include "platform/LoginItems.h"
 #include "platform/Log.h"
@@ -17,8 +22,16 @@
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/WorkspaceData.h"
+#include "tools/background/BackgroundScanner.h"
+#include "tools/calculator/Calculator.h"
+#include "tools/currency/CurrencyRates.h"
+#include "tools/quickactions/QuickActions.h"
+#include "tools/toggles/QuickToggles.h"
+
+#include <QDBusConnection>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -68,25 +81,38 @@ AppServices AppServices::system()
     services.loginItems = makeAutostartLoginItems(QCoreApplication::applicationFilePath());
     services.idleTime = makeSystemIdleTime();
     services.sessionEvents = makeSystemSessionEvents();
+    services.appLauncher = makeSystemAppLauncher();
+    services.screenSaver = makeSystemScreenSaverInhibitor(QDBusConnection::sessionBus());
+    services.desktopSettings = makeSystemDesktopSettings(QDBusConnection::sessionBus());
+    services.bluetooth = makeSystemBluetooth(QDBusConnection::systemBus());
+    services.windowCloser = makeSystemWindowCloser();
     return services;
 }
 
-AppModel::AppModel(AppServices services, QObject *parent)
+AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
-    , m_roots(DataDirectory::path())
+    , m_roots(dataFolder)
 {
-    m_workspaces = loadWorkspaceList();
-    m_workspace = currentWorkspace();
+    m_workspaces = loadWorkspaceList(dataFolder);
+    m_workspace = currentWorkspace(dataFolder);
+    fillMissingServices();
 
-    // Quick actions, clipboard history, currency, calculator, pet and translator take their
-    // places before the eye breaks, text grab and toggles after, as their subsystems arrive.
+    m_quickActions = std::make_unique<QuickActions>(m_roots.quickActions(), *m_services.urlOpener,
+                                                    *m_services.appLauncher);
+    // The clipboard history comes before the currency, the pet and the translator after the
+    // calculator, as their subsystems arrive.
+    m_currency = std::make_unique<CurrencyRates>();
+    m_calculator = std::make_unique<Calculator>();
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
     m_calendar = std::make_unique<CalendarStore>();
+    // Text grab comes before the toggles.
+    m_toggles = std::make_unique<QuickToggles>(*m_services.screenSaver, *m_services.desktopSettings,
+                                               *m_services.bluetooth);
     m_features = Feature::load();
     m_updates = std::make_unique<Updates>(*m_services.urlOpener);
-    // The agent monitor, the two chats and the background scanner come between the downloads
-    // and the AI connection.
+    // The agent monitor and the two chats come before the background scanner.
+    m_background = std::make_unique<BackgroundScanner>(*m_services.windowCloser);
     m_ai = std::make_unique<AIConnect>();
     m_ai->refresh();
     // Then the calendar, now playing and media shortcuts, and the notch geometry; with no screen
@@ -97,6 +123,22 @@ AppModel::AppModel(AppServices services, QObject *parent)
     m_homeBlocks = loadHomeBlocks();
 
     connect(&m_look, &LookSettings::placementAssigned, this, &AppModel::placementAssigned);
+}
+
+void AppModel::fillMissingServices()
+{
+    // A bus of that name is never connected: the services then answer from no bus at all.
+    const QDBusConnection noBus(QStringLiteral("ombrel-no-bus"));
+    if (!m_services.appLauncher)
+        m_services.appLauncher = makeSystemAppLauncher();
+    if (!m_services.screenSaver)
+        m_services.screenSaver = makeSystemScreenSaverInhibitor(noBus);
+    if (!m_services.desktopSettings)
+        m_services.desktopSettings = makeSystemDesktopSettings(noBus);
+    if (!m_services.bluetooth)
+        m_services.bluetooth = makeSystemBluetooth(noBus);
+    if (!m_services.windowCloser)
+        m_services.windowCloser = makeSystemWindowCloser();
 }
 
 AppModel::~AppModel()
@@ -133,7 +175,7 @@ WorkspaceData *AppModel::space(const Workspace &workspace)
     const auto found = m_spaces.find(workspace.id);
     if (found != m_spaces.end())
         return found->second.get();
-    std::unique_ptr<WorkspaceData> data = WorkspaceData::open(workspace);
+    std::unique_ptr<WorkspaceData> data = WorkspaceData::open(dataFolder(), workspace);
     if (!data)
         return nullptr;
     WorkspaceData *raw = data.get();
@@ -179,7 +221,7 @@ void AppModel::createWorkspace(const QString &title)
     QList<Workspace> list = m_workspaces;
     list.append(created);
     setWorkspaces(list);
-    saveWorkspaceList(m_workspaces);
+    saveWorkspaceList(dataFolder(), m_workspaces);
     // Starting again hooks the new workspace's reminder list.
     reminderAlerts().start();
     switchWorkspace(created);
@@ -196,7 +238,7 @@ void AppModel::renameWorkspace(const QString &id, const QString &title)
     renamed.title = title;
     const Workspace entry = renamed;
     setWorkspaces(list);
-    saveWorkspaceList(m_workspaces);
+    saveWorkspaceList(dataFolder(), m_workspaces);
     if (m_workspace.id == id)
         setWorkspace(entry);
 }
@@ -222,16 +264,20 @@ void AppModel::deleteWorkspace(const Workspace &workspace)
     QList<Workspace> list = m_workspaces;
     list.removeAt(index);
     setWorkspaces(list);
-    saveWorkspaceList(m_workspaces);
+    saveWorkspaceList(dataFolder(), m_workspaces);
     reminderAlerts().reschedule();
 
     // Only a folder inside Workspaces/ is ever trashed: an id that is no folder name has none.
-    const QString folder = workspaceFolder(doomed.id);
+    const QString folder = workspaceFolder(dataFolder(), doomed.id);
     QString error;
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
         error = QStringLiteral("the workspace id is not a folder name");
-    else if (moveToTrash(folder, &error))
-        return;
+    } else {
+        // One that never had a folder sends an empty one, so the Trash always holds it.
+        QDir().mkpath(folder);
+        if (moveToTrash(folder, &error))
+            return;
+    }
     logLine(QStringLiteral("could not move workspace folder to the Trash: ") + error);
 }
 
@@ -292,7 +338,7 @@ void AppModel::dataFolderChanged(const QSet<QString> &paths)
         const QString name = QFileInfo(path).fileName();
         if (m_roots.reload(name))
             continue;
-        const std::optional<Workspace> owner = workspaceOwning(path, m_workspaces);
+        const std::optional<Workspace> owner = workspaceOwning(dataFolder(), path, m_workspaces);
         if (!owner)
             continue;
         const auto loaded = m_spaces.find(owner->id);
@@ -530,9 +576,13 @@ QStringList AppModel::quitWarnings()
 
 std::optional<ClosedMark> AppModel::closedMark() const
 {
-    // A meeting about to start ranks first once the calendar exists; the playing track and
-    // keep-awake follow the timer once now playing and the toggles exist.
-    return runningTimerMark(m_roots.timers().items());
+    // A meeting about to start ranks first once the calendar exists; the playing track comes
+    // between the timer and keep-awake once now playing exists.
+    if (auto timer = runningTimerMark(m_roots.timers().items()))
+        return timer;
+    if (m_toggles && m_toggles->isAwake())
+        return ClosedMark::forAwake(m_toggles->awakeUntil());
+    return std::nullopt;
 }
 
 std::optional<QString> AppModel::closedMarkText(const ClosedMark &mark) const

@@ -27,8 +27,18 @@
 #include <optional>
 
 class AIConnect;
+class AppLauncher;
+class BackgroundScanner;
+class Bluetooth;
 class BreakTimer;
 class CalendarStore;
+class Calculator;
+class CurrencyRates;
+class DesktopSettings;
+class QuickActions;
+class QuickToggles;
+class ScreenSaverInhibitor;
+class WindowCloser;
 class FocusLoop;
 class FolderWatcher;
 class IdleTime;
@@ -50,6 +60,13 @@ struct AppServices final
     // What the eye breaks read: idle time at a due moment, and wake-ups. Either may be null.
     std::unique_ptr<IdleTime> idleTime;
     std::unique_ptr<SessionEvents> sessionEvents;
+    // What the tools switch and start. The model puts the system's own, on no bus, in place of
+    // any left null.
+    std::unique_ptr<AppLauncher> appLauncher;
+    std::unique_ptr<ScreenSaverInhibitor> screenSaver;
+    std::unique_ptr<DesktopSettings> desktopSettings;
+    std::unique_ptr<Bluetooth> bluetooth;
+    std::unique_ptr<WindowCloser> windowCloser;
 
     AppServices();
     AppServices(AppServices &&) noexcept;
@@ -71,7 +88,8 @@ class AppModel final : public QObject
 public:
     enum class SetupStep { place, role, questions, starters, features };
 
-    explicit AppModel(AppServices services, QObject *parent = nullptr);
+    // On the data folder the entry resolved; the model and its members never look it up.
+    AppModel(const QString &dataFolder, AppServices services, QObject *parent = nullptr);
     ~AppModel() override;
 
     // The model of the running app, set by the delegate at launch; null when the app does not run.
@@ -80,6 +98,7 @@ public:
 
     // --- Workspaces -------------------------------------------------------------------------
 
+    const QString &dataFolder() const { return m_roots.folder(); }
     const QList<Workspace> &workspaces() const { return m_workspaces; }
     const Workspace &workspace() const { return m_workspace; }
     // The stores of a workspace, built (loading its files) and kept on first use. Null only for
@@ -99,6 +118,11 @@ public:
 
     // The stores on the data folder's root files: tray, timers, and the downloads list.
     RootStores &roots() { return m_roots; }
+    QuickActions &quickActions() { return *m_quickActions; }
+    CurrencyRates &currency() { return *m_currency; }
+    Calculator &calculator() { return *m_calculator; }
+    QuickToggles &toggles() { return *m_toggles; }
+    BackgroundScanner &background() { return *m_background; }
     BreakTimer &breaks() { return *m_breaks; }
     // The meetings of today and the next 31 days; runs while the meetings feature is on.
     CalendarStore &calendar() { return *m_calendar; }
@@ -267,6 +291,7 @@ Q_SIGNALS:
     void talkKeyChanged();
 
 private:
+    void fillMissingServices();
     void expandedChanged(bool old);
     void startLingering();
     void placementAssigned();
@@ -288,8 +313,13 @@ private:
     TabArrangement m_tabs;
     Notices m_notices;
     RootStores m_roots;
+    std::unique_ptr<QuickActions> m_quickActions;
+    std::unique_ptr<CurrencyRates> m_currency;
+    std::unique_ptr<Calculator> m_calculator;
     std::unique_ptr<BreakTimer> m_breaks;
     std::unique_ptr<CalendarStore> m_calendar;
+    std::unique_ptr<QuickToggles> m_toggles;
+    std::unique_ptr<BackgroundScanner> m_background;
     std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;
     std::unique_ptr<Updates> m_updates;

@@ -4,11 +4,13 @@
 
 #include <QFileInfo>
 
-std::optional<CommandWorkspace> commandWorkspace()
+std::optional<CommandWorkspace> commandWorkspace(const QString &dataFolder)
 {
-    const Workspace workspace = currentWorkspace();
-    const QString folder = workspaceFolder(workspace.id);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    const Workspace workspace = currentWorkspace(dataFolder);
+    const QString folder = workspaceFolder(dataFolder, workspace.id);
+    // A folder not made yet reads as empty (the first save makes it); only something else in
+    // its place is an error.
+    if (folder.isEmpty() || (QFileInfo::exists(folder) && !QFileInfo(folder).isDir())) {
         printError(QStringLiteral("Couldn't open the folder of the workspace \"%1\".").arg(workspace.title));
         return std::nullopt;
     }

@@ -18,7 +18,7 @@ struct CommandWorkspace
 };
 
 // Nothing (after printing why) when the workspace's folder cannot be used.
-std::optional<CommandWorkspace> commandWorkspace();
+std::optional<CommandWorkspace> commandWorkspace(const QString &dataFolder);
 
 // The file behind a store, whether the store keeps it itself or in a StoredList.
 template<typename Store>
@@ -43,10 +43,10 @@ int reportUnsaved(const StoredFile &file);
 // data folder lock is held from reading the file to writing it, so a concurrent writer never
 // loses a change.
 template <typename Store, typename Print, typename Change>
-int changeWorkspaceStore(const QStringList &words, Print print, Change change)
+int changeWorkspaceStore(const QString &dataFolder, const QStringList &words, Print print, Change change)
 {
     DataFolderLock lock;
-    const auto place = commandWorkspace();
+    const auto place = commandWorkspace(dataFolder);
     if (!place)
         return 1;
     Store store(place->folder);

@@ -98,7 +98,7 @@ const QString &usageText()
     return text;
 }
 
-int runNotchCommand(const QStringList &words)
+int runNotchCommand(const QStringList &words, const QString &dataFolder)
 {
     const QString verb = words.value(0);
     const QStringList rest = words.mid(1);
@@ -113,29 +113,29 @@ int runNotchCommand(const QStringList &words)
     if (is("text-grab"))
         return printError(QStringLiteral("Text grab is not part of this build yet."));
     if (is("show"))
-        return showCommand(rest.contains(QStringLiteral("--json")));
+        return showCommand(dataFolder, rest.contains(QStringLiteral("--json")));
     if (is("workspace", "workspaces"))
-        return workspaceCommand();
+        return workspaceCommand(dataFolder);
     if (is("open"))
         return openCommand();
     if (is("todo", "todos"))
-        return todoCommand(rest);
+        return todoCommand(dataFolder, rest);
     if (is("note"))
-        return noteCommand(rest);
+        return noteCommand(dataFolder, rest);
     if (is("tray"))
-        return trayCommand(rest);
+        return trayCommand(dataFolder, rest);
     if (is("routine", "routines"))
-        return routineCommand(rest);
+        return routineCommand(dataFolder, rest);
     if (is("reminder", "reminders"))
-        return reminderCommand(rest);
+        return reminderCommand(dataFolder, rest);
     if (is("countdown", "countdowns"))
-        return countdownCommand(rest);
+        return countdownCommand(dataFolder, rest);
     if (is("timer", "timers"))
-        return timerCommand(rest);
+        return timerCommand(dataFolder, rest);
     if (is("archive")) {
         if (rest.value(0) == QLatin1String("export"))
-            return archiveExportCommand(rest.size() > 1 ? std::optional<QString>(rest.at(1)) : std::nullopt);
-        return archiveCommand();
+            return archiveExportCommand(dataFolder, rest.size() > 1 ? std::optional<QString>(rest.at(1)) : std::nullopt);
+        return archiveCommand(dataFolder);
     }
     if (is("help", "--help") || is("-h")) {
         printLine(usageText());

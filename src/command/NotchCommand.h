@@ -21,8 +21,9 @@ std::optional<QStringList> notchCommandWords(const QStringList &arguments);
 // process arguments and the words that notchCommandWords found.
 QStringList notchOptionWords(const QStringList &arguments, const QStringList &words);
 
-// Routes the command word to its handler and answers the exit status. `words` is never empty.
-int runNotchCommand(const QStringList &words);
+// Routes the command word to its handler and answers the exit status. `words` is never empty;
+// the data verbs work in `dataFolder`.
+int runNotchCommand(const QStringList &words, const QString &dataFolder);
 
 // 39 lines joined by line feeds, without a final line feed.
 const QString &usageText();

@@ -22,7 +22,7 @@ const QString kTooFarAhead = QStringLiteral("That date is too far ahead: the las
 
 } // namespace
 
-int reminderCommand(const QStringList &words)
+int reminderCommand(const QString &dataFolder, const QStringList &words)
 {
     const auto change = [](ReminderStore &reminders, const QString &sub, const QStringList &args) {
         const QDateTime now = Clock::instance().now();
@@ -58,10 +58,10 @@ int reminderCommand(const QStringList &words)
         }
         return 0;
     };
-    return changeWorkspaceStore<ReminderStore>(words, printReminders, change);
+    return changeWorkspaceStore<ReminderStore>(dataFolder, words, printReminders, change);
 }
 
-int countdownCommand(const QStringList &words)
+int countdownCommand(const QString &dataFolder, const QStringList &words)
 {
     const auto change = [](CountdownStore &countdowns, const QString &sub, const QStringList &args) {
         if (sub == QLatin1String("add")) {
@@ -86,5 +86,5 @@ int countdownCommand(const QStringList &words)
         }
         return 0;
     };
-    return changeWorkspaceStore<CountdownStore>(words, printCountdowns, change);
+    return changeWorkspaceStore<CountdownStore>(dataFolder, words, printCountdowns, change);
 }

@@ -53,7 +53,7 @@ QList<int> monthsFromText(const QString &text)
 
 } // namespace
 
-int routineCommand(const QStringList &words)
+int routineCommand(const QString &dataFolder, const QStringList &words)
 {
     const auto change = [](RoutineStore &routines, const QString &sub, const QStringList &args) {
         const auto find = [&routines](const QString &reference) {
@@ -112,5 +112,5 @@ int routineCommand(const QStringList &words)
         }
         return 0;
     };
-    return changeWorkspaceStore<RoutineStore>(words, printRoutines, change);
+    return changeWorkspaceStore<RoutineStore>(dataFolder, words, printRoutines, change);
 }

@@ -26,8 +26,9 @@ namespace {
 
 struct ShownStores
 {
-    ShownStores(const QString &folder)
-        : note(folder)
+    ShownStores(const QString &dataFolder, const QString &folder)
+        : dataFolder(dataFolder)
+        , note(folder)
         , todos(folder)
         , routines(folder)
         , reminders(folder)
@@ -35,13 +36,14 @@ struct ShownStores
     {
     }
 
+    QString dataFolder;
     NoteStore note;
     TodoStore todos;
     RoutineStore routines;
     ReminderStore reminders;
     CountdownStore countdowns;
-    TimerStore timers{DataDirectory::path()};
-    TrayStore tray{DataDirectory::path()};
+    TimerStore timers{dataFolder};
+    TrayStore tray{dataFolder};
 
     // Reports every file that could not be read; 1 when there was one.
     int reportUnreadable() const
@@ -58,7 +60,7 @@ struct ShownStores
 void printText(const Workspace &workspace, const ShownStores &s)
 {
     QStringList others;
-    for (const Workspace &w : loadWorkspaceList()) {
+    for (const Workspace &w : loadWorkspaceList(s.dataFolder)) {
         if (w.id != workspace.id)
             others.append(w.title);
     }
@@ -157,14 +159,14 @@ QJsonObject showObject(const Workspace &workspace, const ShownStores &s)
 
 } // namespace
 
-int showCommand(bool json)
+int showCommand(const QString &dataFolder, bool json)
 {
     // Reading the workspace list may rebuild workspaces.json; nothing else is written.
     DataFolderLock lock;
-    const auto place = commandWorkspace();
+    const auto place = commandWorkspace(dataFolder);
     if (!place)
         return 1;
-    const ShownStores stores(place->folder);
+    const ShownStores stores(dataFolder, place->folder);
     if (const int status = stores.reportUnreadable())
         return status;
     if (!json) {

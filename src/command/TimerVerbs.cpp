@@ -17,10 +17,10 @@ const QString kTimerAddUsage =
 
 } // namespace
 
-int timerCommand(const QStringList &words)
+int timerCommand(const QString &dataFolder, const QStringList &words)
 {
     DataFolderLock lock;
-    TimerStore timers(DataDirectory::path());
+    TimerStore timers(dataFolder);
     if (const int status = reportUnreadable(storedFileOf(timers)))
         return status;
     if (words.isEmpty()) {

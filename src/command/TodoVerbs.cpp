@@ -25,7 +25,7 @@ std::optional<TodoItem> findTodo(const TodoStore &todos, const QString &referenc
 
 } // namespace
 
-int todoCommand(const QStringList &words)
+int todoCommand(const QString &dataFolder, const QStringList &words)
 {
     const auto change = [](TodoStore &todos, const QString &sub, const QStringList &args) {
         const QString rest = joinedFrom(args, 0);
@@ -71,10 +71,10 @@ int todoCommand(const QStringList &words)
         }
         return 0;
     };
-    return changeWorkspaceStore<TodoStore>(words, printTodos, change);
+    return changeWorkspaceStore<TodoStore>(dataFolder, words, printTodos, change);
 }
 
-int noteCommand(const QStringList &words)
+int noteCommand(const QString &dataFolder, const QStringList &words)
 {
     const auto change = [](NoteStore &note, const QString &sub, const QStringList &args) {
         const QString rest = joinedFrom(args, 0);
@@ -88,5 +88,5 @@ int noteCommand(const QStringList &words)
             return printUnknown(QStringLiteral("Unknown: notch note "), sub);
         return 0;
     };
-    return changeWorkspaceStore<NoteStore>(words, [](const NoteStore &note) { printLine(note.text()); }, change);
+    return changeWorkspaceStore<NoteStore>(dataFolder, words, [](const NoteStore &note) { printLine(note.text()); }, change);
 }

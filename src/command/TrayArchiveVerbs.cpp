@@ -47,10 +47,10 @@ void printArchiveSection(const QString &heading, const QList<ArchiveEntry> &entr
 // Reads the current workspace's to-dos and reminders under the data folder lock and hands them
 // to `use`, which answers the exit status.
 template<class Use>
-int withArchiveStores(Use use)
+int withArchiveStores(const QString &dataFolder, Use use)
 {
     DataFolderLock lock;
-    const auto place = commandWorkspace();
+    const auto place = commandWorkspace(dataFolder);
     if (!place)
         return 1;
     const TodoStore todos(place->folder);
@@ -62,10 +62,10 @@ int withArchiveStores(Use use)
 
 } // namespace
 
-int trayCommand(const QStringList &words)
+int trayCommand(const QString &dataFolder, const QStringList &words)
 {
     DataFolderLock lock;
-    TrayStore tray(DataDirectory::path());
+    TrayStore tray(dataFolder);
     if (const int status = reportUnreadable(storedFileOf(tray)))
         return status;
     if (words.isEmpty()) {
@@ -106,23 +106,23 @@ int trayCommand(const QStringList &words)
     return 0;
 }
 
-int archiveCommand()
+int archiveCommand(const QString &dataFolder)
 {
-    return withArchiveStores([](const CommandWorkspace &, const TodoStore &todos, const ReminderStore &reminders) {
+    return withArchiveStores(dataFolder, [](const CommandWorkspace &, const TodoStore &todos, const ReminderStore &reminders) {
         printArchiveSection(QStringLiteral("ARCHIVED TO-DOS"), archivedTodoEntries(todos));
         printArchiveSection(QStringLiteral("ARCHIVED REMINDERS"), archivedReminderEntries(reminders));
         return 0;
     });
 }
 
-int archiveExportCommand(const std::optional<QString> &folder)
+int archiveExportCommand(const QString &dataFolder, const std::optional<QString> &folder)
 {
     // An empty folder word means no folder, not the current one.
     std::optional<QString> target;
     if (folder && !folder->isEmpty())
         target = typedPath(*folder);
 
-    return withArchiveStores([&target](const CommandWorkspace &place, const TodoStore &todos,
+    return withArchiveStores(dataFolder, [&target](const CommandWorkspace &place, const TodoStore &todos,
                                        const ReminderStore &reminders) {
         QString error;
         const auto path = exportArchive(todos, reminders, place.workspace, target, error);

@@ -9,16 +9,16 @@
 #include <QCoreApplication>
 #include <QProcess>
 
-int workspaceCommand()
+int workspaceCommand(const QString &dataFolder)
 {
     // Reading the list may rebuild and write workspaces.json.
     DataFolderLock lock;
     const auto name = Defaults::standard().string(QStringLiteral("workspace"));
-    if (name && !name->trimmed().isEmpty() && !findWorkspace(*name, loadWorkspaceList()))
+    if (name && !name->trimmed().isEmpty() && !findWorkspace(*name, loadWorkspaceList(dataFolder)))
         return printError(QStringLiteral("No workspace called ") + *name + QLatin1Char('.'));
 
-    const QList<Workspace> list = loadWorkspaceList();
-    const Workspace current = currentWorkspace();
+    const QList<Workspace> list = loadWorkspaceList(dataFolder);
+    const Workspace current = currentWorkspace(dataFolder);
     for (const Workspace &workspace : list)
         printLine((workspace.id == current.id ? QStringLiteral("*") : QStringLiteral(" ")) + QLatin1Char(' ')
                   + workspace.title);

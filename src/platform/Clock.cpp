@@ -14,7 +14,10 @@ public:
     TimerId schedule(qint64 milliseconds, std::function<void()> work) override
     {
         const TimerId id = ++m_next;
-        auto *timer = new QTimer;
+        // Work still pending when the application goes is dropped with it; without one, the
+        // clock's own end deletes what is left.
+        auto *timer = new QTimer(QCoreApplication::instance());
+        QObject::connect(timer, &QObject::destroyed, [this, id] { m_timers.remove(id); });
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer, &QTimer::timeout, timer, [this, id, work = std::move(work)] {
@@ -33,6 +36,12 @@ public:
             t->stop();
             t->deleteLater();
         }
+    }
+
+    ~SystemClock() override
+    {
+        const auto left = std::exchange(m_timers, {});
+        qDeleteAll(left);
     }
 
 private:

@@ -120,6 +120,12 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray &bytes, const QSt
             tryExec = value;
         else if (key == QLatin1String("Path"))
             entry.workingDirectory = value.isEmpty() ? QString() : QDir::cleanPath(value);
+        else if (key == QLatin1String("Name"))
+            entry.name = value;
+        else if (key == QLatin1String("Icon"))
+            entry.icon = value;
+        else if (key == QLatin1String("NoDisplay"))
+            entry.noDisplay = value == QLatin1String("true");
         else if (key == QLatin1String("StartupWMClass"))
             entry.startupWMClass = value;
         else if (key == QLatin1String("Categories")) {
@@ -139,12 +145,34 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray &bytes, const QSt
     return entry;
 }
 
+QStringList applicationFolders()
+{
+    QStringList folders;
+    for (const QString &folder : dataFolders())
+        folders.append(QDir::cleanPath(folder + QStringLiteral("/applications")));
+    return folders;
+}
+
+std::optional<QString> desktopIdForPath(const QString &path)
+{
+    if (!path.endsWith(QLatin1String(".desktop")))
+        return std::nullopt;
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (const QString &folder : applicationFolders()) {
+        if (!clean.startsWith(folder + QLatin1Char('/')))
+            continue;
+        QString id = clean.mid(folder.size() + 1);
+        id.replace(QLatin1Char('/'), QLatin1Char('-'));
+        return id;
+    }
+    return std::nullopt;
+}
+
 QList<DesktopEntry> readDesktopEntries()
 {
     QList<DesktopEntry> entries;
     QSet<QString> seen;
-    for (const QString &folder : dataFolders()) {
-        const QString applications = folder + QStringLiteral("/applications");
+    for (const QString &applications : applicationFolders()) {
         QDirIterator it(applications, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
@@ -156,8 +184,10 @@ QList<DesktopEntry> readDesktopEntries()
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            if (auto entry = parseDesktopEntry(file.read(1 << 20), id))
+            if (auto entry = parseDesktopEntry(file.read(1 << 20), id)) {
+                entry->path = path;
                 entries.append(*entry);
+            }
         }
     }
     return entries;

@@ -49,8 +49,8 @@ QString weekLabel(const QDateTime &date)
 {
     if (!date.isValid())
         return QString();
-    const CalendarWeek week = calendarWeekContaining(date);
-    const CalendarWeek current = calendarWeekContaining(Clock::instance().now());
+    const DateInterval week = calendarWeekContaining(date);
+    const DateInterval current = calendarWeekContaining(Clock::instance().now());
     if (!week.start.isValid() || !current.start.isValid())
         return QString();
     if (week.start == current.start)

@@ -19,40 +19,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-std::mutex g_dirMutex;
-std::optional<QString> g_dir;
-
-} // namespace
-
 QString DataDirectory::defaultDataFolder()
 {
-    const QString folder = applicationSupportDir() + QStringLiteral("/Tolvane");
-    QDir().mkpath(folder);
-    return folder;
+    return applicationSupportDir() + QStringLiteral("/Tolvane");
 }
 
-QString DataDirectory::path()
+QString DataDirectory::resolve()
 {
-    std::lock_guard lock(g_dirMutex);
-    if (!g_dir) {
-        QString folder;
-        const auto setting = Defaults::standard().string(QStringLiteral("NotchDataDir"));
-        if (setting && !setting->isEmpty())
-            folder = QDir::cleanPath(QDir(expandTilde(*setting)).absolutePath());
-        else
-            folder = defaultDataFolder();
-        QDir().mkpath(folder);
-        g_dir = folder;
-    }
-    return *g_dir;
-}
-
-void DataDirectory::resetForTesting()
-{
-    std::lock_guard lock(g_dirMutex);
-    g_dir.reset();
+    const auto setting = Defaults::standard().string(QStringLiteral("NotchDataDir"));
+    if (setting && !setting->isEmpty())
+        return QDir::cleanPath(QDir(expandTilde(*setting)).absolutePath());
+    return defaultDataFolder();
 }
 
 namespace {
@@ -248,10 +225,21 @@ bool keepUnreadableCopy(const QString &path, const QByteArray &bytes, const QStr
     return false;
 }
 
+bool writeDataFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("could not create the folder %1").arg(folder);
+        return false;
+    }
+    return writeFileAtomically(path, bytes, error);
+}
+
 std::optional<QByteArray> saveJSONBytes(const QByteArray &bytes, const QString &file, const QString &folder)
 {
     QString error;
-    if (!writeFileAtomically(folder + QLatin1Char('/') + file, bytes, &error)) {
+    if (!writeDataFile(folder + QLatin1Char('/') + file, bytes, &error)) {
         logLine(QStringLiteral("could not save %1: %2").arg(file, error));
         return std::nullopt;
     }
@@ -263,15 +251,25 @@ namespace {
 std::mutex g_lockMutex;
 int g_lockDepth = 0;
 int g_lockFd = -1;
+QString g_lockFolder;
 
 } // namespace
 
+void DataFolderLock::lockFolder(const QString &dataFolder)
+{
+    std::lock_guard guard(g_lockMutex);
+    g_lockFolder = dataFolder;
+}
+
 DataFolderLock::DataFolderLock()
 {
-    const QByteArray folder = QFile::encodeName(DataDirectory::path());
     std::lock_guard guard(g_lockMutex);
     if (g_lockDepth++ > 0)
         return;
+    if (g_lockFolder.isEmpty())
+        return;
+    QDir().mkpath(g_lockFolder);
+    const QByteArray folder = QFile::encodeName(g_lockFolder);
     g_lockFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (g_lockFd >= 0) {
         while (::flock(g_lockFd, LOCK_EX) != 0 && errno == EINTR) {

@@ -8,12 +8,12 @@
 #include <optional>
 
 // The data folder: "NotchDataDir" from the standard defaults (a leading "~" expanded), else
-// Tolvane in the XDG data home. Resolved once per process and created on demand.
+// Tolvane in the XDG data home. Only an entry (the app, the command, the tool server) resolves
+// it, once, and hands it down to what it builds. Resolving creates nothing: each writer creates
+// the folder it writes in.
 namespace DataDirectory {
-QString path();
+QString resolve();
 QString defaultDataFolder();
-// Resolves again on the next call; for tests that give each case its own folder.
-void resetForTesting();
 } // namespace DataDirectory
 
 // Data files past this size are not read: no store keeps that much, and reading one whole would
@@ -35,6 +35,9 @@ DataFileRead readDataFile(const QString &path);
 std::optional<QByteArray> readFileBytes(const QString &path);
 // Atomic replace (a temporary file in the same folder, then rename). Does not create folders.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// The same for a file of the data folder, creating its folder first when it is missing: the
+// getters of data-folder paths create nothing, the save does.
+bool writeDataFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 // A save interrupted between writing its temporary file (<path>.XXXXXX, six letters) and the
 // rename leaves that file behind; the data files' saves remove those a minute old, which belong
 // to no save still running.
@@ -89,10 +92,13 @@ std::optional<QByteArray> saveJSONArray(const QList<T> &list, const QString &fil
 
 // An advisory lock (flock) on the data folder, held for the few milliseconds of one
 // read-change-write, so two processes never lose each other's change. Nested locks in one
-// process share the first one.
+// process share the first one, so the lock is the process's own: its entry names the folder
+// once (`lockFolder`). Taking it creates the folder, since a writer holds it.
 class DataFolderLock final
 {
 public:
+    static void lockFolder(const QString &dataFolder);
+
     DataFolderLock();
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock &) = delete;

@@ -76,7 +76,7 @@ QString dayRangeText(const QDate &first, const QDate &last)
     return locale.toString(first, dayMonth) + dash + locale.toString(last, dayOnly);
 }
 
-CalendarWeek calendarWeekContaining(const QDateTime &moment)
+DateInterval calendarWeekContaining(const QDateTime &moment)
 {
     const QDate day = moment.toLocalTime().date();
     const int firstWeekday = static_cast<int>(QLocale::system().firstDayOfWeek());

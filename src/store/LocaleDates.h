@@ -14,11 +14,16 @@ QString weekdayDayMonthYearText(const QDate &day);
 // ("Mar 3 – 9", "Mar 31 – Apr 6", "3–9 Mar").
 QString dayRangeText(const QDate &first, const QDate &last);
 
-// The calendar week (the locale's first weekday) that holds the moment: its start at local
-// midnight and the start of the next week.
-struct CalendarWeek
+// A span of time from `start` (included) to `end` (excluded).
+struct DateInterval
 {
     QDateTime start;
     QDateTime end;
+
+    bool contains(const QDateTime &moment) const { return start <= moment && moment < end; }
+    friend bool operator==(const DateInterval &, const DateInterval &) = default;
 };
-CalendarWeek calendarWeekContaining(const QDateTime &moment);
+
+// The calendar week (the locale's first weekday) that holds the moment: its start at local
+// midnight and the start of the next week, in local time.
+DateInterval calendarWeekContaining(const QDateTime &moment);

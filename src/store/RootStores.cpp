@@ -3,10 +3,12 @@
 RootStores::RootStores(const QString &dataFolder)
     : m_folder(dataFolder)
     , m_tray(dataFolder)
+    , m_quickActions(QStringLiteral("quick-actions.json"), dataFolder)
     , m_timers(dataFolder)
 {
     route(TrayStore::fileName, m_tray);
-    // The quick actions' and the clipboard history's lists take their places here once they exist.
+    route(QStringLiteral("quick-actions.json"), m_quickActions);
+    // The clipboard history's list takes its place here once it exists.
     route(TimerStore::fileName, m_timers.list());
 }
 

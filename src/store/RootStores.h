@@ -1,6 +1,8 @@
 #pragma once
 
 #include "store/DownloadsStore.h"
+#include "store/QuickAction.h"
+#include "store/StoredList.h"
 #include "store/TimerStore.h"
 #include "store/TrayStore.h"
 
@@ -22,6 +24,8 @@ public:
 
     const QString &folder() const { return m_folder; }
     TrayStore &tray() { return m_tray; }
+    // quick-actions.json: the list the quick actions change and show.
+    StoredList<QuickAction> &quickActions() { return m_quickActions; }
     const TrayStore &tray() const { return m_tray; }
     TimerStore &timers() { return m_timers; }
     const TimerStore &timers() const { return m_timers; }
@@ -50,6 +54,7 @@ private:
 
     QString m_folder;
     TrayStore m_tray;
+    StoredList<QuickAction> m_quickActions;
     TimerStore m_timers;
     // Lists the downloads folder; it writes no file of ours.
     DownloadsStore m_downloads;

@@ -56,6 +56,8 @@ public:
     }
 
     void flush() { m_file.saver().flushNow(); }
+    // A save even of unchanged items, for owners whose every action writes.
+    void scheduleSave() { m_file.saver().schedule(); }
     // The file behind the store: its problem and the outcome of the last save.
     const StoredFile &storedFile() const { return m_file; }
 
@@ -66,6 +68,8 @@ public:
 
     // Runs after every change of the items, local or reloaded.
     std::function<void()> onChange;
+    // Runs after the items were replaced by what another process wrote.
+    std::function<void()> onForeignChange;
 
 private:
     void setItems(const QList<T> &items)
@@ -88,6 +92,8 @@ private:
         setItems(*decoded);
         if (onChange)
             onChange();
+        if (onForeignChange)
+            onForeignChange();
         return true;
     }
 

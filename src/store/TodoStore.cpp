@@ -5,7 +5,6 @@
 #include "store/DataFiles.h"
 #include "store/Json.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -70,14 +69,10 @@ QList<TodoItem> TodoStore::visibleItems() const
 DateInterval TodoStore::thisWeek() const
 {
     const QDateTime now = Clock::instance().now();
-    const QDate today = now.toLocalTime().date();
-    const int back = (today.dayOfWeek() - static_cast<int>(QLocale::system().firstDayOfWeek()) + 7) % 7;
-    const QDate first = today.addDays(-back);
-    const QDateTime start = first.startOfDay();
-    const QDateTime end = first.addDays(7).startOfDay();
-    if (!start.isValid() || !end.isValid() || !(start <= now && now < end))
+    const DateInterval week = calendarWeekContaining(now);
+    if (!week.start.isValid() || !week.end.isValid() || !week.contains(now))
         return {now, now.addSecs(604800)};
-    return {start.toUTC(), end.toUTC()};
+    return {week.start.toUTC(), week.end.toUTC()};
 }
 
 QList<TodoItem> TodoStore::archived() const

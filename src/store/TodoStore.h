@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/LocaleDates.h"
 #include "store/StoredFile.h"
 #include "store/TodoItem.h"
 
@@ -10,16 +11,6 @@
 #include <QUuid>
 
 #include <optional>
-
-// A span of time from `start` (included) to `end` (excluded).
-struct DateInterval
-{
-    QDateTime start;
-    QDateTime end;
-
-    bool contains(const QDateTime &moment) const { return start <= moment && moment < end; }
-    friend bool operator==(const DateInterval &, const DateInterval &) = default;
-};
 
 // A workspace's to-dos in todos.json, and the text typed into the entry field. New to-dos go to
 // the end; only move() reorders. Changes save 0.5 s after the last one; a write by another
@@ -40,7 +31,8 @@ public:
 
     // Open to-dos in stored order, then those ticked off since the start of today.
     QList<TodoItem> visibleItems() const;
-    // The calendar week that holds now.
+    // The calendar week that holds now, in UTC; the seven days from now when the local week has
+    // no valid start.
     DateInterval thisWeek() const;
     // Done before the start of today, newest first (no doneAt counts as long ago).
     QList<TodoItem> archived() const;

@@ -84,16 +84,18 @@ bool moveEntry(const QString &source, const QString &destination, QString &error
 TrayStore::TrayStore(const QString &folder, QObject *parent)
     : QObject(parent)
     , m_folder(folder)
-    , m_file(folder, fileName, [this] { save(); })
+    , m_list(fileName, folder)
 {
-    m_items = m_file.loadList<TrayItem>().value_or(QList<TrayItem>{});
+    connect(&m_list, &StoredListSignals::itemsChanged, this, &TrayStore::itemsChanged);
+    // What another process wrote may name files that moved or went away.
+    m_list.onForeignChange = [this] { refresh(); };
     refresh();
 }
 
 QList<TrayItem> TrayStore::presentItems() const
 {
     QList<TrayItem> present;
-    for (const TrayItem &item : m_items) {
+    for (const TrayItem &item : items()) {
         if (!m_missing.contains(item.id))
             present.append(item);
     }
@@ -102,9 +104,7 @@ QList<TrayItem> TrayStore::presentItems() const
 
 QString TrayStore::filesFolder() const
 {
-    const QString folder = m_folder + QLatin1Char('/') + filesFolderName;
-    QDir().mkpath(folder);
-    return folder;
+    return m_folder + QLatin1Char('/') + filesFolderName;
 }
 
 bool TrayStore::isInsideFilesFolder(const QString &path) const
@@ -115,14 +115,6 @@ bool TrayStore::isInsideFilesFolder(const QString &path) const
     if (folder.isEmpty() || file.isEmpty())
         return false;
     return file.startsWith(folder + QLatin1Char('/'));
-}
-
-void TrayStore::setItems(const QList<TrayItem> &items)
-{
-    if (items == m_items)
-        return;
-    m_items = items;
-    emit itemsChanged();
 }
 
 void TrayStore::setMissing(const QSet<QUuid> &missing)
@@ -136,9 +128,9 @@ void TrayStore::setMissing(const QSet<QUuid> &missing)
 void TrayStore::add(const QList<QUrl> &files, bool isOwnedCopy)
 {
     QSet<QString> known;
-    for (const TrayItem &item : std::as_const(m_items))
+    for (const TrayItem &item : this->items())
         known.insert(item.path);
-    QList<TrayItem> items = m_items;
+    QList<TrayItem> items = this->items();
     for (const QUrl &url : files) {
         const auto path = standardPath(url);
         if (!path || known.contains(*path))
@@ -152,15 +144,17 @@ void TrayStore::add(const QList<QUrl> &files, bool isOwnedCopy)
         item.addedAt = Clock::instance().now();
         items.append(item);
     }
-    setItems(items);
-    m_file.saver().schedule();
+    m_list.commit(items);
+    m_list.scheduleSave();
 }
 
 std::optional<QUrl> TrayStore::keepCopy(const QUrl &source, const QString &name) const
 {
     const QString target = uniqueFilePath(filesFolder(), name);
     QString error;
-    if (!source.isLocalFile()) {
+    if (!QDir().mkpath(filesFolder())) {
+        error = QStringLiteral("could not create the folder %1").arg(filesFolder());
+    } else if (!source.isLocalFile()) {
         error = QStringLiteral("%1 is not a local file").arg(source.toString());
     } else if (copyEntry(source.toLocalFile(), target, error)) {
         return QUrl::fromLocalFile(target);
@@ -173,9 +167,9 @@ void TrayStore::remove(const QSet<QUuid> &ids, bool trash)
 {
     QList<TrayItem> removed;
     QList<TrayItem> kept;
-    for (const TrayItem &item : std::as_const(m_items))
+    for (const TrayItem &item : items())
         (ids.contains(item.id) ? removed : kept).append(item);
-    setItems(kept);
+    m_list.commit(kept);
     QSet<QUuid> missing = m_missing;
     for (const TrayItem &item : std::as_const(removed))
         missing.remove(item.id);
@@ -186,7 +180,7 @@ void TrayStore::remove(const QSet<QUuid> &ids, bool trash)
                 moveToTrash(item.path); // a failure leaves the file; the item is gone all the same
         }
     }
-    m_file.saver().schedule();
+    m_list.scheduleSave();
 }
 
 void TrayStore::removeURLs(const QList<QUrl> &files, bool trash)
@@ -197,7 +191,7 @@ void TrayStore::removeURLs(const QList<QUrl> &files, bool trash)
             paths.insert(*path);
     }
     QSet<QUuid> ids;
-    for (const TrayItem &item : std::as_const(m_items)) {
+    for (const TrayItem &item : items()) {
         if (paths.contains(item.path))
             ids.insert(item.id);
     }
@@ -207,7 +201,7 @@ void TrayStore::removeURLs(const QList<QUrl> &files, bool trash)
 void TrayStore::clear()
 {
     QSet<QUuid> ids;
-    for (const TrayItem &item : std::as_const(m_items))
+    for (const TrayItem &item : items())
         ids.insert(item.id);
     remove(ids, true);
 }
@@ -215,29 +209,23 @@ void TrayStore::clear()
 void TrayStore::refresh()
 {
     QSet<QUuid> missing;
-    bool changed = false;
-    QList<TrayItem> items = m_items;
+    QList<TrayItem> items = this->items();
     for (TrayItem &item : items) {
         if (item.bookmark) {
             if (const auto resolved = resolveFileBookmark(*item.bookmark)) {
-                if (resolved->path != item.path) {
+                if (resolved->path != item.path)
                     item.path = resolved->path;
-                    changed = true;
-                }
-                if (resolved->isStale) {
+                if (resolved->isStale)
                     item.bookmark = makeFileBookmark(resolved->path);
-                    changed = true;
-                }
             }
         }
         const QFileInfo info(item.path);
         if (!info.exists() && !info.isSymLink())
             missing.insert(item.id);
     }
-    setItems(items);
+    // Saves only when a path or a bookmark changed.
+    m_list.commit(items);
     setMissing(missing);
-    if (changed)
-        m_file.saver().schedule();
 }
 
 int TrayStore::transfer(const QUrl &destination, bool move)
@@ -264,32 +252,6 @@ int TrayStore::transfer(const QUrl &destination, bool move)
     if (move)
         remove(moved, false);
     return failures;
-}
-
-void TrayStore::save()
-{
-    m_file.save([this] { return encodeRecordList(m_items); },
-                [this](const QByteArray &bytes) { return take(bytes); });
-}
-
-void TrayStore::reload()
-{
-    if (const auto bytes = m_file.changedBytes())
-        take(*bytes);
-}
-
-bool TrayStore::take(const QByteArray &bytes)
-{
-    QString error;
-    auto decoded = decodeRecordList<TrayItem>(bytes, error);
-    if (!decoded) {
-        m_file.reject(bytes, error);
-        return false;
-    }
-    m_file.accept(bytes);
-    setItems(*decoded);
-    refresh();
-    return true;
 }
 
 QString uniqueFilePath(const QString &folder, const QString &requested)

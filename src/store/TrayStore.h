@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/DataFiles.h"
-#include "store/StoredFile.h"
+#include "store/StoredList.h"
 #include "store/TrayItem.h"
 
 #include <QList>
@@ -24,14 +24,13 @@ public:
     static inline const QString fileName = QStringLiteral("tray.json");
     static inline const QString filesFolderName = QStringLiteral("Tray Files");
 
-    explicit TrayStore(const QString &folder = DataDirectory::path(), QObject *parent = nullptr);
+    explicit TrayStore(const QString &folder, QObject *parent = nullptr);
 
-    const QList<TrayItem> &items() const { return m_items; }
+    const QList<TrayItem> &items() const { return m_list.items(); }
     const QSet<QUuid> &missing() const { return m_missing; }
     QList<TrayItem> presentItems() const;
 
-    // "Tray Files" in the data folder, created (with its parents) when missing; a failure to
-    // create it shows up in the copy or trash step that needed it.
+    // "Tray Files" in the data folder; keepCopy creates it when it is missing.
     QString filesFolder() const;
 
     // Adds the files not on the tray yet (by standardised path), in order, with a bookmark each;
@@ -51,29 +50,26 @@ public:
     // how many failed. Moved items leave the tray.
     int transfer(const QUrl &destination, bool move);
 
-    void save();
+    void save() { m_list.save(); }
     // Takes up tray.json after another process changed it; our own bytes and undecodable ones
     // change nothing.
-    void reload();
-    void flush() { m_file.saver().flushNow(); }
+    void reload() { m_list.reload(); }
+    void flush() { m_list.flush(); }
     // The file behind the store: its problem and the outcome of the last save.
-    const StoredFile &storedFile() const { return m_file; }
-    bool hasPendingSave() const { return m_file.saver().isPending(); }
-    const std::optional<QByteArray> &lastDisk() const { return m_file.lastDisk(); }
+    const StoredFile &storedFile() const { return m_list.storedFile(); }
+    bool hasPendingSave() const { return m_list.hasPendingSave(); }
+    const std::optional<QByteArray> &lastDisk() const { return m_list.lastDisk(); }
 
 signals:
     void itemsChanged();
     void missingChanged();
 
 private:
-    void setItems(const QList<TrayItem> &items);
     void setMissing(const QSet<QUuid> &missing);
-    bool take(const QByteArray &bytes);
     bool isInsideFilesFolder(const QString &path) const;
 
     QString m_folder;
-    StoredFile m_file;
-    QList<TrayItem> m_items;
+    StoredList<TrayItem> m_list;
     QSet<QUuid> m_missing;
 };
 

@@ -16,14 +16,14 @@ namespace {
 
 const QString kListFile = QStringLiteral("workspaces.json");
 
-QString listPath()
+QString listPath(const QString &dataFolder)
 {
-    return DataDirectory::path() + QLatin1Char('/') + kListFile;
+    return dataFolder + QLatin1Char('/') + kListFile;
 }
 
-QString workspacesRoot()
+QString workspacesRoot(const QString &dataFolder)
 {
-    return DataDirectory::path() + QStringLiteral("/Workspaces");
+    return dataFolder + QStringLiteral("/Workspaces");
 }
 
 // A JSON string literal; non-ASCII text stays UTF-8 as the shared encoder writes it.
@@ -68,13 +68,11 @@ bool isValidWorkspaceId(const QString &id)
         && id != QLatin1String(".") && id != QLatin1String("..");
 }
 
-QString workspaceFolder(const QString &id)
+QString workspaceFolder(const QString &dataFolder, const QString &id)
 {
     if (!isValidWorkspaceId(id))
         return {};
-    const QString folder = workspacesRoot() + QLatin1Char('/') + id;
-    QDir().mkpath(folder);
-    return folder;
+    return workspacesRoot(dataFolder) + QLatin1Char('/') + id;
 }
 
 QByteArray encodeWorkspaceList(const QList<Workspace> &list)
@@ -91,26 +89,26 @@ QByteArray encodeWorkspaceList(const QList<Workspace> &list)
     return out;
 }
 
-void saveWorkspaceList(const QList<Workspace> &list)
+void saveWorkspaceList(const QString &dataFolder, const QList<Workspace> &list)
 {
     DataFolderLock lock;
     // A list file that is there but cannot be read (a pipe, a folder, no permission) stays.
-    if (const QString problem = readDataFile(listPath()).problem; !problem.isEmpty()) {
+    if (const QString problem = readDataFile(listPath(dataFolder)).problem; !problem.isEmpty()) {
         logLine(QStringLiteral("could not save %1: %2").arg(kListFile, problem));
         return;
     }
-    if (writeFileAtomically(listPath(), encodeWorkspaceList(list)))
-        removeStaleTemporaries(listPath());
+    if (writeDataFile(listPath(dataFolder), encodeWorkspaceList(list)))
+        removeStaleTemporaries(listPath(dataFolder));
 }
 
 namespace {
 
 // The list the workspace folders give, sorted by name; "Personal" alone when there is none.
-QList<Workspace> workspacesFromFolders()
+QList<Workspace> workspacesFromFolders(const QString &dataFolder)
 {
     QStringList names;
     // Symbolic links are not folders of their own; a deleted workspace must not reach through one.
-    const QFileInfoList entries = QDir(workspacesRoot())
+    const QFileInfoList entries = QDir(workspacesRoot(dataFolder))
                                       .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
         if (entry.isDir() && isValidWorkspaceId(entry.fileName()))
@@ -130,46 +128,46 @@ QString g_problemSaid;
 
 // A list file that is there but was not read, or whose bytes could not be kept in a copy, is
 // never replaced: the list comes from the folders for this time only.
-QList<Workspace> workspacesLeavingTheFile(const QString &problem)
+QList<Workspace> workspacesLeavingTheFile(const QString &dataFolder, const QString &problem)
 {
     if (!problem.isEmpty() && problem != g_problemSaid)
         logLine(QStringLiteral("could not read %1: %2").arg(kListFile, problem));
     g_problemSaid = problem;
-    return workspacesFromFolders();
+    return workspacesFromFolders(dataFolder);
 }
 
 } // namespace
 
-QList<Workspace> rebuildWorkspaceList()
+QList<Workspace> rebuildWorkspaceList(const QString &dataFolder)
 {
     DataFolderLock lock;
-    const QList<Workspace> list = workspacesFromFolders();
-    saveWorkspaceList(list);
+    const QList<Workspace> list = workspacesFromFolders(dataFolder);
+    saveWorkspaceList(dataFolder, list);
     return list;
 }
 
-QList<Workspace> loadWorkspaceList()
+QList<Workspace> loadWorkspaceList(const QString &dataFolder)
 {
     // Read and a possible rebuild happen under one lock, so a list another process is writing
     // is never replaced by a rebuilt one.
     DataFolderLock lock;
-    const QString path = listPath();
+    const QString path = listPath(dataFolder);
     const DataFileRead read = readDataFile(path);
     if (!read.problem.isEmpty())
-        return workspacesLeavingTheFile(read.problem);
+        return workspacesLeavingTheFile(dataFolder, read.problem);
     g_problemSaid.clear();
     if (!read.bytes)
-        return rebuildWorkspaceList();
+        return rebuildWorkspaceList(dataFolder);
     const QByteArray &bytes = *read.bytes;
     QString error;
     const auto decoded = decodeRecordList<Workspace>(bytes, error);
     if (!decoded) {
         if (!keepUnreadableCopy(path, bytes, error))
-            return workspacesLeavingTheFile(QString());
-        return rebuildWorkspaceList();
+            return workspacesLeavingTheFile(dataFolder, QString());
+        return rebuildWorkspaceList(dataFolder);
     }
     if (decoded->isEmpty())
-        return rebuildWorkspaceList();
+        return rebuildWorkspaceList(dataFolder);
     QList<Workspace> list;
     for (const Workspace &workspace : *decoded) {
         if (isValidWorkspaceId(workspace.id))
@@ -180,8 +178,8 @@ QList<Workspace> loadWorkspaceList()
     }
     if (list.isEmpty()) {
         if (!keepUnreadableCopy(path, bytes, QStringLiteral("no workspace has an id that is a folder name")))
-            return workspacesLeavingTheFile(QString());
-        return rebuildWorkspaceList();
+            return workspacesLeavingTheFile(dataFolder, QString());
+        return rebuildWorkspaceList(dataFolder);
     }
     return list;
 }
@@ -207,9 +205,9 @@ std::optional<Workspace> findWorkspace(const QString &name, const QList<Workspac
     return std::nullopt;
 }
 
-Workspace currentWorkspace()
+Workspace currentWorkspace(const QString &dataFolder)
 {
-    const QList<Workspace> list = loadWorkspaceList();
+    const QList<Workspace> list = loadWorkspaceList(dataFolder);
     if (const auto name = Defaults::standard().string(QStringLiteral("workspace"))) {
         if (const auto found = findWorkspace(*name, list))
             return *found;
@@ -217,24 +215,25 @@ Workspace currentWorkspace()
     return list.first();
 }
 
-std::optional<Workspace> workspaceOwning(const QString &path, const QList<Workspace> &list)
+std::optional<Workspace> workspaceOwning(const QString &dataFolder, const QString &path,
+                                         const QList<Workspace> &list)
 {
     const QString cleaned = QDir::cleanPath(path);
     for (const Workspace &workspace : list) {
-        const QString folder = workspaceFolder(workspace.id);
+        const QString folder = workspaceFolder(dataFolder, workspace.id);
         if (!folder.isEmpty() && cleaned.startsWith(folder + QLatin1Char('/')))
             return workspace;
     }
     return std::nullopt;
 }
 
-void migrateIntoWorkspaces()
+void migrateIntoWorkspaces(const QString &dataFolder)
 {
     static const QStringList legacyFiles{QStringLiteral("note.json"), QStringLiteral("todos.json"),
                                          QStringLiteral("routines.json"), QStringLiteral("reminders.json")};
     // The app and the command may both start now; only one of them moves the files.
     DataFolderLock lock;
-    const QString root = DataDirectory::path();
+    const QString &root = dataFolder;
     QStringList found;
     for (const QString &file : legacyFiles) {
         if (QFileInfo(root + QLatin1Char('/') + file).isFile())
@@ -243,10 +242,14 @@ void migrateIntoWorkspaces()
     if (found.isEmpty())
         return;
 
-    const QList<Workspace> list = loadWorkspaceList();
-    const QString target = workspaceFolder(list.first().id);
+    const QList<Workspace> list = loadWorkspaceList(dataFolder);
+    const QString target = workspaceFolder(dataFolder, list.first().id);
     if (target.isEmpty())
         return;
+    if (!QDir().mkpath(target)) {
+        logLine(QStringLiteral("could not create the folder of the workspace \"%1\"").arg(list.first().title));
+        return;
+    }
     const QString stamp = isoDateText(Clock::instance().now()).replace(QLatin1Char(':'), QLatin1Char('-'));
     const QString backup = root + QStringLiteral("/Backups/before-workspaces-") + stamp;
     QDir().mkpath(backup);

@@ -7,7 +7,8 @@
 #include <optional>
 
 // One area of the person's life with its own note, to-dos, routines, reminders and countdowns.
-// The id names the workspace's folder Workspaces/<id>/ in the data folder.
+// The id names the workspace's folder Workspaces/<id>/ in the data folder. Every function here
+// that touches the disk takes the data folder its caller was handed.
 struct Workspace final
 {
     QString id;
@@ -22,32 +23,33 @@ bool fromJson(const QJsonValue &value, Workspace &workspace, QString &error);
 // no NUL, not "." or "..".
 bool isValidWorkspaceId(const QString &id);
 
-// Workspaces/<id> in the data folder, created with its parents on every call. Empty for an id
+// Workspaces/<id> in the data folder; it creates nothing (the first save does). Empty for an id
 // that is not a single folder name: callers must check before touching the disk.
-QString workspaceFolder(const QString &id);
+QString workspaceFolder(const QString &dataFolder, const QString &id);
 
 // workspaces.json with keys in field order ("id", then "title"), pretty-printed. Written
 // atomically under the data-folder lock; a failure leaves the old file and is not reported.
 QByteArray encodeWorkspaceList(const QList<Workspace> &list);
-void saveWorkspaceList(const QList<Workspace> &list);
+void saveWorkspaceList(const QString &dataFolder, const QList<Workspace> &list);
 
 // One workspace per folder in Workspaces (sorted, id = title = folder name), or the built-in
 // "Personal" when there is none; saved, then returned. Never empty.
-QList<Workspace> rebuildWorkspaceList();
+QList<Workspace> rebuildWorkspaceList(const QString &dataFolder);
 
 // workspaces.json, or the rebuilt list when it is missing, empty or undecodable (an undecodable
 // file is copied aside first). Entries whose id is not a folder name are dropped. Never empty.
-QList<Workspace> loadWorkspaceList();
+QList<Workspace> loadWorkspaceList(const QString &dataFolder);
 
 // Trimmed of spaces and tabs, compared without case: ids first, then titles.
 std::optional<Workspace> findWorkspace(const QString &name, const QList<Workspace> &list);
 
 // The workspace named by the "workspace" default, else the first of the list.
-Workspace currentWorkspace();
+Workspace currentWorkspace(const QString &dataFolder);
 
 // The workspace whose folder holds the path.
-std::optional<Workspace> workspaceOwning(const QString &path, const QList<Workspace> &list);
+std::optional<Workspace> workspaceOwning(const QString &dataFolder, const QString &path,
+                                         const QList<Workspace> &list);
 
 // Moves the files from before workspaces (note, to-dos, routines, reminders in the data folder's
 // root) into the first workspace, keeping a copy in Backups/before-workspaces-<stamp>/.
-void migrateIntoWorkspaces();
+void migrateIntoWorkspaces(const QString &dataFolder);

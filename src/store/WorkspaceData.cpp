@@ -2,13 +2,17 @@
 
 #include "platform/Log.h"
 
-std::unique_ptr<WorkspaceData> WorkspaceData::open(const Workspace &workspace)
+#include <QDir>
+
+std::unique_ptr<WorkspaceData> WorkspaceData::open(const QString &dataFolder, const Workspace &workspace)
 {
-    const QString folder = workspaceFolder(workspace.id);
+    const QString folder = workspaceFolder(dataFolder, workspace.id);
     if (folder.isEmpty()) {
         logLine(QStringLiteral("could not open the workspace \"%1\": its id is not a folder name").arg(workspace.title));
         return nullptr;
     }
+    // A failure shows in the first save, which tries again.
+    QDir().mkpath(folder);
     return std::unique_ptr<WorkspaceData>(new WorkspaceData(workspace, folder));
 }
 

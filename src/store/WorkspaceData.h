@@ -15,9 +15,9 @@
 class WorkspaceData final
 {
 public:
-    // Creates the workspace's folder and loads its stores; nothing for an id that is not a
-    // single folder name, so no store ever reads or writes outside Workspaces/.
-    static std::unique_ptr<WorkspaceData> open(const Workspace &workspace);
+    // Creates the workspace's folder in `dataFolder` and loads its stores; nothing for an id
+    // that is not a single folder name, so no store ever reads or writes outside Workspaces/.
+    static std::unique_ptr<WorkspaceData> open(const QString &dataFolder, const Workspace &workspace);
 
     WorkspaceData(const WorkspaceData &) = delete;
     WorkspaceData &operator=(const WorkspaceData &) = delete;

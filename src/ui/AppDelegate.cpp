@@ -1,5 +1,7 @@
 #include "ui/AppDelegate.h"
 
+#include "tools/calculator/Calculator.h"
+
 #include "app/OpenAtLogin.h"
 #include "app/Updates.h"
 #include "ui/app/WindowSnapshots.h"
@@ -34,6 +36,9 @@ const QString kBreakNowHook = QStringLiteral("NotchBreakNow");
 const QString kLogTodosHook = QStringLiteral("NotchLogTodos");
 const QString kSnapshotToHook = QStringLiteral("NotchSnapshotTo");
 const QString kSnapshotAfterHook = QStringLiteral("NotchSnapshotAfter");
+// A sum put into the calculator at launch, and then VAT added ("add") or taken out (any other).
+const QString kCalcInputHook = QStringLiteral("NotchCalcInput");
+const QString kCalcVatHook = QStringLiteral("NotchCalcVAT");
 
 // Test hooks count only as launch arguments: a value left in a settings file never changes
 // what the app does.
@@ -49,9 +54,9 @@ bool hookIsOn(const QString &key)
 
 } // namespace
 
-AppDelegate::AppDelegate(AppServices services, QObject *parent)
+AppDelegate::AppDelegate(const QString &dataFolder, AppServices services, QObject *parent)
     : QObject(parent)
-    , m_model(std::make_unique<AppModel>(std::move(services)))
+    , m_model(std::make_unique<AppModel>(dataFolder, std::move(services)))
 {
 }
 
@@ -101,7 +106,12 @@ void AppDelegate::applicationDidFinishLaunching()
         m_breakOverlay = std::make_unique<BreakOverlay>(model.breaks());
     model.breaks().onFinish = [weakModel] { return weakModel && weakModel->focus().breakFinished(); };
 
-    // Text grab is wired here once it exists.
+    // Text grab is wired here once it exists; then the calculator's two hooks.
+    if (const auto input = hook(kCalcInputHook)) {
+        model.calculator().setInput(*input);
+        if (const auto vat = hook(kCalcVatHook))
+            model.calculator().applyVAT(*vat == QLatin1String("add"));
+    }
 
     model.reminderAlerts().start();
     model.applyFeatures();

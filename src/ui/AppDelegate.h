@@ -20,7 +20,7 @@ class AppDelegate final : public QObject
     Q_OBJECT
 
 public:
-    explicit AppDelegate(AppServices services, QObject *parent = nullptr);
+    AppDelegate(const QString &dataFolder, AppServices services, QObject *parent = nullptr);
     ~AppDelegate() override;
 
     AppModel &model() { return *m_model; }

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/SingleInstance.h"
 #include "platform/UrlOpener.h"
+#include "store/DataFiles.h"
 #include "store/Workspace.h"
 
 #include <QApplication>
@@ -68,9 +69,12 @@ int runApp(int argc, char **argv)
             return 0;
     }
 
-    markExistingUserOnboarded();
-    migrateIntoWorkspaces();
-    AppDelegate delegate(AppServices::system());
+    // The one place the app resolves its data folder; everything below is handed it.
+    const QString dataFolder = DataDirectory::resolve();
+    DataFolderLock::lockFolder(dataFolder);
+    markExistingUserOnboarded(dataFolder);
+    migrateIntoWorkspaces(dataFolder);
+    AppDelegate delegate(dataFolder, AppServices::system());
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      &AppDelegate::applicationShouldHandleReopen);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,

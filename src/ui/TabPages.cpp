@@ -7,6 +7,10 @@
 #include "ui/planner/home/TodosPage.h"
 #include "ui/planner/reminders/RemindersView.h"
 #include "ui/planner/routines/RoutinesView.h"
+#include "ui/tools/calculator/CalculatorView.h"
+#include "ui/tools/currency/CurrencyView.h"
+#include "ui/tools/quickactions/ShortcutsView.h"
+#include "ui/tools/toggles/TogglesView.h"
 #include "ui/planner/timers/BreakView.h"
 #include "ui/tools/meetings/MeetingsView.h"
 #include "store/TimerStore.h"
@@ -40,6 +44,10 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::reminders:
     case NotchTab::note:
     case NotchTab::todos:
+    case NotchTab::calculator:
+    case NotchTab::currency:
+    case NotchTab::shortcuts:
+    case NotchTab::toggles:
     case NotchTab::breaks:
     case NotchTab::meetings:
         return true;
@@ -69,6 +77,18 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
     case NotchTab::reminders:
         if (space)
             page = new RemindersView(space->reminders(), space->countdowns(), model.roots().timers(), &model.focus(), parent);
+        break;
+    case NotchTab::calculator:
+        page = new CalculatorView(model.calculator(), false, parent);
+        break;
+    case NotchTab::currency:
+        page = new CurrencyView(model.currency(), false, parent);
+        break;
+    case NotchTab::shortcuts:
+        page = new ShortcutsView(model, false, parent);
+        break;
+    case NotchTab::toggles:
+        page = new TogglesView(model.toggles(), false, parent);
         break;
     case NotchTab::breaks:
         page = new BreakView(model.breaks(), false, parent);

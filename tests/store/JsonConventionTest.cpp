@@ -187,8 +187,8 @@ TEST_F(JsonConventionTest, FlushWritesOnlyWhatIsPendingAndReleasedListNeverWrite
 TEST_F(JsonConventionTest, DataFolderFollowsTheSettingWithTildeExpanded)
 {
     setLaunchArguments({QStringLiteral("-NotchDataDir"), QStringLiteral("~/Notes/notch")});
-    EXPECT_EQ(DataDirectory::path(), homeDir() + QStringLiteral("/Notes/notch"));
-    EXPECT_TRUE(QFileInfo(homeDir() + QStringLiteral("/Notes/notch")).isDir());
+    EXPECT_EQ(DataDirectory::resolve(), homeDir() + QStringLiteral("/Notes/notch"));
+    EXPECT_FALSE(QFileInfo::exists(homeDir() + QStringLiteral("/Notes/notch"))) << "resolving creates nothing";
 }
 
 TEST_F(JsonConventionTest, AFileThatIsThereButCannotBeReadIsReportedAndNeverWritten)
@@ -301,6 +301,8 @@ TEST_F(JsonConventionTest, BytesThatCannotBeCopiedAsideAreNeverSavedOver)
 
 TEST_F(JsonConventionTest, AFailedSaveSaysWhyAndKeepsLastDisk)
 {
+    // A file where the folder should be: the save cannot create the folder it writes in.
+    writeFile(QStringLiteral("gone"), "not a folder");
     StoredList<Sample> list(QStringLiteral("s.json"), dataDir() + QStringLiteral("/gone"));
     list.commit({Sample{QUuid::createUuid(), QStringLiteral("a"), kAt, {}}});
     list.flush();
@@ -309,7 +311,7 @@ TEST_F(JsonConventionTest, AFailedSaveSaysWhyAndKeepsLastDisk)
     ASSERT_EQ(logLines.size(), 1);
     EXPECT_TRUE(logLines[0].startsWith(QStringLiteral("Ombrel: could not save s.json: ")));
 
-    QDir().mkpath(dataDir() + QStringLiteral("/gone"));
+    QFile::remove(path(QStringLiteral("gone")));
     list.commit(list.items() + QList<Sample>{Sample{QUuid::createUuid(), QStringLiteral("b"), kAt, {}}});
     list.flush();
     EXPECT_TRUE(list.storedFile().saveError().isEmpty());

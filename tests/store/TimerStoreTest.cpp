@@ -154,7 +154,9 @@ TEST_F(TimerStoreTest, HandEditedRecordsResumeSafely)
               R"({"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B43","title":"Negative","duration":-50}])");
     TimerStore store(dataDir());
     ASSERT_EQ(store.items().size(), 3);
-    for (const CountdownTimer &timer : store.items())
+    // A copy: each toggle replaces the list that items() refers to.
+    const QList<CountdownTimer> read = store.items();
+    for (const CountdownTimer &timer : read)
         store.togglePause(timer.id);
     const QList<CountdownTimer> &items = store.items();
     EXPECT_EQ(*items[0].endsAt, clock.now().addSecs(120));

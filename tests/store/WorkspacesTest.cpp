@@ -36,11 +36,11 @@ protected:
 
 TEST_F(WorkspacesTest, EmptyDataFolderGivesPersonal)
 {
-    EXPECT_EQ(currentWorkspace(), (Workspace{QStringLiteral("Personal"), QStringLiteral("Personal")}));
+    EXPECT_EQ(currentWorkspace(dataDir()), (Workspace{QStringLiteral("Personal"), QStringLiteral("Personal")}));
     EXPECT_EQ(readFile(QStringLiteral("workspaces.json")),
               QByteArray("[\n    {\n        \"id\": \"Personal\",\n        \"title\": \"Personal\"\n    }\n]\n"));
     EXPECT_FALSE(exists(QStringLiteral("Workspaces/Personal")));
-    const auto data = WorkspaceData::open(currentWorkspace());
+    const auto data = WorkspaceData::open(dataDir(), currentWorkspace(dataDir()));
     ASSERT_TRUE(data);
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("Workspaces/Personal"))).isDir());
     EXPECT_EQ(data->todos().folder(), path(QStringLiteral("Workspaces/Personal")));
@@ -50,7 +50,7 @@ TEST_F(WorkspacesTest, EmptyDataFolderGivesPersonal)
 TEST_F(WorkspacesTest, ListFileKeepsFieldOrderEscapesTextAndReadsBack)
 {
     const QList<Workspace> list = ws({{"b", "Zed"}, {"6F1C0D2E-7A4B-4C1D-9E2F-3A4B5C6D7E8F", "Büro \"2\" \\ tab\t\x01"}});
-    saveWorkspaceList(list);
+    saveWorkspaceList(dataDir(), list);
     EXPECT_EQ(readFile(QStringLiteral("workspaces.json")),
               QByteArray("[\n"
                          "    {\n"
@@ -62,7 +62,7 @@ TEST_F(WorkspacesTest, ListFileKeepsFieldOrderEscapesTextAndReadsBack)
                          "        \"title\": \"B\xc3\xbcro \\\"2\\\" \\\\ tab\\t\\u0001\"\n"
                          "    }\n"
                          "]\n"));
-    EXPECT_EQ(loadWorkspaceList(), list);
+    EXPECT_EQ(loadWorkspaceList(dataDir()), list);
     EXPECT_EQ(encodeWorkspaceList(list), readFile(QStringLiteral("workspaces.json")));
 }
 
@@ -75,7 +75,7 @@ TEST_F(WorkspacesTest, RebuildListsFoldersOnlySortedByPlainText)
     QDir().mkpath(homeDir() + QStringLiteral("/elsewhere"));
     QFile::link(homeDir() + QStringLiteral("/elsewhere"), path(QStringLiteral("Workspaces/linked")));
     const QList<Workspace> expected = ws({{"A", "A"}, {"Work 2", "Work 2"}, {"b", "b"}});
-    EXPECT_EQ(loadWorkspaceList(), expected);
+    EXPECT_EQ(loadWorkspaceList(dataDir()), expected);
     EXPECT_EQ(readFile(QStringLiteral("workspaces.json")), encodeWorkspaceList(expected));
 }
 
@@ -102,7 +102,7 @@ TEST_F(WorkspacesTest, EmptyOrUndecodableListIsRebuiltAndOnlyUndecodableIsCopied
         if (QByteArray(c.name) != "missing")
             writeFile(QStringLiteral("workspaces.json"), c.bytes);
         const QString copy = unreadableCopy(QStringLiteral("workspaces.json"));
-        EXPECT_EQ(loadWorkspaceList(), rebuilt);
+        EXPECT_EQ(loadWorkspaceList(dataDir()), rebuilt);
         EXPECT_EQ(readFile(QStringLiteral("workspaces.json")), encodeWorkspaceList(rebuilt));
         EXPECT_EQ(exists(copy), c.copied);
         if (c.copied) {
@@ -124,14 +124,14 @@ TEST_F(WorkspacesTest, AListFileThatCannotBeReadIsNeverReplaced)
         const QString file = path(QStringLiteral("workspaces.json"));
         putBlocked(file, kind);
         QDir().mkpath(path(QStringLiteral("Workspaces/Work")));
-        EXPECT_EQ(loadWorkspaceList(), ws({{"Work", "Work"}}));
-        EXPECT_EQ(loadWorkspaceList(), ws({{"Work", "Work"}}));
-        saveWorkspaceList(ws({{"Other", "Other"}}));
+        EXPECT_EQ(loadWorkspaceList(dataDir()), ws({{"Work", "Work"}}));
+        EXPECT_EQ(loadWorkspaceList(dataDir()), ws({{"Work", "Work"}}));
+        saveWorkspaceList(dataDir(), ws({{"Other", "Other"}}));
         EXPECT_TRUE(isStillBlocked(file, kind));
         // Said once for the reads, once for the refused save.
         EXPECT_EQ(logLines.size(), 2) << logLines.join('\n').toStdString();
         removeBlocked(file);
-        loadWorkspaceList();
+        loadWorkspaceList(dataDir());
         QFile::remove(file);
     }
 }
@@ -157,25 +157,34 @@ TEST_F(WorkspacesTest, WorkspaceIdsMustBeOneFolderName)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(isValidWorkspaceId(c.id), c.valid) << c.id.toStdString();
-        const QString folder = workspaceFolder(c.id);
+        const QString folder = workspaceFolder(dataDir(), c.id);
         if (c.valid) {
             EXPECT_EQ(folder, path(QStringLiteral("Workspaces/") + c.id));
-            EXPECT_TRUE(QFileInfo(folder).isDir());
         } else {
             EXPECT_TRUE(folder.isEmpty()) << c.id.toStdString();
-            EXPECT_FALSE(WorkspaceData::open(Workspace{c.id, QStringLiteral("bad")}));
+            EXPECT_FALSE(WorkspaceData::open(dataDir(), Workspace{c.id, QStringLiteral("bad")}));
         }
     }
-    // Nothing was made outside the workspace folders, not even the refused ones' parents.
-    EXPECT_EQ(entries(dataDir()), QStringList{QStringLiteral("Workspaces")});
-    EXPECT_EQ(entries(path(QStringLiteral("Workspaces"))).size(), 6);
+    // Asking for a folder makes none, not even the refused ones' parents.
+    EXPECT_TRUE(entries(dataDir()).isEmpty());
+}
+
+TEST_F(WorkspacesTest, ASaveCreatesTheFolderItWritesIn)
+{
+    TodoStore todos(workspaceFolder(dataDir(), QStringLiteral("Fresh")));
+    todos.flush();
+    EXPECT_FALSE(exists(QStringLiteral("Workspaces"))) << "loading and an empty flush write nothing";
+    todos.add(QStringLiteral("Call the bank"));
+    todos.flush();
+    EXPECT_TRUE(exists(QStringLiteral("Workspaces/Fresh/todos.json")));
+    EXPECT_TRUE(logLines.isEmpty());
 }
 
 TEST_F(WorkspacesTest, ListEntriesWithBadIdsAreDropped)
 {
     writeFile(QStringLiteral("workspaces.json"),
               R"([{"id": "../../elsewhere", "title": "Escape"}, {"id": "Work", "title": "Work"}, {"id": "", "title": "Blank"}])");
-    EXPECT_EQ(loadWorkspaceList(), ws({{"Work", "Work"}}));
+    EXPECT_EQ(loadWorkspaceList(dataDir()), ws({{"Work", "Work"}}));
     EXPECT_EQ(logLines.size(), 2);
     EXPECT_FALSE(exists(unreadableCopy(QStringLiteral("workspaces.json"))));
 
@@ -183,7 +192,7 @@ TEST_F(WorkspacesTest, ListEntriesWithBadIdsAreDropped)
     logLines.clear();
     const QByteArray allBad = R"([{"id": "..", "title": "Up"}])";
     writeFile(QStringLiteral("workspaces.json"), allBad);
-    EXPECT_EQ(loadWorkspaceList(), ws({{"Personal", "Personal"}}));
+    EXPECT_EQ(loadWorkspaceList(dataDir()), ws({{"Personal", "Personal"}}));
     EXPECT_EQ(readFile(unreadableCopy(QStringLiteral("workspaces.json"))), allBad);
     ASSERT_FALSE(logLines.isEmpty());
     EXPECT_TRUE(logLines.last().startsWith(QStringLiteral("Ombrel: could not read workspaces.json, kept a copy at ")));
@@ -215,7 +224,7 @@ TEST_F(WorkspacesTest, FindWorkspacePrefersIdsAndTrimsOnlySpacesAndTabs)
 
 TEST_F(WorkspacesTest, CurrentWorkspaceFollowsTheDefaultElseTheFirst)
 {
-    saveWorkspaceList(ws({{"A", "Work"}, {"work", "Home"}}));
+    saveWorkspaceList(dataDir(), ws({{"A", "Work"}, {"work", "Home"}}));
     struct Case { QStringList launch; const char *id; };
     const Case cases[] = {
         {{QStringLiteral("-workspace"), QStringLiteral("  WORK  ")}, "work"},
@@ -225,7 +234,7 @@ TEST_F(WorkspacesTest, CurrentWorkspaceFollowsTheDefaultElseTheFirst)
     };
     for (const Case &c : cases) {
         setLaunchArguments(c.launch);
-        EXPECT_EQ(currentWorkspace().id, QString::fromUtf8(c.id)) << c.launch.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(currentWorkspace(dataDir()).id, QString::fromUtf8(c.id)) << c.launch.join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -242,7 +251,7 @@ TEST_F(WorkspacesTest, WorkspaceOwningNeedsTheFolderAndASlash)
         {path(QStringLiteral("todos.json")), nullptr},
     };
     for (const Case &c : cases) {
-        const auto owner = workspaceOwning(c.path, list);
+        const auto owner = workspaceOwning(dataDir(), c.path, list);
         if (c.id) {
             EXPECT_EQ(owner ? owner->id : QStringLiteral("<nothing>"), QString::fromUtf8(c.id)) << c.path.toStdString();
         } else {
@@ -253,13 +262,13 @@ TEST_F(WorkspacesTest, WorkspaceOwningNeedsTheFolderAndASlash)
 
 TEST_F(WorkspacesTest, MigrationMovesLegacyFilesIntoTheFirstWorkspaceOnce)
 {
-    saveWorkspaceList(ws({{"Work", "Work"}, {"Home", "Home"}}));
+    saveWorkspaceList(dataDir(), ws({{"Work", "Work"}, {"Home", "Home"}}));
     const QStringList legacy{QStringLiteral("note.json"), QStringLiteral("todos.json"), QStringLiteral("routines.json")};
     for (const QString &file : legacy)
         writeFile(file, "content of " + file.toUtf8());
     writeFile(QStringLiteral("countdowns.json"), "[]");
 
-    migrateIntoWorkspaces();
+    migrateIntoWorkspaces(dataDir());
     const QString backup = QStringLiteral("Backups/before-workspaces-2025-03-04T09-15-00Z");
     EXPECT_EQ(entries(path(backup)), (QStringList{"note.json", "routines.json", "todos.json"}));
     for (const QString &file : legacy) {
@@ -273,7 +282,7 @@ TEST_F(WorkspacesTest, MigrationMovesLegacyFilesIntoTheFirstWorkspaceOnce)
 
     // A second start finds nothing to move and makes no backup.
     clock.advance(60000);
-    migrateIntoWorkspaces();
+    migrateIntoWorkspaces(dataDir());
     EXPECT_EQ(entries(path(QStringLiteral("Backups"))), QStringList{QStringLiteral("before-workspaces-2025-03-04T09-15-00Z")});
 }
 
@@ -283,7 +292,7 @@ TEST_F(WorkspacesTest, MigrationKeepsARootFileWhenTheWorkspaceHasOne)
     writeFile(QStringLiteral("todos.json"), "legacy");
     writeFile(QStringLiteral("reminders.json"), "legacy reminders");
 
-    migrateIntoWorkspaces();
+    migrateIntoWorkspaces(dataDir());
     EXPECT_EQ(readFile(QStringLiteral("todos.json")), "legacy");
     EXPECT_EQ(readFile(QStringLiteral("Workspaces/Personal/todos.json")), "workspace's own");
     EXPECT_EQ(readFile(QStringLiteral("Workspaces/Personal/reminders.json")), "legacy reminders");
@@ -292,14 +301,14 @@ TEST_F(WorkspacesTest, MigrationKeepsARootFileWhenTheWorkspaceHasOne)
 
     // Backed up again at every start while it stays.
     clock.advance(1000);
-    migrateIntoWorkspaces();
+    migrateIntoWorkspaces(dataDir());
     EXPECT_EQ(readFile(QStringLiteral("Backups/before-workspaces-2025-03-04T09-15-01Z/todos.json")), "legacy");
     EXPECT_EQ(entries(path(QStringLiteral("Backups"))).size(), 2);
 }
 
 TEST_F(WorkspacesTest, DataRoutesReloadsByExactFileNameAndFlushesEveryStore)
 {
-    const auto data = WorkspaceData::open(Workspace{QStringLiteral("Work"), QStringLiteral("Work")});
+    const auto data = WorkspaceData::open(dataDir(), Workspace{QStringLiteral("Work"), QStringLiteral("Work")});
     ASSERT_TRUE(data);
     EXPECT_EQ(data->workspace().title, QStringLiteral("Work"));
     const QString folder = path(QStringLiteral("Workspaces/Work"));

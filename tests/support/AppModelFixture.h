@@ -2,10 +2,12 @@
 
 #include "app/AppModel.h"
 
+#include "FakeAppLauncher.h"
 #include "FakeIdleTime.h"
 #include "FakeLoginItems.h"
 #include "FakeNotifications.h"
 #include "FakeSessionEvents.h"
+#include "FakeToggleServices.h"
 #include "FakeUrlOpener.h"
 #include "TestEnvironment.h"
 
@@ -41,7 +43,19 @@ protected:
         sessionEvents = session.get();
         services.idleTime = std::move(idle);
         services.sessionEvents = std::move(session);
-        model = std::make_unique<AppModel>(std::move(services));
+        auto launcher = std::make_unique<FakeAppLauncher>();
+        auto inhibit = std::make_unique<FakeInhibitor>();
+        auto desktop = std::make_unique<FakeDesktopSettings>();
+        auto paired = std::make_unique<FakeBluetooth>();
+        appLauncher = launcher.get();
+        inhibitor = inhibit.get();
+        desktopSettings = desktop.get();
+        bluetooth = paired.get();
+        services.appLauncher = std::move(launcher);
+        services.screenSaver = std::move(inhibit);
+        services.desktopSettings = std::move(desktop);
+        services.bluetooth = std::move(paired);
+        model = std::make_unique<AppModel>(dataDir(), std::move(services));
         return *model;
     }
 
@@ -51,4 +65,8 @@ protected:
     FakeLoginItems *loginItems = nullptr;
     FakeIdleTime *idleTime = nullptr;
     FakeSessionEvents *sessionEvents = nullptr;
+    FakeAppLauncher *appLauncher = nullptr;
+    FakeInhibitor *inhibitor = nullptr;
+    FakeDesktopSettings *desktopSettings = nullptr;
+    FakeBluetooth *bluetooth = nullptr;
 };

@@ -61,7 +61,7 @@ protected:
         services.urlOpener = std::make_unique<FakeUrlOpener>();
         services.notifications = std::move(notes);
         services.loginItems = std::make_unique<FakeLoginItems>();
-        model = std::make_unique<AppModel>(std::move(services));
+        model = std::make_unique<AppModel>(dataDir(), std::move(services));
         model->setGeometry(*currentGeometry(std::nullopt));
         return *model;
     }

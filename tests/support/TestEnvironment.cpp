@@ -12,8 +12,6 @@
 
 namespace {
 
-QString g_processRoot;
-
 void makeXdgFolders(const QString &home)
 {
     for (const char *sub : {".config", ".local/share", "runtime", "Downloads"})
@@ -34,19 +32,17 @@ void pointEnvironmentAt(const QString &home)
 
 } // namespace
 
-void prepareTestProcessEnvironment()
+std::unique_ptr<QTemporaryDir> prepareTestProcessEnvironment()
 {
     qputenv("TZ", "Europe/Berlin");
     qputenv("LC_ALL", "C.UTF-8");
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
-    const QByteArray tmpl = QDir::tempPath().toUtf8() + "/tolvane-test-XXXXXX";
-    QByteArray buffer = tmpl;
-    if (char *made = ::mkdtemp(buffer.data()))
-        g_processRoot = QString::fromUtf8(made);
-    pointEnvironmentAt(g_processRoot);
+    auto root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tolvane-test-XXXXXX"));
+    pointEnvironmentAt(root->path());
     tzset();
+    return root;
 }
 
 void DataFolderTest::SetUp()
@@ -55,9 +51,10 @@ void DataFolderTest::SetUp()
     pointEnvironmentAt(m_home.path());
     m_dataDir = m_home.path() + QStringLiteral("/data");
     Defaults::resetForTesting();
-    DataDirectory::resetForTesting();
     Defaults::setLaunchArguments({QStringLiteral("-NotchDataDir"), m_dataDir,
                                   QStringLiteral("-NotchDefaultsSuite"), QStringLiteral("OmbrelTests")});
+    // What an entry does: the folder it resolved guards the writes.
+    DataFolderLock::lockFolder(m_dataDir);
     QDir().mkpath(m_dataDir);
     m_clockScope = std::make_unique<ScopedTestClock>(clock);
     setLogToStandardError(false);
@@ -70,13 +67,12 @@ void DataFolderTest::TearDown()
     setLogToStandardError(true);
     m_clockScope.reset();
     Defaults::resetForTesting();
-    DataDirectory::resetForTesting();
+    DataFolderLock::lockFolder(QString());
 }
 
 void DataFolderTest::setLaunchArguments(const QStringList &pairs)
 {
     Defaults::resetForTesting();
-    DataDirectory::resetForTesting();
     Defaults::setLaunchArguments(QStringList{QStringLiteral("-NotchDataDir"), m_dataDir,
                                              QStringLiteral("-NotchDefaultsSuite"), QStringLiteral("OmbrelTests")}
                                  + pairs);

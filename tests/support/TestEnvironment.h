@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 // Every test process gets its own home and XDG folders, a fixed time zone and locale, before
-// anything resolves a path (see the test main).
-void prepareTestProcessEnvironment();
+// anything resolves a path (see the test main). The folder goes with the returned object, which
+// the main keeps until its application object is gone.
+[[nodiscard]] std::unique_ptr<QTemporaryDir> prepareTestProcessEnvironment();
 
 // A test with its own data folder, settings, clock and captured log lines.
 class DataFolderTest : public ::testing::Test

@@ -6,7 +6,7 @@
 
 int main(int argc, char **argv)
 {
-    prepareTestProcessEnvironment();
+    const auto root = prepareTestProcessEnvironment();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

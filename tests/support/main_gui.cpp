@@ -6,7 +6,7 @@
 
 int main(int argc, char **argv)
 {
-    prepareTestProcessEnvironment();
+    const auto root = prepareTestProcessEnvironment();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

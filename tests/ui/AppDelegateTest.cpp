@@ -1,10 +1,12 @@
 #include "ui/AppDelegate.h"
+
 #include "app/Updates.h"
 #include "platform/Defaults.h"
 #include "store/FolderWatcher.h"
 #include "store/Json.h"
 #include "store/NoteStore.h"
 #include "store/WorkspaceData.h"
+#include "tools/calculator/Calculator.h"
 
 #include "FakeLoginItems.h"
 #include "FakeNotifications.h"
@@ -41,7 +43,7 @@ protected:
         notes->autoAnswer = true;
         services.notifications = std::move(notes);
         services.loginItems = std::make_unique<FakeLoginItems>();
-        delegate = std::make_unique<AppDelegate>(std::move(services));
+        delegate = std::make_unique<AppDelegate>(dataDir(), std::move(services));
         delegate->applicationDidFinishLaunching();
         return *delegate;
     }
@@ -93,6 +95,31 @@ TEST_F(AppDelegateTest, UpdateNotesHookComesOnlyAsALaunchArgument)
     AppModel &argued = launch().model();
     argued.updates().onFound("2.0");
     EXPECT_TRUE(argued.showsUpdateNotes());
+}
+
+TEST_F(AppDelegateTest, CalculatorHooksComeOnlyAsLaunchArguments)
+{
+    Defaults::standard().setString("NotchCalcInput", "5+5");
+    EXPECT_EQ(launch().model().calculator().input(), QString());
+
+    const struct
+    {
+        QStringList arguments;
+        const char *input;
+        int tapeLines;
+    } cases[] = {
+        {{"-NotchCalcInput", "100", "-NotchCalcVAT", "add"}, "120", 1},
+        {{"-NotchCalcInput", "120", "-NotchCalcVAT", "out"}, "100", 1},
+        {{"-NotchCalcInput", "2+2"}, "2+2", 0},
+        {{"-NotchCalcVAT", "add"}, "", 0},
+    };
+    for (const auto &c : cases) {
+        Defaults::suite().remove("calculatorTape");
+        setLaunchArguments(c.arguments);
+        Calculator &calculator = launch().model().calculator();
+        EXPECT_EQ(calculator.input(), QString::fromLatin1(c.input)) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(calculator.tape().size(), c.tapeLines) << c.arguments.join(' ').toStdString();
+    }
 }
 
 TEST_F(AppDelegateTest, SnapshotHookWritesAfterItsDelayAndOnlyFromTheCommandLine)

@@ -136,7 +136,7 @@ protected:
         services.loginItems = std::make_unique<FakeLoginItems>();
         services.idleTime = std::make_unique<FakeIdleTime>();
         services.sessionEvents = std::make_unique<FakeSessionEvents>();
-        delegate = std::make_unique<AppDelegate>(std::move(services));
+        delegate = std::make_unique<AppDelegate>(dataDir(), std::move(services));
         delegate->applicationDidFinishLaunching();
         clock.advance(20000); // past the launch's own notices
         return *delegate;
@@ -217,7 +217,7 @@ TEST_F(BreaksDelegateTest, BreakNowHookStartsABreakOnlyAsALaunchArgument)
     services.urlOpener = std::make_unique<FakeUrlOpener>();
     services.notifications = std::make_unique<FakeNotifications>();
     services.loginItems = std::make_unique<FakeLoginItems>();
-    delegate = std::make_unique<AppDelegate>(std::move(services));
+    delegate = std::make_unique<AppDelegate>(dataDir(), std::move(services));
     delegate->applicationDidFinishLaunching();
     AppModel &m = delegate->model();
     ASSERT_TRUE(m.breaks().isOnBreak());

@@ -1,7 +1,7 @@
 #include "ui/controls/CopyListButton.h"
 
 #include "look/Theme.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
 #include "platform/Clock.h"
 
 #include <QClipboard>

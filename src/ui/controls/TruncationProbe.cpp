@@ -1,6 +1,6 @@
 #include "ui/controls/TruncationProbe.h"
 
-#include "planner/home/DetailHooks.h"
+#include "look/TextTruncation.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>

@@ -7,6 +7,7 @@
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "ui/controls/FlowLayout.h"
+#include "ui/controls/RemoveButton.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -94,27 +95,6 @@ QLabel *makeLabel(const QString &text, const QFont &font, const QColor &color, Q
     return label;
 }
 
-// The × of a bar chip: its whole 14-point square takes the click.
-class RemoveButton final : public QAbstractButton
-{
-public:
-    explicit RemoveButton(QWidget *parent) : QAbstractButton(parent)
-    {
-        setFocusPolicy(Qt::NoFocus);
-        setFixedSize(int(kRemoveSide), int(kRemoveSide));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal side = symbolBoxSize(kRemoveSymbol);
-        paintSymbol(p, QRectF(QRectF(rect()).center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
-                    QStringLiteral("xmark"), Theme::secondaryText());
-    }
-};
-
 // The black bar of the notch's tabs.
 class BarPanel final : public DropPanel
 {
@@ -190,7 +170,8 @@ TabChip::TabChip(NotchTab tab, bool isNew, bool isLifted, std::function<void()> 
     if (isLifted)
         setAttribute(Qt::WA_TransparentForMouseEvents);
     if (m_remove) {
-        m_removeButton = new RemoveButton(this);
+        m_removeButton = new RemoveButton(RemoveButton::Style::bare, QSize(int(kRemoveSide), int(kRemoveSide)),
+                                          kRemoveSymbol, this);
         m_removeButton->setObjectName(QStringLiteral("remove-") + tab.rawValue());
         m_removeButton->setToolTip(QStringLiteral("Hide ") + tab.title() + QStringLiteral(" from the notch"));
         m_removeButton->setAccessibleName(m_removeButton->toolTip());

@@ -20,8 +20,10 @@ int main(int argc, char **argv)
     Defaults::setLaunchArguments({QStringLiteral("-NotchDataDir"), arguments.at(1)});
 
     // From loading the store to its flush, no other process writes the data folder's files.
+    const QString dataFolder = DataDirectory::resolve();
+    DataFolderLock::lockFolder(dataFolder);
     DataFolderLock lock;
-    const QString folder = workspaceFolder(currentWorkspace().id);
+    const QString folder = workspaceFolder(dataFolder, currentWorkspace(dataFolder).id);
     if (folder.isEmpty())
         return 1;
     TodoStore todos(folder);

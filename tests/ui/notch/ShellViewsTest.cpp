@@ -148,7 +148,8 @@ TEST_F(ShellViewsTest, EachTabShowsItsPageOrItsTitleAndAPageStartsFreshWhenItCom
         {NotchTab::routines, "routinesView", nullptr},
         {NotchTab::reminders, "remindersView", nullptr},
         {NotchTab::note, "noteCard", nullptr},
-        {NotchTab::calculator, nullptr, "Calculator"},
+        {NotchTab::calculator, "calculatorView", nullptr},
+        {NotchTab::toggles, "togglesView", nullptr},
         {NotchTab::textGrab, nullptr, "Text Grab"},
     };
     for (const Case &c : cases) {

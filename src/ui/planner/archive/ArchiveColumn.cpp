@@ -3,7 +3,8 @@
 #include "look/ContinuousShapes.h"
 #include "look/ControlPainting.h"
 #include "look/Theme.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
+#include "ui/controls/ThemedText.h"
 #include "ui/controls/QuietScrollArea.h"
 #include "ui/controls/ElidedLabel.h"
 

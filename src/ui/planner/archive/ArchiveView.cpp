@@ -3,7 +3,7 @@
 #include "app/AppModel.h"
 #include "look/Theme.h"
 #include "ui/planner/archive/ArchiveColumn.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/ThemedText.h"
 #include "ui/controls/CapsuleButton.h"
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"

@@ -7,6 +7,10 @@
 #include "ui/planner/home/WeekRoutinesCard.h"
 #include "ui/planner/timers/BreakView.h"
 #include "ui/planner/timers/TimersCard.h"
+#include "ui/tools/calculator/CalculatorView.h"
+#include "ui/tools/currency/CurrencyView.h"
+#include "ui/tools/quickactions/ShortcutsView.h"
+#include "ui/tools/toggles/TogglesView.h"
 #include "ui/planner/reminders/ReminderCard.h"
 #include "ui/tools/meetings/MeetingsView.h"
 #include "store/WorkspaceData.h"
@@ -40,6 +44,10 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::routines:
     case HomeBlock::reminders:
     case HomeBlock::timers:
+    case HomeBlock::calculator:
+    case HomeBlock::currency:
+    case HomeBlock::shortcuts:
+    case HomeBlock::toggles:
     case HomeBlock::breaks:
     case HomeBlock::meetings:
         return true;
@@ -101,6 +109,18 @@ void HomeBlockView::build()
         card = timers;
         break;
     }
+    case HomeBlock::calculator:
+        card = new CalculatorView(m_model.calculator(), true, this);
+        break;
+    case HomeBlock::currency:
+        card = new CurrencyView(m_model.currency(), true, this);
+        break;
+    case HomeBlock::shortcuts:
+        card = new ShortcutsView(m_model, true, this);
+        break;
+    case HomeBlock::toggles:
+        card = new TogglesView(m_model.toggles(), true, this);
+        break;
     case HomeBlock::breaks:
         card = new BreakView(m_model.breaks(), true, this);
         break;

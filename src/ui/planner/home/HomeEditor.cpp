@@ -7,8 +7,11 @@
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "ui/controls/FlowLayout.h"
+#include "ui/controls/RemoveButton.h"
 #include "ui/planner/home/HomeBlockView.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/Retire.h"
+#include "ui/controls/SymbolButton.h"
+#include "ui/controls/ThemedText.h"
 #include "ui/planner/home/TodoCard.h"
 
 #include <QApplication>
@@ -89,34 +92,6 @@ protected:
     }
 };
 
-// The remove button of a filled slot: a cross on a black circle with a bright rim.
-class RemoveButton final : public QAbstractButton
-{
-public:
-    explicit RemoveButton(QWidget *parent)
-        : QAbstractButton(parent)
-    {
-        setFixedSize(kRemoveFrame);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF circle(rect());
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        painter.drawEllipse(circle);
-        painter.setPen(QPen(Theme::brightRim().brush(circle), 0.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(circle.adjusted(0.25, 0.25, -0.25, -0.25));
-        drawHomeSymbol(painter, circle, QStringLiteral("xmark"), kRemoveSymbol, Theme::text());
-    }
-};
-
 // A filled slot: the dimmed card, its outline, the centred label and the remove button.
 class EditableBlock final : public QWidget
 {
@@ -141,7 +116,7 @@ public:
         } else {
             layout->addStretch(1);
         }
-        m_remove = new RemoveButton(this);
+        m_remove = new RemoveButton(RemoveButton::Style::onDisc, kRemoveFrame, kRemoveSymbol, this);
         m_remove->setObjectName(QStringLiteral("removeSlot") + QString::number(index));
         m_remove->setToolTip(QStringLiteral("Take ") + block.title() + QStringLiteral(" off Home"));
         QObject::connect(m_remove, &QAbstractButton::clicked, this, std::move(remove));

@@ -3,7 +3,7 @@
 #include "app/AppModel.h"
 #include "look/Theme.h"
 #include "ui/planner/home/HomeBlockView.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/ThemedText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

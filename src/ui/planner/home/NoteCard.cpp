@@ -3,7 +3,7 @@
 #include "app/AppModel.h"
 #include "look/ControlPainting.h"
 #include "look/Theme.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
 #include "store/NoteStore.h"
 #include "store/WorkspaceData.h"
 

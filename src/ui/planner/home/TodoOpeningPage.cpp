@@ -1,7 +1,7 @@
 #include "ui/planner/home/TodoOpeningPage.h"
 
 #include "app/AppModel.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/Retire.h"
 #include "ui/planner/home/TodoCard.h"
 #include "ui/planner/home/TodoDetail.h"
 #include "store/WorkspaceData.h"

@@ -1,7 +1,8 @@
 #include "ui/planner/reminders/CountdownRow.h"
 
 #include "look/Theme.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
+#include "ui/controls/ThemedText.h"
 #include "ui/controls/ElidedLabel.h"
 #include "platform/Clock.h"
 #include "store/CountdownStore.h"

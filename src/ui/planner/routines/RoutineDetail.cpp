@@ -2,7 +2,8 @@
 
 #include "look/ControlPainting.h"
 #include "look/Theme.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
+#include "ui/controls/ThemedText.h"
 #include "ui/controls/CapsuleButton.h"
 #include "ui/controls/RowCard.h"
 #include "store/RoutineStore.h"

@@ -14,6 +14,7 @@
 #include "ui/controls/HintText.h"
 #include "ui/controls/InputFrame.h"
 #include "ui/controls/RowCard.h"
+#include "ui/controls/SymbolButton.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "store/TimerStore.h"
@@ -159,46 +160,6 @@ private:
     QColor m_colour = Theme::secondaryText();
 };
 
-// A plain symbol button whose whole frame takes clicks.
-class SymbolButton final : public QAbstractButton
-{
-public:
-    SymbolButton(const QString &name, double size, QSize frame, QWidget *parent = nullptr)
-        : QAbstractButton(parent)
-        , m_size(size)
-    {
-        setObjectName(name);
-        setFixedSize(frame);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    void setLook(const QString &symbol, const QColor &colour)
-    {
-        if (symbol == m_symbol && colour == m_colour)
-            return;
-        m_symbol = symbol;
-        m_colour = colour;
-        update();
-    }
-    QString symbol() const { return m_symbol; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double side = symbolBoxSize(m_size);
-        const QRectF box(width() / 2.0 - side / 2, height() / 2.0 - side / 2, side, side);
-        paintSymbol(painter, box, m_symbol, isDown() ? m_colour.lighter(130) : m_colour);
-    }
-
-private:
-    double m_size;
-    QString m_symbol;
-    QColor m_colour;
-};
-
 // Keeps digits readable over the wave: pads its content and, while active, lays a dark capsule
 // behind it.
 class OnDigits final : public QWidget
@@ -306,10 +267,10 @@ public:
         , m_timer(timer)
         , m_left(new OnDigits(kOnDigitsSpacingLeft))
         , m_right(new OnDigits(kOnDigitsSpacingRight))
-        , m_toggle(new SymbolButton(QStringLiteral("pauseTimer"), kToggleSize, QSize(kToggleFrame, kToggleFrame)))
+        , m_toggle(new SymbolButton(QString(), kToggleSize, QSize(kToggleFrame, kToggleFrame)))
         , m_title(new ElidedLabel)
         , m_time(new TimeText)
-        , m_remove(new SymbolButton(QStringLiteral("removeTimer"), kRemoveSize, kRemoveFrame))
+        , m_remove(new SymbolButton(QStringLiteral("xmark"), kRemoveSize, kRemoveFrame))
         , m_waveTicker(new FrameTicker(this, kWaveFramesPerSecond))
     {
         setObjectName(QStringLiteral("timerRow"));
@@ -318,7 +279,10 @@ public:
         m_left->layout()->addWidget(m_title, 1);
         m_right->layout()->addWidget(m_time);
         m_right->layout()->addWidget(m_remove);
-        m_remove->setLook(QStringLiteral("xmark"), Theme::secondaryText());
+        for (SymbolButton *button : {m_toggle, m_remove})
+            button->setBrightensWhenDown(true);
+        m_toggle->setObjectName(QStringLiteral("pauseTimer"));
+        m_remove->setObjectName(QStringLiteral("removeTimer"));
         m_remove->setToolTip(QStringLiteral("Stop and remove"));
         m_remove->hide();
         contentLayout()->setSpacing(0);
@@ -363,7 +327,8 @@ public:
         setBorder(wave ? amberAt(kWaveBorderOpacity) : Theme::hairline());
         m_left->setActive(wave);
         m_right->setActive(wave);
-        m_toggle->setLook(text.toggleSymbol, m_timer.isRunning() ? Theme::accent() : Theme::secondaryText());
+        m_toggle->setSymbol(text.toggleSymbol);
+        m_toggle->setColor(m_timer.isRunning() ? Theme::accent() : Theme::secondaryText());
         m_toggle->setToolTip(text.toggleHelp);
         m_title->setText(text.title);
         m_title->setColor(text.titleIsFallback ? Theme::secondaryText() : Theme::text());

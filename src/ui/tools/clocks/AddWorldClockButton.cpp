@@ -2,7 +2,7 @@
 
 #include "look/Theme.h"
 #include "tools/clocks/WorldClocks.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
 #include "ui/controls/ViewAnchor.h"
 
 #include <QMenu>

@@ -3,7 +3,8 @@
 #include "look/ControlPainting.h"
 #include "look/Theme.h"
 #include "planner/home/DayLines.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/ThemedText.h"
+#include "ui/controls/Retire.h"
 #include "ui/controls/QuietScrollArea.h"
 #include "ui/controls/ViewAnchor.h"
 

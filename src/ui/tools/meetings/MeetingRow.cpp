@@ -3,7 +3,7 @@
 #include "look/ContinuousShapes.h"
 #include "look/Theme.h"
 #include "planner/home/DayLines.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/ThemedText.h"
 
 #include <QPainter>
 

@@ -167,7 +167,8 @@ TEST_F(HomeEditorTest, RemoveButtonsAndTheEmptySlotsMenu)
     QStringList offered;
     for (QAction *action : menu->actions())
         offered.append(action->objectName());
-    EXPECT_EQ(offered, (QStringList{"today", "note", "routines", "reminders", "timers", "meetings", "breaks"}))
+    EXPECT_EQ(offered, (QStringList{"today", "note", "routines", "reminders", "timers", "meetings", "shortcuts",
+                                    "currency", "calculator", "toggles", "breaks"}))
         << "the shelf's blocks in order";
     QTest::mouseClick(slot(2), Qt::LeftButton);
     EXPECT_TRUE(menu->isVisible());

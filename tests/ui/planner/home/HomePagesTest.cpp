@@ -1,5 +1,5 @@
 #include "ui/planner/home/HomeBlockView.h"
-#include "ui/controls/HomeControls.h"
+#include "ui/controls/SymbolButton.h"
 #include "ui/planner/home/HomeView.h"
 #include "ui/planner/home/NoteCard.h"
 #include "ui/planner/home/TodoCard.h"

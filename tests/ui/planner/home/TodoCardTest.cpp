@@ -1,6 +1,6 @@
 #include "ui/planner/home/TodoCard.h"
 
-#include "planner/home/DetailHooks.h"
+#include "platform/OneShotLaunchSwitch.h"
 #include "planner/home/WeekTexts.h"
 #include "platform/Defaults.h"
 #include "store/TodoStore.h"

@@ -1,3 +1,4 @@
+#include "PrivateBus.h"
 #include "TestEnvironment.h"
 #include "XvfbDisplay.h"
 
@@ -112,9 +113,12 @@ private:
     Window m_check = 0;
 };
 
-void startChild(QProcess &child, const QString &display)
+// The child gets the private bus in `bus`: on a display with no session bus, the first bus call
+// would start a daemon for that display which outlives the test.
+void startChild(QProcess &child, const QString &display, const PrivateBus &bus)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), display);
     child.setProcessEnvironment(env);
@@ -175,8 +179,10 @@ TEST_F(XvfbOverlay, CoversTheScreenTakesTheKeysAndEscapeEndsItHandingTheFocusBac
     XSync(display, False);
     ASSERT_EQ(focusOf(display), other);
 
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
     QProcess child;
-    startChild(child, xvfb.display());
+    startChild(child, xvfb.display(), bus);
     ASSERT_TRUE(child.waitForStarted(5000));
     ChildLines lines(child);
 
@@ -245,8 +251,10 @@ TEST_F(XvfbOverlay, UnderAWindowManagerTheFocusGoesBackThroughIt)
     const Window other = mappedWindow(display, 40, 40);
     wm.activate(other);
 
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
     QProcess child;
-    startChild(child, xvfb.display());
+    startChild(child, xvfb.display(), bus);
     ASSERT_TRUE(child.waitForStarted(5000));
     ChildLines lines(child);
     lines.whileWaiting = [&] { wm.pump(); };

@@ -1,4 +1,4 @@
-#include "planner/home/DetailHooks.h"
+#include "platform/OneShotLaunchSwitch.h"
 
 #include "platform/Defaults.h"
 
@@ -29,9 +29,4 @@ bool takeOneShotLaunchSwitch(const QString &key)
 void resetOneShotLaunchSwitchesForTesting()
 {
     usedSwitches().clear();
-}
-
-bool isTextTruncated(double fullHeight, double givenHeight)
-{
-    return fullHeight > givenHeight + 1.0;
 }

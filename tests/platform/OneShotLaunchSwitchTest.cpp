@@ -1,6 +1,5 @@
-#include "planner/home/DetailHooks.h"
-#include "planner/home/StickyNoteRules.h"
 #include "platform/Defaults.h"
+#include "platform/OneShotLaunchSwitch.h"
 
 #include "TestEnvironment.h"
 
@@ -8,7 +7,7 @@
 
 namespace {
 
-class DetailHooksTest : public DataFolderTest
+class OneShotLaunchSwitchTest : public DataFolderTest
 {
 protected:
     void SetUp() override
@@ -28,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(DetailHooksTest, TheLaunchSwitchOpensOnceAndIsWrittenFalseFirst)
+TEST_F(OneShotLaunchSwitchTest, TheLaunchSwitchOpensOnceAndIsWrittenFalseFirst)
 {
     setLaunchArguments({"-NotchOpenFirstLongTodo", "YES"});
     EXPECT_TRUE(takeOneShotLaunchSwitch("NotchOpenFirstLongTodo"));
@@ -40,41 +39,13 @@ TEST_F(DetailHooksTest, TheLaunchSwitchOpensOnceAndIsWrittenFalseFirst)
         EXPECT_FALSE(takeOneShotLaunchSwitch("NotchOpenFirstLongTodo")) << "closing the detail opens nothing again";
 }
 
-TEST_F(DetailHooksTest, OnlyALaunchArgumentCounts)
+TEST_F(OneShotLaunchSwitchTest, OnlyALaunchArgumentCounts)
 {
     Defaults::standard().setBoolean("NotchOpenFirstLongTodo", true);
     EXPECT_FALSE(takeOneShotLaunchSwitch("NotchOpenFirstLongTodo")) << "a value left in the settings file";
     EXPECT_FALSE(takeOneShotLaunchSwitch("NotchOpenFirstLongRoutine")) << "absent";
     setLaunchArguments({"-NotchOpenFirstLongTodo", "0"});
     EXPECT_FALSE(takeOneShotLaunchSwitch("NotchOpenFirstLongTodo"));
-}
-
-TEST(TruncationDecision, OnePointOfSlack)
-{
-    struct Case
-    {
-        double full;
-        double given;
-        bool truncated;
-    };
-    const Case cases[] = {{16, 16, false}, {17, 16, false}, {17.01, 16, true}, {32, 16, true}, {0, 16, false}, {10, 16, false}};
-    for (const Case &c : cases)
-        EXPECT_EQ(isTextTruncated(c.full, c.given), c.truncated) << c.full << " in " << c.given;
-}
-
-TEST(StickyNoteRules, TitleFirstFrameAndSavedFrames)
-{
-    EXPECT_EQ(stickyNoteTitle(1, "Work"), "Quick Note");
-    EXPECT_EQ(stickyNoteTitle(0, ""), "Quick Note");
-    EXPECT_EQ(stickyNoteTitle(2, "Work"), QString::fromUtf8("Quick Note \u00B7 Work"));
-
-    EXPECT_EQ(stickyNoteFirstFrame(QRect(0, 30, 1920, 1050)), QRect(1920 - 280 - 24, 30 + 24, 280, 220));
-
-    const QRect frame(100, 200, 300, 240);
-    EXPECT_EQ(parseStickyNoteFrame(stickyNoteFrameText(frame)), frame);
-    EXPECT_EQ(parseStickyNoteFrame("-50 10 200 120"), QRect(-50, 10, 200, 120));
-    for (const char *bad : {"", "1 2 3", "a b c d", "0 0 199 300", "0 0 300 119", "1 2 300 200 5"})
-        EXPECT_EQ(parseStickyNoteFrame(bad), std::nullopt) << bad;
 }
 
 } // namespace

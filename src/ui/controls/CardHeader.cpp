@@ -1,0 +1,45 @@
+#include "ui/controls/CardHeader.h"
+
+#include "look/Theme.h"
+#include "ui/controls/ThemedText.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kHeaderPadding = 4;
+constexpr int kHeaderSpacing = 6;
+constexpr int kCopyGap = 4; // the copy button sits 24 pt left of the count's leading edge
+
+} // namespace
+
+HomeCardHeader addHomeCardHeader(QVBoxLayout *card, const QString &title, const QString &subtitleName,
+                                 QWidget *parent)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(kHeaderPadding, 0, kHeaderPadding, 0);
+    row->setSpacing(kHeaderSpacing);
+    row->addWidget(themedLabel(title, 12, QFont::DemiBold, Theme::text(), parent), 0, Qt::AlignBaseline);
+    QLabel *subtitle = themedLabel(QString(), 11, QFont::Normal, Theme::secondaryText(), parent);
+    subtitle->setObjectName(subtitleName);
+    row->addWidget(subtitle, 0, Qt::AlignBaseline);
+    row->addStretch(1);
+    card->addLayout(row);
+    return {row, subtitle};
+}
+
+QLabel *addCopyAndCount(QHBoxLayout *row, QWidget *copy, const QString &countName, QWidget *parent)
+{
+    auto *count = new QLabel(parent);
+    count->setObjectName(countName);
+    count->setFont(monospacedDigitsFont(11, QFont::Medium));
+    setLabelColor(count, Theme::secondaryText());
+    auto *counted = new QHBoxLayout;
+    counted->setSpacing(kCopyGap);
+    counted->addWidget(copy, 0, Qt::AlignVCenter);
+    counted->addWidget(count, 0, Qt::AlignVCenter);
+    row->addLayout(counted);
+    return count;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+// The top row of a Home card, added to the card's layout: the title, a smaller second text
+// beside it (`subtitle`, named `subtitleName`) and a stretch. What is added to `row` afterwards
+// sits at its right end.
+struct HomeCardHeader
+{
+    QHBoxLayout *row;
+    QLabel *subtitle;
+};
+HomeCardHeader addHomeCardHeader(QVBoxLayout *card, const QString &title, const QString &subtitleName,
+                                 QWidget *parent);
+// A card's copy button and, after it, a count in tabular digits (answered, named `countName`),
+// together at the right end of a header row.
+QLabel *addCopyAndCount(QHBoxLayout *row, QWidget *copy, const QString &countName, QWidget *parent);

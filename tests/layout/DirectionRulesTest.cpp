@@ -1,0 +1,105 @@
+#include "IncludeRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct RuleCase
+{
+    const char *name;
+    DirectionRule rule;
+    // What the small tree below breaks of this rule, in file order.
+    QStringList expected;
+};
+
+void PrintTo(const RuleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const QSet<QString> &widgetHeaders()
+{
+    static const QSet<QString> names = widgetHeaderNames(QStringLiteral(OMBREL_QT_WIDGETS_INCLUDE_DIR));
+    return names;
+}
+
+// A small tree with one break of each rule (two for the engines: direct and through app/) among
+// includes the rules allow: the entry and ui/ reaching ui/ and Widgets, a planner page on
+// AppModel, an engine's own header, a header cycle, a generated .moc.
+const std::pair<const char *, const char *> kTree[] = {
+    {"main.cpp", "#include \"ui/AppEntry.h\"\n#include <QCoreApplication>\n"},
+    {"ui/AppEntry.h", "#include <QWidget>\n#include \"app/AppModel.h\"\n#include \"controls/SymbolButton.h\"\n"},
+    {"ui/controls/SymbolButton.h", "#include <QtWidgets/QAbstractButton>\n"},
+    {"app/AppModel.h", "#include \"store/TodoStore.h\"\n"},
+    {"app/Features.h", "#include \"AppModel.h\"\n"},
+    {"app/Settings.h", "#include <QObject>\n#include <QLabel>\n"},
+    {"app/Settings.cpp", "#include \"app/Settings.h\"\n  #  include \"ui/controls/SymbolButton.h\"\n"},
+    {"planner/Home.h", "#include \"app/AppModel.h\"\n"},
+    {"planner/timers/BreakTimer.h", "#include \"app/AppModel.h\"\n"},
+    {"planner/timers/BreakTimer.cpp", "#include \"BreakTimer.h\"\n#include \"BreakTimer.moc\"\n"},
+    {"tools/tray/TrayEngine.h", "#include \"platform/Log.h\"\n#include \"look/Theme.h\"\n"},
+    {"tools/tray/TrayEngine.cpp", "#include \"TrayEngine.h\"\n#include \"app/Features.h\"\n"},
+    {"look/Theme.h", "#include <QColor>\n#include \"look/Shapes.h\"\n"},
+    {"look/Shapes.h", "#include \"Theme.h\"\n"},
+    {"platform/Log.h", "#include <QString>\n"},
+    {"platform/Log.cpp", "#include \"platform/Log.h\"\n#include \"store/DataFiles.h\"\n"},
+    {"store/DataFiles.h", "#include \"platform/Log.h\"\n#include \"DataFiles.h\"\n"},
+    {"store/TodoStore.h", "#include \"store/DataFiles.h\"\n#include \"look/Theme.h\"\n"},
+};
+
+const RuleCase kRules[] = {
+    {"WidgetsOnlyInUi", DirectionRule::WidgetsOnlyInUi,
+     {QStringLiteral("src/app/Settings.h:2: #include <QLabel>: Qt Widgets headers belong under ui/")}},
+    {"UiOnlyFromEntry", DirectionRule::UiOnlyFromEntry,
+     {QStringLiteral("src/app/Settings.cpp:2: #  include \"ui/controls/SymbolButton.h\": only the entry (main.cpp) "
+                     "includes ui/ from outside ui/")}},
+    {"EnginesWithoutAppModel", DirectionRule::EnginesWithoutAppModel,
+     {QStringLiteral("src/planner/timers/BreakTimer.h:1: #include \"app/AppModel.h\": engines never include "
+                     "app/AppModel.h"),
+      QStringLiteral("src/tools/tray/TrayEngine.cpp:2: #include \"app/Features.h\": leads to app/AppModel.h, which "
+                     "engines never include")}},
+    {"PlatformIncludesNothing", DirectionRule::PlatformIncludesNothing,
+     {QStringLiteral("src/platform/Log.cpp:2: #include \"store/DataFiles.h\": platform/ includes nothing of ours")}},
+    {"StoreOnlyOnPlatform", DirectionRule::StoreOnlyOnPlatform,
+     {QStringLiteral("src/store/TodoStore.h:2: #include \"look/Theme.h\": store/ includes only platform/")}},
+};
+
+class DirectionRulesTest : public ::testing::TestWithParam<RuleCase>
+{
+};
+
+TEST_P(DirectionRulesTest, HoldInTheSourceTree)
+{
+    ASSERT_TRUE(widgetHeaders().contains(QStringLiteral("QWidget"))) << OMBREL_QT_WIDGETS_INCLUDE_DIR;
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral(OMBREL_SOURCE_DIR "/main.cpp"))) << OMBREL_SOURCE_DIR;
+    const QList<DirectionViolation> found = findViolations(QStringLiteral(OMBREL_SOURCE_DIR), GetParam().rule,
+                                                           widgetHeaders());
+    EXPECT_TRUE(found.isEmpty()) << texts(found).join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(DirectionRulesTest, NameTheFileAndLineOfEachBreak)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.filePath(QStringLiteral("src"));
+    for (const auto &[name, text] : kTree) {
+        const QString path = root + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
+        file.write(text);
+    }
+    EXPECT_EQ(texts(findViolations(root, GetParam().rule, widgetHeaders())), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, DirectionRulesTest, ::testing::ValuesIn(kRules),
+                         [](const ::testing::TestParamInfo<RuleCase> &info) { return std::string(info.param.name); });
+
+} // namespace
