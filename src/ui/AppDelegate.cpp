@@ -8,6 +8,7 @@
 #include "command/AIConnect.h"
 #include "ui/notch/NotchShell.h"
 #include "ui/planner/timers/BreakOverlay.h"
+#include "ui/tools/meetings/MeetingAlert.h"
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
 #include "ui/planner/home/StickyNote.h"
@@ -102,8 +103,12 @@ void AppDelegate::applicationDidFinishLaunching()
     model.breaks().isBusy = [model = QPointer<AppModel>(&model)] {
         return model && model->calendar().liveMeeting().has_value();
     };
-    if (withWindows)
+    if (withWindows) {
         m_breakOverlay = std::make_unique<BreakOverlay>(model.breaks());
+        m_meetingAlert = std::make_unique<MeetingAlert>(model);
+        if (Defaults::standard().launchSwitch(QStringLiteral("NotchMeetingAlertNow")))
+            m_meetingAlert->showNext();
+    }
     model.breaks().onFinish = [weakModel] { return weakModel && weakModel->focus().breakFinished(); };
 
     // Text grab is wired here once it exists; then the calculator's two hooks.

@@ -7,6 +7,7 @@
 #include <memory>
 
 class BreakOverlay;
+class MeetingAlert;
 class NotchShell;
 class OpenAtLogin;
 class StickyNoteController;
@@ -30,6 +31,7 @@ public:
     // The screens' covers during an eye break and the floating note; made at launch with a GUI
     // application only.
     BreakOverlay *breakOverlay() const { return m_breakOverlay.get(); }
+    MeetingAlert *meetingAlert() const { return m_meetingAlert.get(); }
     StickyNoteController *stickyNote() const { return m_stickyNote.get(); }
 
     // The launch sequence; runs once.
@@ -54,6 +56,7 @@ private:
 
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<BreakOverlay> m_breakOverlay;
+    std::unique_ptr<MeetingAlert> m_meetingAlert;
     std::unique_ptr<NotchShell> m_notch;
     std::unique_ptr<StickyNoteController> m_stickyNote;
     std::unique_ptr<OpenAtLogin> m_openAtLogin;
