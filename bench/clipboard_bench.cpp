@@ -37,7 +37,9 @@ QList<ClipItem> makeClips()
 
 QString dataFolder()
 {
-    return DataDirectory::path();
+    // The bench sets its own folder as a launch pair before the first call.
+    static const QString folder = DataDirectory::resolve();
+    return folder;
 }
 
 void BM_LoadClipboard(benchmark::State &state)

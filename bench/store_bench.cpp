@@ -3,6 +3,8 @@
 #include "store/DataFiles.h"
 #include "store/TodoStore.h"
 
+#include "BenchHome.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -60,15 +62,8 @@ BENCHMARK(BM_TodoStoreSave)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!useBenchHome(home))
         return 1;
-    // Nothing here may touch the real home.
-    for (const char *sub : {".config", ".local/share", "runtime"})
-        QDir().mkpath(home.path() + QLatin1Char('/') + QLatin1String(sub));
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toUtf8());
 
     QCoreApplication app(argc, argv);
     const QString data = home.path() + QStringLiteral("/data");

@@ -1,6 +1,7 @@
 #include "ui/AppEntry.h"
 #include "command/ExistingUser.h"
 #include "command/NotchCommand.h"
+#include "intents/IntentsService.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "store/DataFiles.h"
@@ -35,5 +36,8 @@ int main(int argc, char **argv)
     DataFolderLock::lockFolder(dataFolder);
     markExistingUserOnboarded(dataFolder);
     migrateIntoWorkspaces(dataFolder);
+    // Serves the intents on the session bus without the app (started by bus activation).
+    if (verb == QLatin1String("intents"))
+        return runIntentsServer(dataFolder);
     return runNotchCommand(*words, dataFolder);
 }

@@ -1,7 +1,9 @@
 #include "app/AppModel.h"
 
 #include "app/Updates.h"
+#include "assistant/AgentChat.h"
 #include "command/AIConnect.h"
+#include "intents/SiriIndex.h"
 #include "planner/timers/BreakTimer.h"
 #include "tools/meetings/CalendarStore.h"
 #include "planner/timers/FocusLoop.h"
@@ -16,12 +18,21 @@
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Paths.h"
+#include "platform/Pasteboard.h"
+#include "platform/Apertium.h"
+#include "platform/FileReveal.h"
+#include "platform/FrontmostApp.h"
+#include "platform/PhoneShare.h"
 #include "platform/SessionEvents.h"
+#include "platform/SystemActivity.h"
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/WorkspaceData.h"
+#include "tools/clipboard/ClipboardHistory.h"
+#include "tools/translate/Translator.h"
+#include "team/TeamRoom.h"
 #include "tools/background/BackgroundScanner.h"
 #include "tools/calculator/Calculator.h"
 #include "tools/currency/CurrencyRates.h"
@@ -81,6 +92,12 @@ AppServices AppServices::system()
     services.loginItems = makeAutostartLoginItems(QCoreApplication::applicationFilePath());
     services.idleTime = makeSystemIdleTime();
     services.sessionEvents = makeSystemSessionEvents();
+    services.pasteboard = makeSystemPasteboard();
+    services.frontmostApp = makeSystemFrontmostApp();
+    services.fileReveal = makeSystemFileReveal(*services.urlOpener);
+    services.phoneShare = makeSystemPhoneShare();
+    services.translation = makeApertium();
+    services.systemActivity = makeSystemActivity();
     services.appLauncher = makeSystemAppLauncher();
     services.screenSaver = makeSystemScreenSaverInhibitor(QDBusConnection::sessionBus());
     services.desktopSettings = makeSystemDesktopSettings(QDBusConnection::sessionBus());
@@ -100,10 +117,15 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
 
     m_quickActions = std::make_unique<QuickActions>(m_roots.quickActions(), *m_services.urlOpener,
                                                     *m_services.appLauncher);
-    // The clipboard history comes before the currency, the pet and the translator after the
-    // calculator, as their subsystems arrive.
+    if (!m_services.pasteboard)
+        m_services.pasteboard = makeSystemPasteboard();
+    m_clipboard = std::make_unique<ClipboardHistory>(*m_services.pasteboard, m_services.frontmostApp.get(),
+                                                     m_roots.folder());
+    m_roots.addRoute(ClipboardHistory::fileName, [this] { m_clipboard->reload(); }, [this] { m_clipboard->flush(); });
     m_currency = std::make_unique<CurrencyRates>();
     m_calculator = std::make_unique<Calculator>();
+    // The pet comes between the calculator and the translator once it exists.
+    m_translator = std::make_unique<Translator>(m_services.translation.get());
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
     m_calendar = std::make_unique<CalendarStore>();
     // Text grab comes before the toggles.
@@ -111,7 +133,13 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
                                                *m_services.bluetooth);
     m_features = Feature::load();
     m_updates = std::make_unique<Updates>(*m_services.urlOpener);
-    // The agent monitor and the two chats come before the background scanner.
+    // The agent monitor joins the two chats here, before the background scanner.
+    AgentChatServices chatServices;
+    chatServices.activity = m_services.systemActivity.get();
+    m_chat = std::make_unique<AgentChat>(false, dataFolder, chatServices);
+    m_helper = std::make_unique<AgentChat>(true, dataFolder, std::move(chatServices));
+    connect(m_helper.get(), &AgentChat::replyingChanged, this, &AppModel::assistantBusyChanged);
+    connect(m_helper.get(), &AgentChat::approvalChanged, this, &AppModel::assistantBusyChanged);
     m_background = std::make_unique<BackgroundScanner>(*m_services.windowCloser);
     m_ai = std::make_unique<AIConnect>();
     m_ai->refresh();
@@ -344,8 +372,10 @@ void AppModel::dataFolderChanged(const QSet<QString> &paths)
         const auto loaded = m_spaces.find(owner->id);
         if (loaded != m_spaces.end())
             loaded->second->reload(name);
-        // A change of todos, routines, reminders or the note asks for a search reindex 3 s
-        // later once search indexing exists.
+        // The index shows these four; a burst of changes brings one rebuild.
+        if (name == TodoStore::fileName || name == RoutineStore::fileName || name == ReminderStore::fileName
+            || name == NoteStore::fileName)
+            SiriIndex::instance().schedule(3);
     }
 }
 
@@ -386,6 +416,10 @@ void AppModel::applyFeatures()
         m_calendar->start();
     else
         m_calendar->stop();
+    if (m_features.contains(Feature::clipboard))
+        m_clipboard->start();
+    else
+        m_clipboard->stop();
     if (m_features.contains(Feature::breaks))
         m_breaks->startRunning();
     else
@@ -563,13 +597,28 @@ QStringList AppModel::quitWarningLines(const QStringList &working, const QList<C
 
 QStringList AppModel::quitWarnings()
 {
-    // The names of team members at work and of the chats that still reply lead the list once
-    // the chats exist.
-    const QStringList working;
+    QStringList working;
+    for (const auto &[id, room] : m_chat->rooms()) {
+        for (const TeamMember &member : room->members()) {
+            if (room->isWorking(member.id) && !working.contains(member.name))
+                working.append(member.name);
+        }
+    }
+    if (const auto replying = m_chat->replying(); replying && *replying != ChatProvider::team) {
+        if (!working.contains(replying->title()))
+            working.append(replying->title());
+    }
+    if (m_helper->replying() && !working.contains(QStringLiteral("The Assistant")))
+        working.append(QStringLiteral("The Assistant"));
     QList<Reminder> reminders;
     if (WorkspaceData *current = currentSpace())
         reminders = current->reminders().list().items();
     return quitWarningLines(working, m_roots.timers().items(), reminders, Clock::instance().now());
+}
+
+bool AppModel::assistantBusy() const
+{
+    return m_features.contains(Feature::assistant) && (m_helper->replying() || m_helper->approval());
 }
 
 // --- Closed notch -----------------------------------------------------------------------------

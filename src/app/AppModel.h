@@ -27,11 +27,15 @@
 #include <optional>
 
 class AIConnect;
+class AgentChat;
 class AppLauncher;
 class BackgroundScanner;
 class Bluetooth;
 class BreakTimer;
 class CalendarStore;
+class ClipboardHistory;
+class TranslationEngine;
+class Translator;
 class Calculator;
 class CurrencyRates;
 class DesktopSettings;
@@ -41,11 +45,16 @@ class ScreenSaverInhibitor;
 class WindowCloser;
 class FocusLoop;
 class FolderWatcher;
+class FileReveal;
+class FrontmostApp;
 class IdleTime;
 class LoginItems;
 class Notifications;
+class Pasteboard;
+class PhoneShare;
 class ReminderAlerts;
 class SessionEvents;
+class SystemActivity;
 class Updates;
 class UrlOpener;
 class WorkspaceData;
@@ -60,6 +69,16 @@ struct AppServices final
     // What the eye breaks read: idle time at a due moment, and wake-ups. Either may be null.
     std::unique_ptr<IdleTime> idleTime;
     std::unique_ptr<SessionEvents> sessionEvents;
+    // The clipboard (null: the system's) and the frontmost app of the clipboard history.
+    std::unique_ptr<Pasteboard> pasteboard;
+    std::unique_ptr<FrontmostApp> frontmostApp;
+    // Showing files in the file manager, and the phones files can be sent to; either may be null.
+    std::unique_ptr<FileReveal> fileReveal;
+    std::unique_ptr<PhoneShare> phoneShare;
+    // Offline translation; null: the translator says it needs the apertium package.
+    std::unique_ptr<TranslationEngine> translation;
+    // Keeps the computer awake while the chats' agents work. May be null.
+    std::unique_ptr<SystemActivity> systemActivity;
     // What the tools switch and start. The model puts the system's own, on no bus, in place of
     // any left null.
     std::unique_ptr<AppLauncher> appLauncher;
@@ -118,6 +137,8 @@ public:
 
     // The stores on the data folder's root files: tray, timers, and the downloads list.
     RootStores &roots() { return m_roots; }
+    ClipboardHistory &clipboard() { return *m_clipboard; }
+    Translator &translator() { return *m_translator; }
     QuickActions &quickActions() { return *m_quickActions; }
     CurrencyRates &currency() { return *m_currency; }
     Calculator &calculator() { return *m_calculator; }
@@ -130,6 +151,11 @@ public:
     FocusLoop &focus();
     Updates &updates() { return *m_updates; }
     AIConnect &ai() { return *m_ai; }
+    // The notch's AI chat ("chat.json") and the Assistant ("assistant.json").
+    AgentChat &chat() { return *m_chat; }
+    AgentChat &helper() { return *m_helper; }
+    // The Assistant replies or waits for an approval (with its feature on).
+    bool assistantBusy() const;
     AppServices &services() { return m_services; }
 
     // Reminder and timer notifications over every workspace's reminders and the timers; built
@@ -287,6 +313,8 @@ Q_SIGNALS:
     void updateSeenChanged();
     void showsUpdateNotesChanged();
     void edgeLingeringChanged();
+    // The Assistant started or stopped replying, or an approval came or went.
+    void assistantBusyChanged();
     // Features were applied; the hands-free voice registers or drops its talk key again.
     void talkKeyChanged();
 
@@ -313,6 +341,8 @@ private:
     TabArrangement m_tabs;
     Notices m_notices;
     RootStores m_roots;
+    std::unique_ptr<ClipboardHistory> m_clipboard;
+    std::unique_ptr<Translator> m_translator;
     std::unique_ptr<QuickActions> m_quickActions;
     std::unique_ptr<CurrencyRates> m_currency;
     std::unique_ptr<Calculator> m_calculator;
@@ -323,6 +353,8 @@ private:
     std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;
     std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<AgentChat> m_chat;
+    std::unique_ptr<AgentChat> m_helper;
     std::unique_ptr<AIConnect> m_ai;
 
     NotchGeometry m_geometry;

@@ -17,7 +17,7 @@ const QSet<QString> &notchVerbs()
         QStringLiteral("timers"),    QStringLiteral("archive"),    QStringLiteral("workspace"),
         QStringLiteral("workspaces"), QStringLiteral("open"),      QStringLiteral("mcp"),
         QStringLiteral("team-mcp"),  QStringLiteral("text-grab"),  QStringLiteral("help"),
-        QStringLiteral("--help"),    QStringLiteral("-h"),
+        QStringLiteral("--help"),    QStringLiteral("-h"),         QStringLiteral("intents"),
     };
     return words;
 }

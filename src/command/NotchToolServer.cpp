@@ -73,7 +73,7 @@ bool isRunnableCall(const QStringList &words)
     if (words.isEmpty())
         return false;
     for (const QString &word : words) {
-        if (word == QLatin1String("mcp") || word == QLatin1String("team-mcp"))
+        if (word == QLatin1String("mcp") || word == QLatin1String("team-mcp") || word == QLatin1String("intents"))
             return false;
     }
     const QStringList line = QStringList{QStringLiteral("notch")} + words;

@@ -3,11 +3,9 @@
 #include "command/CommandOutput.h"
 #include "command/NotchVerbs.h"
 #include "platform/Defaults.h"
+#include "platform/StartApp.h"
 #include "store/DataFiles.h"
 #include "store/Workspace.h"
-
-#include <QCoreApplication>
-#include <QProcess>
 
 int workspaceCommand(const QString &dataFolder)
 {
@@ -30,11 +28,6 @@ int openCommand()
 {
     // Started without a command word the executable is the app; a running app takes this as a
     // reopen and shows the notch. Whatever happens, the command itself succeeded.
-    QProcess app;
-    app.setProgram(QCoreApplication::applicationFilePath());
-    app.setStandardInputFile(QProcess::nullDevice());
-    app.setStandardOutputFile(QProcess::nullDevice());
-    app.setStandardErrorFile(QProcess::nullDevice());
-    app.startDetached();
+    startAppDetached();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "notch/NotchController.h"
 
 #include "app/AppModel.h"
+#include "tools/tray/DragSourceDelegate.h"
 #include "notch/FullScreenPause.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
@@ -56,8 +57,8 @@ NotchController::Services NotchController::Services::system()
     services.hoverPaused = [windows, pause](bool games, bool fullScreen, const QRectF &screen) {
         return pause->pausedOverFullScreen(games, fullScreen, screen);
     };
-    // The tray's drag source and the chats report these once they exist.
-    services.trayDragInProgress = [] { return false; };
+    services.trayDragInProgress = [] { return DragSourceDelegate::shared().isDragging(); };
+    // The chats report these once they exist.
     services.chatHasMessages = [] { return false; };
     services.chatManagingTeam = [] { return false; };
     return services;

@@ -134,15 +134,17 @@ void removeStaleTemporaries(const QString &path)
     }
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error, bool ownerOnly)
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     // Unbuffered, so a write that fails (a full disk, a size limit) says so here; a buffered one
     // fails only in the flush at commit, which then still puts the short file in place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))) {
         if (error)
             *error = file.errorString();
+        file.cancelWriting();
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
@@ -225,7 +227,7 @@ bool keepUnreadableCopy(const QString &path, const QByteArray &bytes, const QStr
     return false;
 }
 
-bool writeDataFile(const QString &path, const QByteArray &bytes, QString *error)
+bool writeDataFile(const QString &path, const QByteArray &bytes, QString *error, bool ownerOnly)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
@@ -233,7 +235,7 @@ bool writeDataFile(const QString &path, const QByteArray &bytes, QString *error)
             *error = QStringLiteral("could not create the folder %1").arg(folder);
         return false;
     }
-    return writeFileAtomically(path, bytes, error);
+    return writeFileAtomically(path, bytes, error, ownerOnly);
 }
 
 std::optional<QByteArray> saveJSONBytes(const QByteArray &bytes, const QString &file, const QString &folder)

@@ -34,10 +34,12 @@ DataFileRead readDataFile(const QString &path);
 // Whole-file read through readDataFile; nothing when the file is missing or was not read.
 std::optional<QByteArray> readFileBytes(const QString &path);
 // Atomic replace (a temporary file in the same folder, then rename). Does not create folders.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// With `ownerOnly` the file is readable by its owner alone (0600) before any byte is written.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                         bool ownerOnly = false);
 // The same for a file of the data folder, creating its folder first when it is missing: the
 // getters of data-folder paths create nothing, the save does.
-bool writeDataFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+bool writeDataFile(const QString &path, const QByteArray &bytes, QString *error = nullptr, bool ownerOnly = false);
 // A save interrupted between writing its temporary file (<path>.XXXXXX, six letters) and the
 // rename leaves that file behind; the data files' saves remove those a minute old, which belong
 // to no save still running.

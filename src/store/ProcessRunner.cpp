@@ -114,12 +114,20 @@ void waitUntil(QProcess &process, const QDeadlineTimer &deadline)
     }
 }
 
-ProcessResult runTool(const QString &executable, const QStringList &arguments, double timeoutSeconds)
+ProcessResult runTool(const QString &executable, const QStringList &arguments, double timeoutSeconds,
+                      const ProcessOptions &options)
 {
     QProcess process;
     process.setProgram(executable);
     process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!options.environment.isEmpty())
+        process.setEnvironment(options.environment);
+    if (!options.workingFolder.isEmpty())
+        process.setWorkingDirectory(options.workingFolder);
+    if (options.outputOnly)
+        process.setStandardErrorFile(QProcess::nullDevice());
+    else
+        process.setProcessChannelMode(QProcess::MergedChannels);
     // A desktop app has nothing for a tool to read; a terminal's input is not the tool's.
     process.setStandardInputFile(QProcess::nullDevice());
     // Its own process group, so that ending it ends what it started too.
@@ -143,7 +151,8 @@ ProcessResult runTool(const QString &executable, const QStringList &arguments, d
     }
 
     waitUntil(process, deadlineAfter(timeoutSeconds));
-    if (process.state() != QProcess::NotRunning) {
+    const bool timedOut = process.state() != QProcess::NotRunning;
+    if (timedOut) {
         signalGroup(group, SIGTERM);
         const QDeadlineTimer grace(ProcessRunner::terminateGraceMs);
         waitUntil(process, grace);
@@ -164,7 +173,7 @@ ProcessResult runTool(const QString &executable, const QStringList &arguments, d
     }
 
     // For a tool ended by a signal, QProcess gives the signal number as the exit code.
-    return {process.exitCode(), QString::fromUtf8(process.readAll())};
+    return {process.exitCode(), QString::fromUtf8(process.readAll()), timedOut};
 }
 
 } // namespace
@@ -173,9 +182,15 @@ namespace ProcessRunner {
 
 QFuture<ProcessResult> run(const QString &executable, const QStringList &arguments, double timeoutSeconds)
 {
+    return run(executable, arguments, timeoutSeconds, ProcessOptions{});
+}
+
+QFuture<ProcessResult> run(const QString &executable, const QStringList &arguments, double timeoutSeconds,
+                           const ProcessOptions &options)
+{
     registerQuitRoutine();
-    return QtConcurrent::run(&toolThreads(), [executable, arguments, timeoutSeconds] {
-        return runTool(executable, arguments, timeoutSeconds);
+    return QtConcurrent::run(&toolThreads(), [executable, arguments, timeoutSeconds, options] {
+        return runTool(executable, arguments, timeoutSeconds, options);
     });
 }
 

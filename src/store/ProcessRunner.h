@@ -16,6 +16,8 @@ struct ProcessResult final
     // Standard output and standard error as the tool wrote them to one pipe, decoded as UTF-8
     // (bad bytes become U+FFFD), untrimmed. When the tool could not start: why.
     QString output;
+    // The time-out ended the tool.
+    bool timedOut = false;
 
     friend bool operator==(const ProcessResult &, const ProcessResult &) = default;
 };
@@ -29,6 +31,17 @@ struct ProcessResult final
 // the call ends, even when a background child still holds the pipe open (a tool that launches
 // something long-lived is not waited for, and that child is left running).
 // It never fails: every problem ends up in the result.
+// What a caller may change about how the tool runs.
+struct ProcessOptions final
+{
+    // The tool's whole environment ("NAME=value"); empty: the app's own.
+    QStringList environment;
+    // Empty: the app's working folder.
+    QString workingFolder;
+    // Standard error goes to the null device, so the output holds standard output only.
+    bool outputOnly = false;
+};
+
 namespace ProcessRunner {
 
 inline constexpr int terminateGraceMs = 2000;
@@ -37,6 +50,8 @@ inline constexpr int terminateGraceMs = 2000;
 // Do not chain `.then(context, ...)` with a context that may be destroyed before the tool
 // ends (Qt 6.4 does not guard it); use the overload below for that.
 QFuture<ProcessResult> run(const QString &executable, const QStringList &arguments, double timeoutSeconds);
+QFuture<ProcessResult> run(const QString &executable, const QStringList &arguments, double timeoutSeconds,
+                           const ProcessOptions &options);
 
 // For models: `done` runs on the receiver's thread (call this from that thread, usually the
 // main one), and not at all when the receiver is destroyed first. The tool still runs to its

@@ -8,7 +8,7 @@ RootStores::RootStores(const QString &dataFolder)
 {
     route(TrayStore::fileName, m_tray);
     route(QStringLiteral("quick-actions.json"), m_quickActions);
-    // The clipboard history's list takes its place here once it exists.
+    // The model routes the clipboard history's list, which needs the clipboard.
     route(TimerStore::fileName, m_timers.list());
 }
 

@@ -33,6 +33,12 @@ public:
 
     // Writes every store's pending save now, in the order the stores were routed.
     void flush();
+    // A root file whose store lives outside the data stores (the clipboard history, which needs
+    // the clipboard): routed after the others.
+    void addRoute(const QString &fileName, std::function<void()> reload, std::function<void()> flush)
+    {
+        m_routes.append(Route{fileName, std::move(reload), std::move(flush)});
+    }
     // Hands a changed root file to its store, by exact file name; false for a name no root
     // store owns.
     bool reload(const QString &fileName);

@@ -78,7 +78,7 @@ bool StoredFile::save(const std::function<QByteArray()> &encode,
     }
     QString error;
     const QByteArray bytes = encode();
-    if (!writeDataFile(path(), bytes, &error)) {
+    if (!writeDataFile(path(), bytes, &error, m_ownerOnly)) {
         m_saveError = error;
         logLine(QStringLiteral("could not save %1: %2").arg(m_file, error));
         return false;

@@ -26,6 +26,9 @@ public:
     const SaveScheduler &saver() const { return m_saver; }
     const std::optional<QByteArray> &lastDisk() const { return m_lastDisk; }
 
+    // Saves leave the file readable by its owner alone (texts a person copied).
+    void setOwnerOnly(bool on) { m_ownerOnly = on; }
+
     // The file's bytes at construction become lastDisk; they are what the store decodes
     // (nothing when the file is missing or was not read).
     std::optional<QByteArray> readInitial();
@@ -87,4 +90,5 @@ private:
     // The problem is lastDisk's bytes themselves (undecodable, no copy), not the reading.
     bool m_problemIsInBytes = false;
     QString m_saveError;
+    bool m_ownerOnly = false;
 };

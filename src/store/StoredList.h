@@ -56,6 +56,7 @@ public:
     }
 
     void flush() { m_file.saver().flushNow(); }
+    void setOwnerOnly(bool on) { m_file.setOwnerOnly(on); }
     // A save even of unchanged items, for owners whose every action writes.
     void scheduleSave() { m_file.saver().schedule(); }
     // The file behind the store: its problem and the outcome of the last save.

@@ -2,10 +2,14 @@
 
 #include "tools/calculator/Calculator.h"
 
+#include "app/AppIntentModel.h"
 #include "app/OpenAtLogin.h"
 #include "app/Updates.h"
+#include "assistant/AgentChat.h"
 #include "ui/app/WindowSnapshots.h"
 #include "command/AIConnect.h"
+#include "intents/IntentsService.h"
+#include "intents/SiriIndex.h"
 #include "ui/notch/NotchShell.h"
 #include "ui/planner/timers/BreakOverlay.h"
 #include "ui/tools/meetings/MeetingAlert.h"
@@ -15,6 +19,7 @@
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignal.h"
+#include "platform/recognition/PocketSphinxRecognizer.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/TodoStore.h"
@@ -59,12 +64,17 @@ AppDelegate::AppDelegate(const QString &dataFolder, AppServices services, QObjec
     : QObject(parent)
     , m_model(std::make_unique<AppModel>(dataFolder, std::move(services)))
 {
+    // Dictation recognizes with the installed model; only the running app takes dictation.
+    PocketSphinx::install();
 }
 
 AppDelegate::~AppDelegate()
 {
     if (AppModel::running() == m_model.get())
         AppModel::setRunning(nullptr);
+    m_intents.reset();
+    if (runningModel() == m_intentModel)
+        setRunningModel({});
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -75,8 +85,17 @@ void AppDelegate::applicationDidFinishLaunching()
     AppModel &model = *m_model;
 
     AppModel::setRunning(&model);
-    // Search indexing is scheduled here, and the agent session watchers start, once they exist;
-    // leftover media-helper processes are ended next.
+    m_intentModel = std::make_shared<AppIntentModel>(model);
+    setRunningModel(m_intentModel);
+    // The desktop's search and scripts reach the app from now on; a headless service hands the
+    // name over. Without a session bus there is simply no service.
+    m_intents = std::make_unique<IntentsService>(QDBusConnection::sessionBus(), IntentsService::Mode::App, model.dataFolder());
+    QString busError;
+    if (!m_intents->start(&busError))
+        logLine(QStringLiteral("intents are not served: ") + busError);
+    SiriIndex::instance().schedule(10);
+    // The agent session watchers start here once they exist; leftover media-helper processes
+    // are ended next.
     installTerminationHandler();
 
     QPointer<AppDelegate> self(this);
@@ -96,8 +115,8 @@ void AppDelegate::applicationDidFinishLaunching()
             weakModel->notices().showToast(text, Notice::Tone::normal, 8);
     };
 
-    // The chats' approval and reply alerts, the screen tools' notice and hands-free voice are
-    // wired here as those subsystems arrive.
+    wireChatAlerts();
+    // The screen tools' notice and hands-free voice are wired here as those subsystems arrive.
 
     // A live meeting (the closed notch's meeting mark) holds a break back.
     model.breaks().isBusy = [model = QPointer<AppModel>(&model)] {
@@ -219,12 +238,56 @@ void AppDelegate::applicationWillTerminate()
         return;
     m_flushed = true;
     m_model->saveAll();
-    // Then the media helper ends and both chats stop, once they exist.
+    // The media helper ends here once it exists; then both chats stop their agents.
+    m_model->chat().stopAll();
+    m_model->helper().stopAll();
+}
+
+void AppDelegate::wireChatAlerts()
+{
+    AppModel &model = *m_model;
+    QPointer<AppModel> weakModel(&model);
+    auto post = [weakModel](const QString &text, const QString &symbol) {
+        if (weakModel && !weakModel->isExpanded())
+            weakModel->notices().postAlert(text, symbol);
+    };
+    const QString hand = QStringLiteral("hand.raised.fill");
+    const QString bubble = QStringLiteral("bubble.left.fill");
+    model.chat().onApproval = [post, hand](ChatProvider provider) {
+        const QString name = provider == ChatProvider::team ? QStringLiteral("Claude") : provider.title();
+        post(name + QStringLiteral(" needs your OK \u00B7 open the notch"), hand);
+    };
+    model.helper().onApproval = [post, hand](ChatProvider) {
+        post(QStringLiteral("The Assistant needs your OK \u00B7 open the notch"), hand);
+    };
+    model.helper().onReply = [post, bubble](ChatProvider) {
+        post(QStringLiteral("The Assistant is done \u00B7 open the notch"), bubble);
+    };
+    // Once nothing waits in either chat, the "needs your OK" alerts go.
+    auto watch = [weakModel, hand] {
+        if (!weakModel || weakModel->chat().needsApproval() || weakModel->helper().needsApproval())
+            return;
+        weakModel->notices().removeAlerts([hand](const Notice &notice) { return notice.symbol == hand; });
+    };
+    connect(&model.chat(), &AgentChat::approvalChanged, this, watch);
+    connect(&model.helper(), &AgentChat::approvalChanged, this, watch);
+    model.chat().onReply = [post, bubble](ChatProvider provider) {
+        if (provider == ChatProvider::team)
+            post(QStringLiteral("Claude and Codex are done \u00B7 open the notch"), bubble);
+        else
+            post(provider.title() + QStringLiteral(" replied \u00B7 open the notch"), bubble);
+    };
+}
+
+void AppDelegate::adoptTerminationSignal(std::unique_ptr<TerminationSignal> source)
+{
+    m_signalSource = std::move(source);
 }
 
 void AppDelegate::installTerminationHandler()
 {
-    m_signalSource = std::make_unique<TerminationSignal>();
+    if (!m_signalSource)
+        m_signalSource = std::make_unique<TerminationSignal>();
     QPointer<AppDelegate> self(this);
     connect(m_signalSource.get(), &TerminationSignal::received, this, [self] {
         if (!self)

@@ -6,8 +6,10 @@
 
 #include <memory>
 
+class AppIntentModel;
 class BreakOverlay;
 class MeetingAlert;
+class IntentsService;
 class NotchShell;
 class OpenAtLogin;
 class StickyNoteController;
@@ -36,6 +38,9 @@ public:
 
     // The launch sequence; runs once.
     void applicationDidFinishLaunching();
+    // The entry catches the termination signal before it listens for other starts; the
+    // delegate then answers it (a signal that came in between waits in its pipe).
+    void adoptTerminationSignal(std::unique_ptr<TerminationSignal> source);
     // Another start of the app asked this one to come forward.
     void applicationShouldHandleReopen();
     // Every pending save written, the helpers and agents stopped. Runs once, whichever of quit
@@ -53,8 +58,12 @@ private:
     void installTerminationHandler();
     void updateFound(const QString &version);
     void runLateHooks();
+    // The chats' approval and reply alerts, and their removal once nothing waits.
+    void wireChatAlerts();
 
     std::unique_ptr<AppModel> m_model;
+    std::shared_ptr<AppIntentModel> m_intentModel;
+    std::unique_ptr<IntentsService> m_intents;
     std::unique_ptr<BreakOverlay> m_breakOverlay;
     std::unique_ptr<MeetingAlert> m_meetingAlert;
     std::unique_ptr<NotchShell> m_notch;

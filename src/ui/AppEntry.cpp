@@ -7,6 +7,7 @@
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignal.h"
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
 #include "store/Workspace.h"
@@ -59,13 +60,22 @@ int runApp(int argc, char **argv)
     // The notch lives on without any window open.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Caught before other starts can find this one, so a signal that follows at once still
+    // writes what is pending.
+    auto termination = std::make_unique<TerminationSignal>();
+    bool terminatedEarly = false;
+    const QMetaObject::Connection early = QObject::connect(
+        termination.get(), &TerminationSignal::received, &application, [&terminatedEarly] {
+            terminatedEarly = true;
+            QCoreApplication::exit(0);
+        });
     QString error;
     if (!instance.listen(&error))
         logLine(QStringLiteral("could not listen for other starts of the app: ") + error);
 
     if (!MoveGate::isInApplications(MoveGate::realBundlePath())) {
         const std::unique_ptr<UrlOpener> opener = makeSystemUrlOpener();
-        if (askToMove(*opener))
+        if (askToMove(*opener) || terminatedEarly)
             return 0;
     }
 
@@ -75,6 +85,8 @@ int runApp(int argc, char **argv)
     markExistingUserOnboarded(dataFolder);
     migrateIntoWorkspaces(dataFolder);
     AppDelegate delegate(dataFolder, AppServices::system());
+    QObject::disconnect(early);
+    delegate.adoptTerminationSignal(std::move(termination));
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      &AppDelegate::applicationShouldHandleReopen);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,

@@ -7,6 +7,11 @@
 #include "ui/planner/home/TodosPage.h"
 #include "ui/planner/reminders/RemindersView.h"
 #include "ui/planner/routines/RoutinesView.h"
+#include "ui/tools/clipboard/ClipboardView.h"
+#include "ui/tools/translate/TranslateView.h"
+#include "ui/tools/tray/DownloadsView.h"
+#include "ui/tools/tray/TrayView.h"
+#include "store/DownloadsStore.h"
 #include "ui/tools/calculator/CalculatorView.h"
 #include "ui/tools/currency/CurrencyView.h"
 #include "ui/tools/quickactions/ShortcutsView.h"
@@ -44,6 +49,10 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::reminders:
     case NotchTab::note:
     case NotchTab::todos:
+    case NotchTab::clipboard:
+    case NotchTab::tray:
+    case NotchTab::downloads:
+    case NotchTab::translate:
     case NotchTab::calculator:
     case NotchTab::currency:
     case NotchTab::shortcuts:
@@ -77,6 +86,19 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
     case NotchTab::reminders:
         if (space)
             page = new RemindersView(space->reminders(), space->countdowns(), model.roots().timers(), &model.focus(), parent);
+        break;
+    case NotchTab::clipboard:
+        page = new ClipboardView(model.clipboard(), false, parent);
+        break;
+    case NotchTab::translate:
+        page = new TranslateView(model.translator(), false, parent);
+        break;
+    case NotchTab::tray:
+        page = new TrayView(model, parent);
+        break;
+    case NotchTab::downloads:
+        page = new DownloadsView(model.roots().downloads(), 2, model.services().urlOpener.get(),
+                                 model.services().fileReveal.get(), parent);
         break;
     case NotchTab::calculator:
         page = new CalculatorView(model.calculator(), false, parent);

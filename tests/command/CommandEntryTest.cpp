@@ -50,12 +50,12 @@ TEST(NotchCommandWords, FindsTheCommandWordAfterOptionPairs)
         EXPECT_SAME(notchCommandWords(c.arguments), c.words) << c.arguments.join(' ').toStdString();
 }
 
-TEST(NotchCommandWords, KnowsExactlyTheTwentyThreeWords)
+TEST(NotchCommandWords, KnowsExactlyTheTwentyFourWords)
 {
-    EXPECT_SAME(notchVerbs().size(), 23);
+    EXPECT_SAME(notchVerbs().size(), 24);
     for (const char *word : {"show", "todo", "todos", "note", "tray", "routine", "routines", "reminder",
                              "reminders", "countdown", "countdowns", "timer", "timers", "archive", "workspace",
-                             "workspaces", "open", "mcp", "team-mcp", "text-grab", "help", "--help", "-h"})
+                             "workspaces", "open", "mcp", "team-mcp", "text-grab", "help", "--help", "-h", "intents"})
         EXPECT_TRUE(notchVerbs().contains(QString::fromLatin1(word))) << word;
 }
 

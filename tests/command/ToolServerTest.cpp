@@ -298,6 +298,9 @@ TEST_F(ToolServerTest, BadCallsAreRefusedAsToolResults)
         callParams({"mcp"}),
         callParams({"todo", "add", "team-mcp"}),
         callParams({"team-mcp", "/tmp/inbox"}),
+        // The bus service would outlive the call.
+        callParams({"intents"}),
+        callParams({"todo", "add", "intents"}),
         // Option pairs alone would start the app from the server.
         callParams({"-workspace", "Personal"}),
         callParams({"-NotchDataDir"}),

@@ -1,5 +1,7 @@
 #include "store/ProcessRunner.h"
 
+#include <QDir>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
@@ -130,7 +132,7 @@ TEST_F(ProcessRunnerTest, ATimeOutEndsTheToolAndWhatItStartedAndKeepsWhatWasPrin
     const QString pidFile = path(QStringLiteral("child.pid"));
     const ProcessResult result = runShell(
         QStringLiteral("echo before; sleep 120 & echo $! > \"$1\"; wait; echo after"), 0.5, {pidFile});
-    EXPECT_EQ(result, (ProcessResult{SIGTERM, QStringLiteral("before\n")}));
+    EXPECT_EQ(result, (ProcessResult{SIGTERM, QStringLiteral("before\n"), true}));
     const qint64 child = leftover(readPid(pidFile));
     ASSERT_GT(child, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !isAlive(child); }, kHangMs));
@@ -143,7 +145,7 @@ TEST_F(ProcessRunnerTest, AToolThatIgnoresTerminateIsKilledAfterTheGrace)
     const ProcessResult result = runShell(
         QStringLiteral("trap '' TERM; echo started; sleep 120 & echo $! > \"$1\"; wait; wait; echo survived"), 0.5,
         {pidFile});
-    EXPECT_EQ(result, (ProcessResult{SIGKILL, QStringLiteral("started\n")}));
+    EXPECT_EQ(result, (ProcessResult{SIGKILL, QStringLiteral("started\n"), true}));
     const qint64 child = leftover(readPid(pidFile));
     ASSERT_GT(child, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !isAlive(child); }, kHangMs));
@@ -154,7 +156,7 @@ TEST_F(ProcessRunnerTest, AChildThatIgnoresTerminateIsKilledWhenTheToolObeyed)
     const QString pidFile = path(QStringLiteral("child.pid"));
     const ProcessResult result = runShell(
         QStringLiteral("(trap '' TERM; exec sleep 120) & echo $! > \"$1\"; echo waiting; wait"), 0.5, {pidFile});
-    EXPECT_EQ(result, (ProcessResult{SIGTERM, QStringLiteral("waiting\n")}));
+    EXPECT_EQ(result, (ProcessResult{SIGTERM, QStringLiteral("waiting\n"), true}));
     const qint64 child = leftover(readPid(pidFile));
     ASSERT_GT(child, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !isAlive(child); }, kHangMs));
@@ -220,6 +222,19 @@ TEST_F(ProcessRunnerTest, QuittingTheApplicationEndsRunningToolsAndWhatTheyStart
             EXPECT_TRUE(QTest::qWaitFor([&] { return !isAlive(started); }, kHangMs)) << mode.toStdString() << " " << started;
         }
     }
+}
+
+TEST(ProcessRunnerOptionsTest, TheToolGetsTheGivenEnvironmentAndFolderAndCanLeaveItsErrorsOut)
+{
+    ProcessOptions options;
+    options.environment = {QStringLiteral("ONLY=given"), QStringLiteral("PATH=/usr/bin:/bin")};
+    options.workingFolder = QDir::rootPath();
+    options.outputOnly = true;
+    const ProcessResult result = ProcessRunner::run(QStringLiteral("/bin/sh"),
+                                                    {QStringLiteral("-c"), QStringLiteral("echo $ONLY $HOME; pwd; echo oops >&2")},
+                                                    10, options)
+                                     .result();
+    EXPECT_EQ(result, (ProcessResult{0, QStringLiteral("given\n/\n")}));
 }
 
 } // namespace

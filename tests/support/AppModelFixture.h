@@ -7,6 +7,7 @@
 #include "FakeLoginItems.h"
 #include "FakeNotifications.h"
 #include "FakeSessionEvents.h"
+#include "FakeSystemActivity.h"
 #include "FakeToggleServices.h"
 #include "FakeUrlOpener.h"
 #include "TestEnvironment.h"
@@ -43,6 +44,9 @@ protected:
         sessionEvents = session.get();
         services.idleTime = std::move(idle);
         services.sessionEvents = std::move(session);
+        auto activity = std::make_unique<FakeSystemActivity>();
+        systemActivity = activity.get();
+        services.systemActivity = std::move(activity);
         auto launcher = std::make_unique<FakeAppLauncher>();
         auto inhibit = std::make_unique<FakeInhibitor>();
         auto desktop = std::make_unique<FakeDesktopSettings>();
@@ -65,6 +69,7 @@ protected:
     FakeLoginItems *loginItems = nullptr;
     FakeIdleTime *idleTime = nullptr;
     FakeSessionEvents *sessionEvents = nullptr;
+    FakeSystemActivity *systemActivity = nullptr;
     FakeAppLauncher *appLauncher = nullptr;
     FakeInhibitor *inhibitor = nullptr;
     FakeDesktopSettings *desktopSettings = nullptr;

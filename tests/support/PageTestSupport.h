@@ -4,6 +4,8 @@
 #include "TestEnvironment.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QWidget>
 
@@ -48,4 +50,25 @@ inline void hover(QWidget *widget)
 inline QString screenshotFolder()
 {
     return qEnvironmentVariable("OMBREL_DOCS_DIR");
+}
+
+// The black notch panel a page sits in, for the screenshots.
+inline QWidget *notchScreenshotPanel(QWidget *page)
+{
+    auto *panel = new QWidget;
+    panel->setAutoFillBackground(true);
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(p);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(14, 12, 14, 14);
+    layout->addWidget(page);
+    return panel;
+}
+
+// Writes the widget as it is drawn now to the screenshot folder.
+inline bool saveScreenshot(QWidget *widget, const QString &name)
+{
+    settle();
+    return widget->grab().save(QDir(screenshotFolder()).filePath(name), "PNG");
 }

@@ -9,6 +9,7 @@ const char kConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus 
 <busconfig>
   <type>session</type>
   <listen>unix:dir=%1</listen>
+%2
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -20,7 +21,7 @@ const char kConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus 
 
 } // namespace
 
-PrivateBus::PrivateBus()
+PrivateBus::PrivateBus(const QString &serviceDir)
 {
     m_hadPreviousAddress = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
     m_previousAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -34,7 +35,9 @@ PrivateBus::PrivateBus()
         m_error = file.errorString();
         return;
     }
-    file.write(QString::fromLatin1(kConfig).arg(m_dir.path()).toUtf8());
+    const QString services = serviceDir.isEmpty() ? QString()
+                                                  : QStringLiteral("  <servicedir>%1</servicedir>").arg(serviceDir.toHtmlEscaped());
+    file.write(QString::fromLatin1(kConfig).arg(m_dir.path(), services).toUtf8());
     file.close();
 
     m_daemon.setProcessChannelMode(QProcess::SeparateChannels);

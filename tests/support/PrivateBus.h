@@ -6,14 +6,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A private session bus for one test: a dbus-daemon of our own (no service activation, so no
-// program of the machine is ever started by a call), with DBUS_SESSION_BUS_ADDRESS pointing at it
+// A private session bus for one test: a dbus-daemon of our own (activating only the services of
+// `serviceDir`, none by default, so no program of the machine is ever started by a call), with
+// DBUS_SESSION_BUS_ADDRESS pointing at it
 // while the object lives. QDBusConnection::sessionBus() binds once per process, so tests connect
 // through connection() instead. The daemon is ended when the object goes.
 class PrivateBus final
 {
 public:
-    PrivateBus();
+    explicit PrivateBus(const QString &serviceDir = QString());
     ~PrivateBus();
     PrivateBus(const PrivateBus &) = delete;
     PrivateBus &operator=(const PrivateBus &) = delete;

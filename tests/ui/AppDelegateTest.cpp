@@ -1,4 +1,5 @@
 #include "ui/AppDelegate.h"
+#include "assistant/AgentChat.h"
 
 #include "app/Updates.h"
 #include "platform/Defaults.h"
@@ -24,6 +25,14 @@
 #include <csignal>
 
 namespace {
+
+QStringList alertTexts(const Notices &notices)
+{
+    QStringList texts;
+    for (const Notice &notice : notices.alerts())
+        texts.append(notice.text);
+    return texts;
+}
 
 class AppDelegateTest : public DataFolderTest
 {
@@ -182,6 +191,32 @@ TEST_F(AppDelegateTest, TheTerminationSignalWritesEveryPendingSaveFirst)
     model.currentSpace()->note().setText("after the end");
     d.applicationWillTerminate();
     EXPECT_EQ(QJsonDocument::fromJson(readFile(file)).object().value("text").toString(), "written before the end");
+}
+
+TEST_F(AppDelegateTest, TheChatsPostTheirAlertsAndTheOkAlertsGoOnceNothingWaits)
+{
+    AppModel &model = launch().model();
+    model.notices().setAlerts({});
+    ASSERT_TRUE(model.chat().onApproval && model.helper().onApproval && model.chat().onReply && model.helper().onReply);
+    model.chat().onApproval(ChatProvider::team);
+    model.chat().onApproval(ChatProvider::team);
+    model.helper().onApproval(ChatProvider::ombrel);
+    model.chat().onReply(ChatProvider::team);
+    model.chat().onReply(ChatProvider::chatGPT);
+    model.helper().onReply(ChatProvider::ombrel);
+    EXPECT_EQ(alertTexts(model.notices()), (QStringList{"Claude needs your OK · open the notch",
+                                              "The Assistant needs your OK · open the notch",
+                                              "Claude and Codex are done · open the notch",
+                                              "ChatGPT replied · open the notch",
+                                              "The Assistant is done · open the notch"}));
+    Q_EMIT model.chat().approvalChanged();
+    EXPECT_EQ(alertTexts(model.notices()), (QStringList{"Claude and Codex are done · open the notch",
+                                              "ChatGPT replied · open the notch",
+                                              "The Assistant is done · open the notch"}));
+    model.setIsExpanded(true);
+    model.notices().setAlerts({});
+    model.chat().onReply(ChatProvider::claude);
+    EXPECT_TRUE(model.notices().alerts().isEmpty()) << "nothing is posted while the notch is open";
 }
 
 } // namespace

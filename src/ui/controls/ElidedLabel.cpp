@@ -54,6 +54,12 @@ void ElidedLabel::setFullWidth(bool on)
     updateGeometry();
 }
 
+void ElidedLabel::setElideMode(Qt::TextElideMode mode)
+{
+    m_elide = mode;
+    update();
+}
+
 void ElidedLabel::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
@@ -62,7 +68,7 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment)
 
 QString ElidedLabel::shownText() const
 {
-    return QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, width());
+    return QFontMetricsF(font()).elidedText(m_text, m_elide, width());
 }
 
 QSize ElidedLabel::sizeHint() const

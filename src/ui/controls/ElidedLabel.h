@@ -21,6 +21,8 @@ public:
     // Never shortened: takes the width of the whole text.
     void setFullWidth(bool on);
     void setAlignment(Qt::Alignment alignment);
+    // Where the text is cut: at its end unless set (the middle keeps a file's extension).
+    void setElideMode(Qt::TextElideMode mode);
 
     // The text as drawn in the current width.
     QString shownText() const;
@@ -37,4 +39,5 @@ private:
     bool m_struck = false;
     bool m_fullWidth = false;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Qt::TextElideMode m_elide = Qt::ElideRight;
 };

@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "ui/notch/TabContent.h"
 #include "ui/notch/VerticalTabBar.h"
+#include "ui/tools/tray/NotchDropTarget.h"
 
 #include <QHBoxLayout>
 
@@ -20,6 +21,7 @@ EdgePanel::EdgePanel(AppModel &model, bool left, QWidget *parent)
     , m_content(new TabContent(model, this))
 {
     setObjectName(QStringLiteral("edgePanel"));
+    new NotchDropTarget(model, this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -3,6 +3,8 @@
 #include "ui/notch/NotchRootView.h"
 #include "platform/WindowPinning.h"
 
+#include "ui/tools/tray/NotchDropTarget.h"
+
 #include <QDragEnterEvent>
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -38,6 +40,7 @@ NotchPanel::NotchPanel(AppModel &model, QWidget *parent)
     setWindowTitle(windowTitleText);
     makeFloating(this);
     setPassesClicks(true);
+    new NotchDropTarget(model, this);
 }
 
 void NotchPanel::setPassesClicks(bool passes)

@@ -14,6 +14,10 @@
 #include "ui/planner/reminders/ReminderCard.h"
 #include "ui/tools/meetings/MeetingsView.h"
 #include "store/WorkspaceData.h"
+#include "ui/tools/clipboard/ClipboardView.h"
+#include "ui/tools/translate/TranslateView.h"
+#include "ui/tools/tray/DownloadsView.h"
+#include "ui/tools/tray/TrayMiniCard.h"
 
 #include <QVBoxLayout>
 
@@ -44,6 +48,10 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::routines:
     case HomeBlock::reminders:
     case HomeBlock::timers:
+    case HomeBlock::clipboard:
+    case HomeBlock::tray:
+    case HomeBlock::downloads:
+    case HomeBlock::translate:
     case HomeBlock::calculator:
     case HomeBlock::currency:
     case HomeBlock::shortcuts:
@@ -109,6 +117,19 @@ void HomeBlockView::build()
         card = timers;
         break;
     }
+    case HomeBlock::clipboard:
+        card = new ClipboardView(m_model.clipboard(), true, this);
+        break;
+    case HomeBlock::translate:
+        card = new TranslateView(m_model.translator(), true, this);
+        break;
+    case HomeBlock::tray:
+        card = new TrayMiniCard(m_model, this);
+        break;
+    case HomeBlock::downloads:
+        card = new DownloadsView(m_model.roots().downloads(), 1, m_model.services().urlOpener.get(),
+                                 m_model.services().fileReveal.get(), this);
+        break;
     case HomeBlock::calculator:
         card = new CalculatorView(m_model.calculator(), true, this);
         break;

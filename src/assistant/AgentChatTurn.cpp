@@ -1,0 +1,617 @@
+// The turn of a single-agent chat: the agent process, its event streams, approvals, the end of
+// the turn and its errors.
+#include "assistant/AgentChat.h"
+
+#include "assistant/AgentCommandLines.h"
+#include "assistant/AgentExecutables.h"
+#include "assistant/AgentProcess.h"
+#include "assistant/ChatFolder.h"
+#include "assistant/ChatTranscripts.h"
+#include "assistant/ClaudeSessions.h"
+#include "assistant/OmbrelHelper.h"
+#include "platform/Paths.h"
+#include "team/ClaudeMember.h"
+#include "team/CodexMember.h"
+#include "team/TeamRoom.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kErrorLinesKept = 6;
+constexpr qint64 kEndDelayMs = 200;
+
+std::optional<QString> jsonString(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+qint64 jsonIntSum(qint64 start, const QStringList &keys, const QJsonObject &object)
+{
+    for (const QString &key : keys) {
+        const QJsonValue value = object.value(key);
+        if (value.isDouble() && value.toDouble() == double(qint64(value.toDouble())))
+            start += qint64(value.toDouble());
+    }
+    return start;
+}
+
+QByteArray compactJson(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject controlResponse(const QString &requestID, const QJsonObject &decision)
+{
+    return {{QStringLiteral("type"), QStringLiteral("control_response")},
+            {QStringLiteral("response"),
+             QJsonObject{{QStringLiteral("subtype"), QStringLiteral("success")},
+                         {QStringLiteral("request_id"), requestID},
+                         {QStringLiteral("response"), decision}}}};
+}
+
+QJsonObject allowDecision(const QJsonObject &input)
+{
+    return {{QStringLiteral("behavior"), QStringLiteral("allow")}, {QStringLiteral("updatedInput"), input}};
+}
+
+} // namespace
+
+bool AgentChat::hasToolResult(const QJsonArray &content)
+{
+    for (const QJsonValue &item : content) {
+        const QJsonValue type = item.toObject().value(QStringLiteral("type"));
+        if (type.isString() && type.toString() == QStringLiteral("tool_result"))
+            return true;
+    }
+    return false;
+}
+
+bool AgentChat::mentionsSignIn(const QString &text)
+{
+    static const QRegularExpression words(
+        QStringLiteral(R"(\b(authenticate|log in|login|logged in|sign in|401|unauthorized|oauth)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return words.match(text).hasMatch();
+}
+
+void AgentChat::launchTurn(const QString &executable, Provider provider, const QString &prompt)
+{
+    const Conversation c = conversation(provider);
+    const QStringList arguments = AgentCommandLines::arguments(provider, c);
+    const QString folder = provider == Provider::ombrel ? homeDir() : c.folder.value_or(chatFolder(m_dataFolder));
+    auto *process = new AgentProcess(this);
+    QPointer<AgentChat> self(this);
+    connect(process, &AgentProcess::lines, this, [this, provider](const QList<QByteArray> &lines) {
+        handleLines(lines, provider);
+    });
+    connect(process, &AgentProcess::errorText, this, &AgentChat::handleErrorText);
+    const bool helper = m_isHelper;
+    QPointer<AgentProcess> guarded(process);
+    connect(process, &AgentProcess::ended, this, [self, guarded, provider, helper](qint64 pid) {
+        Clock::instance().schedule(kEndDelayMs, [self, guarded, provider, helper, pid] {
+            if (helper)
+                ClaudeSessions::ownPIDs().remove(qint32(pid));
+            if (guarded)
+                guarded->deleteLater();
+            if (self)
+                self->finishTurn(provider);
+        });
+    });
+    QString error;
+    if (!process->start(executable, arguments, folder, AgentCommandLines::childEnvironmentList(), &error)) {
+        delete process;
+        postError(QStringLiteral("Couldn't start ") + provider.cliProvider().agentName() + QStringLiteral(": ") + error,
+                  provider);
+        finishTurn(provider);
+        return;
+    }
+    m_process = process;
+    if (m_isHelper)
+        ClaudeSessions::ownPIDs().insert(qint32(process->pid()));
+    if (provider.runsClaude()) {
+        writeInput({{QStringLiteral("type"), QStringLiteral("control_request")},
+                    {QStringLiteral("request_id"), QStringLiteral("init")},
+                    {QStringLiteral("request"), QJsonObject{{QStringLiteral("subtype"), QStringLiteral("initialize")}}}});
+        writeInput({{QStringLiteral("type"), QStringLiteral("user")},
+                    {QStringLiteral("message"),
+                     QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), prompt}}},
+                    {QStringLiteral("parent_tool_use_id"), QJsonValue::Null},
+                    {QStringLiteral("session_id"), QStringLiteral("default")}});
+    } else {
+        process->write(prompt.toUtf8());
+        process->closeInput();
+    }
+}
+
+void AgentChat::writeInput(const QJsonObject &message)
+{
+    if (!m_process || !m_process->inputOpen())
+        return;
+    m_process->write(compactJson(message) + '\n');
+}
+
+void AgentChat::closeInput()
+{
+    if (m_process)
+        m_process->closeInput();
+}
+
+void AgentChat::handleLines(const QList<QByteArray> &lines, Provider provider)
+{
+    QPointer<AgentChat> self(this);
+    for (const QByteArray &line : lines) {
+        if (!self)
+            return;
+        if (line.isEmpty())
+            continue;
+        const QJsonDocument doc = QJsonDocument::fromJson(line);
+        if (!doc.isObject())
+            continue;
+        const QJsonObject event = doc.object();
+        const QJsonValue type = event.value(QStringLiteral("type"));
+        if (!type.isString())
+            continue;
+        if (provider == Provider::chatGPT)
+            handleCodexEvent(type.toString(), event, provider);
+        else if (provider != Provider::assistant)
+            handleClaudeEvent(type.toString(), event, provider);
+    }
+}
+
+void AgentChat::handleErrorText(const QString &text)
+{
+    for (const QString &piece : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        m_errorLines.append(piece);
+    while (m_errorLines.size() > kErrorLinesKept)
+        m_errorLines.removeFirst();
+}
+
+AgentChat::Conversation *AgentChat::storedConversation(Provider provider)
+{
+    switch (provider) {
+    case Provider::claude: return &m_claude;
+    case Provider::chatGPT: return &m_chatGPT;
+    case Provider::ombrel: return &m_ombrel;
+    case Provider::assistant:
+    case Provider::team: return nullptr;
+    }
+    return nullptr;
+}
+
+AgentChat::Message *AgentChat::replyMessage(Provider provider)
+{
+    Conversation *c = storedConversation(provider);
+    if (!m_replyID || !c)
+        return nullptr;
+    // The reply is nearly always the last message.
+    for (qsizetype i = c->messages.size() - 1; i >= 0; --i) {
+        if (c->messages.at(i).id == *m_replyID)
+            return &c->messages[i];
+    }
+    return nullptr;
+}
+
+std::optional<QString> AgentChat::replyText(Provider provider) const
+{
+    if (Message *reply = const_cast<AgentChat *>(this)->replyMessage(provider))
+        return reply->text;
+    return std::nullopt;
+}
+
+void AgentChat::setReplyText(Provider provider, const std::optional<QString> &text)
+{
+    if (!m_replyID)
+        return;
+    Conversation c = conversation(provider);
+    for (qsizetype i = 0; i < c.messages.size(); ++i) {
+        if (c.messages.at(i).id != *m_replyID)
+            continue;
+        if (text)
+            c.messages[i].text = *text;
+        else
+            c.messages.removeAt(i);
+        setConversation(c, provider);
+        return;
+    }
+}
+
+void AgentChat::appendReply(const QString &text, Provider provider)
+{
+    // In place: a long streamed reply must not be copied for every piece of it.
+    Message *reply = replyMessage(provider);
+    if (!reply || text.isEmpty())
+        return;
+    reply->text += text;
+    Q_EMIT conversationsChanged();
+}
+
+void AgentChat::raiseApproval(const Approval &approval, Provider provider)
+{
+    setStatus(QStringLiteral("Waiting for you"));
+    if (m_approval) {
+        // The first question stays in front; this one is shown once it is answered.
+        m_queuedApprovals.append(approval);
+        return;
+    }
+    setApproval(approval);
+    if (onApproval)
+        onApproval(provider);
+}
+
+void AgentChat::clearApprovals()
+{
+    m_queuedApprovals.clear();
+    setApproval(std::nullopt);
+}
+
+void AgentChat::handleClaudeEvent(const QString &type, const QJsonObject &event, Provider provider)
+{
+    if (const auto session = jsonString(event, "session_id")) {
+        // Nearly every event repeats the id: only a new one is checked and stored.
+        const Conversation *stored = storedConversation(provider);
+        if (stored && stored->sessionID != session && ChatTranscripts::isSafeSessionID(*session)) {
+            Conversation c = *stored;
+            c.sessionID = session;
+            setConversation(c, provider);
+        }
+    }
+    if (type == QStringLiteral("system")) {
+        if (jsonString(event, "subtype") == QStringLiteral("init")) {
+            if (const auto model = jsonString(event, "model")) {
+                Conversation c = conversation(provider);
+                c.model = model;
+                setConversation(c, provider);
+            }
+        }
+        return;
+    }
+    if (type == QStringLiteral("rate_limit_event")) {
+        if (const auto usage = AgentModels::claudeUsage(event, Clock::instance().now())) {
+            if (m_usage.value(Provider::claude) != *usage || !m_usage.contains(Provider::claude)) {
+                m_usage.insert(Provider::claude, *usage);
+                Q_EMIT usageChanged();
+            }
+        }
+        return;
+    }
+    if (type == QStringLiteral("stream_event")) {
+        const QJsonObject inner = event.value(QStringLiteral("event")).toObject();
+        const QString innerType = inner.value(QStringLiteral("type")).toString();
+        if (innerType == QStringLiteral("content_block_start")) {
+            const QJsonValue blockValue = inner.value(QStringLiteral("content_block"));
+            if (!blockValue.isObject())
+                return;
+            const QJsonObject block = blockValue.toObject();
+            const QString blockType = block.value(QStringLiteral("type")).toString();
+            if (blockType == QStringLiteral("text")) {
+                if (provider == Provider::ombrel && m_toolSinceText)
+                    setReplyText(provider, QString());
+                m_toolSinceText = false;
+                if (const Message *reply = replyMessage(provider); reply && !reply->text.isEmpty())
+                    appendReply(QStringLiteral("\n\n"), provider);
+                setStatus(std::nullopt);
+            } else if (blockType == QStringLiteral("tool_use")) {
+                m_toolSinceText = true;
+                setStatus(AgentCommandLines::activityLabel(jsonString(block, "name")));
+            } else if (blockType == QStringLiteral("thinking")) {
+                setStatus(QStringLiteral("Thinking"));
+            }
+        } else if (innerType == QStringLiteral("content_block_delta")) {
+            const QJsonObject delta = inner.value(QStringLiteral("delta")).toObject();
+            const auto text = jsonString(delta, "text");
+            if (delta.value(QStringLiteral("type")).toString() == QStringLiteral("text_delta") && text) {
+                m_streamed = true;
+                appendReply(*text, provider);
+            }
+        }
+        return;
+    }
+    if (type == QStringLiteral("user")) {
+        const QJsonArray content = event.value(QStringLiteral("message")).toObject().value(QStringLiteral("content")).toArray();
+        if (!m_approval && hasToolResult(content))
+            setStatus(QStringLiteral("Thinking"));
+        return;
+    }
+    if (type == QStringLiteral("assistant")) {
+        const QJsonArray content = event.value(QStringLiteral("message")).toObject().value(QStringLiteral("content")).toArray();
+        if (!m_approval && !content.isEmpty()) {
+            const QJsonObject last = content.last().toObject();
+            if (last.value(QStringLiteral("type")).toString() == QStringLiteral("tool_use"))
+                setStatus(ClaudeMember::describeTool(jsonString(last, "name").value_or(QString()),
+                                                     last.value(QStringLiteral("input")).toObject()));
+        }
+        if (!m_streamed) {
+            const QString text = ChatTranscripts::textParts(content).join(QStringLiteral("\n\n"));
+            if (!text.isEmpty())
+                appendReply(text, provider);
+        }
+        return;
+    }
+    if (type == QStringLiteral("result")) {
+        const QString result = jsonString(event, "result").value_or(QString());
+        if (const QJsonValue usage = event.value(QStringLiteral("usage")); usage.isObject()) {
+            Conversation c = conversation(provider);
+            c.tokens = jsonIntSum(c.tokens.value_or(0),
+                                  {QStringLiteral("input_tokens"), QStringLiteral("cache_creation_input_tokens"),
+                                   QStringLiteral("cache_read_input_tokens"), QStringLiteral("output_tokens")},
+                                  usage.toObject());
+            setConversation(c, provider);
+        }
+        if (event.value(QStringLiteral("is_error")).toBool(false)) {
+            const QString chosen = m_chosenModel.value(Provider::claude);
+            if (!chosen.isEmpty() && AgentModels::isModelError(result) && !m_nextModel) {
+                m_nextModel = std::make_pair(chosen, QString());
+            } else {
+                setReplyText(provider, std::nullopt);
+                postError(result.isEmpty() ? QStringLiteral("Claude couldn't answer.") : result, provider);
+            }
+        } else {
+            const Message *reply = replyMessage(provider);
+            if ((!reply || reply->text.isEmpty()) && !result.isEmpty())
+                appendReply(result, provider);
+        }
+        closeInput();
+        return;
+    }
+    if (type == QStringLiteral("control_request")) {
+        const auto requestID = jsonString(event, "request_id");
+        const QJsonValue requestValue = event.value(QStringLiteral("request"));
+        if (!requestID || !requestValue.isObject())
+            return;
+        const QJsonObject request = requestValue.toObject();
+        if (jsonString(request, "subtype") != QStringLiteral("can_use_tool"))
+            return;
+        const QString tool = jsonString(request, "tool_name").value_or(QStringLiteral("a tool"));
+        const QJsonObject input = request.value(QStringLiteral("input")).toObject();
+        if (provider == Provider::ombrel && OmbrelHelper::autoAllows(tool, input)) {
+            writeInput(controlResponse(*requestID, allowDecision(input)));
+            return;
+        }
+        Approval approval;
+        approval.id = *requestID;
+        approval.tool = tool;
+        for (const char *key : {"command", "file_path", "url", "pattern", "query"}) {
+            if (const auto value = jsonString(input, key)) {
+                approval.detail = value;
+                break;
+            }
+        }
+        if (provider == Provider::ombrel)
+            approval.title = OmbrelHelper::describe(tool, input, jsonString(request, "description"));
+        else
+            approval.title = jsonString(request, "description")
+                                 .value_or(jsonString(input, "description").value_or(QStringLiteral("Use ") + tool));
+        approval.input = compactJson(input);
+        raiseApproval(approval, provider);
+    }
+}
+
+bool AgentChat::needsApproval() const
+{
+    if (m_approval)
+        return true;
+    for (const auto &[id, room] : m_rooms) {
+        for (const TeamMember &member : room->conversation().membersOrDefault()) {
+            if (member.kind == TeamMember::Kind::claude && room->memberApproval(member.id))
+                return true;
+        }
+    }
+    return false;
+}
+
+void AgentChat::answerApproval(bool allow)
+{
+    if (!m_approval)
+        return;
+    const Approval answered = *m_approval;
+    const QJsonDocument doc = QJsonDocument::fromJson(answered.input);
+    const QJsonObject input = doc.isObject() ? doc.object() : QJsonObject();
+    const QJsonObject decision = allow
+        ? allowDecision(input)
+        : QJsonObject{{QStringLiteral("behavior"), QStringLiteral("deny")},
+                      {QStringLiteral("message"), QStringLiteral("The person tapped Deny on this in the notch, so it wasn't done.")}};
+    writeInput(controlResponse(answered.id, decision));
+    if (!m_queuedApprovals.isEmpty()) {
+        setApproval(m_queuedApprovals.takeFirst());
+        setStatus(QStringLiteral("Waiting for you"));
+        if (onApproval && m_replying)
+            onApproval(*m_replying);
+        return;
+    }
+    setApproval(std::nullopt);
+    setStatus(allow ? AgentCommandLines::activityLabel(answered.tool) : QStringLiteral("Thinking"));
+}
+
+void AgentChat::handleCodexEvent(const QString &type, const QJsonObject &event, Provider)
+{
+    const Provider provider = Provider::chatGPT;
+    auto currentModel = [this] {
+        const QString chosen = m_chosenModel.value(Provider::chatGPT);
+        if (!chosen.isEmpty())
+            return chosen;
+        return AgentModels::codexConfigValue(QStringLiteral("model")).value_or(QString());
+    };
+    if (type == QStringLiteral("thread.started")) {
+        Conversation c = conversation(provider);
+        if (const auto thread = jsonString(event, "thread_id"); thread && ChatTranscripts::isSafeSessionID(*thread))
+            c.sessionID = thread;
+        const QString model = currentModel();
+        c.model = model.isEmpty() ? std::nullopt : std::optional<QString>(model);
+        setConversation(c, provider);
+        return;
+    }
+    if (type == QStringLiteral("item.started")) {
+        const QJsonObject item = event.value(QStringLiteral("item")).toObject();
+        const QString itemType = item.value(QStringLiteral("type")).toString();
+        if (itemType == QStringLiteral("command_execution")) {
+            const QString command = jsonString(item, "command").value_or(QString());
+            setStatus(command.isEmpty()
+                          ? QStringLiteral("Running a command")
+                          : ClaudeMember::describeTool(QStringLiteral("Bash"),
+                                                       {{QStringLiteral("command"), unwrapShellCommand(command)}}));
+        } else if (itemType == QStringLiteral("file_change")) {
+            setStatus(QStringLiteral("Editing files"));
+        } else if (itemType == QStringLiteral("web_search")) {
+            const auto query = jsonString(item, "query");
+            setStatus(query ? ClaudeMember::describeTool(QStringLiteral("WebSearch"), {{QStringLiteral("query"), *query}})
+                            : QStringLiteral("Searching the web"));
+        } else if (itemType == QStringLiteral("mcp_tool_call")) {
+            setStatus(ClaudeMember::describeTool(jsonString(item, "tool").value_or(QString()),
+                                                 item.value(QStringLiteral("arguments")).toObject()));
+        } else if (itemType == QStringLiteral("reasoning")) {
+            setStatus(QStringLiteral("Thinking"));
+        }
+        return;
+    }
+    if (type == QStringLiteral("item.completed")) {
+        const QJsonObject item = event.value(QStringLiteral("item")).toObject();
+        const auto text = jsonString(item, "text");
+        if (item.value(QStringLiteral("type")).toString() != QStringLiteral("agent_message") || !text)
+            return;
+        if (const Message *reply = replyMessage(provider); reply && !reply->text.isEmpty())
+            appendReply(QStringLiteral("\n\n"), provider);
+        appendReply(*text, provider);
+        setStatus(std::nullopt);
+        return;
+    }
+    if (type == QStringLiteral("turn.completed")) {
+        if (const QJsonValue usage = event.value(QStringLiteral("usage")); usage.isObject()) {
+            Conversation c = conversation(provider);
+            c.tokens = jsonIntSum(c.tokens.value_or(0), {QStringLiteral("input_tokens"), QStringLiteral("output_tokens")},
+                                  usage.toObject());
+            setConversation(c, provider);
+        }
+        return;
+    }
+    if (type == QStringLiteral("turn.failed")) {
+        const auto text = jsonString(event.value(QStringLiteral("error")).toObject(), "message");
+        if (!text) {
+            postError(QStringLiteral("ChatGPT couldn't answer."), provider);
+            return;
+        }
+        if (AgentModels::isModelError(*text) && !m_nextModel && m_triedModels.size() < 4) {
+            const QString current = currentModel();
+            m_triedModels.insert(current);
+            if (const auto next = AgentModels::nextCodexModel(m_triedModels)) {
+                m_nextModel = std::make_pair(current, *next);
+                return;
+            }
+        }
+        postError(*text, provider);
+        return;
+    }
+    if (type == QStringLiteral("error")) {
+        if (const auto message = jsonString(event, "message"))
+            m_errorLines.append(*message);
+    }
+}
+
+void AgentChat::finishTurn(Provider provider)
+{
+    if (m_replying != provider)
+        return;
+    const Provider cli = provider.cliProvider();
+    if (m_nextModel && m_lastPrompt) {
+        if (const auto executable = AgentExecutables::executable(cli)) {
+            const auto [failed, next] = *m_nextModel;
+            m_nextModel.reset();
+            closeInput();
+            m_process = nullptr;
+            clearApprovals();
+            chooseModel(next, cli);
+            Conversation c = conversation(provider);
+            c.sessionID = m_sessionBefore;
+            const QString failedName = failed.isEmpty() ? QStringLiteral("That model") : AgentModels::claudeModelName(failed);
+            const QString nextName = next.isEmpty() ? cli.agentName() + QStringLiteral("'s default")
+                                                    : AgentModels::claudeModelName(next);
+            Message note = Message::make(ChatRole::error, failedName + QStringLiteral(" isn't available on your ")
+                                                             + cli.title() + QStringLiteral(" plan here · using ")
+                                                             + nextName);
+            note.isNote = true;
+            for (qsizetype i = 0; i < c.messages.size(); ++i) {
+                if (m_replyID && c.messages.at(i).id == *m_replyID) {
+                    c.messages[i].text.clear();
+                    c.messages.insert(i, note);
+                    break;
+                }
+            }
+            setConversation(c, provider);
+            m_streamed = false;
+            m_errorLines.clear();
+            setStatus(QStringLiteral("Thinking"));
+            launchTurn(*executable, provider, *m_lastPrompt);
+            return;
+        }
+    }
+    if (provider == Provider::chatGPT)
+        refreshCodexUsage(m_chatGPT.sessionID);
+    closeInput();
+    m_process = nullptr;
+    setReplying(std::nullopt);
+    setStatus(std::nullopt);
+    clearApprovals();
+    const bool stopped = m_stoppedByPerson;
+    m_stoppedByPerson = false;
+    const auto reply = replyText(provider);
+    if (reply && reply->isEmpty()) {
+        setReplyText(provider, std::nullopt);
+        if (!stopped) {
+            const Conversation c = conversation(provider);
+            if (c.messages.isEmpty() || c.messages.last().role != ChatRole::error) {
+                QString error = provider.title() + QStringLiteral(" didn't answer.");
+                for (auto it = m_errorLines.crbegin(); it != m_errorLines.crend(); ++it) {
+                    if (it->contains(QStringLiteral("ERROR rmcp")))
+                        continue;
+                    QString line = *it;
+                    while (!line.isEmpty() && (line.front() == QLatin1Char(' ') || line.front() == QLatin1Char('\t')))
+                        line.remove(0, 1);
+                    while (!line.isEmpty() && (line.back() == QLatin1Char(' ') || line.back() == QLatin1Char('\t')))
+                        line.chop(1);
+                    if (line.isEmpty())
+                        continue;
+                    error = provider.title() + QStringLiteral(" didn't answer: ") + line;
+                    break;
+                }
+                postError(error, provider);
+            }
+        }
+    }
+    m_replyID.reset();
+    save();
+    if (onReply)
+        onReply(provider);
+}
+
+void AgentChat::postError(const QString &text, Provider provider)
+{
+    QString shown = text;
+    Conversation c = conversation(provider);
+    if (provider != Provider::assistant && mentionsSignIn(text)) {
+        if (!m_needsSignIn.contains(provider)) {
+            m_needsSignIn.insert(provider);
+            Q_EMIT needsSignInChanged();
+        }
+        setReadiness(provider.cliProvider(), Readiness::signIn);
+        shown = provider.cliProvider().agentName() + QStringLiteral(" on this computer needs you to sign in.");
+        c.sessionID = m_sessionBefore;
+    }
+    if (!c.messages.isEmpty() && c.messages.last().role == ChatRole::error)
+        c.messages.removeLast();
+    c.messages.append(Message::make(ChatRole::error, shown.trimmed()));
+    setConversation(c, provider);
+}
+
+void AgentChat::chooseModel(const QString &model, Provider provider)
+{
+    const Provider target = provider == Provider::chatGPT ? Provider::chatGPT : Provider::claude;
+    AgentModels::setModel(model, target);
+    if (m_chosenModel.value(target) != model || !m_chosenModel.contains(target)) {
+        m_chosenModel.insert(target, model);
+        Q_EMIT chosenModelChanged();
+    }
+}

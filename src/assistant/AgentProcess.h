@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+// Cuts a byte stream into lines at line feeds; a last line without one stays in the buffer.
+class LineBuffer final
+{
+public:
+    // The complete lines in `bytes` (and what was left over before), in order.
+    QList<QByteArray> append(const QByteArray &bytes);
+    const QByteArray &pending() const { return m_buffer; }
+
+private:
+    QByteArray m_buffer;
+};
+
+// One run of a command-line agent as a child process in a process group of its own, so that
+// stopping it ends whatever it started too: SIGTERM to the group, SIGKILL after a grace.
+// Standard output arrives as batches of complete lines, standard error as text chunks.
+class AgentProcess final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int terminateGraceMs = 2000;
+
+    explicit AgentProcess(QObject *parent = nullptr);
+    ~AgentProcess() override;
+
+    // False, with the reason, when the program could not start.
+    bool start(const QString &program, const QStringList &arguments, const QString &folder,
+               const QStringList &environment, QString *error);
+    qint64 pid() const { return m_pid; }
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+
+    // Writes are dropped once the input is closed or the agent has gone.
+    void write(const QByteArray &bytes);
+    void closeInput();
+    bool inputOpen() const { return m_inputOpen; }
+
+    void terminate();
+
+Q_SIGNALS:
+    void lines(const QList<QByteArray> &lines);
+    void errorText(const QString &text);
+    // Once, after the process has ended, whatever the cause.
+    void ended(qint64 pid);
+
+private:
+    void readOutput();
+    void readError();
+    void signalGroup(int signal);
+
+    QProcess m_process;
+    LineBuffer m_buffer;
+    QTimer m_killTimer;
+    qint64 m_pid = 0;
+    bool m_inputOpen = false;
+};

@@ -1,0 +1,67 @@
+#include "intents/IntentData.h"
+
+IntentData::IntentData(const QString &dataFolder)
+    : m_model(runningModel())
+    , m_folder(m_model ? m_model->dataFolder() : dataFolder)
+{
+    if (!m_model)
+        m_lock = std::make_unique<DataFolderLock>();
+}
+
+const QList<Workspace> &IntentData::workspaceList()
+{
+    if (!m_list)
+        m_list = loadWorkspaceList(m_folder);
+    return *m_list;
+}
+
+WorkspaceData *IntentData::dataFor(const Workspace &workspace)
+{
+    if (m_model)
+        return m_model->space(workspace);
+    for (const auto &loaded : m_loaded) {
+        if (loaded->workspace().id == workspace.id)
+            return loaded.get();
+    }
+    auto data = WorkspaceData::open(m_folder, workspace);
+    if (!data)
+        return nullptr;
+    m_loaded.push_back(std::move(data));
+    return m_loaded.back().get();
+}
+
+WorkspaceData *IntentData::resolveWorkspace(const std::optional<QString> &name)
+{
+    std::optional<Workspace> found;
+    if (name)
+        found = findWorkspace(*name, workspaceList());
+    if (!found)
+        found = m_model ? m_model->currentWorkspace() : currentWorkspace(m_folder);
+    return dataFor(*found);
+}
+
+QList<WorkspaceData *> IntentData::allWorkspaces()
+{
+    QList<WorkspaceData *> all;
+    for (const Workspace &workspace : workspaceList()) {
+        if (WorkspaceData *data = dataFor(workspace))
+            all.append(data);
+    }
+    return all;
+}
+
+TimerStore &IntentData::timerStore()
+{
+    if (m_model)
+        return m_model->timers();
+    if (!m_timers)
+        m_timers = std::make_unique<TimerStore>(m_folder);
+    return *m_timers;
+}
+
+QString IntentData::workspaceSuffix(const WorkspaceData &data)
+{
+    if (workspaceList().size() < 2)
+        return {};
+    return QStringLiteral(" in ") + data.workspace().title;
+}

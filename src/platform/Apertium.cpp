@@ -1,0 +1,111 @@
+#include "platform/Apertium.h"
+
+#include "platform/Defaults.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
+
+QString shortLanguageCode(const QString &code)
+{
+    const QLocale::Language language = QLocale::codeToLanguage(code, QLocale::AnyLanguageCode);
+    if (language == QLocale::AnyLanguage || language == QLocale::C)
+        return code;
+    const QString two = QLocale::languageToCode(language, QLocale::ISO639Part1);
+    return two.isEmpty() ? code : two;
+}
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+class Apertium final : public TranslationEngine
+{
+public:
+    bool isInstalled() override { return !program().isEmpty(); }
+
+    QList<Pair> pairs() override
+    {
+        QList<Pair> out;
+        const QString folder = Defaults::standard().launchArgument(QStringLiteral("NotchApertiumModes"))
+                                   .value_or(QStringLiteral("/usr/share/apertium/modes"));
+        static const QRegularExpression name(QStringLiteral("^([a-z]{2,3})-([a-z]{2,3})\\.mode$"));
+        for (const QString &file : QDir(folder).entryList({QStringLiteral("*.mode")}, QDir::Files, QDir::Name)) {
+            const auto match = name.match(file);
+            if (!match.hasMatch())
+                continue;
+            out.append(Pair{shortLanguageCode(match.captured(1)), shortLanguageCode(match.captured(2)),
+                            file.chopped(5)});
+        }
+        return out;
+    }
+
+    Availability status(const QString &from, const QString &to) override
+    {
+        return mode(from, to) ? Availability::installed : Availability::unsupported;
+    }
+
+    void translate(const QString &text, const QString &from, const QString &to, QObject *receiver,
+                   std::function<void(const std::optional<QString> &, const QString &)> done) override
+    {
+        const auto pairMode = mode(from, to);
+        const QString exe = program();
+        if (!pairMode || exe.isEmpty()) {
+            done(std::nullopt, QStringLiteral("Apertium has no %1 to %2 pair").arg(from, to));
+            return;
+        }
+        auto *process = new QProcess(receiver);
+        QPointer<QObject> guard(receiver);
+        auto finish = std::make_shared<bool>(false);
+        auto complete = [process, done, guard, finish](const std::optional<QString> &result, const QString &error) {
+            if (*finish)
+                return;
+            *finish = true;
+            if (guard)
+                done(result, error);
+            process->deleteLater();
+        };
+        QObject::connect(process, &QProcess::finished, receiver, [process, complete](int code, QProcess::ExitStatus status) {
+            if (status == QProcess::NormalExit && code == 0)
+                complete(QString::fromUtf8(process->readAllStandardOutput()).trimmed(), QString());
+            else
+                complete(std::nullopt, QString::fromUtf8(process->readAllStandardError()).trimmed());
+        });
+        QObject::connect(process, &QProcess::errorOccurred, receiver, [complete](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                complete(std::nullopt, QStringLiteral("Apertium could not start"));
+        });
+        // A translation that hangs is ended, so nothing waits on it forever.
+        QTimer::singleShot(kTimeoutMs, process, [process, complete] {
+            process->kill();
+            complete(std::nullopt, QStringLiteral("Apertium took too long"));
+        });
+        // The text goes on standard input, never on the command line.
+        process->start(exe, {QStringLiteral("-u"), *pairMode});
+        process->write(text.toUtf8());
+        process->closeWriteChannel();
+    }
+
+private:
+    static QString program() { return QStandardPaths::findExecutable(QStringLiteral("apertium")); }
+
+    std::optional<QString> mode(const QString &from, const QString &to)
+    {
+        for (const Pair &pair : pairs()) {
+            if (pair.from == from && pair.to == to)
+                return pair.mode;
+        }
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TranslationEngine> makeApertium()
+{
+    return std::make_unique<Apertium>();
+}

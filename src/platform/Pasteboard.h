@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// The desktop's clipboard (the CLIPBOARD selection only; the selection of highlighted text is
+// never read). Every change of its owner bumps `changeCount` and emits `changed`, so readers
+// never poll.
+class Pasteboard : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual qint64 changeCount() const = 0;
+    // The formats the current content offers (MIME types and other target names).
+    virtual QStringList types() const = 0;
+    virtual std::optional<QString> text() const = 0;
+    // Replaces the content with this plain text alone.
+    virtual void setText(const QString &text) = 0;
+
+Q_SIGNALS:
+    void changed();
+};
+
+// QClipboard's CLIPBOARD mode.
+std::unique_ptr<Pasteboard> makeSystemPasteboard();

@@ -1,0 +1,298 @@
+#include "tools/tray/TrayTools.h"
+
+#include "platform/Defaults.h"
+#include "store/ProcessRunner.h"
+#include "store/TrayStore.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QStandardPaths>
+
+#include <libheif/heif.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <QUuid>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace TrayTools {
+
+QString outputFolder()
+{
+    if (const auto folder = Defaults::standard().string(QStringLiteral("NotchTrayOutput")))
+        return *folder;
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
+
+Kind kindOf(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty())
+        return Kind::other;
+    const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + suffix);
+    for (const QMimeType &type : types) {
+        if (type.name().startsWith(QLatin1String("image/")))
+            return Kind::picture;
+        if (type.name().startsWith(QLatin1String("video/")))
+            return Kind::video;
+    }
+    return Kind::other;
+}
+
+QString zipBaseName(const QList<QUrl> &inputs, const QDateTime &now)
+{
+    if (inputs.size() == 1)
+        return QFileInfo(inputs.first().toLocalFile()).completeBaseName();
+    return QStringLiteral("Tray ") + QLocale().toString(now.toLocalTime(), QStringLiteral("d MMM HH.mm"));
+}
+
+std::optional<QString> createUnique(const QString &folder, const QString &name)
+{
+    // The name that was free a moment ago may be taken by a parallel tool: try the next.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = uniqueFilePath(folder, name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+bool addFile(archive *a, const QString &path, const QString &entryName)
+{
+    const QFileInfo info(path);
+    archive_entry *entry = archive_entry_new();
+    const QByteArray name = entryName.toUtf8();
+    archive_entry_set_pathname_utf8(entry, name.constData());
+    archive_entry_set_mtime(entry, info.lastModified().toSecsSinceEpoch(), 0);
+    bool ok = true;
+    if (info.isDir()) {
+        archive_entry_set_filetype(entry, AE_IFDIR);
+        archive_entry_set_perm(entry, 0755);
+        ok = archive_write_header(a, entry) == ARCHIVE_OK;
+        archive_entry_free(entry);
+        if (!ok)
+            return false;
+        QDir dir(path);
+        const QFileInfoList children =
+            dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QFileInfo &child : children) {
+            if (child.isSymLink())
+                continue; // links stay out, as their targets may lie anywhere
+            if (!addFile(a, child.filePath(), entryName + QLatin1Char('/') + child.fileName()))
+                return false;
+        }
+        return true;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        archive_entry_free(entry);
+        return false;
+    }
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_entry_set_size(entry, file.size());
+    ok = archive_write_header(a, entry) == ARCHIVE_OK;
+    archive_entry_free(entry);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    while (ok) {
+        const qint64 n = file.read(buffer.data(), buffer.size());
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        ok = archive_write_data(a, buffer.constData(), size_t(n)) == n;
+    }
+    return ok;
+}
+
+// A name that is free among the names already used in the archive's folder.
+QString freeEntryName(const QString &name, QSet<QString> &used)
+{
+    const QFileInfo info(name);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix();
+    QString candidate = name;
+    for (int n = 2; used.contains(candidate); ++n)
+        candidate = suffix.isEmpty() || base.isEmpty() ? name + QStringLiteral(" %1").arg(n)
+                                                       : base + QStringLiteral(" %1.").arg(n) + suffix;
+    used.insert(candidate);
+    return candidate;
+}
+
+} // namespace
+
+std::optional<QString> zip(const QList<QUrl> &inputs, const QString &folder, const QDateTime &now)
+{
+    if (inputs.isEmpty() || !QFileInfo(folder).isDir())
+        return std::nullopt;
+    const QString base = zipBaseName(inputs, now);
+    const auto destination = createUnique(folder, base + QStringLiteral(".zip"));
+    if (!destination)
+        return std::nullopt;
+    archive *a = archive_write_new();
+    archive_write_set_format_zip(a);
+    bool ok = archive_write_open_filename(a, QFile::encodeName(*destination).constData()) == ARCHIVE_OK;
+    QSet<QString> used;
+    for (const QUrl &url : inputs) {
+        if (!ok)
+            break;
+        const QString path = url.toLocalFile();
+        const QString name = freeEntryName(QFileInfo(path).fileName(), used);
+        ok = QFileInfo::exists(path)
+            && addFile(a, path, inputs.size() == 1 ? name : base + QLatin1Char('/') + name);
+    }
+    ok = archive_write_close(a) == ARCHIVE_OK && ok;
+    archive_write_free(a);
+    if (!ok) {
+        QFile::remove(*destination);
+        return std::nullopt;
+    }
+    return destination;
+}
+
+namespace {
+
+// HEIC through libheif (Qt has no writer for it): 8-bit RGB, HEVC at the given quality.
+bool writeHeic(const QImage &source, const QString &path, int quality)
+{
+    if (!heif_have_encoder_for_format(heif_compression_HEVC))
+        return false;
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    heif_context *context = heif_context_alloc();
+    heif_encoder *encoder = nullptr;
+    heif_image *picture = nullptr;
+    bool ok = heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok
+        && heif_image_create(image.width(), image.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                             &picture).code == heif_error_Ok
+        && heif_image_add_plane(picture, heif_channel_interleaved, image.width(), image.height(), 8).code
+            == heif_error_Ok;
+    if (ok) {
+        int stride = 0;
+        uint8_t *plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(plane + y * stride, image.constScanLine(y), size_t(image.width()) * 3);
+        heif_encoder_set_lossy_quality(encoder, quality);
+        ok = heif_context_encode_image(context, picture, encoder, nullptr, nullptr).code == heif_error_Ok
+            && heif_context_write_to_file(context, QFile::encodeName(path).constData()).code == heif_error_Ok;
+    }
+    if (picture)
+        heif_image_release(picture);
+    if (encoder)
+        heif_encoder_release(encoder);
+    heif_context_free(context);
+    return ok;
+}
+
+} // namespace
+
+QStringList reencodeImages(const QList<QUrl> &inputs, int maxSide, const QString &suffix, const QByteArray &format,
+                           int quality, const QString &folder)
+{
+    QStringList written;
+    for (const QUrl &url : inputs) {
+        const QString path = url.toLocalFile();
+        if (kindOf(path) != Kind::picture)
+            continue;
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        QImage image = reader.read();
+        if (image.isNull())
+            continue;
+        if (maxSide > 0 && std::max(image.width(), image.height()) > maxSide)
+            image = image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QString extension = format == "jpeg" ? QStringLiteral("jpg") : QString::fromLatin1(format);
+        const QString name = QFileInfo(path).completeBaseName() + suffix + QLatin1Char('.') + extension;
+        const auto destination = createUnique(folder, name);
+        if (!destination)
+            continue;
+        bool ok = false;
+        if (format == "heic") {
+            ok = writeHeic(image, *destination, quality);
+        } else {
+            QImageWriter writer(*destination, format);
+            writer.setQuality(quality);
+            if (format == "jpeg" && image.hasAlphaChannel())
+                image = image.convertToFormat(QImage::Format_RGB32);
+            ok = writer.write(image);
+        }
+        if (ok)
+            written.append(*destination);
+        else
+            QFile::remove(*destination);
+    }
+    return written;
+}
+
+QStringList convertVideos(const QList<QUrl> &inputs, const QString &folder)
+{
+    QStringList written;
+    for (const QUrl &url : inputs) {
+        const QString input = url.toLocalFile();
+        if (kindOf(input) != Kind::video)
+            continue;
+        // The name is ours once created exclusively; ffmpeg writes beside it (refusing to
+        // overwrite anything) and its result then takes the reserved name.
+        const auto destination = createUnique(folder, QFileInfo(input).completeBaseName() + QStringLiteral(".mp4"));
+        if (!destination)
+            continue;
+        const QString part = *destination + QStringLiteral(".part-")
+            + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".mp4");
+        const ProcessResult result =
+            ProcessRunner::run(QStringLiteral("ffmpeg"),
+                               {QStringLiteral("-nostdin"), QStringLiteral("-n"), QStringLiteral("-loglevel"),
+                                QStringLiteral("error"), QStringLiteral("-i"), input, QStringLiteral("-c:v"),
+                                QStringLiteral("libx264"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                                QStringLiteral("-movflags"), QStringLiteral("+faststart"), part},
+                               3600)
+                .result();
+        if (result.status == 0 && QFileInfo(part).size() > 0 && std::rename(QFile::encodeName(part).constData(),
+                                                                      QFile::encodeName(*destination).constData()) == 0) {
+            written.append(*destination);
+            continue;
+        }
+        QFile::remove(part);
+        QFile::remove(*destination);
+    }
+    return written;
+}
+
+qint64 totalFileSize(const QList<QUrl> &files)
+{
+    qint64 total = 0;
+    for (const QUrl &url : files) {
+        const QFileInfo info(url.toLocalFile());
+        if (info.exists())
+            total += info.size();
+    }
+    return total;
+}
+
+std::optional<QString> savingsText(const QList<QUrl> &inputs, const QList<QUrl> &outputs)
+{
+    const qint64 a = totalFileSize(inputs);
+    const qint64 b = totalFileSize(outputs);
+    if (b >= a || a < 1 || b < 1)
+        return std::nullopt;
+    const int percent = int((1.0 - double(b) / double(a)) * 100.0);
+    return QString::number(percent) + QStringLiteral("% smaller");
+}
+
+} // namespace TrayTools

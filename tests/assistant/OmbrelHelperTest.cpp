@@ -1,0 +1,156 @@
+#include "assistant/AgentCommandLines.h"
+#include "assistant/OmbrelHelper.h"
+
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject notch(const QStringList &args)
+{
+    return {{"args", QJsonArray::fromStringList(args)}};
+}
+
+TEST(OmbrelHelperTest, TheAssistantAllowsOnlyHarmlessToolUses)
+{
+    struct Case
+    {
+        const char *name;
+        QString tool;
+        QJsonObject input;
+        bool allowed;
+    };
+    const QList<Case> cases{
+        {"reading", "Read", {{"file_path", "/home/me/notes.txt"}}, true},
+        {"reading a key", "Read", {{"file_path", "/home/me/.ssh/id_rsa"}}, false},
+        {"globbing the key ring", "Glob", {{"pattern", "~/.local/share/keyrings/*"}}, false},
+        {"free space", "Bash", {{"command", "df -h ~"}}, true},
+        {"measuring", "Bash", {{"command", "timeout 120 du -h -d 1 ~/Downloads 2>/dev/null | sort -rh | head -n 8"}}, true},
+        {"battery", "Bash", {{"command", "upower -i /org/freedesktop/UPower/devices/battery_BAT0"}}, true},
+        {"packages", "Bash", {{"command", "dpkg -l | grep firefox"}}, true},
+        {"a setting", "Bash", {{"command", "gsettings get org.gnome.desktop.interface color-scheme"}}, true},
+        {"changing a setting", "Bash", {{"command", "gsettings set org.gnome.desktop.interface color-scheme dark"}}, false},
+        {"rm with a flag", "Bash", {{"command", "rm -rf ~/Downloads/old"}}, false},
+        {"sort into a file", "Bash", {{"command", "sort -o out.txt in.txt"}}, false},
+        {"listing into a file", "Bash", {{"command", "ls > list.txt"}}, false},
+        {"listing, errors dropped", "Bash", {{"command", "ls ~/Downloads 2>/dev/null"}}, true},
+        {"listing, errors joined", "Bash", {{"command", "ls ~/Downloads 2>&1"}}, true},
+        {"no command", "Bash", {}, false},
+        {"the environment of others", "Bash", {{"command", "ps auxe"}}, false},
+        {"setting the clock", "Bash", {{"command", "date -s 10:00"}}, false},
+        {"sed writing", "Bash", {{"command", "sed -n 'w /tmp/x' a.txt"}}, false},
+        {"a hex dump", "Bash", {{"command", "xxd photo.jpg | head"}}, true},
+        {"a hex dump into a file", "Bash", {{"command", "xxd photo.jpg out.hex"}}, false},
+        {"a notch to-do", "mcp__Ombrel__notch", notch({"todo", "add", "Buy milk"}), true},
+        {"removing a to-do", "mcp__Ombrel__notch", notch({"todo", "remove", "3"}), false},
+        {"replacing the note", "mcp__Ombrel__notch", notch({"note", "set", "x"}), false},
+        {"appending to the note", "mcp__Ombrel__notch", notch({"note", "append", "x"}), true},
+        {"stopping a timer", "mcp__Ombrel__notch", notch({"timer", "stop", "Tea"}), false},
+        {"starting a timer", "mcp__Ombrel__notch", notch({"timer", "start", "Tea", "5m"}), true},
+        {"a notch call without words", "mcp__Ombrel__notch", {}, true},
+        {"writing", "Write", {{"file_path", "/tmp/x"}}, false},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(OmbrelHelper::autoAllows(test.tool, test.input), test.allowed);
+    }
+}
+
+TEST(OmbrelHelperTest, ApprovalTitlesSayWhatWouldHappen)
+{
+    struct Case
+    {
+        QString tool;
+        QJsonObject input;
+        std::optional<QString> description;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"mcp__Ombrel__notch", notch({"todo", "remove", "3"}), std::nullopt, "Remove to-do 3 from your notch"},
+        {"mcp__Ombrel__notch", notch({"note", "set", "x"}), std::nullopt, "Replace your whole quick note"},
+        {"mcp__Ombrel__notch", notch({"tray", "remove", "report.pdf"}), std::nullopt, "Remove file from the tray report.pdf from your notch"},
+        {"mcp__Ombrel__notch", notch({"timer", "stop", "Tea"}), std::nullopt, "Remove timer from your notch"},
+        {"Write", {{"file_path", "/home/me/letter.txt"}}, std::nullopt, "Save letter.txt"},
+        {"Edit", {}, std::nullopt, "Change a file"},
+        {"WebFetch", {{"url", "not a url"}}, std::nullopt, "Read a web page"},
+        {"WebFetch", {{"url", "https://example.org/x"}}, std::nullopt, "Read a page on example.org"},
+        {"Bash", {{"command", "gio trash x"}, {"description", "Move x to the Trash"}}, std::nullopt, "Move x to the Trash"},
+        {"Bash", {}, QString("Tidy the Downloads folder"), "Tidy the Downloads folder"},
+        {"Mystery", {}, std::nullopt, "Use Mystery"},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.expected.toStdString());
+        EXPECT_EQ(OmbrelHelper::describe(test.tool, test.input, test.description), test.expected);
+    }
+}
+
+TEST(OmbrelHelperTest, SuggestionsPutThePersonasOwnFirst)
+{
+    const auto list = OmbrelHelper::suggestions({"developer", "finance"});
+    ASSERT_EQ(list.size(), 11);
+    QSet<QString> first;
+    for (int i = 0; i < 7; ++i)
+        first.insert(list.at(i).id);
+    EXPECT_EQ(first, (QSet<QString>{"space", "slow", "find", "battery", "excel", "fix", "pdf"}));
+    EXPECT_EQ(OmbrelHelper::suggestions({}).size(), 11);
+}
+
+class OmbrelCommandLineTest : public DataFolderTest
+{
+};
+
+TEST_F(OmbrelCommandLineTest, TheAssistantReadsOnlyFoldersThatExist)
+{
+    const QString apps = homeDir() + "/Applications";
+    ChatConversation c;
+    c.sessionID = "s-1";
+    c.forkFrom = "never-used";
+    QStringList words = OmbrelHelper::arguments(c, "{}");
+    EXPECT_FALSE(words.contains(apps));
+    EXPECT_EQ(words.mid(11, 2), (QStringList{"--resume", "s-1"}));
+    EXPECT_FALSE(words.contains("--fork-session"));
+    EXPECT_FALSE(words.contains("/Applications"));
+    EXPECT_FALSE(words.contains("/Volumes"));
+    QDir().mkpath(apps);
+    words = OmbrelHelper::arguments(c, "{}");
+    const qsizetype at = words.indexOf(apps);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(words.at(at - 1), "--add-dir");
+    const QString prompt = OmbrelHelper::systemPrompt();
+    EXPECT_TRUE(prompt.contains("gio trash"));
+    EXPECT_TRUE(prompt.contains("df -h ~"));
+    EXPECT_FALSE(prompt.contains("macOS"));
+    EXPECT_FALSE(prompt.contains("Finder"));
+}
+
+TEST_F(OmbrelCommandLineTest, TurnWordsFollowTheConversation)
+{
+    ChatConversation both;
+    both.sessionID = "s";
+    both.forkFrom = "f";
+    QStringList claude = AgentCommandLines::arguments(ChatProvider::claude, both);
+    EXPECT_FALSE(claude.contains("--fork-session"));
+    EXPECT_EQ(claude, AgentCommandLines::arguments(ChatProvider::team, both));
+    ChatConversation fork;
+    fork.forkFrom = "f";
+    fork.folder = "/p";
+    claude = AgentCommandLines::arguments(ChatProvider::claude, fork);
+    EXPECT_EQ(claude.mid(11, 3), (QStringList{"--resume", "f", "--fork-session"}));
+    EXPECT_EQ(claude.mid(claude.size() - 4), (QStringList{"--permission-mode", "acceptEdits", "--allowedTools", "mcp__Ombrel__notch"}));
+    QStringList codex = AgentCommandLines::arguments(ChatProvider::chatGPT, fork);
+    EXPECT_EQ(codex.mid(0, 2), (QStringList{"exec", "fork"}));
+    EXPECT_TRUE(codex.contains("sandbox_mode=\"workspace-write\""));
+    EXPECT_EQ(codex.mid(codex.size() - 2), (QStringList{"f", "-"}));
+    EXPECT_TRUE(AgentCommandLines::arguments(ChatProvider::assistant, fork).isEmpty());
+    EXPECT_EQ(AgentCommandLines::activityLabel(QString("mcp__Ombrel__notch")), "Working");
+    EXPECT_EQ(AgentCommandLines::activityLabel(QString("read")), "Working");
+    EXPECT_EQ(AgentCommandLines::activityLabel(std::nullopt), "Working");
+}
+
+} // namespace

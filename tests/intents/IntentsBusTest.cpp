@@ -1,0 +1,145 @@
+#include "IntentsFixture.h"
+
+#include "PrivateBus.h"
+#include "intents/IntentsBus.h"
+#include "intents/IntentsService.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+#include <QTest>
+
+namespace {
+
+class IntentsBusTest : public IntentsTest
+{
+protected:
+    void SetUp() override
+    {
+        IntentsTest::SetUp();
+        ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+        registerIntentsBusTypes();
+        client = bus.connection(QStringLiteral("client"));
+    }
+
+    QDBusMessage call(const QString &method, const QVariantList &arguments)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(kIntentsBusName, kIntentsPath,
+                                                              QStringLiteral("com.velmor.tolvane.Intents1"), method);
+        message.setArguments(arguments);
+        // The service answers on this thread, so the wait must keep the event loop running.
+        return client.call(message, QDBus::BlockWithGui, 10000);
+    }
+
+    QDBusMessage perform(const QString &intent, const QVariantMap &parameters = {})
+    {
+        return call(QStringLiteral("Perform"), {intent, parameters});
+    }
+
+    static QList<QVariantMap> maps(const QVariant &value)
+    {
+        QList<QVariantMap> out;
+        qvariant_cast<QDBusArgument>(value) >> out;
+        return out;
+    }
+
+    PrivateBus bus;
+    QDBusConnection client{QStringLiteral("unset")};
+};
+
+TEST_F(IntentsBusTest, PerformAnswersDialogAndValueOrTheError)
+{
+    IntentsService service(bus.connection(QStringLiteral("service")), IntentsService::Mode::Headless, dataDir());
+    ASSERT_TRUE(service.start());
+
+    const QDBusMessage added = perform("AddTodoIntent", {{"text", " Call the bank "}});
+    ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
+    ASSERT_EQ(added.signature(), "sv");
+    EXPECT_EQ(added.arguments().at(0).toString(), "Added \"Call the bank\" to your to-dos.");
+    QVariantMap entity;
+    qvariant_cast<QDBusArgument>(added.arguments().at(1).value<QDBusVariant>().variant()) >> entity;
+    EXPECT_EQ(entity.value("title").toString(), "Call the bank");
+    EXPECT_EQ(readList<TodoItem>(workspaceFile("Personal", "todos.json")).size(), 1);
+
+    const QDBusMessage shown = perform("ShowTodosIntent");
+    ASSERT_EQ(shown.type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(maps(shown.arguments().at(1).value<QDBusVariant>().variant()).size(), 1);
+
+    const QDBusMessage none = perform("CompleteTodoIntent", {{"todo", entity.value("id")}});
+    EXPECT_EQ(none.arguments().value(0).toString(), "Done: Call the bank.");
+    EXPECT_EQ(none.arguments().value(1).value<QDBusVariant>().variant().toString(), "");
+
+    const struct
+    {
+        const char *intent;
+        QVariantMap parameters;
+        QString error;
+        QString message;
+    } failures[] = {
+        {"AddTodoIntent", {{"text", "  "}}, "com.velmor.tolvane.Error.Failed", "The to-do is empty."},
+        {"AddTodoIntent", {}, "com.velmor.tolvane.Error.NeedsValue", "What's the to-do?"},
+        {"AddTodoIntent", {{"text", 4}}, "org.freedesktop.DBus.Error.InvalidArgs", "The parameter \"text\" has the wrong type."},
+        {"Garden", {}, "org.freedesktop.DBus.Error.InvalidArgs", "There's no intent called \"Garden\"."},
+        {"StartFocusIntent", {}, "com.velmor.tolvane.Error.Failed", "Open Ombrel first."},
+    };
+    for (const auto &f : failures) {
+        const QDBusMessage reply = perform(QString::fromUtf8(f.intent), f.parameters);
+        ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage) << f.intent;
+        EXPECT_EQ(reply.errorName(), f.error) << f.intent;
+        EXPECT_EQ(reply.errorMessage(), f.message);
+    }
+}
+
+TEST_F(IntentsBusTest, EntityMethodsAnswerListsOfMaps)
+{
+    writeList(workspaceFile("Personal", "todos.json"), QList<TodoItem>{todo("Call the bank"), todo("Buy milk")});
+    IntentsService service(bus.connection(QStringLiteral("service")), IntentsService::Mode::Headless, dataDir());
+    ASSERT_TRUE(service.start());
+    const QDBusMessage suggested = call("SuggestedEntities", {QStringLiteral("TodoEntity")});
+    ASSERT_EQ(suggested.signature(), "aa{sv}") << suggested.errorMessage().toStdString();
+    const auto all = maps(suggested.arguments().at(0));
+    ASSERT_EQ(all.size(), 2);
+    const QDBusMessage matching = call("EntitiesMatching", {QStringLiteral("TodoEntity"), QStringLiteral("MILK")});
+    EXPECT_EQ(maps(matching.arguments().at(0)).value(0).value("title").toString(), "Buy milk");
+    const QDBusMessage byId = call("Entities", {QStringLiteral("TodoEntity"), QStringList{all[0].value("id").toString()}});
+    EXPECT_EQ(maps(byId.arguments().at(0)).size(), 1);
+    const QDBusMessage unknown = call("SuggestedEntities", {QStringLiteral("GardenEntity")});
+    EXPECT_EQ(unknown.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+}
+
+TEST_F(IntentsBusTest, TheAppTakesTheNameFromAHeadlessServiceWhichThenStops)
+{
+    IntentsService headless(bus.connection(QStringLiteral("headless")), IntentsService::Mode::Headless, dataDir());
+    ASSERT_TRUE(headless.start());
+    bool lost = false;
+    QObject::connect(&headless, &IntentsService::nameLost, [&lost] { lost = true; });
+    IntentsService second(bus.connection(QStringLiteral("second")), IntentsService::Mode::Headless, dataDir());
+    QString error;
+    EXPECT_FALSE(second.start(&error));
+    EXPECT_EQ(error, "Another program owns com.velmor.tolvane.");
+
+    IntentsService app(bus.connection(QStringLiteral("app")), IntentsService::Mode::App, dataDir());
+    ASSERT_TRUE(app.start(&error)) << error.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&lost] { return lost; }, 5000));
+    EXPECT_FALSE(headless.ownsName());
+    EXPECT_EQ(client.interface()->serviceOwner(kIntentsBusName).value(),
+              bus.connection(QStringLiteral("app")).baseService());
+}
+
+TEST_F(IntentsBusTest, AHeadlessServiceEndsAfterThirtyQuietSeconds)
+{
+    IntentsService service(bus.connection(QStringLiteral("service")), IntentsService::Mode::Headless, dataDir());
+    ASSERT_TRUE(service.start());
+    int idle = 0;
+    service.setIdleExit(30000, [&idle] { ++idle; });
+    clock.advanceSeconds(20);
+    perform("ShowNoteIntent");
+    clock.advanceSeconds(20);
+    EXPECT_EQ(idle, 0);
+    clock.advanceSeconds(10);
+    EXPECT_EQ(idle, 1);
+}
+
+} // namespace
