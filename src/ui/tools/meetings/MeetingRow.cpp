@@ -50,6 +50,13 @@ QSize JoinButton::sizeHint() const
             kJoinHeight};
 }
 
+void JoinButton::placeAtTrailingEdge(int inset)
+{
+    const QSize size = sizeHint();
+    const QWidget *host = parentWidget();
+    setGeometry(host->width() - inset - size.width(), (host->height() - size.height()) / 2, size.width(), size.height());
+}
+
 void JoinButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -96,11 +103,8 @@ QSize MeetingRow::sizeHint() const
 void MeetingRow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_join) {
-        const QSize size = m_join->sizeHint();
-        m_join->setGeometry(width() - kRowPadding - size.width(), (height() - size.height()) / 2, size.width(),
-                            size.height());
-    }
+    if (m_join)
+        m_join->placeAtTrailingEdge(kRowPadding);
 }
 
 void MeetingRow::paintEvent(QPaintEvent *)

@@ -19,6 +19,8 @@ public:
 
     const QUrl &url() const { return m_url; }
     QSize sizeHint() const override;
+    // Sits at its size, centred vertically, `inset` from its parent's trailing edge.
+    void placeAtTrailingEdge(int inset);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

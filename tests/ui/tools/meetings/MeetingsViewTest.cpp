@@ -4,6 +4,7 @@
 #include "platform/Defaults.h"
 #include "tools/meetings/CalendarStore.h"
 #include "ui/planner/home/HomeBlockView.h"
+#include "ui/tools/meetings/MeetingPill.h"
 #include "ui/tools/meetings/MeetingRow.h"
 #include "ui/tools/meetings/MeetingsView.h"
 
@@ -129,4 +130,25 @@ TEST_F(MeetingsViewTest, TheHomeBlockTellsTomorrowsFirstMeetingOnAnEmptyDay)
     connect(day());
     EXPECT_EQ(rows(&block).size(), 3);
     EXPECT_TRUE(model->calendar().liveMeeting().has_value());
+}
+
+TEST_F(MeetingsViewTest, TheHeaderPillShowsTheLiveMeetingAndOpensTheTab)
+{
+    makeModel();
+    MeetingPill pill(*model);
+    EXPECT_TRUE(pill.isHidden()) << "no live meeting, no pill";
+
+    connect(event("Investor call", berlin(2025, 4, 10, 9, 10), 30, "https://acme.zoom.us/j/9")
+            + event("Pairing", berlin(2025, 4, 10, 9, 12), 30));
+    EXPECT_FALSE(pill.isHidden());
+    EXPECT_EQ(pill.countdown(), QStringLiteral("5m")) << "the earliest live start counts";
+    ASSERT_NE(pill.joinButton(), nullptr);
+    EXPECT_EQ(pill.toolTip(), QStringLiteral("Investor call"));
+    ASSERT_TRUE(showPage(pill, pill.sizeHint()));
+    QTest::mouseClick(&pill, Qt::LeftButton, {}, QPoint(12, pill.height() / 2));
+    EXPECT_EQ(model->tab(), NotchTab::meetings);
+
+    connect(event("Pairing", berlin(2025, 4, 10, 9, 0), 30));
+    EXPECT_EQ(pill.countdown(), QStringLiteral("now"));
+    EXPECT_EQ(pill.joinButton(), nullptr) << "without a link the pill shows the calendar symbol";
 }
