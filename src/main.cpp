@@ -1,7 +1,6 @@
-#include "ui/AppEntry.h"
 #include "command/ExistingUser.h"
 #include "command/NotchCommand.h"
-#include "intents/IntentsService.h"
+#include "platform/AppLibrary.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "store/DataFiles.h"
@@ -19,8 +18,12 @@ int main(int argc, char **argv)
 
     const std::optional<QStringList> words = notchCommandWords(arguments);
     if (!words)
-        return runApp(argc, argv);
+        return AppLibrary::run(argc, argv);
 
+    // A command matches each of its few patterns about once: compiling them to machine code
+    // would cost more than it saves. (`notch open` gives the app its own setting back.)
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_REGEXP_JIT"))
+        qputenv("QT_ENABLE_REGEXP_JIT", "0");
     // A command needs no display: never a GUI application object here.
     QCoreApplication application(argc, argv);
     // Only the pairs before the command word are settings; later words belong to the verb
@@ -36,8 +39,12 @@ int main(int argc, char **argv)
     DataFolderLock::lockFolder(dataFolder);
     markExistingUserOnboarded(dataFolder);
     migrateIntoWorkspaces(dataFolder);
-    // Serves the intents on the session bus without the app (started by bus activation).
-    if (verb == QLatin1String("intents"))
-        return runIntentsServer(dataFolder);
+    // Serves the intents on the session bus without the app (started by bus activation). It
+    // speaks D-Bus, so it comes with the app's library.
+    if (verb == QLatin1String("intents")) {
+        using Serve = int (*)(const QString &);
+        const auto serve = reinterpret_cast<Serve>(AppLibrary::entry(AppLibrary::intentsServerSymbol));
+        return serve ? serve(dataFolder) : 1;
+    }
     return runNotchCommand(*words, dataFolder);
 }

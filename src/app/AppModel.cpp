@@ -41,9 +41,11 @@
 
 #include <QDBusConnection>
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QUuid>
 
 #include <algorithm>
@@ -142,6 +144,15 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     connect(m_helper.get(), &AgentChat::approvalChanged, this, &AppModel::assistantBusyChanged);
     m_background = std::make_unique<BackgroundScanner>(*m_services.windowCloser);
     m_ai = std::make_unique<AIConnect>();
+    m_ai->setPasteboardWriter([](const QString &text) {
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            logLine(QStringLiteral("no clipboard without the app's window system"));
+            return;
+        }
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(text);
+    });
     m_ai->refresh();
     // Then the calendar, now playing and media shortcuts, and the notch geometry; with no screen
     // at all (a process without a display) the geometry stays empty.

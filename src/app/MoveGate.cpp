@@ -1,5 +1,6 @@
 #include "app/MoveGate.h"
 
+#include "platform/AppLibrary.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -161,6 +162,19 @@ bool MoveGate::copyItem(const QString &from, const QString &to, QString *error)
     return true;
 }
 
+QStringList MoveGate::companionsOf(const QString &bundlePath)
+{
+    const QFileInfo bundle(resolved(bundlePath));
+    if (bundle.isDir())
+        return {};
+    // Where the program finds it (beside it, or in an install's lib folder); the copy lies beside.
+    for (const QString &library : AppLibrary::candidates(bundle.filePath())) {
+        if (QFileInfo::exists(library))
+            return {library};
+    }
+    return {};
+}
+
 MoveGate::MoveResult MoveGate::moveToApplications(const QString &bundlePath, const CopyStep &copy)
 {
     MoveResult result;
@@ -182,35 +196,60 @@ MoveGate::MoveResult MoveGate::moveToApplications(const QString &bundlePath, con
         return result;
     }
 
-    // The copy lands under a name of its own first, so that nothing is replaced by a partial copy.
-    const QString staging = stagingPath(folder, QFileInfo(real).fileName(), "copy");
-    QString error;
-    if (!copy(real, staging, &error)) {
-        removeItem(staging);
-        result.error = error.isEmpty() ? QStringLiteral("could not copy %1").arg(real) : error;
-        return result;
-    }
-
-    QString olderInTrash;
-    const QFileInfo older(destination);
-    if (older.exists() || older.isSymLink()) {
-        if (!QFile::moveToTrash(destination, &olderInTrash)) {
+    // The program and the library it loads move together. Each copy lands under a name of its
+    // own first, so that nothing is replaced by a partial copy.
+    const QStringList items = QStringList{real} + companionsOf(real);
+    QStringList stagings;
+    const auto removeStagings = [&stagings] {
+        for (const QString &staging : stagings)
             removeItem(staging);
-            result.error = QStringLiteral("could not move the older %1 to the Trash").arg(destination);
+    };
+    for (const QString &item : items) {
+        stagings.append(stagingPath(folder, QFileInfo(item).fileName(), "copy"));
+        QString error;
+        if (!copy(item, stagings.last(), &error)) {
+            removeStagings();
+            result.error = error.isEmpty() ? QStringLiteral("could not copy %1").arg(item) : error;
             return result;
         }
     }
-    if (!QFile::rename(staging, destination)) {
-        if (!olderInTrash.isEmpty())
-            QFile::rename(olderInTrash, destination);
-        removeItem(staging);
-        result.error = QStringLiteral("could not put the copy in place at %1").arg(destination);
-        return result;
+
+    // What was put in place so far, and the older copies it replaced, for an undo.
+    QStringList placed;
+    QStringList olderInTrash;
+    const auto undo = [&] {
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            removeItem(placed.at(i));
+            if (!olderInTrash.at(i).isEmpty())
+                QFile::rename(olderInTrash.at(i), placed.at(i));
+        }
+        removeStagings();
+    };
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString target = folder + QLatin1Char('/') + QFileInfo(items.at(i)).fileName();
+        QString trashed;
+        const QFileInfo older(target);
+        if ((older.exists() || older.isSymLink()) && !QFile::moveToTrash(target, &trashed)) {
+            undo();
+            result.error = QStringLiteral("could not move the older %1 to the Trash").arg(target);
+            return result;
+        }
+        if (!QFile::rename(stagings.at(i), target)) {
+            if (!trashed.isEmpty())
+                QFile::rename(trashed, target);
+            undo();
+            result.error = QStringLiteral("could not put the copy in place at %1").arg(target);
+            return result;
+        }
+        placed.append(target);
+        olderInTrash.append(trashed);
     }
 
-    QString trashError;
-    if (!moveToTrash(real, &trashError))
-        logLine(QStringLiteral("the copy at %1 stays where it was: %2").arg(real, trashError));
+    for (const QString &item : items) {
+        QString trashError;
+        if (!moveToTrash(item, &trashError))
+            logLine(QStringLiteral("the copy at %1 stays where it was: %2").arg(item, trashError));
+    }
     result.moved = true;
     return result;
 }

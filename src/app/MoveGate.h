@@ -40,10 +40,14 @@ public:
         QString error; // the reason, when not moved
     };
 
-    // Copies the bundle into ~/Applications under a staging name, and only once the copy is
-    // complete moves an older copy there to the Trash and puts the new one in its place; then
-    // the bundle at its old place goes to the Trash (a failure there is only logged). A failed
-    // copy leaves everything as it was, without a partial copy.
+    // What moves with the bundle: the app library of a program file, which lies beside it in
+    // the copy.
+    static QStringList companionsOf(const QString &bundlePath);
+    // Copies the bundle and its companions into ~/Applications under staging names, and only
+    // once every copy is complete moves older copies there to the Trash and puts the new ones in
+    // their place; then the bundle and its companions at their old place go to the Trash (a
+    // failure there is only logged). A failed copy leaves everything as it was, without a
+    // partial copy.
     static MoveResult moveToApplications(const QString &bundlePath, const CopyStep &copy = copyItem);
     // Copies a file (keeping its permissions) or a folder with everything in it.
     static bool copyItem(const QString &from, const QString &to, QString *error);

@@ -8,11 +8,9 @@
 #include "platform/Paths.h"
 #include "store/DataFiles.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringDecoder>
@@ -171,17 +169,6 @@ bool codexHasHeader(const QString &header)
             return true;
     }
     return false;
-}
-
-void defaultPasteboard(const QString &text)
-{
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        logLine(QStringLiteral("no clipboard without the app's window system"));
-        return;
-    }
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
 }
 
 } // namespace
@@ -709,10 +696,11 @@ void AIConnect::copyInstructions()
     QString error;
     if (!installCommand(&error))
         setProblem(error);
+    // The app gives its clipboard; a process without one only says so.
     if (m_pasteboard)
         m_pasteboard(instructionText());
     else
-        defaultPasteboard(instructionText());
+        logLine(QStringLiteral("no clipboard without the app's window system"));
     refresh();
 }
 

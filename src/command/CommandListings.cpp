@@ -48,8 +48,17 @@ void printTodos(const TodoStore &todos)
     const QList<TodoItem> items = todos.visibleItems();
     if (items.isEmpty())
         printLine(QStringLiteral("(no to-dos)"));
-    for (qsizetype i = 0; i < items.size(); ++i)
-        printLine(numbered(i) + mark(items.at(i).isDone) + QLatin1Char(' ') + items.at(i).title);
+    // One write for the whole list: the same bytes as a line at a time, since line feeds pass
+    // through as they are.
+    QString text;
+    text.reserve(items.size() * 40);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        text += QString::number(i + 1);
+        text += items.at(i).isDone ? QLatin1StringView(". [x] ") : QLatin1StringView(". [ ] ");
+        text += items.at(i).title;
+        text += QLatin1Char('\n');
+    }
+    printText(text);
 }
 
 void printTimers(const TimerStore &timers)

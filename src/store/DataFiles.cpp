@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -121,13 +121,20 @@ std::optional<QByteArray> readFileBytes(const QString &path)
 void removeStaleTemporaries(const QString &path)
 {
     const QFileInfo target(path);
-    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z]{6}$"));
     const QString prefix = target.fileName();
+    // <name>.XXXXXX with six ASCII letters, matched by hand: a name filter is a pattern
+    // compiled at every save.
+    const auto isTemporary = [&prefix](const QString &name) {
+        if (name.size() != prefix.size() + 7 || !name.startsWith(prefix) || name.at(prefix.size()) != u'.')
+            return false;
+        return std::all_of(name.cbegin() + prefix.size() + 1, name.cend(), [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        });
+    };
     const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-60);
-    const QFileInfoList entries = target.dir().entryInfoList({prefix + QStringLiteral(".??????")},
-                                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    const QFileInfoList entries = target.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
-        if (!suffix.match(entry.fileName().mid(prefix.size())).hasMatch() || entry.isSymLink())
+        if (!isTemporary(entry.fileName()) || entry.isSymLink())
             continue;
         if (entry.lastModified().toUTC() < cutoff && entry.ownerId() == ::geteuid())
             QFile::remove(entry.filePath());
@@ -253,6 +260,8 @@ namespace {
 std::mutex g_lockMutex;
 int g_lockDepth = 0;
 int g_lockFd = -1;
+quint64 g_lockSessions = 0;
+quint64 g_heldSession = 0;
 QString g_lockFolder;
 
 } // namespace
@@ -274,9 +283,18 @@ DataFolderLock::DataFolderLock()
     const QByteArray folder = QFile::encodeName(g_lockFolder);
     g_lockFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (g_lockFd >= 0) {
-        while (::flock(g_lockFd, LOCK_EX) != 0 && errno == EINTR) {
+        int status = 0;
+        while ((status = ::flock(g_lockFd, LOCK_EX)) != 0 && errno == EINTR) {
         }
+        if (status == 0)
+            g_heldSession = ++g_lockSessions;
     }
+}
+
+quint64 DataFolderLock::heldSession()
+{
+    std::lock_guard guard(g_lockMutex);
+    return g_heldSession;
 }
 
 DataFolderLock::~DataFolderLock()
@@ -284,6 +302,7 @@ DataFolderLock::~DataFolderLock()
     std::lock_guard guard(g_lockMutex);
     if (--g_lockDepth > 0)
         return;
+    g_heldSession = 0;
     if (g_lockFd >= 0) {
         ::flock(g_lockFd, LOCK_UN);
         ::close(g_lockFd);

@@ -103,6 +103,9 @@ public:
 
     DataFolderLock();
     ~DataFolderLock();
+    // While this process holds the lock: a number of this holding, different from every earlier
+    // one. 0 when it does not hold it (or the folder could not be locked).
+    static quint64 heldSession();
     DataFolderLock(const DataFolderLock &) = delete;
     DataFolderLock &operator=(const DataFolderLock &) = delete;
 };

@@ -1,15 +1,106 @@
 #include "store/Json.h"
 
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QTimeZone>
 
+#include <array>
 #include <cmath>
+
+namespace {
+
+// Days since 1970-01-01 to a proleptic Gregorian civil date.
+void civilFromDays(qint64 days, int &year, int &month, int &day)
+{
+    days += 719468;
+    const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
+    const qint64 dayOfEra = days - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 mp = (5 * dayOfYear + 2) / 153;
+    day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+template<class Char>
+void putDigits(Char *&out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = Char('0' + value % 10);
+        value /= 10;
+    }
+    out += width;
+}
+
+// The ASCII digits at text[from, from + count), or -1.
+template<class Char>
+int digitsAt(const Char *text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const auto c = static_cast<char16_t>(text[i]);
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// Hexadecimal digit values by character, -1 for every other character.
+constexpr auto kHexValues = [] {
+    std::array<signed char, 128> values{};
+    values.fill(-1);
+    for (int c = 0; c < 10; ++c)
+        values['0' + c] = static_cast<signed char>(c);
+    for (int c = 0; c < 6; ++c) {
+        values['a' + c] = static_cast<signed char>(10 + c);
+        values['A' + c] = static_cast<signed char>(10 + c);
+    }
+    return values;
+}();
+
+int hexValue(char16_t c)
+{
+    return c < 128 ? kHexValues[c] : -1;
+}
+
+constexpr qint64 kMsecsPerDay = 86400000;
+
+} // namespace
 
 QString isoDateText(const QDateTime &date)
 {
-    const QDateTime utc = date.toUTC();
-    return utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
+    if (date.isValid()) {
+        const qint64 msecs = date.toMSecsSinceEpoch();
+        qint64 days = msecs / kMsecsPerDay;
+        qint64 rest = msecs % kMsecsPerDay;
+        if (rest < 0) {
+            rest += kMsecsPerDay;
+            --days;
+        }
+        int year = 0, month = 0, day = 0;
+        civilFromDays(days, year, month, day);
+        if (year >= 1 && year <= 9999) {
+            const int seconds = static_cast<int>(rest / 1000);
+            QString text(20, Qt::Uninitialized);
+            QChar *out = text.data();
+            putDigits(out, year, 4);
+            *out++ = u'-';
+            putDigits(out, month, 2);
+            *out++ = u'-';
+            putDigits(out, day, 2);
+            *out++ = u'T';
+            putDigits(out, seconds / 3600, 2);
+            *out++ = u':';
+            putDigits(out, seconds / 60 % 60, 2);
+            *out++ = u':';
+            putDigits(out, seconds % 60, 2);
+            *out = u'Z';
+            return text;
+        }
+    }
+    // Invalid dates and years outside 1–9999 keep Qt's own form.
+    return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
 }
 
 bool isStorableDate(const QDateTime &date)
@@ -19,32 +110,104 @@ bool isStorableDate(const QDateTime &date)
     return date.isValid() && first <= date && date < last.addSecs(1);
 }
 
+namespace {
+
+// The 20 characters of "yyyy-MM-ddTHH:mm:ssZ".
+template<class Char>
+std::optional<QDateTime> dateFrom(const Char *c)
+{
+    if (c[4] != '-' || c[7] != '-' || c[10] != 'T' || c[13] != ':' || c[16] != ':' || c[19] != 'Z')
+        return std::nullopt;
+    const int year = digitsAt(c, 0, 4), month = digitsAt(c, 5, 2), day = digitsAt(c, 8, 2);
+    const int hour = digitsAt(c, 11, 2), minute = digitsAt(c, 14, 2), second = digitsAt(c, 17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+// The 36 characters of 8-4-4-4-12 hexadecimal digits, as the 16 bytes they stand for.
+template<class Char>
+bool uuidBytesFrom(const Char *c, char (&bytes)[16])
+{
+    int n = 0;
+    for (int i = 0; i < 36; ++i) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c[i] != '-')
+                return false;
+            continue;
+        }
+        const int high = hexValue(static_cast<char16_t>(c[i]));
+        const int low = hexValue(static_cast<char16_t>(c[i + 1]));
+        if (high < 0 || low < 0)
+            return false;
+        bytes[n++] = static_cast<char>(high << 4 | low);
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<QDateTime> parseIsoDate(const QString &text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})Z$"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
+    // "yyyy-MM-ddTHH:mm:ssZ", also before one final line feed (as an end-anchored pattern took it).
+    const qsizetype size = text.size();
+    if (size != 20 && !(size == 21 && text.at(20) == u'\n'))
         return std::nullopt;
-    const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    if (!day.isValid() || !time.isValid())
+    return dateFrom(reinterpret_cast<const char16_t *>(text.constData()));
+}
+
+std::optional<QDateTime> parseIsoDateBytes(QByteArrayView text)
+{
+    if (text.size() != 20)
         return std::nullopt;
-    return QDateTime(day, time, Qt::UTC);
+    return dateFrom(reinterpret_cast<const unsigned char *>(text.data()));
 }
 
 QString uuidText(const QUuid &id)
 {
-    return id.toString(QUuid::WithoutBraces).toUpper();
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const uchar raw[16] = {uchar(id.data1 >> 24), uchar(id.data1 >> 16), uchar(id.data1 >> 8), uchar(id.data1),
+                           uchar(id.data2 >> 8),  uchar(id.data2),       uchar(id.data3 >> 8), uchar(id.data3),
+                           id.data4[0], id.data4[1], id.data4[2], id.data4[3],
+                           id.data4[4], id.data4[5], id.data4[6], id.data4[7]};
+    QString text(36, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *out++ = u'-';
+        const uchar byte = raw[i];
+        *out++ = QLatin1Char(digits[byte >> 4]);
+        *out++ = QLatin1Char(digits[byte & 15]);
+    }
+    return text;
 }
 
 std::optional<QUuid> parseUuid(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
-    if (!pattern.match(text).hasMatch())
+    // 8-4-4-4-12 hexadecimal digits, also before one final line feed (as an end-anchored pattern
+    // took it; Qt then reads such a text as it likes).
+    const qsizetype size = text.size();
+    if (size != 36 && !(size == 37 && text.at(36) == u'\n'))
         return std::nullopt;
-    return QUuid::fromString(text);
+    char bytes[16];
+    if (!uuidBytesFrom(reinterpret_cast<const char16_t *>(text.constData()), bytes))
+        return std::nullopt;
+    if (size == 37)
+        return QUuid::fromString(text);
+    return QUuid::fromRfc4122(QByteArrayView(bytes, 16));
+}
+
+std::optional<QUuid> parseUuidBytes(QByteArrayView text)
+{
+    char bytes[16];
+    if (text.size() != 36 || !uuidBytesFrom(reinterpret_cast<const unsigned char *>(text.data()), bytes))
+        return std::nullopt;
+    return QUuid::fromRfc4122(QByteArrayView(bytes, 16));
 }
 
 QByteArray encodeJsonDocument(const QJsonValue &value)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/JsonFormReader.h"
+#include "store/JsonWriter.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>
@@ -9,6 +12,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <concepts>
 #include <optional>
 
 // The one JSON convention of the data files: pretty-printed, keys sorted, ISO 8601 whole-second
@@ -17,6 +21,11 @@
 // A record type T joins by providing, next to its declaration:
 //   QJsonObject toJson(const T &);
 //   bool fromJson(const QJsonValue &, T &, QString &error);
+// A record kept in long lists may also write and read its list's own form directly (the same
+// bytes, without building QJsonObjects); anything that form reader does not take goes through
+// fromJson:
+//   void writeJson(JsonWriter &, const T &);
+//   bool readJson(JsonFormReader &, T &);
 
 QString isoDateText(const QDateTime &date);
 // Whether the date can be written in that form and read back: from 0001-01-01T00:00:00Z to
@@ -26,6 +35,9 @@ bool isStorableDate(const QDateTime &date);
 std::optional<QDateTime> parseIsoDate(const QString &text);
 QString uuidText(const QUuid &id);
 std::optional<QUuid> parseUuid(const QString &text);
+// The same two forms, exactly, from the bytes of a JSON string that holds plain ASCII.
+std::optional<QDateTime> parseIsoDateBytes(QByteArrayView text);
+std::optional<QUuid> parseUuidBytes(QByteArrayView text);
 
 // Pretty-printed with sorted keys: equal content always gives equal bytes.
 QByteArray encodeJsonDocument(const QJsonValue &value);
@@ -97,8 +109,37 @@ std::optional<T> decodeRecord(const QByteArray &bytes, QString &error)
 }
 
 template<class T>
+concept DirectRecord = requires(JsonWriter &writer, JsonFormReader &reader, T &record) {
+    writeJson(writer, record);
+    { readJson(reader, record) } -> std::same_as<bool>;
+};
+
+// Our own form of a list of direct records; nothing for anything else.
+template<DirectRecord T>
+std::optional<QList<T>> readRecordList(const QByteArray &bytes)
+{
+    JsonFormReader reader(bytes);
+    QList<T> list;
+    // About the size of one short record, so the list rarely grows.
+    list.reserve(bytes.size() / 160 + 1);
+    while (reader.nextObject()) {
+        T record{};
+        if (!readJson(reader, record) || !reader.endObject())
+            return std::nullopt;
+        list.append(std::move(record));
+    }
+    if (!reader.finished())
+        return std::nullopt;
+    return list;
+}
+
+template<class T>
 std::optional<QList<T>> decodeRecordList(const QByteArray &bytes, QString &error)
 {
+    if constexpr (DirectRecord<T>) {
+        if (auto list = readRecordList<T>(bytes))
+            return list;
+    }
     const auto value = parseJsonBytes(bytes, error);
     if (!value)
         return std::nullopt;
@@ -129,6 +170,15 @@ QByteArray encodeRecord(const T &record)
 template<class T>
 QByteArray encodeRecordList(const QList<T> &list)
 {
+    if constexpr (DirectRecord<T>) {
+        QByteArray bytes;
+        JsonWriter writer(bytes);
+        writer.beginArray();
+        for (const T &item : list)
+            writeJson(writer, item);
+        writer.endArray();
+        return bytes;
+    }
     QJsonArray array;
     for (const T &item : list)
         array.append(toJson(item));

@@ -10,7 +10,7 @@
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPromise>
 
 #include <signal.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -189,9 +190,14 @@ QFuture<ProcessResult> run(const QString &executable, const QStringList &argumen
                            const ProcessOptions &options)
 {
     registerQuitRoutine();
-    return QtConcurrent::run(&toolThreads(), [executable, arguments, timeoutSeconds, options] {
-        return runTool(executable, arguments, timeoutSeconds, options);
+    auto promise = std::make_shared<QPromise<ProcessResult>>();
+    QFuture<ProcessResult> future = promise->future();
+    promise->start();
+    toolThreads().start([promise, executable, arguments, timeoutSeconds, options] {
+        promise->addResult(runTool(executable, arguments, timeoutSeconds, options));
+        promise->finish();
     });
+    return future;
 }
 
 void run(const QString &executable, const QStringList &arguments, double timeoutSeconds,

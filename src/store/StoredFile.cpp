@@ -15,7 +15,7 @@ std::optional<QByteArray> StoredFile::readInitial()
 {
     DataFileRead read = readDataFile(path());
     setProblem(read.problem);
-    m_lastDisk = read.bytes;
+    seen(read.bytes);
     return read.bytes;
 }
 
@@ -44,7 +44,7 @@ std::optional<QByteArray> StoredFile::changedBytes()
 
 void StoredFile::accept(const QByteArray &bytes)
 {
-    m_lastDisk = bytes;
+    seen(bytes);
     setProblem(QString());
     m_saver.cancel();
 }
@@ -53,7 +53,7 @@ void StoredFile::reject(const QByteArray &bytes, const QString &error)
 {
     // Remembered so the same bytes are not copied again; the next save replaces them once they
     // are safe in a copy.
-    m_lastDisk = bytes;
+    seen(bytes);
     // keepUnreadableCopy logs either way.
     const bool kept = keepUnreadableCopy(path(), bytes, error);
     m_problem = kept ? QString()
@@ -66,7 +66,8 @@ bool StoredFile::save(const std::function<QByteArray()> &encode,
                       const std::function<bool(const QByteArray &)> &takeForeign)
 {
     DataFolderLock lock;
-    const auto foreign = changedBytes();
+    const bool heldSinceSeen = m_seenInSession != 0 && m_seenInSession == DataFolderLock::heldSession();
+    const auto foreign = heldSinceSeen ? std::optional<QByteArray>() : changedBytes();
     if (foreign && takeForeign(*foreign)) {
         m_saveError.clear();
         return true;
@@ -83,10 +84,16 @@ bool StoredFile::save(const std::function<QByteArray()> &encode,
         logLine(QStringLiteral("could not save %1: %2").arg(m_file, error));
         return false;
     }
-    m_lastDisk = bytes;
+    seen(bytes);
     m_saveError.clear();
     removeStaleTemporaries(path());
     return true;
+}
+
+void StoredFile::seen(std::optional<QByteArray> bytes)
+{
+    m_lastDisk = std::move(bytes);
+    m_seenInSession = DataFolderLock::heldSession();
 }
 
 void StoredFile::setProblem(const QString &problem)

@@ -56,7 +56,9 @@ public:
     // Under the data-folder lock: when another process changed the file since we last saw it,
     // `takeForeign` gets its bytes (returning true when the store took them, and nothing is
     // written); otherwise the encoded bytes are written and become lastDisk. A file with a
-    // problem is never written. False, with saveError() set, when nothing could be saved.
+    // problem is never written. False, with saveError() set, when nothing could be saved. When
+    // the lock has been held since lastDisk was read or written (a command), no other process
+    // can have changed the file, and it is not read again.
     bool save(const std::function<QByteArray()> &encode,
               const std::function<bool(const QByteArray &)> &takeForeign);
 
@@ -81,10 +83,13 @@ private:
         return value;
     }
     void setProblem(const QString &problem);
+    void seen(std::optional<QByteArray> bytes);
 
     QString m_folder;
     QString m_file;
     std::optional<QByteArray> m_lastDisk;
+    // The holding of the data-folder lock lastDisk was seen under (0: none).
+    quint64 m_seenInSession = 0;
     SaveScheduler m_saver;
     QString m_problem;
     // The problem is lastDisk's bytes themselves (undecodable, no copy), not the reading.

@@ -22,3 +22,7 @@ struct TodoItem final
 
 QJsonObject toJson(const TodoItem &item);
 bool fromJson(const QJsonValue &value, TodoItem &item, QString &error);
+class JsonWriter;
+class JsonFormReader;
+void writeJson(JsonWriter &writer, const TodoItem &item);
+bool readJson(JsonFormReader &reader, TodoItem &item);

@@ -4,9 +4,10 @@
 #include "app/MoveGate.h"
 #include "ui/app/MoveGateDialog.h"
 #include "command/ExistingUser.h"
+#include "intents/IntentsService.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
-#include "platform/SingleInstance.h"
+#include "platform/network/SingleInstance.h"
 #include "platform/TerminationSignal.h"
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
@@ -94,4 +95,14 @@ int runApp(int argc, char **argv)
     QObject::connect(&delegate, &AppDelegate::terminated, &application, [] { QCoreApplication::exit(0); });
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();
+}
+
+int ombrel_run_app(int argc, char **argv)
+{
+    return runApp(argc, argv);
+}
+
+int ombrel_run_intents_server(const QString &dataFolder)
+{
+    return runIntentsServer(dataFolder);
 }

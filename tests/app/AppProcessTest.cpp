@@ -1,4 +1,4 @@
-#include "platform/SingleInstance.h"
+#include "platform/network/SingleInstance.h"
 #include "store/Json.h"
 
 #include "PrivateBus.h"

@@ -3,6 +3,7 @@
 #include "NotchRun.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -130,6 +131,23 @@ TEST_F(CommandEntryTest, McpServesUntilItsInputEndsAndKeepsStandardErrorClean)
     EXPECT_SAME(r.status, 0);
     EXPECT_TRUE(r.out.isEmpty()) << r;
     EXPECT_TRUE(r.err.isEmpty()) << r;
+}
+
+TEST_F(CommandEntryTest, CommandsAndTheToolServerLoadNoGuiStack)
+{
+    // The dynamic loader names every library it starts.
+    const QRegularExpression opened(QStringLiteral("calling init: (\\S+)"));
+    const QRegularExpression gui(QStringLiteral("Qt6(Gui|Widgets|DBus|Network|Svg)|libX|libxcb|libGL|libEGL|fontconfig|freetype|ombrel-app"));
+    for (const QStringList &words : {QStringList{"todo", "add", "x"}, QStringList{"show", "--json"}, QStringList{"mcp"},
+                                     QStringList{"help"}}) {
+        const NotchResult r = run(words, {}, {{QStringLiteral("LD_DEBUG"), QStringLiteral("libs")}});
+        EXPECT_SAME(r.status, 0) << r;
+        QStringList libraries;
+        for (auto it = opened.globalMatch(r.err); it.hasNext();)
+            libraries.append(it.next().captured(1));
+        EXPECT_SAME(libraries.filter(QStringLiteral("/libQt6Core.so.6")).size(), 1) << r;
+        EXPECT_SAME(libraries.filter(gui), QStringList{}) << words.join(' ').toStdString();
+    }
 }
 
 TEST_F(CommandEntryTest, LaterSubsystemsSayTheyAreNotHere)

@@ -152,6 +152,58 @@ TEST_F(JsonConventionTest, StoredListTakesForeignWritesAndTheFileWins)
     EXPECT_EQ(*list.lastDisk(), encodeRecordList(QList<Sample>{foreign}) + "\n\n");
 }
 
+TEST_F(JsonConventionTest, TheSavesRecheckReadsAgainOnlyWhenTheLockWasLetGo)
+{
+    const Sample foreign{QUuid::createUuid(), QStringLiteral("foreign"), kAt, {}};
+    const Sample local{QUuid::createUuid(), QStringLiteral("local"), kAt, {}};
+    for (const bool heldThroughout : {true, false}) {
+        SCOPED_TRACE(heldThroughout ? "held from the read to the save" : "let go in between");
+        writeFile(QStringLiteral("s.json"), encodeRecordList(QList<Sample>{}));
+        auto lock = std::make_optional<DataFolderLock>();
+        StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+        if (!heldThroughout) {
+            lock.reset();
+            lock.emplace();
+        }
+        // Only a writer that ignores the lock could change the file while it is held.
+        writeFile(QStringLiteral("s.json"), encodeRecordList(QList<Sample>{foreign}));
+        list.commit({local});
+        list.flush();
+        const QList<Sample> expected{heldThroughout ? local : foreign};
+        EXPECT_EQ(list.items(), expected);
+        EXPECT_EQ(readFile(QStringLiteral("s.json")), encodeRecordList(expected));
+    }
+}
+
+TEST_F(JsonConventionTest, SavesClearOnlyTheirOwnOldTemporaries)
+{
+    struct Case
+    {
+        const char *name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"s.json.AbCdEf", true, true},   {"s.json.zzzzzz", true, true},    {"s.json.AbCdE1", true, false},
+        {"s.json.abcdefg", true, false}, {"s.json.abcde", true, false},    {"s.jsonXabcdef", true, false},
+        {"t.json.abcdef", true, false},  {"s.json.ghijkl", false, false}, {"s.json.ébcdef", true, false},
+    };
+    const QDateTime longAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const Case &c : cases) {
+        writeFile(QString::fromUtf8(c.name), "partial");
+        if (c.old) {
+            QFile file(path(QString::fromUtf8(c.name)));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+    }
+    StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+    list.commit({Sample{QUuid::createUuid(), QStringLiteral("x"), kAt, {}}});
+    list.flush();
+    for (const Case &c : cases)
+        EXPECT_EQ(QFile::exists(path(QString::fromUtf8(c.name))), !c.removed) << c.name;
+}
+
 TEST_F(JsonConventionTest, ReloadOfUndecodableBytesKeepsACopyBeforeTheNextSave)
 {
     StoredList<Sample> list(QStringLiteral("s.json"), dataDir());

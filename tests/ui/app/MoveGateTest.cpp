@@ -54,6 +54,8 @@ class MoveGateTest : public DataFolderTest
 protected:
     QString downloads() const { return homeDir() + "/Downloads/ombrel"; }
     QString destination() const { return homeDir() + "/Applications/ombrel"; }
+    QString downloadedLibrary() const { return homeDir() + "/Downloads/libombrel-app.so"; }
+    QString libraryDestination() const { return homeDir() + "/Applications/libombrel-app.so"; }
 };
 
 TEST_F(MoveGateTest, WhereTheAppCountsAsInstalled)
@@ -116,26 +118,63 @@ TEST_F(MoveGateTest, TheCopyReplacesAnOlderCopyAndTrashesTheDownload)
     EXPECT_EQ(trashedNames().size(), 2);
 }
 
-TEST_F(MoveGateTest, AFailedCopyRemovesNothing)
+TEST_F(MoveGateTest, TheAppLibraryMovesWithTheProgram)
 {
     makeFile(downloads(), "new program", true);
+    makeFile(downloadedLibrary(), "new library");
     makeFile(destination(), "old program", true);
+    makeFile(libraryDestination(), "old library");
+    EXPECT_EQ(MoveGate::companionsOf(downloads()), QStringList{downloadedLibrary()});
+    // An install keeps it in <prefix>/lib/ombrel/.
+    makeFile(homeDir() + "/prefix/bin/ombrel", "program", true);
+    EXPECT_TRUE(MoveGate::companionsOf(homeDir() + "/prefix/bin/ombrel").isEmpty());
+    makeFile(homeDir() + "/prefix/lib/ombrel/libombrel-app.so", "library");
+    EXPECT_EQ(MoveGate::companionsOf(homeDir() + "/prefix/bin/ombrel"),
+              QStringList{homeDir() + "/prefix/lib/ombrel/libombrel-app.so"});
 
-    // A copy that breaks off half way.
-    const auto partial = [](const QString &, const QString &to, QString *error) {
-        QFile file(to);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("new pro");
-        *error = "disk full";
-        return false;
-    };
-    const MoveGate::MoveResult result = MoveGate::moveToApplications(downloads(), partial);
-    EXPECT_FALSE(result.moved);
-    EXPECT_EQ(result.error, "disk full");
-    EXPECT_EQ(contents(destination()), "old program");
-    EXPECT_EQ(contents(downloads()), "new program");
-    EXPECT_EQ(entriesBelow(homeDir() + "/Applications"), QStringList{"ombrel"}) << "the partial copy is gone";
-    EXPECT_TRUE(trashedNames().isEmpty());
+    const MoveGate::MoveResult result = MoveGate::moveToApplications(downloads());
+    ASSERT_TRUE(result.moved) << result.error.toStdString();
+    EXPECT_EQ(contents(destination()), "new program");
+    EXPECT_EQ(contents(libraryDestination()), "new library");
+    EXPECT_EQ(entriesBelow(homeDir() + "/Applications"), (QStringList{"libombrel-app.so", "ombrel"}));
+    EXPECT_FALSE(QFile::exists(downloadedLibrary()));
+    EXPECT_EQ(trashedNames().size(), 4);
+}
+
+TEST_F(MoveGateTest, AFailedCopyRemovesNothing)
+{
+    // The copy breaks off half way through the program, or through the library after the
+    // program was copied whole.
+    for (const bool inLibrary : {false, true}) {
+        SCOPED_TRACE(inLibrary ? "library" : "program");
+        for (const QString &folder : {homeDir() + "/Applications", homeDir() + "/Downloads", applicationSupportDir() + "/Trash"})
+            QDir(folder).removeRecursively();
+        makeFile(downloads(), "new program", true);
+        makeFile(downloadedLibrary(), "new library");
+        makeFile(destination(), "old program", true);
+        makeFile(libraryDestination(), "old library");
+
+        const auto partial = [inLibrary](const QString &from, const QString &to, QString *error) {
+            if (!inLibrary || from.endsWith(".so")) {
+                QFile file(to);
+                if (file.open(QIODevice::WriteOnly))
+                    file.write("new pro");
+                *error = "disk full";
+                return false;
+            }
+            return MoveGate::copyItem(from, to, error);
+        };
+        const MoveGate::MoveResult result = MoveGate::moveToApplications(downloads(), partial);
+        EXPECT_FALSE(result.moved);
+        EXPECT_EQ(result.error, "disk full");
+        EXPECT_EQ(contents(destination()), "old program");
+        EXPECT_EQ(contents(libraryDestination()), "old library");
+        EXPECT_EQ(contents(downloads()), "new program");
+        EXPECT_EQ(contents(downloadedLibrary()), "new library");
+        EXPECT_EQ(entriesBelow(homeDir() + "/Applications"), (QStringList{"libombrel-app.so", "ombrel"}))
+            << "the partial copy is gone";
+        EXPECT_TRUE(trashedNames().isEmpty());
+    }
 }
 
 TEST_F(MoveGateTest, WhenApplicationsCannotBeMadeNothingMoves)

@@ -1,4 +1,4 @@
-#include "platform/SingleInstance.h"
+#include "platform/network/SingleInstance.h"
 
 #include "PrivateBus.h"
 #include "TestEnvironment.h"

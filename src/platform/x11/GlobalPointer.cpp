@@ -1,6 +1,6 @@
 #include "platform/GlobalPointer.h"
 
-#include "platform/XlibCalls.h"
+#include "platform/x11/XlibCalls.h"
 
 #include <QCursor>
 #include <QGuiApplication>

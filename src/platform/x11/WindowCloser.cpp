@@ -1,6 +1,6 @@
 #include "platform/WindowCloser.h"
 
-#include "platform/XlibCalls.h"
+#include "platform/x11/XlibCalls.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 #include "platform/WindowManagerState.h"
 
-#include "platform/XlibCalls.h"
+#include "platform/x11/XlibCalls.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

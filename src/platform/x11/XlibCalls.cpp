@@ -1,4 +1,4 @@
-#include "platform/XlibCalls.h"
+#include "platform/x11/XlibCalls.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

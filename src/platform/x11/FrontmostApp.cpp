@@ -2,7 +2,7 @@
 
 #include "platform/DesktopEntries.h"
 #include "platform/WindowFocus.h"
-#include "platform/XlibCalls.h"
+#include "platform/x11/XlibCalls.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/SingleInstance.h"
+#include "platform/network/SingleInstance.h"
 
 #include "platform/Log.h"
 #include "platform/Paths.h"

@@ -1,0 +1,44 @@
+#include "platform/AppLibrary.h"
+
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+QStringList AppLibrary::candidates(const QString &executablePath)
+{
+    const QDir folder = QFileInfo(executablePath).absoluteDir();
+    return {folder.filePath(QLatin1String(fileName)),
+            QDir::cleanPath(folder.filePath(QStringLiteral("../lib/ombrel/") + QLatin1String(fileName)))};
+}
+
+QFunctionPointer AppLibrary::entry(const char *symbol)
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    QString why = QStringLiteral("not found");
+    for (const QString &path : candidates(self)) {
+        if (!QFileInfo::exists(path))
+            continue;
+        void *library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            why = QString::fromLocal8Bit(::dlerror());
+            continue;
+        }
+        if (void *found = ::dlsym(library, symbol))
+            return reinterpret_cast<QFunctionPointer>(found);
+        why = QString::fromLocal8Bit(::dlerror());
+    }
+    logLine(QStringLiteral("could not load the app's library %1 beside %2: %3")
+                .arg(QLatin1String(fileName), self, why));
+    return nullptr;
+}
+
+int AppLibrary::run(int argc, char **argv)
+{
+    using Entry = int (*)(int, char **);
+    const auto run = reinterpret_cast<Entry>(entry(entrySymbol));
+    return run ? run(argc, argv) : 1;
+}

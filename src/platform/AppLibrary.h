@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The app's GUI half is a private library beside the executable, loaded only to run the app, so
+// a command never loads Gui, Widgets, D-Bus or X11.
+namespace AppLibrary {
+
+inline constexpr char fileName[] = "libombrel-app.so";
+// The entries it exports: int(int argc, char **argv), the app's exit status; and for a mode
+// that needs more than a command has, int(const QString &dataFolder) serving the intents.
+inline constexpr char entrySymbol[] = "ombrel_run_app";
+inline constexpr char intentsServerSymbol[] = "ombrel_run_intents_server";
+
+// Where the library of the executable at `executablePath` may lie, in the order tried: beside
+// it (the build tree, ~/Applications), then <prefix>/lib/ombrel/ for <prefix>/bin/ombrel.
+QStringList candidates(const QString &executablePath);
+
+// One entry of the library, loaded at the first call; nothing, after a line naming why, when
+// the library or the entry cannot be loaded.
+QFunctionPointer entry(const char *symbol);
+// Loads the library and runs the app. When it cannot be loaded: 1, after a line naming why.
+int run(int argc, char **argv);
+
+} // namespace AppLibrary
