@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils dbus dbus-x11
   libx11-dev libxext-dev libxi-dev libxfixes-dev libxss-dev libxtst-dev
-  libsqlite3-dev
+  libsqlite3-dev libical-dev
   libarchive-dev libheif-dev libcld2-dev
   # Dictation: speech recognition, its English model, the audio stack, and the test recording.
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata

@@ -5,6 +5,7 @@
 #include "command/AIConnect.h"
 #include "intents/SiriIndex.h"
 #include "planner/timers/BreakTimer.h"
+#include "tools/meetings/CalendarStore.h"
 #include "planner/timers/FocusLoop.h"
 #include "platform/AppLauncher.h"
 #include "platform/Bluetooth.h"
@@ -128,6 +129,7 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     // The pet comes between the calculator and the translator once it exists.
     m_translator = std::make_unique<Translator>(m_services.translation.get());
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
+    m_calendar = std::make_unique<CalendarStore>();
     // Text grab comes before the toggles.
     m_toggles = std::make_unique<QuickToggles>(*m_services.screenSaver, *m_services.desktopSettings,
                                                *m_services.bluetooth);
@@ -421,6 +423,10 @@ void AppModel::applyFeatures()
 {
     // The services behind agents, meetings, media and clipboard start and stop before the eye
     // breaks, text grab after, once they exist.
+    if (m_features.contains(Feature::meetings))
+        m_calendar->start();
+    else
+        m_calendar->stop();
     if (m_features.contains(Feature::clipboard))
         m_clipboard->start();
     else

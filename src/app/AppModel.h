@@ -32,6 +32,7 @@ class AppLauncher;
 class BackgroundScanner;
 class Bluetooth;
 class BreakTimer;
+class CalendarStore;
 class ClipboardHistory;
 class TranslationEngine;
 class Translator;
@@ -144,6 +145,8 @@ public:
     QuickToggles &toggles() { return *m_toggles; }
     BackgroundScanner &background() { return *m_background; }
     BreakTimer &breaks() { return *m_breaks; }
+    // The meetings of today and the next 31 days; runs while the meetings feature is on.
+    CalendarStore &calendar() { return *m_calendar; }
     // The focus loop over the timers and the eye breaks; built on first use.
     FocusLoop &focus();
     Updates &updates() { return *m_updates; }
@@ -344,6 +347,7 @@ private:
     std::unique_ptr<CurrencyRates> m_currency;
     std::unique_ptr<Calculator> m_calculator;
     std::unique_ptr<BreakTimer> m_breaks;
+    std::unique_ptr<CalendarStore> m_calendar;
     std::unique_ptr<QuickToggles> m_toggles;
     std::unique_ptr<BackgroundScanner> m_background;
     std::unique_ptr<FocusLoop> m_focus;

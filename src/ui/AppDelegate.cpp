@@ -12,6 +12,7 @@
 #include "intents/SiriIndex.h"
 #include "ui/notch/NotchShell.h"
 #include "ui/planner/timers/BreakOverlay.h"
+#include "ui/tools/meetings/MeetingAlert.h"
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
 #include "ui/planner/home/StickyNote.h"
@@ -23,6 +24,7 @@
 #include "store/ReminderAlerts.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
+#include "tools/meetings/CalendarStore.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -116,11 +118,16 @@ void AppDelegate::applicationDidFinishLaunching()
     wireChatAlerts();
     // The screen tools' notice and hands-free voice are wired here as those subsystems arrive.
 
-    // A meeting on now holds a break back; the closed mark shows no meetings until the calendar
-    // exists, so nothing is busy yet.
-    model.breaks().isBusy = [] { return false; };
-    if (withWindows)
+    // A live meeting (the closed notch's meeting mark) holds a break back.
+    model.breaks().isBusy = [model = QPointer<AppModel>(&model)] {
+        return model && model->calendar().liveMeeting().has_value();
+    };
+    if (withWindows) {
         m_breakOverlay = std::make_unique<BreakOverlay>(model.breaks());
+        m_meetingAlert = std::make_unique<MeetingAlert>(model);
+        if (Defaults::standard().launchSwitch(QStringLiteral("NotchMeetingAlertNow")))
+            m_meetingAlert->showNext();
+    }
     model.breaks().onFinish = [weakModel] { return weakModel && weakModel->focus().breakFinished(); };
 
     // Text grab is wired here once it exists; then the calculator's two hooks.

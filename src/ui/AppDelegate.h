@@ -8,6 +8,7 @@
 
 class AppIntentModel;
 class BreakOverlay;
+class MeetingAlert;
 class IntentsService;
 class NotchShell;
 class OpenAtLogin;
@@ -32,6 +33,7 @@ public:
     // The screens' covers during an eye break and the floating note; made at launch with a GUI
     // application only.
     BreakOverlay *breakOverlay() const { return m_breakOverlay.get(); }
+    MeetingAlert *meetingAlert() const { return m_meetingAlert.get(); }
     StickyNoteController *stickyNote() const { return m_stickyNote.get(); }
 
     // The launch sequence; runs once.
@@ -63,6 +65,7 @@ private:
     std::shared_ptr<AppIntentModel> m_intentModel;
     std::unique_ptr<IntentsService> m_intents;
     std::unique_ptr<BreakOverlay> m_breakOverlay;
+    std::unique_ptr<MeetingAlert> m_meetingAlert;
     std::unique_ptr<NotchShell> m_notch;
     std::unique_ptr<StickyNoteController> m_stickyNote;
     std::unique_ptr<OpenAtLogin> m_openAtLogin;

@@ -17,6 +17,7 @@
 #include "ui/tools/quickactions/ShortcutsView.h"
 #include "ui/tools/toggles/TogglesView.h"
 #include "ui/planner/timers/BreakView.h"
+#include "ui/tools/meetings/MeetingsView.h"
 #include "store/TimerStore.h"
 #include "store/WorkspaceData.h"
 
@@ -57,6 +58,7 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::shortcuts:
     case NotchTab::toggles:
     case NotchTab::breaks:
+    case NotchTab::meetings:
         return true;
     default:
         return false;
@@ -112,6 +114,9 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         break;
     case NotchTab::breaks:
         page = new BreakView(model.breaks(), false, parent);
+        break;
+    case NotchTab::meetings:
+        page = new MeetingsView(model, parent);
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 #include "platform/Defaults.h"
 #include "store/ReminderAlerts.h"
 #include "store/TimerStore.h"
+#include "tools/meetings/CalendarStore.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -167,6 +168,22 @@ TEST_F(BreaksDelegateTest, LaunchWiresTheBreaksToTheModelAndTheOverlay)
     EXPECT_TRUE(m.notices().toast().has_value());
     clock.advance(200);
     EXPECT_FALSE(m.notices().toast().has_value()) << "the notice shows for 8 s";
+}
+
+TEST_F(BreaksDelegateTest, ALiveMeetingHoldsTheBreakBack)
+{
+    writeFile("work.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:m\r\nSUMMARY:Sync\r\n"
+                          "DTSTART:20250304T100000Z\r\nDTEND:20250304T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    Defaults::suite().setStringList(QStringLiteral("calendarFiles"), {path("work.ics")});
+    AppModel &m = launch({Feature::breaks, Feature::meetings}).model();
+    ASSERT_EQ(m.calendar().today().size(), 1) << "the meetings feature started the calendar";
+    EXPECT_FALSE(m.breaks().isBusy()) << "at 9:15 UTC the 10:00 meeting is not live yet";
+    clock.advance(40 * 60 * 1000);
+    EXPECT_TRUE(m.breaks().isBusy()) << "live from ten minutes before";
+
+    m.setFeature(Feature::meetings, false);
+    EXPECT_TRUE(m.calendar().today().isEmpty());
+    EXPECT_FALSE(m.breaks().isBusy());
 }
 
 TEST_F(BreaksDelegateTest, TheLoopsBreakEndsIntoTheNextRound)

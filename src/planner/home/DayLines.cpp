@@ -122,11 +122,25 @@ QString dayHeaderText(const QDateTime &now)
     return weekdayDayMonthText(now.toLocalTime().date());
 }
 
-QString shortTimeText(const QDateTime &moment)
+namespace {
+
+QString shortTimeOf(const QTime &time)
 {
     // Some locales' short style carries seconds (the C locale's is "HH:mm:ss").
     QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
     static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
     format.remove(seconds);
-    return QLocale::system().toString(moment.toLocalTime().time(), format);
+    return QLocale::system().toString(time, format);
+}
+
+} // namespace
+
+QString shortTimeText(const QDateTime &moment)
+{
+    return shortTimeOf(moment.toLocalTime().time());
+}
+
+QString shortTimeText(const QDateTime &moment, const QTimeZone &zone)
+{
+    return shortTimeOf(moment.toTimeZone(zone).time());
 }

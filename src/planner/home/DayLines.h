@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -59,3 +60,5 @@ QList<DayLine> dayLines(const DaySources &sources, const QDateTime &now);
 QString dayHeaderText(const QDateTime &now);
 // A time of day in the locale's short style, without seconds.
 QString shortTimeText(const QDateTime &moment);
+// The same, for the wall clock of another zone.
+QString shortTimeText(const QDateTime &moment, const QTimeZone &zone);

@@ -9,6 +9,8 @@
 #include "notch/NotchGeometry.h"
 #include "ui/notch/TabButton.h"
 #include "ui/notch/UpdatePill.h"
+#include "ui/tools/meetings/MeetingPill.h"
+#include "tools/meetings/CalendarStore.h"
 
 #include <QHBoxLayout>
 
@@ -33,6 +35,8 @@ HeaderBar::HeaderBar(AppModel &model, QWidget *parent)
     auto *group = new QHBoxLayout(m_trailing);
     group->setContentsMargins(0, 0, 0, 0);
     group->setSpacing(kTrailingSpacing);
+    m_meetingPill = new MeetingPill(model, m_trailing);
+    group->addWidget(m_meetingPill, 0, Qt::AlignVCenter);
     m_updatePill = new UpdatePill(model, m_trailing);
     group->addWidget(m_updatePill, 0, Qt::AlignVCenter);
     auto *round = new QHBoxLayout;
@@ -56,6 +60,7 @@ HeaderBar::HeaderBar(AppModel &model, QWidget *parent)
     connect(&model, &AppModel::geometryChanged, this, [this] { setNotchGeometry(m_model.geometry()); });
     connect(&model, &AppModel::tabChanged, this, &HeaderBar::refreshTitled);
     connect(&model.updates(), &Updates::waitingChanged, this, &HeaderBar::refreshUpdatePill);
+    connect(&model.calendar(), &CalendarStore::changed, this, &HeaderBar::refreshUpdatePill);
 }
 
 HeaderBar::~HeaderBar() = default;
@@ -124,9 +129,8 @@ void HeaderBar::refreshTitled()
 
 void HeaderBar::refreshUpdatePill()
 {
-    // While a live meeting is on its pill takes this place; the calendar is not part of the
-    // model yet, so a waiting version always shows.
-    m_updatePill->setVisible(m_model.updates().waiting().has_value());
+    // While a live meeting is on its pill takes this place.
+    m_updatePill->setVisible(m_model.updates().waiting().has_value() && !m_model.calendar().liveMeeting());
 }
 
 QSize HeaderBar::sizeHint() const

@@ -10,6 +10,7 @@ class HeaderRowLayout;
 class PowerButton;
 class SettingsButton;
 class TabButton;
+class MeetingPill;
 class UpdatePill;
 struct NotchGeometry;
 
@@ -53,6 +54,7 @@ private:
     QList<TabButton *> m_buttons;
     bool m_titled = false;
     QWidget *m_trailing = nullptr;
+    MeetingPill *m_meetingPill = nullptr;
     UpdatePill *m_updatePill = nullptr;
     SettingsButton *m_settings = nullptr;
     PowerButton *m_power = nullptr;

@@ -226,4 +226,45 @@ TEST_F(ShellScreenshotsTest, BreaksTab)
     save(QStringLiteral("breaks.png"));
 }
 
+TEST_F(ShellScreenshotsTest, MeetingsTabWithWorldClocks)
+{
+    Defaults::suite().setString(QStringLiteral("worldClocks"),
+                                QStringLiteral("New York|America/New_York,Mumbai|Asia/Kolkata,Tokyo|Asia/Tokyo"));
+    makeModel();
+    makeShell();
+    open(NotchTab::meetings);
+    save(QStringLiteral("world-clocks.png"));
+}
+
+TEST_F(ShellScreenshotsTest, MeetingsTabAndHomeBlock)
+{
+    // 9:15 UTC is 10:15 in Berlin, where the tests run.
+    auto event = [](const char *uid, const char *title, const char *start, const char *end, const char *where) {
+        return QByteArray("BEGIN:VEVENT\r\nUID:") + uid + "\r\nSUMMARY:" + title + "\r\nDTSTART:" + start
+               + "\r\nDTEND:" + end + "\r\nLOCATION:" + where + "\r\nEND:VEVENT\r\n";
+    };
+    writeFile("work.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nCOLOR:#4a90e2\r\n"
+                              + event("a", "Standup", "20250304T080000Z", "20250304T081500Z", "https://acme.zoom.us/j/1")
+                              + event("b", "Design review", "20250304T090000Z", "20250304T100000Z",
+                                      "https://meet.google.com/abc-defg-hij")
+                              + event("c", "Lunch with Ana", "20250304T113000Z", "20250304T123000Z", "Cafe Lotte")
+                              + event("d", "Team sync", "20250305T083000Z", "20250305T090000Z", "")
+                              + event("e", "Quarterly planning", "20250307T130000Z", "20250307T143000Z", "")
+                              + "END:VCALENDAR\r\n");
+    Defaults::suite().setStringList(QStringLiteral("calendarFiles"), {path("work.ics")});
+    Defaults::suite().setString(QStringLiteral("worldClocks"), QStringLiteral("New York|America/New_York"));
+    makeModel();
+    QSet<Feature> features = model->features();
+    features.insert(Feature::meetings);
+    model->setFeatures(features);
+    model->setHomeBlocks({HomeBlock::meetings, HomeBlock::note, HomeBlock::todos});
+    makeShell();
+    open(NotchTab::meetings);
+    save(QStringLiteral("meetings.png"));
+    shell->controller().collapse();
+    QTest::qWait(600);
+    open(NotchTab::home);
+    save(QStringLiteral("meetings-home.png"));
+}
+
 } // namespace

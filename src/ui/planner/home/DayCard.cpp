@@ -9,6 +9,7 @@
 #include "ui/controls/ThemedText.h"
 #include "store/RoutineStore.h"
 #include "store/WorkspaceData.h"
+#include "tools/meetings/CalendarStore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -107,6 +108,7 @@ DayCard::DayCard(AppModel &model, QWidget *parent)
     layout->addWidget(m_scroll, 1);
 
     connect(&model, &AppModel::featuresChanged, this, &DayCard::refresh);
+    connect(&model.calendar(), &CalendarStore::changed, this, &DayCard::refresh);
     connect(&model, &AppModel::workspaceChanged, this, [this] {
         watchWorkspace();
         refresh();
@@ -135,11 +137,14 @@ void DayCard::watchWorkspace()
 
 void DayCard::refresh()
 {
-    // Without a calendar store the card's moment is the clock's: meetings show once the
-    // calendar exists.
+    // The card's moment is the clock's; the calendar's meetings are read as of now.
     m_builtAt = Clock::instance().now();
     DaySources sources;
     sources.features = m_model.features();
+    const CalendarStore &calendar = m_model.calendar();
+    sources.calendarGranted = calendar.access() == CalendarStore::Access::granted;
+    for (const Meeting &meeting : calendar.today())
+        sources.meetings.append({meeting.title, meeting.start, meeting.end});
     if (WorkspaceData *space = m_model.currentSpace()) {
         sources.reminders = space->reminders().list().items();
         sources.upcoming = space->countdowns().upcoming();

@@ -12,6 +12,7 @@
 #include "ui/tools/quickactions/ShortcutsView.h"
 #include "ui/tools/toggles/TogglesView.h"
 #include "ui/planner/reminders/ReminderCard.h"
+#include "ui/tools/meetings/MeetingsView.h"
 #include "store/WorkspaceData.h"
 #include "ui/tools/clipboard/ClipboardView.h"
 #include "ui/tools/translate/TranslateView.h"
@@ -56,6 +57,7 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::shortcuts:
     case HomeBlock::toggles:
     case HomeBlock::breaks:
+    case HomeBlock::meetings:
         return true;
     default:
         return false;
@@ -142,6 +144,9 @@ void HomeBlockView::build()
         break;
     case HomeBlock::breaks:
         card = new BreakView(m_model.breaks(), true, this);
+        break;
+    case HomeBlock::meetings:
+        card = new MeetingsMiniCard(m_model, this);
         break;
     default:
         break;

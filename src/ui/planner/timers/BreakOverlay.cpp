@@ -102,18 +102,7 @@ void BreakOverlay::show()
     first->setFocus(Qt::ActiveWindowFocusReason);
     hideCursor();
 
-    auto *fade = new QVariantAnimation(this);
-    fade->setDuration(fadeInMs);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        for (const auto &window : std::as_const(m_windows)) {
-            if (window)
-                window->setWindowOpacity(value.toDouble());
-        }
-    });
-    m_fadeIn = fade;
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    m_fadeIn = fadeCoverWindows(m_windows, 0.0, 1.0, fadeInMs, this);
 }
 
 void BreakOverlay::hide()
@@ -131,17 +120,7 @@ void BreakOverlay::hide()
         if (window)
             from = window->windowOpacity();
     }
-    auto *fade = new QVariantAnimation(this);
-    fade->setDuration(fadeOutMs);
-    fade->setStartValue(from);
-    fade->setEndValue(0.0);
-    connect(fade, &QVariantAnimation::valueChanged, this, [taken](const QVariant &value) {
-        for (const auto &window : taken) {
-            if (window)
-                window->setWindowOpacity(value.toDouble());
-        }
-    });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    fadeCoverWindows(taken, from, 0.0, fadeOutMs, this);
 
     QTimer::singleShot(orderOutMs, this, [this, taken] {
         for (const auto &window : taken) {

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QScreen>
+#include <QVariantAnimation>
 
 CoverWindow::CoverWindow(const QRect &frame, QScreen *screen)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -62,4 +63,21 @@ void CoverWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_content)
         m_content->setGeometry(rect());
+}
+
+QVariantAnimation *fadeCoverWindows(const QList<QPointer<CoverWindow>> &windows, double from, double to, int ms,
+                                    QObject *owner)
+{
+    auto *fade = new QVariantAnimation(owner);
+    fade->setDuration(ms);
+    fade->setStartValue(from);
+    fade->setEndValue(to);
+    QObject::connect(fade, &QVariantAnimation::valueChanged, owner, [windows](const QVariant &value) {
+        for (const auto &window : windows) {
+            if (window)
+                window->setWindowOpacity(value.toDouble());
+        }
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    return fade;
 }

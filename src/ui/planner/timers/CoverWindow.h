@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class QScreen;
+class QVariantAnimation;
 
 // A borderless black window over a whole screen, above other windows, that can take the
 // keyboard: Escape calls onEscape (and goes no further, set or not); every other key takes the
@@ -33,3 +35,8 @@ protected:
 private:
     QWidget *m_content = nullptr;
 };
+
+// Fades the windows' opacity from `from` to `to` over `ms`, together; the animation belongs to
+// `owner` and deletes itself when it stops. Windows gone in between are skipped.
+QVariantAnimation *fadeCoverWindows(const QList<QPointer<CoverWindow>> &windows, double from, double to, int ms,
+                                    QObject *owner);

@@ -7,6 +7,7 @@
 #include "tools/currency/CurrencyTexts.h"
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/CircleSymbolButton.h"
+#include "ui/controls/ColorDot.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/controls/ShrinkingText.h"
 #include "ui/tools/currency/CurrencyPicker.h"
@@ -54,31 +55,6 @@ QWidget *hairline(QWidget *parent)
     line->setPalette(palette);
     return line;
 }
-
-class Dot final : public QWidget
-{
-public:
-    explicit Dot(QWidget *parent) : QWidget(parent) { setFixedSize(kDot, kDot); }
-    void setColor(const QColor &color)
-    {
-        m_color = color;
-        update();
-    }
-    QColor color() const { return m_color; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
 
 } // namespace
 
@@ -169,7 +145,7 @@ QWidget *CurrencyView::buildConverter()
 
     auto *statusRow = new QHBoxLayout;
     statusRow->setSpacing(6);
-    m_dot = new Dot(card);
+    m_dot = new ColorDot(kDot, QColor(), card);
     m_dot->setObjectName(QStringLiteral("statusDot"));
     statusRow->addWidget(m_dot);
     m_status = themedLabel(QString(), kStatusSize, QFont::Normal, Theme::secondaryText(), card);
@@ -214,7 +190,7 @@ void CurrencyView::refreshShown()
     }
     m_result->setTextSize(value ? (m_compact ? kCompactAmountSize : kAmountSize)
                                 : (m_compact ? kCompactPlaceholderSize : kPlaceholderSize));
-    static_cast<Dot *>(m_dot)->setColor(m_rates.failed() ? Theme::amber()
+    static_cast<ColorDot *>(m_dot)->setColor(m_rates.failed() ? Theme::amber()
                                         : !m_rates.updatedAt() ? Theme::faintText()
                                                                : Theme::green());
     refreshStatus();

@@ -167,8 +167,9 @@ TEST_F(HomeEditorTest, RemoveButtonsAndTheEmptySlotsMenu)
     QStringList offered;
     for (QAction *action : menu->actions())
         offered.append(action->objectName());
-    EXPECT_EQ(offered, (QStringList{"today", "note", "routines", "reminders", "timers", "shortcuts", "clipboard",
-                                    "currency", "calculator", "translate", "toggles", "breaks", "tray", "downloads"}))
+    EXPECT_EQ(offered, (QStringList{"today", "note", "routines", "reminders", "timers", "meetings", "shortcuts",
+                                    "clipboard", "currency", "calculator", "translate", "toggles", "breaks", "tray",
+                                    "downloads"}))
         << "the shelf's blocks in order";
     QTest::mouseClick(slot(2), Qt::LeftButton);
     EXPECT_TRUE(menu->isVisible());

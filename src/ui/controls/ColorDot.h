@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A small filled circle of one colour, `diameter` points across.
+class ColorDot final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ColorDot(int diameter, const QColor &color = {}, QWidget *parent = nullptr);
+
+    void setColor(const QColor &color);
+    QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_color;
+};

@@ -1,0 +1,277 @@
+#include "ui/tools/meetings/MeetingAlert.h"
+
+#include "app/AppModel.h"
+#include "look/ContinuousShapes.h"
+#include "look/Theme.h"
+#include "platform/UrlOpener.h"
+#include "tools/meetings/CalendarStore.h"
+#include "tools/meetings/MeetingAlertRules.h"
+#include "ui/controls/ColorDot.h"
+#include "ui/controls/PillButton.h"
+#include "ui/controls/ThemedText.h"
+#include "ui/planner/timers/CoverWindow.h"
+#include "ui/planner/timers/FlowField.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qint64 kSecondMs = 1000;
+
+} // namespace
+
+MeetingAlertScreen::MeetingAlertScreen(const Meeting &meeting, std::function<void(const QUrl &)> join,
+                                       std::function<void()> dismiss, QWidget *parent)
+    : QWidget(parent)
+    , m_meeting(meeting)
+    , m_join(std::move(join))
+    , m_dismiss(std::move(dismiss))
+{
+    setObjectName(QStringLiteral("meetingAlertScreen"));
+    auto *stack = new QStackedLayout(this);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    auto *field = new FlowField(this);
+    auto *faded = new QGraphicsOpacityEffect(field);
+    faded->setOpacity(0.7);
+    field->setGraphicsEffect(faded);
+
+    auto *card = new QWidget(this);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(40, 40, 40, 40);
+    column->setSpacing(18);
+    column->addStretch(1);
+
+    auto *statusRow = new QHBoxLayout;
+    statusRow->setSpacing(8);
+    statusRow->addStretch(1);
+    statusRow->addWidget(new ColorDot(9, meeting.color.value_or(Theme::blue()), card), 0, Qt::AlignVCenter);
+    m_status = themedLabel(QString(), 17, QFont::Medium, Theme::secondary(), card);
+    m_status->setFont(monospacedDigitsFont(17, QFont::Medium));
+    m_status->setObjectName(QStringLiteral("alertStatus"));
+    statusRow->addWidget(m_status);
+    statusRow->addStretch(1);
+    column->addLayout(statusRow);
+
+    QLabel *title = themedLabel(meeting.title, 54, QFont::DemiBold, Theme::primary(), card);
+    title->setObjectName(QStringLiteral("alertTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    // As wide as the title needs up to 900, wrapping beyond that onto at most two lines.
+    const QFontMetrics titleMetrics(title->font());
+    title->setFixedWidth(std::min(900, titleMetrics.horizontalAdvance(meeting.title) + 8));
+    title->setMaximumHeight(titleMetrics.lineSpacing() * 2 + 4);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+
+    QLabel *times = themedLabel(MeetingAlertRules::timeLine(meeting), 16, QFont::Normal, Theme::tertiary(), card);
+    times->setObjectName(QStringLiteral("alertTimeLine"));
+    column->addWidget(times, 0, Qt::AlignHCenter);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 14, 0, 0);
+    buttons->setSpacing(12);
+    buttons->addStretch(1);
+    const bool hasLink = meeting.joinURL.has_value();
+    if (hasLink) {
+        auto *joinButton = new PillButton(QStringLiteral("Join"), QStringLiteral("video.fill"), true,
+                                          [this] { m_join(*m_meeting.joinURL); }, card);
+        joinButton->setObjectName(QStringLiteral("alertJoin"));
+        buttons->addWidget(joinButton);
+    }
+    auto *dismissButton = new PillButton(hasLink ? QStringLiteral("Dismiss") : QStringLiteral("OK"), QString(), !hasLink,
+                                         [this] { m_dismiss(); }, card);
+    dismissButton->setObjectName(QStringLiteral("alertDismiss"));
+    buttons->addWidget(dismissButton);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    QLabel *hint = themedLabel(hasLink ? QStringLiteral("Return joins \u00b7 Esc dismisses") : QStringLiteral("Esc dismisses"),
+                               11.5, QFont::Normal, Theme::tertiary(), card);
+    hint->setObjectName(QStringLiteral("alertHint"));
+    hint->setContentsMargins(0, 4, 0, 0);
+    column->addWidget(hint, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    stack->addWidget(field);
+    stack->addWidget(card);
+    stack->setCurrentWidget(card);
+    setFocusPolicy(Qt::StrongFocus);
+    tick();
+}
+
+QString MeetingAlertScreen::statusText() const
+{
+    return m_status->text();
+}
+
+void MeetingAlertScreen::tick()
+{
+    m_status->setText(MeetingAlertRules::statusText(m_meeting.start, Clock::instance().now()));
+}
+
+void MeetingAlertScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    scheduleTick();
+}
+
+void MeetingAlertScreen::scheduleTick()
+{
+    // Redrawn every second while on screen.
+    tick();
+    QPointer<MeetingAlertScreen> self(this);
+    m_tick.start(kSecondMs, [self] {
+        if (self)
+            self->scheduleTick();
+    });
+}
+
+void MeetingAlertScreen::hideEvent(QHideEvent *event)
+{
+    m_tick.cancel();
+    QWidget::hideEvent(event);
+}
+
+void MeetingAlertScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // The default button: Join with a link, else OK.
+        if (m_meeting.joinURL)
+            m_join(*m_meeting.joinURL);
+        else
+            m_dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+MeetingAlert::MeetingAlert(AppModel &model, std::unique_ptr<WindowFocus> focus, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_focus(focus ? std::move(focus) : makeSystemWindowFocus())
+{
+    connect(&model.calendar(), &CalendarStore::changed, this, &MeetingAlert::queueEvaluation);
+    connect(&model, &AppModel::featuresChanged, this, &MeetingAlert::queueEvaluation);
+    evaluate();
+}
+
+MeetingAlert::~MeetingAlert()
+{
+    for (const auto &window : std::as_const(m_windows))
+        delete window.data();
+}
+
+QList<CoverWindow *> MeetingAlert::windows() const
+{
+    QList<CoverWindow *> out;
+    for (const auto &window : m_windows) {
+        if (window)
+            out.append(window);
+    }
+    return out;
+}
+
+void MeetingAlert::queueEvaluation()
+{
+    if (m_queued)
+        return;
+    m_queued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_queued = false;
+        evaluate();
+    });
+}
+
+void MeetingAlert::evaluate()
+{
+    if (!MeetingAlertRules::isEnabled() || !m_model.features().contains(Feature::meetings))
+        return;
+    const CalendarStore &calendar = m_model.calendar();
+    if (auto due = MeetingAlertRules::dueMeeting(calendar.today(), calendar.now(), m_shown))
+        show(*due);
+}
+
+void MeetingAlert::show(const Meeting &meeting)
+{
+    m_shown.insert(meeting.id);
+    if (!m_windows.isEmpty())
+        return; // an alert on screen swallows the next one
+    m_previousWindow = m_focus->focusedWindow();
+    const auto screens = QGuiApplication::screens();
+    for (QScreen *screen : screens) {
+        auto *window = new CoverWindow(screen->geometry(), screen);
+        window->setObjectName(QStringLiteral("meetingCover"));
+        QPointer<MeetingAlert> self(this);
+        window->onEscape = [self] {
+            if (self)
+                self->close();
+        };
+        window->setContent(new MeetingAlertScreen(
+            meeting, [self](const QUrl &url) { if (self) self->join(url); },
+            [self] { if (self) self->close(); }));
+        window->setWindowOpacity(0);
+        window->cover();
+        m_windows.append(window);
+    }
+    if (m_windows.isEmpty())
+        return;
+    CoverWindow *first = m_windows.first();
+    first->activateWindow();
+    if (first->content())
+        first->content()->setFocus(Qt::ActiveWindowFocusReason);
+
+    fadeCoverWindows(m_windows, 0.0, 1.0, fadeInMs, this);
+
+    const QDateTime now = Clock::instance().now();
+    QPointer<MeetingAlert> self(this);
+    m_closeTimer.start(now.msecsTo(MeetingAlertRules::closeAt(meeting.start, now)), [self] {
+        if (self)
+            self->close();
+    });
+}
+
+void MeetingAlert::close()
+{
+    m_closeTimer.cancel();
+    if (m_windows.isEmpty())
+        return;
+    const QList<QPointer<CoverWindow>> taken = std::exchange(m_windows, {});
+    fadeCoverWindows(taken, 1.0, 0.0, fadeOutMs, this);
+    QTimer::singleShot(orderOutMs, this, [taken] {
+        for (const auto &window : taken) {
+            if (!window)
+                continue;
+            window->hide();
+            window->setContent(nullptr);
+            window->deleteLater();
+        }
+    });
+    if (m_previousWindow) {
+        m_focus->activate(*m_previousWindow);
+        m_previousWindow.reset();
+    }
+}
+
+void MeetingAlert::join(const QUrl &url)
+{
+    // Only web links open; the app that opens the link keeps the focus.
+    if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
+        m_model.services().urlOpener->open(url);
+    m_previousWindow.reset();
+    close();
+}
+
+void MeetingAlert::showNext()
+{
+    const CalendarStore &calendar = m_model.calendar();
+    if (auto next = MeetingAlertRules::nextMeeting(calendar.today(), calendar.tomorrowFirst(), calendar.now()))
+        show(*next);
+}

@@ -1,0 +1,145 @@
+#include "ui/tools/meetings/MeetingRow.h"
+
+#include "look/ContinuousShapes.h"
+#include "look/Theme.h"
+#include "planner/home/DayLines.h"
+#include "ui/controls/ThemedText.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kRowHeight = 28;
+constexpr int kRowPadding = 6;
+constexpr int kSpacing = 8;
+constexpr qreal kTimeSize = 11.5;
+constexpr qreal kTitleSize = 12.5;
+constexpr qreal kNowSize = 10.5;
+constexpr qreal kJoinSize = 11;
+constexpr int kJoinPadding = 8;
+constexpr int kJoinHeight = 18;
+constexpr int kMinGap = 4;
+
+QFont joinFont()
+{
+    return Theme::font(kJoinSize, QFont::DemiBold);
+}
+
+} // namespace
+
+JoinButton::JoinButton(const QUrl &url, std::function<void(const QUrl &)> open, QWidget *parent)
+    : ShapedButton(Shape::capsule, parent)
+    , m_url(url)
+{
+    setObjectName(QStringLiteral("joinButton"));
+    setText(QStringLiteral("Join"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setToolTip(QStringLiteral("Join ") + (url.host().isEmpty() ? QStringLiteral("the call") : url.host()));
+    connect(this, &QAbstractButton::clicked, this, [this, open = std::move(open)] {
+        if (open)
+            open(m_url);
+    });
+}
+
+QSize JoinButton::sizeHint() const
+{
+    return {static_cast<int>(std::ceil(QFontMetricsF(joinFont()).horizontalAdvance(text()))) + 2 * kJoinPadding,
+            kJoinHeight};
+}
+
+void JoinButton::placeAtTrailingEdge(int inset)
+{
+    const QSize size = sizeHint();
+    const QWidget *host = parentWidget();
+    setGeometry(host->width() - inset - size.width(), (host->height() - size.height()) / 2, size.width(), size.height());
+}
+
+void JoinButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    painter.fillPath(continuousRoundedRect(box, box.height() / 2), isDown() ? Theme::blue().darker(115) : Theme::blue());
+    painter.setFont(joinFont());
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, text());
+}
+
+MeetingRow::MeetingRow(const Meeting &meeting, const QDateTime &now, bool plain,
+                       std::function<void(const QUrl &)> open, QWidget *parent)
+    : QWidget(parent)
+    , m_meeting(meeting)
+{
+    setObjectName(QStringLiteral("meetingRow"));
+    setToolTip(meeting.title);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (!plain) {
+        m_isNow = meeting.start <= now && now < meeting.end;
+        m_isPast = meeting.end <= now;
+        if (meeting.joinURL && now < meeting.end)
+            m_join = new JoinButton(*meeting.joinURL, std::move(open), this);
+    }
+}
+
+int MeetingRow::timeColumnWidth()
+{
+    static const int width = [] {
+        const QDateTime sample(QDate(2026, 1, 1), QTime(23, 58), Qt::LocalTime);
+        const qreal measured = QFontMetricsF(monospacedDigitsFont(kTimeSize, QFont::Medium))
+                                   .horizontalAdvance(shortTimeText(sample));
+        return static_cast<int>(std::ceil(measured)) + 4;
+    }();
+    return width;
+}
+
+QSize MeetingRow::sizeHint() const
+{
+    return {200, kRowHeight};
+}
+
+void MeetingRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_join)
+        m_join->placeAtTrailingEdge(kRowPadding);
+}
+
+void MeetingRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    qreal x = kRowPadding;
+    const qreal h = height();
+    const QRectF bar(x, (h - 16) / 2, 3, 16);
+    painter.fillPath(continuousRoundedRect(bar, 1.5), m_meeting.color.value_or(Theme::tertiary()));
+    x += 3 + kSpacing;
+
+    const QFont timeFont = monospacedDigitsFont(kTimeSize, QFont::Medium);
+    painter.setFont(timeFont);
+    painter.setPen(Theme::secondary());
+    painter.drawText(QRectF(x, 0, timeColumnWidth(), h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     shortTimeText(m_meeting.start));
+    x += timeColumnWidth() + kSpacing;
+
+    qreal trailing = kRowPadding;
+    const QFont nowFont = Theme::font(kNowSize, QFont::DemiBold);
+    if (m_join) {
+        trailing += m_join->sizeHint().width();
+    } else if (m_isNow) {
+        const qreal nowWidth = QFontMetricsF(nowFont).horizontalAdvance(QStringLiteral("now"));
+        painter.setFont(nowFont);
+        painter.setPen(Theme::blue());
+        painter.drawText(QRectF(width() - kRowPadding - nowWidth, 0, nowWidth, h), Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("now"));
+        trailing += nowWidth;
+    }
+    const QFont titleFont = Theme::font(kTitleSize, m_isNow ? QFont::DemiBold : QFont::Normal);
+    const qreal titleWidth = std::max<qreal>(0, width() - x - trailing - kMinGap);
+    painter.setFont(titleFont);
+    painter.setPen(m_isPast ? Theme::secondary() : Theme::primary());
+    painter.drawText(QRectF(x, 0, titleWidth, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QFontMetricsF(titleFont).elidedText(m_meeting.title, Qt::ElideRight, titleWidth));
+}

@@ -1,0 +1,154 @@
+#include "AppModelFixture.h"
+#include "PageTestSupport.h"
+
+#include "platform/Defaults.h"
+#include "tools/meetings/CalendarStore.h"
+#include "ui/planner/home/HomeBlockView.h"
+#include "ui/tools/meetings/MeetingPill.h"
+#include "ui/tools/meetings/MeetingRow.h"
+#include "ui/tools/meetings/MeetingsView.h"
+
+#include <QFile>
+#include <QLabel>
+
+#include <memory>
+
+namespace {
+
+QByteArray event(const char *title, const QDateTime &start, int minutes, const char *location = "")
+{
+    const auto stamp = [](const QDateTime &t) { return t.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1(); };
+    return "BEGIN:VEVENT\r\nUID:" + QByteArray(title).replace(' ', '-') + "\r\nSUMMARY:" + title + "\r\nDTSTART:"
+           + stamp(start) + "\r\nDTEND:" + stamp(start.addSecs(minutes * 60)) + "\r\nLOCATION:" + location
+           + "\r\nEND:VEVENT\r\n";
+}
+
+class MeetingsViewTest : public AppModelTest
+{
+protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        clock.set(berlin(2025, 4, 10, 9, 5));
+    }
+
+    void connect(const QByteArray &events)
+    {
+        QFile file(path("work.ics"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events + "END:VCALENDAR\r\n");
+        file.close();
+        connectCalendar(model->calendar(), path("work.ics"));
+        settle();
+    }
+
+    static QList<MeetingRow *> rows(const QWidget *parent)
+    {
+        return parent->findChildren<MeetingRow *>();
+    }
+
+    static QByteArray day()
+    {
+        return event("Standup", berlin(2025, 4, 10, 8, 0), 15, "https://acme.zoom.us/j/1")
+               + event("Design sync", berlin(2025, 4, 10, 9, 0), 60, "https://meet.google.com/abc-defg-hij")
+               + event("Pairing", berlin(2025, 4, 10, 9, 0), 30)
+               + event("Team sync", berlin(2025, 4, 11, 9, 30), 30, "https://acme.zoom.us/j/2")
+               + event("Retro", berlin(2025, 4, 12, 15, 0), 60)
+               + event("Planning", berlin(2025, 4, 14, 10, 0), 60) + event("Review", berlin(2025, 4, 14, 14, 0), 60);
+    }
+};
+
+} // namespace
+
+TEST_F(MeetingsViewTest, WithoutACalendarBothFormsAskToConnectOne)
+{
+    makeModel();
+    MeetingsView page(*model);
+    ASSERT_TRUE(showPage(page, QSize(700, 220)));
+    EXPECT_NE(child(&page, "connectCalendar"), nullptr);
+    EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("upcomingCard")), nullptr) << "no Upcoming card without access";
+
+    HomeBlockView block(HomeBlock::meetings, *model, {});
+    ASSERT_TRUE(showPage(block, QSize(260, 200)));
+    EXPECT_TRUE(hasHomeCard(HomeBlock::meetings));
+    EXPECT_NE(child(&block, "connectCalendar"), nullptr);
+}
+
+TEST_F(MeetingsViewTest, TheTodayListFollowsTheRowRuleAndJoinOpensTheLink)
+{
+    makeModel();
+    MeetingsView page(*model);
+    ASSERT_TRUE(showPage(page, QSize(700, 220)));
+    connect(day());
+    EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("connectCalendar")), nullptr);
+    const QList<MeetingRow *> today = rows(page.todayCard());
+    ASSERT_EQ(today.size(), 3);
+    struct Case
+    {
+        const char *title;
+        bool isNow;
+        bool isPast;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"Standup", false, true, false}, // ended: no Join any more
+        {"Design sync", true, false, true},
+        {"Pairing", true, false, false},
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(today[i]->meeting().title, QString::fromLatin1(cases[i].title));
+        EXPECT_EQ(today[i]->isNow(), cases[i].isNow) << cases[i].title;
+        EXPECT_EQ(today[i]->isPast(), cases[i].isPast) << cases[i].title;
+        EXPECT_EQ(today[i]->joinButton() != nullptr, cases[i].joins) << cases[i].title;
+    }
+    JoinButton *join = today[1]->joinButton();
+    EXPECT_EQ(join->toolTip(), QStringLiteral("Join meet.google.com"));
+    QTest::mouseClick(join, Qt::LeftButton, {}, join->rect().center());
+    ASSERT_EQ(urlOpener->opened.size(), 1);
+    EXPECT_EQ(urlOpener->opened.first(), QUrl(QStringLiteral("https://meet.google.com/abc-defg-hij")));
+
+    auto *upcoming = page.findChild<QWidget *>(QStringLiteral("upcomingCard"));
+    ASSERT_NE(upcoming, nullptr) << "the Upcoming card comes with access";
+    QStringList labels;
+    for (QLabel *label : upcoming->findChildren<QLabel *>(QStringLiteral("dayLabel")))
+        labels.append(label->text());
+    EXPECT_EQ(labels, QStringList({"Tomorrow", "Sat, 12 Apr", "Mon, 14 Apr"}));
+    for (MeetingRow *row : rows(upcoming))
+        EXPECT_TRUE(!row->joinButton() && !row->isNow()) << "upcoming rows never join";
+}
+
+TEST_F(MeetingsViewTest, TheHomeBlockTellsTomorrowsFirstMeetingOnAnEmptyDay)
+{
+    makeModel();
+    HomeBlockView block(HomeBlock::meetings, *model, {});
+    ASSERT_TRUE(showPage(block, QSize(260, 200)));
+    connect(event("Team sync", berlin(2025, 4, 11, 9, 30), 30));
+    EXPECT_NE(child(&block, "noMeetings"), nullptr);
+    EXPECT_EQ(child<QLabel>(&block, "tomorrowLine")->text(), QStringLiteral("Tomorrow 09:30 \u00b7 Team sync"));
+    EXPECT_EQ(child<QLabel>(&block, "miniDate")->text(), QStringLiteral("Thu, 10 Apr"));
+
+    connect(day());
+    EXPECT_EQ(rows(&block).size(), 3);
+    EXPECT_TRUE(model->calendar().liveMeeting().has_value());
+}
+
+TEST_F(MeetingsViewTest, TheHeaderPillShowsTheLiveMeetingAndOpensTheTab)
+{
+    makeModel();
+    MeetingPill pill(*model);
+    EXPECT_TRUE(pill.isHidden()) << "no live meeting, no pill";
+
+    connect(event("Investor call", berlin(2025, 4, 10, 9, 10), 30, "https://acme.zoom.us/j/9")
+            + event("Pairing", berlin(2025, 4, 10, 9, 12), 30));
+    EXPECT_FALSE(pill.isHidden());
+    EXPECT_EQ(pill.countdown(), QStringLiteral("5m")) << "the earliest live start counts";
+    ASSERT_NE(pill.joinButton(), nullptr);
+    EXPECT_EQ(pill.toolTip(), QStringLiteral("Investor call"));
+    ASSERT_TRUE(showPage(pill, pill.sizeHint()));
+    QTest::mouseClick(&pill, Qt::LeftButton, {}, QPoint(12, pill.height() / 2));
+    EXPECT_EQ(model->tab(), NotchTab::meetings);
+
+    connect(event("Pairing", berlin(2025, 4, 10, 9, 0), 30));
+    EXPECT_EQ(pill.countdown(), QStringLiteral("now"));
+    EXPECT_EQ(pill.joinButton(), nullptr) << "without a link the pill shows the calendar symbol";
+}
