@@ -86,7 +86,6 @@ int runApp(int argc, char **argv)
     markExistingUserOnboarded(dataFolder);
     migrateIntoWorkspaces(dataFolder);
     AppDelegate delegate(dataFolder, AppServices::system());
-    QObject::disconnect(early);
     delegate.adoptTerminationSignal(std::move(termination));
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      &AppDelegate::applicationShouldHandleReopen);
@@ -94,6 +93,13 @@ int runApp(int argc, char **argv)
                      &AppDelegate::applicationWillTerminate);
     QObject::connect(&delegate, &AppDelegate::terminated, &application, [] { QCoreApplication::exit(0); });
     delegate.applicationDidFinishLaunching();
+    QObject::disconnect(early);
+    // A signal that came while start-up ran an event loop of its own was answered there, but
+    // exec() would forget the exit it asked for.
+    if (terminatedEarly) {
+        delegate.applicationWillTerminate();
+        return 0;
+    }
     return QApplication::exec();
 }
 
