@@ -1,3 +1,4 @@
+#include "store/ProcessRunner.h"
 #include "assistant/AgentChat.h"
 #include "assistant/AgentSignIn.h"
 #include "assistant/ChatFolder.h"
@@ -203,6 +204,9 @@ TEST_F(ChatStateTest, ReadinessFollowsTheStatusCommandsAndIsCheckedOncePerMinute
                 && chat->readiness().value(ChatProvider::chatGPT) == test.expected;
         }));
     }
+    // The last case's answer equals the one before, so its probes may still be running: let
+    // them end before counting.
+    ProcessRunner::waitForRunningTools();
     QFile::remove(homeDir() + "/.local/bin/codex");
     AgentExecutables::resetForTesting();
     clock.advance(61000);
