@@ -45,7 +45,7 @@ constexpr qreal kAnswerShrink = 0.4;
 constexpr int kCompactKeyMax = 34;
 constexpr int kNotchKeyMax = 64;
 
-struct KeySpec
+struct KeyLayout
 {
     int row;
     int column;
@@ -57,7 +57,7 @@ struct KeySpec
 
 using Kind = CalculatorKey::Kind;
 
-const KeySpec kKeys[] = {
+const KeyLayout kKeys[] = {
     {0, 0, 1, Kind::digit, "7", ""},           {0, 1, 1, Kind::digit, "8", ""},
     {0, 2, 1, Kind::digit, "9", ""},           {0, 3, 1, Kind::operation, "\u00F7", ""},
     {0, 4, 1, Kind::function, "AC", ""},       {1, 0, 1, Kind::digit, "4", ""},
@@ -234,12 +234,12 @@ QWidget *CalculatorView::buildKeys()
     auto *layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(m_compact ? kCompactGridSpacing : kFullGridSpacing);
-    for (const KeySpec &spec : kKeys) {
-        const QString sends = QString::fromUtf8(spec.text);
+    for (const KeyLayout &entry : kKeys) {
+        const QString sends = QString::fromUtf8(entry.text);
         const bool decimal = sends == QLatin1String("decimal");
-        const QString symbol = QString::fromLatin1(spec.symbol);
+        const QString symbol = QString::fromLatin1(entry.symbol);
         const QString title = decimal ? decimalKeyText() : (symbol.isEmpty() ? sends : QString());
-        auto *key = new CalculatorKey(spec.kind, title, symbol, m_compact, grid);
+        auto *key = new CalculatorKey(entry.kind, title, symbol, m_compact, grid);
         key->setObjectName(QStringLiteral("key-") + (symbol.isEmpty() ? (decimal ? QStringLiteral("decimal") : sends) : symbol));
         if (m_compact)
             key->setMaximumHeight(kCompactKeyMax);
@@ -253,7 +253,7 @@ QWidget *CalculatorView::buildKeys()
         else
             action = [this, text = decimal ? decimalKeyText() : sends] { m_calculator.press(text); };
         connect(key, &QAbstractButton::clicked, this, [this, action] { keyAction(action); });
-        layout->addWidget(key, spec.row, spec.column, 1, spec.span);
+        layout->addWidget(key, entry.row, entry.column, 1, entry.span);
         m_keys.append(key);
     }
     return grid;
