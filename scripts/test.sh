@@ -44,7 +44,8 @@ run_suite() {
   (cd "$tree" && TMPDIR="$tmp" ctest --output-on-failure -j"$OMBREL_JOBS" --timeout 300) || status=$?
 
   local left=() pid
-  for pid in $(grep -lsxzF "TMPDIR=$tmp" /proc/[0-9]*/environ | cut -d/ -f3); do
+  # A test process points its own children at a folder inside the suite's.
+  for pid in $(grep -lszE "^TMPDIR=$tmp(/|$)" /proc/[0-9]*/environ | cut -d/ -f3); do
     left+=("$pid $(tr '\0' ' ' </proc/"$pid"/cmdline 2>/dev/null)")
   done
   if ((${#left[@]})); then

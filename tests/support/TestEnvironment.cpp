@@ -42,6 +42,9 @@ std::unique_ptr<QTemporaryDir> prepareTestProcessEnvironment()
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     auto root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tolvane-test-XXXXXX"));
+    // Every temporary folder of this process and its children (the tests' homes among them)
+    // lies inside its own, so what is written there while the process runs goes with it.
+    qputenv("TMPDIR", root->path().toUtf8());
     pointEnvironmentAt(root->path());
     tzset();
     return root;
