@@ -1,5 +1,6 @@
 #include "app/AppModel.h"
 
+#include "ambient/DockDisplay.h"
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
 #include "command/AIConnect.h"
@@ -20,6 +21,7 @@
 #include "platform/Paths.h"
 #include "platform/Pasteboard.h"
 #include "platform/Apertium.h"
+#include "platform/TrayIcon.h"
 #include "platform/FileReveal.h"
 #include "platform/FrontmostApp.h"
 #include "platform/PhoneShare.h"
@@ -162,6 +164,11 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     m_homeBlocks = loadHomeBlocks();
 
     connect(&m_look, &LookSettings::placementAssigned, this, &AppModel::placementAssigned);
+    // Every assignment of the tile's setting applies it, also of the value it had.
+    connect(&m_look, &LookSettings::assigned, this, [this](Look setting) {
+        if (setting == Look::showsDockDisplay)
+            dockDisplay().apply();
+    });
 }
 
 void AppModel::fillMissingServices()
@@ -182,6 +189,8 @@ void AppModel::fillMissingServices()
 
 AppModel::~AppModel()
 {
+    // The tile reads the stores; it goes first.
+    m_dockDisplay.reset();
     // The loop holds the timers and the breaks; it goes before either.
     m_focus.reset();
     if (g_running == this)
@@ -636,8 +645,9 @@ bool AppModel::assistantBusy() const
 
 std::optional<ClosedMark> AppModel::closedMark() const
 {
-    // A meeting about to start ranks first once the calendar exists; the playing track comes
-    // between the timer and keep-awake once now playing exists.
+    // The playing track comes between the timer and keep-awake once now playing exists.
+    if (auto meeting = m_calendar->liveMeeting())
+        return ClosedMark::forMeeting(*meeting);
     if (auto timer = runningTimerMark(m_roots.timers().items()))
         return timer;
     if (m_toggles && m_toggles->isAwake())
@@ -647,7 +657,7 @@ std::optional<ClosedMark> AppModel::closedMark() const
 
 std::optional<QString> AppModel::closedMarkText(const ClosedMark &mark) const
 {
-    return ::closedMarkText(mark, Clock::instance().now());
+    return ::closedMarkText(mark, Clock::instance().now(), m_calendar->now());
 }
 
 bool AppModel::showsClosedActivity() const
@@ -664,7 +674,10 @@ ClosedItems AppModel::closedItems() const
     if (items.mark)
         items.markName = closedMarkName(*items.mark, m_geometry.hasNotch, m_look.isOn(Look::showsIslandNames));
     items.mediaWave = m_look.isOn(Look::showsMediaWave);
-    // Agents at work and the pet join these once their subsystems exist.
+    items.agentsActive = m_agentActivity.agentsActive();
+    items.agentIcons = int(m_agentActivity.showsClaude()) + int(m_agentActivity.showsChatGPT());
+    items.assistantBusy = assistantBusy();
+    // The pet joins these once it exists.
     return items;
 }
 
@@ -691,10 +704,12 @@ QRectF AppModel::closedHoverRect() const
 
     if (g.edge) {
         const QRectF panel = g.panelFrame(m_windowExtra);
-        // Only a rim shows of a tucked handle; the handle's marks keep it out once they exist.
-        const bool tucked = m_look.isOn(Look::edgeHidden) && !m_edgeLingering && !notice;
-        const double w = tucked ? 15 : 46;
-        const double h = 58 + 40;
+        // Only a rim shows of a tucked handle; the handle's marks keep it out.
+        const ClosedItems items = closedItems();
+        const bool tucked = m_look.isOn(Look::edgeHidden) && !m_edgeLingering && !notice && !hasClosedExtras(items);
+        const QSizeF strip = closedExtrasSize(items);
+        const double w = tucked ? 15 : strip.width() + 10;
+        const double h = strip.height() + 40;
         const double x = *g.edge == PanelEdge::right ? screen.x() + screen.width() - w : screen.x();
         return QRectF(x, panel.center().y() - h / 2, w, h);
     }
@@ -725,6 +740,64 @@ std::optional<QRectF> AppModel::closedSideRect() const
     // The orb shows only while the assistant replies or waits, which needs the assistant's
     // chat; until it exists there is no orb to point at.
     return std::nullopt;
+}
+
+void AppModel::setAgentActivity(const AgentActivity &activity)
+{
+    if (activity == m_agentActivity)
+        return;
+    m_agentActivity = activity;
+    Q_EMIT closedActivityChanged();
+}
+
+void AppModel::setTeamGlowTints(const QList<NotchGlowTint> &tints)
+{
+    if (tints == m_teamGlowTints)
+        return;
+    m_teamGlowTints = tints;
+    Q_EMIT closedActivityChanged();
+}
+
+QList<NotchGlowTint> AppModel::glowTints() const
+{
+    if (!m_look.isOn(Look::showsGlow) || m_geometry.systemIsland)
+        return {};
+    QList<NotchGlowTint> tints;
+    const auto add = [&tints](const NotchGlowTint &tint) {
+        if (!tints.contains(tint))
+            tints.append(tint);
+    };
+    if (m_agentActivity.claudeWorking)
+        add(NotchGlowTint::claude());
+    if (m_agentActivity.codexWorking)
+        add(NotchGlowTint::chatGPT());
+    for (const NotchGlowTint &tint : m_teamGlowTints)
+        add(tint);
+    if (runningTimerMark(m_roots.timers().items()) && !tints.contains(NotchGlowTint::claude()))
+        tints.prepend(NotchGlowTint::claude());
+    if (m_updates->waiting() && !m_updateSeen)
+        tints.prepend(NotchGlowTint::update());
+    return tints.mid(0, 2);
+}
+
+QList<NotchGlowTint> AppModel::glowColors() const
+{
+    QList<NotchGlowTint> tints = glowTints();
+    if (!tints.isEmpty())
+        return tints;
+    const auto mark = closedMark();
+    if (m_look.isOn(Look::showsGlow) && m_look.isOn(Look::showsMediaWave) && mark && mark->kind == ClosedMark::Kind::media) {
+        const std::optional<QColor> tint = mediaTint ? mediaTint() : std::nullopt;
+        return {NotchGlowTint::media(tint.value_or(QColor::fromRgbF(1.0f, 0.58f, 0.24f)))};
+    }
+    return {};
+}
+
+DockDisplay &AppModel::dockDisplay()
+{
+    if (!m_dockDisplay)
+        m_dockDisplay = std::make_unique<DockDisplay>(*this, m_services.trayIcon.get());
+    return *m_dockDisplay;
 }
 
 // --- Interface state --------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ambient/AgentSigns.h"
+#include "ambient/GlowTint.h"
 #include "app/ClosedNotch.h"
 #include "app/Feature.h"
 #include "app/LookSettings.h"
@@ -14,6 +16,8 @@
 #include "store/RootStores.h"
 #include "store/Workspace.h"
 
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -38,6 +42,8 @@ class TranslationEngine;
 class Translator;
 class Calculator;
 class CurrencyRates;
+class DockDisplay;
+class TrayIcon;
 class DesktopSettings;
 class QuickActions;
 class QuickToggles;
@@ -86,6 +92,8 @@ struct AppServices final
     std::unique_ptr<DesktopSettings> desktopSettings;
     std::unique_ptr<Bluetooth> bluetooth;
     std::unique_ptr<WindowCloser> windowCloser;
+    // The tray, where the live tile shows; null: no tray (the tile still runs).
+    std::unique_ptr<TrayIcon> trayIcon;
 
     AppServices();
     AppServices(AppServices &&) noexcept;
@@ -238,6 +246,25 @@ public:
     // Over the assistant's orb beside the closed notch, while it shows.
     std::optional<QRectF> closedSideRect() const;
 
+    // The coding agents outside the app, as the activity monitor reports them.
+    const AgentActivity &agentActivity() const { return m_agentActivity; }
+    void setAgentActivity(const AgentActivity &activity);
+    bool agentsActive() const { return m_agentActivity.agentsActive(); }
+    // The glow tints of the team chats at work, from the team room.
+    void setTeamGlowTints(const QList<NotchGlowTint> &tints);
+    // The glow round the closed notch: the agents' and team chats' tints, claude in front while
+    // a timer runs, update in front while an unseen update waits; at most two; none with the glow
+    // off or beside a system island.
+    QList<NotchGlowTint> glowTints() const;
+    // The same, else the playing track's colour while the media wave shows.
+    QList<NotchGlowTint> glowColors() const;
+    // Now playing's artwork and colour, once it reports them.
+    std::function<QImage()> mediaArtwork;
+    std::function<std::optional<QColor>()> mediaTint;
+
+    // The tray tile; made on first use.
+    DockDisplay &dockDisplay();
+
     // --- Interface state --------------------------------------------------------------------
 
     // Where the panel sits; the notch controller replaces it when the screens or the placement
@@ -315,6 +342,8 @@ Q_SIGNALS:
     void edgeLingeringChanged();
     // The Assistant started or stopped replying, or an approval came or went.
     void assistantBusyChanged();
+    // The agents' activity or the team chats' glow changed.
+    void closedActivityChanged();
     // Features were applied; the hands-free voice registers or drops its talk key again.
     void talkKeyChanged();
 
@@ -375,4 +404,7 @@ private:
     std::unique_ptr<FolderWatcher> m_dataWatcher;
     std::unique_ptr<ReminderAlerts> m_reminderAlerts;
     QList<HomeBlock> m_homeBlocks;
+    AgentActivity m_agentActivity;
+    QList<NotchGlowTint> m_teamGlowTints;
+    std::unique_ptr<DockDisplay> m_dockDisplay;
 };

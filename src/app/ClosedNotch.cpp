@@ -1,5 +1,8 @@
 #include "app/ClosedNotch.h"
 
+#include "look/TabularText.h"
+#include "tools/meetings/CalendarStore.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -9,6 +12,14 @@
 
 #include <algorithm>
 #include <cmath>
+
+ClosedMark ClosedMark::forMeeting(const Meeting &meeting)
+{
+    ClosedMark mark;
+    mark.kind = Kind::meeting;
+    mark.meeting = meeting;
+    return mark;
+}
 
 ClosedMark ClosedMark::forTimer(const CountdownTimer &timer)
 {
@@ -39,6 +50,7 @@ bool operator==(const ClosedMark &a, const ClosedMark &b)
     if (a.kind != b.kind)
         return false;
     switch (a.kind) {
+    case ClosedMark::Kind::meeting: return a.meeting == b.meeting;
     case ClosedMark::Kind::timer: return a.timer == b.timer;
     case ClosedMark::Kind::media: return a.mediaTitle == b.mediaTitle;
     case ClosedMark::Kind::awake: return a.awakeUntil == b.awakeUntil;
@@ -65,9 +77,11 @@ QString minutesText(const QDateTime &date, const QDateTime &now)
     return QString::number(minutes) + QLatin1Char('m');
 }
 
-std::optional<QString> closedMarkText(const ClosedMark &mark, const QDateTime &now)
+std::optional<QString> closedMarkText(const ClosedMark &mark, const QDateTime &now, const QDateTime &calendarNow)
 {
     switch (mark.kind) {
+    case ClosedMark::Kind::meeting:
+        return CalendarStore::countdownTextAt(mark.meeting, calendarNow.isValid() ? calendarNow : now);
     case ClosedMark::Kind::timer: {
         const double left = mark.timer.timeLeft(now);
         return QString::number(static_cast<qint64>(std::ceil(left / 60.0))) + QLatin1Char('m');
@@ -88,6 +102,8 @@ std::optional<QString> closedMarkName(const ClosedMark &mark, bool hasNotch, boo
     if (hasNotch || !showsNames)
         return std::nullopt;
     switch (mark.kind) {
+    case ClosedMark::Kind::meeting:
+        return mark.meeting.title;
     case ClosedMark::Kind::timer:
         return mark.timer.title.isEmpty() ? QStringLiteral("Timer") : mark.timer.title;
     case ClosedMark::Kind::media:
@@ -112,26 +128,8 @@ QDateTime minuteAnchor(const ClosedMark &mark, const QDateTime &now)
 
 int closedLabelWidth(const QString &text, double size)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    // Sizes are in points of the notch's layout, which are the screen's logical pixels.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    font.setPointSizeF(size * 72.0 / (dpi > 0 ? dpi : 96.0));
-    font.setWeight(QFont::DemiBold);
-    const QFontMetricsF metrics(font);
-    // Digits of one width, so a count-down does not jitter: every digit takes the widest.
-    double digit = 0;
-    for (char c = '0'; c <= '9'; ++c)
-        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
-    QString rest;
-    int digits = 0;
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            ++digits;
-        else
-            rest.append(c);
-    }
-    return static_cast<int>(std::ceil(metrics.horizontalAdvance(rest) + digits * digit - 1e-9));
+    const double width = tabularTextWidth(layoutFont(size, QFont::DemiBold), text);
+    return static_cast<int>(std::ceil(width - 1e-9));
 }
 
 namespace {
@@ -151,6 +149,24 @@ double petWidth(const ClosedItems &items)
 }
 
 } // namespace
+
+bool hasClosedExtras(const ClosedItems &items)
+{
+    return items.mark.has_value() || items.agentsActive || items.assistantBusy;
+}
+
+QSizeF closedExtrasSize(const ClosedItems &items)
+{
+    constexpr double width = 36;
+    constexpr double least = 58;
+    if (!hasClosedExtras(items))
+        return {width, least};
+    const int n = items.shownAgentIcons() + (items.mark ? 1 : 0) + (items.mark && items.markText ? 1 : 0);
+    double height = 24 + 17.0 * n + 7.0 * std::max(n - 1, 0);
+    if (items.petInNotch)
+        height += 33;
+    return {width, std::max(height, least)};
+}
 
 double closedSides(const ClosedItems &items, bool islandStyle)
 {

@@ -1,25 +1,28 @@
 #pragma once
 
 #include "store/CountdownTimer.h"
+#include "tools/meetings/Meeting.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
 
-// What the closed notch shows first. The meeting near its start (from the calendar) ranks above
-// all of these once the calendar store exists; media comes from now playing, keep-awake from
-// the quick toggles.
+// What the closed notch shows first: the meeting near its start (from the calendar), the running
+// timer, the playing track (from now playing) or keep-awake (from the quick toggles).
 struct ClosedMark final
 {
-    enum class Kind { timer, media, awake };
+    enum class Kind { meeting, timer, media, awake };
 
     Kind kind = Kind::timer;
+    Meeting meeting;                      // meeting: the live meeting
     CountdownTimer timer;                 // timer: the running timer that ends first
     QString mediaTitle;                   // media: the playing track's title
     std::optional<QDateTime> awakeUntil;  // awake: its end, none for an open-ended keep-awake
 
+    static ClosedMark forMeeting(const Meeting &meeting);
     static ClosedMark forTimer(const CountdownTimer &timer);
     static ClosedMark forMedia(const QString &title);
     static ClosedMark forAwake(const std::optional<QDateTime> &until);
@@ -35,8 +38,10 @@ std::optional<ClosedMark> runningTimerMark(const QList<CountdownTimer> &timers);
 QString minutesText(const QDateTime &date, const QDateTime &now);
 
 // The short text beside the mark: minutes left for a timer ("0m" once it is up) and for a
-// keep-awake with an end; none for media and for an open-ended keep-awake.
-std::optional<QString> closedMarkText(const ClosedMark &mark, const QDateTime &now);
+// keep-awake with an end; a meeting's countdown at the calendar's `calendarNow` ("now", "5m");
+// none for media and for an open-ended keep-awake.
+std::optional<QString> closedMarkText(const ClosedMark &mark, const QDateTime &now,
+                                      const QDateTime &calendarNow = {});
 
 // The name of what runs, shown in a drawn island: only without a real notch and with names on.
 // The track's artist follows a media title when there is one.
@@ -62,11 +67,19 @@ struct ClosedItems final
     bool petInNotch = false;
     int animals = 0;
     bool mediaWave = true;
+    bool assistantBusy = false;
 
     int shownAgentIcons() const { return agentsActive ? agentIcons : 0; }
     bool isMedia() const { return mark && mark->kind == ClosedMark::Kind::media; }
     bool showsActivity() const { return agentsActive || mark.has_value() || petInNotch; }
 };
+
+// Anything to mark on the edge handle or beside a system island: a mark, agents at work or the
+// assistant busy (the pet alone is not).
+bool hasClosedExtras(const ClosedItems &items);
+// The edge handle's strip: 36 wide; 17 per item (the agents' glyphs, the mark, its text) and 7
+// between them, 12 above and below, 33 more with the pet, at least 58 high.
+QSizeF closedExtrasSize(const ClosedItems &items);
 
 // The width added on each side of a notch.
 double closedSides(const ClosedItems &items, bool islandStyle);
