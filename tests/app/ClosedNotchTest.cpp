@@ -197,4 +197,73 @@ TEST_F(ClosedNotchTest, TheModelShowsTheTimerMarkWithItsText)
     EXPECT_EQ(m.closedMarkText(*m.closedMark()), QStringLiteral("1m"));
 }
 
+TEST_F(ClosedNotchTest, TheEdgeStripGrowsByItsItems)
+{
+    struct Case
+    {
+        bool mark;
+        bool text;
+        int agents;
+        bool pet;
+        bool assistant;
+        bool extras;
+        double height;
+    };
+    const Case cases[] = {
+        {false, false, 0, false, false, false, 58},  // nothing to show
+        {false, false, 0, true, false, false, 58},   // the pet alone is no extra
+        {false, false, 1, false, false, true, 58},   // 41 raised to 58
+        {true, true, 2, false, false, true, 113},    // n = 4: 24 + 68 + 21
+        {true, true, 2, true, false, true, 146},     // and the pet's 33
+        {false, false, 0, false, true, true, 58},    // the assistant at work
+    };
+    for (const Case &c : cases) {
+        ClosedItems items;
+        if (c.mark)
+            items.mark = ClosedMark::forTimer(running("Tea", clock.now().addSecs(300)));
+        if (c.text)
+            items.markText = QStringLiteral("5m");
+        items.agentsActive = c.agents > 0;
+        items.agentIcons = c.agents;
+        items.petInNotch = c.pet;
+        items.animals = 1;
+        items.assistantBusy = c.assistant;
+        EXPECT_EQ(hasClosedExtras(items), c.extras) << c.height;
+        EXPECT_EQ(closedExtrasSize(items), QSizeF(36, c.height));
+    }
+}
+
+TEST_F(ClosedNotchTest, AMeetingNearItsStartRanksFirstWithItsCountdownAndTitle)
+{
+    Meeting meeting;
+    meeting.title = QStringLiteral("Standup");
+    meeting.start = clock.now().addSecs(290);
+    meeting.end = meeting.start.addSecs(900);
+    const ClosedMark mark = ClosedMark::forMeeting(meeting);
+    EXPECT_EQ(closedMarkText(mark, clock.now(), clock.now()), QStringLiteral("5m"));
+    EXPECT_EQ(closedMarkText(mark, clock.now(), meeting.start.addSecs(-20)), QStringLiteral("now"))
+        << "counted at the calendar's own time";
+    EXPECT_EQ(closedMarkName(mark, false, true), QStringLiteral("Standup"));
+    EXPECT_EQ(minuteAnchor(mark, clock.now()), clock.now());
+    EXPECT_NE(mark, ClosedMark::forTimer(running("Standup", meeting.start)));
+}
+
+TEST_F(ClosedNotchTest, GlowTintsPutARunningTimerFirstWithoutRepeats)
+{
+    AppModel &m = makeModel();
+    using T = NotchGlowTint;
+    EXPECT_TRUE(m.glowTints().isEmpty());
+    AgentActivity codex;
+    codex.codexWorking = true;
+    m.setAgentActivity(codex);
+    EXPECT_EQ(m.glowTints(), QList<T>{T::chatGPT()});
+    m.roots().timers().start("Tea", 90);
+    EXPECT_EQ(m.glowTints(), (QList<T>{T::claude(), T::chatGPT()})) << "a running timer glows orange first";
+    m.setTeamGlowTints({T::chatGPT(), T::claude()});
+    EXPECT_EQ(m.glowTints(), (QList<T>{T::chatGPT(), T::claude()})) << "no repeats; claude is there already";
+    m.look().set(Look::showsGlow, false);
+    EXPECT_TRUE(m.glowTints().isEmpty());
+    EXPECT_TRUE(m.glowColors().isEmpty());
+}
+
 } // namespace

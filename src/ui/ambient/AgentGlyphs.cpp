@@ -47,9 +47,16 @@ void AgentGlyphs::rebuild()
         m_stack->removeWidget(spinner);
         delete spinner;
     }
+    const auto add = [this](const GlyphSpinner::Style &style, bool spins) {
+        auto *spinner = new GlyphSpinner(style, m_size, spins, this);
+        m_stack->addWidget(spinner);
+        // Counted at once by the sizes that depend on this row.
+        spinner->setVisible(true);
+    };
     if (claude)
-        m_stack->addWidget(new GlyphSpinner(GlyphSpinner::Style::claude(), m_size, claudeSpins, this));
+        add(GlyphSpinner::Style::claude(), claudeSpins);
     if (chatGPT)
-        m_stack->addWidget(new GlyphSpinner(GlyphSpinner::Style::chatGPT(), m_size, chatGPTSpins, this));
+        add(GlyphSpinner::Style::chatGPT(), chatGPTSpins);
+    m_stack->invalidate();
     updateGeometry();
 }

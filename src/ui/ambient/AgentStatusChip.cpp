@@ -66,8 +66,8 @@ void AgentStatusChip::refresh()
         m_text = text;
         if (!wasEmpty && isVisible())
             m_fade->start();
-        updateGeometry();
     }
+    updateGeometry();
     setToolTip(AgentChip::tooltip(activity));
     if (verb)
         scheduleVerb();

@@ -26,6 +26,13 @@ QWidget *group(QWidget *parent)
     return widget;
 }
 
+// Counted by the group's size at once, before the group itself shows.
+void add(QWidget *group, QWidget *child)
+{
+    group->layout()->addWidget(child);
+    child->setVisible(true);
+}
+
 double labelWidth(const QString &text, double size)
 {
     return closedLabelWidth(text, size);
@@ -59,11 +66,11 @@ void LiveActivityView::refresh()
     m_left = group(this);
     m_right = group(this);
     if (items.mark)
-        m_left->layout()->addWidget(ClosedMarkIcon::picture(m_model, *items.mark, m_left));
+        add(m_left, ClosedMarkIcon::picture(m_model, *items.mark, m_left));
     if (items.agentsActive)
-        m_left->layout()->addWidget(new AgentGlyphs(m_model.agentActivity(), 14, false, 4, m_left));
+        add(m_left, new AgentGlyphs(m_model.agentActivity(), 14, false, 4, m_left));
     if (items.mark && items.markText)
-        m_right->layout()->addWidget(new ClosedMarkText(m_model, *items.mark, m_right));
+        add(m_right, new ClosedMarkText(m_model, *items.mark, m_right));
     // The sound wave of a playing track joins the right group once now playing draws one.
 
     if (m_islandRow) {

@@ -3,6 +3,8 @@
 #include "ambient/GlowTint.h"
 #include "ui/ambient/LayerAnimationView.h"
 
+#include <QPainterPath>
+
 // A glowing line round a rounded rectangle (a capsule or circle when the radius is large) of
 // `size`, centred in the view, with a comet of highlight (two, for two tints) orbiting on it:
 // one turn in 3.6 s, 2.8 s for media. The turn is drawn once into a cycle of images. Made for one

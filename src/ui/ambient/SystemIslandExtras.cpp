@@ -78,12 +78,16 @@ void SystemIslandExtras::refresh()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->setAlignment(Qt::AlignCenter);
+    const auto add = [row](QWidget *child) {
+        row->addWidget(child);
+        child->setVisible(true);
+    };
     if (items.mark)
-        row->addWidget(ClosedMarkIcon::picture(m_model, *items.mark, m_capsule));
+        add(ClosedMarkIcon::picture(m_model, *items.mark, m_capsule));
     if (items.agentsActive)
-        row->addWidget(new AgentGlyphs(m_model.agentActivity(), 13, false, 4, m_capsule));
+        add(new AgentGlyphs(m_model.agentActivity(), 13, false, 4, m_capsule));
     if (items.mark && items.markText)
-        row->addWidget(new ClosedMarkText(m_model, *items.mark, m_capsule));
+        add(new ClosedMarkText(m_model, *items.mark, m_capsule));
     m_capsule->setGeometry(m_capsuleRect.toAlignedRect());
     m_capsule->show();
 
