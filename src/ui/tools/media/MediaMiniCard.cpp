@@ -41,6 +41,8 @@ MediaMiniCard::MediaMiniCard(NowPlaying &nowPlaying, MediaShortcuts &shortcuts, 
 
 MediaMiniCard::~MediaMiniCard()
 {
+    // Stopping the helper clears the track; this view must not rebuild itself on the way out.
+    m_nowPlaying.disconnect(this);
     if (m_watching)
         m_nowPlaying.removeWatcher();
 }
@@ -99,6 +101,9 @@ void MediaMiniCard::rebuild()
 
 void MediaMiniCard::refresh()
 {
+    // Off screen nothing is redrawn; showing again refreshes.
+    if (!isVisible())
+        return;
     const auto &track = m_nowPlaying.track();
     if (track.has_value() != m_playing || (track && track->duration.has_value() != m_duration)
         || m_nowPlaying.isUnavailable() != m_unavailable) {
@@ -127,6 +132,7 @@ void MediaMiniCard::showEvent(QShowEvent *event)
         m_watching = true;
         m_nowPlaying.addWatcher();
     }
+    refresh();
 }
 
 void MediaMiniCard::hideEvent(QHideEvent *event)

@@ -91,6 +91,8 @@ MediaView::MediaView(NowPlaying &nowPlaying, MediaShortcuts &shortcuts, qreal ar
 
 MediaView::~MediaView()
 {
+    // Stopping the helper clears the track; this view must not rebuild itself on the way out.
+    m_nowPlaying.disconnect(this);
     if (m_watching)
         m_nowPlaying.removeWatcher();
 }
@@ -254,6 +256,9 @@ void MediaView::rebuild()
 
 void MediaView::refresh()
 {
+    // Off screen nothing is redrawn; showing again refreshes.
+    if (!isVisible())
+        return;
     if (shape() != m_shape) {
         rebuild();
         return;
