@@ -2,6 +2,7 @@
 
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentMonitor.h"
 #include "command/AIConnect.h"
 #include "intents/SiriIndex.h"
 #include "planner/timers/BreakTimer.h"
@@ -138,6 +139,8 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     // The agent monitor joins the two chats here, before the background scanner.
     AgentChatServices chatServices;
     chatServices.activity = m_services.systemActivity.get();
+    m_agents = std::make_unique<AgentMonitor>();
+    connect(m_agents.get(), &AgentMonitor::activityChanged, this, &AppModel::agentsActivityChanged);
     m_chat = std::make_unique<AgentChat>(false, dataFolder, chatServices);
     m_helper = std::make_unique<AgentChat>(true, dataFolder, std::move(chatServices));
     connect(m_helper.get(), &AgentChat::replyingChanged, this, &AppModel::assistantBusyChanged);
@@ -427,6 +430,7 @@ void AppModel::applyFeatures()
         m_calendar->start();
     else
         m_calendar->stop();
+    m_agents->setEnabled(m_features.contains(Feature::agents));
     if (m_features.contains(Feature::clipboard))
         m_clipboard->start();
     else
@@ -627,6 +631,11 @@ QStringList AppModel::quitWarnings()
     return quitWarningLines(working, m_roots.timers().items(), reminders, Clock::instance().now());
 }
 
+bool AppModel::agentsActive() const
+{
+    return m_agents->claudeWorking() || !m_agents->chatGPTWorkingIDs().isEmpty() || m_agents->claudeNeedsYou();
+}
+
 bool AppModel::assistantBusy() const
 {
     return m_features.contains(Feature::assistant) && (m_helper->replying() || m_helper->approval());
@@ -664,7 +673,9 @@ ClosedItems AppModel::closedItems() const
     if (items.mark)
         items.markName = closedMarkName(*items.mark, m_geometry.hasNotch, m_look.isOn(Look::showsIslandNames));
     items.mediaWave = m_look.isOn(Look::showsMediaWave);
-    // Agents at work and the pet join these once their subsystems exist.
+    items.agentsActive = agentsActive();
+    items.agentIcons = int(m_agents->showsClaude()) + int(m_agents->showsChatGPT());
+    // The pet joins these once its subsystem exists.
     return items;
 }
 
@@ -749,6 +760,8 @@ void AppModel::setIsExpanded(bool expanded)
 
 void AppModel::expandedChanged(bool old)
 {
+    if (m_isExpanded && !old)
+        m_agents->clearFinished();
     if (!m_isExpanded)
         setAskingQuit(false);
     if (m_isExpanded && !m_notices.alerts().isEmpty())
