@@ -18,6 +18,8 @@ packages=(
   libglib2.0-dev libicu-dev gsettings-desktop-schemas libglib2.0-bin
   fonts-material-design-icons-iconfont
   nodejs npm
+  # Outside agent sessions open in their desktop apps only where a scheme handler exists.
+  xdg-utils
 )
 
 missing=()
