@@ -210,18 +210,20 @@ int ChatList::rowHeight(const Entry &entry) const
 void ChatList::measure(Entry &entry, QWidget *widget, int width)
 {
     ++m_measures;
-    entry.height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+    entry.height = std::max(0, widget->hasHeightForWidth() ? widget->heightForWidth(width)
+                                                           : widget->sizeHint().expandedTo(widget->minimumSize()).height());
     entry.width = width;
 }
 
-void ChatList::relayout()
+void ChatList::relayout(bool scrolled)
 {
     if (m_laying)
         return;
     m_laying = true;
     const int width = std::max(1, viewport()->width() - 2 * m_padding);
     const int viewportHeight = viewport()->height();
-    const bool follow = atBottom();
+    // While following, content that changes keeps the end in view; a scroll goes where it goes.
+    const bool follow = atBottom() && !scrolled;
     QScrollBar *bar = verticalScrollBar();
 
     // Rows measured at another width are measured again when next built.
@@ -352,7 +354,7 @@ void ChatList::resizeEvent(QResizeEvent *event)
 void ChatList::scrollContentsBy(int, int)
 {
     if (!m_laying)
-        relayout();
+        relayout(true);
 }
 
 bool ChatList::viewportEvent(QEvent *event)

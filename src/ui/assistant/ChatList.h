@@ -72,7 +72,7 @@ private:
         int width = -1; // the width it was measured at; -1: not measured
     };
 
-    void relayout();
+    void relayout(bool scrolled = false);
     int rowHeight(const Entry &entry) const;
     void measure(Entry &entry, QWidget *widget, int width);
     FollowTracker::Spot spot() const;
