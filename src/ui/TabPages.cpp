@@ -19,6 +19,7 @@
 #include "ui/tools/toggles/TogglesView.h"
 #include "ui/planner/timers/BreakView.h"
 #include "ui/tools/meetings/MeetingsView.h"
+#include "ui/tools/media/MediaView.h"
 #include "store/TimerStore.h"
 #include "store/WorkspaceData.h"
 
@@ -62,6 +63,7 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::meetings:
     case NotchTab::agents:
     case NotchTab::assistant:
+    case NotchTab::media:
         return true;
     default:
         return false;
@@ -126,6 +128,9 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         break;
     case NotchTab::assistant:
         page = new AssistantView(model, parent);
+        break;
+    case NotchTab::media:
+        page = new MediaView(model.nowPlaying(), model.mediaShortcuts(), 168, parent);
         break;
     default:
         break;
