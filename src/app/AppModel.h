@@ -169,6 +169,11 @@ public:
     AgentChat &helper() { return *m_helper; }
     // The Assistant replies or waits for an approval (with its feature on).
     bool assistantBusy() const;
+    // The open panel shows a chat with messages (at the notch, not setting up, on the agents or
+    // assistant tab), so it is the taller chat panel.
+    bool chatHasMessages() const;
+    // A chat's view holds the panel open (a popover or a file panel of it is up).
+    bool chatManagingTeam() const;
     AppServices &services() { return m_services; }
 
     // Reminder and timer notifications over every workspace's reminders and the timers; built
