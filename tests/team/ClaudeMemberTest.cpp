@@ -1,5 +1,5 @@
 #include "team/ClaudeMember.h"
-#include "team/CodexMember.h"
+#include "team/Teammate.h"
 
 #include <QJsonObject>
 
