@@ -13,6 +13,7 @@
 #include "store/Reminder.h"
 #include "store/RootStores.h"
 #include "store/Workspace.h"
+#include "team/TeamTint.h"
 
 #include <QList>
 #include <QObject>
@@ -236,6 +237,8 @@ public:
     void setAskingQuit(bool on);
     // What quitting would interrupt, one line each.
     QStringList quitWarnings();
+    // The notch glow's colours of the team rooms at work, each once, in the order first seen.
+    QList<TeamTint> glowTints() const;
     // The lines for the names still working, the timers and the current workspace's reminders.
     static QStringList quitWarningLines(const QStringList &working, const QList<CountdownTimer> &timers,
                                         const QList<Reminder> &reminders, const QDateTime &now);
