@@ -13,6 +13,7 @@
 #include "store/Reminder.h"
 #include "store/RootStores.h"
 #include "store/Workspace.h"
+#include "windows/WindowPage.h"
 
 #include <QList>
 #include <QObject>
@@ -282,6 +283,8 @@ public:
     std::function<void()> placeNotch;
     std::function<void(bool floating)> setNoteFloating;
     std::function<void(std::optional<NotchTab>)> showNotch;
+    // The main window on a page (none: the page shown last); set by the delegate at launch.
+    std::function<void(std::optional<WindowPage>)> openWindow;
 
     // --- Look and placement -----------------------------------------------------------------
 

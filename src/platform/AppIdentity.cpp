@@ -29,11 +29,21 @@ constexpr Pair kPasswordManagers[] = {
     {"com.mseven.msecure", "msecure.desktop"},
 };
 
+// The AI clients and the terminal Claude Code runs in.
+constexpr Pair kAIClients[] = {
+    {"com.anthropic.claudefordesktop", "claude-desktop.desktop"},
+    {"com.apple.Terminal", "org.gnome.Terminal.desktop"},
+    {"com.openai.codex", "codex.desktop"},
+    {"com.openai.chat", "chatgpt.desktop"},
+};
+
 const QHash<QString, QString> &table()
 {
     static const QHash<QString, QString> map = [] {
         QHash<QString, QString> m;
         for (const Pair &p : kPasswordManagers)
+            m.insert(QString::fromLatin1(p.identifier), QString::fromLatin1(p.desktopId));
+        for (const Pair &p : kAIClients)
             m.insert(QString::fromLatin1(p.identifier), QString::fromLatin1(p.desktopId));
         return m;
     }();

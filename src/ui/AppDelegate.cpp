@@ -16,6 +16,8 @@
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
 #include "ui/planner/home/StickyNote.h"
+#include "ui/windows/MainWindow.h"
+#include "ui/windows/MainWindowController.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignal.h"
@@ -45,6 +47,8 @@ const QString kSnapshotAfterHook = QStringLiteral("NotchSnapshotAfter");
 // A sum put into the calculator at launch, and then VAT added ("add") or taken out (any other).
 const QString kCalcInputHook = QStringLiteral("NotchCalcInput");
 const QString kCalcVatHook = QStringLiteral("NotchCalcVAT");
+// Shows the main window at launch, on the page shown last.
+const QString kOpenWindowHook = QStringLiteral("NotchOpenWindow");
 
 // Test hooks count only as launch arguments: a value left in a settings file never changes
 // what the app does.
@@ -144,7 +148,20 @@ void AppDelegate::applicationDidFinishLaunching()
     if (withWindows)
         m_notch = std::make_unique<NotchShell>(model);
 
-    // The main and team windows are opened from here once they exist.
+    // The main window; the team window joins here once it exists.
+    if (withWindows) {
+        m_mainWindow = std::make_unique<MainWindowController>(model);
+        if (Updates::isConfigured()) {
+            m_mainWindow->checkForUpdates = [weakModel] {
+                if (weakModel)
+                    weakModel->updates().installNow();
+            };
+        }
+        model.openWindow = [self](std::optional<WindowPage> page) {
+            if (self && self->m_mainWindow)
+                self->m_mainWindow->show(page);
+        };
+    }
     if (withWindows) {
         m_stickyNote = std::make_unique<StickyNoteController>(model);
         QPointer<StickyNoteController> note(m_stickyNote.get());
@@ -154,7 +171,7 @@ void AppDelegate::applicationDidFinishLaunching()
         };
         m_stickyNote->restore();
     }
-    // Then the app menu.
+    // The app menu is the main window's menu bar, built with each window.
 
     model.showNotch = [self](std::optional<NotchTab> tab) {
         if (self && self->m_notch)
@@ -181,6 +198,9 @@ void AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::runLateHooks()
 {
+    if (m_mainWindow && hookIsOn(kOpenWindowHook))
+        m_mainWindow->show();
+
     if (hookIsOn(kSetupNowHook))
         m_model->beginSetup();
 
@@ -227,7 +247,10 @@ void AppDelegate::updateFound(const QString &version)
 
 void AppDelegate::applicationShouldHandleReopen()
 {
-    // A visible main window comes forward instead, once it exists.
+    if (m_mainWindow && m_mainWindow->isVisible()) {
+        m_mainWindow->show();
+        return;
+    }
     if (m_notch)
         m_notch->controller().expand(std::nullopt, true);
 }
@@ -237,6 +260,8 @@ void AppDelegate::applicationWillTerminate()
     if (m_flushed)
         return;
     m_flushed = true;
+    if (m_mainWindow && m_mainWindow->window())
+        m_mainWindow->window()->saveFrame();
     m_model->saveAll();
     // The media helper ends here once it exists; then both chats stop their agents.
     m_model->chat().stopAll();
