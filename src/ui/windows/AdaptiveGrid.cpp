@@ -41,16 +41,30 @@ int AdaptiveGrid::columns() const
     return columnsFor(width());
 }
 
+int AdaptiveGrid::cellWidthFor(int width) const
+{
+    const int columns = columnsFor(width);
+    return std::max(1, (width - m_spacing * (columns - 1)) / columns);
+}
+
+int AdaptiveGrid::rowHeight(int start, int columns, int cellWidth) const
+{
+    int row = 0;
+    for (int i = start; i < std::min<qsizetype>(start + columns, m_cells.size()); ++i) {
+        const QWidget *cell = m_cells[i];
+        const int wanted = cell->hasHeightForWidth() ? cell->heightForWidth(cellWidth) : cell->sizeHint().height();
+        row = std::max({row, wanted, cell->minimumHeight()});
+    }
+    return row;
+}
+
 int AdaptiveGrid::heightForWidth(int width) const
 {
     const int columns = columnsFor(width);
+    const int cellWidth = cellWidthFor(width);
     int height = 0;
-    for (int start = 0; start < m_cells.size(); start += columns) {
-        int row = 0;
-        for (int i = start; i < std::min<qsizetype>(start + columns, m_cells.size()); ++i)
-            row = std::max(row, m_cells[i]->sizeHint().height());
-        height += row + (start > 0 ? m_spacing : 0);
-    }
+    for (int start = 0; start < m_cells.size(); start += columns)
+        height += rowHeight(start, columns, cellWidth) + (start > 0 ? m_spacing : 0);
     return height;
 }
 
@@ -62,7 +76,7 @@ QSize AdaptiveGrid::sizeHint() const
 
 QSize AdaptiveGrid::minimumSizeHint() const
 {
-    return {m_minimum, heightForWidth(m_minimum)};
+    return {m_minimum, 0};
 }
 
 void AdaptiveGrid::resizeEvent(QResizeEvent *event)
@@ -74,17 +88,17 @@ void AdaptiveGrid::resizeEvent(QResizeEvent *event)
 void AdaptiveGrid::place()
 {
     const int columns = columnsFor(width());
-    const int cellWidth = (width() - m_spacing * (columns - 1)) / columns;
+    const int cellWidth = cellWidthFor(width());
     int y = 0;
     for (int start = 0; start < m_cells.size(); start += columns) {
-        int row = 0;
+        const int row = rowHeight(start, columns, cellWidth);
         const int end = int(std::min<qsizetype>(start + columns, m_cells.size()));
-        for (int i = start; i < end; ++i)
-            row = std::max(row, m_cells[i]->sizeHint().height());
         for (int i = start; i < end; ++i)
             m_cells[i]->setGeometry((i - start) * (cellWidth + m_spacing), y, cellWidth, row);
         y += row + m_spacing;
     }
-    if (heightForWidth(width()) != height())
-        updateGeometry();
+    // The surrounding layout gives the grid the height its rows need at this width.
+    const int needed = heightForWidth(width());
+    if (minimumHeight() != needed)
+        setMinimumHeight(needed);
 }

@@ -25,6 +25,8 @@ protected:
 
 private:
     int columnsFor(int width) const;
+    int cellWidthFor(int width) const;
+    int rowHeight(int start, int columns, int cellWidth) const;
     void place();
 
     int m_minimum;

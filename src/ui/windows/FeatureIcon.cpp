@@ -39,14 +39,14 @@ QPainterPath squirclePath(const QRectF &r, qreal radius)
     const qreal ry = std::min(radius * kCornerReach, r.height() / 2);
     QPainterPath path;
     path.moveTo(r.right(), r.top() + ry);
-    // Counter-clockwise in the usual y-up sense: top right, top left, bottom left, bottom right.
-    addCorner(path, QPointF(r.right() - rx, r.top() + ry), rx, -ry, 0);
+    // Round from the right edge: top right, top left, bottom left, bottom right.
+    addCorner(path, QPointF(r.right() - rx, r.top() + ry), rx, ry, 0);
     path.lineTo(r.left() + rx, r.top());
-    addCorner(path, QPointF(r.left() + rx, r.top() + ry), rx, -ry, 90);
+    addCorner(path, QPointF(r.left() + rx, r.top() + ry), rx, ry, 90);
     path.lineTo(r.left(), r.bottom() - ry);
-    addCorner(path, QPointF(r.left() + rx, r.bottom() - ry), rx, -ry, 180);
+    addCorner(path, QPointF(r.left() + rx, r.bottom() - ry), rx, ry, 180);
     path.lineTo(r.right() - rx, r.bottom());
-    addCorner(path, QPointF(r.right() - rx, r.bottom() - ry), rx, -ry, 270);
+    addCorner(path, QPointF(r.right() - rx, r.bottom() - ry), rx, ry, 270);
     path.closeSubpath();
     return path;
 }

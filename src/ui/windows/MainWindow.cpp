@@ -11,6 +11,8 @@
 #include "ui/windows/FeaturesPage.h"
 #include "ui/windows/SettingsPage.h"
 #include "look/Symbols.h"
+#include "ui/controls/PillButton.h"
+#include "ui/controls/ThemedText.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -18,7 +20,6 @@
 #include <QScreen>
 #include <QStackedLayout>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,25 +54,17 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
     m_toolbar->toggleViewAction()->setVisible(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_toolbar->setStyleSheet(QStringLiteral("QToolBar { background: rgb(6, 8, 18); border: none; spacing: 10px; padding: 4px 14px; }"
-                                            "QToolButton { color: %1; background: transparent; border: none; padding: 4px 8px; }"
-                                            "QToolButton:hover { background: rgba(255,255,255,20); border-radius: 6px; }")
+                                            "QLabel { color: %1; }")
                                  .arg(Theme::text().name(QColor::HexArgb)));
-    m_back = m_toolbar->addAction(QString(symbolGlyph(QStringLiteral("chevron.left"))) + QStringLiteral(" Settings"));
-    m_back->setObjectName(QStringLiteral("backToSettings"));
-    m_back->setToolTip(QStringLiteral("Back to Settings"));
-    if (auto *button = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(m_back))) {
-        button->setObjectName(QStringLiteral("backToSettings"));
-        QFont font = Theme::font(13, QFont::Medium);
-        font.setFamilies({QStringLiteral("Inter"), symbolFontFamily()});
-        button->setFont(font);
-    }
-    connect(m_back, &QAction::triggered, this, [this] {
+    auto *back = new PillButton(QStringLiteral("Settings"), QStringLiteral("chevron.left"), false, [this] {
         Defaults::standard().setString(WindowPage::defaultsKey, WindowPage(WindowPage::settings).rawValue());
         showPage(WindowPage::settings);
     });
-    m_title = new QLabel(m_toolbar);
+    back->setObjectName(QStringLiteral("backToSettings"));
+    back->setToolTip(QStringLiteral("Back to Settings"));
+    m_back = m_toolbar->addWidget(back);
+    m_title = themedLabel({}, 13, QFont::DemiBold, Theme::text(), m_toolbar);
     m_title->setObjectName(QStringLiteral("pageTitle"));
-    m_title->setFont(Theme::font(13, QFont::DemiBold));
     m_toolbar->addWidget(m_title);
 
     auto *backdrop = new MoonlightBackground;

@@ -69,6 +69,42 @@ private:
     qreal m_symbolSize;
 };
 
+// Text on a filled circle or capsule.
+class FilledText final : public QWidget
+{
+public:
+    FilledText(const QString &text, const QFont &font, QWidget *parent)
+        : QWidget(parent)
+        , m_text(text)
+        , m_font(font)
+    {
+        passClicksThrough(this);
+    }
+    QColor fill = Qt::white;
+    QColor color = Qt::black;
+    void setText(const QString &text)
+    {
+        m_text = text;
+        update();
+    }
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(capsulePath(QRectF(rect())), fill);
+        p.setFont(m_font);
+        p.setPen(color);
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    QFont m_font;
+};
+
 QLabel *passive(QLabel *label)
 {
     passClicksThrough(label);
@@ -130,7 +166,9 @@ PageTile::PageTile(const QString &symbol, const QString &title, const QString &d
     line->addWidget(new SymbolCircle(symbol, 14, kCircle, this));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(passive(themedLabel(title, 13.5, QFont::DemiBold, Theme::text(), this)));
+    auto *titleLabel = passive(themedLabel(title, 13.5, QFont::DemiBold, Theme::text(), this));
+    titleLabel->setWordWrap(true);
+    texts->addWidget(titleLabel);
     auto *detailLabel = passive(themedLabel(detail, 11.5, QFont::Normal, Theme::secondaryText(), this));
     detailLabel->setWordWrap(true);
     texts->addWidget(detailLabel);
@@ -192,10 +230,10 @@ WorkspaceCard::WorkspaceCard(const Workspace &workspace, AppModel &model, QWidge
     column->setContentsMargins(kTilePadding, kTilePadding, kTilePadding, kTilePadding);
     column->setSpacing(0);
     auto *top = new QHBoxLayout;
-    m_initial = passive(themedLabel(SettingsTexts::workspaceInitial(workspace.title), 15, QFont::Bold, Theme::text(), this));
-    m_initial->setObjectName(QStringLiteral("workspaceInitial"));
-    m_initial->setFixedSize(kCircle, kCircle);
-    m_initial->setAlignment(Qt::AlignCenter);
+    auto *initial = new FilledText(SettingsTexts::workspaceInitial(workspace.title), Theme::font(15, QFont::Bold), this);
+    initial->setObjectName(QStringLiteral("workspaceInitial"));
+    initial->setFixedSize(kCircle, kCircle);
+    m_initial = initial;
     top->addWidget(m_initial, 0, Qt::AlignTop);
     top->addStretch(1);
     m_menu = new QToolButton(this);
@@ -266,9 +304,10 @@ void WorkspaceCard::refresh()
             open += item.isDone ? 0 : 1;
     }
     m_todos->setText(SettingsTexts::openTodoLine(open, current));
-    m_initial->setStyleSheet(current ? QStringLiteral("QLabel { color: black; background: white; border-radius: 17px; }")
-                                     : QStringLiteral("QLabel { color: %1; background: %2; border-radius: 17px; }")
-                                           .arg(Theme::text().name(QColor::HexArgb), white(0.1).name(QColor::HexArgb)));
+    auto *initial = static_cast<FilledText *>(m_initial);
+    initial->fill = current ? QColor(Qt::white) : white(0.1);
+    initial->color = current ? QColor(Qt::black) : Theme::text();
+    initial->update();
     m_menu->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: none; border-radius: 13px; }"
                                          "QToolButton::menu-indicator { image: none; width: 0; }")
                               .arg(Theme::secondaryText().name(QColor::HexArgb),
@@ -309,10 +348,10 @@ StoreBanner::StoreBanner(AppModel &model, std::function<void()> open, QWidget *p
     m_count->setMaximumWidth(420);
     texts->addWidget(m_count);
     texts->addSpacing(6);
-    auto *browse = passive(themedLabel(QStringLiteral("Browse"), 12.5, QFont::DemiBold, Qt::black, this));
-    browse->setFixedHeight(28);
-    browse->setContentsMargins(16, 0, 16, 0);
-    browse->setStyleSheet(QStringLiteral("QLabel { background: white; border-radius: 14px; color: black; }"));
+    const QFont browseFont = Theme::font(12.5, QFont::DemiBold);
+    auto *browse = new FilledText(QStringLiteral("Browse"), browseFont, this);
+    browse->setObjectName(QStringLiteral("storeBrowse"));
+    browse->setFixedSize(QFontMetrics(browseFont).horizontalAdvance(QStringLiteral("Browse")) + 32, 28);
     texts->addWidget(browse, 0, Qt::AlignLeft);
     line->addLayout(texts);
     line->addStretch(1);

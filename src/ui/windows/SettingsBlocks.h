@@ -58,7 +58,7 @@ private:
 
     Workspace m_workspace;
     AppModel &m_model;
-    QLabel *m_initial;
+    QWidget *m_initial;
     QLabel *m_title;
     QLabel *m_todos;
     QToolButton *m_menu;
