@@ -16,7 +16,9 @@
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
 #include "ui/planner/home/StickyNote.h"
+#include "command/ExistingUser.h"
 #include "ui/windows/MainWindow.h"
+#include "ui/windows/OnboardingWindow.h"
 #include "ui/windows/MainWindowController.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
@@ -178,13 +180,20 @@ void AppDelegate::applicationDidFinishLaunching()
             self->m_notch->controller().expand(tab, true);
     };
 
-    // With no onboarding to show, the start is an existing user's.
-    model.announceNewTabs(true);
-    model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text, std::function<void()> seen) {
-        if (weakModel)
-            weakModel->notices().showOnceToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds,
-                                               std::move(seen));
-    });
+    // A new person is welcomed first; the AI announcement then follows the setup's end.
+    const bool onboarding = withWindows && shouldShowOnboarding();
+    if (onboarding) {
+        m_onboarding = std::make_unique<OnboardingWindowController>(model);
+        m_onboarding->show();
+    }
+    model.announceNewTabs(!onboarding);
+    if (!onboarding) {
+        model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text, std::function<void()> seen) {
+            if (weakModel)
+                weakModel->notices().showOnceToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds,
+                                                   std::move(seen));
+        });
+    }
     model.ai().repairAtLaunch();
 
     if (model.services().loginItems) {

@@ -11,6 +11,7 @@ class BreakOverlay;
 class MeetingAlert;
 class IntentsService;
 class MainWindowController;
+class OnboardingWindowController;
 class NotchShell;
 class OpenAtLogin;
 class StickyNoteController;
@@ -38,6 +39,8 @@ public:
     StickyNoteController *stickyNote() const { return m_stickyNote.get(); }
     // The main window's controller, made at launch with a GUI application only.
     MainWindowController *mainWindow() const { return m_mainWindow.get(); }
+    // The welcome window's controller, made at launch only for a new person.
+    OnboardingWindowController *onboarding() const { return m_onboarding.get(); }
 
     // The launch sequence; runs once.
     void applicationDidFinishLaunching();
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<NotchShell> m_notch;
     std::unique_ptr<StickyNoteController> m_stickyNote;
     std::unique_ptr<MainWindowController> m_mainWindow;
+    std::unique_ptr<OnboardingWindowController> m_onboarding;
     std::unique_ptr<OpenAtLogin> m_openAtLogin;
     std::unique_ptr<TerminationSignal> m_signalSource;
     bool m_launched = false;
