@@ -4,6 +4,7 @@
 #include "look/ContinuousShapes.h"
 #include "look/ControlPainting.h"
 #include "look/Theme.h"
+#include "ui/controls/BannerShade.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/PlainTextButton.h"
 #include "ui/controls/ThemedText.h"
@@ -18,27 +19,6 @@ namespace {
 
 constexpr int kPadding = 28;
 constexpr int kMinHeight = 220;
-constexpr qreal kRadius = 22;
-
-// The gradient over the glows, clipped to the card; drawn above the flow field.
-class Shade final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r(rect());
-        QLinearGradient g(r.topLeft(), r.topRight());
-        g.setColorAt(0, QColor::fromRgbF(0, 0, 0, 0.7f));
-        g.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0.15f));
-        p.fillPath(continuousRoundedRect(r, kRadius), g);
-        strokeInsideRoundedRect(p, r, kRadius, Theme::rim().brush(r), 1);
-    }
-};
 
 } // namespace
 
@@ -50,7 +30,7 @@ AIConnectBanner::AIConnectBanner(AIConnect &ai, std::function<void()> openAI, QW
     setMinimumHeight(kMinHeight);
     m_flow = new FlowField(this);
     m_flow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *shade = new Shade(m_flow);
+    auto *shade = new BannerShade(0.7, 0.15, false, m_flow);
     shade->setAttribute(Qt::WA_TransparentForMouseEvents);
     shade->setObjectName(QStringLiteral("bannerShade"));
 
@@ -126,6 +106,6 @@ void AIConnectBanner::resizeEvent(QResizeEvent *event)
     m_flow->setGeometry(rect());
     if (auto *shade = m_flow->findChild<QWidget *>(QStringLiteral("bannerShade")))
         shade->setGeometry(m_flow->rect());
-    QPainterPath shape = continuousRoundedRect(QRectF(rect()), kRadius);
+    QPainterPath shape = continuousRoundedRect(QRectF(rect()), BannerShade::radius);
     m_flow->setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }

@@ -7,6 +7,7 @@
 #include "look/Theme.h"
 #include "ui/command/AIConnectBanner.h"
 #include "ui/command/AIConnectSection.h"
+#include "ui/controls/BannerShade.h"
 #include "ui/controls/QuietScrollArea.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/planner/timers/RestingOrb.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kSectionSpacing = 34;
 constexpr int kBottom = 24;
-constexpr qreal kBannerRadius = 22;
 
 const QString kAll = QStringLiteral("All");
 
@@ -71,28 +71,6 @@ protected:
         p.drawText(r, Qt::AlignCenter, text());
     }
     bool hitButton(const QPoint &pos) const override { return capsulePath(QRectF(rect())).contains(QPointF(pos)); }
-};
-
-// The banner's backdrop: black under a leading-to-trailing shade, with the hairline edge.
-class BannerBackdrop final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r(rect());
-        const QPainterPath shape = continuousRoundedRect(r, kBannerRadius);
-        p.fillPath(shape, Qt::black);
-        QLinearGradient g(r.topLeft(), r.topRight());
-        g.setColorAt(0, QColor::fromRgbF(0, 0, 0, 0.65f));
-        g.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0.1f));
-        p.fillPath(shape, g);
-        strokeInsideRoundedRect(p, r, kBannerRadius, Theme::rim().brush(r), 1);
-    }
 };
 
 QWidget *header(const QString &title, const QString &subtitle, QWidget *parent)
@@ -175,7 +153,7 @@ FeaturesPage::FeaturesPage(AppModel &model, QWidget *parent)
 
 QWidget *FeaturesPage::featuredBanner()
 {
-    auto *banner = new BannerBackdrop;
+    auto *banner = new BannerShade(0.65, 0.1, true);
     banner->setObjectName(QStringLiteral("featuredBanner"));
     banner->setMinimumHeight(220);
     auto *line = new QHBoxLayout(banner);
