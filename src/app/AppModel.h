@@ -14,6 +14,7 @@
 #include "store/RootStores.h"
 #include "store/Workspace.h"
 #include "team/TeamTint.h"
+#include "windows/WindowPage.h"
 
 #include <QList>
 #include <QObject>
@@ -303,6 +304,8 @@ public:
     std::function<void()> placeNotch;
     std::function<void(bool floating)> setNoteFloating;
     std::function<void(std::optional<NotchTab>)> showNotch;
+    // The main window on a page (none: the page shown last); set by the delegate at launch.
+    std::function<void(std::optional<WindowPage>)> openWindow;
 
     // --- Look and placement -----------------------------------------------------------------
 
