@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/TrayIcon.h"
 #include "store/TimerStore.h"
+#include "tools/media/NowPlaying.h"
 #include "tools/meetings/CalendarStore.h"
 
 #include <QBuffer>
@@ -36,6 +37,8 @@ DockDisplay::DockDisplay(AppModel &model, TrayIcon *tray, QObject *parent)
     connect(&model.roots().timers().list(), &StoredListSignals::itemsChanged, this, &DockDisplay::changed);
     connect(&model.calendar(), &CalendarStore::changed, this, &DockDisplay::changed);
     connect(&model, &AppModel::featuresChanged, this, &DockDisplay::changed);
+    for (auto signal : {&NowPlaying::trackChanged, &NowPlaying::artworkChanged})
+        connect(&model.nowPlaying(), signal, this, &DockDisplay::changed);
 }
 
 DockDisplay::~DockDisplay() = default;
@@ -86,10 +89,9 @@ DockContent DockDisplay::content() const
     if (inputs.meeting)
         inputs.meetingCountdown = model.calendar().countdownText(*inputs.meeting);
     inputs.mediaOn = model.features().contains(Feature::media);
-    if (track)
-        inputs.track = track();
-    if (tint)
-        inputs.tint = tint();
+    if (const auto &track = model.nowPlaying().track())
+        inputs.track = DockTrack{track->title, track->artist.value_or(QString()), track->isPlaying};
+    inputs.tint = model.nowPlaying().tint();
     return dockContent(inputs);
 }
 

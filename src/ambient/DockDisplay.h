@@ -49,11 +49,6 @@ public:
     // The images the tray has been given.
     int trayImages() const { return m_trayImages; }
 
-    // The playing track, from now playing once it reports one; call mediaChanged() on a change.
-    std::function<std::optional<DockTrack>()> track;
-    std::function<std::optional<QColor>()> tint;
-    void mediaChanged() { changed(); }
-
     static constexpr int trayPixels = 64;
     static constexpr qint64 trayIntervalMs = 250;
 

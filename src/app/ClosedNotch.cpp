@@ -1,7 +1,6 @@
 #include "app/ClosedNotch.h"
 
 #include "look/TabularText.h"
-#include "tools/meetings/CalendarStore.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -13,19 +12,19 @@
 #include <algorithm>
 #include <cmath>
 
-ClosedMark ClosedMark::forMeeting(const Meeting &meeting)
-{
-    ClosedMark mark;
-    mark.kind = Kind::meeting;
-    mark.meeting = meeting;
-    return mark;
-}
-
 ClosedMark ClosedMark::forTimer(const CountdownTimer &timer)
 {
     ClosedMark mark;
     mark.kind = Kind::timer;
     mark.timer = timer;
+    return mark;
+}
+
+ClosedMark ClosedMark::forMeeting(const Meeting &meeting)
+{
+    ClosedMark mark;
+    mark.kind = Kind::meeting;
+    mark.meeting = meeting;
     return mark;
 }
 
@@ -50,8 +49,8 @@ bool operator==(const ClosedMark &a, const ClosedMark &b)
     if (a.kind != b.kind)
         return false;
     switch (a.kind) {
-    case ClosedMark::Kind::meeting: return a.meeting == b.meeting;
     case ClosedMark::Kind::timer: return a.timer == b.timer;
+    case ClosedMark::Kind::meeting: return a.meeting == b.meeting;
     case ClosedMark::Kind::media: return a.mediaTitle == b.mediaTitle;
     case ClosedMark::Kind::awake: return a.awakeUntil == b.awakeUntil;
     }
@@ -77,11 +76,11 @@ QString minutesText(const QDateTime &date, const QDateTime &now)
     return QString::number(minutes) + QLatin1Char('m');
 }
 
-std::optional<QString> closedMarkText(const ClosedMark &mark, const QDateTime &now, const QDateTime &calendarNow)
+std::optional<QString> closedMarkText(const ClosedMark &mark, const QDateTime &now)
 {
     switch (mark.kind) {
     case ClosedMark::Kind::meeting:
-        return CalendarStore::countdownTextAt(mark.meeting, calendarNow.isValid() ? calendarNow : now);
+        return std::nullopt;
     case ClosedMark::Kind::timer: {
         const double left = mark.timer.timeLeft(now);
         return QString::number(static_cast<qint64>(std::ceil(left / 60.0))) + QLatin1Char('m');

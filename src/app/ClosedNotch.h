@@ -10,8 +10,8 @@
 
 #include <optional>
 
-// What the closed notch shows first: the meeting near its start (from the calendar), the running
-// timer, the playing track (from now playing) or keep-awake (from the quick toggles).
+// What the closed notch shows first: the meeting near its start (the calendar's live meeting),
+// the running timer, the playing track (now playing), keep-awake (the quick toggles).
 struct ClosedMark final
 {
     enum class Kind { meeting, timer, media, awake };
@@ -38,10 +38,9 @@ std::optional<ClosedMark> runningTimerMark(const QList<CountdownTimer> &timers);
 QString minutesText(const QDateTime &date, const QDateTime &now);
 
 // The short text beside the mark: minutes left for a timer ("0m" once it is up) and for a
-// keep-awake with an end; a meeting's countdown at the calendar's `calendarNow` ("now", "5m");
-// none for media and for an open-ended keep-awake.
-std::optional<QString> closedMarkText(const ClosedMark &mark, const QDateTime &now,
-                                      const QDateTime &calendarNow = {});
+// keep-awake with an end; none for media and for an open-ended keep-awake. A meeting's text is
+// the calendar's countdown, which the model gives.
+std::optional<QString> closedMarkText(const ClosedMark &mark, const QDateTime &now);
 
 // The name of what runs, shown in a drawn island: only without a real notch and with names on.
 // The track's artist follows a media title when there is one.

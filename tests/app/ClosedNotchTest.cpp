@@ -1,4 +1,8 @@
 #include "AppModelFixture.h"
+#include "SessionFixtures.h"
+
+#include "assistant/AgentMonitor.h"
+#include "assistant/CodexWatcher.h"
 
 #include "app/ClosedNotch.h"
 #include "store/TimerStore.h"
@@ -233,34 +237,18 @@ TEST_F(ClosedNotchTest, TheEdgeStripGrowsByItsItems)
     }
 }
 
-TEST_F(ClosedNotchTest, AMeetingNearItsStartRanksFirstWithItsCountdownAndTitle)
-{
-    Meeting meeting;
-    meeting.title = QStringLiteral("Standup");
-    meeting.start = clock.now().addSecs(290);
-    meeting.end = meeting.start.addSecs(900);
-    const ClosedMark mark = ClosedMark::forMeeting(meeting);
-    EXPECT_EQ(closedMarkText(mark, clock.now(), clock.now()), QStringLiteral("5m"));
-    EXPECT_EQ(closedMarkText(mark, clock.now(), meeting.start.addSecs(-20)), QStringLiteral("now"))
-        << "counted at the calendar's own time";
-    EXPECT_EQ(closedMarkName(mark, false, true), QStringLiteral("Standup"));
-    EXPECT_EQ(minuteAnchor(mark, clock.now()), clock.now());
-    EXPECT_NE(mark, ClosedMark::forTimer(running("Standup", meeting.start)));
-}
-
 TEST_F(ClosedNotchTest, GlowTintsPutARunningTimerFirstWithoutRepeats)
 {
     AppModel &m = makeModel();
     using T = NotchGlowTint;
     EXPECT_TRUE(m.glowTints().isEmpty());
-    AgentActivity codex;
-    codex.codexWorking = true;
-    m.setAgentActivity(codex);
+    const QString path = sessionfixtures::rolloutPath(sessionfixtures::uuidLike(1));
+    sessionfixtures::writeBytes(path, sessionfixtures::sessionHead() + "\n" + sessionfixtures::event("task_started") + "\n");
+    sessionfixtures::setModified(path, clock.now());
+    m.agents().codex().update({path});
     EXPECT_EQ(m.glowTints(), QList<T>{T::chatGPT()});
     m.roots().timers().start("Tea", 90);
     EXPECT_EQ(m.glowTints(), (QList<T>{T::claude(), T::chatGPT()})) << "a running timer glows orange first";
-    m.setTeamGlowTints({T::chatGPT(), T::claude()});
-    EXPECT_EQ(m.glowTints(), (QList<T>{T::chatGPT(), T::claude()})) << "no repeats; claude is there already";
     m.look().set(Look::showsGlow, false);
     EXPECT_TRUE(m.glowTints().isEmpty());
     EXPECT_TRUE(m.glowColors().isEmpty());

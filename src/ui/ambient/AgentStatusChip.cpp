@@ -44,7 +44,7 @@ AgentStatusChip::AgentStatusChip(AppModel &model, QWidget *parent)
         m_textOpacity = v.toDouble();
         update();
     });
-    connect(&model, &AppModel::closedActivityChanged, this, &AgentStatusChip::refresh);
+    connect(&model, &AppModel::agentsActivityChanged, this, &AgentStatusChip::refresh);
     refresh();
 }
 

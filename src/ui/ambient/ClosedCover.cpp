@@ -4,12 +4,13 @@
 #include "look/ContinuousShapes.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "tools/media/NowPlaying.h"
 
 #include <QPainter>
 
 ClosedCover::ClosedCover(AppModel &model, QWidget *parent)
     : QWidget(parent)
-    , m_artwork(model.mediaArtwork ? model.mediaArtwork() : QImage())
+    , m_artwork(model.nowPlaying().artwork())
 {
     setObjectName(QStringLiteral("closedCover"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -5,6 +5,9 @@
 #include "ui/ambient/ClosedMarkIcon.h"
 #include "ui/ambient/ClosedMarkText.h"
 #include "ui/ambient/MarqueeText.h"
+#include "look/Theme.h"
+#include "tools/media/NowPlaying.h"
+#include "ui/tools/media/SoundWave.h"
 
 #include <QHBoxLayout>
 
@@ -71,7 +74,10 @@ void LiveActivityView::refresh()
         add(m_left, new AgentGlyphs(m_model.agentActivity(), 14, false, 4, m_left));
     if (items.mark && items.markText)
         add(m_right, new ClosedMarkText(m_model, *items.mark, m_right));
-    // The sound wave of a playing track joins the right group once now playing draws one.
+    if (items.isMedia() && items.mediaWave) {
+        const std::optional<QColor> tint = m_model.nowPlaying().tint();
+        add(m_right, new SoundWave(tint.value_or(Theme::accent()), true, QSize(22, 14), m_right));
+    }
 
     if (m_islandRow) {
         const IslandLayout parts = closedIslandLayout(items, labelWidth);

@@ -8,6 +8,8 @@
 #include "ui/notch/EdgePanel.h"
 #include "ui/notch/Fades.h"
 #include "app/Updates.h"
+#include "assistant/AgentChat.h"
+#include "tools/media/NowPlaying.h"
 #include "platform/DesktopCompositing.h"
 #include "store/TimerStore.h"
 #include "tools/meetings/CalendarStore.h"
@@ -60,13 +62,16 @@ EdgeRootView::EdgeRootView(AppModel &model, QWidget *parent)
     for (auto signal : {&Notices::toastChanged, &Notices::alertsChanged})
         connect(&m_model.notices(), signal, this, &EdgeRootView::refresh);
     m_model.look().onChange({Look::edgeHidden, Look::showsGlow, Look::showsMediaWave}, this, &EdgeRootView::refresh);
-    for (auto signal : {&AppModel::closedActivityChanged, &AppModel::assistantBusyChanged, &AppModel::updateSeenChanged,
+    for (auto signal : {&AppModel::agentsActivityChanged, &AppModel::assistantBusyChanged, &AppModel::updateSeenChanged,
                         &AppModel::featuresChanged})
         connect(&m_model, signal, this, &EdgeRootView::refresh);
     connect(&m_model.roots().timers().list(), &StoredListSignals::itemsChanged, this, &EdgeRootView::refresh);
     connect(&m_model.calendar(), &CalendarStore::changed, this, &EdgeRootView::refresh);
     connect(&m_model.toggles(), &QuickToggles::changed, this, &EdgeRootView::refresh);
     connect(&m_model.updates(), &Updates::waitingChanged, this, &EdgeRootView::refresh);
+    connect(&m_model.chat(), &AgentChat::roomsBusyChanged, this, &EdgeRootView::refresh);
+    for (auto signal : {&NowPlaying::trackChanged, &NowPlaying::artworkChanged})
+        connect(&m_model.nowPlaying(), signal, this, &EdgeRootView::refresh);
     refresh();
 }
 

@@ -6,6 +6,8 @@
 #include "ui/notch/ExpandedNotchView.h"
 #include "ui/notch/Fades.h"
 #include "app/Updates.h"
+#include "assistant/AgentChat.h"
+#include "tools/media/NowPlaying.h"
 #include "look/Theme.h"
 #include "platform/DesktopCompositing.h"
 #include "store/TimerStore.h"
@@ -87,7 +89,7 @@ NotchRootView::NotchRootView(AppModel &model, QWidget *parent)
 
     m_composited = desktopComposites();
     for (auto signal : {&AppModel::isExpandedChanged, &AppModel::geometryChanged, &AppModel::windowExtraChanged,
-                        &AppModel::featuresChanged, &AppModel::closedActivityChanged, &AppModel::assistantBusyChanged,
+                        &AppModel::featuresChanged, &AppModel::agentsActivityChanged, &AppModel::assistantBusyChanged,
                         &AppModel::updateSeenChanged})
         connect(&m_model, signal, this, &NotchRootView::refresh);
     m_model.look().onChange({Look::appearance, Look::showsMediaWave, Look::showsIslandNames, Look::showsGlow}, this,
@@ -96,6 +98,9 @@ NotchRootView::NotchRootView(AppModel &model, QWidget *parent)
     connect(&m_model.calendar(), &CalendarStore::changed, this, &NotchRootView::refresh);
     connect(&m_model.toggles(), &QuickToggles::changed, this, &NotchRootView::refresh);
     connect(&m_model.updates(), &Updates::waitingChanged, this, &NotchRootView::refresh);
+    connect(&m_model.chat(), &AgentChat::roomsBusyChanged, this, &NotchRootView::refresh);
+    for (auto signal : {&NowPlaying::trackChanged, &NowPlaying::artworkChanged})
+        connect(&m_model.nowPlaying(), signal, this, &NotchRootView::refresh);
     for (auto signal : {&Notices::toastChanged, &Notices::alertsChanged})
         connect(&m_model.notices(), signal, this, &NotchRootView::refresh);
     refresh();
@@ -116,8 +121,8 @@ void NotchRootView::refresh()
         update();
         return;
     }
-    // The chats ask for the taller body once they exist.
-    const NotchBody target = notchBody(m_model.isExpanded(), false, m_model.closedShape(), geometry);
+    // A chat with messages asks for the taller body.
+    const NotchBody target = notchBody(m_model.isExpanded(), m_model.chatHasMessages(), m_model.closedShape(), geometry);
     if (!m_placed) {
         m_placed = true;
         m_from = m_to = m_now = target;
@@ -163,10 +168,13 @@ void NotchRootView::refreshContent(bool atEdge)
     }
     if (open && !m_expanded) {
         m_expanded = new ExpandedNotchView(m_model, this);
-        const QSizeF size = expandedSize(false);
+        const QSizeF size = expandedSize(m_model.chatHasMessages());
         m_expanded->setGeometry(QRectF(QPointF((width() - size.width()) / 2, 0), size).toAlignedRect());
         fadeIn(m_expanded, kContentFadeDelayMs, kContentFadeInMs, QEasingCurve::OutCubic);
         clipContent();
+    } else if (m_expanded) {
+        const QSizeF size = expandedSize(m_model.chatHasMessages());
+        m_expanded->setGeometry(QRectF(QPointF((width() - size.width()) / 2, 0), size).toAlignedRect());
     }
 }
 
@@ -320,7 +328,7 @@ void NotchRootView::resizeEvent(QResizeEvent *)
     if (m_edge)
         m_edge->setGeometry(rect());
     if (m_expanded) {
-        const QSizeF size = expandedSize(false);
+        const QSizeF size = expandedSize(m_model.chatHasMessages());
         m_expanded->setGeometry(QRectF(QPointF((width() - size.width()) / 2, 0), size).toAlignedRect());
     }
     placeClosed();

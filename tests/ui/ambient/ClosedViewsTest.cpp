@@ -1,4 +1,8 @@
+#include "SessionFixtures.h"
 #include "ShellTestSupport.h"
+
+#include "assistant/AgentMonitor.h"
+#include "assistant/CodexWatcher.h"
 
 #include "look/Theme.h"
 #include "store/TimerStore.h"
@@ -17,8 +21,28 @@
 
 namespace {
 
+using namespace sessionfixtures;
+
 class ClosedViewsTest : public ShellTest
 {
+protected:
+    // A Claude Code session of the person's, as its live file says.
+    void claude(AppModel &m, const QString &status, const QString &waitingFor = {})
+    {
+        m.agents().setHandlerCheck([](const QString &) { return true; });
+        QJsonObject fields = live("a", ownPid(), status, "/home/p/ombrel");
+        if (!waitingFor.isEmpty())
+            fields.insert("waitingFor", waitingFor);
+        writeLive("a.json", fields);
+        m.agents().claude().rescan();
+    }
+    void codexWorks(AppModel &m)
+    {
+        const QString path = rolloutPath(uuidLike(1));
+        writeBytes(path, sessionHead() + "\n" + event("task_started") + "\n");
+        setModified(path, clock.now());
+        m.agents().codex().update({path});
+    }
 };
 
 TEST_F(ClosedViewsTest, ATimersMinutesTurnOverWhenItsCountChangesNotOnTheWallClock)
@@ -44,9 +68,8 @@ TEST_F(ClosedViewsTest, TheClosedIslandShowsTheTimerItsMinutesAndTheGlow)
     AppModel &m = makeModel();
     ASSERT_TRUE(m.geometry().islandStyle && !m.geometry().hasNotch) << "a screen without a notch: the island";
     m.roots().timers().start(QStringLiteral("Tea"), 1500);
-    AgentActivity claude;
-    claude.claudeWorking = true;
-    m.setAgentActivity(claude);
+    claude(m, "busy");
+    ASSERT_TRUE(m.agentActivity().claudeWorking);
 
     NotchRootView root(m);
     showAt(root, QSize(748, 260));
@@ -112,10 +135,10 @@ TEST_F(ClosedViewsTest, TheChipSaysWhatAWaitingSessionNeedsAndNarrowShowsOnlyThe
     AppModel &m = makeModel();
     AgentStatusChip chip(m);
     EXPECT_FALSE(chip.isVisibleTo(nullptr)) << "nothing at all without agents";
-    AgentActivity activity;
-    activity.claudeWaiting = AgentActivity::Waiting::approval;
-    activity.codexWorking = true;
-    m.setAgentActivity(activity);
+    claude(m, "waiting", "permission prompt");
+    codexWorks(m);
+    ASSERT_EQ(m.agentActivity().claudeWaiting, AgentActivity::Waiting::approval);
+    ASSERT_TRUE(m.agentActivity().codexWorking);
     showAt(chip, chip.sizeHint());
     EXPECT_EQ(chip.text(), "Claude needs approval");
     EXPECT_EQ(chip.textColor(), Theme::amber());
@@ -127,9 +150,8 @@ TEST_F(ClosedViewsTest, TheChipSaysWhatAWaitingSessionNeedsAndNarrowShowsOnlyThe
     chip.resize(chip.minimumSizeHint());
     EXPECT_FALSE(chip.showsText());
 
-    activity = {};
-    activity.claudeWorking = true;
-    m.setAgentActivity(activity);
+    claude(m, "busy");
+    ASSERT_FALSE(m.agentActivity().claudeNeedsYou());
     chip.setSeed(0);
     EXPECT_EQ(chip.text(), AgentChip::verb(clock.now(), 0));
     const QString first = chip.text();
