@@ -40,8 +40,17 @@ QImage outlineMask(const QPainterPath &path, double width, const QSizeF &bounds,
     return mask;
 }
 
-AnimationLayer stroke(const QPainterPath &path, const QList<NotchGlowTint> &tints, bool orbit, const QSizeF &bounds,
-                      qreal scale)
+QRegion lineRegion(const QPainterPath &path, double width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width + 2);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return QRegion(stroker.createStroke(path).toFillPolygon().toPolygon());
+}
+
+AnimationLayer stroke(const QPainterPath &path, const QList<NotchGlowTint> &tints, bool orbit, bool soft,
+                      const QSizeF &bounds, qreal scale)
 {
     const GlowStyle style = GlowStyle::of(tints);
     const NotchGlowTint first = tints.value(0, NotchGlowTint::claude());
@@ -56,15 +65,17 @@ AnimationLayer stroke(const QPainterPath &path, const QList<NotchGlowTint> &tint
         const QColor strokeColor = mix(first.stroke(orbit), second.stroke(orbit), t);
         const QColor shadowColor = mix(first.base(), second.base(), t);
         // The shadow follows the stroke widened by a point, softened once.
-        QImage shadow = canvas(bounds, scale);
-        {
-            QPainter p(&shadow);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(shadowColor, style.strokeWidth + 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawPath(path);
+        QImage image = canvas(bounds, scale);
+        if (soft) {
+            {
+                QPainter p(&image);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(QPen(shadowColor, style.strokeWidth + 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.drawPath(path);
+            }
+            image = blurredImage(image, style.shadowRadius);
+            image.setDevicePixelRatio(scale);
         }
-        QImage image = blurredImage(shadow, style.shadowRadius);
-        image.setDevicePixelRatio(scale);
         {
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing);

@@ -24,7 +24,12 @@ int AnimationLayer::frameAt(double seconds) const
 LayerAnimationView::LayerAnimationView(Build build, QWidget *parent)
     : QWidget(parent)
     , m_build(std::move(build))
-    , m_ticker(new FrameTicker(this, 0))
+    , m_ticker(new FrameTicker(this, 0, [this] {
+        if (m_scene.changes.isEmpty())
+            update();
+        else
+            update(m_scene.changes);
+    }))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -36,6 +37,8 @@ struct AnimationScene final
     QList<AnimationLayer> layers;
     QImage mask;
     double framesPerSecond = 0;
+    // Where the frames change, when that is less than the whole host: only it is painted again.
+    QRegion changes;
 };
 
 // The one host of the small animations of the notch and its pages. Its build function fills a

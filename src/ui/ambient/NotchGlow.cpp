@@ -35,7 +35,10 @@ NotchGlow::NotchGlow(const Config &config, QWidget *parent)
                   rect.adjust(in, 0, -in, -in);
               }
               const QPainterPath path = NotchShape::outline(rect, config.topRadius, config.bottomRadius, config.gap);
-              scene.layers.append(GlowLayers::stroke(path, config.tints, false, bounds, scale));
+              // Cut to its shape the panel shows no soft glow: a crisp line, and only it repaints.
+              scene.layers.append(GlowLayers::stroke(path, config.tints, false, !config.inside, bounds, scale));
+              if (config.inside)
+                  scene.changes = GlowLayers::lineRegion(path, style.strokeWidth + 0.6);
 
               // The sweep: a band of highlight, kept on the outline, crossing from left to right.
               const bool two = config.tints.size() > 1;

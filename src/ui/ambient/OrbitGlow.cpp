@@ -42,7 +42,10 @@ OrbitGlow::OrbitGlow(const Config &config, QWidget *parent)
                   return;
               const GlowStyle style = GlowStyle::of(config.tints);
               const QPainterPath path = outline(config, bounds);
-              scene.layers.append(GlowLayers::stroke(path, config.tints, true, bounds, scale));
+              // Cut to its shape the panel shows no soft glow: a crisp line, and only it repaints.
+              scene.layers.append(GlowLayers::stroke(path, config.tints, true, !config.inside, bounds, scale));
+              if (config.inside)
+                  scene.changes = GlowLayers::lineRegion(path, style.strokeWidth + 1);
 
               // The comets: a conic gradient turning clockwise, kept on the outline; each image of
               // the cycle is one step of the turn.
