@@ -25,6 +25,7 @@
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
 #include "tools/meetings/CalendarStore.h"
+#include "tools/media/NowPlaying.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -94,8 +95,10 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!m_intents->start(&busError))
         logLine(QStringLiteral("intents are not served: ") + busError);
     SiriIndex::instance().schedule(10);
-    // The agent session watchers start here once they exist; leftover media-helper processes
-    // are ended next.
+    // The agent session watchers start here once they exist; then leftover media helpers of an
+    // earlier run are ended.
+    if (!model.services().mediaHelper.isEmpty())
+        NowPlaying::killStaleAdapters(model.services().mediaHelper);
     installTerminationHandler();
 
     QPointer<AppDelegate> self(this);
@@ -238,7 +241,8 @@ void AppDelegate::applicationWillTerminate()
         return;
     m_flushed = true;
     m_model->saveAll();
-    // The media helper ends here once it exists; then both chats stop their agents.
+    // The media helper must not outlive the app; then both chats stop their agents.
+    m_model->nowPlaying().terminateHelper();
     m_model->chat().stopAll();
     m_model->helper().stopAll();
 }
