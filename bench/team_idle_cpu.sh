@@ -28,7 +28,7 @@ HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RU
   DISPLAY=:96 "$exe" -NotchDataDir "$home/data" -NotchChatSend "hello team" >/dev/null 2>&1 & app=$!
 sleep 25
 [ -e "$home/.fake-agent/args.1" ] || { echo "the member never ran"; exit 1; }
-if pgrep -P "$app" >/dev/null; then echo "a member process is still running"; fi
+if pgrep -f "$home/.local/bin/claude" >/dev/null; then echo "a member process is still running"; fi
 ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
 before=$(ticks)
 sleep 60

@@ -7,6 +7,8 @@
 #include "team/ClaudeMember.h"
 #include "team/TeamRoom.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -113,7 +115,9 @@ protected:
 TEST_F(TeamRoomAgentsTest, AClaudeTurnStreamsIntoOneBubbleAndTheRoomSettles)
 {
     agents->stream("claude", {textStart(), delta("Hello "), delta("there"), result("Hello there")});
+    room().allowAll();
     room().send("hi all", false, std::nullopt, std::nullopt, {});
+    EXPECT_FALSE(room().allowsAll()) << "allowing everything lasts one request";
     ASSERT_TRUE(waitUntil(clock, [&] { return doneReported(); }));
 
     const QStringList words = agents->words(1);
@@ -312,6 +316,36 @@ TEST_F(TeamRoomAgentsTest, ACodexInterruptedBeforeItsThreadStartsAgainWithItsFir
     EXPECT_TRUE(second.startsWith("You're Codex, one of the coding agents")) << "the intro is not lost";
     EXPECT_TRUE(second.contains("[The person]: @Codex first task\n\n[The person]: @Codex and this too"));
     EXPECT_FALSE(agents->words(2, "cargs").contains("resume"));
+}
+
+TEST_F(TeamRoomAgentsTest, AWaitIsAnsweredByTheTeammatesResultInsteadOfAFollowUp)
+{
+    const auto call = [](int id, const char *name, const QJsonObject &arguments) {
+        return mcp("w", {{"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"}, {"params", QJsonObject{{"name", name}, {"arguments", arguments}}}});
+    };
+    agents->stream("claude", {call(1, "ask", {{"teammate", "Codex"}, {"title", "Icons"}, {"task", "Draw"}}), "@read",
+                              call(2, "wait_for", {{"teammate", "Claude"}}), "@read",
+                              call(3, "wait_for", {{"teammate", "codex"}}), "@read",
+                              result("ok")});
+    agents->stream("codex", {kThread, "@sleep 1", codexMessage("Drawn."), kTurnDone});
+    room().send("icons please", false, std::nullopt, std::nullopt, {});
+    // Time moves slowly here: the 600 s limit of the wait must not pass before Codex's second.
+    QDeadlineTimer deadline(30000);
+    while (!doneReported() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+        clock.advance(2);
+    }
+    ASSERT_TRUE(doneReported());
+    const QStringList input = inputLines(1);
+    const auto text = [&](int i) {
+        return QJsonDocument::fromJson(input.at(i).toUtf8()).object()["response"].toObject()["response"].toObject()["mcp_response"]
+            .toObject()["result"].toObject()["content"].toArray().at(0).toObject()["text"].toString();
+    };
+    ASSERT_GE(input.size(), 5);
+    EXPECT_EQ(text(3), "No teammate called Claude.");
+    EXPECT_EQ(text(4), "[Codex returned a result “Icons”]:\nDrawn.");
+    EXPECT_FALSE(input.join('\n').contains("Check the work")) << "the waiting asker gets no second copy";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileDevice>
+#include <QImage>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -331,6 +332,19 @@ TEST_F(TeamRoomTest, TheErrorLogIsPrivateAndDropsItsOldestEntries)
     EXPECT_TRUE(kept.startsWith("--- ")) << "whole entries go";
     EXPECT_TRUE(kept.contains(" M4 ended"));
     EXPECT_FALSE(kept.contains(" Claude ended"));
+}
+
+TEST_F(TeamRoomTest, TwoPicturesPastedInOneSecondKeepBoth)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    TeamRoom &room = chat->room();
+    const auto first = room.savePastedImage(image);
+    const auto second = room.savePastedImage(image);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, path("Chat/Attachments/Pasted/Pasted 2025-03-04T09.15.00.png"));
+    EXPECT_EQ(*second, path("Chat/Attachments/Pasted/Pasted 2025-03-04T09.15.00 2.png"));
+    EXPECT_EQ(room.copyAttachments({*first}), QStringList{*first}) << "a pasted picture is not copied again";
 }
 
 } // namespace
