@@ -55,6 +55,8 @@ TEST(TeamMemberTest, TheFactoryNumbersNamesAndPicksAFreeLook)
     EXPECT_EQ(custom.name, "Gem");
     EXPECT_EQ(custom.command, QString("gemini {prompt}"));
     EXPECT_EQ(custom.kind, Kind::custom);
+    EXPECT_EQ(TeamMember::make(Kind::custom, {}, QString(" A, B\nC ")).name, "A BC");
+    EXPECT_EQ(TeamMember::make(Kind::codex, {}, QString(" , ")).name, "Codex 2") << "nothing left: numbered as without a name";
 
     QList<TeamMember> eight;
     for (const char *style : {"classic", "cloud", "curious", "proud", "focused", "bright", "calm", "chatty"}) {
