@@ -318,6 +318,25 @@ TEST_F(TeamRoomAgentsTest, ACodexInterruptedBeforeItsThreadStartsAgainWithItsFir
     EXPECT_FALSE(agents->words(2, "cargs").contains("resume"));
 }
 
+TEST_F(TeamRoomAgentsTest, AMessageToEveryoneReachesTheLeadBareAndWorkingMembersMarked)
+{
+    agents->stream("codex", {kThread, "@sleep 3", codexMessage("First."), kTurnDone}, 1);
+    agents->stream("codex", {kThread, codexMessage("Second."), kTurnDone}, 2);
+    agents->stream("claude", {textStart(), delta("On it"), result("On it")});
+    room().send("@Codex build it", false, std::nullopt, std::nullopt, {});
+    // Once Codex has its thread the interrupt resumes it.
+    ASSERT_TRUE(waitUntil(clock, [&] { return room().member(QString("codex"))->sessionID == QString("T1"); }));
+    room().send("everyone, stop and test", false, std::nullopt, std::nullopt, {});
+    ASSERT_TRUE(waitUntil(clock, [&] { return doneReported(); }, 30000));
+    const QString lead = QJsonDocument::fromJson(inputLines(1).value(1).toUtf8()).object()["message"].toObject()["content"].toString();
+    EXPECT_TRUE(lead.endsWith("\n\neveryone, stop and test")) << lead.toStdString();
+    EXPECT_TRUE(lead.contains("The person (to Codex): @Codex build it")) << "the lead catches up first";
+    EXPECT_EQ(QString::fromUtf8(agents->read("cstdin.2")), "[The person, to everyone]: everyone, stop and test")
+        << "the working member is interrupted with the marked text";
+    EXPECT_TRUE(agents->words(2, "cargs").contains("resume"));
+    EXPECT_TRUE(QString::fromUtf8(agents->read("cstdin.1")).contains("[The person]: @Codex build it"));
+}
+
 TEST_F(TeamRoomAgentsTest, AWaitIsAnsweredByTheTeammatesResultInsteadOfAFollowUp)
 {
     const auto call = [](int id, const char *name, const QJsonObject &arguments) {

@@ -336,6 +336,27 @@ TEST_F(TeamRoomTest, TheErrorLogIsPrivateAndDropsItsOldestEntries)
     EXPECT_FALSE(kept.contains(" Claude ended"));
 }
 
+TEST_F(TeamRoomTest, AReactionMarksTheMessageAndReachesItsAuthorOnce)
+{
+    TeamRoom &room = chat->room();
+    ChatConversation c = chat->conversation();
+    ChatMessage reply = ChatMessage::make(ChatRole::assistant, QString(200, 'w'));
+    reply.memberID = "claude";
+    ChatMessage mine = ChatMessage::make(ChatRole::user, "mine");
+    c.messages = {reply, mine};
+    chat->storeTeamChat(c, c.id);
+    room.react(reply.id, "👍");
+    room.react(mine.id, "❤️");
+    EXPECT_EQ(chat->conversation().messages.first().reactions, QStringList{"👍"});
+    const TeamMember claude = *room.member(QString("claude"));
+    room.catchUpContext(claude);
+    EXPECT_EQ(room.catchUp(claude), "[The person reacted 👍 to your message: “" + QString(160, 'w') + "…”]\n\n");
+    EXPECT_EQ(room.catchUp(claude), "") << "a kept note is told once";
+    room.react(reply.id, "👍");
+    EXPECT_FALSE(chat->conversation().messages.first().reactions) << "the same reaction again takes it away";
+    EXPECT_EQ(room.catchUp(claude), "");
+}
+
 TEST_F(TeamRoomTest, TwoPicturesPastedInOneSecondKeepBoth)
 {
     QImage image(4, 4, QImage::Format_RGB32);
