@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstdlib>
+
 
 int main(int argc, char **argv)
 {
@@ -19,6 +21,16 @@ int main(int argc, char **argv)
     const std::optional<QStringList> words = notchCommandWords(arguments);
     if (!words)
         return AppLibrary::run(argc, argv);
+
+    // The text-grab child reads pictures with the app's libraries and needs no data folder.
+    if (words->first() == QLatin1String("text-grab")) {
+        // The recogniser's worker threads spin while they wait; on a busy machine one thread
+        // reads a screen region many times faster. Read when its library loads, so set first.
+        ::setenv("OMP_THREAD_LIMIT", "1", 0);
+        using Grab = int (*)(int, char **, const QStringList &);
+        const auto grab = reinterpret_cast<Grab>(AppLibrary::entry(AppLibrary::textGrabSymbol));
+        return grab ? grab(argc, argv, words->mid(1)) : 0;
+    }
 
     // A command matches each of its few patterns about once: compiling them to machine code
     // would cost more than it saves. (`notch open` gives the app its own setting back.)

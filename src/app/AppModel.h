@@ -36,6 +36,8 @@ class CalendarStore;
 class ClipboardHistory;
 class TranslationEngine;
 class Translator;
+class TextGrabber;
+class GlobalHotKey;
 class Calculator;
 class CurrencyRates;
 class DesktopSettings;
@@ -77,6 +79,9 @@ struct AppServices final
     std::unique_ptr<PhoneShare> phoneShare;
     // Offline translation; null: the translator says it needs the apertium package.
     std::unique_ptr<TranslationEngine> translation;
+    // Text grab's key (null: none) and the executable its child runs as (empty: no reading).
+    std::unique_ptr<GlobalHotKey> textGrabKey;
+    QString textGrabProgram;
     // Keeps the computer awake while the chats' agents work. May be null.
     std::unique_ptr<SystemActivity> systemActivity;
     // What the tools switch and start. The model puts the system's own, on no bus, in place of
@@ -145,6 +150,7 @@ public:
     QuickToggles &toggles() { return *m_toggles; }
     BackgroundScanner &background() { return *m_background; }
     BreakTimer &breaks() { return *m_breaks; }
+    TextGrabber &textGrab() { return *m_textGrab; }
     // The meetings of today and the next 31 days; runs while the meetings feature is on.
     CalendarStore &calendar() { return *m_calendar; }
     // The focus loop over the timers and the eye breaks; built on first use.
@@ -347,6 +353,7 @@ private:
     std::unique_ptr<CurrencyRates> m_currency;
     std::unique_ptr<Calculator> m_calculator;
     std::unique_ptr<BreakTimer> m_breaks;
+    std::unique_ptr<TextGrabber> m_textGrab;
     std::unique_ptr<CalendarStore> m_calendar;
     std::unique_ptr<QuickToggles> m_toggles;
     std::unique_ptr<BackgroundScanner> m_background;

@@ -152,12 +152,23 @@ TEST_F(CommandEntryTest, CommandsAndTheToolServerLoadNoGuiStack)
 
 TEST_F(CommandEntryTest, LaterSubsystemsSayTheyAreNotHere)
 {
-    for (const char *word : {"team-mcp", "text-grab"}) {
+    for (const char *word : {"team-mcp"}) {
         const NotchResult r = run({QString::fromLatin1(word)});
         EXPECT_SAME(r.status, 1) << r;
         EXPECT_SAME(r.err.count(QLatin1Char('\n')), 1) << r;
         EXPECT_TRUE(r.out.isEmpty()) << r;
     }
+}
+
+TEST_F(CommandEntryTest, TheTextGrabChildNeedsNoDataFolderAndIsQuietWithoutAPicture)
+{
+    QFile::remove(path(QStringLiteral("workspaces.json")));
+    for (const QStringList &words : {QStringList{"text-grab"}, QStringList{"text-grab", "/nonexistent.png"}}) {
+        const NotchResult r = run(words);
+        EXPECT_SAME(r.status, 0) << r;
+        EXPECT_TRUE(r.out.isEmpty()) << r;
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("workspaces.json"))));
 }
 
 TEST_F(CommandEntryTest, NoCommandWordStartsNoCommand)

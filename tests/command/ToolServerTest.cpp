@@ -301,6 +301,9 @@ TEST_F(ToolServerTest, BadCallsAreRefusedAsToolResults)
         // The bus service would outlive the call.
         callParams({"intents"}),
         callParams({"todo", "add", "intents"}),
+        // A client must not read the person's images.
+        callParams({"text-grab", "/tmp/shot.png"}),
+        callParams({"text-grab", "--warm"}),
         // Option pairs alone would start the app from the server.
         callParams({"-workspace", "Personal"}),
         callParams({"-NotchDataDir"}),
