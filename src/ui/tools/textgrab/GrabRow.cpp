@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const ThemeGradient &rowOutline()
@@ -38,7 +40,8 @@ GrabRow::GrabRow(const TextGrabber::Grab &grab, TextGrabber &grabber, QWidget *p
     row->setSpacing(8);
     m_text = new ClampedText(this);
     m_text->setObjectName(QStringLiteral("grabText"));
-    m_text->set(grab.text, Theme::font(12), Theme::text(), 3);
+    // The lines run on in the row: it wraps the text itself, up to three lines.
+    m_text->set(QString(grab.text).replace(QLatin1Char('\n'), QLatin1Char(' ')), Theme::font(12), Theme::text(), 3);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_text, 1, Qt::AlignTop);
     auto *side = new QVBoxLayout;
@@ -117,6 +120,19 @@ void GrabRow::copyAgain()
         self->m_copied = false;
         self->refresh();
     }));
+}
+
+void GrabRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Up to three lines of text at the width the row now has, and room for both buttons.
+    const int side = std::max({m_age->sizeHint().width(), m_speak->sizeHint().width(), 16});
+    const int textHeight = m_text->heightForWidth(std::max(40, width() - 16 - 8 - side));
+    if (m_text->height() != textHeight)
+        m_text->setFixedHeight(textHeight);
+    const int height = std::max(textHeight, 40) + 16;
+    if (minimumHeight() != height)
+        setMinimumHeight(height);
 }
 
 void GrabRow::enterEvent(QEnterEvent *)
