@@ -9,8 +9,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <cstdlib>
-
 
 int main(int argc, char **argv)
 {
@@ -24,9 +22,6 @@ int main(int argc, char **argv)
 
     // The text-grab child reads pictures with the app's libraries and needs no data folder.
     if (words->first() == QLatin1String("text-grab")) {
-        // The recogniser's worker threads spin while they wait; on a busy machine one thread
-        // reads a screen region many times faster. Read when its library loads, so set first.
-        ::setenv("OMP_THREAD_LIMIT", "1", 0);
         using Grab = int (*)(int, char **, const QStringList &);
         const auto grab = reinterpret_cast<Grab>(AppLibrary::entry(AppLibrary::textGrabSymbol));
         return grab ? grab(argc, argv, words->mid(1)) : 0;
@@ -45,6 +40,14 @@ int main(int argc, char **argv)
     const QString verb = words->first();
     if (verb == QLatin1String("mcp") || verb == QLatin1String("team-mcp"))
         setLogToStandardError(false);
+
+    // The media helper touches no data: it reads the players on the session bus, so it comes
+    // with the app's library.
+    if (verb == QLatin1String("media-helper")) {
+        using Helper = int (*)(const QStringList &);
+        const auto helper = reinterpret_cast<Helper>(AppLibrary::entry(AppLibrary::mediaHelperSymbol));
+        return helper ? helper(words->mid(1)) : 1;
+    }
 
     // The one place a command or a tool server resolves its data folder; the verbs are handed it.
     const QString dataFolder = DataDirectory::resolve();

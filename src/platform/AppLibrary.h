@@ -14,6 +14,8 @@ inline constexpr char entrySymbol[] = "ombrel_run_app";
 inline constexpr char intentsServerSymbol[] = "ombrel_run_intents_server";
 // The text-grab child: int(int argc, char **argv, const QStringList &words), words after "text-grab".
 inline constexpr char textGrabSymbol[] = "ombrel_run_text_grab";
+// int(const QStringList &words): the media helper, which speaks D-Bus.
+inline constexpr char mediaHelperSymbol[] = "ombrel_run_media_helper";
 
 // Where the library of the executable at `executablePath` may lie, in the order tried: beside
 // it (the build tree, ~/Applications), then <prefix>/lib/ombrel/ for <prefix>/bin/ombrel.

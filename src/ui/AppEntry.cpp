@@ -13,6 +13,7 @@
 #include "store/DataFiles.h"
 #include "store/Workspace.h"
 #include "tools/textgrab/TextGrabCommand.h"
+#include "tools/media/MediaHelper.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -123,4 +124,9 @@ int ombrel_run_text_grab(int argc, char **argv, const QStringList &words)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     return TextGrabCommand::run(words);
+}
+
+int ombrel_run_media_helper(const QStringList &words)
+{
+    return runMediaHelper(words);
 }

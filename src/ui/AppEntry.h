@@ -16,3 +16,5 @@ extern "C" __attribute__((visibility("default"))) int ombrel_run_intents_server(
 // The text-grab child process (the words after "text-grab"); it needs no display.
 extern "C" __attribute__((visibility("default"))) int ombrel_run_text_grab(int argc, char **argv,
                                                                            const QStringList &words);
+// The media helper: the words after "media-helper"; its exit status.
+extern "C" __attribute__((visibility("default"))) int ombrel_run_media_helper(const QStringList &words);

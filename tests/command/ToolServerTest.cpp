@@ -304,6 +304,9 @@ TEST_F(ToolServerTest, BadCallsAreRefusedAsToolResults)
         // A client must not read the person's images.
         callParams({"text-grab", "/tmp/shot.png"}),
         callParams({"text-grab", "--warm"}),
+        // The media helper would keep running and speaks for the session bus.
+        callParams({"media-helper", "stream"}),
+        callParams({"-workspace", "Work", "media-helper", "send", "2"}),
         // Option pairs alone would start the app from the server.
         callParams({"-workspace", "Personal"}),
         callParams({"-NotchDataDir"}),

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QProcessEnvironment>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -162,6 +163,12 @@ void TextGrabber::runChild(const QStringList &arguments, std::function<void(cons
     }
     ProcessOptions options;
     options.outputOnly = true;
+    // The recogniser's worker threads spin while they wait: on a busy computer one thread reads
+    // a screen region several times faster. The thread runtime reads this as it starts.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("OMP_THREAD_LIMIT")))
+        environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    options.environment = environment.toStringList();
     auto *watcher = new QFutureWatcher<ProcessResult>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [watcher, done = std::move(done)] {
         const ProcessResult result = watcher->result();
