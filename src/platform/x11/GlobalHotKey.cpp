@@ -90,8 +90,13 @@ private:
         while (XPending(m_display) > 0) {
             XEvent event;
             XNextEvent(m_display, &event);
-            if (event.type == KeyPress && m_registered && event.xkey.keycode == m_keycode)
+            if (event.type == KeyPress && m_registered && event.xkey.keycode == m_keycode) {
+                // The press holds the keyboard for this connection until the key comes up; let
+                // it go, so the window the key opens can take the keyboard at once.
+                XUngrabKeyboard(m_display, event.xkey.time);
+                XFlush(m_display);
                 Q_EMIT pressed();
+            }
         }
     }
 
