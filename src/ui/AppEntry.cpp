@@ -13,9 +13,11 @@
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
 #include "store/Workspace.h"
+#include "tools/textgrab/TextGrabCommand.h"
 #include "tools/media/MediaHelper.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <X11/Xlib.h>
@@ -115,6 +117,16 @@ int ombrel_run_app(int argc, char **argv)
 int ombrel_run_intents_server(const QString &dataFolder)
 {
     return runIntentsServer(dataFolder);
+}
+
+int ombrel_run_text_grab(int argc, char **argv, const QStringList &words)
+{
+    if (QCoreApplication::instance())
+        return TextGrabCommand::run(words);
+    // Fonts for the warm-up picture, and never a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    return TextGrabCommand::run(words);
 }
 
 int ombrel_run_media_helper(const QStringList &words)
