@@ -1,5 +1,7 @@
 #include "store/JsonFormReader.h"
 
+#include "store/Json.h"
+
 #include <QStringDecoder>
 
 #include <cstring>
@@ -125,6 +127,29 @@ bool JsonFormReader::boolean(const char *name, bool &out)
         }
     }
     return m_ok = false;
+}
+
+template<class T, class Parse>
+bool JsonFormReader::parsedString(const char *name, T &out, Parse parse)
+{
+    QByteArrayView text;
+    if (!plainString(name, text))
+        return false;
+    auto value = parse(text);
+    if (!value)
+        return m_ok = false;
+    out = std::move(*value);
+    return true;
+}
+
+bool JsonFormReader::date(const char *name, QDateTime &out)
+{
+    return parsedString(name, out, parseIsoDateBytes);
+}
+
+bool JsonFormReader::uuid(const char *name, QUuid &out)
+{
+    return parsedString(name, out, parseUuidBytes);
 }
 
 bool JsonFormReader::endObject()
