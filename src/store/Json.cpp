@@ -159,21 +159,18 @@ std::optional<QDateTime> dateFrom(const Char *c)
 template<class Char>
 bool uuidBytesFrom(const Char *c, char (&bytes)[16])
 {
-    int n = 0;
-    for (int i = 0; i < 36; ++i) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c[i] != '-')
-                return false;
-            continue;
-        }
-        const int high = hexValue(static_cast<char16_t>(c[i]));
-        const int low = hexValue(static_cast<char16_t>(c[i + 1]));
-        if (high < 0 || low < 0)
-            return false;
-        bytes[n++] = static_cast<char>(high << 4 | low);
-        ++i;
+    static constexpr int offsets[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    if (c[8] != '-' || c[13] != '-' || c[18] != '-' || c[23] != '-')
+        return false;
+    // Any digit that is not one makes `bad` negative; checked once, after the loop.
+    int bad = 0;
+    for (int n = 0; n < 16; ++n) {
+        const int high = hexValue(static_cast<char16_t>(c[offsets[n]]));
+        const int low = hexValue(static_cast<char16_t>(c[offsets[n] + 1]));
+        bad |= high | low;
+        bytes[n] = static_cast<char>((high << 4) | low);
     }
-    return true;
+    return bad >= 0;
 }
 
 } // namespace

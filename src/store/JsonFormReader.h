@@ -36,9 +36,10 @@ private:
     bool memberPrefix(const char *name, qsizetype &length) const;
     bool member(const char *name);
     bool quoted(QString &out);
-    // A plain string, as `parse` reads it (an optional; nothing fails the reader).
+    // A string of exactly `size` bytes, as `parse` reads them (an optional; nothing fails the
+    // reader). `parse` must take only plain ASCII without quotes or backslashes.
     template<class T, class Parse>
-    bool parsedString(const char *name, T &out, Parse parse);
+    bool fixedString(const char *name, qsizetype size, T &out, Parse parse);
 
     const char *m_at;
     const char *m_end;

@@ -31,18 +31,9 @@ void JsonWriter::reserve(qsizetype bytes)
         m_out.resize(m_size + bytes);
 }
 
-char *JsonWriter::room(qsizetype size)
+void JsonWriter::grow(qsizetype size)
 {
-    if (m_size + size > m_out.size())
-        m_out.resize(std::max(m_size + size, m_out.size() * 2 + 256));
-    return m_out.data() + m_size;
-}
-
-void JsonWriter::append(const char *text, qsizetype size)
-{
-    char *cursor = room(size);
-    std::memcpy(cursor, text, static_cast<size_t>(size));
-    m_size += size;
+    m_out.resize(std::max(m_size + size, m_out.size() * 2 + 256));
 }
 
 void JsonWriter::appendEscaped(const QString &text)

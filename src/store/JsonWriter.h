@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <cstring>
+
 class QDateTime;
 class QUuid;
 
@@ -39,9 +41,19 @@ public:
 
 private:
     // A cursor with room for `size` more bytes; advance() ends the write there.
-    char *room(qsizetype size);
+    char *room(qsizetype size)
+    {
+        if (m_size + size > m_out.size())
+            grow(size);
+        return m_out.data() + m_size;
+    }
+    void grow(qsizetype size);
     void advance(const char *cursor) { m_size = cursor - m_out.constData(); }
-    void append(const char *text, qsizetype size);
+    void append(const char *text, qsizetype size)
+    {
+        std::memcpy(room(size), text, static_cast<size_t>(size));
+        m_size += size;
+    }
     void appendEscaped(const QString &text);
     void beforeValue();
     void indent(qsizetype depth);
