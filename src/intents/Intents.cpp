@@ -559,7 +559,7 @@ IntentOutcome performIntent(const QString &name, const QVariantMap &parameters, 
     }
     for (const IntentParameter &parameter : definition->parameters) {
         if (!parameter.optional && !parameters.contains(parameter.name))
-            return {Kind::NeedsValue, {}, {}, parameter.prompt, parameter.name};
+            return {Kind::NeedsValue, {}, {}, parameter.prompt};
     }
     if (name == QLatin1String("StartBreakIntent") && parameters.contains(QStringLiteral("minutes"))) {
         const qint64 minutes = parameters.value(QStringLiteral("minutes")).toLongLong();

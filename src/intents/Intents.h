@@ -34,8 +34,6 @@ struct IntentOutcome final
     QVariant value;
     // The sentence of a failure, the prompt of a missing value, or what was wrong with the call.
     QString message;
-    // The name of the missing value (NeedsValue).
-    QString parameter;
 
     static IntentOutcome done(const QString &dialog, const QVariant &value = {}) { return {Kind::Done, dialog, value, {}}; }
     static IntentOutcome failed(const QString &message) { return {Kind::Failed, {}, {}, message}; }

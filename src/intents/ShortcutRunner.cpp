@@ -52,9 +52,12 @@ void ShortcutRunner::step(const AppShortcut &shortcut, QVariantMap values, int q
     case IntentOutcome::Kind::NeedsValue:
         break;
     }
+    // The value asked for is the first required one not given yet, as performIntent checks them.
     const IntentDefinition *definition = findIntent(shortcut.intent);
     const auto parameter = definition ? std::find_if(definition->parameters.cbegin(), definition->parameters.cend(),
-                                                     [&](const IntentParameter &p) { return p.name == outcome.parameter; })
+                                                     [&](const IntentParameter &p) {
+                                                         return !p.optional && !values.contains(p.name);
+                                                     })
                                       : QList<IntentParameter>::const_iterator();
     if (!definition || parameter == definition->parameters.cend() || questions >= kMostQuestions) {
         m_hooks.tell(shortcut.shortTitle, outcome.message);
