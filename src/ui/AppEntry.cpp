@@ -6,8 +6,10 @@
 #include "ui/ambient/SystemTrayIcon.h"
 #include "command/ExistingUser.h"
 #include "intents/IntentsService.h"
+#include "intents/ShortcutRunner.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "platform/Notifications.h"
 #include "platform/network/SingleInstance.h"
 #include "platform/TerminationSignal.h"
 #include "platform/UrlOpener.h"
@@ -15,6 +17,7 @@
 #include "store/Workspace.h"
 #include "tools/textgrab/TextGrabCommand.h"
 #include "tools/media/MediaHelper.h"
+#include "ui/intents/ShortcutPrompt.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -37,6 +40,27 @@ bool displayReachable()
     return true;
 }
 
+// The shortcut a desktop action starts the app for ("-NotchShortcut 3"), or 0.
+int launchShortcut(const QStringList &arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("-NotchShortcut"));
+    if (at < 0 || at + 1 >= arguments.size())
+        return 0;
+    return SingleInstance::shortcutNumber("shortcut " + arguments.at(at + 1).toUtf8() + '\n');
+}
+
+// A shortcut asks in a small dialog and tells its outcome as a notification.
+ShortcutRunner::Hooks shortcutHooks(const QString &dataFolder, AppServices &services)
+{
+    return {[dataFolder](const QString &title, const IntentParameter &parameter, ShortcutRunner::Answer answer) {
+                ShortcutPrompt::ask(parameter, title, dataFolder, std::move(answer));
+            },
+            [&services](const QString &title, const QString &body) {
+                if (services.notifications)
+                    services.notifications->post({QStringLiteral("shortcut"), title, body, false});
+            }};
+}
+
 } // namespace
 
 int runApp(int argc, char **argv)
@@ -46,8 +70,11 @@ int runApp(int argc, char **argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     Defaults::setLaunchArguments(arguments);
 
-    // Before anything is shown: a second start only hands the first a reopen.
+    // Before anything is shown: a second start only hands the first a reopen (or the shortcut
+    // a desktop action names).
     SingleInstance instance;
+    const int shortcut = launchShortcut(arguments);
+    instance.setShortcut(shortcut);
     if (instance.claim() == SingleInstance::Claim::otherRuns)
         return 0;
 
@@ -99,6 +126,11 @@ int runApp(int argc, char **argv)
                      &AppDelegate::applicationWillTerminate);
     QObject::connect(&delegate, &AppDelegate::terminated, &application, [] { QCoreApplication::exit(0); });
     delegate.applicationDidFinishLaunching();
+    ShortcutRunner shortcuts(dataFolder, shortcutHooks(dataFolder, delegate.model().services()));
+    QObject::connect(&instance, &SingleInstance::shortcutRequested, &delegate,
+                     [&shortcuts](int number) { shortcuts.run(number); });
+    if (shortcut)
+        shortcuts.run(shortcut);
     QObject::disconnect(early);
     // A signal that came while start-up ran an event loop of its own was answered there, but
     // exec() would forget the exit it asked for.
