@@ -4,6 +4,7 @@
 #include "look/ContinuousShapes.h"
 #include "look/Theme.h"
 #include "platform/Clock.h"
+#include "ui/controls/ThemedText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,17 +16,6 @@
 namespace {
 
 constexpr int kSpacing = 6;
-
-QLabel *plainLabel(const QString &text, qreal size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Theme::font(size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 const QColor &alarmRed()
 {
@@ -54,15 +44,15 @@ LimitRow::LimitRow(const AgentModels::Limit &limit, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kSpacing);
     auto *header = new QHBoxLayout;
-    m_name = plainLabel(limit.name, 11.5, Theme::textSecondary(), this);
-    m_percent = plainLabel(leftText(), 11.5, Theme::textPrimary(), this);
+    m_name = themedLabel(limit.name, 11.5, QFont::Normal, Theme::textSecondary(), this);
+    m_percent = themedLabel(leftText(), 11.5, QFont::Normal, Theme::textPrimary(), this);
     m_percent->setObjectName(QStringLiteral("limitLeft"));
     header->addWidget(m_name);
     header->addStretch();
     header->addWidget(m_percent);
     column->addLayout(header);
     column->addSpacing(int(barHeight));
-    m_resets = plainLabel(resetLine(), 10.5, Theme::textFaint(), this);
+    m_resets = themedLabel(resetLine(), 10.5, QFont::Normal, Theme::textFaint(), this);
     m_resets->setObjectName(QStringLiteral("limitResets"));
     m_resets->setVisible(limit.resetsAt.has_value());
     column->addWidget(m_resets);

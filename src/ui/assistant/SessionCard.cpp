@@ -8,6 +8,7 @@
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/FadingEdges.h"
 #include "ui/controls/QuietScrollArea.h"
+#include "ui/controls/ThemedText.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -21,20 +22,9 @@ constexpr int kSpacing = 6;
 constexpr int kTeamChats = 4;
 constexpr double kFade = 12;
 
-QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Theme::font(size, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 QLabel *heading(const QString &text, QWidget *parent)
 {
-    QLabel *label = textLabel(text, 10, QFont::DemiBold, Theme::textFaint(), parent);
+    QLabel *label = themedLabel(text, 10, QFont::DemiBold, Theme::textFaint(), parent);
     label->setContentsMargins(6, 0, 6, 2);
     return label;
 }
@@ -77,7 +67,7 @@ SessionCard::SessionCard(const QString &title, const QString &empty, SessionActi
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(kSpacing);
 
-    m_title = textLabel(title, 12, QFont::DemiBold, Theme::textPrimary(), this);
+    m_title = themedLabel(title, 12, QFont::DemiBold, Theme::textPrimary(), this);
     m_title->setObjectName(QStringLiteral("sessionCardTitle"));
     m_title->setContentsMargins(4, 0, 4, 0);
     layout->addWidget(m_title);
@@ -90,7 +80,7 @@ SessionCard::SessionCard(const QString &title, const QString &empty, SessionActi
     FadingEdges::apply(m_scroll, kFade);
     layout->addWidget(m_scroll, 1);
 
-    m_empty = textLabel(empty, 12, QFont::Normal, Theme::textFaint(), this);
+    m_empty = themedLabel(empty, 12, QFont::Normal, Theme::textFaint(), this);
     m_empty->setObjectName(QStringLiteral("sessionCardEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
@@ -98,7 +88,7 @@ SessionCard::SessionCard(const QString &title, const QString &empty, SessionActi
 
     m_teamHeading = heading(QStringLiteral("Team chats"), m_content);
     m_sessionsHeading = heading(QStringLiteral("Claude Code & Codex"), m_content);
-    m_emptySmall = textLabel(empty, 11, QFont::Normal, Theme::textFaint(), m_content);
+    m_emptySmall = themedLabel(empty, 11, QFont::Normal, Theme::textFaint(), m_content);
     m_emptySmall->setContentsMargins(6, 0, 6, 0);
     m_emptySmall->setWordWrap(true);
 

@@ -9,6 +9,7 @@
 #include "ui/assistant/LimitRow.h"
 #include "ui/assistant/ModelMenu.h"
 #include "ui/controls/SymbolButton.h"
+#include "ui/controls/ThemedText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,17 +23,6 @@ constexpr int kSpacing = 10;
 constexpr int kCardPadding = 14;
 constexpr int kCardSpacing = 14;
 constexpr qreal kCardRadius = 14;
-
-QLabel *plainLabel(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Theme::font(size, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 QColor providerColor(ChatProvider provider)
 {
@@ -146,9 +136,9 @@ void UsagePanel::rebuild()
         row->setObjectName(QStringLiteral("chatTokens"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(4, 0, 4, 0);
-        line->addWidget(plainLabel(QStringLiteral("This chat"), 12, QFont::Normal, Theme::textSecondary(), row));
+        line->addWidget(themedLabel(QStringLiteral("This chat"), 12, QFont::Normal, Theme::textSecondary(), row));
         line->addStretch();
-        line->addWidget(plainLabel(AgentModels::formatTokens(*m_tokens) + QStringLiteral(" tokens"), 12, QFont::Normal,
+        line->addWidget(themedLabel(AgentModels::formatTokens(*m_tokens) + QStringLiteral(" tokens"), 12, QFont::Normal,
                                    Theme::textPrimary(), row));
         row->setToolTip(QStringLiteral("Everything its replies took: what was sent, read back from the cache and written."));
         column->addWidget(row);
@@ -171,7 +161,7 @@ QWidget *UsagePanel::providerCard(ChatProvider provider)
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(new Dot(providerColor(provider), card));
-    header->addWidget(plainLabel(UsageTexts::panelName(provider), 13, QFont::DemiBold, Theme::textPrimary(), card));
+    header->addWidget(themedLabel(UsageTexts::panelName(provider), 13, QFont::DemiBold, Theme::textPrimary(), card));
     if (has && usage->plan)
         header->addWidget(new PlanBadge(UsageTexts::planName(*usage->plan), card));
     header->addStretch();
@@ -197,17 +187,17 @@ QWidget *UsagePanel::providerCard(ChatProvider provider)
             symbol->setColor(Theme::amber());
             symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
             line->addWidget(symbol);
-            line->addWidget(plainLabel(QStringLiteral("Limit reached: ") + UsageTexts::panelName(provider)
+            line->addWidget(themedLabel(QStringLiteral("Limit reached: ") + UsageTexts::panelName(provider)
                                            + QStringLiteral(" answers again when it resets."),
                                        11, QFont::Normal, Theme::amber(), blocked),
                             1);
             column->addWidget(blocked);
         }
-        QLabel *updated = plainLabel(UsageTexts::updatedText(usage->at, now), 10.5, QFont::Normal, Theme::textFaint(), card);
+        QLabel *updated = themedLabel(UsageTexts::updatedText(usage->at, now), 10.5, QFont::Normal, Theme::textFaint(), card);
         updated->setObjectName(QStringLiteral("usageUpdated"));
         column->addWidget(updated);
     } else {
-        QLabel *hint = plainLabel(provider == ChatProvider::chatGPT
+        QLabel *hint = themedLabel(provider == ChatProvider::chatGPT
                                       ? QStringLiteral("Your limits show once ChatGPT (Codex) has worked on this computer.")
                                       : QStringLiteral("Your limits show after Claude's first reply here."),
                                   11.5, QFont::Normal, Theme::textFaint(), card);
