@@ -7,6 +7,8 @@
 #include "intents/SiriIndex.h"
 #include "planner/timers/BreakTimer.h"
 #include "tools/meetings/CalendarStore.h"
+#include "tools/media/MediaShortcuts.h"
+#include "tools/media/NowPlaying.h"
 #include "planner/timers/FocusLoop.h"
 #include "platform/AppLauncher.h"
 #include "platform/Bluetooth.h"
@@ -106,6 +108,7 @@ AppServices AppServices::system()
     services.desktopSettings = makeSystemDesktopSettings(QDBusConnection::sessionBus());
     services.bluetooth = makeSystemBluetooth(QDBusConnection::systemBus());
     services.windowCloser = makeSystemWindowCloser();
+    services.mediaHelper = QCoreApplication::applicationFilePath();
     return services;
 }
 
@@ -157,8 +160,10 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
         clipboard->setText(text);
     });
     m_ai->refresh();
-    // Then the calendar, now playing and media shortcuts, and the notch geometry; with no screen
-    // at all (a process without a display) the geometry stays empty.
+    m_nowPlaying = std::make_unique<NowPlaying>(NowPlaying::Helper{m_services.mediaHelper, {QStringLiteral("media-helper")}},
+                                                m_services.appLauncher.get());
+    m_mediaShortcuts = std::make_unique<MediaShortcuts>(*m_services.appLauncher, *m_services.urlOpener);
+    // Then the notch geometry; with no screen at all (a process without a display) it stays empty.
     m_geometry = NotchGeometry::current().value_or(NotchGeometry{});
 
     m_askingQuit = launchSwitch(kAskQuitKey);
@@ -431,6 +436,7 @@ void AppModel::applyFeatures()
     else
         m_calendar->stop();
     m_agents->setEnabled(m_features.contains(Feature::agents));
+    m_nowPlaying->setIsAlwaysOn(m_features.contains(Feature::media));
     if (m_features.contains(Feature::clipboard))
         m_clipboard->start();
     else
@@ -645,10 +651,13 @@ bool AppModel::assistantBusy() const
 
 std::optional<ClosedMark> AppModel::closedMark() const
 {
-    // A meeting about to start ranks first once the calendar exists; the playing track comes
-    // between the timer and keep-awake once now playing exists.
+    if (auto meeting = m_calendar->liveMeeting())
+        return ClosedMark::forMeeting(*meeting);
     if (auto timer = runningTimerMark(m_roots.timers().items()))
         return timer;
+    const auto &track = m_nowPlaying->track();
+    if (m_features.contains(Feature::media) && !m_geometry.systemIsland && track && track->isPlaying)
+        return ClosedMark::forMedia(track->title);
     if (m_toggles && m_toggles->isAwake())
         return ClosedMark::forAwake(m_toggles->awakeUntil());
     return std::nullopt;
@@ -656,6 +665,8 @@ std::optional<ClosedMark> AppModel::closedMark() const
 
 std::optional<QString> AppModel::closedMarkText(const ClosedMark &mark) const
 {
+    if (mark.kind == ClosedMark::Kind::meeting)
+        return m_calendar->countdownText(mark.meeting);
     return ::closedMarkText(mark, Clock::instance().now());
 }
 
@@ -671,7 +682,8 @@ ClosedItems AppModel::closedItems() const
     if (items.mark)
         items.markText = closedMarkText(*items.mark);
     if (items.mark)
-        items.markName = closedMarkName(*items.mark, m_geometry.hasNotch, m_look.isOn(Look::showsIslandNames));
+        items.markName = closedMarkName(*items.mark, m_geometry.hasNotch, m_look.isOn(Look::showsIslandNames),
+                                        m_nowPlaying->track() ? m_nowPlaying->track()->artist : std::nullopt);
     items.mediaWave = m_look.isOn(Look::showsMediaWave);
     items.agentsActive = agentsActive();
     items.agentIcons = int(m_agents->showsClaude()) + int(m_agents->showsChatGPT());

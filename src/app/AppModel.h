@@ -45,6 +45,8 @@ class QuickToggles;
 class ScreenSaverInhibitor;
 class WindowCloser;
 class FocusLoop;
+class MediaShortcuts;
+class NowPlaying;
 class FolderWatcher;
 class FileReveal;
 class FrontmostApp;
@@ -87,6 +89,8 @@ struct AppServices final
     std::unique_ptr<DesktopSettings> desktopSettings;
     std::unique_ptr<Bluetooth> bluetooth;
     std::unique_ptr<WindowCloser> windowCloser;
+    // The program run as the media helper (with "media-helper"); empty: none runs.
+    QString mediaHelper;
 
     AppServices();
     AppServices(AppServices &&) noexcept;
@@ -148,6 +152,10 @@ public:
     BreakTimer &breaks() { return *m_breaks; }
     // The meetings of today and the next 31 days; runs while the meetings feature is on.
     CalendarStore &calendar() { return *m_calendar; }
+    // What plays, and the Media page's three shortcuts.
+    NowPlaying &nowPlaying() { return *m_nowPlaying; }
+    const NowPlaying &nowPlaying() const { return *m_nowPlaying; }
+    MediaShortcuts &mediaShortcuts() { return *m_mediaShortcuts; }
     // The focus loop over the timers and the eye breaks; built on first use.
     FocusLoop &focus();
     Updates &updates() { return *m_updates; }
@@ -355,6 +363,8 @@ private:
     std::unique_ptr<Calculator> m_calculator;
     std::unique_ptr<BreakTimer> m_breaks;
     std::unique_ptr<CalendarStore> m_calendar;
+    std::unique_ptr<NowPlaying> m_nowPlaying;
+    std::unique_ptr<MediaShortcuts> m_mediaShortcuts;
     std::unique_ptr<QuickToggles> m_toggles;
     std::unique_ptr<BackgroundScanner> m_background;
     std::unique_ptr<FocusLoop> m_focus;

@@ -18,6 +18,8 @@ const QSet<QString> &notchVerbs()
         QStringLiteral("workspaces"), QStringLiteral("open"),      QStringLiteral("mcp"),
         QStringLiteral("team-mcp"),  QStringLiteral("text-grab"),  QStringLiteral("help"),
         QStringLiteral("--help"),    QStringLiteral("-h"),         QStringLiteral("intents"),
+        // The app's own media helper; not a verb for people, so not in the usage text.
+        QStringLiteral("media-helper"),
     };
     return words;
 }

@@ -65,7 +65,8 @@ QJsonObject initializeResult(const QJsonObject &params)
 }
 
 // Words a tool call may run: they must make a command of their own (option pairs may lead, but
-// a command word has to follow them, or the child would start the app), and never a server.
+// a command word has to follow them, or the child would start the app), and never a server or
+// the media helper.
 // The only option a client picks is the workspace; the data folder and the settings are the
 // server's own.
 bool isRunnableCall(const QStringList &words)
@@ -73,7 +74,8 @@ bool isRunnableCall(const QStringList &words)
     if (words.isEmpty())
         return false;
     for (const QString &word : words) {
-        if (word == QLatin1String("mcp") || word == QLatin1String("team-mcp") || word == QLatin1String("intents"))
+        if (word == QLatin1String("mcp") || word == QLatin1String("team-mcp") || word == QLatin1String("intents")
+            || word == QLatin1String("media-helper"))
             return false;
     }
     const QStringList line = QStringList{QStringLiteral("notch")} + words;

@@ -26,6 +26,7 @@
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
 #include "tools/meetings/CalendarStore.h"
+#include "tools/media/NowPlaying.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -98,7 +99,9 @@ void AppDelegate::applicationDidFinishLaunching()
     SiriIndex::instance().schedule(10);
     if (model.agents().isEnabled())
         model.agents().startWatching();
-    // Leftover media-helper processes are ended next once that helper exists.
+    // Then leftover media helpers of an earlier run are ended.
+    if (!model.services().mediaHelper.isEmpty())
+        NowPlaying::killStaleAdapters(model.services().mediaHelper);
     installTerminationHandler();
 
     QPointer<AppDelegate> self(this);
@@ -267,7 +270,8 @@ void AppDelegate::applicationWillTerminate()
         return;
     m_flushed = true;
     m_model->saveAll();
-    // The media helper ends here once it exists; then both chats stop their agents.
+    // The media helper must not outlive the app; then both chats stop their agents.
+    m_model->nowPlaying().terminateHelper();
     m_model->chat().stopAll();
     m_model->helper().stopAll();
 }

@@ -18,6 +18,7 @@
 #include "ui/tools/toggles/TogglesView.h"
 #include "ui/planner/timers/BreakView.h"
 #include "ui/tools/meetings/MeetingsView.h"
+#include "ui/tools/media/MediaView.h"
 #include "store/TimerStore.h"
 #include "store/WorkspaceData.h"
 
@@ -59,6 +60,7 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::toggles:
     case NotchTab::breaks:
     case NotchTab::meetings:
+    case NotchTab::media:
         return true;
     default:
         return false;
@@ -117,6 +119,9 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         break;
     case NotchTab::meetings:
         page = new MeetingsView(model, parent);
+        break;
+    case NotchTab::media:
+        page = new MediaView(model.nowPlaying(), model.mediaShortcuts(), 168, parent);
         break;
     default:
         break;
