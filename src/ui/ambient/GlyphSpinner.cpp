@@ -7,8 +7,9 @@
 
 const GlyphSpinner::Style &GlyphSpinner::Style::claude()
 {
-    static const Style style{{QChar(0x2722), QChar(0x2733), QChar(0x2736), QChar(0x273B), QChar(0x273D), QChar(0x273B),
-                              QChar(0x2736), QChar(0x2733)},
+    static const Style style{{QStringLiteral("\u2722"), QStringLiteral("\u2733"), QStringLiteral("\u2736"),
+                              QStringLiteral("\u273B"), QStringLiteral("\u273D"), QStringLiteral("\u273B"),
+                              QStringLiteral("\u2736"), QStringLiteral("\u2733")},
                              3,
                              QColor::fromRgbF(1.0f, 0.52f, 0.2f)};
     return style;
@@ -16,19 +17,23 @@ const GlyphSpinner::Style &GlyphSpinner::Style::claude()
 
 const GlyphSpinner::Style &GlyphSpinner::Style::chatGPT()
 {
-    static const Style style{{QChar(0x2727), QChar(0x2726), QChar(0x2756), QChar(0x2726)}, 2, Qt::white};
+    static const Style style{{QStringLiteral("\u2727"), QStringLiteral("\u2726"), QStringLiteral("\u2756"),
+                              QStringLiteral("\u2726")},
+                             2,
+                             Qt::white};
     return style;
 }
 
 const GlyphSpinner::Style &GlyphSpinner::Style::assistant()
 {
-    static const Style style{{QChar(0x2726), QChar(0x2736), QChar(0x2737), QChar(0x2736)},
+    static const Style style{{QStringLiteral("\u2726"), QStringLiteral("\u2736"), QStringLiteral("\u2737"),
+                              QStringLiteral("\u2736")},
                              0,
                              QColor::fromRgbF(0.25f, 0.56f, 1.0f)};
     return style;
 }
 
-GlyphSpinner::GlyphSpinner(const Style &style, qreal size, bool animating, QWidget *parent)
+GlyphSpinner::GlyphSpinner(const Style &style, double size, bool animating, QWidget *parent)
     : QWidget(parent)
     , m_style(style)
     , m_size(size)
@@ -44,17 +49,6 @@ GlyphSpinner::GlyphSpinner(const Style &style, qreal size, bool animating, QWidg
     });
 }
 
-void GlyphSpinner::setAnimating(bool animating)
-{
-    if (animating == m_animating)
-        return;
-    m_animating = animating;
-    if (!m_animating)
-        m_frame = m_style.restingFrame;
-    updateTimer();
-    update();
-}
-
 QSize GlyphSpinner::sizeHint() const
 {
     const int side = qCeil(m_size + 2);
@@ -67,7 +61,7 @@ void GlyphSpinner::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(Theme::font(m_size, QFont::Bold));
     painter.setPen(m_style.color);
-    painter.drawText(rect(), Qt::AlignCenter, QString(m_style.frames.value(m_frame)));
+    painter.drawText(rect(), Qt::AlignCenter, m_style.frames.value(m_frame));
 }
 
 void GlyphSpinner::showEvent(QShowEvent *event)

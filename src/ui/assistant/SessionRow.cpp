@@ -103,6 +103,7 @@ SessionRow::SessionRow(const AgentSession &session, SessionAction carryOn, Sessi
     , m_carryOn(std::move(carryOn))
     , m_carryOnAsTeam(std::move(carryOnAsTeam))
     , m_opener(opener)
+    , m_glyphFrame(new QWidget(this))
     , m_title(new ElidedLabel(this))
     , m_project(new ElidedLabel(this))
     , m_badge(new StateBadge(this))
@@ -116,16 +117,10 @@ SessionRow::SessionRow(const AgentSession &session, SessionAction carryOn, Sessi
     row->setContentsMargins(kPadding, 0, kPadding, 0);
     row->setSpacing(kSpacing);
 
-    auto *glyphFrame = new QWidget(this);
-    glyphFrame->setFixedWidth(kGlyphFrame);
-    auto *glyphLayout = new QHBoxLayout(glyphFrame);
+    m_glyphFrame->setFixedWidth(kGlyphFrame);
+    auto *glyphLayout = new QHBoxLayout(m_glyphFrame);
     glyphLayout->setContentsMargins(0, 0, 0, 0);
-    const bool working = session.state == AgentSession::State::working;
-    m_glyph = new GlyphSpinner(session.app == AgentSession::App::claude ? GlyphSpinner::Style::claude()
-                                                                         : GlyphSpinner::Style::chatGPT(),
-                               kGlyphSize, working, glyphFrame);
-    glyphLayout->addWidget(m_glyph, 0, Qt::AlignCenter);
-    row->addWidget(glyphFrame);
+    row->addWidget(m_glyphFrame);
 
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -189,7 +184,17 @@ void SessionRow::openLink()
 void SessionRow::refresh()
 {
     const bool idle = m_session.state == AgentSession::State::idle;
-    m_glyph->setAnimating(m_session.state == AgentSession::State::working);
+    // The spinner is made anew whenever working starts or stops (or the agent changes).
+    const bool working = m_session.state == AgentSession::State::working;
+    const GlyphSpinner::Style &style =
+        m_session.app == AgentSession::App::claude ? GlyphSpinner::Style::claude() : GlyphSpinner::Style::chatGPT();
+    if (!m_glyph || m_glyph->isAnimating() != working || m_glyph->style().frames != style.frames) {
+        delete m_glyph;
+        m_glyph = new GlyphSpinner(style, kGlyphSize, working, m_glyphFrame);
+        m_glyphFrame->layout()->addWidget(m_glyph);
+        m_glyphFrame->layout()->setAlignment(m_glyph, Qt::AlignCenter);
+        m_glyph->show();
+    }
     m_title->setTextFont(Theme::font(kTitleSize, idle ? QFont::Normal : QFont::Medium));
     m_title->setText(m_session.title);
     m_project->setText(m_session.project);

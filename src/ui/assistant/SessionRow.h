@@ -61,6 +61,7 @@ private:
     SessionAction m_carryOn;
     SessionAction m_carryOnAsTeam;
     UrlOpener *m_opener;
+    QWidget *m_glyphFrame;
     GlyphSpinner *m_glyph = nullptr;
     ElidedLabel *m_title;
     ElidedLabel *m_project;

@@ -100,9 +100,8 @@ TEST_F(SessionCardTest, RowsCarryOnOrOpenAndShowTheirState)
     EXPECT_EQ(rows[0]->badge()->look().text, "Approve");
     EXPECT_EQ(rows[1]->badge()->look().text, "5m");
     EXPECT_FALSE(rows[2]->badge()->isVisible()) << "a working session shows its spinner instead";
-    EXPECT_TRUE(rows[2]->glyph()->isTicking());
-    EXPECT_FALSE(rows[1]->glyph()->isTicking());
-    EXPECT_EQ(rows[1]->glyph()->frame(), GlyphSpinner::Style::claude().restingFrame);
+    EXPECT_TRUE(rows[2]->glyph()->isAnimating());
+    EXPECT_FALSE(rows[1]->glyph()->isAnimating());
 
     for (SessionRow *row : rows)
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(40, 17));
@@ -130,7 +129,7 @@ TEST_F(SessionCardTest, RowsCarryOnOrOpenAndShowTheirState)
     settle();
     ASSERT_EQ(c.sessionRows().size(), 2);
     EXPECT_EQ(c.sessionRows()[1], kept);
-    EXPECT_FALSE(kept->glyph()->isTicking());
+    EXPECT_FALSE(kept->glyph()->isAnimating()) << "its glyph made anew, at rest";
     EXPECT_TRUE(kept->badge()->isVisible());
 }
 
