@@ -435,8 +435,8 @@ void AppModel::applyFeatures()
         m_calendar->start();
     else
         m_calendar->stop();
-    m_agents->setEnabled(m_features.contains(Feature::agents));
     m_nowPlaying->setIsAlwaysOn(m_features.contains(Feature::media));
+    m_agents->setEnabled(m_features.contains(Feature::agents));
     if (m_features.contains(Feature::clipboard))
         m_clipboard->start();
     else
@@ -616,6 +616,18 @@ QStringList AppModel::quitWarningLines(const QStringList &working, const QList<C
     return lines;
 }
 
+QList<TeamTint> AppModel::glowTints() const
+{
+    QList<TeamTint> tints;
+    for (const auto &[id, room] : m_chat->rooms()) {
+        for (const TeamTint tint : room->glowTints()) {
+            if (!tints.contains(tint))
+                tints.append(tint);
+        }
+    }
+    return tints;
+}
+
 QStringList AppModel::quitWarnings()
 {
     QStringList working;
@@ -745,9 +757,42 @@ QRectF AppModel::closedHoverRect() const
 
 std::optional<QRectF> AppModel::closedSideRect() const
 {
-    // The orb shows only while the assistant replies or waits, which needs the assistant's
-    // chat; until it exists there is no orb to point at.
-    return std::nullopt;
+    if (!assistantBusy())
+        return std::nullopt;
+    const NotchGeometry &g = m_geometry;
+    // At a screen edge the handle's strip takes the orb.
+    if (g.edge)
+        return std::nullopt;
+    const QRectF screen = g.screenFrame;
+    const double nh = g.notchSize.height(), nw = g.notchSize.width();
+    const bool drawnIsland = g.islandStyle && !g.hasNotch;
+    const double orb = std::min(28.0, nh - (drawnIsland ? 5 : 0) - 6);
+    double x = 0;
+    if (g.systemIsland) {
+        x = g.centerX + nw / 2
+            + islandExtrasWidth(closedItems(), nh, drawnIsland,
+                                [](const QString &text, double size) { return double(closedLabelWidth(text, size)); })
+            + 12;
+    } else {
+        const ClosedShape shape = closedShape();
+        x = g.centerX + shape.width / 2 + shape.topRadius + 4;
+    }
+    // From 1 point above the screen's top down past the notch.
+    return QRectF(x, screen.y() - 1, orb + 10, nh + 7);
+}
+
+bool AppModel::chatHasMessages() const
+{
+    if (!m_isExpanded || m_geometry.edge || m_isSettingUp)
+        return false;
+    const NotchTab tab = shownTab();
+    const AgentChat *chat = tab == NotchTab::agents ? m_chat.get() : tab == NotchTab::assistant ? m_helper.get() : nullptr;
+    return chat && !chat->conversation(chat->provider()).messages.isEmpty();
+}
+
+bool AppModel::chatManagingTeam() const
+{
+    return m_chat->isManagingTeam() || m_helper->isManagingTeam();
 }
 
 // --- Interface state --------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include "store/Reminder.h"
 #include "store/RootStores.h"
 #include "store/Workspace.h"
+#include "team/TeamTint.h"
+#include "windows/WindowPage.h"
 
 #include <QList>
 #include <QObject>
@@ -169,6 +171,11 @@ public:
     AgentChat &helper() { return *m_helper; }
     // The Assistant replies or waits for an approval (with its feature on).
     bool assistantBusy() const;
+    // The open panel shows a chat with messages (at the notch, not setting up, on the agents or
+    // assistant tab), so it is the taller chat panel.
+    bool chatHasMessages() const;
+    // A chat's view holds the panel open (a popover or a file panel of it is up).
+    bool chatManagingTeam() const;
     AppServices &services() { return m_services; }
 
     // Reminder and timer notifications over every workspace's reminders and the timers; built
@@ -231,6 +238,8 @@ public:
     void setAskingQuit(bool on);
     // What quitting would interrupt, one line each.
     QStringList quitWarnings();
+    // The notch glow's colours of the team rooms at work, each once, in the order first seen.
+    QList<TeamTint> glowTints() const;
     // The lines for the names still working, the timers and the current workspace's reminders.
     static QStringList quitWarningLines(const QStringList &working, const QList<CountdownTimer> &timers,
                                         const QList<Reminder> &reminders, const QDateTime &now);
@@ -295,6 +304,8 @@ public:
     std::function<void()> placeNotch;
     std::function<void(bool floating)> setNoteFloating;
     std::function<void(std::optional<NotchTab>)> showNotch;
+    // The main window on a page (none: the page shown last); set by the delegate at launch.
+    std::function<void(std::optional<WindowPage>)> openWindow;
 
     // --- Look and placement -----------------------------------------------------------------
 

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QColor>
-#include <QStringList>
+#include <QList>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
-// One text glyph that cycles through its style's frames while animating (every 0.12 s, only
-// while shown) and rests on one frame otherwise. Square, size + 2 points. Never updated: its
-// owner makes a new one when the animating state flips.
+// A text glyph that cycles through its frames, 0.12 s each (at most 10 frames a second), only
+// while it animates and is shown; at rest it shows its resting frame.
 class GlyphSpinner final : public QWidget
 {
     Q_OBJECT
@@ -16,7 +15,7 @@ class GlyphSpinner final : public QWidget
 public:
     struct Style
     {
-        QStringList frames;
+        QList<QString> frames;
         int restingFrame = 0;
         QColor color;
 
@@ -25,14 +24,13 @@ public:
         static const Style &assistant();
     };
 
-    GlyphSpinner(const Style &style, double size, bool animating, QWidget *parent = nullptr);
+    GlyphSpinner(const Style &style, qreal size, bool animating, QWidget *parent = nullptr);
 
     bool isAnimating() const { return m_animating; }
-    const Style &style() const { return m_style; }
+    void setAnimating(bool animating);
+    int frame() const { return m_frame; }
+    QString glyph() const { return m_style.frames.value(m_frame); }
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-    static constexpr int frameMs = 120;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -40,10 +38,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void updateTimer();
+    void sync();
 
     Style m_style;
-    double m_size;
+    qreal m_size;
     bool m_animating;
     int m_frame;
     QTimer m_timer;

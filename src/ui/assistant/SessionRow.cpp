@@ -188,7 +188,8 @@ void SessionRow::refresh()
     const bool working = m_session.state == AgentSession::State::working;
     const GlyphSpinner::Style &style =
         m_session.app == AgentSession::App::claude ? GlyphSpinner::Style::claude() : GlyphSpinner::Style::chatGPT();
-    if (!m_glyph || m_glyph->isAnimating() != working || m_glyph->style().frames != style.frames) {
+    if (!m_glyph || m_glyph->isAnimating() != working || m_glyphApp != m_session.app) {
+        m_glyphApp = m_session.app;
         delete m_glyph;
         m_glyph = new GlyphSpinner(style, kGlyphSize, working, m_glyphFrame);
         m_glyphFrame->layout()->addWidget(m_glyph);

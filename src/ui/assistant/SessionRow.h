@@ -63,6 +63,7 @@ private:
     UrlOpener *m_opener;
     QWidget *m_glyphFrame;
     GlyphSpinner *m_glyph = nullptr;
+    AgentSession::App m_glyphApp = AgentSession::App::claude;
     ElidedLabel *m_title;
     ElidedLabel *m_project;
     StateBadge *m_badge;

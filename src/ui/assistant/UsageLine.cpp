@@ -199,7 +199,7 @@ void UsageLine::hideEvent(QHideEvent *event)
 void UsageLine::toggled()
 {
     bool shown = m_showing;
-    togglePopover(shown);
+    PopoverGuard::togglePopover(shown);
     setShowing(shown);
 }
 
@@ -208,7 +208,7 @@ void UsageLine::setShowing(bool showing)
     if (showing == m_showing)
         return;
     bool stored = m_showing;
-    setPopoverShown(showing, stored);
+    PopoverGuard::setPopoverShown(stored, showing);
     m_showing = stored;
     if (m_chat.isManagingTeam() != m_showing)
         m_chat.setManagingTeam(m_showing);
@@ -237,6 +237,7 @@ void UsageLine::setShowing(bool showing)
         popover->close();
     }
     update();
+    Q_EMIT showingChanged(m_showing);
 }
 
 bool UsageLine::eventFilter(QObject *watched, QEvent *event)
@@ -246,11 +247,12 @@ bool UsageLine::eventFilter(QObject *watched, QEvent *event)
         m_popover = nullptr;
         watched->removeEventFilter(this);
         bool stored = m_showing;
-        setPopoverShown(false, stored);
+        PopoverGuard::setPopoverShown(stored, false);
         m_showing = false;
         if (m_chat.isManagingTeam())
             m_chat.setManagingTeam(false);
         update();
+        Q_EMIT showingChanged(false);
     }
     return QAbstractButton::eventFilter(watched, event);
 }

@@ -44,6 +44,9 @@ public:
 
     static constexpr int box = 26;
 
+Q_SIGNALS:
+    void showingChanged(bool showing);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;

@@ -4,13 +4,12 @@
 
 #include <QDateTime>
 
+namespace PopoverGuard {
 namespace {
 
-constexpr qint64 kReopenGuardMs = 300;
-
-QDateTime &lastClose()
+QDateTime &lastPopoverClose()
 {
-    static QDateTime last = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).addYears(-2000);
+    static QDateTime last;
     return last;
 }
 
@@ -21,20 +20,23 @@ bool popoverShown(const bool &shown)
     return shown;
 }
 
-void setPopoverShown(bool value, bool &shown)
+void setPopoverShown(bool &shown, bool value)
 {
     if (!value && shown)
-        lastClose() = Clock::instance().now();
+        lastPopoverClose() = Clock::instance().now();
     shown = value;
 }
 
 void togglePopover(bool &shown)
 {
     if (shown) {
-        lastClose() = Clock::instance().now();
+        lastPopoverClose() = Clock::instance().now();
         shown = false;
         return;
     }
-    if (lastClose().msecsTo(Clock::instance().now()) > kReopenGuardMs)
+    const QDateTime last = lastPopoverClose();
+    if (!last.isValid() || last.msecsTo(Clock::instance().now()) > 300)
         shown = true;
 }
+
+} // namespace PopoverGuard
