@@ -22,40 +22,41 @@ FadingEdges *FadingEdges::apply(QScrollArea *scroll, double length)
 
 FadingEdges::FadingEdges(QScrollArea *scroll, double length)
     : QObject(scroll)
-    , m_scroll(scroll)
+    , m_viewport(scroll->viewport())
+    , m_bar(scroll->verticalScrollBar())
     , m_length(length)
 {
-    QScrollBar *bar = scroll->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, &FadingEdges::refresh);
-    connect(bar, &QScrollBar::rangeChanged, this, &FadingEdges::refresh);
-    scroll->viewport()->installEventFilter(this);
+    connect(m_bar, &QScrollBar::valueChanged, this, &FadingEdges::refresh);
+    connect(m_bar, &QScrollBar::rangeChanged, this, &FadingEdges::refresh);
+    m_viewport->installEventFilter(this);
     refresh();
 }
 
 bool FadingEdges::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         refresh();
     return QObject::eventFilter(watched, event);
 }
 
 void FadingEdges::refresh()
 {
-    const QScrollBar *bar = m_scroll->verticalScrollBar();
-    const double visible = m_scroll->viewport()->height();
-    const double content = visible + (bar->maximum() - bar->minimum());
-    m_fade = edgeFade(bar->value() - bar->minimum(), content, visible);
+    if (!m_viewport || !m_bar)
+        return;
+    const double visible = m_viewport->height();
+    const double content = visible + (m_bar->maximum() - m_bar->minimum());
+    m_fade = edgeFade(m_bar->value() - m_bar->minimum(), content, visible);
     if (!m_fade.above && !m_fade.below) {
         if (m_effect) {
-            m_scroll->viewport()->setGraphicsEffect(nullptr); // deletes it
+            m_viewport->setGraphicsEffect(nullptr); // deletes it
             m_effect = nullptr;
         }
         return;
     }
     if (!m_effect) {
-        m_effect = new QGraphicsOpacityEffect(m_scroll->viewport());
+        m_effect = new QGraphicsOpacityEffect(m_viewport);
         m_effect->setOpacity(1);
-        m_scroll->viewport()->setGraphicsEffect(m_effect);
+        m_viewport->setGraphicsEffect(m_effect);
     }
     QLinearGradient mask(0, 0, 0, std::max(1.0, visible));
     const double edge = std::min(0.5, m_length / std::max(1.0, visible));

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QGraphicsOpacityEffect;
 class QScrollArea;
+class QScrollBar;
 
 // Whether content is hidden beyond each edge of a scrolled list (more than 2 points of it).
 struct EdgeFade
@@ -32,7 +34,9 @@ private:
     FadingEdges(QScrollArea *scroll, double length);
     void refresh();
 
-    QScrollArea *m_scroll;
+    // Kept apart from the scroll area: its viewport still sends events while the area goes.
+    QPointer<QWidget> m_viewport;
+    QPointer<QScrollBar> m_bar;
     double m_length;
     EdgeFade m_fade;
     QGraphicsOpacityEffect *m_effect = nullptr;
