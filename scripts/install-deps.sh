@@ -17,6 +17,8 @@ packages=(
   qt6-multimedia-dev gstreamer1.0-plugins-good
   libglib2.0-dev libicu-dev gsettings-desktop-schemas libglib2.0-bin
   fonts-material-design-icons-iconfont
+  # The tray tile's dot-matrix lettering.
+  fonts-dejavu-core
   # The Assistant's orb: OpenGL widgets, and Mesa's software renderer under Xvfb.
   libqt6opengl6-dev libgl1-mesa-dri
   nodejs npm

@@ -2,6 +2,7 @@
 
 #include "tools/calculator/Calculator.h"
 
+#include "ambient/DockDisplay.h"
 #include "app/AppIntentModel.h"
 #include "app/OpenAtLogin.h"
 #include "app/Updates.h"
@@ -24,6 +25,7 @@
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignal.h"
+#include "platform/TrayIcon.h"
 #include "platform/recognition/PocketSphinxRecognizer.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
@@ -209,6 +211,16 @@ void AppDelegate::applicationDidFinishLaunching()
                                                       QCoreApplication::applicationFilePath());
         m_openAtLogin->fixLoginItem();
     }
+
+    // The tray tile: a click on it is a reopen.
+    if (TrayIcon *tray = model.services().trayIcon.get()) {
+        tray->activated = [self] {
+            if (self)
+                self->applicationShouldHandleReopen();
+        };
+    }
+    if (Defaults::standard().boolean(QStringLiteral("dockDisplay")))
+        model.dockDisplay().apply();
 
     runLateHooks();
 }

@@ -3,6 +3,7 @@
 #include "ui/AppDelegate.h"
 #include "app/MoveGate.h"
 #include "ui/app/MoveGateDialog.h"
+#include "ui/ambient/SystemTrayIcon.h"
 #include "command/ExistingUser.h"
 #include "intents/IntentsService.h"
 #include "platform/Defaults.h"
@@ -86,7 +87,9 @@ int runApp(int argc, char **argv)
     DataFolderLock::lockFolder(dataFolder);
     markExistingUserOnboarded(dataFolder);
     migrateIntoWorkspaces(dataFolder);
-    AppDelegate delegate(dataFolder, AppServices::system());
+    AppServices services = AppServices::system();
+    services.trayIcon = std::make_unique<SystemTrayIcon>();
+    AppDelegate delegate(dataFolder, std::move(services));
     delegate.adoptTerminationSignal(std::move(termination));
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      &AppDelegate::applicationShouldHandleReopen);

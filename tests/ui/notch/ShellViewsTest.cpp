@@ -310,27 +310,19 @@ TEST_F(EdgeViewsTest, AnIdleHiddenHandleShowsOnlyARimAndANoticeBringsItOut)
     EXPECT_FALSE(edge->notice()->isVisible());
 }
 
-// A one-time notice is spent by being on screen, not by being posted: the edge bubble shows
-// toasts, the top notch has no view for them yet.
+// A one-time notice is spent by being on screen, not by being posted: by the bubble under the
+// top notch or beside the edge handle.
 TEST_F(EdgeViewsTest, AOneTimeNoticeIsSpentOnlyOnceABubbleHasShownIt)
 {
-    struct Case
-    {
-        const char *placement;
-        bool shown;
-    };
-    for (const Case c : {Case{"automatic", false}, Case{"right", true}}) {
-        AppModel &m = edgeModel(c.placement, false);
+    for (const char *placement : {"automatic", "right"}) {
+        AppModel &m = edgeModel(placement, false);
         makeShell();
         int seen = 0;
         m.notices().showOnceToast(QStringLiteral("New in the notch: Calculator"), Notice::Tone::normal, 12,
                                   [&seen] { ++seen; });
-        if (c.shown)
-            EXPECT_TRUE(settled([&] { return seen > 0; })) << c.placement;
-        else
-            QTest::qWait(600);
+        EXPECT_TRUE(settled([&] { return seen > 0; })) << placement;
         settle();
-        EXPECT_EQ(seen, c.shown ? 1 : 0) << c.placement;
+        EXPECT_EQ(seen, 1) << placement;
         shell.reset();
         settle();
     }
