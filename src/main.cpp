@@ -34,6 +34,14 @@ int main(int argc, char **argv)
     if (verb == QLatin1String("mcp") || verb == QLatin1String("team-mcp"))
         setLogToStandardError(false);
 
+    // The media helper touches no data: it reads the players on the session bus, so it comes
+    // with the app's library.
+    if (verb == QLatin1String("media-helper")) {
+        using Helper = int (*)(const QStringList &);
+        const auto helper = reinterpret_cast<Helper>(AppLibrary::entry(AppLibrary::mediaHelperSymbol));
+        return helper ? helper(words->mid(1)) : 1;
+    }
+
     // The one place a command or a tool server resolves its data folder; the verbs are handed it.
     const QString dataFolder = DataDirectory::resolve();
     DataFolderLock::lockFolder(dataFolder);

@@ -2,10 +2,13 @@
 
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentMonitor.h"
 #include "command/AIConnect.h"
 #include "intents/SiriIndex.h"
 #include "planner/timers/BreakTimer.h"
 #include "tools/meetings/CalendarStore.h"
+#include "tools/media/MediaShortcuts.h"
+#include "tools/media/NowPlaying.h"
 #include "windows/SetupAnswers.h"
 #include "planner/timers/FocusLoop.h"
 #include "platform/AppLauncher.h"
@@ -106,6 +109,7 @@ AppServices AppServices::system()
     services.desktopSettings = makeSystemDesktopSettings(QDBusConnection::sessionBus());
     services.bluetooth = makeSystemBluetooth(QDBusConnection::systemBus());
     services.windowCloser = makeSystemWindowCloser();
+    services.mediaHelper = QCoreApplication::applicationFilePath();
     return services;
 }
 
@@ -139,6 +143,8 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     // The agent monitor joins the two chats here, before the background scanner.
     AgentChatServices chatServices;
     chatServices.activity = m_services.systemActivity.get();
+    m_agents = std::make_unique<AgentMonitor>();
+    connect(m_agents.get(), &AgentMonitor::activityChanged, this, &AppModel::agentsActivityChanged);
     m_chat = std::make_unique<AgentChat>(false, dataFolder, chatServices);
     m_helper = std::make_unique<AgentChat>(true, dataFolder, std::move(chatServices));
     connect(m_helper.get(), &AgentChat::replyingChanged, this, &AppModel::assistantBusyChanged);
@@ -156,8 +162,10 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
         clipboard->setText(text);
     });
     m_ai->refresh();
-    // Then the calendar, now playing and media shortcuts, and the notch geometry; with no screen
-    // at all (a process without a display) the geometry stays empty.
+    m_nowPlaying = std::make_unique<NowPlaying>(NowPlaying::Helper{m_services.mediaHelper, {QStringLiteral("media-helper")}},
+                                                m_services.appLauncher.get());
+    m_mediaShortcuts = std::make_unique<MediaShortcuts>(*m_services.appLauncher, *m_services.urlOpener);
+    // Then the notch geometry; with no screen at all (a process without a display) it stays empty.
     m_geometry = NotchGeometry::current().value_or(NotchGeometry{});
 
     m_askingQuit = launchSwitch(kAskQuitKey);
@@ -429,6 +437,8 @@ void AppModel::applyFeatures()
         m_calendar->start();
     else
         m_calendar->stop();
+    m_nowPlaying->setIsAlwaysOn(m_features.contains(Feature::media));
+    m_agents->setEnabled(m_features.contains(Feature::agents));
     if (m_features.contains(Feature::clipboard))
         m_clipboard->start();
     else
@@ -608,6 +618,18 @@ QStringList AppModel::quitWarningLines(const QStringList &working, const QList<C
     return lines;
 }
 
+QList<TeamTint> AppModel::glowTints() const
+{
+    QList<TeamTint> tints;
+    for (const auto &[id, room] : m_chat->rooms()) {
+        for (const TeamTint tint : room->glowTints()) {
+            if (!tints.contains(tint))
+                tints.append(tint);
+        }
+    }
+    return tints;
+}
+
 QStringList AppModel::quitWarnings()
 {
     QStringList working;
@@ -629,6 +651,11 @@ QStringList AppModel::quitWarnings()
     return quitWarningLines(working, m_roots.timers().items(), reminders, Clock::instance().now());
 }
 
+bool AppModel::agentsActive() const
+{
+    return m_agents->claudeWorking() || !m_agents->chatGPTWorkingIDs().isEmpty() || m_agents->claudeNeedsYou();
+}
+
 bool AppModel::assistantBusy() const
 {
     return m_features.contains(Feature::assistant) && (m_helper->replying() || m_helper->approval());
@@ -638,10 +665,13 @@ bool AppModel::assistantBusy() const
 
 std::optional<ClosedMark> AppModel::closedMark() const
 {
-    // A meeting about to start ranks first once the calendar exists; the playing track comes
-    // between the timer and keep-awake once now playing exists.
+    if (auto meeting = m_calendar->liveMeeting())
+        return ClosedMark::forMeeting(*meeting);
     if (auto timer = runningTimerMark(m_roots.timers().items()))
         return timer;
+    const auto &track = m_nowPlaying->track();
+    if (m_features.contains(Feature::media) && !m_geometry.systemIsland && track && track->isPlaying)
+        return ClosedMark::forMedia(track->title);
     if (m_toggles && m_toggles->isAwake())
         return ClosedMark::forAwake(m_toggles->awakeUntil());
     return std::nullopt;
@@ -649,6 +679,8 @@ std::optional<ClosedMark> AppModel::closedMark() const
 
 std::optional<QString> AppModel::closedMarkText(const ClosedMark &mark) const
 {
+    if (mark.kind == ClosedMark::Kind::meeting)
+        return m_calendar->countdownText(mark.meeting);
     return ::closedMarkText(mark, Clock::instance().now());
 }
 
@@ -664,9 +696,12 @@ ClosedItems AppModel::closedItems() const
     if (items.mark)
         items.markText = closedMarkText(*items.mark);
     if (items.mark)
-        items.markName = closedMarkName(*items.mark, m_geometry.hasNotch, m_look.isOn(Look::showsIslandNames));
+        items.markName = closedMarkName(*items.mark, m_geometry.hasNotch, m_look.isOn(Look::showsIslandNames),
+                                        m_nowPlaying->track() ? m_nowPlaying->track()->artist : std::nullopt);
     items.mediaWave = m_look.isOn(Look::showsMediaWave);
-    // Agents at work and the pet join these once their subsystems exist.
+    items.agentsActive = agentsActive();
+    items.agentIcons = int(m_agents->showsClaude()) + int(m_agents->showsChatGPT());
+    // The pet joins these once its subsystem exists.
     return items;
 }
 
@@ -724,9 +759,42 @@ QRectF AppModel::closedHoverRect() const
 
 std::optional<QRectF> AppModel::closedSideRect() const
 {
-    // The orb shows only while the assistant replies or waits, which needs the assistant's
-    // chat; until it exists there is no orb to point at.
-    return std::nullopt;
+    if (!assistantBusy())
+        return std::nullopt;
+    const NotchGeometry &g = m_geometry;
+    // At a screen edge the handle's strip takes the orb.
+    if (g.edge)
+        return std::nullopt;
+    const QRectF screen = g.screenFrame;
+    const double nh = g.notchSize.height(), nw = g.notchSize.width();
+    const bool drawnIsland = g.islandStyle && !g.hasNotch;
+    const double orb = std::min(28.0, nh - (drawnIsland ? 5 : 0) - 6);
+    double x = 0;
+    if (g.systemIsland) {
+        x = g.centerX + nw / 2
+            + islandExtrasWidth(closedItems(), nh, drawnIsland,
+                                [](const QString &text, double size) { return double(closedLabelWidth(text, size)); })
+            + 12;
+    } else {
+        const ClosedShape shape = closedShape();
+        x = g.centerX + shape.width / 2 + shape.topRadius + 4;
+    }
+    // From 1 point above the screen's top down past the notch.
+    return QRectF(x, screen.y() - 1, orb + 10, nh + 7);
+}
+
+bool AppModel::chatHasMessages() const
+{
+    if (!m_isExpanded || m_geometry.edge || m_isSettingUp)
+        return false;
+    const NotchTab tab = shownTab();
+    const AgentChat *chat = tab == NotchTab::agents ? m_chat.get() : tab == NotchTab::assistant ? m_helper.get() : nullptr;
+    return chat && !chat->conversation(chat->provider()).messages.isEmpty();
+}
+
+bool AppModel::chatManagingTeam() const
+{
+    return m_chat->isManagingTeam() || m_helper->isManagingTeam();
 }
 
 // --- Interface state --------------------------------------------------------------------------
@@ -751,6 +819,8 @@ void AppModel::setIsExpanded(bool expanded)
 
 void AppModel::expandedChanged(bool old)
 {
+    if (m_isExpanded && !old)
+        m_agents->clearFinished();
     if (!m_isExpanded)
         setAskingQuit(false);
     if (m_isExpanded && !m_notices.alerts().isEmpty())

@@ -13,6 +13,7 @@
 #include "store/Reminder.h"
 #include "store/RootStores.h"
 #include "store/Workspace.h"
+#include "team/TeamTint.h"
 #include "windows/WindowPage.h"
 
 #include <QList>
@@ -29,6 +30,7 @@
 
 class AIConnect;
 class AgentChat;
+class AgentMonitor;
 class AppLauncher;
 class BackgroundScanner;
 class Bluetooth;
@@ -46,6 +48,8 @@ class ScreenSaverInhibitor;
 class SetupAnswers;
 class WindowCloser;
 class FocusLoop;
+class MediaShortcuts;
+class NowPlaying;
 class FolderWatcher;
 class FileReveal;
 class FrontmostApp;
@@ -88,6 +92,8 @@ struct AppServices final
     std::unique_ptr<DesktopSettings> desktopSettings;
     std::unique_ptr<Bluetooth> bluetooth;
     std::unique_ptr<WindowCloser> windowCloser;
+    // The program run as the media helper (with "media-helper"); empty: none runs.
+    QString mediaHelper;
 
     AppServices();
     AppServices(AppServices &&) noexcept;
@@ -149,15 +155,28 @@ public:
     BreakTimer &breaks() { return *m_breaks; }
     // The meetings of today and the next 31 days; runs while the meetings feature is on.
     CalendarStore &calendar() { return *m_calendar; }
+    // What plays, and the Media page's three shortcuts.
+    NowPlaying &nowPlaying() { return *m_nowPlaying; }
+    const NowPlaying &nowPlaying() const { return *m_nowPlaying; }
+    MediaShortcuts &mediaShortcuts() { return *m_mediaShortcuts; }
     // The focus loop over the timers and the eye breaks; built on first use.
     FocusLoop &focus();
     Updates &updates() { return *m_updates; }
     AIConnect &ai() { return *m_ai; }
+    // What the person's own coding agents do outside the app; on with the agents feature.
+    AgentMonitor &agents() { return *m_agents; }
+    // Coding agents outside the app work or wait for the person.
+    bool agentsActive() const;
     // The notch's AI chat ("chat.json") and the Assistant ("assistant.json").
     AgentChat &chat() { return *m_chat; }
     AgentChat &helper() { return *m_helper; }
     // The Assistant replies or waits for an approval (with its feature on).
     bool assistantBusy() const;
+    // The open panel shows a chat with messages (at the notch, not setting up, on the agents or
+    // assistant tab), so it is the taller chat panel.
+    bool chatHasMessages() const;
+    // A chat's view holds the panel open (a popover or a file panel of it is up).
+    bool chatManagingTeam() const;
     AppServices &services() { return m_services; }
 
     // Reminder and timer notifications over every workspace's reminders and the timers; built
@@ -220,6 +239,8 @@ public:
     void setAskingQuit(bool on);
     // What quitting would interrupt, one line each.
     QStringList quitWarnings();
+    // The notch glow's colours of the team rooms at work, each once, in the order first seen.
+    QList<TeamTint> glowTints() const;
     // The lines for the names still working, the timers and the current workspace's reminders.
     static QStringList quitWarningLines(const QStringList &working, const QList<CountdownTimer> &timers,
                                         const QList<Reminder> &reminders, const QDateTime &now);
@@ -321,6 +342,8 @@ Q_SIGNALS:
     void edgeLingeringChanged();
     // The Assistant started or stopped replying, or an approval came or went.
     void assistantBusyChanged();
+    // The outside agents' live state changed (what the closed notch shows of them).
+    void agentsActivityChanged();
     // Features were applied; the hands-free voice registers or drops its talk key again.
     void talkKeyChanged();
 
@@ -354,11 +377,14 @@ private:
     std::unique_ptr<Calculator> m_calculator;
     std::unique_ptr<BreakTimer> m_breaks;
     std::unique_ptr<CalendarStore> m_calendar;
+    std::unique_ptr<NowPlaying> m_nowPlaying;
+    std::unique_ptr<MediaShortcuts> m_mediaShortcuts;
     std::unique_ptr<QuickToggles> m_toggles;
     std::unique_ptr<BackgroundScanner> m_background;
     std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;
     std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<AgentMonitor> m_agents;
     std::unique_ptr<AgentChat> m_chat;
     std::unique_ptr<AgentChat> m_helper;
     std::unique_ptr<AIConnect> m_ai;

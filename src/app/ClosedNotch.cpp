@@ -18,6 +18,14 @@ ClosedMark ClosedMark::forTimer(const CountdownTimer &timer)
     return mark;
 }
 
+ClosedMark ClosedMark::forMeeting(const Meeting &meeting)
+{
+    ClosedMark mark;
+    mark.kind = Kind::meeting;
+    mark.meeting = meeting;
+    return mark;
+}
+
 ClosedMark ClosedMark::forMedia(const QString &title)
 {
     ClosedMark mark;
@@ -40,6 +48,7 @@ bool operator==(const ClosedMark &a, const ClosedMark &b)
         return false;
     switch (a.kind) {
     case ClosedMark::Kind::timer: return a.timer == b.timer;
+    case ClosedMark::Kind::meeting: return a.meeting == b.meeting;
     case ClosedMark::Kind::media: return a.mediaTitle == b.mediaTitle;
     case ClosedMark::Kind::awake: return a.awakeUntil == b.awakeUntil;
     }
@@ -68,6 +77,8 @@ QString minutesText(const QDateTime &date, const QDateTime &now)
 std::optional<QString> closedMarkText(const ClosedMark &mark, const QDateTime &now)
 {
     switch (mark.kind) {
+    case ClosedMark::Kind::meeting:
+        return std::nullopt;
     case ClosedMark::Kind::timer: {
         const double left = mark.timer.timeLeft(now);
         return QString::number(static_cast<qint64>(std::ceil(left / 60.0))) + QLatin1Char('m');
@@ -88,6 +99,8 @@ std::optional<QString> closedMarkName(const ClosedMark &mark, bool hasNotch, boo
     if (hasNotch || !showsNames)
         return std::nullopt;
     switch (mark.kind) {
+    case ClosedMark::Kind::meeting:
+        return mark.meeting.title;
     case ClosedMark::Kind::timer:
         return mark.timer.title.isEmpty() ? QStringLiteral("Timer") : mark.timer.title;
     case ClosedMark::Kind::media:

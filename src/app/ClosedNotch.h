@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/CountdownTimer.h"
+#include "tools/meetings/Meeting.h"
 
 #include <QDateTime>
 #include <QList>
@@ -8,18 +9,19 @@
 
 #include <optional>
 
-// What the closed notch shows first. The meeting near its start (from the calendar) ranks above
-// all of these once the calendar store exists; media comes from now playing, keep-awake from
-// the quick toggles.
+// What the closed notch shows first: the meeting near its start (the calendar's live meeting),
+// the running timer, the playing track (now playing), keep-awake (the quick toggles).
 struct ClosedMark final
 {
-    enum class Kind { timer, media, awake };
+    enum class Kind { meeting, timer, media, awake };
 
     Kind kind = Kind::timer;
+    Meeting meeting;                      // meeting: the live meeting
     CountdownTimer timer;                 // timer: the running timer that ends first
     QString mediaTitle;                   // media: the playing track's title
     std::optional<QDateTime> awakeUntil;  // awake: its end, none for an open-ended keep-awake
 
+    static ClosedMark forMeeting(const Meeting &meeting);
     static ClosedMark forTimer(const CountdownTimer &timer);
     static ClosedMark forMedia(const QString &title);
     static ClosedMark forAwake(const std::optional<QDateTime> &until);
@@ -35,7 +37,8 @@ std::optional<ClosedMark> runningTimerMark(const QList<CountdownTimer> &timers);
 QString minutesText(const QDateTime &date, const QDateTime &now);
 
 // The short text beside the mark: minutes left for a timer ("0m" once it is up) and for a
-// keep-awake with an end; none for media and for an open-ended keep-awake.
+// keep-awake with an end; none for media and for an open-ended keep-awake. A meeting's text is
+// the calendar's countdown, which the model gives.
 std::optional<QString> closedMarkText(const ClosedMark &mark, const QDateTime &now);
 
 // The name of what runs, shown in a drawn island: only without a real notch and with names on.

@@ -65,7 +65,8 @@ QJsonObject initializeResult(const QJsonObject &params)
 }
 
 // Words a tool call may run: they must make a command of their own (option pairs may lead, but
-// a command word has to follow them, or the child would start the app), and never a server.
+// a command word has to follow them, or the child would start the app), and never a server or
+// the media helper.
 // The only option a client picks is the workspace; the data folder and the settings are the
 // server's own.
 bool isRunnableCall(const QStringList &words)
@@ -73,7 +74,8 @@ bool isRunnableCall(const QStringList &words)
     if (words.isEmpty())
         return false;
     for (const QString &word : words) {
-        if (word == QLatin1String("mcp") || word == QLatin1String("team-mcp") || word == QLatin1String("intents"))
+        if (word == QLatin1String("mcp") || word == QLatin1String("team-mcp") || word == QLatin1String("intents")
+            || word == QLatin1String("media-helper"))
             return false;
     }
     const QStringList line = QStringList{QStringLiteral("notch")} + words;
@@ -270,12 +272,16 @@ std::optional<QByteArray> notchToolReply(const QByteArray &line, const QStringLi
 
 int runNotchToolServer(const QStringList &arguments)
 {
+    const QStringList optionWords = serverOptionWords(arguments.isEmpty() ? ownArguments() : arguments);
+    return serveToolLines([&optionWords](const QByteArray &line) { return notchToolReply(line, optionWords); });
+}
+
+int serveToolLines(const std::function<std::optional<QByteArray>(const QByteArray &line)> &reply)
+{
     setLogToStandardError(false);
     qInstallMessageHandler(messagesToSystemLog);
     // A client that goes away mid-reply must not kill the server with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
-
-    const QStringList optionWords = serverOptionWords(arguments.isEmpty() ? ownArguments() : arguments);
 
     char *buffer = nullptr;
     size_t capacity = 0;
@@ -290,8 +296,8 @@ int runNotchToolServer(const QStringList &arguments)
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        if (const auto reply = notchToolReply(line, optionWords))
-            writeAll(STDOUT_FILENO, *reply);
+        if (const auto answer = reply(line))
+            writeAll(STDOUT_FILENO, *answer);
     }
     std::free(buffer);
     return 0;

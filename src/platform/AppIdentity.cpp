@@ -29,6 +29,39 @@ constexpr Pair kPasswordManagers[] = {
     {"com.mseven.msecure", "msecure.desktop"},
 };
 
+// Media players and browsers with a Linux build (or the desktop's own app of that kind).
+constexpr Pair kMedia[] = {
+    {"com.spotify.client", "spotify.desktop"},
+    {"com.apple.Music", "org.gnome.Rhythmbox3.desktop"},
+    {"com.apple.iTunes", "org.gnome.Music.desktop"},
+    {"com.tidal.desktop", "tidal-hifi.desktop"},
+    {"io.cider.cider", "cider.desktop"},
+    {"com.apple.TV", "org.gnome.Totem.desktop"},
+    {"com.apple.podcasts", "org.gnome.Podcasts.desktop"},
+    {"com.apple.Safari", "org.gnome.Epiphany.desktop"},
+    {"com.google.Chrome", "google-chrome.desktop"},
+    {"com.brave.Browser", "brave-browser.desktop"},
+    {"com.microsoft.edgemac", "microsoft-edge.desktop"},
+};
+
+// In the order the media views list them.
+constexpr const char *kMusicApps[] = {"com.spotify.client", "com.apple.Music", "com.apple.iTunes", "com.amazon.music",
+                                      "com.deezer.deezer-desktop", "com.tidal.desktop", "com.coppertino.Vox",
+                                      "com.swinsian.Swinsian", "io.cider.cider", "com.kapeli.Doppler"};
+constexpr const char *kBrowsers[] = {"com.apple.Safari", "com.google.Chrome", "company.thebrowser.Browser",
+                                     "com.brave.Browser", "com.microsoft.edgemac"};
+
+const QHash<QString, QString> &mediaTable()
+{
+    static const QHash<QString, QString> map = [] {
+        QHash<QString, QString> m;
+        for (const Pair &p : kMedia)
+            m.insert(QString::fromLatin1(p.identifier), QString::fromLatin1(p.desktopId));
+        return m;
+    }();
+    return map;
+}
+
 // The AI clients and the terminal Claude Code runs in.
 constexpr Pair kAIClients[] = {
     {"com.anthropic.claudefordesktop", "claude-desktop.desktop"},
@@ -43,6 +76,7 @@ const QHash<QString, QString> &table()
         QHash<QString, QString> m;
         for (const Pair &p : kPasswordManagers)
             m.insert(QString::fromLatin1(p.identifier), QString::fromLatin1(p.desktopId));
+        m.insert(mediaTable());
         for (const Pair &p : kAIClients)
             m.insert(QString::fromLatin1(p.identifier), QString::fromLatin1(p.desktopId));
         return m;
@@ -72,4 +106,40 @@ const QStringList &AppIdentity::passwordManagers()
 QString AppIdentity::desktopId(const QString &identifier)
 {
     return table().value(identifier, identifier);
+}
+
+std::optional<QString> AppIdentity::linuxDesktopId(const QString &identifier)
+{
+    const auto found = mediaTable().constFind(identifier);
+    if (found == mediaTable().constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+QStringList AppIdentity::musicApps()
+{
+    QStringList out;
+    for (const char *identifier : kMusicApps) {
+        if (auto id = linuxDesktopId(QString::fromLatin1(identifier)))
+            out.append(*id);
+    }
+    return out;
+}
+
+QStringList AppIdentity::browsers()
+{
+    QStringList out;
+    for (const char *identifier : kBrowsers) {
+        if (auto id = linuxDesktopId(QString::fromLatin1(identifier)))
+            out.append(*id);
+    }
+    // Browsers of this platform with no other name.
+    out << QStringLiteral("firefox.desktop") << QStringLiteral("firefox-esr.desktop")
+        << QStringLiteral("chromium.desktop");
+    return out;
+}
+
+QString AppIdentity::spotify()
+{
+    return *linuxDesktopId(QStringLiteral("com.spotify.client"));
 }

@@ -12,6 +12,8 @@ inline constexpr char fileName[] = "libombrel-app.so";
 // that needs more than a command has, int(const QString &dataFolder) serving the intents.
 inline constexpr char entrySymbol[] = "ombrel_run_app";
 inline constexpr char intentsServerSymbol[] = "ombrel_run_intents_server";
+// int(const QStringList &words): the media helper, which speaks D-Bus.
+inline constexpr char mediaHelperSymbol[] = "ombrel_run_media_helper";
 
 // Where the library of the executable at `executablePath` may lie, in the order tried: beside
 // it (the build tree, ~/Applications), then <prefix>/lib/ombrel/ for <prefix>/bin/ombrel.

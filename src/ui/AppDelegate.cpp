@@ -6,6 +6,7 @@
 #include "app/OpenAtLogin.h"
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentMonitor.h"
 #include "ui/app/WindowSnapshots.h"
 #include "command/AIConnect.h"
 #include "intents/IntentsService.h"
@@ -30,6 +31,7 @@
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
 #include "tools/meetings/CalendarStore.h"
+#include "tools/media/NowPlaying.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -51,6 +53,7 @@ const QString kLogTodosHook = QStringLiteral("NotchLogTodos");
 const QString kSnapshotToHook = QStringLiteral("NotchSnapshotTo");
 const QString kSnapshotAfterHook = QStringLiteral("NotchSnapshotAfter");
 // A sum put into the calculator at launch, and then VAT added ("add") or taken out (any other).
+constexpr qint64 kCarryOnDelayMs = 6000;
 const QString kCalcInputHook = QStringLiteral("NotchCalcInput");
 const QString kCalcVatHook = QStringLiteral("NotchCalcVAT");
 // Shows the main window at launch, on the page shown last.
@@ -104,8 +107,11 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!m_intents->start(&busError))
         logLine(QStringLiteral("intents are not served: ") + busError);
     SiriIndex::instance().schedule(10);
-    // The agent session watchers start here once they exist; leftover media-helper processes
-    // are ended next.
+    if (model.agents().isEnabled())
+        model.agents().startWatching();
+    // Leftover media helpers of an earlier run are ended.
+    if (!model.services().mediaHelper.isEmpty())
+        NowPlaying::killStaleAdapters(model.services().mediaHelper);
     installTerminationHandler();
 
     QPointer<AppDelegate> self(this);
@@ -119,6 +125,8 @@ void AppDelegate::applicationDidFinishLaunching()
 
     QPointer<AppModel> weakModel(&model);
     const bool withWindows = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+
+    scheduleCarryOnHook();
 
     model.breaks().notice = [weakModel](const QString &text) {
         if (weakModel)
@@ -209,6 +217,30 @@ void AppDelegate::applicationDidFinishLaunching()
     runLateHooks();
 }
 
+void AppDelegate::scheduleCarryOnHook()
+{
+    const auto id = hook(QStringLiteral("NotchChatCarryOn"));
+    if (!id)
+        return;
+    const bool asTeam = hookIsOn(QStringLiteral("NotchChatCarryOnTeam"));
+    QPointer<AppModel> model(m_model.get());
+    Clock::instance().schedule(kCarryOnDelayMs, [model, id = *id, asTeam] {
+        if (!model)
+            return;
+        AgentMonitor &agents = model->agents();
+        agents.refresh();
+        for (const QList<AgentSession> *list : {&agents.claudeList(), &agents.chatGPTList()}) {
+            for (const AgentSession &session : *list) {
+                if (session.id == id) {
+                    model->chat().carryOn(session, asTeam);
+                    return;
+                }
+            }
+        }
+        logLine(QStringLiteral("carry-on test: no session ") + id);
+    });
+}
+
 void AppDelegate::runLateHooks()
 {
     if (m_mainWindow && hookIsOn(kOpenWindowHook))
@@ -295,7 +327,8 @@ void AppDelegate::applicationWillTerminate()
     if (m_mainWindow && m_mainWindow->window())
         m_mainWindow->window()->saveFrame();
     m_model->saveAll();
-    // The media helper ends here once it exists; then both chats stop their agents.
+    // The media helper must not outlive the app; then both chats stop their agents.
+    m_model->nowPlaying().terminateHelper();
     m_model->chat().stopAll();
     m_model->helper().stopAll();
 }

@@ -12,6 +12,7 @@
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
 #include "store/Workspace.h"
+#include "tools/media/MediaHelper.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -111,4 +112,9 @@ int ombrel_run_app(int argc, char **argv)
 int ombrel_run_intents_server(const QString &dataFolder)
 {
     return runIntentsServer(dataFolder);
+}
+
+int ombrel_run_media_helper(const QStringList &words)
+{
+    return runMediaHelper(words);
 }

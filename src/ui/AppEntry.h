@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The app half of the program entry (started without a command word): one running app per
 // user, the move into ~/Applications when it runs from elsewhere, then the app itself until it
@@ -12,3 +13,5 @@ int runApp(int argc, char **argv);
 extern "C" __attribute__((visibility("default"))) int ombrel_run_app(int argc, char **argv);
 // The intents' bus service, for the executable's "intents" mode.
 extern "C" __attribute__((visibility("default"))) int ombrel_run_intents_server(const QString &dataFolder);
+// The media helper: the words after "media-helper"; its exit status.
+extern "C" __attribute__((visibility("default"))) int ombrel_run_media_helper(const QStringList &words);

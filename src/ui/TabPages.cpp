@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "look/Theme.h"
+#include "ui/assistant/AgentsView.h"
 #include "ui/planner/home/HomeView.h"
 #include "ui/planner/home/NoteCard.h"
 #include "ui/planner/home/TodosPage.h"
@@ -18,6 +19,7 @@
 #include "ui/tools/toggles/TogglesView.h"
 #include "ui/planner/timers/BreakView.h"
 #include "ui/tools/meetings/MeetingsView.h"
+#include "ui/tools/media/MediaView.h"
 #include "store/TimerStore.h"
 #include "store/WorkspaceData.h"
 
@@ -59,6 +61,9 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::toggles:
     case NotchTab::breaks:
     case NotchTab::meetings:
+    case NotchTab::agents:
+    case NotchTab::assistant:
+    case NotchTab::media:
         return true;
     default:
         return false;
@@ -117,6 +122,15 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         break;
     case NotchTab::meetings:
         page = new MeetingsView(model, parent);
+        break;
+    case NotchTab::agents:
+        page = new AgentsView(model, parent);
+        break;
+    case NotchTab::assistant:
+        page = new AssistantView(model, parent);
+        break;
+    case NotchTab::media:
+        page = new MediaView(model.nowPlaying(), model.mediaShortcuts(), 168, parent);
         break;
     default:
         break;

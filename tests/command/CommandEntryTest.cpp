@@ -51,12 +51,13 @@ TEST(NotchCommandWords, FindsTheCommandWordAfterOptionPairs)
         EXPECT_SAME(notchCommandWords(c.arguments), c.words) << c.arguments.join(' ').toStdString();
 }
 
-TEST(NotchCommandWords, KnowsExactlyTheTwentyFourWords)
+TEST(NotchCommandWords, KnowsExactlyTheTwentyFiveWords)
 {
-    EXPECT_SAME(notchVerbs().size(), 24);
+    EXPECT_SAME(notchVerbs().size(), 25);
     for (const char *word : {"show", "todo", "todos", "note", "tray", "routine", "routines", "reminder",
                              "reminders", "countdown", "countdowns", "timer", "timers", "archive", "workspace",
-                             "workspaces", "open", "mcp", "team-mcp", "text-grab", "help", "--help", "-h", "intents"})
+                             "workspaces", "open", "mcp", "team-mcp", "text-grab", "help", "--help", "-h", "intents",
+                             "media-helper"})
         EXPECT_TRUE(notchVerbs().contains(QString::fromLatin1(word))) << word;
 }
 
@@ -152,12 +153,23 @@ TEST_F(CommandEntryTest, CommandsAndTheToolServerLoadNoGuiStack)
 
 TEST_F(CommandEntryTest, LaterSubsystemsSayTheyAreNotHere)
 {
-    for (const char *word : {"team-mcp", "text-grab"}) {
+    for (const char *word : {"text-grab"}) {
         const NotchResult r = run({QString::fromLatin1(word)});
         EXPECT_SAME(r.status, 1) << r;
         EXPECT_SAME(r.err.count(QLatin1Char('\n')), 1) << r;
         EXPECT_TRUE(r.out.isEmpty()) << r;
     }
+}
+
+// The app's helper is a command word, but not one the usage text offers; it touches no data.
+TEST_F(CommandEntryTest, MediaHelperIsUnlistedAndRefusesWordsItDoesNotKnow)
+{
+    EXPECT_FALSE(usageText().contains(QStringLiteral("media-helper")));
+    QFile::remove(path(QStringLiteral("workspaces.json")));
+    const NotchResult r = run({QStringLiteral("media-helper"), QStringLiteral("dance")});
+    EXPECT_SAME(r.status, 2) << r;
+    EXPECT_TRUE(r.out.isEmpty()) << r;
+    EXPECT_TRUE(snapshot().isEmpty()) << r;
 }
 
 TEST_F(CommandEntryTest, NoCommandWordStartsNoCommand)

@@ -301,6 +301,9 @@ TEST_F(ToolServerTest, BadCallsAreRefusedAsToolResults)
         // The bus service would outlive the call.
         callParams({"intents"}),
         callParams({"todo", "add", "intents"}),
+        // The media helper would keep running and speaks for the session bus.
+        callParams({"media-helper", "stream"}),
+        callParams({"-workspace", "Work", "media-helper", "send", "2"}),
         // Option pairs alone would start the app from the server.
         callParams({"-workspace", "Personal"}),
         callParams({"-NotchDataDir"}),

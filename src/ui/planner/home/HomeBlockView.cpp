@@ -13,6 +13,7 @@
 #include "ui/tools/toggles/TogglesView.h"
 #include "ui/planner/reminders/ReminderCard.h"
 #include "ui/tools/meetings/MeetingsView.h"
+#include "ui/tools/media/MediaMiniCard.h"
 #include "store/WorkspaceData.h"
 #include "ui/tools/clipboard/ClipboardView.h"
 #include "ui/tools/translate/TranslateView.h"
@@ -58,6 +59,7 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::toggles:
     case HomeBlock::breaks:
     case HomeBlock::meetings:
+    case HomeBlock::media:
         return true;
     default:
         return false;
@@ -147,6 +149,9 @@ void HomeBlockView::build()
         break;
     case HomeBlock::meetings:
         card = new MeetingsMiniCard(m_model, this);
+        break;
+    case HomeBlock::media:
+        card = new MediaMiniCard(m_model.nowPlaying(), m_model.mediaShortcuts(), this);
         break;
     default:
         break;

@@ -1,0 +1,315 @@
+#include "tools/media/NowPlaying.h"
+
+#include "command/NotchToolServer.h"
+#include "platform/AppLauncher.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "store/ProcessRunner.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cmath>
+#include <csignal>
+#include <limits>
+#include <mutex>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr double kCommandTimeout = 10;
+
+QStringList streamArguments()
+{
+    return {QStringLiteral("stream"), QStringLiteral("--micros"), QStringLiteral("--debounce=60")};
+}
+
+} // namespace
+
+// What only the serial queue touches.
+struct NowPlaying::Queue
+{
+    MediaStream stream;
+};
+
+NowPlaying::Helper NowPlaying::appHelper()
+{
+    return Helper{runningExecutablePath(), {QStringLiteral("media-helper")}};
+}
+
+NowPlaying::NowPlaying(Helper helper, AppLauncher *launcher, QObject *parent)
+    : QObject(parent)
+    , m_helper(std::move(helper))
+    , m_launcher(launcher)
+    , m_state(std::make_shared<Queue>())
+{
+    m_queue.setMaxThreadCount(1);
+}
+
+NowPlaying::~NowPlaying()
+{
+    terminateHelper();
+    // A helper asked to end gets a moment to go before its process object does.
+    for (QProcess *process : findChildren<QProcess *>(Qt::FindDirectChildrenOnly))
+        process->waitForFinished(1000);
+    m_queue.waitForDone();
+}
+
+qint64 NowPlaying::processId() const
+{
+    return m_process ? m_process->processId() : 0;
+}
+
+void NowPlaying::setIsAlwaysOn(bool on)
+{
+    const bool changed = on != m_isAlwaysOn;
+    m_isAlwaysOn = on;
+    if (changed)
+        Q_EMIT isAlwaysOnChanged();
+    refreshRunning();
+}
+
+void NowPlaying::addWatcher()
+{
+    ++m_watchers;
+    refreshRunning();
+}
+
+void NowPlaying::removeWatcher()
+{
+    m_watchers = std::max(0, m_watchers - 1);
+    refreshRunning();
+}
+
+void NowPlaying::refreshRunning()
+{
+    if (!m_isAlwaysOn && m_watchers < 1) {
+        terminateHelper();
+        setTrack(std::nullopt);
+        return;
+    }
+    start();
+}
+
+void NowPlaying::terminateHelper()
+{
+    QProcess *process = std::exchange(m_process, nullptr);
+    if (!process)
+        return;
+    process->disconnect(this);
+    process->terminate();
+    // The process object goes once the helper has ended; it never outlives the app by much.
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    if (process->state() == QProcess::NotRunning)
+        process->deleteLater();
+    Q_EMIT runningChanged();
+}
+
+void NowPlaying::start()
+{
+    if (Defaults::standard().boolean(QStringLiteral("NotchNowPlayingOff")))
+        return;
+    if (m_process || m_isUnavailable)
+        return;
+    if (m_helper.program.isEmpty() || !QFileInfo(m_helper.program).isExecutable())
+        return;
+    auto *process = new QProcess(this);
+    process->setProgram(m_helper.program);
+    process->setArguments(m_helper.words + streamArguments());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    // Its own group, and it ends when the app does, however the app ends.
+    process->setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    });
+    m_queue.start([state = m_state] { state->stream.reset(); });
+    connect(process, &QProcess::readyReadStandardOutput, this, &NowPlaying::readOutput);
+    connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
+        helperExited(process, code, status == QProcess::CrashExit);
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            helperExited(process, -1, false);
+    });
+    m_process = process;
+    process->start();
+    if (m_process == process)
+        Q_EMIT runningChanged();
+}
+
+void NowPlaying::readOutput()
+{
+    if (!m_process)
+        return;
+    const QByteArray chunk = m_process->readAllStandardOutput();
+    if (chunk.isEmpty())
+        return;
+    m_queue.start([this, state = m_state, chunk] {
+        const QList<MediaStream::Update> updates = state->stream.feed(chunk);
+        if (updates.isEmpty())
+            return;
+        // The destructor waits for this queue, so `this` is alive while the call is posted;
+        // an event for an object destroyed later is dropped.
+        QMetaObject::invokeMethod(this, [this, updates] {
+            for (const MediaStream::Update &update : updates)
+                apply(update);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void NowPlaying::apply(const MediaStream::Update &update)
+{
+    m_link = update.link;
+    m_busName = update.busName;
+    setTrack(update.track);
+    if (update.artwork == MediaStream::ArtworkChange::unchanged)
+        return;
+    m_artwork = update.image;
+    m_tint = m_artwork.isNull() ? std::nullopt : MediaStream::tintColor(m_artwork);
+    Q_EMIT artworkChanged();
+}
+
+void NowPlaying::setTrack(const std::optional<Track> &track)
+{
+    if (track == m_track)
+        return;
+    m_track = track;
+    Q_EMIT trackChanged();
+}
+
+void NowPlaying::helperExited(QProcess *process, int code, bool crashed)
+{
+    if (process != m_process)
+        return;
+    m_process = nullptr;
+    process->deleteLater();
+    // A failed start, or a helper that says it cannot work here: no retry in this run.
+    if (!crashed && code != 0 && !m_isUnavailable) {
+        m_isUnavailable = true;
+        Q_EMIT isUnavailableChanged();
+    }
+    Q_EMIT runningChanged();
+}
+
+void NowPlaying::send(const QStringList &arguments)
+{
+    if (m_helper.program.isEmpty())
+        return;
+    m_queue.start([helper = m_helper, arguments] {
+        ProcessOptions options;
+        options.outputOnly = true;
+        ProcessRunner::run(helper.program, helper.words + arguments, kCommandTimeout, options).waitForFinished();
+    });
+}
+
+void NowPlaying::togglePlayPause()
+{
+    if (m_track) {
+        Track track = *m_track;
+        const QDateTime now = Clock::instance().now();
+        if (track.isPlaying) {
+            track.elapsed = track.position(now);
+            track.timestamp = now;
+        }
+        track.isPlaying = !track.isPlaying;
+        setTrack(track);
+    }
+    send({QStringLiteral("send"), QStringLiteral("2")});
+}
+
+void NowPlaying::seek(double seconds)
+{
+    if (m_track) {
+        Track track = *m_track;
+        track.elapsed = seconds;
+        track.timestamp = Clock::instance().now();
+        setTrack(track);
+    }
+    // A position the views never pass (not finite, beyond 64 bits of microseconds) sends nothing.
+    const double micros = std::trunc(seconds * 1000000.0);
+    if (!std::isfinite(micros) || std::fabs(micros) >= 9.2e18)
+        return;
+    send({QStringLiteral("seek"), QString::number(qint64(micros))});
+}
+
+std::optional<QUrl> NowPlaying::webLink(const QString &url)
+{
+    if (url.startsWith(QLatin1String("spotify:"))) {
+        QString rest = url.mid(8);
+        rest.replace(QLatin1Char(':'), QLatin1Char('/'));
+        return QUrl(QStringLiteral("https://open.spotify.com/") + rest);
+    }
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || parsed.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        return std::nullopt;
+    return parsed;
+}
+
+void NowPlaying::trackLink(std::function<void(std::optional<QUrl>)> done) const
+{
+    std::optional<QUrl> link = m_track ? webLink(m_link) : std::nullopt;
+    QMetaObject::invokeMethod(const_cast<NowPlaying *>(this), [done, link] { done(link); }, Qt::QueuedConnection);
+}
+
+void NowPlaying::focusPlayer()
+{
+    if (!m_track || m_helper.program.isEmpty())
+        return;
+    const QString desktopId = m_track->bundleID;
+    QPointer<NowPlaying> self(this);
+    ProcessOptions options;
+    options.outputOnly = true;
+    // Raised by the helper over D-Bus; a player that cannot be raised is started from its entry.
+    const QStringList arguments = m_helper.words + QStringList{QStringLiteral("raise")};
+    ProcessRunner::run(m_helper.program, arguments, kCommandTimeout, this, [self, desktopId](const ProcessResult &result) {
+        if (!self || result.status == 0 || !self->m_launcher)
+            return;
+        if (desktopId.endsWith(QLatin1String(".desktop")))
+            self->m_launcher->launch(desktopId, nullptr);
+    });
+}
+
+QList<qint64> NowPlaying::staleHelpers(const QString &psOutput, const QString &program)
+{
+    QList<qint64> out;
+    if (program.isEmpty())
+        return out;
+    const QString expected = program + QStringLiteral(" media-helper ");
+    for (const QString &raw : psOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString line = raw.trimmed();
+        const QStringList head = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (head.size() < 3 || head.at(1) != QLatin1String("1"))
+            continue;
+        const qsizetype commandAt = line.indexOf(head.at(2), line.indexOf(head.at(1)) + head.at(1).size());
+        const QString command = line.mid(commandAt) + QLatin1Char(' ');
+        if (!command.startsWith(expected))
+            continue;
+        bool ok = false;
+        const int pid = head.at(0).toInt(&ok);
+        if (ok && pid > 1)
+            out.append(pid);
+    }
+    return out;
+}
+
+QList<qint64> NowPlaying::killStaleAdapters(const QString &program)
+{
+    if (program.isEmpty())
+        return {};
+    // Only this user's processes: another user's helper of the same program is not ours.
+    const ProcessResult result = ProcessRunner::run(QStringLiteral("/bin/ps"),
+                                                    {QStringLiteral("-U"), QString::number(::getuid()),
+                                                     QStringLiteral("-o"), QStringLiteral("pid=,ppid=,command=")},
+                                                    10).result();
+    if (result.status != 0)
+        return {};
+    const QList<qint64> stale = staleHelpers(result.output, program);
+    for (qint64 pid : stale)
+        ::kill(pid_t(pid), SIGTERM);
+    return stale;
+}
