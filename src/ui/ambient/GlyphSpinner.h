@@ -1,21 +1,21 @@
 #pragma once
 
-#include <QColor>
-#include <QList>
-#include <QString>
-#include <QTimer>
-#include <QWidget>
+#include "ui/ambient/LayerAnimationView.h"
 
-// A text glyph that cycles through its frames, 0.12 s each (at most 10 frames a second), only
-// while it animates and is shown; at rest it shows its resting frame.
-class GlyphSpinner final : public QWidget
+#include <QColor>
+#include <QStringList>
+
+// A glyph that cycles through its style's frames (0.12 s each, at most 10 frames a second)
+// while `animating`, else shows the style's resting frame. Never updated: its owner makes a new
+// one when the animating state flips.
+class GlyphSpinner final : public LayerAnimationView
 {
     Q_OBJECT
 
 public:
     struct Style
     {
-        QList<QString> frames;
+        QStringList frames;
         int restingFrame = 0;
         QColor color;
 
@@ -24,25 +24,18 @@ public:
         static const Style &assistant();
     };
 
-    GlyphSpinner(const Style &style, qreal size, bool animating, QWidget *parent = nullptr);
+    GlyphSpinner(const Style &style, double size, bool animating, QWidget *parent = nullptr);
 
     bool isAnimating() const { return m_animating; }
-    void setAnimating(bool animating);
-    int frame() const { return m_frame; }
-    QString glyph() const { return m_style.frames.value(m_frame); }
+    const Style &style() const { return m_style; }
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    static constexpr double frameSeconds = 0.12;
+    static constexpr double maxFramesPerSecond = 10;
 
 private:
-    void sync();
-
     Style m_style;
-    qreal m_size;
+    double m_size;
     bool m_animating;
-    int m_frame;
-    QTimer m_timer;
 };
