@@ -14,6 +14,7 @@
 #include "ui/planner/reminders/ReminderCard.h"
 #include "ui/tools/meetings/MeetingsView.h"
 #include "ui/tools/media/MediaMiniCard.h"
+#include "ui/tools/mirror/MirrorCard.h"
 #include "store/WorkspaceData.h"
 #include "ui/tools/clipboard/ClipboardView.h"
 #include "ui/tools/translate/TranslateView.h"
@@ -60,6 +61,7 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::breaks:
     case HomeBlock::meetings:
     case HomeBlock::media:
+    case HomeBlock::mirror:
         return true;
     default:
         return false;
@@ -152,6 +154,9 @@ void HomeBlockView::build()
         break;
     case HomeBlock::media:
         card = new MediaMiniCard(m_model.nowPlaying(), m_model.mediaShortcuts(), this);
+        break;
+    case HomeBlock::mirror:
+        card = new MirrorCard(this);
         break;
     default:
         break;
