@@ -61,13 +61,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption title({"title"}, "title", "text", "Lanterns on the Water");
-    const QCommandLineOption artist({"artist"}, "artist", "text", "Mira Holt");
-    const QCommandLineOption album({"album"}, "album", "text", "Harbour Lights");
-    const QCommandLineOption art({"art"}, "artwork file", "file");
-    const QCommandLineOption entry({"entry"}, "desktop id", "id", "spotify");
-    const QCommandLineOption length({"length"}, "seconds", "n", "214");
-    const QCommandLineOption position({"position"}, "seconds", "n", "41");
+    const QCommandLineOption title(QStringLiteral("title"), "title", "text", "Lanterns on the Water");
+    const QCommandLineOption artist(QStringLiteral("artist"), "artist", "text", "Mira Holt");
+    const QCommandLineOption album(QStringLiteral("album"), "album", "text", "Harbour Lights");
+    const QCommandLineOption art(QStringLiteral("art"), "artwork file", "file");
+    const QCommandLineOption entry(QStringLiteral("entry"), "desktop id", "id", "spotify");
+    const QCommandLineOption length(QStringLiteral("length"), "seconds", "n", "214");
+    const QCommandLineOption position(QStringLiteral("position"), "seconds", "n", "41");
     parser.addOptions({title, artist, album, art, entry, length, position});
     parser.process(app);
 
