@@ -163,10 +163,13 @@ void NotchController::applyTestSwitches()
     }
 
     if (m_forcedOpen) {
+        // Picked before the tab is set, so its page is built as the person's pick.
+        if (launchSwitch(kMirrorStartsKey)) {
+            if (const auto raw = launchValue(kTabKey))
+                m_model.setPickedTab(NotchTab::fromRawValue(raw->trimmed()));
+        }
         tabFromSwitch();
         expand(std::nullopt, false);
-        if (launchSwitch(kMirrorStartsKey))
-            m_model.setPickedTab(m_model.tab());
         if (launchSwitch(kKeyWindowKey))
             m_window.makeKey();
     }
