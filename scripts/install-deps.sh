@@ -17,7 +17,11 @@ packages=(
   qt6-multimedia-dev gstreamer1.0-plugins-good
   libglib2.0-dev libicu-dev gsettings-desktop-schemas libglib2.0-bin
   fonts-material-design-icons-iconfont
+  # The Assistant's orb: OpenGL widgets, and Mesa's software renderer under Xvfb.
+  libqt6opengl6-dev libgl1-mesa-dri
   nodejs npm
+  # Outside agent sessions open in their desktop apps only where a scheme handler exists.
+  xdg-utils
 )
 
 missing=()

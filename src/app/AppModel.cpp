@@ -2,6 +2,7 @@
 
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentMonitor.h"
 #include "command/AIConnect.h"
 #include "intents/SiriIndex.h"
 #include "planner/timers/BreakTimer.h"
@@ -141,6 +142,8 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     // The agent monitor joins the two chats here, before the background scanner.
     AgentChatServices chatServices;
     chatServices.activity = m_services.systemActivity.get();
+    m_agents = std::make_unique<AgentMonitor>();
+    connect(m_agents.get(), &AgentMonitor::activityChanged, this, &AppModel::agentsActivityChanged);
     m_chat = std::make_unique<AgentChat>(false, dataFolder, chatServices);
     m_helper = std::make_unique<AgentChat>(true, dataFolder, std::move(chatServices));
     connect(m_helper.get(), &AgentChat::replyingChanged, this, &AppModel::assistantBusyChanged);
@@ -433,6 +436,7 @@ void AppModel::applyFeatures()
     else
         m_calendar->stop();
     m_nowPlaying->setIsAlwaysOn(m_features.contains(Feature::media));
+    m_agents->setEnabled(m_features.contains(Feature::agents));
     if (m_features.contains(Feature::clipboard))
         m_clipboard->start();
     else
@@ -612,6 +616,18 @@ QStringList AppModel::quitWarningLines(const QStringList &working, const QList<C
     return lines;
 }
 
+QList<TeamTint> AppModel::glowTints() const
+{
+    QList<TeamTint> tints;
+    for (const auto &[id, room] : m_chat->rooms()) {
+        for (const TeamTint tint : room->glowTints()) {
+            if (!tints.contains(tint))
+                tints.append(tint);
+        }
+    }
+    return tints;
+}
+
 QStringList AppModel::quitWarnings()
 {
     QStringList working;
@@ -631,6 +647,11 @@ QStringList AppModel::quitWarnings()
     if (WorkspaceData *current = currentSpace())
         reminders = current->reminders().list().items();
     return quitWarningLines(working, m_roots.timers().items(), reminders, Clock::instance().now());
+}
+
+bool AppModel::agentsActive() const
+{
+    return m_agents->claudeWorking() || !m_agents->chatGPTWorkingIDs().isEmpty() || m_agents->claudeNeedsYou();
 }
 
 bool AppModel::assistantBusy() const
@@ -676,7 +697,9 @@ ClosedItems AppModel::closedItems() const
         items.markName = closedMarkName(*items.mark, m_geometry.hasNotch, m_look.isOn(Look::showsIslandNames),
                                         m_nowPlaying->track() ? m_nowPlaying->track()->artist : std::nullopt);
     items.mediaWave = m_look.isOn(Look::showsMediaWave);
-    // Agents at work and the pet join these once their subsystems exist.
+    items.agentsActive = agentsActive();
+    items.agentIcons = int(m_agents->showsClaude()) + int(m_agents->showsChatGPT());
+    // The pet joins these once its subsystem exists.
     return items;
 }
 
@@ -734,9 +757,42 @@ QRectF AppModel::closedHoverRect() const
 
 std::optional<QRectF> AppModel::closedSideRect() const
 {
-    // The orb shows only while the assistant replies or waits, which needs the assistant's
-    // chat; until it exists there is no orb to point at.
-    return std::nullopt;
+    if (!assistantBusy())
+        return std::nullopt;
+    const NotchGeometry &g = m_geometry;
+    // At a screen edge the handle's strip takes the orb.
+    if (g.edge)
+        return std::nullopt;
+    const QRectF screen = g.screenFrame;
+    const double nh = g.notchSize.height(), nw = g.notchSize.width();
+    const bool drawnIsland = g.islandStyle && !g.hasNotch;
+    const double orb = std::min(28.0, nh - (drawnIsland ? 5 : 0) - 6);
+    double x = 0;
+    if (g.systemIsland) {
+        x = g.centerX + nw / 2
+            + islandExtrasWidth(closedItems(), nh, drawnIsland,
+                                [](const QString &text, double size) { return double(closedLabelWidth(text, size)); })
+            + 12;
+    } else {
+        const ClosedShape shape = closedShape();
+        x = g.centerX + shape.width / 2 + shape.topRadius + 4;
+    }
+    // From 1 point above the screen's top down past the notch.
+    return QRectF(x, screen.y() - 1, orb + 10, nh + 7);
+}
+
+bool AppModel::chatHasMessages() const
+{
+    if (!m_isExpanded || m_geometry.edge || m_isSettingUp)
+        return false;
+    const NotchTab tab = shownTab();
+    const AgentChat *chat = tab == NotchTab::agents ? m_chat.get() : tab == NotchTab::assistant ? m_helper.get() : nullptr;
+    return chat && !chat->conversation(chat->provider()).messages.isEmpty();
+}
+
+bool AppModel::chatManagingTeam() const
+{
+    return m_chat->isManagingTeam() || m_helper->isManagingTeam();
 }
 
 // --- Interface state --------------------------------------------------------------------------
@@ -761,6 +817,8 @@ void AppModel::setIsExpanded(bool expanded)
 
 void AppModel::expandedChanged(bool old)
 {
+    if (m_isExpanded && !old)
+        m_agents->clearFinished();
     if (!m_isExpanded)
         setAskingQuit(false);
     if (m_isExpanded && !m_notices.alerts().isEmpty())

@@ -13,6 +13,8 @@
 #include "store/Reminder.h"
 #include "store/RootStores.h"
 #include "store/Workspace.h"
+#include "team/TeamTint.h"
+#include "windows/WindowPage.h"
 
 #include <QList>
 #include <QObject>
@@ -28,6 +30,7 @@
 
 class AIConnect;
 class AgentChat;
+class AgentMonitor;
 class AppLauncher;
 class BackgroundScanner;
 class Bluetooth;
@@ -159,11 +162,20 @@ public:
     FocusLoop &focus();
     Updates &updates() { return *m_updates; }
     AIConnect &ai() { return *m_ai; }
+    // What the person's own coding agents do outside the app; on with the agents feature.
+    AgentMonitor &agents() { return *m_agents; }
+    // Coding agents outside the app work or wait for the person.
+    bool agentsActive() const;
     // The notch's AI chat ("chat.json") and the Assistant ("assistant.json").
     AgentChat &chat() { return *m_chat; }
     AgentChat &helper() { return *m_helper; }
     // The Assistant replies or waits for an approval (with its feature on).
     bool assistantBusy() const;
+    // The open panel shows a chat with messages (at the notch, not setting up, on the agents or
+    // assistant tab), so it is the taller chat panel.
+    bool chatHasMessages() const;
+    // A chat's view holds the panel open (a popover or a file panel of it is up).
+    bool chatManagingTeam() const;
     AppServices &services() { return m_services; }
 
     // Reminder and timer notifications over every workspace's reminders and the timers; built
@@ -226,6 +238,8 @@ public:
     void setAskingQuit(bool on);
     // What quitting would interrupt, one line each.
     QStringList quitWarnings();
+    // The notch glow's colours of the team rooms at work, each once, in the order first seen.
+    QList<TeamTint> glowTints() const;
     // The lines for the names still working, the timers and the current workspace's reminders.
     static QStringList quitWarningLines(const QStringList &working, const QList<CountdownTimer> &timers,
                                         const QList<Reminder> &reminders, const QDateTime &now);
@@ -290,6 +304,8 @@ public:
     std::function<void()> placeNotch;
     std::function<void(bool floating)> setNoteFloating;
     std::function<void(std::optional<NotchTab>)> showNotch;
+    // The main window on a page (none: the page shown last); set by the delegate at launch.
+    std::function<void(std::optional<WindowPage>)> openWindow;
 
     // --- Look and placement -----------------------------------------------------------------
 
@@ -323,6 +339,8 @@ Q_SIGNALS:
     void edgeLingeringChanged();
     // The Assistant started or stopped replying, or an approval came or went.
     void assistantBusyChanged();
+    // The outside agents' live state changed (what the closed notch shows of them).
+    void agentsActivityChanged();
     // Features were applied; the hands-free voice registers or drops its talk key again.
     void talkKeyChanged();
 
@@ -363,6 +381,7 @@ private:
     std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;
     std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<AgentMonitor> m_agents;
     std::unique_ptr<AgentChat> m_chat;
     std::unique_ptr<AgentChat> m_helper;
     std::unique_ptr<AIConnect> m_ai;

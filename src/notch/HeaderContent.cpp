@@ -1,5 +1,7 @@
 #include "notch/HeaderContent.h"
 
+#include "assistant/AgentChat.h"
+
 #include "app/AppModel.h"
 #include "look/Theme.h"
 #include "store/Reminder.h"
@@ -55,6 +57,12 @@ TabMarks tabMarks(NotchTab tab, AppModel &model)
     case NotchTab::reminders:
         if (WorkspaceData *space = model.currentSpace())
             marks.alert = hasOverdueReminder(space->reminders().list().items(), Clock::instance().now());
+        break;
+    case NotchTab::agents:
+        marks.alert = model.chat().needsApproval();
+        break;
+    case NotchTab::assistant:
+        marks.alert = model.helper().approval().has_value();
         break;
     case NotchTab::tray:
         if (const auto count = model.roots().tray().items().size(); count != 0)

@@ -1,5 +1,7 @@
 #include "notch/NotchController.h"
 
+#include "assistant/AgentChat.h"
+
 #include "app/AppModel.h"
 #include "tools/tray/DragSourceDelegate.h"
 #include "notch/FullScreenPause.h"
@@ -121,6 +123,9 @@ NotchController::NotchController(AppModel &model, NotchWindow &window, Services 
                         &AppModel::tabChanged, &AppModel::featuresChanged, &AppModel::homeBlocksChanged})
         connect(&m_model, signal, this, &NotchController::trackContentHeight);
     connect(&m_model.tabArrangement(), &TabArrangement::changed, this, &NotchController::trackContentHeight);
+    for (AgentChat *chat : {&m_model.chat(), &m_model.helper()})
+        for (auto signal : {&AgentChat::conversationsChanged, &AgentChat::providerChanged, &AgentChat::teamChatsChanged})
+            connect(chat, signal, this, &NotchController::trackContentHeight);
 
     if (qGuiApp) {
         const auto watch = [this](QScreen *screen) {
@@ -190,9 +195,16 @@ void NotchController::expand(std::optional<NotchTab> tab, bool holdUntilVisited)
     m_tracker.cancelOpening();
     m_tracker.cancelClosing();
     // With no tab asked for, a waiting approval of either chat picks the assistant or the agents
-    // tab, and playing music the media tab, once the chats and now playing exist.
-    if (tab)
+    // tab (playing music the media tab, once now playing exists).
+    if (tab) {
         m_model.setTab(*tab);
+    } else {
+        const QList<NotchTab> shown = m_model.shownTabs();
+        if (m_model.helper().approval() && shown.contains(NotchTab::assistant))
+            m_model.setTab(NotchTab::assistant);
+        else if (m_model.chat().approval() && shown.contains(NotchTab::agents))
+            m_model.setTab(NotchTab::agents);
+    }
 
     if (m_model.isExpanded()) {
         m_tracker.opened(holdUntilVisited);

@@ -6,6 +6,7 @@
 #include "app/OpenAtLogin.h"
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentMonitor.h"
 #include "ui/app/WindowSnapshots.h"
 #include "command/AIConnect.h"
 #include "intents/IntentsService.h"
@@ -16,6 +17,10 @@
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
 #include "ui/planner/home/StickyNote.h"
+#include "command/ExistingUser.h"
+#include "ui/windows/MainWindow.h"
+#include "ui/windows/OnboardingWindow.h"
+#include "ui/windows/MainWindowController.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignal.h"
@@ -44,8 +49,11 @@ const QString kLogTodosHook = QStringLiteral("NotchLogTodos");
 const QString kSnapshotToHook = QStringLiteral("NotchSnapshotTo");
 const QString kSnapshotAfterHook = QStringLiteral("NotchSnapshotAfter");
 // A sum put into the calculator at launch, and then VAT added ("add") or taken out (any other).
+constexpr qint64 kCarryOnDelayMs = 6000;
 const QString kCalcInputHook = QStringLiteral("NotchCalcInput");
 const QString kCalcVatHook = QStringLiteral("NotchCalcVAT");
+// Shows the main window at launch, on the page shown last.
+const QString kOpenWindowHook = QStringLiteral("NotchOpenWindow");
 
 // Test hooks count only as launch arguments: a value left in a settings file never changes
 // what the app does.
@@ -95,8 +103,9 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!m_intents->start(&busError))
         logLine(QStringLiteral("intents are not served: ") + busError);
     SiriIndex::instance().schedule(10);
-    // The agent session watchers start here once they exist; then leftover media helpers of an
-    // earlier run are ended.
+    if (model.agents().isEnabled())
+        model.agents().startWatching();
+    // Leftover media helpers of an earlier run are ended.
     if (!model.services().mediaHelper.isEmpty())
         NowPlaying::killStaleAdapters(model.services().mediaHelper);
     installTerminationHandler();
@@ -112,6 +121,8 @@ void AppDelegate::applicationDidFinishLaunching()
 
     QPointer<AppModel> weakModel(&model);
     const bool withWindows = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+
+    scheduleCarryOnHook();
 
     model.breaks().notice = [weakModel](const QString &text) {
         if (weakModel)
@@ -160,7 +171,20 @@ void AppDelegate::applicationDidFinishLaunching()
     if (withWindows)
         m_notch = std::make_unique<NotchShell>(model);
 
-    // The main and team windows are opened from here once they exist.
+    // The main window; the team window joins here once it exists.
+    if (withWindows) {
+        m_mainWindow = std::make_unique<MainWindowController>(model);
+        if (Updates::isConfigured()) {
+            m_mainWindow->checkForUpdates = [weakModel] {
+                if (weakModel)
+                    weakModel->updates().installNow();
+            };
+        }
+        model.openWindow = [self](std::optional<WindowPage> page) {
+            if (self && self->m_mainWindow)
+                self->m_mainWindow->show(page);
+        };
+    }
     if (withWindows) {
         m_stickyNote = std::make_unique<StickyNoteController>(model);
         QPointer<StickyNoteController> note(m_stickyNote.get());
@@ -170,20 +194,27 @@ void AppDelegate::applicationDidFinishLaunching()
         };
         m_stickyNote->restore();
     }
-    // Then the app menu.
+    // The app menu is the main window's menu bar, built with each window.
 
     model.showNotch = [self](std::optional<NotchTab> tab) {
         if (self && self->m_notch)
             self->m_notch->controller().expand(tab, true);
     };
 
-    // With no onboarding to show, the start is an existing user's.
-    model.announceNewTabs(true);
-    model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text, std::function<void()> seen) {
-        if (weakModel)
-            weakModel->notices().showOnceToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds,
-                                               std::move(seen));
-    });
+    // A new person is welcomed first; the AI announcement then follows the setup's end.
+    const bool onboarding = withWindows && shouldShowOnboarding();
+    if (onboarding) {
+        m_onboarding = std::make_unique<OnboardingWindowController>(model);
+        m_onboarding->show();
+    }
+    model.announceNewTabs(!onboarding);
+    if (!onboarding) {
+        model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text, std::function<void()> seen) {
+            if (weakModel)
+                weakModel->notices().showOnceToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds,
+                                                   std::move(seen));
+        });
+    }
     model.ai().repairAtLaunch();
 
     if (model.services().loginItems) {
@@ -195,8 +226,35 @@ void AppDelegate::applicationDidFinishLaunching()
     runLateHooks();
 }
 
+void AppDelegate::scheduleCarryOnHook()
+{
+    const auto id = hook(QStringLiteral("NotchChatCarryOn"));
+    if (!id)
+        return;
+    const bool asTeam = hookIsOn(QStringLiteral("NotchChatCarryOnTeam"));
+    QPointer<AppModel> model(m_model.get());
+    Clock::instance().schedule(kCarryOnDelayMs, [model, id = *id, asTeam] {
+        if (!model)
+            return;
+        AgentMonitor &agents = model->agents();
+        agents.refresh();
+        for (const QList<AgentSession> *list : {&agents.claudeList(), &agents.chatGPTList()}) {
+            for (const AgentSession &session : *list) {
+                if (session.id == id) {
+                    model->chat().carryOn(session, asTeam);
+                    return;
+                }
+            }
+        }
+        logLine(QStringLiteral("carry-on test: no session ") + id);
+    });
+}
+
 void AppDelegate::runLateHooks()
 {
+    if (m_mainWindow && hookIsOn(kOpenWindowHook))
+        m_mainWindow->show();
+
     if (hookIsOn(kSetupNowHook))
         m_model->beginSetup();
 
@@ -243,7 +301,10 @@ void AppDelegate::updateFound(const QString &version)
 
 void AppDelegate::applicationShouldHandleReopen()
 {
-    // A visible main window comes forward instead, once it exists.
+    if (m_mainWindow && m_mainWindow->isVisible()) {
+        m_mainWindow->show();
+        return;
+    }
     if (m_notch)
         m_notch->controller().expand(std::nullopt, true);
 }
@@ -253,6 +314,8 @@ void AppDelegate::applicationWillTerminate()
     if (m_flushed)
         return;
     m_flushed = true;
+    if (m_mainWindow && m_mainWindow->window())
+        m_mainWindow->window()->saveFrame();
     m_model->saveAll();
     // The media helper must not outlive the app; then both chats stop their agents.
     m_model->nowPlaying().terminateHelper();

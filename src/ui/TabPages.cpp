@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "look/Theme.h"
+#include "ui/assistant/AgentsView.h"
 #include "ui/planner/home/HomeView.h"
 #include "ui/planner/home/NoteCard.h"
 #include "ui/planner/home/TodosPage.h"
@@ -61,6 +62,8 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::toggles:
     case NotchTab::breaks:
     case NotchTab::meetings:
+    case NotchTab::agents:
+    case NotchTab::assistant:
     case NotchTab::media:
     case NotchTab::mirror:
         return true;
@@ -121,6 +124,12 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         break;
     case NotchTab::meetings:
         page = new MeetingsView(model, parent);
+        break;
+    case NotchTab::agents:
+        page = new AgentsView(model, parent);
+        break;
+    case NotchTab::assistant:
+        page = new AssistantView(model, parent);
         break;
     case NotchTab::media:
         page = new MediaView(model.nowPlaying(), model.mediaShortcuts(), 168, parent);

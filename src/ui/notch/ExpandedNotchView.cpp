@@ -38,8 +38,7 @@ ExpandedNotchView::ExpandedNotchView(AppModel &model, QWidget *parent)
 
 QSize ExpandedNotchView::sizeHint() const
 {
-    // The chats make the open notch taller once they exist.
-    return expandedSize(false).toSize();
+    return expandedSize(m_model.chatHasMessages()).toSize();
 }
 
 void ExpandedNotchView::refreshLayout()

@@ -72,7 +72,7 @@ NotchRootView::NotchRootView(AppModel &model, QWidget *parent)
     connect(m_spring, &QAbstractAnimation::finished, this, [this] { step(1); });
 
     for (auto signal : {&AppModel::isExpandedChanged, &AppModel::geometryChanged, &AppModel::windowExtraChanged,
-                        &AppModel::featuresChanged})
+                        &AppModel::featuresChanged, &AppModel::agentsActivityChanged})
         connect(&m_model, signal, this, &NotchRootView::refresh);
     m_model.look().onChange({Look::appearance, Look::showsMediaWave, Look::showsIslandNames}, this,
                             &NotchRootView::refresh);
@@ -94,8 +94,8 @@ void NotchRootView::refresh()
         update();
         return;
     }
-    // The chats ask for the taller body once they exist.
-    const NotchBody target = notchBody(m_model.isExpanded(), false, m_model.closedShape(), geometry);
+    // A chat with messages asks for the taller body.
+    const NotchBody target = notchBody(m_model.isExpanded(), m_model.chatHasMessages(), m_model.closedShape(), geometry);
     if (!m_placed) {
         m_placed = true;
         m_from = m_to = m_now = target;
@@ -135,10 +135,13 @@ void NotchRootView::refreshContent(bool atEdge)
     }
     if (open && !m_expanded) {
         m_expanded = new ExpandedNotchView(m_model, this);
-        const QSizeF size = expandedSize(false);
+        const QSizeF size = expandedSize(m_model.chatHasMessages());
         m_expanded->setGeometry(QRectF(QPointF((width() - size.width()) / 2, 0), size).toAlignedRect());
         fadeIn(m_expanded, kContentFadeDelayMs, kContentFadeInMs, QEasingCurve::OutCubic);
         clipContent();
+    } else if (m_expanded) {
+        const QSizeF size = expandedSize(m_model.chatHasMessages());
+        m_expanded->setGeometry(QRectF(QPointF((width() - size.width()) / 2, 0), size).toAlignedRect());
     }
 }
 
@@ -183,7 +186,7 @@ void NotchRootView::resizeEvent(QResizeEvent *)
     if (m_edge)
         m_edge->setGeometry(rect());
     if (m_expanded) {
-        const QSizeF size = expandedSize(false);
+        const QSizeF size = expandedSize(m_model.chatHasMessages());
         m_expanded->setGeometry(QRectF(QPointF((width() - size.width()) / 2, 0), size).toAlignedRect());
     }
     clipContent();

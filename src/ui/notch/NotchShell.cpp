@@ -52,6 +52,9 @@ NotchShell::NotchShell(AppModel &model, NotchController::Services services, QObj
         connect(m_zone.get(), &PointerZone::pointerMoved, this, &NotchShell::hoverPointerMoved);
         connect(m_zone.get(), &PointerZone::pointerLeft, this, &NotchShell::hoverPointerLeft);
     }
+    // The chats' views grow the panel and hold it open.
+    services.chatHasMessages = [&model] { return model.chatHasMessages(); };
+    services.chatManagingTeam = [&model] { return model.chatManagingTeam(); };
     m_controller = std::make_unique<NotchController>(model, *this, std::move(services));
     // The panel stays on screen for the life of the app; what it shows is the root view's.
     m_panel->show();

@@ -1,5 +1,7 @@
 #include "ui/notch/TabButton.h"
 
+#include "assistant/AgentChat.h"
+
 #include "app/AppModel.h"
 #include "look/Animations.h"
 #include "look/ContinuousShapes.h"
@@ -145,6 +147,12 @@ TabButton *TabButton::make(NotchTab tab, AppModel &model, bool titled, QWidget *
     case NotchTab::tray:
         connect(&model.roots().tray(), &TrayStore::itemsChanged, button, &TabButton::refreshMarks);
         break;
+    case NotchTab::agents:
+    case NotchTab::assistant: {
+        AgentChat &chat = tab == NotchTab::agents ? model.chat() : model.helper();
+        connect(&chat, &AgentChat::approvalChanged, button, &TabButton::refreshMarks);
+        break;
+    }
     case NotchTab::reminders: {
         // The reminders of whichever workspace is current.
         auto watchSpace = [button, &model] {

@@ -1,0 +1,153 @@
+// The chat views' frame costs: opening and scrolling a 1,000-message conversation, one
+// streamed delta of a reply, and one frame of the Assistant's orb (run under an X server for
+// the orb: QT_QPA_PLATFORM=xcb; its GL renderer is printed).
+#include "BenchHome.h"
+
+#include "assistant/AgentChat.h"
+#include "ui/assistant/ChatList.h"
+#include "ui/assistant/Messages.h"
+#include "ui/assistant/SpaceSphere.h"
+
+#include <QApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <QPixmap>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+QTemporaryDir &home()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+ChatConversation longConversation()
+{
+    ChatConversation conversation;
+    for (int i = 0; i < 1000; ++i) {
+        const bool agent = i % 2;
+        QString text = agent ? QStringLiteral("Here is what I found in **step %1**: the `build` folder holds stale objects, "
+                                              "so a clean rebuild fixes it.\n\n- remove build/\n- run cmake again")
+                                   .arg(i)
+                             : QStringLiteral("Why does step %1 fail?").arg(i);
+        conversation.messages.append(ChatMessage::make(agent ? ChatRole::assistant : ChatRole::user, text));
+    }
+    return conversation;
+}
+
+struct Chat
+{
+    AgentChat chat{false, home().path() + QStringLiteral("/data"), AgentChatServices{}};
+};
+
+void BM_OpenConversation1000(benchmark::State &state)
+{
+    Chat c;
+    c.chat.setConversation(longConversation(), ChatProvider::claude);
+    QPixmap frame(460, 320);
+    for (auto _ : state) {
+        Messages list(c.chat, Messages::Kind::agents);
+        list.resize(460, 320);
+        list.show();
+        list.render(&frame);
+        benchmark::DoNotOptimize(list.list().builtCount());
+    }
+}
+BENCHMARK(BM_OpenConversation1000)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollFrame1000(benchmark::State &state)
+{
+    Chat c;
+    c.chat.setConversation(longConversation(), ChatProvider::claude);
+    Messages list(c.chat, Messages::Kind::agents);
+    list.resize(460, 320);
+    list.show();
+    QPixmap frame(460, 320);
+    QScrollBar *bar = list.list().verticalScrollBar();
+    int step = -40;
+    for (auto _ : state) {
+        // One frame of a scroll: 40 points, up through the list and back.
+        if (bar->value() + step < 0 || bar->value() + step > bar->maximum())
+            step = -step;
+        bar->setValue(bar->value() + step);
+        list.render(&frame);
+    }
+    state.counters["built"] = list.list().builtCount();
+}
+BENCHMARK(BM_ScrollFrame1000)->Unit(benchmark::kMillisecond);
+
+void BM_StreamingDelta(benchmark::State &state)
+{
+    Chat c;
+    ChatConversation conversation = longConversation();
+    conversation.messages.append(ChatMessage::make(ChatRole::assistant, QString()));
+    c.chat.setConversation(conversation, ChatProvider::claude);
+    Messages list(c.chat, Messages::Kind::agents);
+    list.resize(460, 320);
+    list.show();
+    QPixmap frame(460, 320);
+    int n = 0;
+    for (auto _ : state) {
+        // A delta of a few words, as the agent streams them; the text wraps past a few lines.
+        conversation.messages.last().text += (++n % 12 == 0) ? QStringLiteral("\n\nNext part ") : QStringLiteral("more words ");
+        if (conversation.messages.last().text.size() > 3000)
+            conversation.messages.last().text.clear();
+        c.chat.setConversation(conversation, ChatProvider::claude);
+        list.render(&frame);
+    }
+}
+BENCHMARK(BM_StreamingDelta)->Unit(benchmark::kMicrosecond);
+
+void BM_OrbFrame(benchmark::State &state)
+{
+    if (!SpaceSphere::openGLAvailable()) {
+        state.SkipWithError("no OpenGL on this platform (run under an X server with QT_QPA_PLATFORM=xcb)");
+        return;
+    }
+    QWidget window;
+    window.resize(200, 200);
+    SpaceSphere sphere(true, &window);
+    sphere.setGeometry(50, 50, int(state.range(0)), int(state.range(0)));
+    sphere.setMood(SphereMood::thinking);
+    window.show();
+    QCoreApplication::processEvents();
+    auto *view = sphere.findChild<QOpenGLWidget *>();
+    if (!view) {
+        state.SkipWithError("the orb fell back to its still glyph");
+        return;
+    }
+    static bool named = false;
+    if (!named && view->context()) {
+        view->makeCurrent();
+        auto *gl = view->context()->functions();
+        std::printf("GL: %s / %s\n", reinterpret_cast<const char *>(gl->glGetString(GL_RENDERER)),
+                    reinterpret_cast<const char *>(gl->glGetString(GL_VERSION)));
+        view->doneCurrent();
+        named = true;
+    }
+    for (auto _ : state) {
+        // One frame drawn and read back (the read-back waits until the GPU has finished it).
+        QImage image = view->grabFramebuffer();
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_OrbFrame)->Arg(72)->Arg(96)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    useBenchHome(home());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

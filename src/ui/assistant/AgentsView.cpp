@@ -1,0 +1,42 @@
+#include "ui/assistant/AgentsView.h"
+
+#include "app/AppModel.h"
+#include "assistant/AgentChat.h"
+#include "ui/assistant/ChatCard.h"
+
+#include <QHBoxLayout>
+
+namespace {
+constexpr int kSpacing = 10;
+constexpr int kRecentWidth = 220;
+} // namespace
+
+AgentsView::AgentsView(AppModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_card(new ChatCard(model.chat(), [] {}, this))
+    , m_recent(new QWidget(this))
+{
+    setObjectName(QStringLiteral("agentsView"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kSpacing);
+    row->addWidget(m_card, 1);
+    // The recent outside sessions' card.
+    m_recent->setObjectName(QStringLiteral("recentSlot"));
+    m_recent->setFixedWidth(kRecentWidth);
+    auto *slot = new QHBoxLayout(m_recent);
+    slot->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_recent);
+    m_card->setMotionGate([&model] { return model.isExpanded(); });
+}
+
+AssistantView::AssistantView(AppModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_card(new ChatCard(model.helper(), [] {}, this))
+{
+    setObjectName(QStringLiteral("assistantView"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_card);
+    m_card->setMotionGate([&model] { return model.isExpanded(); });
+}

@@ -1,0 +1,123 @@
+#include "ui/assistant/ApprovalCard.h"
+
+#include "look/ContinuousShapes.h"
+#include "look/ControlPainting.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
+#include "ui/controls/PillButton.h"
+#include "ui/controls/SelectableText.h"
+#include "ui/controls/ThemedText.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPadding = 10;
+constexpr int kSpacing = 6;
+constexpr qreal kRadius = 10;
+constexpr qreal kAskerSize = 11;
+constexpr qreal kTitleSize = 12.5;
+constexpr qreal kDetailSize = 11;
+
+
+// The asker line's hand.
+class AskerIcon final : public QWidget
+{
+public:
+    explicit AskerIcon(QWidget *parent) : QWidget(parent)
+    {
+        const int side = int(std::ceil(symbolBoxSize(kAskerSize)));
+        setFixedSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        paintSymbol(p, QRectF(rect()), QStringLiteral("hand.raised.fill"), Theme::amber());
+    }
+};
+
+} // namespace
+
+ApprovalCard::ApprovalCard(const ChatApproval &approval, const QString &who, std::function<void()> allowAll,
+                           std::function<void(bool)> answer, QWidget *parent)
+    : QWidget(parent)
+    , m_approval(approval)
+{
+    setObjectName(QStringLiteral("approvalCard"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(kSpacing);
+
+    auto *asker = new QHBoxLayout;
+    asker->setSpacing(4);
+    asker->addWidget(new AskerIcon(this));
+    auto *askerText = themedLabel(who + QStringLiteral(" asks first"), kAskerSize, QFont::DemiBold, Theme::amber(), this);
+    askerText->setObjectName(QStringLiteral("asker"));
+    asker->addWidget(askerText, 1);
+    column->addLayout(asker);
+
+    // The agent writes the title; it wraps in full.
+    auto *title = themedLabel(approval.title, kTitleSize, QFont::Medium, Theme::text(), this);
+    title->setObjectName(QStringLiteral("approvalTitle"));
+    title->setWordWrap(true);
+    column->addWidget(title);
+
+    if (approval.detail && !approval.detail->isEmpty()) {
+        m_detail = new SelectableText(this);
+        m_detail->setObjectName(QStringLiteral("approvalDetail"));
+        QFont mono = Theme::font(kDetailSize);
+        mono.setFamilies({QStringLiteral("monospace")});
+        mono.setStyleHint(QFont::Monospace);
+        m_detail->setTextFont(mono);
+        m_detail->setTextColor(Theme::secondaryText());
+        m_detail->setPlain(*approval.detail);
+        // All of it, scrolling inside the card when it is long: the title alone must not
+        // stand for what will run.
+        m_detail->setMaximumLines(detailLines);
+        column->addWidget(m_detail);
+    }
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->setContentsMargins(0, 2, 0, 0);
+    buttons->addStretch(1);
+    auto *deny = new PillButton(QStringLiteral("Deny"), QStringLiteral("xmark"), false, [answer] { answer(false); }, this);
+    deny->setObjectName(QStringLiteral("deny"));
+    buttons->addWidget(deny);
+    if (allowAll) {
+        auto *all = new PillButton(QStringLiteral("Allow All"), QStringLiteral("checkmark.circle"), false, allowAll, this);
+        all->setObjectName(QStringLiteral("allowAll"));
+        all->setToolTip(QStringLiteral("Allow this and everything else asked in this chat until Ombrel quits"));
+        buttons->addWidget(all);
+    }
+    auto *allow = new PillButton(QStringLiteral("Allow"), QStringLiteral("checkmark"), true, [answer] { answer(true); }, this);
+    allow->setObjectName(QStringLiteral("allow"));
+    buttons->addWidget(allow);
+    column->addLayout(buttons);
+}
+
+int ApprovalCard::heightForWidth(int width) const
+{
+    return layout()->totalHeightForWidth(width);
+}
+
+void ApprovalCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(rect());
+    QColor fill = Theme::amber();
+    fill.setAlphaF(0.07f);
+    p.fillPath(continuousRoundedRect(r, kRadius), fill);
+    QColor stroke = Theme::amber();
+    stroke.setAlphaF(0.45f);
+    strokeInsideRoundedRect(p, r, kRadius, QBrush(stroke), 1);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "assistant/ChatRecords.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class PillButton;
+class SelectableText;
+
+// A tool use waiting for the person: who asks, the plain title, the whole detail (what will
+// run; long ones scroll inside the card, never cut), and Deny / Allow (and Allow All when
+// offered). It owns no state and calls only its actions.
+class ApprovalCard final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Lines of detail shown before the detail scrolls inside the card.
+    static constexpr int detailLines = 8;
+
+    ApprovalCard(const ChatApproval &approval, const QString &who, std::function<void()> allowAll,
+                 std::function<void(bool)> answer, QWidget *parent = nullptr);
+
+    const ChatApproval &approval() const { return m_approval; }
+    SelectableText *detailView() const { return m_detail; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    ChatApproval m_approval;
+    SelectableText *m_detail = nullptr;
+};

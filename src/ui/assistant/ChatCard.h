@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/assistant/ChatRules.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class AgentChat;
+class Composer;
+class QLabel;
+class SymbolButton;
+
+// The one chat surface of the notch: the Agents tab's chat with its provider switch, or (for
+// the Assistant's chat) the Assistant page, with the composer floating at the bottom. What it
+// shows follows the chat's provider, readiness and conversation.
+class ChatCard final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ChatCard(AgentChat &chat, std::function<void()> openTeamWindow, QWidget *parent = nullptr);
+    ~ChatCard() override;
+
+    ChatRules::MainArea mainArea() const { return m_area; }
+    QWidget *mainWidget() const { return m_main; }
+    Composer *composer() const { return m_composer; }
+    // Where the footer's usage line goes.
+    QWidget *usageSlot() const { return m_usageSlot; }
+    int composerHeight() const { return m_composerHeight; }
+    // The orb and other running pictures draw only while this answers true (the open panel).
+    void setMotionGate(std::function<bool()> gate);
+
+    static bool chatUnderField();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refresh();
+    void rebuildMain();
+    void refreshStack();
+    void place();
+    bool hasMessages() const;
+
+    AgentChat &m_chat;
+    std::function<void()> m_openTeamWindow;
+    std::function<bool()> m_gate;
+    ChatRules::MainArea m_area = ChatRules::MainArea::notInstalled;
+    bool m_built = false;
+    QWidget *m_header = nullptr;
+    SymbolButton *m_newChat = nullptr;
+    SymbolButton *m_helperNewChat = nullptr;
+    QLabel *m_branch = nullptr;
+    QWidget *m_content;
+    QWidget *m_main = nullptr;
+    QWidget *m_stack;
+    QWidget *m_attachments = nullptr;
+    QLabel *m_problem = nullptr;
+    Composer *m_composer;
+    QWidget *m_footer = nullptr;
+    QWidget *m_usageSlot = nullptr;
+    int m_composerHeight = 32;
+};

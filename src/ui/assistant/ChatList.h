@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ui/assistant/FollowTracker.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class LatestButton;
+
+// One row of a chat list. `revision` changes whenever the row's content does (a growing reply);
+// a row keeps its widget, by key, while other rows come and go.
+struct ChatListRow
+{
+    QString key;
+    quintptr revision = 0;
+    std::function<QWidget *()> make;
+    // Shows the new content in a widget made for this key; false (or none): it is made again.
+    std::function<bool(QWidget *)> refresh;
+    // Height to assume before the row was ever built at this width.
+    int estimate = 40;
+};
+
+// A vertical chat transcript that builds only the rows near its viewport, measures a row when
+// it is built or its content changes, and follows the newest row while the person is at the
+// bottom. Scrolled up, new content leaves the list where it is and a round go-to-latest button
+// (with a blue dot for unseen content) shows at the bottom right.
+class ChatList final : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit ChatList(bool compact, QWidget *parent = nullptr);
+    ~ChatList() override;
+
+    void setRows(QList<ChatListRow> rows);
+    void setSpacing(int spacing) { m_spacing = spacing; }
+    void setHorizontalPadding(int padding) { m_padding = padding; }
+    void setTopInset(int inset);
+    void setBottomInset(int inset);
+    // The follow key and the count of the person's messages, as the chat view computes them.
+    void setFollowKey(const QList<int> &key);
+    void setPersonWrote(int count);
+
+    bool atBottom() const { return m_tracker.atBottom(); }
+    bool unseen() const { return m_unseen; }
+    bool latestButtonShown() const;
+    void goToLatest();
+    void scrollToEnd();
+
+    // What is built now, for tests and benchmarks.
+    int builtCount() const { return int(m_built.size()); }
+    QWidget *rowWidget(const QString &key) const { return m_built.value(key); }
+    int contentHeight() const { return m_total; }
+    qint64 measureCount() const { return m_measures; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct Entry
+    {
+        ChatListRow row;
+        int height = 0;
+        int width = -1; // the width it was measured at; -1: not measured
+    };
+
+    void relayout(bool scrolled = false);
+    int rowHeight(const Entry &entry) const;
+    void measure(Entry &entry, QWidget *widget, int width);
+    FollowTracker::Spot spot() const;
+    void trackSpot();
+    void setAtBottom(bool atBottom);
+    void updateButton();
+
+    bool m_compact;
+    QList<Entry> m_entries;
+    QHash<QString, QWidget *> m_built;
+    int m_spacing = 8;
+    int m_padding = 2;
+    int m_top = 0;
+    int m_bottom = 0;
+    int m_total = 0;
+    int m_content = 0;
+    bool m_laying = false;
+    qint64 m_measures = 0;
+
+    FollowTracker m_tracker;
+    FollowTracker::Spot m_spot;
+    QTimer m_scrollEnd;
+    QList<int> m_key;
+    bool m_hasKey = false;
+    int m_personWrote = -1;
+    bool m_unseen = false;
+    LatestButton *m_button;
+};

@@ -1,0 +1,156 @@
+#include "ui/assistant/Messages.h"
+
+#include "assistant/AgentChat.h"
+#include "ui/assistant/ApprovalCard.h"
+#include "ui/assistant/ChatList.h"
+#include "ui/assistant/ChatRules.h"
+#include "ui/assistant/MessageView.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kFadeBelowInset = 14;
+
+// Before a row was ever measured: about a line per 60 characters.
+int estimate(const ChatMessage &message)
+{
+    if (message.role == ChatRole::handoff)
+        return 0;
+    const int lines = 1 + int(message.text.size() / 60) + int(message.text.count(QLatin1Char('\n')));
+    return 12 + 17 * lines;
+}
+
+quintptr revisionOf(const ChatMessage &message, bool signIn)
+{
+    // Texts that did not change share their data, so this is cheap and exact enough: a new
+    // value only makes the row look again.
+    return quintptr(message.text.constData()) ^ (quintptr(message.text.size()) << 1) ^ (signIn ? 1u : 0u)
+        ^ (quintptr(message.files ? message.files->size() : 0) << 20);
+}
+
+} // namespace
+
+Messages::Messages(AgentChat &chat, Kind kind, QWidget *parent)
+    : QWidget(parent)
+    , m_chat(chat)
+    , m_kind(kind)
+    , m_list(new ChatList(true, this))
+{
+    setObjectName(kind == Kind::agents ? QStringLiteral("messages") : QStringLiteral("assistantMessages"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+    m_list->setSpacing(8);
+    m_list->setHorizontalPadding(2);
+    for (auto signal : {&AgentChat::conversationsChanged, &AgentChat::statusChanged, &AgentChat::approvalChanged,
+                        &AgentChat::replyingChanged, &AgentChat::needsSignInChanged, &AgentChat::providerChanged,
+                        &AgentChat::teamChatsChanged})
+        connect(&chat, signal, this, &Messages::refresh);
+    refresh();
+}
+
+void Messages::setBottomInset(int inset)
+{
+    m_list->setBottomInset(inset);
+}
+
+void Messages::setTopInset(int inset)
+{
+    m_list->setTopInset(inset);
+    if (m_kind != Kind::assistant)
+        return;
+    // Rows scrolled up under the orb fade out and vanish in the upper half of the band.
+    auto *effect = new QGraphicsOpacityEffect(m_list);
+    const qreal band = inset + kFadeBelowInset;
+    QLinearGradient mask(0, 0, 0, band);
+    mask.setColorAt(0, Qt::transparent);
+    mask.setColorAt(0.5, Qt::transparent);
+    mask.setColorAt(0.8, QColor(0, 0, 0, int(0.4 * 255)));
+    mask.setColorAt(1, Qt::black);
+    mask.setSpread(QGradient::PadSpread);
+    effect->setOpacityMask(QBrush(mask));
+    effect->setOpacity(1);
+    m_list->viewport()->setGraphicsEffect(effect);
+}
+
+void Messages::refresh()
+{
+    const ChatProvider provider = m_kind == Kind::assistant ? ChatProvider(ChatProvider::ombrel) : m_chat.provider();
+    const ChatConversation conversation = m_chat.conversation(provider);
+    const QList<ChatMessage> &messages = conversation.messages;
+    const ChatMessage *last = messages.isEmpty() ? nullptr : &messages.last();
+    const bool signInAsked = m_chat.needsSignIn().contains(m_kind == Kind::assistant ? ChatProvider(ChatProvider::ombrel) : provider);
+
+    QList<ChatListRow> rows;
+    rows.reserve(messages.size() + 1);
+    for (const ChatMessage &message : messages) {
+        if (message.text.isEmpty())
+            continue;
+        const bool signIn = signInAsked && &message == last
+            && (m_kind == Kind::agents || message.role == ChatRole::error);
+        ChatListRow row;
+        row.key = message.id.toString(QUuid::WithoutBraces);
+        row.revision = revisionOf(message, signIn);
+        row.estimate = estimate(message);
+        AgentChat *chat = &m_chat;
+        row.make = [message, signIn, chat] {
+            std::function<void()> action;
+            if (signIn)
+                action = [chat] { chat->openSignIn(); };
+            return new MessageView(message, action);
+        };
+        row.refresh = [message, signIn](QWidget *w) {
+            auto *view = static_cast<MessageView *>(w);
+            if (view->offersSignIn() != signIn)
+                return false;
+            view->setMessage(message);
+            return true;
+        };
+        rows.append(std::move(row));
+    }
+
+    const bool replying = m_chat.isReplying(provider);
+    const std::optional<QString> status = m_chat.status();
+    const std::optional<ChatApproval> &approval = m_chat.approval();
+    const ChatRules::TrailingRow trailing = m_kind == Kind::assistant
+        ? ChatRules::assistantTrailingRow(replying, approval.has_value(), status, last)
+        : ChatRules::trailingRow(replying, provider.runsClaude(), approval.has_value(), status, last);
+    if (trailing == ChatRules::TrailingRow::approval) {
+        const ChatApproval shown = *approval;
+        AgentChat *chat = &m_chat;
+        const QString who = m_kind == Kind::assistant ? QStringLiteral("The Assistant") : QStringLiteral("Claude");
+        ChatListRow row;
+        row.key = QStringLiteral("approval:") + shown.id;
+        row.revision = quintptr(qHash(shown.title) ^ qHash(shown.detail.value_or(QString())));
+        row.estimate = 120;
+        row.make = [shown, who, chat] {
+            return new ApprovalCard(shown, who, {}, [chat](bool allow) { chat->answerApproval(allow); });
+        };
+        rows.append(std::move(row));
+    } else if (trailing == ChatRules::TrailingRow::activity) {
+        const QString text = status.value_or(QStringLiteral("Writing"));
+        ChatListRow row;
+        row.key = QStringLiteral("activity");
+        row.revision = quintptr(qHash(text));
+        row.estimate = 20;
+        if (m_kind == Kind::assistant) {
+            row.make = [text] { return new Said(text, true, true); };
+            row.refresh = [text](QWidget *w) {
+                static_cast<Said *>(w)->setText(text);
+                return true;
+            };
+        } else {
+            row.make = [text, provider] { return new ActivityRow(provider, text); };
+            row.refresh = [text](QWidget *w) {
+                static_cast<ActivityRow *>(w)->setText(text);
+                return true;
+            };
+        }
+        rows.append(std::move(row));
+    }
+    m_list->setRows(std::move(rows));
+    m_list->setFollowKey(ChatRules::followKey(conversation, status, approval.has_value()));
+    m_list->setPersonWrote(ChatRules::personWrote(conversation));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class AgentChat;
+class QHBoxLayout;
+
+// The files attached to the Assistant's next message, as removable chips in a row.
+class OmbrelAttachments final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit OmbrelAttachments(AgentChat &chat, QWidget *parent = nullptr);
+
+    // Removes every copy of `file`, in one change.
+    void remove(const QString &file);
+    int chipCount() const;
+
+private:
+    void rebuild();
+
+    AgentChat &m_chat;
+    QWidget *m_row;
+    QHBoxLayout *m_layout;
+};

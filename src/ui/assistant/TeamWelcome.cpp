@@ -1,0 +1,8 @@
+#include "ui/assistant/TeamWelcome.h"
+
+TeamWelcome::TeamWelcome(AgentChat &, bool, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("teamWelcome"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}

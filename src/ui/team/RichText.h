@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QVBoxLayout;
+class SelectableText;
+
+// An agent's reply: cut at "```" fences into words and code blocks; words show through our
+// inline Markdown, code as plain monospaced text on a dark rounded block. Rows are kept by
+// position, so while a reply streams in only the rows whose text changed are set again.
+class RichText final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RichText(qreal size, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+
+    // Even positions are words, odd ones code (an unclosed fence runs to the end).
+    static QStringList blocks(const QString &text);
+    // A code block without its language tag and without line feeds at its ends.
+    static QString codeText(const QString &block);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    int idealWidth() const;
+
+private:
+    struct Row
+    {
+        bool code = false;
+        QString source;
+        QWidget *widget = nullptr;
+        SelectableText *text = nullptr;
+    };
+
+    qreal m_size;
+    QString m_text;
+    QList<Row> m_rows;
+    QVBoxLayout *m_layout;
+};

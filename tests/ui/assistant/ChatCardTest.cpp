@@ -1,0 +1,300 @@
+#include "assistant/AgentChat.h"
+#include "ui/assistant/ApprovalCard.h"
+#include "ui/assistant/ChatCard.h"
+#include "ui/assistant/ChatList.h"
+#include "ui/assistant/Composer.h"
+#include "ui/assistant/Messages.h"
+#include "ui/assistant/MessageView.h"
+#include "ui/assistant/OmbrelAttachButton.h"
+#include "ui/assistant/OmbrelAttachments.h"
+#include "ui/controls/PillButton.h"
+#include "ui/controls/SelectableText.h"
+
+#include "FakeAgents.h"
+#include "FakeSystemActivity.h"
+#include "TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray permission(const QString &id, const QString &tool, const QJsonObject &input)
+{
+    return jsonLine({{"type", "control_request"},
+                     {"request_id", id},
+                     {"request", QJsonObject{{"subtype", "can_use_tool"}, {"tool_name", tool}, {"input", input}}}});
+}
+
+QByteArray result(const QString &text)
+{
+    return jsonLine({{"type", "result"}, {"result", text}, {"is_error", false}});
+}
+
+// The chat card as the tabs host it, over a chat that talks to the stand-in agents.
+class ChatCardTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        agents = std::make_unique<FakeAgents>(homeDir());
+        agents->install("claude");
+        agents->install("codex");
+        agents->write("status", R"({"loggedIn":true})");
+    }
+
+    void TearDown() override
+    {
+        card.reset();
+        if (chat)
+            chat->stopAll();
+        chat.reset();
+        setFilePickerForTesting({});
+        agents.reset();
+        DataFolderTest::TearDown();
+    }
+
+    ChatCard &show(bool helper = false)
+    {
+        AgentChatServices services;
+        services.activity = &activity;
+        services.openTerminal = [](const QString &) { return true; };
+        chat = std::make_unique<AgentChat>(helper, dataDir(), std::move(services));
+        card = std::make_unique<ChatCard>(*chat, [] {});
+        card->resize(480, 340);
+        card->show();
+        QCoreApplication::processEvents();
+        return *card;
+    }
+
+    template <typename T>
+    T *find(const QString &name) const
+    {
+        return card->findChild<T *>(name);
+    }
+
+    bool settle(const std::function<bool()> &condition) { return waitUntil(clock, condition); }
+
+    std::unique_ptr<FakeAgents> agents;
+    FakeSystemActivity activity;
+    std::unique_ptr<AgentChat> chat;
+    std::unique_ptr<ChatCard> card;
+};
+
+TEST_F(ChatCardTest, ReturnSendsTheDraftAndTheStopButtonEndsTheReply)
+{
+    agents->stream("claude", {"@sleep 20", result("late")});
+    ChatCard &c = show();
+    EXPECT_EQ(c.mainArea(), ChatRules::MainArea::emptyChat);
+    Composer *composer = c.composer();
+    EXPECT_FALSE(composer->sendShown()) << "no text, no send button";
+    // A plain Return on an empty field does nothing.
+    QTest::keyClick(composer->field(), Qt::Key_Return);
+    EXPECT_FALSE(chat->replying());
+    QTest::keyClicks(composer->field(), "Fix the build");
+    EXPECT_EQ(chat->draft(), "Fix the build");
+    QTest::keyClick(composer->field(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(chat->draft(), "Fix the build\n");
+    QTest::keyClick(composer->field(), Qt::Key_Return);
+    ASSERT_TRUE(chat->replying());
+    EXPECT_TRUE(chat->draft().isEmpty());
+    EXPECT_EQ(c.mainArea(), ChatRules::MainArea::messages);
+    EXPECT_TRUE(composer->stopMode());
+    EXPECT_TRUE(composer->sendShown() && composer->sendEnabled()) << "the stop button works with an empty field";
+    // While it replies a plain Return with text sends nothing more.
+    QTest::keyClicks(composer->field(), "more");
+    QTest::keyClick(composer->field(), Qt::Key_Return);
+    EXPECT_EQ(chat->draft(), "more");
+    auto *send = find<QAbstractButton>("send");
+    ASSERT_NE(send, nullptr);
+    send->click();
+    ASSERT_TRUE(settle([&] { return !chat->replying(); }));
+    EXPECT_FALSE(composer->stopMode());
+    EXPECT_TRUE(chat->conversation(ChatProvider::claude).messages.first().text.startsWith("Fix the build"));
+    for (const ChatMessage &m : chat->conversation(ChatProvider::claude).messages)
+        EXPECT_NE(m.text, "late") << "the reply was stopped before it came";
+}
+
+TEST_F(ChatCardTest, AllowAndDenyOnTheCardReachTheAgent)
+{
+    agents->stream("claude", {permission("r1", "Bash", {{"command", "rm -rf build"}}), "@read",
+                              permission("r2", "Bash", {{"command", "make"}}), "@read", result("done")});
+    show();
+    chat->setDraft("clean up");
+    chat->send();
+    ASSERT_TRUE(settle([&] { return find<ApprovalCard>("approvalCard") != nullptr; }));
+    ApprovalCard *first = find<ApprovalCard>("approvalCard");
+    EXPECT_EQ(first->findChild<QLabel *>("asker")->text(), "Claude asks first");
+    first->findChild<PillButton *>("allow")->click();
+    ASSERT_TRUE(settle([&] {
+        ApprovalCard *now = find<ApprovalCard>("approvalCard");
+        return now && now->approval().id == "r2";
+    }));
+    find<ApprovalCard>("approvalCard")->findChild<PillButton *>("deny")->click();
+    ASSERT_TRUE(settle([&] { return !chat->replying(); }));
+    EXPECT_EQ(find<ApprovalCard>("approvalCard"), nullptr);
+    const QList<QByteArray> input = agents->read("stdin.2").split('\n');
+    ASSERT_GE(input.size(), 4);
+    EXPECT_TRUE(input.at(2).contains(R"("request_id":"r1","response":{"behavior":"allow")")) << input.at(2).toStdString();
+    EXPECT_TRUE(input.at(3).contains(R"("request_id":"r2","response":{"behavior":"deny")")) << input.at(3).toStdString();
+}
+
+TEST_F(ChatCardTest, TheApprovalCardShowsAllOfALongDetailAndScrollsInside)
+{
+    QStringList lines;
+    for (int i = 1; i <= 30; ++i)
+        lines.append(QStringLiteral("echo step %1").arg(i));
+    ChatApproval approval{"r9", "Bash", "Run a harmless script", lines.join('\n'), "{}"};
+    bool answered = false;
+    ApprovalCard card(approval, "The Assistant", {}, [&](bool allow) { answered = allow; });
+    card.resize(360, card.heightForWidth(360));
+    card.show();
+    SelectableText *detail = card.detailView();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->toPlainText(), lines.join('\n')) << "nothing of what will run is cut";
+    EXPECT_LT(detail->height(), detail->document()->size().height());
+    EXPECT_GT(detail->verticalScrollBar()->maximum(), 0) << "the rest is reached by scrolling";
+    EXPECT_EQ(card.findChild<PillButton *>("allowAll"), nullptr);
+    card.findChild<PillButton *>("allow")->click();
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(ChatCardTest, TheProviderSwitchChangesTheConversationAndThePlaceholder)
+{
+    ChatCard &c = show();
+    auto *chatGPT = find<QAbstractButton>("provider-chatGPT");
+    ASSERT_NE(chatGPT, nullptr);
+    EXPECT_EQ(find<QAbstractButton>("provider-team"), nullptr) << "the team comes with its window";
+    chatGPT->click();
+    EXPECT_EQ(chat->provider(), ChatProvider::chatGPT);
+    EXPECT_EQ(c.composer()->field()->placeholderText(), "Message ChatGPT");
+    find<QAbstractButton>("provider-claude")->click();
+    EXPECT_EQ(c.composer()->field()->placeholderText(), "Message Claude");
+    auto *newChat = find<QAbstractButton>("newChat");
+    ASSERT_NE(newChat, nullptr);
+    EXPECT_FALSE(newChat->isEnabled()) << "nothing to start over from";
+}
+
+TEST_F(ChatCardTest, AttachmentsShowAsChipsWithoutCopiesAndGoWhenRemoved)
+{
+    setFilePickerForTesting([] { return QStringList{"/tmp/report.pdf", "/tmp/photo.png"}; });
+    ChatCard &c = show(true);
+    EXPECT_EQ(c.mainArea(), ChatRules::MainArea::assistantPage);
+    auto *attach = find<OmbrelAttachButton>("attach");
+    ASSERT_NE(attach, nullptr);
+    bool heldWhilePicking = false;
+    setFilePickerForTesting([&] {
+        heldWhilePicking = chat->isManagingTeam();
+        return QStringList{"/tmp/report.pdf", "/tmp/photo.png"};
+    });
+    attach->click();
+    EXPECT_TRUE(heldWhilePicking) << "the panel stays open while the file panel is up";
+    EXPECT_FALSE(chat->isManagingTeam());
+    attach->click();
+    EXPECT_EQ(chat->attachments(), (QStringList{"/tmp/report.pdf", "/tmp/photo.png"}));
+    auto *chips = find<OmbrelAttachments>("attachments");
+    ASSERT_NE(chips, nullptr);
+    EXPECT_EQ(chips->chipCount(), 2);
+    EXPECT_TRUE(chips->isVisible());
+    chips->remove("/tmp/report.pdf");
+    EXPECT_EQ(chat->attachments(), QStringList{"/tmp/photo.png"});
+    EXPECT_EQ(chips->chipCount(), 1);
+    setFilePickerForTesting([] { return QStringList{}; });
+    attach->click();
+    EXPECT_EQ(chat->attachments(), QStringList{"/tmp/photo.png"}) << "cancelling changes nothing";
+}
+
+ChatListRow fixedRow(const QString &key, int height)
+{
+    ChatListRow row;
+    row.key = key;
+    row.estimate = height;
+    row.make = [height] {
+        auto *w = new QWidget;
+        w->setFixedHeight(height);
+        return w;
+    };
+    return row;
+}
+
+TEST_F(ChatCardTest, TheGoToLatestButtonShowsWhenScrolledUpAndMarksNewContent)
+{
+    ChatList list(true);
+    list.resize(300, 300);
+    QList<ChatListRow> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.append(fixedRow(QString::number(i), 50));
+    list.setRows(rows);
+    list.setFollowKey({40});
+    list.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list.atBottom());
+    EXPECT_FALSE(list.latestButtonShown());
+    EXPECT_LT(list.builtCount(), 20) << "only rows near the viewport are built " << list.viewport()->height() << " max " << list.verticalScrollBar()->maximum() << " v " << list.verticalScrollBar()->value();
+
+    // The person scrolls up with the wheel.
+    QWheelEvent up(QPointF(100, 100), list.viewport()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 1200),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(list.viewport(), &up);
+    EXPECT_FALSE(list.atBottom());
+    EXPECT_TRUE(list.latestButtonShown());
+    const int offset = list.verticalScrollBar()->value();
+
+    rows.append(fixedRow("40", 50));
+    list.setRows(rows);
+    list.setFollowKey({41});
+    EXPECT_EQ(list.verticalScrollBar()->value(), offset) << "new content leaves the list where it is";
+    EXPECT_TRUE(list.unseen());
+    auto *button = list.findChild<QAbstractButton *>("goToLatest");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), "New messages · go to the latest");
+    button->click();
+    EXPECT_TRUE(list.atBottom());
+    EXPECT_FALSE(list.unseen());
+    EXPECT_FALSE(list.latestButtonShown());
+    EXPECT_EQ(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
+
+    // Scrolled up again, the person's own message brings the list down.
+    QCoreApplication::sendEvent(list.viewport(), &up);
+    ASSERT_FALSE(list.atBottom());
+    list.setPersonWrote(3);
+    list.setPersonWrote(4);
+    EXPECT_TRUE(list.atBottom());
+}
+
+TEST_F(ChatCardTest, ALongConversationBuildsFewRowsAndAGrowingReplyMeasuresOnlyItsRow)
+{
+    ChatConversation conversation;
+    for (int i = 0; i < 1000; ++i)
+        conversation.messages.append(ChatMessage::make(i % 2 ? ChatRole::assistant : ChatRole::user,
+                                                       QStringLiteral("Message %1 with a few words in it").arg(i)));
+    AgentChatServices services;
+    chat = std::make_unique<AgentChat>(false, dataDir(), std::move(services));
+    chat->setConversation(conversation, ChatProvider::claude);
+    Messages messages(*chat, Messages::Kind::agents);
+    messages.resize(420, 300);
+    messages.show();
+    QCoreApplication::processEvents();
+    ChatList &list = messages.list();
+    EXPECT_LT(list.builtCount(), 40);
+    const QString lastKey = conversation.messages.last().id.toString(QUuid::WithoutBraces);
+    QWidget *lastRow = list.rowWidget(lastKey);
+    ASSERT_NE(lastRow, nullptr);
+    const qint64 before = list.measureCount();
+    for (int i = 0; i < 5; ++i) {
+        conversation.messages.last().text += QStringLiteral(" and more");
+        chat->setConversation(conversation, ChatProvider::claude);
+    }
+    EXPECT_EQ(list.rowWidget(lastKey), lastRow) << "the row keeps its widget while it grows";
+    EXPECT_LE(list.measureCount() - before, 5) << "only the growing row is measured again";
+    EXPECT_EQ(static_cast<MessageView *>(lastRow)->message().text, conversation.messages.last().text);
+    EXPECT_TRUE(list.atBottom());
+}
+
+} // namespace
