@@ -175,6 +175,9 @@ void NotchController::applyTestSwitches()
         }
         tabFromSwitch();
         expand(std::nullopt, false);
+        // Opening forgets the pick; it stays the pick here.
+        if (launchSwitch(kMirrorStartsKey))
+            m_model.setPickedTab(m_model.tab());
         if (launchSwitch(kKeyWindowKey))
             m_window.makeKey();
     }
