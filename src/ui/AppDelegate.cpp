@@ -149,8 +149,6 @@ void AppDelegate::applicationDidFinishLaunching()
     if (withWindows) {
         m_breakOverlay = std::make_unique<BreakOverlay>(model.breaks());
         m_meetingAlert = std::make_unique<MeetingAlert>(model);
-        if (Defaults::standard().launchSwitch(QStringLiteral("NotchMeetingAlertNow")))
-            m_meetingAlert->showNext();
     }
     model.breaks().onFinish = [weakModel] { return weakModel && weakModel->focus().breakFinished(); };
 
@@ -183,6 +181,21 @@ void AppDelegate::applicationDidFinishLaunching()
 
     model.reminderAlerts().start();
     model.applyFeatures();
+    // After the features, so the calendar has started reading.
+    if (m_meetingAlert && Defaults::standard().launchSwitch(QStringLiteral("NotchMeetingAlertNow"))) {
+        // The calendar's first read may still be under way: the alert waits for it.
+        CalendarStore &calendar = model.calendar();
+        if (!calendar.isReading()) {
+            m_meetingAlert->showNext();
+        } else {
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = connect(&calendar, &CalendarStore::readFinished, this, [this, once] {
+                QObject::disconnect(*once);
+                if (m_meetingAlert)
+                    m_meetingAlert->showNext();
+            });
+        }
+    }
 
     // The meeting alert comes first here once it exists.
     if (withWindows)
