@@ -20,6 +20,8 @@ packages=(
   # The Assistant's orb: OpenGL widgets, and Mesa's software renderer under Xvfb.
   libqt6opengl6-dev libgl1-mesa-dri
   nodejs npm
+  # Outside agent sessions open in their desktop apps only where a scheme handler exists.
+  xdg-utils
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentMonitor.h"
 #include "command/AIConnect.h"
 #include "intents/SiriIndex.h"
 #include "planner/timers/BreakTimer.h"
@@ -141,6 +142,8 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     // The agent monitor joins the two chats here, before the background scanner.
     AgentChatServices chatServices;
     chatServices.activity = m_services.systemActivity.get();
+    m_agents = std::make_unique<AgentMonitor>();
+    connect(m_agents.get(), &AgentMonitor::activityChanged, this, &AppModel::agentsActivityChanged);
     m_chat = std::make_unique<AgentChat>(false, dataFolder, chatServices);
     m_helper = std::make_unique<AgentChat>(true, dataFolder, std::move(chatServices));
     connect(m_helper.get(), &AgentChat::replyingChanged, this, &AppModel::assistantBusyChanged);
@@ -433,6 +436,7 @@ void AppModel::applyFeatures()
     else
         m_calendar->stop();
     m_nowPlaying->setIsAlwaysOn(m_features.contains(Feature::media));
+    m_agents->setEnabled(m_features.contains(Feature::agents));
     if (m_features.contains(Feature::clipboard))
         m_clipboard->start();
     else
@@ -633,6 +637,11 @@ QStringList AppModel::quitWarnings()
     return quitWarningLines(working, m_roots.timers().items(), reminders, Clock::instance().now());
 }
 
+bool AppModel::agentsActive() const
+{
+    return m_agents->claudeWorking() || !m_agents->chatGPTWorkingIDs().isEmpty() || m_agents->claudeNeedsYou();
+}
+
 bool AppModel::assistantBusy() const
 {
     return m_features.contains(Feature::assistant) && (m_helper->replying() || m_helper->approval());
@@ -676,7 +685,9 @@ ClosedItems AppModel::closedItems() const
         items.markName = closedMarkName(*items.mark, m_geometry.hasNotch, m_look.isOn(Look::showsIslandNames),
                                         m_nowPlaying->track() ? m_nowPlaying->track()->artist : std::nullopt);
     items.mediaWave = m_look.isOn(Look::showsMediaWave);
-    // Agents at work and the pet join these once their subsystems exist.
+    items.agentsActive = agentsActive();
+    items.agentIcons = int(m_agents->showsClaude()) + int(m_agents->showsChatGPT());
+    // The pet joins these once its subsystem exists.
     return items;
 }
 
@@ -794,6 +805,8 @@ void AppModel::setIsExpanded(bool expanded)
 
 void AppModel::expandedChanged(bool old)
 {
+    if (m_isExpanded && !old)
+        m_agents->clearFinished();
     if (!m_isExpanded)
         setAskingQuit(false);
     if (m_isExpanded && !m_notices.alerts().isEmpty())

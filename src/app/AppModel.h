@@ -28,6 +28,7 @@
 
 class AIConnect;
 class AgentChat;
+class AgentMonitor;
 class AppLauncher;
 class BackgroundScanner;
 class Bluetooth;
@@ -159,6 +160,10 @@ public:
     FocusLoop &focus();
     Updates &updates() { return *m_updates; }
     AIConnect &ai() { return *m_ai; }
+    // What the person's own coding agents do outside the app; on with the agents feature.
+    AgentMonitor &agents() { return *m_agents; }
+    // Coding agents outside the app work or wait for the person.
+    bool agentsActive() const;
     // The notch's AI chat ("chat.json") and the Assistant ("assistant.json").
     AgentChat &chat() { return *m_chat; }
     AgentChat &helper() { return *m_helper; }
@@ -328,6 +333,8 @@ Q_SIGNALS:
     void edgeLingeringChanged();
     // The Assistant started or stopped replying, or an approval came or went.
     void assistantBusyChanged();
+    // The outside agents' live state changed (what the closed notch shows of them).
+    void agentsActivityChanged();
     // Features were applied; the hands-free voice registers or drops its talk key again.
     void talkKeyChanged();
 
@@ -368,6 +375,7 @@ private:
     std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;
     std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<AgentMonitor> m_agents;
     std::unique_ptr<AgentChat> m_chat;
     std::unique_ptr<AgentChat> m_helper;
     std::unique_ptr<AIConnect> m_ai;

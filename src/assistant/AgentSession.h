@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -24,3 +25,7 @@ struct AgentSession final
 
     friend bool operator==(const AgentSession &, const AgentSession &) = default;
 };
+
+// Both session lists' order: by state (approval, answer, working, new reply, idle), then newest
+// activity first; stable.
+void sortByListOrder(QList<AgentSession> &sessions);

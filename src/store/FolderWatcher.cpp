@@ -47,6 +47,13 @@ void FolderWatcher::start()
     m_events = std::move(events);
 }
 
+void FolderWatcher::stop()
+{
+    m_events.reset();
+    m_window.cancel();
+    m_pending.clear();
+}
+
 void FolderWatcher::gather(const QSet<QString> &paths)
 {
     m_pending.unite(paths);

@@ -36,6 +36,9 @@ public:
     // Creates the folders (with missing parents) and starts watching them. Does nothing while
     // started. When the watch cannot be set up, logs "could not watch [...]" and stays unstarted.
     void start();
+    // Stops watching and drops what was gathered; no handler call follows. A later start
+    // watches anew. Does nothing while stopped.
+    void stop();
 
     bool isStarted() const { return m_events != nullptr; }
     const QStringList &folders() const { return m_folders; }

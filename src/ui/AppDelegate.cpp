@@ -6,6 +6,7 @@
 #include "app/OpenAtLogin.h"
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentMonitor.h"
 #include "ui/app/WindowSnapshots.h"
 #include "command/AIConnect.h"
 #include "intents/IntentsService.h"
@@ -44,6 +45,7 @@ const QString kLogTodosHook = QStringLiteral("NotchLogTodos");
 const QString kSnapshotToHook = QStringLiteral("NotchSnapshotTo");
 const QString kSnapshotAfterHook = QStringLiteral("NotchSnapshotAfter");
 // A sum put into the calculator at launch, and then VAT added ("add") or taken out (any other).
+constexpr qint64 kCarryOnDelayMs = 6000;
 const QString kCalcInputHook = QStringLiteral("NotchCalcInput");
 const QString kCalcVatHook = QStringLiteral("NotchCalcVAT");
 
@@ -95,8 +97,9 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!m_intents->start(&busError))
         logLine(QStringLiteral("intents are not served: ") + busError);
     SiriIndex::instance().schedule(10);
-    // The agent session watchers start here once they exist; then leftover media helpers of an
-    // earlier run are ended.
+    if (model.agents().isEnabled())
+        model.agents().startWatching();
+    // Then leftover media helpers of an earlier run are ended.
     if (!model.services().mediaHelper.isEmpty())
         NowPlaying::killStaleAdapters(model.services().mediaHelper);
     installTerminationHandler();
@@ -112,6 +115,8 @@ void AppDelegate::applicationDidFinishLaunching()
 
     QPointer<AppModel> weakModel(&model);
     const bool withWindows = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+
+    scheduleCarryOnHook();
 
     model.breaks().notice = [weakModel](const QString &text) {
         if (weakModel)
@@ -180,6 +185,30 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 
     runLateHooks();
+}
+
+void AppDelegate::scheduleCarryOnHook()
+{
+    const auto id = hook(QStringLiteral("NotchChatCarryOn"));
+    if (!id)
+        return;
+    const bool asTeam = hookIsOn(QStringLiteral("NotchChatCarryOnTeam"));
+    QPointer<AppModel> model(m_model.get());
+    Clock::instance().schedule(kCarryOnDelayMs, [model, id = *id, asTeam] {
+        if (!model)
+            return;
+        AgentMonitor &agents = model->agents();
+        agents.refresh();
+        for (const QList<AgentSession> *list : {&agents.claudeList(), &agents.chatGPTList()}) {
+            for (const AgentSession &session : *list) {
+                if (session.id == id) {
+                    model->chat().carryOn(session, asTeam);
+                    return;
+                }
+            }
+        }
+        logLine(QStringLiteral("carry-on test: no session ") + id);
+    });
 }
 
 void AppDelegate::runLateHooks()

@@ -58,6 +58,8 @@ private:
     void installTerminationHandler();
     void updateFound(const QString &version);
     void runLateHooks();
+    // "NotchChatCarryOn": continues one of the person's sessions in the chat 6 s after launch.
+    void scheduleCarryOnHook();
     // The chats' approval and reply alerts, and their removal once nothing waits.
     void wireChatAlerts();
 

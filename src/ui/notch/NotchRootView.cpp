@@ -72,7 +72,7 @@ NotchRootView::NotchRootView(AppModel &model, QWidget *parent)
     connect(m_spring, &QAbstractAnimation::finished, this, [this] { step(1); });
 
     for (auto signal : {&AppModel::isExpandedChanged, &AppModel::geometryChanged, &AppModel::windowExtraChanged,
-                        &AppModel::featuresChanged})
+                        &AppModel::featuresChanged, &AppModel::agentsActivityChanged})
         connect(&m_model, signal, this, &NotchRootView::refresh);
     m_model.look().onChange({Look::appearance, Look::showsMediaWave, Look::showsIslandNames}, this,
                             &NotchRootView::refresh);

@@ -1,0 +1,53 @@
+#include "assistant/MessageText.h"
+
+#include "platform/Clock.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.isSpace() && c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QChar(0x2028)
+           && c != QChar(0x2029) && c != QChar(0x0B) && c != QChar(0x0C) && c != QChar(0x85);
+}
+
+} // namespace
+
+QString strippingFilesLines(const QString &text)
+{
+    QStringList kept;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        qsizetype start = 0;
+        while (start < line.size() && isBlank(line.at(start)))
+            ++start;
+        if (QStringView(line).mid(start).startsWith(QLatin1String("files:"), Qt::CaseInsensitive))
+            continue;
+        kept.append(line);
+    }
+    return kept.join(QLatin1Char('\n')).trimmed();
+}
+
+QString shortStamp(const QDateTime &date)
+{
+    return shortStamp(date, Clock::instance().now());
+}
+
+QString shortStamp(const QDateTime &date, const QDateTime &now)
+{
+    const QDateTime local = date.toLocalTime();
+    const QDate day = local.date();
+    const QDate today = now.toLocalTime().date();
+    const QLocale locale;
+    if (day == today)
+        return locale.toString(local.time(), QLocale::ShortFormat);
+    if (day == today.addDays(-1))
+        return QStringLiteral("Yesterday");
+    // The locale's own order of day and month, without the year.
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    const bool monthFirst = format.indexOf(QLatin1Char('M')) < format.indexOf(QLatin1Char('d'));
+    const QString month = locale.monthName(day.month(), QLocale::ShortFormat);
+    const QString number = QString::number(day.day());
+    return monthFirst ? month + QLatin1Char(' ') + number : number + QLatin1Char(' ') + month;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// A reply without the lines that list changed files ("Files: …", any case and indentation),
+// trimmed at both ends.
+QString strippingFilesLines(const QString &text);
+
+// A list row's short stamp in the person's locale: the time for today, "Yesterday", else the day
+// and abbreviated month (no year).
+QString shortStamp(const QDateTime &date);
+// The same against a given moment, in the local time zone.
+QString shortStamp(const QDateTime &date, const QDateTime &now);
