@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentMonitor.h"
 #include "ui/assistant/ChatCard.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@ constexpr int kRecentWidth = 220;
 
 AgentsView::AgentsView(AppModel &model, QWidget *parent)
     : QWidget(parent)
+    , m_model(model)
     , m_card(new ChatCard(model.chat(), [] {}, this))
     , m_recent(new QWidget(this))
 {
@@ -28,6 +30,25 @@ AgentsView::AgentsView(AppModel &model, QWidget *parent)
     slot->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_recent);
     m_card->setMotionGate([&model] { return model.isExpanded(); });
+}
+
+AgentsView::~AgentsView()
+{
+    m_model.agents().setListVisible(false);
+}
+
+void AgentsView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The monitor keeps its lists fresh while one is on screen.
+    m_model.agents().setListVisible(true);
+    m_model.agents().refresh();
+}
+
+void AgentsView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_model.agents().setListVisible(false);
 }
 
 AssistantView::AssistantView(AppModel &model, QWidget *parent)

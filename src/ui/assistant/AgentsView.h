@@ -12,11 +12,17 @@ class AgentsView final : public QWidget
 
 public:
     explicit AgentsView(AppModel &model, QWidget *parent = nullptr);
+    ~AgentsView() override;
 
     ChatCard *card() const { return m_card; }
     QWidget *recentSlot() const { return m_recent; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    AppModel &m_model;
     ChatCard *m_card;
     QWidget *m_recent;
 };

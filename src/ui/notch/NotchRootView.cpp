@@ -1,5 +1,7 @@
 #include "ui/notch/NotchRootView.h"
 
+#include "ui/assistant/ClosedNotchOrb.h"
+
 #include "app/AppModel.h"
 #include "look/Animations.h"
 #include "ui/notch/EdgeRootView.h"
@@ -77,6 +79,9 @@ NotchRootView::NotchRootView(AppModel &model, QWidget *parent)
     m_model.look().onChange({Look::appearance, Look::showsMediaWave, Look::showsIslandNames}, this,
                             &NotchRootView::refresh);
     connect(&m_model.roots().timers().list(), &StoredListSignals::itemsChanged, this, &NotchRootView::refresh);
+    // The Assistant's orb beside the closed notch while it replies or waits.
+    m_orb = new ClosedNotchOrb(m_model, this);
+    connect(&m_model, &AppModel::assistantBusyChanged, this, &NotchRootView::refresh);
     refresh();
 }
 
@@ -90,6 +95,12 @@ void NotchRootView::refresh()
     const NotchGeometry &geometry = m_model.geometry();
     const bool atEdge = geometry.edge.has_value();
     refreshContent(atEdge);
+    if (m_orb) {
+        if (atEdge)
+            m_orb->hide();
+        else
+            m_orb->refresh(mapToGlobal(QPointF(0, 0)));
+    }
     if (atEdge) {
         update();
         return;

@@ -55,4 +55,5 @@ private:
     bool m_placed = false;
     QPointer<ExpandedNotchView> m_expanded;
     EdgeRootView *m_edge = nullptr;
+    class ClosedNotchOrb *m_orb = nullptr;
 };
