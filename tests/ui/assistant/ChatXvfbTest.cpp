@@ -109,10 +109,13 @@ TEST_F(ChatXvfbTest, AClickOnAllowAnswersTheAgentsApproval)
     ASSERT_TRUE(done) << m_seen.join('\n').toStdString();
     EXPECT_EQ(*done, "done Cleaned.");
     ASSERT_TRUE(m_child.waitForFinished(10000));
-    const int turn = agents->runs();
-    const QList<QByteArray> input = agents->read(QStringLiteral("stdin.%1").arg(turn)).split('\n');
-    ASSERT_GE(input.size(), 3);
-    EXPECT_TRUE(input.at(2).contains(R"("request_id":"r1","response":{"behavior":"allow")")) << input.at(2).toStdString();
+    // The turn's run (the readiness check runs the agent too, in either order).
+    QByteArray answer;
+    for (int run = 1; run <= agents->runs(); ++run)
+        for (const QByteArray &input : agents->read(QStringLiteral("stdin.%1").arg(run)).split('\n'))
+            if (input.contains("control_response"))
+                answer = input;
+    EXPECT_TRUE(answer.contains(R"("request_id":"r1","response":{"behavior":"allow")")) << answer.toStdString();
 }
 
 TEST_F(ChatXvfbTest, TheAssistantsSignInTurnsIntoItsPageOnceTheAgentIsSignedIn)
