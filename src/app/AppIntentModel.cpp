@@ -47,8 +47,10 @@ void AppIntentModel::startBreak(std::optional<int> minutes)
     m_model.breaks().start(minutes ? std::optional<qint64>(*minutes) : std::nullopt);
 }
 
-void AppIntentModel::openWindow(const QString &)
+void AppIntentModel::openWindow(const QString &page)
 {
+    if (m_model.openWindow)
+        m_model.openWindow(WindowPage::fromRawValue(page));
 }
 
 void AppIntentModel::showNotch(const std::optional<QString> &tab)

@@ -20,7 +20,7 @@ public:
     void switchWorkspace(const Workspace &workspace) override;
     void startFocus() override;
     void startBreak(std::optional<int> minutes) override;
-    // The main window's pages are not part of this build: nothing opens.
+    // The main window on that page; nothing while the app has no window side.
     void openWindow(const QString &page) override;
     void showNotch(const std::optional<QString> &tab) override;
 

@@ -616,6 +616,18 @@ QStringList AppModel::quitWarningLines(const QStringList &working, const QList<C
     return lines;
 }
 
+QList<TeamTint> AppModel::glowTints() const
+{
+    QList<TeamTint> tints;
+    for (const auto &[id, room] : m_chat->rooms()) {
+        for (const TeamTint tint : room->glowTints()) {
+            if (!tints.contains(tint))
+                tints.append(tint);
+        }
+    }
+    return tints;
+}
+
 QStringList AppModel::quitWarnings()
 {
     QStringList working;

@@ -13,6 +13,8 @@
 #include "store/Reminder.h"
 #include "store/RootStores.h"
 #include "store/Workspace.h"
+#include "team/TeamTint.h"
+#include "windows/WindowPage.h"
 
 #include <QList>
 #include <QObject>
@@ -236,6 +238,8 @@ public:
     void setAskingQuit(bool on);
     // What quitting would interrupt, one line each.
     QStringList quitWarnings();
+    // The notch glow's colours of the team rooms at work, each once, in the order first seen.
+    QList<TeamTint> glowTints() const;
     // The lines for the names still working, the timers and the current workspace's reminders.
     static QStringList quitWarningLines(const QStringList &working, const QList<CountdownTimer> &timers,
                                         const QList<Reminder> &reminders, const QDateTime &now);
@@ -300,6 +304,8 @@ public:
     std::function<void()> placeNotch;
     std::function<void(bool floating)> setNoteFloating;
     std::function<void(std::optional<NotchTab>)> showNotch;
+    // The main window on a page (none: the page shown last); set by the delegate at launch.
+    std::function<void(std::optional<WindowPage>)> openWindow;
 
     // --- Look and placement -----------------------------------------------------------------
 

@@ -21,12 +21,15 @@ LoginItems::Status OpenAtLogin::status() const
     return m_items.status();
 }
 
-void OpenAtLogin::setOpenAtLogin(bool on)
+bool OpenAtLogin::setOpenAtLogin(bool on, QString *error)
 {
-    QString error;
-    const bool ok = on ? m_items.registerApp(&error) : m_items.unregisterApp(&error);
+    QString reason;
+    const bool ok = on ? m_items.registerApp(&reason) : m_items.unregisterApp(&reason);
     if (!ok)
-        logLine(QStringLiteral("login item change failed: ") + error);
+        logLine(QStringLiteral("login item change failed: ") + reason);
+    if (error)
+        *error = reason;
+    return ok;
 }
 
 void OpenAtLogin::fixLoginItem()

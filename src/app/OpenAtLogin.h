@@ -15,8 +15,9 @@ public:
     LoginItems::Status status() const;
     bool isEnabled() const { return status() == LoginItems::Status::enabled; }
 
-    // Registers (on) or unregisters (off) the login item; a failure is logged and changes nothing.
-    void setOpenAtLogin(bool on);
+    // Registers (on) or unregisters (off) the login item; a failure is logged, changes nothing
+    // and is false, with the reason in `error`.
+    bool setOpenAtLogin(bool on, QString *error = nullptr);
 
     // Once per settings domain, after the app runs from an installed place: an enabled login
     // item is registered again so that it starts this copy. A run with its own settings suite

@@ -1,5 +1,10 @@
 #include "assistant/AgentChat.h"
 
+#include "assistant/AgentCommandLines.h"
+#include "assistant/ChatFolder.h"
+#include "team/CustomMember.h"
+#include "team/TeamFiles.h"
+
 #include "assistant/AgentExecutables.h"
 #include "assistant/AgentProcess.h"
 #include "assistant/Dictation.h"
@@ -427,15 +432,7 @@ bool AgentChat::memberCanRun(const TeamMember &member) const
     switch (member.kind) {
     case TeamMember::Kind::claude: return AgentExecutables::executable(Provider::claude).has_value();
     case TeamMember::Kind::codex: return AgentExecutables::executable(Provider::chatGPT).has_value();
-    case TeamMember::Kind::custom: {
-        const QString line = member.command.value_or(QString()).trimmed();
-        const QString first = line.section(QLatin1Char(' '), 0, 0);
-        if (first.isEmpty())
-            return false;
-        const QString path = first.contains(QLatin1Char('/')) ? first : QStandardPaths::findExecutable(first);
-        const QFileInfo info(path);
-        return !path.isEmpty() && info.isFile() && info.isExecutable();
-    }
+    case TeamMember::Kind::custom: return CustomMember::isRunnable(member.command.value_or(QString()));
     }
     return false;
 }
@@ -507,17 +504,20 @@ TeamRoom &AgentChat::room(const QUuid &id)
         return *it->second;
     auto made = std::make_unique<TeamRoom>();
     QPointer<AgentChat> self(this);
-    made->chat = this;
+    made->setChat(this);
     made->chatID = id;
     made->onBusy = [self, id](bool busy) {
         if (self)
             self->roomBusyChanged(id, busy);
     };
-    made->onApproval = [self] {
+    made->onApproval = [self](const QString &) {
         if (self && self->onApproval)
             self->onApproval(Provider::team);
     };
-    made->onEvent = [](const TeamRoom::Event &) {};
+    made->onEvent = [self](const TeamRoom::Event &event) {
+        if (self && self->onTeamEvent)
+            self->onTeamEvent(event);
+    };
     made->tidyHook = [self](const QString &session, const QString &folder,
                             std::function<void(const std::optional<QString> &)> completion) {
         if (self)
@@ -529,6 +529,42 @@ TeamRoom &AgentChat::room(const QUuid &id)
     TeamRoom &ref = *made;
     m_rooms.emplace(id, std::move(made));
     return ref;
+}
+
+std::optional<QString> AgentChat::executable(Provider provider) const
+{
+    return AgentExecutables::executable(provider);
+}
+
+bool AgentChat::waitsForSignIn(Provider provider) const
+{
+    return m_readiness.value(provider, Readiness::ready) == Readiness::signIn;
+}
+
+QString AgentChat::teamChatFolder() const
+{
+    const QString folder = chatFolder(m_dataFolder);
+    // The inboxes and the error log in it are for this user alone.
+    TeamFiles::makePrivateFolder(folder);
+    return folder;
+}
+
+QMap<QString, QString> AgentChat::agentEnvironment() const
+{
+    return AgentCommandLines::childEnvironment();
+}
+
+void AgentChat::setClaudeUsage(const AgentModels::Usage &usage)
+{
+    m_usage.insert(Provider::claude, usage);
+    Q_EMIT usageChanged();
+}
+
+void AgentChat::insertTeamChat(const Conversation &conversation)
+{
+    m_teamChats.prepend(conversation);
+    Q_EMIT teamChatsChanged();
+    save();
 }
 
 TeamRoom &AgentChat::currentRoom()

@@ -6,6 +6,7 @@
 #include "assistant/ChatRecords.h"
 #include "assistant/SphereMood.h"
 #include "platform/Clock.h"
+#include "team/TeamChat.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -46,7 +47,7 @@ struct AgentChatServices final
 // keeps the conversations and team chats, runs each turn as one run of Claude Code or Codex,
 // turns their event streams into the reply, its activity line and approvals, and writes its
 // chat file at fixed moments. Main thread only.
-class AgentChat final : public QObject
+class AgentChat final : public QObject, public TeamChat
 {
     Q_OBJECT
 
@@ -65,7 +66,7 @@ public:
     bool isHelper() const { return m_isHelper; }
     QString dataFolder() const { return m_dataFolder; }
     QString file() const { return m_file; }
-    void save();
+    void save() override;
 
     // --- Provider and conversations ----------------------------------------------------------
     Provider provider() const { return m_provider; }
@@ -85,7 +86,7 @@ public:
     QString greeting() const { return m_greeting; }
     bool isManagingTeam() const { return m_isManagingTeam; }
     void setManagingTeam(bool managing);
-    bool compacting() const { return m_compacting; }
+    bool compacting() const override { return m_compacting; }
     Dictation &dictation() { return *m_dictation; }
 
     void send();
@@ -138,13 +139,23 @@ public:
     const std::map<QUuid, std::unique_ptr<TeamRoom>> &rooms() const { return m_rooms; }
     const QSet<QUuid> &roomsBusy() const { return m_roomsBusy; }
     void roomBusyChanged(const QUuid &id, bool busy);
-    Conversation teamChatByID(const std::optional<QUuid> &id) const;
-    void storeTeamChat(Conversation conversation, const std::optional<QUuid> &id);
+    Conversation teamChatByID(const std::optional<QUuid> &id) const override;
+    void storeTeamChat(Conversation conversation, const std::optional<QUuid> &id) override;
     void selectTeamChat(const QUuid &id);
     void setPinned(const QUuid &id, bool pinned);
     void deleteTeamChat(const QUuid &id);
     QList<TeamMember> knownMembers() const;
-    void postTeamError(const QString &text, std::optional<Provider> provider, const std::optional<QUuid> &chatID);
+    void postTeamError(const QString &text, std::optional<Provider> provider, const std::optional<QUuid> &chatID) override;
+    // What the rooms read and write through the chat.
+    std::optional<QString> executable(Provider provider) const override;
+    bool waitsForSignIn(Provider provider) const override;
+    QString teamChatFolder() const override;
+    QMap<QString, QString> agentEnvironment() const override;
+    void setClaudeUsage(const AgentModels::Usage &usage) override;
+    void insertTeamChat(const Conversation &conversation) override;
+    TeamRoom &teamRoom(const QUuid &id) override { return room(id); }
+    // Every room's events; hands-free voice listens here.
+    std::function<void(const TeamRoomEvent &)> onTeamEvent;
     void reportChatResult(const QUuid &sideChatID);
 
     // --- The turn's stream (public for the readers' tests) -------------------------------------

@@ -11,7 +11,7 @@
 #include "assistant/OmbrelHelper.h"
 #include "platform/Paths.h"
 #include "team/ClaudeMember.h"
-#include "team/CodexMember.h"
+#include "team/Teammate.h"
 #include "team/TeamRoom.h"
 
 #include <QJsonArray>

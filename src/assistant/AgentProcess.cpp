@@ -96,6 +96,12 @@ void AgentProcess::terminate()
     m_killTimer.start();
 }
 
+void AgentProcess::interrupt()
+{
+    if (m_pid > 0 && m_process.state() != QProcess::NotRunning)
+        ::kill(pid_t(m_pid), SIGINT);
+}
+
 void AgentProcess::signalGroup(int signal)
 {
     if (m_pid <= 0)

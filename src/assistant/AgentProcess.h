@@ -38,6 +38,10 @@ public:
                const QStringList &environment, QString *error);
     qint64 pid() const { return m_pid; }
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    // The exit status once ended; -1 when a signal ended it.
+    int exitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
+    // Output after the last line feed.
+    QByteArray pendingOutput() const { return m_buffer.pending(); }
 
     // Writes are dropped once the input is closed or the agent has gone.
     void write(const QByteArray &bytes);
@@ -45,6 +49,8 @@ public:
     bool inputOpen() const { return m_inputOpen; }
 
     void terminate();
+    // Ctrl-C for the agent itself: it ends its turn, what it started is its own business.
+    void interrupt();
 
 Q_SIGNALS:
     void lines(const QList<QByteArray> &lines);

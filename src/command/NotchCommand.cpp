@@ -3,6 +3,7 @@
 #include "command/CommandOutput.h"
 #include "command/NotchToolServer.h"
 #include "command/NotchVerbs.h"
+#include "command/TeamToolBridge.h"
 
 #include <cstdio>
 
@@ -111,7 +112,7 @@ int runNotchCommand(const QStringList &words, const QString &dataFolder)
     if (is("mcp"))
         return runNotchToolServer({});
     if (is("team-mcp"))
-        return printError(QStringLiteral("The team tool server is not part of this build yet."));
+        return TeamToolBridge::serveTools(rest.value(0), rest.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts));
     if (is("text-grab"))
         return printError(QStringLiteral("Text grab is not part of this build yet."));
     if (is("show"))

@@ -272,12 +272,16 @@ std::optional<QByteArray> notchToolReply(const QByteArray &line, const QStringLi
 
 int runNotchToolServer(const QStringList &arguments)
 {
+    const QStringList optionWords = serverOptionWords(arguments.isEmpty() ? ownArguments() : arguments);
+    return serveToolLines([&optionWords](const QByteArray &line) { return notchToolReply(line, optionWords); });
+}
+
+int serveToolLines(const std::function<std::optional<QByteArray>(const QByteArray &line)> &reply)
+{
     setLogToStandardError(false);
     qInstallMessageHandler(messagesToSystemLog);
     // A client that goes away mid-reply must not kill the server with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
-
-    const QStringList optionWords = serverOptionWords(arguments.isEmpty() ? ownArguments() : arguments);
 
     char *buffer = nullptr;
     size_t capacity = 0;
@@ -292,8 +296,8 @@ int runNotchToolServer(const QStringList &arguments)
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        if (const auto reply = notchToolReply(line, optionWords))
-            writeAll(STDOUT_FILENO, *reply);
+        if (const auto answer = reply(line))
+            writeAll(STDOUT_FILENO, *answer);
     }
     std::free(buffer);
     return 0;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The notch tool server: JSON-RPC 2.0 over standard input and output, one JSON object per line,
@@ -17,6 +18,9 @@ inline constexpr const char *kNotchProtocolVersion = "2025-06-18";
 // (index 0 the executable); the option pairs before "mcp" reach every command the server runs.
 // An empty list stands for this process's own arguments.
 int runNotchToolServer(const QStringList &arguments);
+// The loop of a tool server: each input line (line break taken off, blank lines skipped) gets
+// the reply the function gives, written at once; 0 when standard input ends.
+int serveToolLines(const std::function<std::optional<QByteArray>(const QByteArray &line)> &reply);
 
 // The reply line (compact JSON and "\n") for one input line, or nothing for a line that gets no
 // reply (not a JSON object, or a notification). Runs the command for "tools/call".

@@ -28,6 +28,7 @@ constexpr SymbolEntry kSymbols[] = {
     {"alarm", 0xe855}, // alarm
     {"alarm.fill", 0xe855}, // alarm
     {"app.fill", 0xeb36}, // square
+    {"archivebox", 0xe149}, // archive
     {"arrow.clockwise", 0xe5d5}, // refresh
     {"arrow.down", 0xe5db}, // arrow_downward
     {"arrow.down.circle", 0xf181}, // arrow_circle_down
@@ -89,10 +90,12 @@ constexpr SymbolEntry kSymbols[] = {
     {"doc.text.magnifyingglass", 0xe880}, // find_in_page
     {"doc.zipper", 0xeb2c}, // folder_zip
     {"dog.fill", 0xe91d}, // pets
+    {"dollarsign", 0xe227}, // attach_money
     {"dollarsign.circle", 0xe263}, // monetization_on
     {"dollarsign.circle.fill", 0xe263}, // monetization_on
     {"ellipsis", 0xe5d3}, // more_horiz
     {"equal", 0xe25d}, // drag_handle
+    {"eurosign", 0xe926}, // euro_symbol
     {"exclamationmark.circle.fill", 0xe000}, // error
     {"exclamationmark.triangle.fill", 0xe002}, // warning
     {"eye", 0xe8f4}, // visibility
@@ -115,6 +118,7 @@ constexpr SymbolEntry kSymbols[] = {
     {"hourglass", 0xea5b}, // hourglass_top
     {"info", 0xe88f}, // info_outline
     {"info.circle", 0xe88f}, // info_outline
+    {"internaldrive", 0xe1db}, // storage
     {"leaf.fill", 0xea35}, // eco
     {"lightbulb.max.fill", 0xe0f0}, // lightbulb
     {"link", 0xe157}, // link
@@ -164,9 +168,11 @@ constexpr SymbolEntry kSymbols[] = {
     {"rectangle.split.3x1", 0xe8f3}, // view_week
     {"rectangle.split.3x1.fill", 0xe8f3}, // view_week
     {"rectangle.topthird.inset.filled", 0xe051}, // web
+    {"repeat", 0xe040}, // repeat
     {"scope", 0xe1b3}, // gps_fixed
     {"sidebar.left", 0xf114}, // view_sidebar
     {"slider.horizontal.3", 0xe429}, // tune
+    {"sparkle", 0xe65f}, // auto_awesome
     {"sparkles", 0xe65f}, // auto_awesome
     {"speaker.slash.fill", 0xe04f}, // volume_off
     {"speaker.wave.2.fill", 0xe050}, // volume_up
@@ -176,6 +182,7 @@ constexpr SymbolEntry kSymbols[] = {
     {"square.on.square", 0xe3e0}, // filter_none
     {"square.stack.3d.up", 0xe53b}, // layers
     {"square.stack.3d.up.fill", 0xe53b}, // layers
+    {"sterlingsign", 0xeaf1}, // currency_pound
     {"stop.fill", 0xe047}, // stop
     {"sun.max", 0xe518}, // light_mode
     {"sun.max.fill", 0xe518}, // light_mode
@@ -193,6 +200,7 @@ constexpr SymbolEntry kSymbols[] = {
     {"tray.and.arrow.down", 0xe168}, // move_to_inbox
     {"tray.full", 0xe156}, // inbox
     {"tray.full.fill", 0xe156}, // inbox
+    {"turkishlirasign", 0xeaef}, // currency_lira
     {"video.fill", 0xe04b}, // videocam
     {"video.slash", 0xe04c}, // videocam_off
     {"viewfinder", 0xe3c2}, // crop_free
@@ -200,6 +208,7 @@ constexpr SymbolEntry kSymbols[] = {
     {"wand.and.stars", 0xe65f}, // auto_awesome
     {"water.waves", 0xe176}, // waves
     {"waveform", 0xe1b8}, // graphic_eq
+    {"wind", 0xefd8}, // air
     {"wrench.and.screwdriver", 0xe869}, // build
     {"xmark", 0xe5cd}, // close
     {"xmark.circle.fill", 0xe5c9}, // cancel

@@ -62,6 +62,14 @@ const QHash<QString, QString> &mediaTable()
     return map;
 }
 
+// The AI clients and the terminal Claude Code runs in.
+constexpr Pair kAIClients[] = {
+    {"com.anthropic.claudefordesktop", "claude-desktop.desktop"},
+    {"com.apple.Terminal", "org.gnome.Terminal.desktop"},
+    {"com.openai.codex", "codex.desktop"},
+    {"com.openai.chat", "chatgpt.desktop"},
+};
+
 const QHash<QString, QString> &table()
 {
     static const QHash<QString, QString> map = [] {
@@ -69,6 +77,8 @@ const QHash<QString, QString> &table()
         for (const Pair &p : kPasswordManagers)
             m.insert(QString::fromLatin1(p.identifier), QString::fromLatin1(p.desktopId));
         m.insert(mediaTable());
+        for (const Pair &p : kAIClients)
+            m.insert(QString::fromLatin1(p.identifier), QString::fromLatin1(p.desktopId));
         return m;
     }();
     return map;

@@ -1,12 +1,20 @@
 #include "team/ClaudeMember.h"
 
+#include "assistant/AgentChat.h"
+#include "assistant/AgentExecutables.h"
+#include "assistant/AgentProcess.h"
+#include "command/NotchToolServer.h"
+#include "platform/Clock.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
 #include <algorithm>
-
-namespace ClaudeMember {
 
 namespace {
 
@@ -224,6 +232,14 @@ bool optionsAreSafe(const QString &piece)
         return operandCount(words, 1, {QStringLiteral("-c"), QStringLiteral("-g"), QStringLiteral("-l"),
                                        QStringLiteral("-o"), QStringLiteral("-s"), QStringLiteral("-n"),
                                        QStringLiteral("-cols"), QStringLiteral("-len"), QStringLiteral("-seek")}) <= 1;
+    if (first == QStringLiteral("tail"))
+        // Following a file never ends: the turn would hang on it.
+        return !any([](const QString &w) {
+            if (w.startsWith(QStringLiteral("--")))
+                return w.startsWith(QStringLiteral("--follow")) || w == QStringLiteral("--retry")
+                    || w.startsWith(QStringLiteral("--pid"));
+            return w.startsWith(QLatin1Char('-')) && (w.contains(QLatin1Char('f')) || w.contains(QLatin1Char('F')));
+        });
     if (first == QStringLiteral("file"))
         return !any([](const QString &w) { return w == QStringLiteral("-C") || w == QStringLiteral("--compile"); });
     if (first == QStringLiteral("date"))
@@ -241,7 +257,7 @@ bool optionsAreSafe(const QString &piece)
 
 } // namespace
 
-QString activityLabel(const std::optional<QString> &tool)
+QString ClaudeMember::activityLabel(const std::optional<QString> &tool)
 {
     if (!tool)
         return QStringLiteral("Working");
@@ -268,7 +284,7 @@ QString activityLabel(const std::optional<QString> &tool)
     return QStringLiteral("Working");
 }
 
-QString shorten(const QString &text, int limit)
+QString ClaudeMember::shorten(const QString &text, int limit)
 {
     const QString joined = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).join(QLatin1Char(' '));
     if (joined.size() <= limit)
@@ -276,7 +292,7 @@ QString shorten(const QString &text, int limit)
     return joined.left(limit) + QStringLiteral("…");
 }
 
-QString describeTool(const QString &tool, const QJsonObject &input)
+QString ClaudeMember::describeTool(const QString &tool, const QJsonObject &input)
 {
     std::optional<QString> path;
     for (const char *key : {"file_path", "notebook_path", "path"}) {
@@ -339,7 +355,7 @@ QString describeTool(const QString &tool, const QJsonObject &input)
     return activityLabel(tool);
 }
 
-bool namesSecretPlace(const QString &text)
+bool ClaudeMember::namesSecretPlace(const QString &text)
 {
     static const QRegularExpression secret(QStringLiteral(
         R"((^|[\s/'"=:~])\.(ssh|gnupg|aws)(/|$|[\s'"])|)"
@@ -350,7 +366,7 @@ bool namesSecretPlace(const QString &text)
     return secret.match(text).hasMatch();
 }
 
-bool isSafeCommand(const QString &command, const QStringList &extraPrefixes, bool allowsBuildAndTest)
+bool ClaudeMember::isSafeCommand(const QString &command, const QStringList &extraPrefixes, bool allowsBuildAndTest)
 {
     static const QRegularExpression timeout(QStringLiteral(R"((^|[;&|]\s*)timeout\s+\d+[smh]?\s+)"));
     QString text = command;
@@ -385,4 +401,511 @@ bool isSafeCommand(const QString &command, const QStringList &extraPrefixes, boo
     });
 }
 
-} // namespace ClaudeMember
+
+// --- The driver -------------------------------------------------------------------------------
+
+namespace {
+
+QString compactJson(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+std::optional<QString> firstString(const QJsonObject &input, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        const QJsonValue value = input.value(QLatin1String(key));
+        if (value.isString())
+            return value.toString();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> ClaudeMember::screenToolName(const QString &tool)
+{
+    const qsizetype cut = tool.lastIndexOf(QStringLiteral("__"));
+    const QString name = cut < 0 ? tool : tool.mid(cut + 2);
+    if (!name.startsWith(QStringLiteral("screen_")))
+        return std::nullopt;
+    return name;
+}
+
+QJsonValue ClaudeMember::messageContent(const QString &text)
+{
+    static const QString opening = QStringLiteral("[The person attached: ");
+    static const QString closing = QStringLiteral(" — open them to see.]");
+    const qsizetype start = text.lastIndexOf(opening);
+    if (start < 0)
+        return text;
+    const qsizetype end = text.indexOf(closing, start + opening.size());
+    if (end < 0)
+        return text;
+    const QStringList pieces = text.mid(start + opening.size(), end - start - opening.size()).split(QStringLiteral(", /"));
+    QStringList paths;
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        paths.append(i == 0 ? pieces.at(i) : QLatin1Char('/') + pieces.at(i));
+    static const QMap<QString, QString> types{{QStringLiteral("png"), QStringLiteral("image/png")},
+                                              {QStringLiteral("jpg"), QStringLiteral("image/jpeg")},
+                                              {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
+                                              {QStringLiteral("gif"), QStringLiteral("image/gif")},
+                                              {QStringLiteral("webp"), QStringLiteral("image/webp")}};
+    QJsonArray images;
+    for (const QString &path : paths) {
+        if (images.size() > 5)
+            break;
+        const QString type = types.value(QFileInfo(path).suffix().toLower());
+        if (type.isEmpty())
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > 4999999)
+            continue;
+        const QByteArray bytes = file.readAll();
+        images.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("image")},
+                                  {QStringLiteral("source"),
+                                   QJsonObject{{QStringLiteral("type"), QStringLiteral("base64")},
+                                               {QStringLiteral("media_type"), type},
+                                               {QStringLiteral("data"), QString::fromLatin1(bytes.toBase64())}}}});
+    }
+    if (images.isEmpty())
+        return text;
+    QJsonArray content{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), text}}};
+    for (const QJsonValue &image : images)
+        content.append(image);
+    return content;
+}
+
+QString ClaudeMember::mcpConfig()
+{
+    const NotchServerCommand server = notchServerCommand();
+    return compactJson(QJsonObject{
+        {QStringLiteral("mcpServers"),
+         QJsonObject{{QStringLiteral("Ombrel"),
+                      QJsonObject{{QStringLiteral("command"), server.command},
+                                  {QStringLiteral("args"), QJsonArray::fromStringList(server.arguments)}}},
+                     {QStringLiteral("team"),
+                      QJsonObject{{QStringLiteral("type"), QStringLiteral("sdk")}, {QStringLiteral("name"), QStringLiteral("team")}}}}}});
+}
+
+QStringList ClaudeMember::launchArguments(const QString &systemPrompt, const std::optional<QString> &sessionID,
+                                          const std::optional<QString> &forkFrom)
+{
+    QStringList words{QStringLiteral("-p"), QStringLiteral("--output-format"), QStringLiteral("stream-json"),
+                      QStringLiteral("--verbose"), QStringLiteral("--include-partial-messages"),
+                      QStringLiteral("--input-format"), QStringLiteral("stream-json"),
+                      QStringLiteral("--permission-prompt-tool"), QStringLiteral("stdio"),
+                      QStringLiteral("--append-system-prompt"), systemPrompt};
+    if (sessionID)
+        words << QStringLiteral("--resume") << *sessionID;
+    else if (forkFrom)
+        words << QStringLiteral("--resume") << *forkFrom << QStringLiteral("--fork-session");
+    words += AgentModels::modelArguments(ChatProvider::claude);
+    words << QStringLiteral("--autocompact") << QStringLiteral("200k");
+    words << QStringLiteral("--mcp-config") << mcpConfig() << QStringLiteral("--strict-mcp-config")
+          << QStringLiteral("--disable-slash-commands") << QStringLiteral("--permission-mode") << QStringLiteral("acceptEdits")
+          << QStringLiteral("--allowedTools")
+          << QStringLiteral("mcp__team__ask,mcp__team__wait_for,mcp__team__start_chat,mcp__Ombrel__notch");
+    return words;
+}
+
+ClaudeMember::ClaudeMember(const QString &id, QObject *parent)
+    : QObject(parent)
+    , m_id(id)
+{
+}
+
+ClaudeMember::~ClaudeMember()
+{
+    if (m_process) {
+        m_process->disconnect(this);
+        delete m_process.data();
+    }
+}
+
+void ClaudeMember::setStatus(const std::optional<QString> &status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    Q_EMIT changed();
+}
+
+bool ClaudeMember::inputOpen() const
+{
+    return m_process && m_process->inputOpen();
+}
+
+bool ClaudeMember::launch(const QString &prompt, const QString &folder, const std::optional<QString> &sessionID,
+                          const std::optional<QString> &forkFrom, const QString &systemPrompt,
+                          const QMap<QString, QString> &environment)
+{
+    if (m_process)
+        return false;
+    const auto executable = AgentExecutables::executable(ChatProvider::claude);
+    if (!executable)
+        return false;
+    m_folder = folder;
+    QMap<QString, QString> env = environment;
+    env.insert(QStringLiteral("MCP_TOOL_TIMEOUT"), QStringLiteral("900000"));
+    QStringList envList;
+    for (auto it = env.cbegin(); it != env.cend(); ++it)
+        envList << it.key() + QLatin1Char('=') + it.value();
+    auto *process = new AgentProcess(this);
+    if (!process->start(*executable, launchArguments(systemPrompt, sessionID, forkFrom), folder, envList, nullptr)) {
+        delete process;
+        return false;
+    }
+    m_process = process;
+    connect(process, &AgentProcess::lines, this, [this, process](const QList<QByteArray> &lines) {
+        for (const QByteArray &line : lines) {
+            if (m_process != process)
+                return;
+            handleLine(line);
+        }
+    });
+    connect(process, &AgentProcess::errorText, this, &ClaudeMember::errorText);
+    connect(process, &AgentProcess::ended, this, [this, process] {
+        QPointer<ClaudeMember> self(this);
+        // Lines still in the pipe come first.
+        Clock::instance().schedule(200, [self, process] {
+            if (self)
+                self->processEnded(process);
+        });
+    });
+    writeLine(QJsonObject{{QStringLiteral("type"), QStringLiteral("control_request")},
+                          {QStringLiteral("request_id"), QStringLiteral("init")},
+                          {QStringLiteral("request"),
+                           QJsonObject{{QStringLiteral("subtype"), QStringLiteral("initialize")},
+                                       {QStringLiteral("sdkMcpServers"), QJsonArray{QStringLiteral("team")}}}}});
+    beginTurn();
+    send(prompt);
+    return true;
+}
+
+void ClaudeMember::writeLine(const QJsonObject &object)
+{
+    if (!m_process)
+        return;
+    m_process->write(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+}
+
+void ClaudeMember::beginTurn()
+{
+    m_working = true;
+    m_streamed = false;
+    m_status = QStringLiteral("Thinking");
+    const QDateTime now = Clock::instance().now();
+    m_heardAt = now;
+    if (!m_startedAt)
+        m_startedAt = now;
+    Q_EMIT changed();
+    if (onTurnBegin)
+        onTurnBegin();
+}
+
+void ClaudeMember::send(const QString &text)
+{
+    if (!inputOpen())
+        return;
+    if (!m_working)
+        beginTurn();
+    writeLine(QJsonObject{{QStringLiteral("type"), QStringLiteral("user")},
+                          {QStringLiteral("message"),
+                           QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
+                                       {QStringLiteral("content"), messageContent(text)}}},
+                          {QStringLiteral("parent_tool_use_id"), QJsonValue::Null},
+                          {QStringLiteral("session_id"), QStringLiteral("default")}});
+}
+
+void ClaudeMember::allow(const QString &requestID, const QJsonObject &input)
+{
+    writeLine(QJsonObject{
+        {QStringLiteral("type"), QStringLiteral("control_response")},
+        {QStringLiteral("response"),
+         QJsonObject{{QStringLiteral("subtype"), QStringLiteral("success")},
+                     {QStringLiteral("request_id"), requestID},
+                     {QStringLiteral("response"),
+                      QJsonObject{{QStringLiteral("behavior"), QStringLiteral("allow")}, {QStringLiteral("updatedInput"), input}}}}}});
+}
+
+void ClaudeMember::answer(bool allowed)
+{
+    if (!m_approval)
+        return;
+    const ChatApproval approval = *m_approval;
+    const QJsonObject input = QJsonDocument::fromJson(approval.input).object();
+    if (allowed) {
+        allow(approval.id, input);
+    } else {
+        writeLine(QJsonObject{
+            {QStringLiteral("type"), QStringLiteral("control_response")},
+            {QStringLiteral("response"),
+             QJsonObject{{QStringLiteral("subtype"), QStringLiteral("success")},
+                         {QStringLiteral("request_id"), approval.id},
+                         {QStringLiteral("response"),
+                          QJsonObject{{QStringLiteral("behavior"), QStringLiteral("deny")},
+                                      {QStringLiteral("message"), QStringLiteral("The person said no.")}}}}}});
+    }
+    m_approval.reset();
+    m_status = allowed ? activityLabel(approval.tool) : QStringLiteral("Thinking");
+    Q_EMIT changed();
+    showNextApproval();
+}
+
+void ClaudeMember::showNextApproval()
+{
+    if (m_approval || m_waitingApprovals.isEmpty())
+        return;
+    m_approval = m_waitingApprovals.takeFirst();
+    m_status = QStringLiteral("Waiting for you");
+    Q_EMIT changed();
+    if (onApproval)
+        onApproval();
+}
+
+void ClaudeMember::replyTool(const QString &requestID, const std::optional<QJsonValue> &id, const QJsonObject &result)
+{
+    writeLine(QJsonObject{
+        {QStringLiteral("type"), QStringLiteral("control_response")},
+        {QStringLiteral("response"),
+         QJsonObject{{QStringLiteral("subtype"), QStringLiteral("success")},
+                     {QStringLiteral("request_id"), requestID},
+                     {QStringLiteral("response"),
+                      QJsonObject{{QStringLiteral("mcp_response"),
+                                   QJsonObject{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                                               {QStringLiteral("id"), id.value_or(QJsonValue(0))},
+                                               {QStringLiteral("result"), result}}}}}}}});
+}
+
+void ClaudeMember::closeInput()
+{
+    if (m_process)
+        m_process->closeInput();
+}
+
+void ClaudeMember::stop(AgentProcess *process)
+{
+    if (!process || process != m_process || !process->isRunning() || m_working)
+        return;
+    process->terminate();
+}
+
+void ClaudeMember::terminate()
+{
+    if (m_process)
+        m_process->terminate();
+}
+
+void ClaudeMember::errorText(const QString &text)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        m_errorLines.append(line);
+    while (m_errorLines.size() > 6)
+        m_errorLines.removeFirst();
+}
+
+void ClaudeMember::permissionRequest(const QString &requestID, const QJsonObject &request)
+{
+    const QString tool = stringValue(request, "tool_name").value_or(QStringLiteral("a tool"));
+    const QJsonObject input = request.value(QStringLiteral("input")).toObject();
+    const bool browser = tool.startsWith(QStringLiteral("mcp__")) && tool.contains(QStringLiteral("browser_"));
+    const auto screen = screenToolName(tool);
+    bool allowed = false;
+    if (tool == QStringLiteral("Bash")) {
+        const QJsonValue command = input.value(QStringLiteral("command"));
+        allowed = command.isString() && isSafeCommand(command.toString(), {}, true);
+    } else if (browser) {
+        allowed = browserCanRun && browserCanRun(tool, input, m_folder);
+    } else if (screen) {
+        allowed = autoAllow && autoAllow(tool);
+    }
+    if (allowed) {
+        allow(requestID, input);
+        return;
+    }
+    ChatApproval approval;
+    approval.id = requestID;
+    approval.tool = tool;
+    approval.detail = firstString(input, {"command", "file_path", "url", "pattern", "query", "code", "text", "keys", "target"});
+    approval.title = stringValue(request, "description")
+                         .value_or(stringValue(input, "description").value_or(QStringLiteral("Use ") + tool));
+    approval.input = QJsonDocument(input).toJson(QJsonDocument::Compact);
+    // One question at a time: a later request waits behind the one the person sees.
+    m_waitingApprovals.append(approval);
+    showNextApproval();
+}
+
+void ClaudeMember::handleLine(const QByteArray &line)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+    if (!document.isObject())
+        return;
+    const QJsonObject object = document.object();
+    const auto type = stringValue(object, "type");
+    if (!type)
+        return;
+    if (const auto session = stringValue(object, "session_id"); session && onSession)
+        onSession(*session);
+    if (m_working) {
+        m_heardAt = Clock::instance().now();
+        Q_EMIT changed();
+    }
+    if (*type == QLatin1String("stream_event")) {
+        const QJsonValue eventValue = object.value(QStringLiteral("event"));
+        if (!eventValue.isObject())
+            return;
+        if (!m_working)
+            beginTurn();
+        const QJsonObject event = eventValue.toObject();
+        const QString kind = stringValue(event, "type").value_or(QString());
+        if (kind == QLatin1String("content_block_delta")) {
+            const QJsonObject delta = event.value(QStringLiteral("delta")).toObject();
+            const auto text = stringValue(delta, "text");
+            if (stringValue(delta, "type") == QStringLiteral("text_delta") && text) {
+                m_streamed = true;
+                if (onText)
+                    onText(*text, false);
+            }
+        } else if (kind == QLatin1String("content_block_start")) {
+            const QJsonObject block = event.value(QStringLiteral("content_block")).toObject();
+            const QString blockType = stringValue(block, "type").value_or(QString());
+            if (blockType == QLatin1String("text")) {
+                setStatus(std::nullopt);
+                if (onText)
+                    onText(QString(), true);
+            } else if (blockType == QLatin1String("tool_use")) {
+                setStatus(activityLabel(stringValue(block, "name")));
+            } else if (blockType == QLatin1String("thinking")) {
+                setStatus(QStringLiteral("Thinking"));
+            }
+        }
+        return;
+    }
+    if (*type == QLatin1String("control_request")) {
+        const auto requestID = stringValue(object, "request_id");
+        const QJsonValue requestValue = object.value(QStringLiteral("request"));
+        if (!requestID || !requestValue.isObject())
+            return;
+        const QJsonObject request = requestValue.toObject();
+        const auto subtype = stringValue(request, "subtype");
+        if (subtype == QStringLiteral("mcp_message")) {
+            const QJsonValue message = request.value(QStringLiteral("message"));
+            if (stringValue(request, "server_name") == QStringLiteral("team") && message.isObject() && onTool)
+                onTool(*requestID, message.toObject());
+        } else if (subtype == QStringLiteral("can_use_tool")) {
+            permissionRequest(*requestID, request);
+        }
+        return;
+    }
+    if (*type == QLatin1String("rate_limit_event")) {
+        if (const auto usage = AgentModels::claudeUsage(object, Clock::instance().now()); usage && onUsage)
+            onUsage(*usage);
+        return;
+    }
+    if (*type == QLatin1String("system")) {
+        const auto subtype = stringValue(object, "subtype");
+        if (!subtype)
+            return;
+        if (subtype->contains(QStringLiteral("compact"))
+            || stringValue(object, "status").value_or(QString()).contains(QStringLiteral("compact")))
+            setStatus(QStringLiteral("Tidying up its memory"));
+        return;
+    }
+    if (*type == QLatin1String("assistant")) {
+        const QJsonObject message = object.value(QStringLiteral("message")).toObject();
+        if (message.value(QStringLiteral("usage")).isObject()) {
+            const QJsonObject usage = message.value(QStringLiteral("usage")).toObject();
+            const qint64 sum = usage.value(QStringLiteral("input_tokens")).toInteger()
+                + usage.value(QStringLiteral("cache_read_input_tokens")).toInteger()
+                + usage.value(QStringLiteral("cache_creation_input_tokens")).toInteger();
+            if (sum >= 1)
+                m_lastContext = int(sum);
+        }
+        QList<QJsonObject> content;
+        for (const QJsonValue &item : message.value(QStringLiteral("content")).toArray()) {
+            if (item.isObject())
+                content.append(item.toObject());
+        }
+        if (!m_approval && !content.isEmpty() && stringValue(content.last(), "type") == QStringLiteral("tool_use"))
+            setStatus(describeTool(stringValue(content.last(), "name").value_or(QString()),
+                                   content.last().value(QStringLiteral("input")).toObject()));
+        static const QStringList editors{QStringLiteral("Edit"), QStringLiteral("Write"), QStringLiteral("MultiEdit"),
+                                         QStringLiteral("NotebookEdit")};
+        QStringList texts;
+        for (const QJsonObject &item : content) {
+            const QString itemType = stringValue(item, "type").value_or(QString());
+            if (itemType == QLatin1String("tool_use") && editors.contains(stringValue(item, "name").value_or(QString()))) {
+                const QJsonObject input = item.value(QStringLiteral("input")).toObject();
+                const QJsonValue path = input.contains(QStringLiteral("file_path")) ? input.value(QStringLiteral("file_path"))
+                                                                                     : input.value(QStringLiteral("notebook_path"));
+                if (path.isString() && onEdit)
+                    onEdit(path.toString());
+            } else if (itemType == QLatin1String("text")) {
+                if (const auto text = stringValue(item, "text"))
+                    texts.append(*text);
+            }
+        }
+        if (!m_streamed) {
+            const QString joined = texts.join(QStringLiteral("\n\n"));
+            if (!joined.isEmpty() && onText) {
+                onText(QString(), true);
+                onText(joined, false);
+            }
+        }
+        return;
+    }
+    if (*type == QLatin1String("user")) {
+        const QJsonArray content = object.value(QStringLiteral("message")).toObject().value(QStringLiteral("content")).toArray();
+        if (!m_approval && AgentChat::hasToolResult(content))
+            setStatus(QStringLiteral("Thinking"));
+        return;
+    }
+    if (*type == QLatin1String("result")) {
+        m_working = false;
+        m_status.reset();
+        m_approval.reset();
+        m_waitingApprovals.clear();
+        m_startedAt.reset();
+        m_heardAt.reset();
+        Q_EMIT changed();
+        if (m_lastContext > 0 && onContext) {
+            qint64 window = 200000;
+            const QJsonObject models = object.value(QStringLiteral("modelUsage")).toObject();
+            if (!models.isEmpty()) {
+                const QJsonValue context = models.begin().value().toObject().value(QStringLiteral("contextWindow"));
+                if (context.isDouble() && context.toInteger() > 0)
+                    window = context.toInteger();
+            }
+            onContext(std::min(1.0, double(m_lastContext) / double(std::min<qint64>(window, 200000))));
+        }
+        if (onTurnEnd)
+            onTurnEnd(stringValue(object, "result").value_or(QString()), object.value(QStringLiteral("is_error")).toBool(false));
+    }
+}
+
+void ClaudeMember::processEnded(AgentProcess *process)
+{
+    if (!m_process || m_process != process)
+        return;
+    const bool wasWorking = m_working;
+    m_process = nullptr;
+    process->deleteLater();
+    m_working = false;
+    m_status.reset();
+    m_approval.reset();
+    m_waitingApprovals.clear();
+    m_startedAt.reset();
+    m_heardAt.reset();
+    Q_EMIT changed();
+    std::optional<QString> lastError;
+    for (auto it = m_errorLines.crbegin(); it != m_errorLines.crend(); ++it) {
+        if (!it->trimmed().isEmpty()) {
+            lastError = *it;
+            break;
+        }
+    }
+    if (onExit)
+        onExit(wasWorking, lastError);
+}

@@ -1,30 +1,129 @@
 #pragma once
 
+#include "assistant/AgentProcess.h"
+#include "assistant/AgentModels.h"
+#include "assistant/ChatRecords.h"
+
+#include <QDateTime>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
-// What the agent drivers share about a Claude Code tool call: the few words of the activity
-// line, and whether a shell command may run without asking. Pure functions.
-namespace ClaudeMember {
 
-// A coarse label from the tool name alone.
-QString activityLabel(const std::optional<QString> &tool);
-// The detailed description from the name and the input.
-QString describeTool(const QString &tool, const QJsonObject &input);
-// White space collapsed to single spaces; cut to `limit` characters with "…".
-QString shorten(const QString &text, int limit);
+// One Claude Code member of a team chat: a long-running `claude` process spoken to in JSON
+// lines, one user message per turn. It keeps what the views show (working, status, the pending
+// approval) and reports everything else to its room through the callbacks. Main thread only.
+//
+// The static half is shared with the assistant chat: the activity texts of a tool call and the
+// check of a shell command that may run without asking.
+class ClaudeMember final : public QObject
+{
+    Q_OBJECT
 
-// True only when every piece of the command is a read-only command whose options, per command,
-// can neither write nor run code, and nothing in it names a place that holds secrets.
-// `extraPrefixes` are further read-only commands; build and test commands count only when
-// `allowsBuildAndTest`.
-bool isSafeCommand(const QString &command, const QStringList &extraPrefixes, bool allowsBuildAndTest);
+public:
+    explicit ClaudeMember(const QString &id, QObject *parent = nullptr);
+    ~ClaudeMember() override;
 
-// Paths whose contents are secrets: keys, key rings, browser profiles, cloud credentials,
-// environment files and other processes' environments.
-bool namesSecretPlace(const QString &text);
+    // --- Activity texts and the command check (pure) --------------------------------------------
+    // A coarse label from the tool name alone.
+    static QString activityLabel(const std::optional<QString> &tool);
+    // The detailed description from the name and the input.
+    static QString describeTool(const QString &tool, const QJsonObject &input);
+    // White space collapsed to single spaces; cut to `limit` characters with "…".
+    static QString shorten(const QString &text, int limit);
+    // True only when every piece of the command is a read-only command whose options, per
+    // command, can neither write, run code nor wait forever, and nothing in it names a place
+    // that holds secrets. `extraPrefixes` are further read-only commands; build and test
+    // commands count only when `allowsBuildAndTest`.
+    static bool isSafeCommand(const QString &command, const QStringList &extraPrefixes, bool allowsBuildAndTest);
+    // Paths whose contents are secrets: keys, key rings, browser profiles, cloud credentials,
+    // environment files and other processes' environments.
+    static bool namesSecretPlace(const QString &text);
+    // The part of a tool name after its last "__" when that begins with "screen_".
+    static std::optional<QString> screenToolName(const QString &tool);
 
-} // namespace ClaudeMember
+    // --- What goes to Claude Code -----------------------------------------------------------------
+    // The user message's content: the text, or the text and up to six attached pictures.
+    static QJsonValue messageContent(const QString &text);
+    // {"mcpServers": {"Ombrel": the notch server, "team": the in-process server}}.
+    static QString mcpConfig();
+    static QStringList launchArguments(const QString &systemPrompt, const std::optional<QString> &sessionID,
+                                       const std::optional<QString> &forkFrom);
+
+    QString id() const { return m_id; }
+    bool isWorking() const { return m_working; }
+    std::optional<QString> status() const { return m_status; }
+    void setStatus(const std::optional<QString> &status);
+    std::optional<QDateTime> startedAt() const { return m_startedAt; }
+    std::optional<QDateTime> heardAt() const { return m_heardAt; }
+    // The tool use waiting for the person; later requests wait behind it, each answered in turn.
+    const std::optional<ChatApproval> &approval() const { return m_approval; }
+    bool hasProcess() const { return m_process != nullptr; }
+    bool inputOpen() const;
+    AgentProcess *process() const { return m_process; }
+    QString folder() const { return m_folder; }
+    int lastContext() const { return m_lastContext; }
+
+    // False, starting nothing, when a process runs already, Claude Code is not found or it
+    // cannot start.
+    bool launch(const QString &prompt, const QString &folder, const std::optional<QString> &sessionID,
+                const std::optional<QString> &forkFrom, const QString &systemPrompt,
+                const QMap<QString, QString> &environment);
+    void send(const QString &text);
+    void answer(bool allow);
+    void replyTool(const QString &requestID, const std::optional<QJsonValue> &id, const QJsonObject &result);
+    // Closes the input of an idle process; it ends by itself, or `stop` ends it.
+    void closeInput();
+    // Ends that process when it is still ours and running and no turn runs.
+    void stop(AgentProcess *process);
+    // Ends the process whatever it does (the person stopped the room).
+    void terminate();
+    void handleLine(const QByteArray &line);
+
+    std::function<bool(const QString &tool)> autoAllow;
+    // Whether a browser tool may run without asking (tool, input, folder); unset: it asks.
+    std::function<bool(const QString &, const QJsonObject &, const QString &)> browserCanRun;
+    std::function<void()> onTurnBegin;
+    std::function<void(const QString &text, bool startsNew)> onText;
+    std::function<void(const QString &sessionID)> onSession;
+    std::function<void()> onApproval;
+    std::function<void(const QString &requestID, const QJsonObject &message)> onTool;
+    std::function<void(const QString &text, bool isError)> onTurnEnd;
+    std::function<void(double fraction)> onContext;
+    std::function<void(const AgentModels::Usage &usage)> onUsage;
+    std::function<void(bool wasWorking, const std::optional<QString> &lastError)> onExit;
+    std::function<void(const QString &path)> onEdit;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void beginTurn();
+    void writeLine(const QJsonObject &object);
+    void allow(const QString &requestID, const QJsonObject &input);
+    void permissionRequest(const QString &requestID, const QJsonObject &request);
+    void showNextApproval();
+    void processEnded(AgentProcess *process);
+    void errorText(const QString &text);
+
+    QString m_id;
+    bool m_working = false;
+    std::optional<QString> m_status;
+    std::optional<QDateTime> m_startedAt;
+    std::optional<QDateTime> m_heardAt;
+    std::optional<ChatApproval> m_approval;
+    QList<ChatApproval> m_waitingApprovals;
+    int m_lastContext = 0;
+    QPointer<AgentProcess> m_process;
+    QStringList m_errorLines;
+    bool m_streamed = false;
+    QString m_folder;
+};

@@ -2,6 +2,9 @@
 
 #include "store/Json.h"
 
+#include <QSet>
+#include <QUuid>
+
 QString TeamMember::Kind::rawValue() const
 {
     switch (m_value) {
@@ -36,6 +39,64 @@ QList<TeamMember> TeamMember::defaultPair()
     codexMember.style = QStringLiteral("focused");
     codexMember.ground = QStringLiteral("pastel");
     return {claudeMember, codexMember};
+}
+
+TeamMember TeamMember::make(Kind kind, const QList<TeamMember> &members, const std::optional<QString> &name,
+                            const std::optional<QString> &command)
+{
+    static const QStringList styles{QStringLiteral("classic"), QStringLiteral("cloud"),  QStringLiteral("curious"),
+                                    QStringLiteral("proud"),   QStringLiteral("focused"), QStringLiteral("bright"),
+                                    QStringLiteral("calm"),    QStringLiteral("chatty")};
+    const QString base = name ? *name : (kind == Kind::claude ? QStringLiteral("Claude") : QStringLiteral("Codex"));
+    QSet<QString> taken;
+    QSet<QString> usedStyles;
+    for (const TeamMember &member : members) {
+        taken.insert(member.name.toLower());
+        usedStyles.insert(member.style);
+    }
+    QString candidate = name && !taken.contains(name->toLower()) ? *name : QString();
+    for (int n = 2; candidate.isEmpty() || taken.contains(candidate.toLower()); ++n)
+        candidate = base + QLatin1Char(' ') + QString::number(n);
+    QString style = QStringLiteral("classic");
+    for (const QString &s : styles) {
+        if (!usedStyles.contains(s)) {
+            style = s;
+            break;
+        }
+    }
+    TeamMember member;
+    member.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    member.kind = kind;
+    member.name = candidate;
+    member.style = style;
+    member.ground = QStringLiteral("pastel");
+    member.command = command;
+    return member;
+}
+
+QString TeamMember::describe(const QList<TeamMember> &members)
+{
+    QStringList parts;
+    for (const TeamMember &member : members) {
+        QString what;
+        switch (member.kind) {
+        case Kind::claude: what = QStringLiteral("Claude Code"); break;
+        case Kind::codex: what = QStringLiteral("Codex: OpenAI's coding agent, can generate images"); break;
+        case Kind::custom: what = QStringLiteral("another AI"); break;
+        }
+        parts.append(member.name + QStringLiteral(" (") + what + QLatin1Char(')'));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+ChatProvider TeamMember::provider(Kind kind)
+{
+    switch (kind) {
+    case Kind::claude: return ChatProvider::claude;
+    case Kind::codex: return ChatProvider::chatGPT;
+    case Kind::custom: return ChatProvider::assistant;
+    }
+    return ChatProvider::claude;
 }
 
 QJsonObject toJson(const TeamMember &member)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assistant/ChatProvider.h"
 #include "store/RawEnum.h"
 
 #include <QJsonObject>
@@ -40,6 +41,14 @@ struct TeamMember final
 
     // A chat without members counts as having this pair: a Claude Code and a Codex member.
     static QList<TeamMember> defaultPair();
+    // A new member of that kind whose name (the given one, else "Claude"/"Codex", numbered when
+    // taken, compared without case) and avatar style no member of `members` has.
+    static TeamMember make(Kind kind, const QList<TeamMember> &members, const std::optional<QString> &name = std::nullopt,
+                           const std::optional<QString> &command = std::nullopt);
+    // "Name (what it is)" for each, joined with ", ".
+    static QString describe(const QList<TeamMember> &members);
+    // The agent a member of that kind stands for in messages and hand-offs.
+    static ChatProvider provider(Kind kind);
 
     friend bool operator==(const TeamMember &, const TeamMember &) = default;
 };

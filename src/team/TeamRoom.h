@@ -1,23 +1,42 @@
 #pragma once
 
+#include "assistant/AgentModels.h"
 #include "assistant/ChatRecords.h"
+#include "platform/Clock.h"
+#include "team/TeamChat.h"
 #include "team/TeamMember.h"
+#include "team/TeamTint.h"
+#include "team/Teammate.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 
-class AgentChat;
+class ClaudeMember;
+class CustomMember;
+class QImage;
 
-// The coordinator of one team chat. This is the half that needs no agent yet: the members, the
-// target of the person's next message, the hand-off records. It never works on its own, so it
-// is never busy and delivers nothing: a team draft stays in the composer.
+// The live side of one team chat: the members' drivers and their processes, the person's
+// requests and their routing, hand-offs, waits, reviews and takeovers. The conversation itself
+// stays with the chat (read afresh for every step, written back after every change). Main
+// thread only.
 class TeamRoom final : public QObject
 {
     Q_OBJECT
@@ -34,52 +53,230 @@ public:
     };
     using Target = std::variant<Everyone, Member>;
 
-    struct Event
-    {
-        enum class Kind { said, handoff, note, approval, done };
-        Kind kind = Kind::note;
-        QString text;
-    };
+    using Event = TeamRoomEvent;
+
+    using Tint = TeamTint;
+
+    using Answer = std::pair<QString, bool>;
+    using Completion = std::function<void(const QString &text, bool isError)>;
 
     explicit TeamRoom(QObject *parent = nullptr);
+    ~TeamRoom() override;
 
-    QPointer<AgentChat> chat;
+    // --- Set by the chat that makes the room ------------------------------------------------------
+    template<class Chat>
+    void setChat(Chat *chat)
+    {
+        m_chatObject = chat;
+        m_chat = chat;
+    }
+    TeamChat *chat() const { return m_chatObject ? m_chat : nullptr; }
     std::optional<QUuid> chatID;
     std::function<void(bool busy)> onBusy;
-    std::function<void()> onApproval;
+    std::function<void(const QString &memberName)> onApproval;
     std::function<void(const Event &)> onEvent;
+    QJsonArray browserTools;
+    std::function<void(const QString &tool, const QJsonObject &arguments, const QString &member, Completion)> browserTool;
     std::function<void(const QString &sessionID, const QString &folder,
                        std::function<void(const std::optional<QString> &)> completion)> tidyHook;
     std::function<std::optional<double>(const QString &threadID)> codexMemory;
+    // Hooks of the screen tools, the project files and the done chime; unset: "No such tool.",
+    // no note, no chime.
+    std::function<Answer(const QString &tool, const QJsonObject &arguments, const QString &member,
+                         std::function<void(const QString &member)> stop)> screenTool;
+    QJsonArray screenTools;
+    std::function<std::optional<QString>()> lastScreenPicture;
+    std::function<std::optional<QString>(const QString &text, const QString &folder)> pointedAt;
+    std::function<void()> chime;
+    // The app's own executable, started by Codex members as their team tool bridge.
+    QString appExecutable;
+
+    // --- Conversation and members -----------------------------------------------------------------
+    ChatConversation conversation() const;
+    void storeConversation(const ChatConversation &conversation);
+    QList<TeamMember> members() const;
+    std::optional<TeamMember> member(const std::optional<QString> &id) const;
+    std::optional<TeamMember> author(const ChatMessage &message) const;
+    QList<TeamMember> freshMembers() const;
+    void addMember(TeamMember::Kind kind, const std::optional<QString> &name = std::nullopt,
+                   const std::optional<QString> &command = std::nullopt);
+    void removeMember(const QString &id);
+    void rename(const QString &id, const QString &name);
+    void setAvatar(const QString &id, const QString &style, bool night);
 
     Target target() const { return m_target; }
     void setTarget(const Target &target);
+    bool voiceSession() const { return m_voiceSession; }
 
-    ChatConversation conversation() const;
-    QList<TeamMember> members() const;
-    QList<TeamMember> freshMembers() const;
-
-    bool isBusy() const { return false; }
-    bool isWorking(const QString &) const { return false; }
-    bool canDeliver(const QString &text) const;
+    // --- Questions --------------------------------------------------------------------------------
+    bool isBusy() const;
+    bool hasProcess() const;
+    bool isWorking(const QString &id) const;
+    bool canRun(const TeamMember &member) const;
+    bool isOutOfUsage(const QString &id) const;
+    std::optional<TeamMember> lead() const;
+    std::optional<std::pair<TeamMember, ChatApproval>> pendingApproval() const;
     // The pending approval at the Claude Code member with that id.
     std::optional<ChatApproval> memberApproval(const QString &memberID) const;
+    bool allowsAll() const { return m_allowsAll; }
+    const QMap<QString, double> &memory() const { return m_memory; }
+    const QSet<QString> &tidying() const { return m_tidying; }
 
-    // Appends the person's message (queued when asked to and the room is busy) and saves.
-    void send(const QString &text, bool queueWhenBusy, const std::optional<QString> &target,
-              const std::optional<QString> &voice, const QStringList &attachments);
+    // --- Activity ---------------------------------------------------------------------------------
+    std::optional<QString> statusLine() const;
+    std::optional<QString> memberStatus(const QString &id) const;
+    std::optional<QDateTime> startedAt(const QString &id) const;
+    std::optional<QDateTime> heardAt(const QString &id) const;
+    QList<Tint> glowTints() const;
+
+    // --- The person ---------------------------------------------------------------------------------
+    bool canDeliver(const QString &text, const std::optional<Target> &target = std::nullopt) const;
+    std::optional<Target> mentions(const QString &text) const;
+    void send(const QString &text, bool later, const std::optional<Target> &target,
+              const std::optional<QString> &audio, const QStringList &files);
+    void deliverQueued(const QUuid &messageID);
+    void dropQueued(const QUuid &messageID);
+    void react(const QUuid &messageID, const QString &emoji);
+    void answer(const QString &memberID, bool allow);
+    void allowAll();
     void stop();
     void reset();
+    std::optional<QString> savePastedImage(const QImage &image);
 
+    // --- Opened chats -------------------------------------------------------------------------------
     bool isHandoffOpen(const QUuid &messageID) const;
     void closeChatHandoff(bool failed);
     void deliverChatResult(const QUuid &cardID, const QString &report, bool failed);
+    void beginOpenedChat(const QString &task, const QString &title, const QString &openerName, const QUuid &openerChat);
+
+    // --- What members call ----------------------------------------------------------------------------
+    Answer ask(const QString &askerID, const QString &teammate, const QString &title, const QString &task);
+    Answer startChat(const QString &openerID, const QString &title, const QStringList &people, const QString &task);
+    void handleTool(const QString &memberID, const QString &requestID, const QJsonObject &message);
+    QJsonArray toolList(const QString &memberID) const;
+    void screenEscaped(const QString &name);
+
+    // --- Texts (pure but for the room's state) -------------------------------------------------------
+    QString claudeSystemPrompt(const TeamMember &member) const;
+    QString customPrompt(const TeamMember &member, const QString &text) const;
+    static QString attachmentNote(const QString &text, const QStringList &paths);
+    QString catchUp(const TeamMember &member);
+    QString catchUpContext(const TeamMember &member);
+    QString editingNotice(const QString &id) const;
+    QString deliveryText(const QString &text, const QStringList &files) const;
+    static bool isUsageLimit(const QString &text);
+    static std::optional<TeamMember::Kind> newTeammateKind(const QString &text);
+    static QString joinNames(const QStringList &names);
+    std::optional<TeamMember> backupMember(const TeamMember &member) const;
+    QStringList copyAttachments(const QStringList &paths) const;
+    void logEnd(const QString &name, const std::optional<QString> &error) const;
+    static QString resultReport(const QString &name, bool failed, const QStringList &titles, const QString &report,
+                                const QStringList &files);
+    static bool verdictPasses(const QString &verdict);
+
+    // The drivers, made on a member's first turn.
+    ClaudeMember *claudeDriver(const QString &id) const;
+    Teammate *codexDriver(const QString &id) const;
+    CustomMember *customDriver(const QString &id) const;
 
 Q_SIGNALS:
+    // Any observed state changed: members' drivers, memory, tidying, target, allow-all.
+    void changed();
     void targetChanged();
 
 private:
-    void store(const ChatConversation &conversation);
+    struct Wait
+    {
+        QString asker;
+        QString on;
+        QString requestID;
+        std::optional<QJsonValue> rpcID;
+        std::optional<QUuid> taskID;
+        Clock::TimerId timer = 0;
+    };
 
+    QString folder() const;
+    QString chatFolder() const;
+    void saveChat();
+    void storeMembers(const QList<TeamMember> &members);
+    std::optional<ChatHandoff> handoff(const QUuid &messageID) const;
+    void updateHandoff(const QUuid &messageID, const std::function<void(ChatHandoff &)> &change);
+    void postNote(const QString &text);
+    void postError(const QString &text, std::optional<ChatProvider> provider);
+    void emitEvent(const Event &event);
+    void busy(bool value);
+
+    void deliver(const QString &text, const Target &target);
+    void startTurn(const TeamMember &member, const QString &text, bool interrupt, const std::optional<QUuid> &handoffID);
+    ClaudeMember &claudeMember(const TeamMember &member);
+    Teammate &codexMember(const TeamMember &member);
+    CustomMember &customMember(const TeamMember &member);
+
+    void turnBegan(const QString &id);
+    void appendText(const QString &id, const QString &text, bool newBlock);
+    bool autoAllows(const QString &tool) const;
+    void memberNeedsApproval(const QString &id);
+    void settle();
+    void finishRequest();
+    void closeIdle();
+    void tidy();
+    void tidied(const std::optional<QString> &session, const QString &id);
+
+    void noteSession(const QString &id, const QString &session);
+    void postCodexMessage(const QString &id, const QString &text);
+    void noteContext(const QString &id, double fraction);
+    void noteUsage(const AgentModels::Usage &usage);
+    void noteEdit(const QString &id, const QString &path);
+    void tellNow(const TeamMember &member, const QString &text);
+
+    void claudeTurnEnded(const QString &id, const QString &text, bool isError);
+    void claudeExited(const QString &id, bool wasWorking, const std::optional<QString> &line);
+    void codexDone(const QString &id, const Teammate::Outcome &outcome);
+    void customDone(const QString &id, const QString &text, bool failed);
+    void reportResult(const QString &id, const QString &report, bool failed, const QStringList &files);
+    void recordWorkTime(const QString &id);
+    void dropEmptyReply(const QString &id);
+    void dropWaitsOf(const QString &asker);
+
+    void startNextHandoff(const QString &id);
+    void deliverResult(const QString &id, const QString &result, const std::optional<QUuid> &handoffID);
+    void failQueued(const QString &id, const QString &reason);
+    void waitFor(const QString &askerID, const QString &teammate, const QString &requestID, const std::optional<QJsonValue> &rpcID);
+    void answerWaits(const QString &id, const QString &result, const std::optional<QUuid> &handoffID);
+    void crossCheck(const QString &id, const QStringList &files, const QList<QUuid> &tasks, const QString &said);
+    void reviewVerdict(const QUuid &reviewID, const QString &reviewerID, const QString &result);
+    bool takeOver(const QString &id, const QString &text, const QList<QUuid> &tasks);
+
+    QPointer<QObject> m_chatObject;
+    TeamChat *m_chat = nullptr;
+    bool m_voiceSession = false;
     Target m_target = Everyone{};
+    std::map<QString, std::unique_ptr<ClaudeMember>> m_claudes;
+    std::map<QString, std::unique_ptr<Teammate>> m_codexes;
+    std::map<QString, std::unique_ptr<CustomMember>> m_customs;
+    QMap<QString, double> m_memory;
+    QSet<QString> m_tidying;
+    QHash<QString, QList<std::function<void()>>> m_afterTidy;
+    QHash<QString, QUuid> m_replyIDs;
+    QHash<QString, QString> m_turnText;
+    QHash<QString, QList<QUuid>> m_tasksFor;
+    QList<Wait> m_waits;
+    QHash<QString, QStringList> m_codexQueue;
+    QHash<QString, QStringList> m_feedback;
+    QHash<QString, QStringList> m_customQueue;
+    QHash<QString, QUuid> m_seen;
+    int m_handoffs = 0;
+    int m_recruited = 0;
+    int m_opened = 0;
+    bool m_stopping = false;
+    ScheduledWork m_closeTimer;
+    bool m_screenLookAllowed = false;
+    bool m_allowsAll = false;
+    QHash<QString, QDateTime> m_turnStart;
+    QHash<QString, QString> m_lastSaid;
+    QHash<QString, QString> m_retried;
+    QSet<QString> m_fixing;
+    QSet<QString> m_checkedThisRound;
+    QHash<QString, QDateTime> m_exhausted;
+    QHash<QString, QSet<QString>> m_editing;
 };

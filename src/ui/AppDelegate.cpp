@@ -17,6 +17,10 @@
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
 #include "ui/planner/home/StickyNote.h"
+#include "command/ExistingUser.h"
+#include "ui/windows/MainWindow.h"
+#include "ui/windows/OnboardingWindow.h"
+#include "ui/windows/MainWindowController.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignal.h"
@@ -48,6 +52,8 @@ const QString kSnapshotAfterHook = QStringLiteral("NotchSnapshotAfter");
 constexpr qint64 kCarryOnDelayMs = 6000;
 const QString kCalcInputHook = QStringLiteral("NotchCalcInput");
 const QString kCalcVatHook = QStringLiteral("NotchCalcVAT");
+// Shows the main window at launch, on the page shown last.
+const QString kOpenWindowHook = QStringLiteral("NotchOpenWindow");
 
 // Test hooks count only as launch arguments: a value left in a settings file never changes
 // what the app does.
@@ -99,7 +105,7 @@ void AppDelegate::applicationDidFinishLaunching()
     SiriIndex::instance().schedule(10);
     if (model.agents().isEnabled())
         model.agents().startWatching();
-    // Then leftover media helpers of an earlier run are ended.
+    // Leftover media helpers of an earlier run are ended.
     if (!model.services().mediaHelper.isEmpty())
         NowPlaying::killStaleAdapters(model.services().mediaHelper);
     installTerminationHandler();
@@ -152,7 +158,20 @@ void AppDelegate::applicationDidFinishLaunching()
     if (withWindows)
         m_notch = std::make_unique<NotchShell>(model);
 
-    // The main and team windows are opened from here once they exist.
+    // The main window; the team window joins here once it exists.
+    if (withWindows) {
+        m_mainWindow = std::make_unique<MainWindowController>(model);
+        if (Updates::isConfigured()) {
+            m_mainWindow->checkForUpdates = [weakModel] {
+                if (weakModel)
+                    weakModel->updates().installNow();
+            };
+        }
+        model.openWindow = [self](std::optional<WindowPage> page) {
+            if (self && self->m_mainWindow)
+                self->m_mainWindow->show(page);
+        };
+    }
     if (withWindows) {
         m_stickyNote = std::make_unique<StickyNoteController>(model);
         QPointer<StickyNoteController> note(m_stickyNote.get());
@@ -162,20 +181,27 @@ void AppDelegate::applicationDidFinishLaunching()
         };
         m_stickyNote->restore();
     }
-    // Then the app menu.
+    // The app menu is the main window's menu bar, built with each window.
 
     model.showNotch = [self](std::optional<NotchTab> tab) {
         if (self && self->m_notch)
             self->m_notch->controller().expand(tab, true);
     };
 
-    // With no onboarding to show, the start is an existing user's.
-    model.announceNewTabs(true);
-    model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text, std::function<void()> seen) {
-        if (weakModel)
-            weakModel->notices().showOnceToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds,
-                                               std::move(seen));
-    });
+    // A new person is welcomed first; the AI announcement then follows the setup's end.
+    const bool onboarding = withWindows && shouldShowOnboarding();
+    if (onboarding) {
+        m_onboarding = std::make_unique<OnboardingWindowController>(model);
+        m_onboarding->show();
+    }
+    model.announceNewTabs(!onboarding);
+    if (!onboarding) {
+        model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text, std::function<void()> seen) {
+            if (weakModel)
+                weakModel->notices().showOnceToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds,
+                                                   std::move(seen));
+        });
+    }
     model.ai().repairAtLaunch();
 
     if (model.services().loginItems) {
@@ -213,6 +239,9 @@ void AppDelegate::scheduleCarryOnHook()
 
 void AppDelegate::runLateHooks()
 {
+    if (m_mainWindow && hookIsOn(kOpenWindowHook))
+        m_mainWindow->show();
+
     if (hookIsOn(kSetupNowHook))
         m_model->beginSetup();
 
@@ -259,7 +288,10 @@ void AppDelegate::updateFound(const QString &version)
 
 void AppDelegate::applicationShouldHandleReopen()
 {
-    // A visible main window comes forward instead, once it exists.
+    if (m_mainWindow && m_mainWindow->isVisible()) {
+        m_mainWindow->show();
+        return;
+    }
     if (m_notch)
         m_notch->controller().expand(std::nullopt, true);
 }
@@ -269,6 +301,8 @@ void AppDelegate::applicationWillTerminate()
     if (m_flushed)
         return;
     m_flushed = true;
+    if (m_mainWindow && m_mainWindow->window())
+        m_mainWindow->window()->saveFrame();
     m_model->saveAll();
     // The media helper must not outlive the app; then both chats stop their agents.
     m_model->nowPlaying().terminateHelper();

@@ -10,6 +10,8 @@ class AppIntentModel;
 class BreakOverlay;
 class MeetingAlert;
 class IntentsService;
+class MainWindowController;
+class OnboardingWindowController;
 class NotchShell;
 class OpenAtLogin;
 class StickyNoteController;
@@ -35,6 +37,10 @@ public:
     BreakOverlay *breakOverlay() const { return m_breakOverlay.get(); }
     MeetingAlert *meetingAlert() const { return m_meetingAlert.get(); }
     StickyNoteController *stickyNote() const { return m_stickyNote.get(); }
+    // The main window's controller, made at launch with a GUI application only.
+    MainWindowController *mainWindow() const { return m_mainWindow.get(); }
+    // The welcome window's controller, made at launch only for a new person.
+    OnboardingWindowController *onboarding() const { return m_onboarding.get(); }
 
     // The launch sequence; runs once.
     void applicationDidFinishLaunching();
@@ -70,6 +76,8 @@ private:
     std::unique_ptr<MeetingAlert> m_meetingAlert;
     std::unique_ptr<NotchShell> m_notch;
     std::unique_ptr<StickyNoteController> m_stickyNote;
+    std::unique_ptr<MainWindowController> m_mainWindow;
+    std::unique_ptr<OnboardingWindowController> m_onboarding;
     std::unique_ptr<OpenAtLogin> m_openAtLogin;
     std::unique_ptr<TerminationSignal> m_signalSource;
     bool m_launched = false;

@@ -3,6 +3,7 @@
 #include "assistant/ChatFolder.h"
 #include "assistant/ClaudeSessions.h"
 #include "store/DataFiles.h"
+#include "team/TeamRoom.h"
 
 #include "FakeAgents.h"
 #include "FakeSystemActivity.h"
@@ -461,15 +462,19 @@ TEST_F(AgentTurnTest, LaunchHooksSendIntoAFolderAndJumpIntoTheTeam)
     EXPECT_EQ(QString::fromUtf8(agents->read("cwd.1")).trimmed(), QDir(folder).canonicalPath());
     EXPECT_TRUE(agents->words(1).contains("acceptEdits"));
 
-    // A jump-in waits 60 s when its delay is not above zero, then lands in the current team chat.
+    // A jump-in waits 60 s when its delay is not above zero, then lands in the current team chat,
+    // whose lead takes it.
     chat.reset();
     setLaunchArguments({"-NotchChatJumpIn", "team hello", "-NotchChatJumpInAfter", "0"});
     AgentChat &team = makeChat();
     clock.advance(59000);
     EXPECT_TRUE(team.teamChat().messages.isEmpty());
     clock.advance(1000);
-    ASSERT_EQ(team.teamChat().messages.size(), 1);
+    ASSERT_FALSE(team.teamChat().messages.isEmpty());
     EXPECT_EQ(team.teamChat().messages.first().text, "team hello");
+    ASSERT_TRUE(waitUntil(clock, [&] { return !team.currentRoom().isBusy() && !team.currentRoom().hasProcess(); }));
+    EXPECT_EQ(agents->runs(), 2);
+    EXPECT_TRUE(agents->read("stdin.2").contains("\"content\":\"team hello\""));
 }
 
 TEST_F(AgentTurnTest, AnAgentThatIgnoresTerminateIsKilledAfterTheGrace)

@@ -277,18 +277,20 @@ TEST_F(ChatStateTest, TeamErrorsAndSideChatResults)
 {
     auto chat = make();
     const QUuid parent = *chat->teamChatID();
+    const QUuid sideID = QUuid::createUuid();
     ChatMessage card = ChatMessage::make(ChatRole::handoff, "card");
     ChatHandoff handoff;
     handoff.title = "T";
     handoff.task = "do";
     handoff.state = HandoffState::working;
+    handoff.chatID = sideID;
     card.handoff = handoff;
     AgentChat::Conversation parentChat = chat->teamChat();
     parentChat.messages = {card};
     chat->storeTeamChat(parentChat, parent);
 
     AgentChat::Conversation side;
-    side.id = QUuid::createUuid();
+    side.id = sideID;
     side.parentID = parent;
     side.parentCard = card.id;
     ChatMessage done = ChatMessage::make(ChatRole::assistant, "Done");

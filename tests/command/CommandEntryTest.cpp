@@ -153,7 +153,7 @@ TEST_F(CommandEntryTest, CommandsAndTheToolServerLoadNoGuiStack)
 
 TEST_F(CommandEntryTest, LaterSubsystemsSayTheyAreNotHere)
 {
-    for (const char *word : {"team-mcp", "text-grab"}) {
+    for (const char *word : {"text-grab"}) {
         const NotchResult r = run({QString::fromLatin1(word)});
         EXPECT_SAME(r.status, 1) << r;
         EXPECT_SAME(r.err.count(QLatin1Char('\n')), 1) << r;

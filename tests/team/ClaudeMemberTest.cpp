@@ -1,7 +1,10 @@
 #include "team/ClaudeMember.h"
-#include "team/CodexMember.h"
+#include "team/Teammate.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,21 @@ TEST(ClaudeMemberTest, ACommandIsSafeOnlyWhenEveryPieceOnlyReads)
         {"git branch new-branch", false, false},
         {"git diff --ext-diff", false, false},
         {"file -C -m magic", false, false},
+        // GNU sed's in-place and script-file spellings, following files, writing sorts.
+        {"sed -ni '1p' notes.txt", false, false},
+        {"sed -n -i.bak '1p' notes.txt", false, false},
+        {"sed -n --in-place=.bak '1p' notes.txt", false, false},
+        {"sed -n -e '1p' -e 'w out' notes.txt", false, false},
+        {"sort -uo names.txt names.txt", false, false},
+        {"sort --output=x names.txt", false, false},
+        {"uniq -c names.txt", false, true},
+        {"git branch -c old copy", false, false},
+        {"git branch --set-upstream-to=origin/main", false, false},
+        {"tail -f app.log", false, false},
+        {"tail -F app.log", false, false},
+        {"tail -n 20 -f app.log", false, false},
+        {"tail --follow=name app.log", false, false},
+        {"tail -n 20 app.log", false, true},
         // Places that hold secrets.
         {"cat ~/.ssh/id_ed25519", false, false},
         {"ls -la ~/.gnupg", false, false},
@@ -123,6 +141,102 @@ TEST(ClaudeMemberTest, ShellWrappersAreTakenOffCodexCommands)
                                         {"ls 'a'", "ls 'a'"}}) {
         EXPECT_EQ(unwrapShellCommand(test.command), test.expected) << test.command.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+QByteArray permissionLine(const char *id, const char *command)
+{
+    return QJsonDocument(QJsonObject{{"type", "control_request"},
+                                     {"request_id", id},
+                                     {"request", QJsonObject{{"subtype", "can_use_tool"},
+                                                             {"tool_name", "Bash"},
+                                                             {"input", QJsonObject{{"command", command}}}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+TEST(ClaudeMemberTest, ApprovalsAreAskedOneAfterAnother)
+{
+    ClaudeMember member("c");
+    int asked = 0;
+    member.onApproval = [&] { ++asked; };
+    member.handleLine(permissionLine("r0", "git status && ls -la"));
+    EXPECT_FALSE(member.approval()) << "a safe command runs at once";
+    member.handleLine(permissionLine("r1", "rm -rf build"));
+    member.handleLine(permissionLine("r2", "make install"));
+    ASSERT_TRUE(member.approval());
+    EXPECT_EQ(member.approval()->id, "r1");
+    EXPECT_EQ(member.approval()->detail, QString("rm -rf build"));
+    EXPECT_EQ(member.approval()->title, "Use Bash");
+    EXPECT_EQ(member.status(), QString("Waiting for you"));
+    EXPECT_EQ(asked, 1);
+    member.answer(false);
+    ASSERT_TRUE(member.approval()) << "the second request is not dropped";
+    EXPECT_EQ(member.approval()->id, "r2");
+    EXPECT_EQ(asked, 2);
+    member.answer(true);
+    EXPECT_FALSE(member.approval());
+    EXPECT_EQ(member.status(), QString("Running a command"));
+}
+
+TEST(ClaudeMemberTest, StreamEventsBecomeTextStatusContextAndTurnEnds)
+{
+    ClaudeMember member("c");
+    QStringList texts;
+    int begun = 0;
+    std::optional<double> context;
+    std::optional<std::pair<QString, bool>> ended;
+    QStringList edits;
+    member.onTurnBegin = [&] { ++begun; };
+    member.onText = [&](const QString &text, bool startsNew) { texts.append(startsNew ? "|" + text : text); };
+    member.onContext = [&](double f) { context = f; };
+    member.onTurnEnd = [&](const QString &text, bool error) { ended = std::pair{text, error}; };
+    member.onEdit = [&](const QString &p) { edits.append(p); };
+    const auto line = [&](const QJsonObject &o) { member.handleLine(QJsonDocument(o).toJson(QJsonDocument::Compact)); };
+    line({{"type", "stream_event"}, {"event", QJsonObject{{"type", "content_block_start"}, {"content_block", QJsonObject{{"type", "text"}}}}}});
+    EXPECT_EQ(begun, 1) << "an event while idle begins a turn";
+    EXPECT_TRUE(member.isWorking());
+    line({{"type", "stream_event"}, {"event", QJsonObject{{"type", "content_block_delta"}, {"delta", QJsonObject{{"type", "text_delta"}, {"text", "Hi"}}}}}});
+    line({{"type", "assistant"},
+          {"message", QJsonObject{{"usage", QJsonObject{{"input_tokens", 100000}, {"cache_read_input_tokens", 50000}}},
+                                  {"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", "Hi"}},
+                                                         QJsonObject{{"type", "tool_use"}, {"name", "Edit"}, {"input", QJsonObject{{"file_path", "/p/a.cpp"}}}}}}}}});
+    EXPECT_EQ(texts, QStringList({"|", "Hi"})) << "streamed text is not repeated";
+    EXPECT_EQ(member.status(), QString("Editing a.cpp"));
+    EXPECT_EQ(edits, QStringList{"/p/a.cpp"});
+    line({{"type", "result"}, {"result", "done"}, {"modelUsage", QJsonObject{{"m", QJsonObject{{"contextWindow", 1000000}}}}}});
+    EXPECT_FALSE(member.isWorking());
+    EXPECT_DOUBLE_EQ(*context, 0.75);
+    EXPECT_EQ(ended->first, "done");
+    EXPECT_FALSE(ended->second);
+}
+
+TEST(ClaudeMemberTest, PicturesNamedInTheAttachmentNoteGoAlong)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 7; ++i) {
+        const QString p = dir.filePath(QString("p%1.png").arg(i));
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write("png");
+        paths.append(p);
+    }
+    const QString comma = dir.filePath("y, z.jpg");
+    QFile f(comma);
+    f.open(QIODevice::WriteOnly);
+    f.write("jpg");
+    f.close();
+    EXPECT_TRUE(ClaudeMember::messageContent("plain").isString());
+    EXPECT_TRUE(ClaudeMember::messageContent("[The person attached: /a/b.pdf — open them to see.]").isString());
+    const QJsonArray two = ClaudeMember::messageContent("x\n\n[The person attached: " + paths.first() + ", " + comma + " — open them to see.]").toArray();
+    ASSERT_EQ(two.size(), 3);
+    EXPECT_EQ(two.at(2).toObject()["source"].toObject()["media_type"], "image/jpeg");
+    const QJsonArray six = ClaudeMember::messageContent("[The person attached: " + paths.join(", ") + " — open them to see.]").toArray();
+    EXPECT_EQ(six.size(), 7) << "the text and six pictures";
+    EXPECT_EQ(six.at(0).toObject()["type"], "text");
 }
 
 } // namespace

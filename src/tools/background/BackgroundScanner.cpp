@@ -249,8 +249,9 @@ void BackgroundScanner::quit(const BusyApp &app)
     // Only processes that are still the ones the scan saw (a pid can be handed out again).
     QSet<qint64> current;
     QList<qint32> pids;
+    // Never init or the whole process group (pid 1 and below).
     for (const ProcessIdentity &seen : app.processes) {
-        if (readIdentity(m_sources.procRoot, seen.pid) == seen) {
+        if (seen.pid > 1 && readIdentity(m_sources.procRoot, seen.pid) == seen) {
             current.insert(seen.pid);
             pids.append(seen.pid);
         }

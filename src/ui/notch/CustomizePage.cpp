@@ -6,6 +6,7 @@
 #include "look/Theme.h"
 #include "ui/planner/home/HomeEditor.h"
 #include "ui/controls/QuietScrollArea.h"
+#include "ui/windows/AppearanceSection.h"
 
 #include <QHideEvent>
 #include <QLabel>
@@ -76,6 +77,7 @@ CustomizePage::CustomizePage(AppModel &model, QWidget *parent)
     m_home->setFixedHeight(homeEditorHeight);
     homeSection->addWidget(m_home);
     stack->addLayout(homeSection);
+    stack->addWidget(new AppearanceSection(model, content));
     stack->addStretch(1);
 
     setWidget(content);

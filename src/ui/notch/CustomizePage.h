@@ -9,7 +9,7 @@ class QLabel;
 
 // The page where the person shapes the notch: which tabs it has and in what order (the tabs
 // editor) and which blocks Home shows (the Home editor), under a short introduction; the look
-// settings join as the last section once they exist. When the page goes away the tabs' "New"
+// settings are the last section. When the page goes away the tabs' "New"
 // marks are cleared. Children: "customizeIntro", "tabsEditor", "homeHidden", "homeEditor".
 class CustomizePage final : public QScrollArea
 {

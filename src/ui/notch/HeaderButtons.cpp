@@ -60,8 +60,11 @@ SettingsButton::SettingsButton(AppModel &model, QWidget *parent)
     setAccessibleName(QStringLiteral("Settings"));
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // The click asks the model's openWindow action for the settings page; the model carries
-    // no such action until the main window exists, and until then a click does nothing.
+    // Without a window side (the model alone, in a test) the click does nothing.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_model.openWindow)
+            m_model.openWindow(WindowPage(WindowPage::settings));
+    });
 }
 
 QSize SettingsButton::sizeHint() const

@@ -1,3 +1,4 @@
+#include "platform/Defaults.h"
 #include "platform/network/SingleInstance.h"
 
 #include "PrivateBus.h"
@@ -53,6 +54,9 @@ protected:
         int event = 0;
         int error = 0;
         ASSERT_TRUE(XShapeQueryExtension(m_x, &event, &error));
+        // Someone who has used the app: no welcome window over the screen.
+        Defaults::suite().setBoolean(QStringLiteral("onboardingDone"), true);
+        Defaults::suite().sync();
     }
 
     void TearDown() override

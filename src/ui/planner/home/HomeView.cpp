@@ -60,6 +60,10 @@ QWidget *HomeView::makeContent()
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }")
                                   .arg(Theme::text().name(QColor::HexArgb)));
         connect(button, &QPushButton::clicked, this, &HomeView::customizeRequested);
+        connect(button, &QPushButton::clicked, this, [this] {
+            if (model().openWindow)
+                model().openWindow(WindowPage(WindowPage::customize));
+        });
         layout->addWidget(button, 0, Qt::AlignHCenter);
         layout->addStretch(1);
         return content;

@@ -1,0 +1,69 @@
+#include "ui/windows/AppMenu.h"
+
+#include "app/Updates.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+// The edit commands go to the focused editor, as the system's do.
+void sendToFocus(const char *slot)
+{
+    if (QWidget *focus = QApplication::focusWidget())
+        QMetaObject::invokeMethod(focus, slot);
+}
+
+} // namespace
+
+void installMainMenu(QMenuBar *bar, QWidget *window, std::function<void()> openSettings,
+                     std::function<void()> checkForUpdates)
+{
+    QPointer<QWidget> target(window);
+    QMenu *app = bar->addMenu(QStringLiteral("Ombrel"));
+    app->setObjectName(QStringLiteral("appMenu"));
+    app->addAction(QStringLiteral("About Ombrel"), [target] {
+        QMessageBox::about(target, QStringLiteral("About Ombrel"), QStringLiteral("Ombrel ") + appVersion());
+    });
+    if (checkForUpdates)
+        app->addAction(QStringLiteral("Check for Updates\u2026"), checkForUpdates);
+    app->addSeparator();
+    QAction *settings = app->addAction(QStringLiteral("Settings\u2026"), std::move(openSettings));
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    app->addSeparator();
+    QAction *hide = app->addAction(QStringLiteral("Hide Ombrel"), [target] {
+        if (target)
+            target->hide();
+    });
+    hide->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    QAction *quit = app->addAction(QStringLiteral("Quit Ombrel"), [] { QCoreApplication::quit(); });
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    QMenu *edit = bar->addMenu(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    edit->addAction(QStringLiteral("Undo"), [] { sendToFocus("undo"); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    edit->addAction(QStringLiteral("Redo"), [] { sendToFocus("redo"); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    edit->addSeparator();
+    edit->addAction(QStringLiteral("Cut"), [] { sendToFocus("cut"); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    edit->addAction(QStringLiteral("Copy"), [] { sendToFocus("copy"); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    edit->addAction(QStringLiteral("Paste"), [] { sendToFocus("paste"); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    edit->addAction(QStringLiteral("Select All"), [] { sendToFocus("selectAll"); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    QMenu *windows = bar->addMenu(QStringLiteral("Window"));
+    windows->setObjectName(QStringLiteral("windowMenu"));
+    windows->addAction(QStringLiteral("Close"), [target] {
+        if (target)
+            target->close();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    windows->addAction(QStringLiteral("Minimize"), [target] {
+        if (target)
+            target->showMinimized();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+}

@@ -1,0 +1,317 @@
+// Turns against the stand-in agents of tests/fixtures/agents, through a real room.
+
+#include "FakeAgents.h"
+#include "FakeTeamChat.h"
+#include "TestEnvironment.h"
+
+#include "team/ClaudeMember.h"
+#include "team/TeamRoom.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = TeamMember::Kind;
+
+QByteArray line(const QJsonObject &object)
+{
+    return jsonLine(object);
+}
+
+QByteArray delta(const QString &text)
+{
+    return line({{"type", "stream_event"},
+                 {"session_id", "S1"},
+                 {"event", QJsonObject{{"type", "content_block_delta"}, {"delta", QJsonObject{{"type", "text_delta"}, {"text", text}}}}}});
+}
+
+QByteArray textStart()
+{
+    return line({{"type", "stream_event"},
+                 {"session_id", "S1"},
+                 {"event", QJsonObject{{"type", "content_block_start"}, {"content_block", QJsonObject{{"type", "text"}}}}}});
+}
+
+QByteArray result(const QString &text, bool error = false)
+{
+    return line({{"type", "result"}, {"session_id", "S1"}, {"result", text}, {"is_error", error}});
+}
+
+QByteArray mcp(const char *requestID, const QJsonObject &message)
+{
+    return line({{"type", "control_request"},
+                 {"request_id", requestID},
+                 {"request", QJsonObject{{"subtype", "mcp_message"}, {"server_name", "team"}, {"message", message}}}});
+}
+
+QByteArray codexMessage(const QString &text)
+{
+    return line({{"type", "item.completed"}, {"item", QJsonObject{{"type", "agent_message"}, {"text", text}}}});
+}
+
+const QByteArray kThread = jsonLine({{"type", "thread.started"}, {"thread_id", "T1"}});
+const QByteArray kTurnDone = jsonLine({{"type", "turn.completed"}});
+
+class TeamRoomAgentsTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        agents = std::make_unique<FakeAgents>(homeDir());
+        agents->install("claude");
+        agents->install("codex");
+        chat = std::make_unique<FakeTeamChat>(path("Chat"));
+        project = homeDir() + "/project";
+        QDir().mkpath(project);
+        chat->chats.first().folder = project;
+        TeamRoom &r = chat->room();
+        r.appExecutable = ombrelExecutable();
+    }
+    void TearDown() override
+    {
+        TeamRoom &r = chat->room();
+        if (r.isBusy() || r.hasProcess()) {
+            r.stop();
+            waitUntil(clock, [&] { return !r.hasProcess(); });
+        }
+        chat.reset();
+        agents.reset();
+        DataFolderTest::TearDown();
+    }
+
+    TeamRoom &room() { return chat->room(); }
+    bool doneReported() const
+    {
+        return std::any_of(chat->events.begin(), chat->events.end(),
+                           [](const TeamRoom::Event &e) { return e.kind == TeamRoom::Event::Kind::done; });
+    }
+    QList<ChatMessage> messages(ChatRole role) const
+    {
+        QList<ChatMessage> found;
+        for (const ChatMessage &m : chat->conversation().messages) {
+            if (m.role == role)
+                found.append(m);
+        }
+        return found;
+    }
+    QStringList inputLines(int run, const char *prefix = "stdin") const
+    {
+        return QString::fromUtf8(agents->read(QString("%1.%2").arg(prefix).arg(run))).split('\n', Qt::SkipEmptyParts);
+    }
+
+    std::unique_ptr<FakeAgents> agents;
+    std::unique_ptr<FakeTeamChat> chat;
+    QString project;
+};
+
+TEST_F(TeamRoomAgentsTest, AClaudeTurnStreamsIntoOneBubbleAndTheRoomSettles)
+{
+    agents->stream("claude", {textStart(), delta("Hello "), delta("there"), result("Hello there")});
+    room().send("hi all", false, std::nullopt, std::nullopt, {});
+    ASSERT_TRUE(waitUntil(clock, [&] { return doneReported(); }));
+
+    const QStringList words = agents->words(1);
+    EXPECT_EQ(words.mid(0, 9), QStringList({"-p", "--output-format", "stream-json", "--verbose", "--include-partial-messages",
+                                           "--input-format", "stream-json", "--permission-prompt-tool", "stdio"}));
+    EXPECT_TRUE(words.at(10).contains("You're Claude, one of the coding agents"));
+    const qsizetype config = words.indexOf("--mcp-config");
+    ASSERT_GE(config, 0);
+    const QJsonObject servers = QJsonDocument::fromJson(words.at(config + 1).toUtf8()).object()["mcpServers"].toObject();
+    EXPECT_EQ(servers["team"].toObject(), QJsonObject({{"type", "sdk"}, {"name", "team"}}));
+    EXPECT_TRUE(servers["Ombrel"].toObject()["args"].toArray().contains(QJsonValue("mcp")));
+    EXPECT_TRUE(words.contains("acceptEdits"));
+    EXPECT_TRUE(agents->environment(1).contains("MCP_TOOL_TIMEOUT=900000"));
+    EXPECT_EQ(QString::fromUtf8(agents->read("cwd.1")).trimmed(), project);
+
+    const QStringList input = inputLines(1);
+    ASSERT_GE(input.size(), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(input.at(0).toUtf8()).object()["request"].toObject()["subtype"], "initialize");
+    const QJsonObject user = QJsonDocument::fromJson(input.at(1).toUtf8()).object();
+    EXPECT_EQ(user["type"], "user");
+    EXPECT_EQ(user["message"].toObject()["content"], "hi all");
+
+    const QList<ChatMessage> replies = messages(ChatRole::assistant);
+    ASSERT_EQ(replies.size(), 1);
+    EXPECT_EQ(replies.first().text, "Hello there");
+    EXPECT_EQ(replies.first().memberID, QString("claude"));
+    EXPECT_TRUE(replies.first().workedMs.has_value());
+    EXPECT_EQ(chat->conversation().members->first().sessionID, QString("S1")) << "the session is kept for the next turn";
+    EXPECT_FALSE(room().isBusy());
+    EXPECT_FALSE(room().hasProcess()) << "the idle process is closed after the settle";
+    EXPECT_EQ(chat->busyReports.last(), false);
+}
+
+TEST_F(TeamRoomAgentsTest, TheToolServerAnswersAndAskHandsCodexATaskWhoseResultComesBack)
+{
+    agents->stream("claude",
+                   {mcp("m1", {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", QJsonObject{{"protocolVersion", "2099-01-01"}}}}),
+                    "@read",
+                    mcp("m2", {{"jsonrpc", "2.0"}, {"method", "notifications/initialized"}}),
+                    "@read",
+                    mcp("m3", {{"jsonrpc", "2.0"}, {"id", "two"}, {"method", "tools/list"}}),
+                    "@read",
+                    mcp("m4", {{"jsonrpc", "2.0"},
+                               {"id", 3},
+                               {"method", "tools/call"},
+                               {"params", QJsonObject{{"name", "ask"},
+                                                      {"arguments", QJsonObject{{"teammate", "codex"}, {"title", "Icons"}, {"task", "Draw them"}}}}}}),
+                    "@read",
+                    result("Asked Codex")});
+    agents->stream("codex", {kThread, codexMessage("Drew them.\nFiles: icon.png"), kTurnDone});
+    room().send("make icons", false, std::nullopt, std::nullopt, {});
+    // The asker's follow-up turn: the result written into its open process.
+    ASSERT_TRUE(waitUntil(clock, [&] { return inputLines(1).size() >= 7; }));
+
+    const QStringList input = inputLines(1);
+    const auto answer = [&](int i) {
+        return QJsonDocument::fromJson(input.at(i).toUtf8()).object()["response"].toObject()["response"].toObject()["mcp_response"].toObject();
+    };
+    EXPECT_EQ(answer(2)["id"], 1);
+    EXPECT_EQ(answer(2)["result"].toObject()["protocolVersion"], "2099-01-01");
+    EXPECT_EQ(answer(3)["id"], 0) << "a notification is answered too, with id 0";
+    EXPECT_EQ(answer(4)["id"], "two");
+    const QJsonArray tools = answer(4)["result"].toObject()["tools"].toArray();
+    ASSERT_EQ(tools.size(), 3);
+    EXPECT_EQ(tools.at(0).toObject()["name"], "ask");
+    EXPECT_EQ(tools.at(1).toObject()["name"], "start_chat");
+    EXPECT_EQ(tools.at(2).toObject()["name"], "wait_for");
+    EXPECT_EQ(tools.at(0).toObject()["inputSchema"].toObject()["properties"].toObject()["teammate"].toObject()["description"],
+              "Who, by name: Codex, new Claude Code, new Codex.");
+    const QJsonObject asked = answer(5)["result"].toObject();
+    EXPECT_FALSE(asked["isError"].toBool());
+    EXPECT_EQ(asked["content"].toArray().at(0).toObject()["text"],
+              "Codex accepted “Icons”. Work in other files meanwhile; the result returns to you for review.");
+
+    // Codex got the task with its team intro, and the asker its result.
+    const QString codexPrompt = QString::fromUtf8(agents->read("cstdin.1"));
+    EXPECT_TRUE(codexPrompt.startsWith("You're Codex, one of the coding agents"));
+    EXPECT_TRUE(codexPrompt.contains("[Claude asks you] Icons\n\nDraw them"));
+    const QStringList codexWords = agents->words(1, "cargs");
+    EXPECT_EQ(codexWords.first(), "exec");
+    EXPECT_EQ(codexWords.last(), "-");
+    EXPECT_TRUE(codexWords.contains("mcp_servers.team.command=\"" + ombrelExecutable() + "\""));
+    const QJsonObject followUp = QJsonDocument::fromJson(input.at(6).toUtf8()).object();
+    EXPECT_TRUE(followUp["message"].toObject()["content"].toString().contains(
+        "[Codex returned a result “Icons”]:\nDrew them.\nFiles: icon.png\n\nCheck the work and fit it in where needed."));
+    const QList<ChatMessage> cards = messages(ChatRole::handoff);
+    ASSERT_EQ(cards.size(), 1) << "a picture gets no review";
+    EXPECT_EQ(cards.first().handoff->state, HandoffState::done);
+    EXPECT_EQ(cards.first().handoff->files, QStringList{"icon.png"});
+
+    // Stop ends every process and leaves nothing unfinished.
+    room().stop();
+    ASSERT_TRUE(waitUntil(clock, [&] { return !room().hasProcess(); }));
+    EXPECT_FALSE(room().isBusy());
+}
+
+TEST_F(TeamRoomAgentsTest, ACodexMemberAsksThroughItsBridgeAndInbox)
+{
+    const QByteArray call = jsonLine({{"jsonrpc", "2.0"},
+                                      {"id", 7},
+                                      {"method", "tools/call"},
+                                      {"params", QJsonObject{{"name", "ask"},
+                                                             {"arguments", QJsonObject{{"teammate", "Claude"}, {"title", " "}, {"task", "Review the plan"}}}}}});
+    agents->stream("codex", {kThread, "@bridge " + call, codexMessage("Asked Claude."), kTurnDone}, 1);
+    agents->stream("codex", {kThread, codexMessage("Thanks, going on."), kTurnDone}, 2);
+    agents->stream("claude", {textStart(), delta("Plan looks fine"), result("Plan looks fine")});
+    room().send("@Codex plan it", false, std::nullopt, std::nullopt, {});
+    ASSERT_TRUE(waitUntil(clock, [&] { return doneReported(); }, 30000));
+
+    EXPECT_TRUE(QString::fromUtf8(agents->read("cstdin.1")).contains("[The person]: @Codex plan it"));
+    const QJsonObject reply = QJsonDocument::fromJson(agents->read("bridge.1")).object();
+    EXPECT_EQ(reply["id"], 7);
+    EXPECT_FALSE(reply["result"].toObject()["isError"].toBool());
+    EXPECT_EQ(reply["result"].toObject()["content"].toArray().at(0).toObject()["text"],
+              "Claude accepted “A task”. Work in other files meanwhile; the result returns to you for review.");
+    EXPECT_TRUE(inputLines(1).join('\n').contains("[Codex asks you] A task\\n\\nReview the plan"));
+    const QString inbox = path("Chat/team-inbox-codex.jsonl");
+    EXPECT_EQ(QFile(inbox).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(QFile(path("Chat")).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther), QFileDevice::Permissions());
+    EXPECT_TRUE(QDir(path("Chat")).entryList({"*.reply-*"}).isEmpty()) << "the bridge takes its answer away";
+    EXPECT_TRUE(QString::fromUtf8(agents->read("cstdin.2")).contains("[Claude returned a result “A task”]:\nPlan looks fine"))
+        << "the result goes back to the asker";
+}
+
+TEST_F(TeamRoomAgentsTest, CodexChangesGetAReviewUnlessTheyAreOnlyText)
+{
+    struct Case
+    {
+        const char *file;
+        bool reviewed;
+    };
+    for (const Case &test : QList<Case>{{"Makefile", true}, {"README.md", false}}) {
+        SCOPED_TRACE(test.file);
+        chat = std::make_unique<FakeTeamChat>(path("Chat"));
+        chat->chats.first().folder = project;
+        QDir(agents->dir()).removeRecursively();
+        QDir().mkpath(agents->dir());
+        agents->stream("codex", {kThread, codexMessage(QString("Fixed.\nFiles: %1").arg(test.file)), kTurnDone});
+        agents->stream("claude", {textStart(), delta("LGTM"), result("LGTM")});
+        room().send("@Codex fix the build", false, std::nullopt, std::nullopt, {});
+        ASSERT_TRUE(waitUntil(clock, [&] { return doneReported(); }, 30000));
+        const QList<ChatMessage> cards = messages(ChatRole::handoff);
+        EXPECT_EQ(cards.size(), test.reviewed ? 1 : 0);
+        if (test.reviewed) {
+            EXPECT_EQ(cards.first().handoff->title, "Checked Codex's changes");
+            EXPECT_TRUE(cards.first().handoff->isReview.value_or(false));
+            EXPECT_TRUE(inputLines(1).join('\n').contains("Cross-check Codex's work before it counts as done. It changed: Makefile."));
+        }
+    }
+}
+
+TEST_F(TeamRoomAgentsTest, AClaudeThatDiesIsRetriedOnceAndLogged)
+{
+    agents->stream("claude", {"@stderr boom", "@exit 1"});
+    room().send("@Claude go", false, std::nullopt, std::nullopt, {});
+    ASSERT_TRUE(waitUntil(clock, [&] { return doneReported(); }));
+    EXPECT_EQ(agents->runs(), 2);
+    EXPECT_EQ(inputLines(2).value(1), inputLines(1).value(1)) << "the same message again";
+    const QList<ChatMessage> errors = messages(ChatRole::error);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_EQ(errors.at(0).text, "Claude stopped without answering (boom) · trying again");
+    EXPECT_TRUE(errors.at(0).isNote.value_or(false));
+    EXPECT_EQ(errors.at(1).text, "Claude stopped: boom");
+    const QString log = QString::fromUtf8(readFile("Chat/agent-errors.log"));
+    EXPECT_EQ(log.count(" Claude ended without answering\nboom\n"), 2);
+}
+
+TEST_F(TeamRoomAgentsTest, AMemberOutOfUsageHandsItsWorkToTheOtherKind)
+{
+    agents->stream("claude", {textStart(), delta("Started on the parser"), result("You've hit your limit · resets 5pm", true)});
+    agents->stream("codex", {kThread, codexMessage("Finished the parser."), kTurnDone});
+    room().send("write the parser", false, std::nullopt, std::nullopt, {});
+    ASSERT_TRUE(waitUntil(clock, [&] { return doneReported(); }, 30000));
+    const QList<ChatMessage> notes = messages(ChatRole::error);
+    ASSERT_FALSE(notes.isEmpty());
+    EXPECT_EQ(notes.first().text, "Claude hit its usage limit · Codex is taking over");
+    const QString brief = QString::fromUtf8(agents->read("cstdin.1"));
+    EXPECT_TRUE(brief.contains("[Claude ran out of usage and stopped mid-work. Take over and finish it.]\n\nWhat the person asked: "
+                               "write the parser\n\nWhat Claude had said so far: Started on the parser\n\nCheck what it already changed"));
+    EXPECT_TRUE(room().isOutOfUsage("claude"));
+    EXPECT_EQ(room().lead()->id, "codex");
+    clock.advanceSeconds(3601);
+    EXPECT_FALSE(room().isOutOfUsage("claude"));
+}
+
+TEST_F(TeamRoomAgentsTest, ACodexInterruptedBeforeItsThreadStartsAgainWithItsFirstPrompt)
+{
+    agents->stream("codex", {"@sleep 5"}, 1);
+    agents->stream("codex", {kThread, codexMessage("Both done."), kTurnDone}, 2);
+    room().send("@Codex first task", false, std::nullopt, std::nullopt, {});
+    ASSERT_TRUE(waitUntil(clock, [&] { return agents->runs("cargs") == 1 && room().isWorking("codex"); }));
+    room().send("@Codex and this too", false, std::nullopt, std::nullopt, {});
+    ASSERT_TRUE(waitUntil(clock, [&] { return doneReported(); }, 30000));
+    ASSERT_EQ(agents->runs("cargs"), 2);
+    const QString second = QString::fromUtf8(agents->read("cstdin.2"));
+    EXPECT_TRUE(second.startsWith("You're Codex, one of the coding agents")) << "the intro is not lost";
+    EXPECT_TRUE(second.contains("[The person]: @Codex first task\n\n[The person]: @Codex and this too"));
+    EXPECT_FALSE(agents->words(2, "cargs").contains("resume"));
+}
+
+} // namespace
