@@ -3,38 +3,37 @@
 #include "look/Theme.h"
 
 #include <QPainter>
-
-namespace {
-constexpr int kFrameMs = 120;
-
-QList<QString> glyphs(std::initializer_list<char32_t> codes)
-{
-    QList<QString> list;
-    for (char32_t c : codes)
-        list.append(QString::fromUcs4(&c, 1));
-    return list;
-}
-} // namespace
+#include <QtMath>
 
 const GlyphSpinner::Style &GlyphSpinner::Style::claude()
 {
-    static const Style style{glyphs({0x2722, 0x2733, 0x2736, 0x273B, 0x273D, 0x273B, 0x2736, 0x2733}), 3, Theme::orange()};
+    static const Style style{{QStringLiteral("\u2722"), QStringLiteral("\u2733"), QStringLiteral("\u2736"),
+                              QStringLiteral("\u273B"), QStringLiteral("\u273D"), QStringLiteral("\u273B"),
+                              QStringLiteral("\u2736"), QStringLiteral("\u2733")},
+                             3,
+                             QColor::fromRgbF(1.0f, 0.52f, 0.2f)};
     return style;
 }
 
 const GlyphSpinner::Style &GlyphSpinner::Style::chatGPT()
 {
-    static const Style style{glyphs({0x2727, 0x2726, 0x2756, 0x2726}), 2, Qt::white};
+    static const Style style{{QStringLiteral("\u2727"), QStringLiteral("\u2726"), QStringLiteral("\u2756"),
+                              QStringLiteral("\u2726")},
+                             2,
+                             Qt::white};
     return style;
 }
 
 const GlyphSpinner::Style &GlyphSpinner::Style::assistant()
 {
-    static const Style style{glyphs({0x2726, 0x2736, 0x2737, 0x2736}), 0, Theme::blue()};
+    static const Style style{{QStringLiteral("\u2726"), QStringLiteral("\u2736"), QStringLiteral("\u2737"),
+                              QStringLiteral("\u2736")},
+                             0,
+                             QColor::fromRgbF(0.25f, 0.56f, 1.0f)};
     return style;
 }
 
-GlyphSpinner::GlyphSpinner(const Style &style, qreal size, bool animating, QWidget *parent)
+GlyphSpinner::GlyphSpinner(const Style &style, double size, bool animating, QWidget *parent)
     : QWidget(parent)
     , m_style(style)
     , m_size(size)
@@ -42,51 +41,42 @@ GlyphSpinner::GlyphSpinner(const Style &style, qreal size, bool animating, QWidg
     , m_frame(style.restingFrame)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_timer.setInterval(kFrameMs);
+    setFixedSize(sizeHint());
+    m_timer.setInterval(frameMs);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         m_frame = (m_frame + 1) % int(m_style.frames.size());
         update();
     });
 }
 
-void GlyphSpinner::setAnimating(bool animating)
-{
-    if (animating == m_animating)
-        return;
-    m_animating = animating;
-    m_frame = m_style.restingFrame;
-    sync();
-    update();
-}
-
 QSize GlyphSpinner::sizeHint() const
 {
-    const int side = int(std::ceil(m_size + 2));
+    const int side = qCeil(m_size + 2);
     return {side, side};
 }
 
 void GlyphSpinner::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(Theme::font(m_size, QFont::Bold));
-    p.setPen(m_style.color);
-    p.drawText(rect(), Qt::AlignCenter, glyph());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(Theme::font(m_size, QFont::Bold));
+    painter.setPen(m_style.color);
+    painter.drawText(rect(), Qt::AlignCenter, m_style.frames.value(m_frame));
 }
 
 void GlyphSpinner::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    sync();
+    updateTimer();
 }
 
 void GlyphSpinner::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_timer.stop();
+    updateTimer();
 }
 
-void GlyphSpinner::sync()
+void GlyphSpinner::updateTimer()
 {
     if (m_animating && isVisible())
         m_timer.start();

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QColor>
-#include <QList>
+#include <QStringList>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
-// A text glyph that cycles through its frames, 0.12 s each (at most 10 frames a second), only
-// while it animates and is shown; at rest it shows its resting frame.
+// One text glyph that cycles through its style's frames while animating (every 0.12 s, only
+// while shown) and rests on one frame otherwise. Square, size + 2 points. Never updated: its
+// owner makes a new one when the animating state flips.
 class GlyphSpinner final : public QWidget
 {
     Q_OBJECT
@@ -15,7 +16,7 @@ class GlyphSpinner final : public QWidget
 public:
     struct Style
     {
-        QList<QString> frames;
+        QStringList frames;
         int restingFrame = 0;
         QColor color;
 
@@ -24,13 +25,14 @@ public:
         static const Style &assistant();
     };
 
-    GlyphSpinner(const Style &style, qreal size, bool animating, QWidget *parent = nullptr);
+    GlyphSpinner(const Style &style, double size, bool animating, QWidget *parent = nullptr);
 
     bool isAnimating() const { return m_animating; }
-    void setAnimating(bool animating);
-    int frame() const { return m_frame; }
-    QString glyph() const { return m_style.frames.value(m_frame); }
+    const Style &style() const { return m_style; }
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static constexpr int frameMs = 120;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -38,10 +40,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void sync();
+    void updateTimer();
 
     Style m_style;
-    qreal m_size;
+    double m_size;
     bool m_animating;
     int m_frame;
     QTimer m_timer;

@@ -4,12 +4,13 @@
 
 #include <QDateTime>
 
-namespace PopoverGuard {
 namespace {
 
-QDateTime &lastPopoverClose()
+constexpr qint64 kReopenGuardMs = 300;
+
+QDateTime &lastClose()
 {
-    static QDateTime last;
+    static QDateTime last = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).addYears(-2000);
     return last;
 }
 
@@ -20,23 +21,20 @@ bool popoverShown(const bool &shown)
     return shown;
 }
 
-void setPopoverShown(bool &shown, bool value)
+void setPopoverShown(bool value, bool &shown)
 {
     if (!value && shown)
-        lastPopoverClose() = Clock::instance().now();
+        lastClose() = Clock::instance().now();
     shown = value;
 }
 
 void togglePopover(bool &shown)
 {
     if (shown) {
-        lastPopoverClose() = Clock::instance().now();
+        lastClose() = Clock::instance().now();
         shown = false;
         return;
     }
-    const QDateTime last = lastPopoverClose();
-    if (!last.isValid() || last.msecsTo(Clock::instance().now()) > 300)
+    if (lastClose().msecsTo(Clock::instance().now()) > kReopenGuardMs)
         shown = true;
 }
-
-} // namespace PopoverGuard

@@ -1,13 +1,10 @@
 #pragma once
 
-// Buttons that open a popover and close it when pressed again: the click that closes a popover
-// from outside lands on the button too, so no guarded popover reopens within 0.3 s of any
-// guarded popover closing.
-namespace PopoverGuard {
+// The shared rule of the popovers: the click that closes one must not open it again. One close
+// time is kept for every popover that uses these.
 
 bool popoverShown(const bool &shown);
-// The setter the popover's own closing goes through.
-void setPopoverShown(bool &shown, bool value);
+// Closing records the time; then the new value is stored.
+void setPopoverShown(bool value, bool &shown);
+// Open closes; closed opens unless a popover closed in the last 0.3 s.
 void togglePopover(bool &shown);
-
-} // namespace PopoverGuard

@@ -38,18 +38,18 @@ class PopoverGuardTest : public DataFolderTest
 TEST_F(PopoverGuardTest, APopoverNeverReopensWithinAThirdOfASecondOfAnyClose)
 {
     bool first = false, second = false;
-    PopoverGuard::togglePopover(first);
+    togglePopover(first);
     EXPECT_TRUE(first);
-    PopoverGuard::togglePopover(first);
+    togglePopover(first);
     EXPECT_FALSE(first);
     clock.advance(200);
-    PopoverGuard::togglePopover(second);
+    togglePopover(second);
     EXPECT_FALSE(second) << "the close time is shared";
     clock.advance(400);
-    PopoverGuard::togglePopover(first);
+    togglePopover(first);
     EXPECT_TRUE(first);
-    PopoverGuard::setPopoverShown(first, false);
-    PopoverGuard::togglePopover(first);
+    setPopoverShown(false, first);
+    togglePopover(first);
     EXPECT_FALSE(first);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/planner/home/HomeBlockView.h"
 
 #include "app/AppModel.h"
+#include "ui/assistant/AgentsMiniCard.h"
 #include "ui/planner/home/DayCard.h"
 #include "ui/planner/home/NoteCard.h"
 #include "ui/planner/home/TodoCard.h"
@@ -59,6 +60,7 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::toggles:
     case HomeBlock::breaks:
     case HomeBlock::meetings:
+    case HomeBlock::agents:
     case HomeBlock::media:
         return true;
     default:
@@ -149,6 +151,9 @@ void HomeBlockView::build()
         break;
     case HomeBlock::meetings:
         card = new MeetingsMiniCard(m_model, this);
+        break;
+    case HomeBlock::agents:
+        card = new AgentsMiniCard(m_model, this);
         break;
     case HomeBlock::media:
         card = new MediaMiniCard(m_model.nowPlaying(), m_model.mediaShortcuts(), this);

@@ -169,7 +169,7 @@ TEST_F(HomeEditorTest, RemoveButtonsAndTheEmptySlotsMenu)
         offered.append(action->objectName());
     EXPECT_EQ(offered, (QStringList{"today", "note", "routines", "reminders", "timers", "meetings", "media", "shortcuts",
                                     "clipboard", "currency", "calculator", "translate", "toggles", "breaks", "tray",
-                                    "downloads"}))
+                                    "downloads", "agents"}))
         << "the shelf's blocks in order";
     QTest::mouseClick(slot(2), Qt::LeftButton);
     EXPECT_TRUE(menu->isVisible());
