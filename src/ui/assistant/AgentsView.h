@@ -12,19 +12,14 @@ class AgentsView final : public QWidget
 
 public:
     explicit AgentsView(AppModel &model, QWidget *parent = nullptr);
-    ~AgentsView() override;
 
     ChatCard *card() const { return m_card; }
-    QWidget *recentSlot() const { return m_recent; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    QWidget *recent() const { return m_recent; }
 
 private:
     AppModel &m_model;
     ChatCard *m_card;
-    QWidget *m_recent;
+    QWidget *m_recent = nullptr;
 };
 
 // The Assistant tab: the chat card over the Assistant's own chat.
