@@ -127,7 +127,8 @@ void BM_OrbFrame(benchmark::State &state)
     sphere.setMood(SphereMood::thinking);
     window.show();
     QCoreApplication::processEvents();
-    auto *view = sphere.findChild<QOpenGLWidget *>();
+    QCoreApplication::processEvents();
+    auto *view = qobject_cast<QOpenGLWidget *>(sphere.surface());
     if (!view) {
         state.SkipWithError("the orb fell back to its still glyph");
         return;

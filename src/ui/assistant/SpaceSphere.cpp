@@ -134,8 +134,6 @@ SpaceSphere::SpaceSphere(bool halo, QWidget *parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SpaceSphere::tick);
     m_clock.start();
-    if (openGLAvailable())
-        m_view = new SpaceView(*this);
 }
 
 SpaceSphere::~SpaceSphere() = default;
@@ -172,6 +170,13 @@ bool SpaceSphere::canBeSeen() const
 
 void SpaceSphere::sync()
 {
+    // The GL surface comes with the first showing: a window that never shows an orb keeps its
+    // plain backing store.
+    if (!m_view && !m_glFailed && isVisible() && openGLAvailable()) {
+        m_view = new SpaceView(*this);
+        m_view->setGeometry(rect());
+        m_view->show();
+    }
     if (canBeSeen() && !reduceMotion()) {
         if (m_timer.isActive())
             return;
@@ -214,6 +219,7 @@ void SpaceSphere::tick()
 
 void SpaceSphere::dropOpenGL()
 {
+    m_glFailed = true;
     delete m_view;
     m_view = nullptr;
     update();
@@ -221,7 +227,7 @@ void SpaceSphere::dropOpenGL()
 
 void SpaceSphere::paintEvent(QPaintEvent *)
 {
-    if (m_view)
+    if (m_view || (!m_glFailed && openGLAvailable()))
         return;
     // The still orb glyph in the marble's place.
     QPainter p(this);
@@ -253,4 +259,9 @@ void SpaceSphere::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_timer.stop();
+}
+
+QWidget *SpaceSphere::surface() const
+{
+    return m_view;
 }

@@ -34,6 +34,7 @@ public:
     bool isRunning() const { return m_timer.isActive(); }
     int frameRate() const;
     bool usesOpenGL() const { return m_view != nullptr; }
+    QWidget *surface() const;
     qint64 framesDrawn() const { return m_frames; }
     const OrbMotion &motion() const { return m_motion; }
 
@@ -60,5 +61,6 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_frames = 0;
+    bool m_glFailed = false;
     std::function<bool()> m_gate;
 };
