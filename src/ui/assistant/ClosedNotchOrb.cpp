@@ -15,7 +15,7 @@ constexpr double kHaloShare = 0.74;
 ClosedNotchOrb::ClosedNotchOrb(AppModel &model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
-    , m_orb(new AssistantOrb(model.helper(), 26, std::nullopt, this))
+    , m_orb(new AssistantOrb(model.helper(), 26, std::nullopt, this, SpaceSphere::SurfaceTime::whenShown))
 {
     setObjectName(QStringLiteral("closedNotchOrb"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -124,7 +124,7 @@ bool SpaceSphere::openGLAvailable()
     return available;
 }
 
-SpaceSphere::SpaceSphere(bool halo, QWidget *parent)
+SpaceSphere::SpaceSphere(bool halo, QWidget *parent, SurfaceTime surface)
     : QWidget(parent)
     , m_motion(int(QRandomGenerator::global()->bounded(7)))
 {
@@ -134,6 +134,8 @@ SpaceSphere::SpaceSphere(bool halo, QWidget *parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SpaceSphere::tick);
     m_clock.start();
+    if (surface == SurfaceTime::atOnce && openGLAvailable())
+        m_view = new SpaceView(*this);
 }
 
 SpaceSphere::~SpaceSphere() = default;
@@ -170,8 +172,7 @@ bool SpaceSphere::canBeSeen() const
 
 void SpaceSphere::sync()
 {
-    // The GL surface comes with the first showing: a window that never shows an orb keeps its
-    // plain backing store.
+    // A late surface comes with the first showing.
     if (!m_view && !m_glFailed && isVisible() && openGLAvailable()) {
         m_view = new SpaceView(*this);
         m_view->setGeometry(rect());

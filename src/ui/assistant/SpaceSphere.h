@@ -20,7 +20,12 @@ class SpaceSphere : public QWidget
     Q_OBJECT
 
 public:
-    explicit SpaceSphere(bool halo, QWidget *parent = nullptr);
+    // Adding a GL surface to a window that is already on screen makes its native window anew;
+    // an orb that may never show in such a window (beside the closed notch) makes its surface
+    // only when it first shows.
+    enum class SurfaceTime { atOnce, whenShown };
+
+    explicit SpaceSphere(bool halo, QWidget *parent = nullptr, SurfaceTime surface = SurfaceTime::atOnce);
     ~SpaceSphere() override;
 
     SphereMood mood() const { return m_motion.mood; }
