@@ -49,7 +49,9 @@ protected:
             if (!entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("DISPLAY=")
                 && !entry.startsWith("DBUS_SESSION_BUS_ADDRESS="))
                 env.append(entry);
-        env << "QT_QPA_PLATFORM=xcb" << "DISPLAY=" + m_xvfb.display() << "DBUS_SESSION_BUS_ADDRESS=" + m_bus.address();
+        env << "QT_QPA_PLATFORM=xcb" << "DISPLAY=" + m_xvfb.display() << "DBUS_SESSION_BUS_ADDRESS=" + m_bus.address()
+            // The orb's still glyph: the GL driver is no part of these flows (and leaks on unload).
+            << "QT_XCB_GL_INTEGRATION=none";
         m_child.setEnvironment(env);
         m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_child.start(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/chat_click_child"), {mode, dataDir()});
