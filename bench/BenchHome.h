@@ -1,6 +1,10 @@
 #pragma once
 
+#include "assistant/AgentExecutables.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 // Points HOME and the XDG folders into `home`, so nothing a benchmark runs touches the person's
@@ -16,4 +20,17 @@ inline bool useBenchHome(const QTemporaryDir &home)
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toUtf8());
     return true;
+}
+
+// A stand-in `claude` in the home's ~/.local/bin: a shell script with that body.
+inline void installBenchClaude(const QString &home, const QByteArray &body)
+{
+    const QString agent = home + QStringLiteral("/.local/bin/claude");
+    QDir().mkpath(QFileInfo(agent).absolutePath());
+    QFile script(agent);
+    script.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    script.write("#!/bin/sh\n" + body);
+    script.close();
+    QFile::setPermissions(agent, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    AgentExecutables::resetForTesting();
 }

@@ -1,6 +1,8 @@
 // The chat engine's two costs that the panel feels: reading a long agent stream (a turn whose
 // agent prints 50 MB, through the real process, pipe, line cutting and event reading) and
 // writing a chat file of 2,000 messages, which blocks the main thread.
+#include "BenchHome.h"
+
 #include "assistant/AgentChat.h"
 #include "assistant/AgentExecutables.h"
 #include "assistant/AgentProcess.h"
@@ -55,14 +57,7 @@ void writeStream(const QString &path)
 
 void installAgent(const QByteArray &body)
 {
-    const QString agent = g_home + QStringLiteral("/.local/bin/claude");
-    QDir().mkpath(QFileInfo(agent).absolutePath());
-    QFile script(agent);
-    script.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    script.write("#!/bin/sh\n" + body);
-    script.close();
-    QFile::setPermissions(agent, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    AgentExecutables::resetForTesting();
+    installBenchClaude(g_home, body);
 }
 
 void waitForTurn(AgentChat &chat)

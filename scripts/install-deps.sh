@@ -12,11 +12,17 @@ packages=(
   libx11-dev libxext-dev libxi-dev libxfixes-dev libxss-dev libxtst-dev
   libsqlite3-dev libical-dev
   libarchive-dev libheif-dev libcld2-dev
+  # Text grab: recognition (English pack), barcodes, reading aloud.
+  libtesseract-dev tesseract-ocr-eng libzxing-dev qt6-speech-dev qt6-speech-speechd-plugin
+  # Qt TextToSpeech's CMake files ask for the QML integration package.
+  qt6-declarative-dev
   # Dictation: speech recognition, its English model, the audio stack, and the test recording.
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata
   qt6-multimedia-dev gstreamer1.0-plugins-good
   libglib2.0-dev libicu-dev gsettings-desktop-schemas libglib2.0-bin
   fonts-material-design-icons-iconfont
+  # The tray tile's dot-matrix lettering.
+  fonts-dejavu-core
   # The Assistant's orb: OpenGL widgets, and Mesa's software renderer under Xvfb.
   libqt6opengl6-dev libgl1-mesa-dri
   nodejs npm

@@ -1,5 +1,6 @@
 #include "app/AppModel.h"
 
+#include "ambient/DockDisplay.h"
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
 #include "assistant/AgentMonitor.h"
@@ -23,6 +24,7 @@
 #include "platform/Paths.h"
 #include "platform/Pasteboard.h"
 #include "platform/Apertium.h"
+#include "platform/TrayIcon.h"
 #include "platform/FileReveal.h"
 #include "platform/FrontmostApp.h"
 #include "platform/PhoneShare.h"
@@ -35,6 +37,9 @@
 #include "store/WorkspaceData.h"
 #include "tools/clipboard/ClipboardHistory.h"
 #include "tools/translate/Translator.h"
+#include "tools/textgrab/TextGrabber.h"
+#include "platform/GlobalHotKey.h"
+#include "platform/PackageInstaller.h"
 #include "team/TeamRoom.h"
 #include "tools/background/BackgroundScanner.h"
 #include "tools/calculator/Calculator.h"
@@ -101,7 +106,9 @@ AppServices AppServices::system()
     services.frontmostApp = makeSystemFrontmostApp();
     services.fileReveal = makeSystemFileReveal(*services.urlOpener);
     services.phoneShare = makeSystemPhoneShare();
-    services.translation = makeApertium();
+    services.translation = makeApertium(makePackageKit(QDBusConnection::systemBus()));
+    services.textGrabKey = makeTextGrabHotKey();
+    services.textGrabProgram = QCoreApplication::applicationFilePath();
     services.systemActivity = makeSystemActivity();
     services.appLauncher = makeSystemAppLauncher();
     services.screenSaver = makeSystemScreenSaverInhibitor(QDBusConnection::sessionBus());
@@ -134,7 +141,8 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     m_translator = std::make_unique<Translator>(m_services.translation.get());
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
     m_calendar = std::make_unique<CalendarStore>();
-    // Text grab comes before the toggles.
+    m_textGrab = std::make_unique<TextGrabber>(*m_services.pasteboard, std::move(m_services.textGrabKey),
+                                               m_services.textGrabProgram);
     m_toggles = std::make_unique<QuickToggles>(*m_services.screenSaver, *m_services.desktopSettings,
                                                *m_services.bluetooth);
     m_features = Feature::load();
@@ -170,6 +178,11 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     m_homeBlocks = loadHomeBlocks();
 
     connect(&m_look, &LookSettings::placementAssigned, this, &AppModel::placementAssigned);
+    // Every assignment of the tile's setting applies it, also of the value it had.
+    connect(&m_look, &LookSettings::assigned, this, [this](Look setting) {
+        if (setting == Look::showsDockDisplay)
+            dockDisplay().apply();
+    });
 }
 
 void AppModel::fillMissingServices()
@@ -190,6 +203,8 @@ void AppModel::fillMissingServices()
 
 AppModel::~AppModel()
 {
+    // The tile reads the stores; it goes first.
+    m_dockDisplay.reset();
     // The loop holds the timers and the breaks; it goes before either.
     m_focus.reset();
     if (g_running == this)
@@ -445,6 +460,12 @@ void AppModel::applyFeatures()
         m_breaks->startRunning();
     else
         m_breaks->stopRunning();
+    if (m_features.contains(Feature::textGrab)) {
+        m_textGrab->registerHotKey();
+        m_textGrab->prepare();
+    } else {
+        m_textGrab->unregisterHotKey();
+    }
     if (!m_features.contains(Feature::note) && m_noteFloating && setNoteFloating)
         setNoteFloating(false);
     Q_EMIT talkKeyChanged();
@@ -616,7 +637,7 @@ QStringList AppModel::quitWarningLines(const QStringList &working, const QList<C
     return lines;
 }
 
-QList<TeamTint> AppModel::glowTints() const
+QList<TeamTint> AppModel::teamGlowTints() const
 {
     QList<TeamTint> tints;
     for (const auto &[id, room] : m_chat->rooms()) {
@@ -699,6 +720,7 @@ ClosedItems AppModel::closedItems() const
     items.mediaWave = m_look.isOn(Look::showsMediaWave);
     items.agentsActive = agentsActive();
     items.agentIcons = int(m_agents->showsClaude()) + int(m_agents->showsChatGPT());
+    items.assistantBusy = assistantBusy();
     // The pet joins these once its subsystem exists.
     return items;
 }
@@ -726,10 +748,12 @@ QRectF AppModel::closedHoverRect() const
 
     if (g.edge) {
         const QRectF panel = g.panelFrame(m_windowExtra);
-        // Only a rim shows of a tucked handle; the handle's marks keep it out once they exist.
-        const bool tucked = m_look.isOn(Look::edgeHidden) && !m_edgeLingering && !notice;
-        const double w = tucked ? 15 : 46;
-        const double h = 58 + 40;
+        // Only a rim shows of a tucked handle; the handle's marks keep it out.
+        const ClosedItems items = closedItems();
+        const bool tucked = m_look.isOn(Look::edgeHidden) && !m_edgeLingering && !notice && !hasClosedExtras(items);
+        const QSizeF strip = closedExtrasSize(items);
+        const double w = tucked ? 15 : strip.width() + 10;
+        const double h = strip.height() + 40;
         const double x = *g.edge == PanelEdge::right ? screen.x() + screen.width() - w : screen.x();
         return QRectF(x, panel.center().y() - h / 2, w, h);
     }
@@ -793,6 +817,72 @@ bool AppModel::chatHasMessages() const
 bool AppModel::chatManagingTeam() const
 {
     return m_chat->isManagingTeam() || m_helper->isManagingTeam();
+}
+
+AgentActivity AppModel::agentActivity() const
+{
+    AgentActivity activity;
+    activity.claudeWorking = m_agents->claudeWorking();
+    if (const auto waiting = m_agents->claudeWaiting()) {
+        activity.claudeWaiting = waiting->state == ClaudeSessions::Live::State::needsApproval
+            ? AgentActivity::Waiting::approval
+            : AgentActivity::Waiting::question;
+    }
+    activity.codexWorking = !m_agents->chatGPTWorkingIDs().isEmpty();
+    if (const auto finished = m_agents->finished())
+        activity.finished = *finished == AgentMonitor::Kind::claude ? AgentActivity::Kind::claude : AgentActivity::Kind::chatGPT;
+    activity.workingClaudeProjects = m_agents->workingClaudeProjects();
+    return activity;
+}
+
+QList<NotchGlowTint> AppModel::glowTints() const
+{
+    if (!m_look.isOn(Look::showsGlow) || m_geometry.systemIsland)
+        return {};
+    QList<NotchGlowTint> tints;
+    const auto add = [&tints](const NotchGlowTint &tint) {
+        if (!tints.contains(tint))
+            tints.append(tint);
+    };
+    // The team members' own sessions glow through their rooms, not as outside agents.
+    QSet<QString> ownSessions;
+    for (const auto &[id, room] : m_chat->rooms()) {
+        for (const TeamMember &member : room->members()) {
+            if (member.sessionID)
+                ownSessions.insert(*member.sessionID);
+        }
+    }
+    if (m_agents->claudeGlows(ownSessions))
+        add(NotchGlowTint::claude());
+    if (m_agents->chatGPTGlows(ownSessions))
+        add(NotchGlowTint::chatGPT());
+    for (const TeamTint tint : teamGlowTints())
+        add(tint == TeamTint::claude ? NotchGlowTint::claude() : NotchGlowTint::chatGPT());
+    if (runningTimerMark(m_roots.timers().items()) && !tints.contains(NotchGlowTint::claude()))
+        tints.prepend(NotchGlowTint::claude());
+    if (m_updates->waiting() && !m_updateSeen)
+        tints.prepend(NotchGlowTint::update());
+    return tints.mid(0, 2);
+}
+
+QList<NotchGlowTint> AppModel::glowColors() const
+{
+    QList<NotchGlowTint> tints = glowTints();
+    if (!tints.isEmpty())
+        return tints;
+    const auto mark = closedMark();
+    if (m_look.isOn(Look::showsGlow) && m_look.isOn(Look::showsMediaWave) && mark && mark->kind == ClosedMark::Kind::media) {
+        const std::optional<QColor> tint = m_nowPlaying->tint();
+        return {NotchGlowTint::media(tint.value_or(QColor::fromRgbF(1.0f, 0.58f, 0.24f)))};
+    }
+    return {};
+}
+
+DockDisplay &AppModel::dockDisplay()
+{
+    if (!m_dockDisplay)
+        m_dockDisplay = std::make_unique<DockDisplay>(*this, m_services.trayIcon.get());
+    return *m_dockDisplay;
 }
 
 // --- Interface state --------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ambient/AgentSigns.h"
+#include "ambient/GlowTint.h"
 #include "app/ClosedNotch.h"
 #include "app/Feature.h"
 #include "app/LookSettings.h"
@@ -16,6 +18,8 @@
 #include "team/TeamTint.h"
 #include "windows/WindowPage.h"
 
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -39,8 +43,12 @@ class CalendarStore;
 class ClipboardHistory;
 class TranslationEngine;
 class Translator;
+class TextGrabber;
+class GlobalHotKey;
 class Calculator;
 class CurrencyRates;
+class DockDisplay;
+class TrayIcon;
 class DesktopSettings;
 class QuickActions;
 class QuickToggles;
@@ -82,6 +90,9 @@ struct AppServices final
     std::unique_ptr<PhoneShare> phoneShare;
     // Offline translation; null: the translator says it needs the apertium package.
     std::unique_ptr<TranslationEngine> translation;
+    // Text grab's key (null: none) and the executable its child runs as (empty: no reading).
+    std::unique_ptr<GlobalHotKey> textGrabKey;
+    QString textGrabProgram;
     // Keeps the computer awake while the chats' agents work. May be null.
     std::unique_ptr<SystemActivity> systemActivity;
     // What the tools switch and start. The model puts the system's own, on no bus, in place of
@@ -91,6 +102,8 @@ struct AppServices final
     std::unique_ptr<DesktopSettings> desktopSettings;
     std::unique_ptr<Bluetooth> bluetooth;
     std::unique_ptr<WindowCloser> windowCloser;
+    // The tray, where the live tile shows; null: no tray (the tile still runs).
+    std::unique_ptr<TrayIcon> trayIcon;
     // The program run as the media helper (with "media-helper"); empty: none runs.
     QString mediaHelper;
 
@@ -152,6 +165,7 @@ public:
     QuickToggles &toggles() { return *m_toggles; }
     BackgroundScanner &background() { return *m_background; }
     BreakTimer &breaks() { return *m_breaks; }
+    TextGrabber &textGrab() { return *m_textGrab; }
     // The meetings of today and the next 31 days; runs while the meetings feature is on.
     CalendarStore &calendar() { return *m_calendar; }
     // What plays, and the Media page's three shortcuts.
@@ -239,7 +253,7 @@ public:
     // What quitting would interrupt, one line each.
     QStringList quitWarnings();
     // The notch glow's colours of the team rooms at work, each once, in the order first seen.
-    QList<TeamTint> glowTints() const;
+    QList<TeamTint> teamGlowTints() const;
     // The lines for the names still working, the timers and the current workspace's reminders.
     static QStringList quitWarningLines(const QStringList &working, const QList<CountdownTimer> &timers,
                                         const QList<Reminder> &reminders, const QDateTime &now);
@@ -259,6 +273,18 @@ public:
     QRectF closedHoverRect() const;
     // Over the assistant's orb beside the closed notch, while it shows.
     std::optional<QRectF> closedSideRect() const;
+
+    // The coding agents outside the app, as the closed notch shows them.
+    AgentActivity agentActivity() const;
+    // The glow round the closed notch: the agents' and team chats' tints, claude in front while
+    // a timer runs, update in front while an unseen update waits; at most two; none with the glow
+    // off or beside a system island.
+    QList<NotchGlowTint> glowTints() const;
+    // The same, else the playing track's colour while the media wave shows.
+    QList<NotchGlowTint> glowColors() const;
+
+    // The tray tile; made on first use.
+    DockDisplay &dockDisplay();
 
     // --- Interface state --------------------------------------------------------------------
 
@@ -373,6 +399,7 @@ private:
     std::unique_ptr<CurrencyRates> m_currency;
     std::unique_ptr<Calculator> m_calculator;
     std::unique_ptr<BreakTimer> m_breaks;
+    std::unique_ptr<TextGrabber> m_textGrab;
     std::unique_ptr<CalendarStore> m_calendar;
     std::unique_ptr<NowPlaying> m_nowPlaying;
     std::unique_ptr<MediaShortcuts> m_mediaShortcuts;
@@ -404,4 +431,5 @@ private:
     std::unique_ptr<FolderWatcher> m_dataWatcher;
     std::unique_ptr<ReminderAlerts> m_reminderAlerts;
     QList<HomeBlock> m_homeBlocks;
+    std::unique_ptr<DockDisplay> m_dockDisplay;
 };

@@ -1,5 +1,7 @@
 #include "app/ClosedNotch.h"
 
+#include "look/TabularText.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -125,26 +127,8 @@ QDateTime minuteAnchor(const ClosedMark &mark, const QDateTime &now)
 
 int closedLabelWidth(const QString &text, double size)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    // Sizes are in points of the notch's layout, which are the screen's logical pixels.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    font.setPointSizeF(size * 72.0 / (dpi > 0 ? dpi : 96.0));
-    font.setWeight(QFont::DemiBold);
-    const QFontMetricsF metrics(font);
-    // Digits of one width, so a count-down does not jitter: every digit takes the widest.
-    double digit = 0;
-    for (char c = '0'; c <= '9'; ++c)
-        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
-    QString rest;
-    int digits = 0;
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            ++digits;
-        else
-            rest.append(c);
-    }
-    return static_cast<int>(std::ceil(metrics.horizontalAdvance(rest) + digits * digit - 1e-9));
+    const double width = tabularTextWidth(layoutFont(size, QFont::DemiBold), text);
+    return static_cast<int>(std::ceil(width - 1e-9));
 }
 
 namespace {
@@ -164,6 +148,24 @@ double petWidth(const ClosedItems &items)
 }
 
 } // namespace
+
+bool hasClosedExtras(const ClosedItems &items)
+{
+    return items.mark.has_value() || items.agentsActive || items.assistantBusy;
+}
+
+QSizeF closedExtrasSize(const ClosedItems &items)
+{
+    constexpr double width = 36;
+    constexpr double least = 58;
+    if (!hasClosedExtras(items))
+        return {width, least};
+    const int n = items.shownAgentIcons() + (items.mark ? 1 : 0) + (items.mark && items.markText ? 1 : 0);
+    double height = 24 + 17.0 * n + 7.0 * std::max(n - 1, 0);
+    if (items.petInNotch)
+        height += 33;
+    return {width, std::max(height, least)};
+}
 
 double closedSides(const ClosedItems &items, bool islandStyle)
 {

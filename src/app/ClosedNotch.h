@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
@@ -65,11 +66,19 @@ struct ClosedItems final
     bool petInNotch = false;
     int animals = 0;
     bool mediaWave = true;
+    bool assistantBusy = false;
 
     int shownAgentIcons() const { return agentsActive ? agentIcons : 0; }
     bool isMedia() const { return mark && mark->kind == ClosedMark::Kind::media; }
     bool showsActivity() const { return agentsActive || mark.has_value() || petInNotch; }
 };
+
+// Anything to mark on the edge handle or beside a system island: a mark, agents at work or the
+// assistant busy (the pet alone is not).
+bool hasClosedExtras(const ClosedItems &items);
+// The edge handle's strip: 36 wide; 17 per item (the agents' glyphs, the mark, its text) and 7
+// between them, 12 above and below, 33 more with the pet, at least 58 high.
+QSizeF closedExtrasSize(const ClosedItems &items);
 
 // The width added on each side of a notch.
 double closedSides(const ClosedItems &items, bool islandStyle);

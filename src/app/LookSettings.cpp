@@ -149,5 +149,5 @@ void LookSettings::set(Look setting, bool on)
     Q_ASSERT(row(setting).reading != Reading::text);
     writeThrough(setting, m_flags.at(static_cast<size_t>(setting)), on,
                  on ? QStringLiteral("true") : QStringLiteral("false"));
-    // The tray-icon display follows showsDockDisplay here once it exists.
+    Q_EMIT assigned(setting);
 }

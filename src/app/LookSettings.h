@@ -62,6 +62,8 @@ public:
 Q_SIGNALS:
     void changed(Look setting);
     void placementAssigned();
+    // Every assignment of a Boolean setting, also of the value it had.
+    void assigned(Look setting);
 
 private:
     // Assigns, notifies on a change, then writes the stored text to the setting's key.

@@ -616,15 +616,33 @@ void AgentChat::storeTeamChat(Conversation conversation, const std::optional<QUu
         setTeamChat(conversation);
         return;
     }
-    QList<Conversation> chats = m_teamChats;
-    for (Conversation &stored : chats) {
+    for (Conversation &stored : m_teamChats) {
         if (stored.id != id)
             continue;
         conversation.id = id;
-        if (stored.messages != conversation.messages)
+        // A room stores after every streamed piece: the changed message is nearly always the
+        // last one, so the lists are compared from their end and the chat is written in place.
+        const bool messagesChanged = stored.messages.size() != conversation.messages.size()
+            || !std::equal(stored.messages.crbegin(), stored.messages.crend(), conversation.messages.crbegin());
+        if (messagesChanged)
             conversation.updatedAt = Clock::instance().now();
-        stored = conversation;
-        setTeamChats(chats, m_teamChatID);
+        else if (stored == conversation)
+            return;
+        stored = std::move(conversation);
+        Q_EMIT teamChatsChanged();
+        return;
+    }
+}
+
+void AgentChat::editTeamChat(const std::optional<QUuid> &id, const std::function<bool(Conversation &)> &edit)
+{
+    for (Conversation &stored : m_teamChats) {
+        if (!id || stored.id != id)
+            continue;
+        if (!edit(stored))
+            return;
+        stored.updatedAt = Clock::instance().now();
+        Q_EMIT teamChatsChanged();
         return;
     }
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 class TeamRoom;
@@ -37,6 +38,9 @@ public:
     virtual ChatConversation teamChatByID(const std::optional<QUuid> &id) const = 0;
     // In memory only; `updatedAt` moves when the messages changed.
     virtual void storeTeamChat(ChatConversation conversation, const std::optional<QUuid> &id) = 0;
+    // Changes the stored chat in place (none when it is missing); `edit` says whether it changed
+    // anything. The same as reading, changing and storing, without copying a long transcript.
+    virtual void editTeamChat(const std::optional<QUuid> &id, const std::function<bool(ChatConversation &)> &edit) = 0;
     // Writes the chat file.
     virtual void save() = 0;
     virtual void postTeamError(const QString &text, std::optional<ChatProvider> provider,

@@ -41,9 +41,19 @@ QList<TeamMember> TeamMember::defaultPair()
     return {claudeMember, codexMember};
 }
 
-TeamMember TeamMember::make(Kind kind, const QList<TeamMember> &members, const std::optional<QString> &name,
-                            const std::optional<QString> &command)
+TeamMember TeamMember::make(Kind kind, const QList<TeamMember> &members,
+                            const std::optional<QString> &given, const std::optional<QString> &command)
 {
+    // Trimmed and capped as a rename is; a comma or a line break would split the name in the
+    // bridge's list of teammates, so they are dropped.
+    std::optional<QString> name;
+    if (given) {
+        QString clean = *given;
+        clean.remove(QLatin1Char(',')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+        clean = clean.trimmed().left(24);
+        if (!clean.isEmpty())
+            name = clean;
+    }
     static const QStringList styles{QStringLiteral("classic"), QStringLiteral("cloud"),  QStringLiteral("curious"),
                                     QStringLiteral("proud"),   QStringLiteral("focused"), QStringLiteral("bright"),
                                     QStringLiteral("calm"),    QStringLiteral("chatty")};

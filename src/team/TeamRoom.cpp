@@ -102,16 +102,7 @@ void TeamRoom::addMember(TeamMember::Kind kind, const std::optional<QString> &na
     if (isBusy())
         return;
     QList<TeamMember> list = members();
-    // A line break or a comma would split the name in the bridge's list of teammates.
-    std::optional<QString> clean;
-    if (name) {
-        QString trimmed = *name;
-        trimmed.remove(QLatin1Char(',')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-        trimmed = trimmed.trimmed().left(24);
-        if (!trimmed.isEmpty())
-            clean = trimmed;
-    }
-    list.append(TeamMember::make(kind, list, clean, command));
+    list.append(TeamMember::make(kind, list, name, command));
     ChatConversation c = conversation();
     c.members = list;
     storeConversation(c);

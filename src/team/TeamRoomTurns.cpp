@@ -357,44 +357,46 @@ void TeamRoom::turnBegan(const QString &id)
 
 void TeamRoom::appendText(const QString &id, const QString &text, bool newBlock)
 {
-    ChatConversation c = conversation();
-    if (c.messages.isEmpty() || !m_replyIDs.contains(id))
+    TeamChat *owner = chat();
+    if (!owner || !m_replyIDs.contains(id))
         return;
-    const QUuid replyID = m_replyIDs.value(id);
-    qsizetype i = -1;
-    // The bubble is nearly always the last message: look from the end.
-    for (qsizetype k = c.messages.size() - 1; k >= 0; --k) {
-        if (c.messages.at(k).id == replyID) {
-            i = k;
-            break;
+    // Every streamed piece lands here: the bubble is changed in place in the chat.
+    owner->editTeamChat(chatID, [&](ChatConversation &c) {
+        const QUuid replyID = m_replyIDs.value(id);
+        qsizetype i = -1;
+        for (qsizetype k = c.messages.size() - 1; k >= 0; --k) {
+            if (c.messages.at(k).id == replyID) {
+                i = k;
+                break;
+            }
         }
-    }
-    if (i < 0)
-        return;
-    if (i != c.messages.size() - 1) {
-        if (!c.messages.at(i).text.isEmpty()) {
-            ChatMessage reply = ChatMessage::make(ChatRole::assistant, QString());
-            reply.author = ChatProvider::claude;
-            reply.memberID = id;
-            c.messages.append(reply);
-            m_replyIDs.insert(id, reply.id);
-        } else {
-            ChatMessage moved = c.messages.takeAt(i);
-            c.messages.append(moved);
+        if (i < 0)
+            return false;
+        bool changed = false;
+        if (i != c.messages.size() - 1) {
+            // Someone wrote since: the text goes on below, in a new bubble unless the old one is empty.
+            if (!c.messages.at(i).text.isEmpty()) {
+                ChatMessage reply = ChatMessage::make(ChatRole::assistant, QString());
+                reply.author = ChatProvider::claude;
+                reply.memberID = id;
+                c.messages.append(reply);
+                m_replyIDs.insert(id, reply.id);
+            } else {
+                c.messages.append(c.messages.takeAt(i));
+            }
+            changed = true;
+            i = c.messages.size() - 1;
         }
-        storeConversation(c);
-        i = c.messages.size() - 1;
-    }
-    if (newBlock) {
-        if (!c.messages.at(i).text.isEmpty()) {
+        if (newBlock) {
+            if (c.messages.at(i).text.isEmpty())
+                return changed;
             c.messages[i].text += QStringLiteral("\n\n");
-            storeConversation(c);
+            return true;
         }
-        return;
-    }
-    m_turnText[id] += text;
-    c.messages[i].text += text;
-    storeConversation(c);
+        m_turnText[id] += text;
+        c.messages[i].text += text;
+        return true;
+    });
 }
 
 bool TeamRoom::autoAllows(const QString &tool) const

@@ -3,6 +3,7 @@
 #include "ui/AppDelegate.h"
 #include "app/MoveGate.h"
 #include "ui/app/MoveGateDialog.h"
+#include "ui/ambient/SystemTrayIcon.h"
 #include "command/ExistingUser.h"
 #include "intents/IntentsService.h"
 #include "platform/Defaults.h"
@@ -12,9 +13,11 @@
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
 #include "store/Workspace.h"
+#include "tools/textgrab/TextGrabCommand.h"
 #include "tools/media/MediaHelper.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <X11/Xlib.h>
@@ -86,7 +89,9 @@ int runApp(int argc, char **argv)
     DataFolderLock::lockFolder(dataFolder);
     markExistingUserOnboarded(dataFolder);
     migrateIntoWorkspaces(dataFolder);
-    AppDelegate delegate(dataFolder, AppServices::system());
+    AppServices services = AppServices::system();
+    services.trayIcon = std::make_unique<SystemTrayIcon>();
+    AppDelegate delegate(dataFolder, std::move(services));
     delegate.adoptTerminationSignal(std::move(termination));
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      &AppDelegate::applicationShouldHandleReopen);
@@ -112,6 +117,16 @@ int ombrel_run_app(int argc, char **argv)
 int ombrel_run_intents_server(const QString &dataFolder)
 {
     return runIntentsServer(dataFolder);
+}
+
+int ombrel_run_text_grab(int argc, char **argv, const QStringList &words)
+{
+    if (QCoreApplication::instance())
+        return TextGrabCommand::run(words);
+    // Fonts for the warm-up picture, and never a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    return TextGrabCommand::run(words);
 }
 
 int ombrel_run_media_helper(const QStringList &words)

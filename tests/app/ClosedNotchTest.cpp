@@ -1,4 +1,8 @@
 #include "AppModelFixture.h"
+#include "SessionFixtures.h"
+
+#include "assistant/AgentMonitor.h"
+#include "assistant/CodexWatcher.h"
 
 #include "app/ClosedNotch.h"
 #include "store/TimerStore.h"
@@ -195,6 +199,59 @@ TEST_F(ClosedNotchTest, TheModelShowsTheTimerMarkWithItsText)
     EXPECT_TRUE(m.showsClosedActivity());
     clock.advance(31000);
     EXPECT_EQ(m.closedMarkText(*m.closedMark()), QStringLiteral("1m"));
+}
+
+TEST_F(ClosedNotchTest, TheEdgeStripGrowsByItsItems)
+{
+    struct Case
+    {
+        bool mark;
+        bool text;
+        int agents;
+        bool pet;
+        bool assistant;
+        bool extras;
+        double height;
+    };
+    const Case cases[] = {
+        {false, false, 0, false, false, false, 58},  // nothing to show
+        {false, false, 0, true, false, false, 58},   // the pet alone is no extra
+        {false, false, 1, false, false, true, 58},   // 41 raised to 58
+        {true, true, 2, false, false, true, 113},    // n = 4: 24 + 68 + 21
+        {true, true, 2, true, false, true, 146},     // and the pet's 33
+        {false, false, 0, false, true, true, 58},    // the assistant at work
+    };
+    for (const Case &c : cases) {
+        ClosedItems items;
+        if (c.mark)
+            items.mark = ClosedMark::forTimer(running("Tea", clock.now().addSecs(300)));
+        if (c.text)
+            items.markText = QStringLiteral("5m");
+        items.agentsActive = c.agents > 0;
+        items.agentIcons = c.agents;
+        items.petInNotch = c.pet;
+        items.animals = 1;
+        items.assistantBusy = c.assistant;
+        EXPECT_EQ(hasClosedExtras(items), c.extras) << c.height;
+        EXPECT_EQ(closedExtrasSize(items), QSizeF(36, c.height));
+    }
+}
+
+TEST_F(ClosedNotchTest, GlowTintsPutARunningTimerFirstWithoutRepeats)
+{
+    AppModel &m = makeModel();
+    using T = NotchGlowTint;
+    EXPECT_TRUE(m.glowTints().isEmpty());
+    const QString path = sessionfixtures::rolloutPath(sessionfixtures::uuidLike(1));
+    sessionfixtures::writeBytes(path, sessionfixtures::sessionHead() + "\n" + sessionfixtures::event("task_started") + "\n");
+    sessionfixtures::setModified(path, clock.now());
+    m.agents().codex().update({path});
+    EXPECT_EQ(m.glowTints(), QList<T>{T::chatGPT()});
+    m.roots().timers().start("Tea", 90);
+    EXPECT_EQ(m.glowTints(), (QList<T>{T::claude(), T::chatGPT()})) << "a running timer glows orange first";
+    m.look().set(Look::showsGlow, false);
+    EXPECT_TRUE(m.glowTints().isEmpty());
+    EXPECT_TRUE(m.glowColors().isEmpty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "FakeSessionEvents.h"
 #include "FakeSystemActivity.h"
 #include "FakeToggleServices.h"
+#include "FakeTrayIcon.h"
 #include "FakeUrlOpener.h"
 #include "TestEnvironment.h"
 
@@ -59,6 +60,9 @@ protected:
         services.screenSaver = std::move(inhibit);
         services.desktopSettings = std::move(desktop);
         services.bluetooth = std::move(paired);
+        auto tray = std::make_unique<FakeTrayIcon>();
+        trayIcon = tray.get();
+        services.trayIcon = std::move(tray);
         model = std::make_unique<AppModel>(dataDir(), std::move(services));
         return *model;
     }
@@ -74,4 +78,5 @@ protected:
     FakeInhibitor *inhibitor = nullptr;
     FakeDesktopSettings *desktopSettings = nullptr;
     FakeBluetooth *bluetooth = nullptr;
+    FakeTrayIcon *trayIcon = nullptr;
 };

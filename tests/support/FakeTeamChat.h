@@ -45,6 +45,16 @@ public:
             }
         }
     }
+    void editTeamChat(const std::optional<QUuid> &id, const std::function<bool(ChatConversation &)> &edit) override
+    {
+        for (ChatConversation &c : chats) {
+            if (c.id == id) {
+                if (edit(c))
+                    ++stores;
+                return;
+            }
+        }
+    }
     void save() override { ++saves; }
     void postTeamError(const QString &text, std::optional<ChatProvider>, const std::optional<QUuid> &chatID) override
     {

@@ -7,6 +7,8 @@
 #include "team/ClaudeMember.h"
 #include "team/TeamRoom.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -113,7 +115,9 @@ protected:
 TEST_F(TeamRoomAgentsTest, AClaudeTurnStreamsIntoOneBubbleAndTheRoomSettles)
 {
     agents->stream("claude", {textStart(), delta("Hello "), delta("there"), result("Hello there")});
+    room().allowAll();
     room().send("hi all", false, std::nullopt, std::nullopt, {});
+    EXPECT_FALSE(room().allowsAll()) << "allowing everything lasts one request";
     ASSERT_TRUE(waitUntil(clock, [&] { return doneReported(); }));
 
     const QStringList words = agents->words(1);
@@ -312,6 +316,55 @@ TEST_F(TeamRoomAgentsTest, ACodexInterruptedBeforeItsThreadStartsAgainWithItsFir
     EXPECT_TRUE(second.startsWith("You're Codex, one of the coding agents")) << "the intro is not lost";
     EXPECT_TRUE(second.contains("[The person]: @Codex first task\n\n[The person]: @Codex and this too"));
     EXPECT_FALSE(agents->words(2, "cargs").contains("resume"));
+}
+
+TEST_F(TeamRoomAgentsTest, AMessageToEveryoneReachesTheLeadBareAndWorkingMembersMarked)
+{
+    agents->stream("codex", {kThread, "@sleep 3", codexMessage("First."), kTurnDone}, 1);
+    agents->stream("codex", {kThread, codexMessage("Second."), kTurnDone}, 2);
+    agents->stream("claude", {textStart(), delta("On it"), result("On it")});
+    room().send("@Codex build it", false, std::nullopt, std::nullopt, {});
+    // Once Codex has its thread the interrupt resumes it.
+    ASSERT_TRUE(waitUntil(clock, [&] { return room().member(QString("codex"))->sessionID == QString("T1"); }));
+    room().send("everyone, stop and test", false, std::nullopt, std::nullopt, {});
+    ASSERT_TRUE(waitUntil(clock, [&] { return doneReported(); }, 30000));
+    const QString lead = QJsonDocument::fromJson(inputLines(1).value(1).toUtf8()).object()["message"].toObject()["content"].toString();
+    EXPECT_TRUE(lead.endsWith("\n\neveryone, stop and test")) << lead.toStdString();
+    EXPECT_TRUE(lead.contains("The person (to Codex): @Codex build it")) << "the lead catches up first";
+    EXPECT_EQ(QString::fromUtf8(agents->read("cstdin.2")), "[The person, to everyone]: everyone, stop and test")
+        << "the working member is interrupted with the marked text";
+    EXPECT_TRUE(agents->words(2, "cargs").contains("resume"));
+    EXPECT_TRUE(QString::fromUtf8(agents->read("cstdin.1")).contains("[The person]: @Codex build it"));
+}
+
+TEST_F(TeamRoomAgentsTest, AWaitIsAnsweredByTheTeammatesResultInsteadOfAFollowUp)
+{
+    const auto call = [](int id, const char *name, const QJsonObject &arguments) {
+        return mcp("w", {{"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"}, {"params", QJsonObject{{"name", name}, {"arguments", arguments}}}});
+    };
+    agents->stream("claude", {call(1, "ask", {{"teammate", "Codex"}, {"title", "Icons"}, {"task", "Draw"}}), "@read",
+                              call(2, "wait_for", {{"teammate", "Claude"}}), "@read",
+                              call(3, "wait_for", {{"teammate", "codex"}}), "@read",
+                              result("ok")});
+    agents->stream("codex", {kThread, "@sleep 1", codexMessage("Drawn."), kTurnDone});
+    room().send("icons please", false, std::nullopt, std::nullopt, {});
+    // Time moves slowly here: the 600 s limit of the wait must not pass before Codex's second.
+    QDeadlineTimer deadline(30000);
+    while (!doneReported() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+        clock.advance(2);
+    }
+    ASSERT_TRUE(doneReported());
+    const QStringList input = inputLines(1);
+    const auto text = [&](int i) {
+        return QJsonDocument::fromJson(input.at(i).toUtf8()).object()["response"].toObject()["response"].toObject()["mcp_response"]
+            .toObject()["result"].toObject()["content"].toArray().at(0).toObject()["text"].toString();
+    };
+    ASSERT_GE(input.size(), 5);
+    EXPECT_EQ(text(3), "No teammate called Claude.");
+    EXPECT_EQ(text(4), "[Codex returned a result “Icons”]:\nDrawn.");
+    EXPECT_FALSE(input.join('\n').contains("Check the work")) << "the waiting asker gets no second copy";
 }
 
 } // namespace

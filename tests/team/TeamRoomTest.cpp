@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileDevice>
+#include <QImage>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,8 @@ TEST(TeamMemberTest, TheFactoryNumbersNamesAndPicksAFreeLook)
     EXPECT_EQ(custom.name, "Gem");
     EXPECT_EQ(custom.command, QString("gemini {prompt}"));
     EXPECT_EQ(custom.kind, Kind::custom);
+    EXPECT_EQ(TeamMember::make(Kind::custom, {}, QString(" A, B\nC ")).name, "A BC");
+    EXPECT_EQ(TeamMember::make(Kind::codex, {}, QString(" , ")).name, "Codex 2") << "nothing left: numbered as without a name";
 
     QList<TeamMember> eight;
     for (const char *style : {"classic", "cloud", "curious", "proud", "focused", "bright", "calm", "chatty"}) {
@@ -331,6 +334,40 @@ TEST_F(TeamRoomTest, TheErrorLogIsPrivateAndDropsItsOldestEntries)
     EXPECT_TRUE(kept.startsWith("--- ")) << "whole entries go";
     EXPECT_TRUE(kept.contains(" M4 ended"));
     EXPECT_FALSE(kept.contains(" Claude ended"));
+}
+
+TEST_F(TeamRoomTest, AReactionMarksTheMessageAndReachesItsAuthorOnce)
+{
+    TeamRoom &room = chat->room();
+    ChatConversation c = chat->conversation();
+    ChatMessage reply = ChatMessage::make(ChatRole::assistant, QString(200, 'w'));
+    reply.memberID = "claude";
+    ChatMessage mine = ChatMessage::make(ChatRole::user, "mine");
+    c.messages = {reply, mine};
+    chat->storeTeamChat(c, c.id);
+    room.react(reply.id, "👍");
+    room.react(mine.id, "❤️");
+    EXPECT_EQ(chat->conversation().messages.first().reactions, QStringList{"👍"});
+    const TeamMember claude = *room.member(QString("claude"));
+    room.catchUpContext(claude);
+    EXPECT_EQ(room.catchUp(claude), "[The person reacted 👍 to your message: “" + QString(160, 'w') + "…”]\n\n");
+    EXPECT_EQ(room.catchUp(claude), "") << "a kept note is told once";
+    room.react(reply.id, "👍");
+    EXPECT_FALSE(chat->conversation().messages.first().reactions) << "the same reaction again takes it away";
+    EXPECT_EQ(room.catchUp(claude), "");
+}
+
+TEST_F(TeamRoomTest, TwoPicturesPastedInOneSecondKeepBoth)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    TeamRoom &room = chat->room();
+    const auto first = room.savePastedImage(image);
+    const auto second = room.savePastedImage(image);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, path("Chat/Attachments/Pasted/Pasted 2025-03-04T09.15.00.png"));
+    EXPECT_EQ(*second, path("Chat/Attachments/Pasted/Pasted 2025-03-04T09.15.00 2.png"));
+    EXPECT_EQ(room.copyAttachments({*first}), QStringList{*first}) << "a pasted picture is not copied again";
 }
 
 } // namespace

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "ui/ambient/LayerAnimationView.h"
+
 #include <QColor>
 #include <QStringList>
-#include <QString>
-#include <QTimer>
-#include <QWidget>
 
-// One text glyph that cycles through its style's frames while animating (every 0.12 s, only
-// while shown) and rests on one frame otherwise. Square, size + 2 points. Never updated: its
-// owner makes a new one when the animating state flips.
-class GlyphSpinner final : public QWidget
+// A glyph that cycles through its style's frames (0.12 s each, at most 10 frames a second)
+// while `animating`, else shows the style's resting frame. Never updated: its owner makes a new
+// one when the animating state flips.
+class GlyphSpinner final : public LayerAnimationView
 {
     Q_OBJECT
 
@@ -32,19 +31,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    static constexpr int frameMs = 120;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    static constexpr double frameSeconds = 0.12;
+    static constexpr double maxFramesPerSecond = 10;
 
 private:
-    void updateTimer();
-
     Style m_style;
     double m_size;
     bool m_animating;
-    int m_frame;
-    QTimer m_timer;
 };

@@ -7,6 +7,16 @@
 #include "ui/notch/EdgeNotice.h"
 #include "ui/notch/EdgePanel.h"
 #include "ui/notch/Fades.h"
+#include "app/Updates.h"
+#include "assistant/AgentChat.h"
+#include "tools/media/NowPlaying.h"
+#include "platform/DesktopCompositing.h"
+#include "store/TimerStore.h"
+#include "tools/meetings/CalendarStore.h"
+#include "tools/toggles/QuickToggles.h"
+#include "ui/ambient/EdgeHandleMarks.h"
+#include "ui/ambient/NotchGlow.h"
+#include "ui/ambient/OrbitGlow.h"
 
 #include <QVariantAnimation>
 
@@ -39,6 +49,7 @@ EdgeRootView::EdgeRootView(AppModel &model, QWidget *parent)
     , m_spring(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("edgeRoot"));
+    m_composited = desktopComposites();
     m_glass->setObjectName(QStringLiteral("edgeGlass"));
     m_spring->setStartValue(0.0);
     m_spring->setEndValue(1.0);
@@ -50,7 +61,17 @@ EdgeRootView::EdgeRootView(AppModel &model, QWidget *parent)
         connect(&m_model, signal, this, &EdgeRootView::refresh);
     for (auto signal : {&Notices::toastChanged, &Notices::alertsChanged})
         connect(&m_model.notices(), signal, this, &EdgeRootView::refresh);
-    m_model.look().onChange({Look::edgeHidden}, this, &EdgeRootView::refresh);
+    m_model.look().onChange({Look::edgeHidden, Look::showsGlow, Look::showsMediaWave}, this, &EdgeRootView::refresh);
+    for (auto signal : {&AppModel::agentsActivityChanged, &AppModel::assistantBusyChanged, &AppModel::updateSeenChanged,
+                        &AppModel::featuresChanged})
+        connect(&m_model, signal, this, &EdgeRootView::refresh);
+    connect(&m_model.roots().timers().list(), &StoredListSignals::itemsChanged, this, &EdgeRootView::refresh);
+    connect(&m_model.calendar(), &CalendarStore::changed, this, &EdgeRootView::refresh);
+    connect(&m_model.toggles(), &QuickToggles::changed, this, &EdgeRootView::refresh);
+    connect(&m_model.updates(), &Updates::waitingChanged, this, &EdgeRootView::refresh);
+    connect(&m_model.chat(), &AgentChat::roomsBusyChanged, this, &EdgeRootView::refresh);
+    for (auto signal : {&NowPlaying::trackChanged, &NowPlaying::artworkChanged})
+        connect(&m_model.nowPlaying(), signal, this, &EdgeRootView::refresh);
     refresh();
 }
 
@@ -71,11 +92,11 @@ void EdgeRootView::refresh()
         return;
     const bool expanded = m_model.isExpanded();
     const bool hasNotice = m_model.notices().current().has_value();
-    // The handle's marks (what runs, the agents, the pet) size and show it once the closed
-    // notch's activity views exist.
-    const bool hasMarks = false;
+    // The handle's marks (what runs, the agents) size it and keep it out of the edge.
+    const ClosedItems items = m_model.closedItems();
+    const bool hasMarks = hasClosedExtras(items);
     m_tucked = edgeHandleTucked(expanded, hasMarks, m_model.look().isOn(Look::edgeHidden), m_model.edgeLingering(), hasNotice);
-    const QSizeF handle = edgeHandleSize();
+    const QSizeF handle = edgeHandleSize(closedExtrasSize(items).height());
     const EdgePill pill = edgePill(expanded, m_tucked, handle);
     const QRectF target = edgePillRect(pill, *edge, size());
 
@@ -96,7 +117,35 @@ void EdgeRootView::refresh()
 
     m_notice->setVisible(!expanded && hasNotice);
     refreshPanel(expanded, *edge);
+    refreshMarks(!expanded && !m_tucked);
     placeChildren();
+}
+
+void EdgeRootView::refreshMarks(bool closed)
+{
+    if (closed && !m_marks) {
+        m_marks = new EdgeHandleMarks(m_model, this);
+        m_marks->show();
+    } else if (!closed && m_marks) {
+        delete m_marks;
+        m_marks = nullptr;
+    } else if (m_marks) {
+        m_marks->refresh();
+    }
+    const QList<NotchGlowTint> tints = closed ? m_model.glowColors() : QList<NotchGlowTint>{};
+    QString key;
+    if (!tints.isEmpty()) {
+        key = QString::number(m_to.width()) + QLatin1Char('x') + QString::number(m_to.height());
+        key += glowTintsKey(tints);
+    }
+    if (key == m_glowKey)
+        return;
+    m_glowKey = key;
+    delete m_glow;
+    if (!tints.isEmpty()) {
+        m_glow = new OrbitGlow({m_to.size(), m_radiusTo, tints, !m_composited}, this);
+        m_glow->show();
+    }
 }
 
 void EdgeRootView::refreshPanel(bool expanded, PanelEdge edge)
@@ -134,6 +183,15 @@ QRegion EdgeRootView::drawnRegion() const
 void EdgeRootView::placeChildren()
 {
     m_glass->setGeometry(m_now.toAlignedRect());
+    if (m_marks) {
+        m_marks->setGeometry(m_now.toAlignedRect());
+        m_marks->raise();
+    }
+    if (m_glow) {
+        m_glow->setGeometry(m_now.adjusted(-NotchGlow::margin, -NotchGlow::margin, NotchGlow::margin, NotchGlow::margin)
+                                .toAlignedRect());
+        m_glow->raise();
+    }
     if (m_panel) {
         // The page keeps its place while the glass grows round it, and shows only inside it.
         m_panel->setGeometry(m_to.toAlignedRect());

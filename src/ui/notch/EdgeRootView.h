@@ -1,12 +1,14 @@
 #pragma once
 
 #include "notch/ShellLayout.h"
+#include "ui/ambient/OrbitGlow.h"
 
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
 
 class AppModel;
+class EdgeHandleMarks;
 class EdgeGlass;
 class EdgeNotice;
 class EdgePanel;
@@ -30,6 +32,9 @@ public:
     EdgePanel *panel() const;
     EdgeNotice *notice() const { return m_notice; }
     EdgeGlass *glass() const { return m_glass; }
+    // While closed: the marks in the handle and the glow round it.
+    EdgeHandleMarks *marks() const { return m_marks; }
+    OrbitGlow *glow() const { return m_glow; }
 
     // Reads the model again and moves towards what it says.
     void refresh();
@@ -47,11 +52,16 @@ private:
     void step(double progress);
     void placeChildren();
     void refreshPanel(bool expanded, PanelEdge edge);
+    void refreshMarks(bool closed);
 
     AppModel &m_model;
     EdgeGlass *m_glass;
     EdgeNotice *m_notice;
     QPointer<EdgePanel> m_panel;
+    EdgeHandleMarks *m_marks = nullptr;
+    QPointer<OrbitGlow> m_glow;
+    QString m_glowKey;
+    bool m_composited = true;
     QVariantAnimation *m_spring;
     QRectF m_from;
     QRectF m_to;

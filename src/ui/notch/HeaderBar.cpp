@@ -11,6 +11,7 @@
 #include "ui/notch/UpdatePill.h"
 #include "ui/tools/meetings/MeetingPill.h"
 #include "tools/meetings/CalendarStore.h"
+#include "ui/ambient/AgentStatusChip.h"
 
 #include <QHBoxLayout>
 
@@ -27,6 +28,10 @@ HeaderBar::HeaderBar(AppModel &model, QWidget *parent)
 {
     setObjectName(QStringLiteral("headerBar"));
     m_row = new HeaderRowLayout(0, this);
+
+    m_chip = new AgentStatusChip(model, this);
+    HeaderLayout::setRole(m_chip, HeaderLayout::Role::status);
+    m_row->addWidget(m_chip);
 
     m_trailing = new QWidget(this);
     m_trailing->setObjectName(QStringLiteral("headerTrailing"));

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 
+class AgentStatusChip;
 class AppModel;
 class HeaderRowLayout;
 class PowerButton;
@@ -15,10 +16,10 @@ class UpdatePill;
 struct NotchGeometry;
 
 // The top row of the open notch: a button per shown tab on the left (the selected one titled
-// when there is room), and at the right end the update pill, the settings button and the power
+// when there is room), the coding agents' status chip, and at the right end the update pill, the settings button and the power
 // button. Around a camera notch the row keeps the notch's width + 12 free in the middle, so
 // nothing is drawn behind it; tab buttons that do not fit are moved out of sight.
-// Children: "tab-<raw value>" per shown tab, "headerTrailing", "updatePill", "settingsButton",
+// Children: "tab-<raw value>" per shown tab, "agentStatusChip", "headerTrailing", "updatePill", "settingsButton",
 // "powerButton".
 class HeaderBar final : public QWidget
 {
@@ -37,6 +38,7 @@ public:
     QList<NotchTab> tabs() const { return m_tabs; }
     bool isTitled() const { return m_titled; }
     TabButton *buttonFor(NotchTab tab) const;
+    AgentStatusChip *chip() const { return m_chip; }
 
     QSize sizeHint() const override;
 
@@ -53,6 +55,7 @@ private:
     QList<NotchTab> m_tabs;
     QList<TabButton *> m_buttons;
     bool m_titled = false;
+    AgentStatusChip *m_chip = nullptr;
     QWidget *m_trailing = nullptr;
     MeetingPill *m_meetingPill = nullptr;
     UpdatePill *m_updatePill = nullptr;

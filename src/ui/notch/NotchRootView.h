@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notch/ShellLayout.h"
+#include "ui/ambient/LayerAnimationView.h"
 
 #include <QPointer>
 #include <QRegion>
@@ -9,7 +10,11 @@
 class AppModel;
 class EdgeRootView;
 class ExpandedNotchView;
+class LayerAnimationView;
+class LiveActivityView;
+class NoticeBubble;
 class QVariantAnimation;
+class SystemIslandExtras;
 
 // Everything the notch panel shows. At the top of the screen: the notch-shaped body, small and
 // black while closed, large with the open notch inside while open, moving between the two with
@@ -27,6 +32,12 @@ public:
     const NotchBody &targetBody() const { return m_to; }
     ExpandedNotchView *expanded() const;
     EdgeRootView *edgeView() const { return m_edge; }
+    // While closed: what runs (round the notch, or beside a system island), the glow round the
+    // outline and the notice under it.
+    LiveActivityView *activity() const { return m_activity; }
+    SystemIslandExtras *islandExtras() const { return m_islandExtras; }
+    LayerAnimationView *glow() const { return m_glow; }
+    NoticeBubble *bubble() const { return m_bubble; }
 
     // Reads the model again; what changed moves with the spring.
     void refresh();
@@ -45,6 +56,8 @@ protected:
 private:
     void step(double progress);
     void refreshContent(bool atEdge);
+    void refreshClosed(bool atEdge);
+    void placeClosed();
     void clipContent();
 
     AppModel &m_model;
@@ -55,5 +68,11 @@ private:
     bool m_placed = false;
     QPointer<ExpandedNotchView> m_expanded;
     EdgeRootView *m_edge = nullptr;
+    LiveActivityView *m_activity = nullptr;
+    SystemIslandExtras *m_islandExtras = nullptr;
+    QPointer<LayerAnimationView> m_glow;
+    QString m_glowKey;
+    NoticeBubble *m_bubble = nullptr;
+    bool m_composited = true;
     class ClosedNotchOrb *m_orb = nullptr;
 };

@@ -5,7 +5,10 @@
 #include "TestEnvironment.h"
 #include "XvfbDisplay.h"
 
+#include <QColor>
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QRegion>
@@ -354,6 +357,55 @@ TEST_F(ShellProcessTest, OpenedAgainFromElsewhereTheNotchWaitsForAVisitAndAClick
     XTestFakeButtonEvent(m_x, 1, False, 0);
     XFlush(m_x);
     EXPECT_TRUE(waitFor([this] { return isClosed(); })) << "the click outside did not close the held notch";
+}
+
+// A running timer on the closed island: its symbol and minutes inside the island, grown for them,
+// and the glow's line round it, drawn inside the shape since nothing composes this desktop;
+// the tray tile's picture follows the same timer.
+TEST_F(ShellProcessTest, TheClosedIslandShowsARunningTimersMinutesAndItsGlow)
+{
+    const QDateTime end = QDateTime::currentDateTimeUtc().addSecs(25 * 60 - 5);
+    writeFile("timers.json", "[{\"id\": \"C45F7C3B-920D-4C1C-9B89-5DF83DC9ECDA\", \"title\": \"Tea\", \"duration\": 1500, "
+                             "\"endsAt\": \"" + end.toString(Qt::ISODate).toUtf8() + "\"}]");
+    const QString tile = path("tile.png");
+    movePointer(640, 600);
+    startApp({"-dockDisplay", "YES", "-NotchDockIconPNG", tile});
+    ASSERT_TRUE(waitFor([this] { return panel().viewable && panel().shown.width() > 84; }, 30000))
+        << "the island never grew for the timer";
+    QThread::msleep(1200); // past the glow's fade-in
+    const WindowState p = panel();
+    const QRect island = p.shown.translated(p.frame.topLeft());
+    XImage *image = XGetImage(m_x, DefaultRootWindow(m_x), island.x(), island.y(), unsigned(island.width()),
+                              unsigned(island.height()), AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    const auto rgb = [image](int x, int y) {
+        const unsigned long v = XGetPixel(image, x, y);
+        return QColor(int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff));
+    };
+    const auto orange = [](const QColor &c) { return c.red() > 150 && c.green() > 50 && c.green() < 190 && c.blue() < 110; };
+    int glowOnTopEdge = 0;
+    int whiteRight = 0;
+    int orangeLeft = 0;
+    const int w = island.width();
+    const int h = island.height();
+    for (int x = w / 4; x < 3 * w / 4; ++x) {
+        for (int y = 0; y < 3; ++y)
+            glowOnTopEdge += orange(rgb(x, y)) ? 1 : 0;
+    }
+    for (int y = 3; y < h - 3; ++y) {
+        for (int x = 4; x < w / 3; ++x)
+            orangeLeft += orange(rgb(x, y)) ? 1 : 0;
+        for (int x = 2 * w / 3; x < w - 4; ++x) {
+            const QColor c = rgb(x, y);
+            whiteRight += c.red() > 180 && c.green() > 180 && c.blue() > 180 ? 1 : 0;
+        }
+    }
+    XDestroyImage(image);
+    EXPECT_GT(glowOnTopEdge, w / 4) << "the glow's line runs along the island's top";
+    EXPECT_GT(orangeLeft, 20) << "the timer symbol on the left";
+    EXPECT_GT(whiteRight, 20) << "the minutes on the right";
+
+    ASSERT_TRUE(waitFor([&] { return QImage(tile).size() == QSize(256, 256); }));
 }
 
 } // namespace

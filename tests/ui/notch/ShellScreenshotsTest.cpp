@@ -2,13 +2,14 @@
 
 #include "BerlinTime.h"
 
+#include "ambient/DockDisplay.h"
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
 #include "ui/notch/EdgeRootView.h"
 #include "ui/notch/NotchPanel.h"
 #include "ui/notch/NotchRootView.h"
 #include "ui/notch/NotchShell.h"
-#include "ui/planner/timers/FrameTicker.h"
+#include "ui/ambient/FrameTicker.h"
 #include "ui/planner/timers/TimersCard.h"
 #include "platform/Defaults.h"
 #include "store/DataFiles.h"
@@ -127,6 +128,32 @@ TEST_F(ShellScreenshotsTest, ClosedIslandOpenPanelAndEdgePanel)
     makeShell();
     open();
     save(QStringLiteral("edge-panel.png"));
+}
+
+// What runs while the panel is shut: a timer's minutes and its glow round the island, a notice
+// under it, and the tray tile with the date and with the timer's countdown.
+TEST_F(ShellScreenshotsTest, ClosedIslandWithATimerANoticeAndTheTrayTile)
+{
+    makeModel(allFeaturesBut(), {HomeBlock::note});
+    model->look().set(Look::showsDockDisplay, true);
+    for (int i = 0; i < 80; ++i)
+        clock.advance(10);
+    model->dockDisplay().renderer().snapshot(model->dockDisplay().frame()).save(m_folder + QStringLiteral("/tray-tile-date.png"));
+
+    model->roots().timers().start(QStringLiteral("Tea"), 25 * 60);
+    makeShell();
+    QTest::qWait(1000);
+    holdAnimations(0.9);
+    save(QStringLiteral("closed-island-timer.png"), QRect(224, 0, 300, 56));
+    // Lit up, and in the half-second that shows the colon.
+    for (int i = 0; i < 130; ++i)
+        clock.advance(10);
+    QCoreApplication::processEvents();
+    model->dockDisplay().renderer().snapshot(model->dockDisplay().frame()).save(m_folder + QStringLiteral("/tray-tile-countdown.png"));
+
+    model->notices().showToast(QStringLiteral("Tea is ready"), Notice::Tone::attention, 0);
+    QTest::qWait(200);
+    save(QStringLiteral("closed-notice.png"), QRect(174, 0, 400, 90));
 }
 
 TEST_F(ShellScreenshotsTest, HomeWithItsThreeDefaultBlocks)

@@ -18,6 +18,7 @@
 #include "store/WorkspaceData.h"
 #include "ui/tools/clipboard/ClipboardView.h"
 #include "ui/tools/translate/TranslateView.h"
+#include "ui/tools/textgrab/TextGrabView.h"
 #include "ui/tools/tray/DownloadsView.h"
 #include "ui/tools/tray/TrayMiniCard.h"
 
@@ -54,6 +55,7 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::tray:
     case HomeBlock::downloads:
     case HomeBlock::translate:
+    case HomeBlock::textGrab:
     case HomeBlock::calculator:
     case HomeBlock::currency:
     case HomeBlock::shortcuts:
@@ -126,6 +128,9 @@ void HomeBlockView::build()
         break;
     case HomeBlock::translate:
         card = new TranslateView(m_model.translator(), true, this);
+        break;
+    case HomeBlock::textGrab:
+        card = new TextGrabView(m_model.textGrab(), true, this);
         break;
     case HomeBlock::tray:
         card = new TrayMiniCard(m_model, this);

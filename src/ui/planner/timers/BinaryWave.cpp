@@ -1,6 +1,6 @@
 #include "ui/planner/timers/BinaryWave.h"
 
-#include "ui/planner/timers/FrameTicker.h"
+#include "ui/ambient/FrameTicker.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "ui/planner/timers/FlowField.h"
 
 #include "planner/timers/BreakMotion.h"
-#include "ui/planner/timers/FrameTicker.h"
+#include "ui/ambient/FrameTicker.h"
 
 #include <QPainter>
 #include <QRadialGradient>

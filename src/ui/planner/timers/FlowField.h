@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/planner/timers/FrameTicker.h"
+#include "ui/ambient/FrameTicker.h"
 
 // Four large soft glows drifting slowly over black: the moving background behind the AI
 // connection's announcement, the features banner and the meeting alert. Animates only while

@@ -3,7 +3,7 @@
 #include "planner/timers/BreakTimer.h"
 #include "ui/planner/timers/BreathRing.h"
 #include "ui/planner/timers/CoverWindow.h"
-#include "ui/planner/timers/FrameTicker.h"
+#include "ui/ambient/FrameTicker.h"
 
 #include "FakeWindowFocus.h"
 #include "TestEnvironment.h"

@@ -1,6 +1,6 @@
 #include "ui/planner/timers/BinaryWave.h"
 #include "ui/planner/timers/FlowField.h"
-#include "ui/planner/timers/FrameTicker.h"
+#include "ui/ambient/FrameTicker.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,16 +1,21 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-// Drives a painted animation: while its widget is shown it calls `tick` (by default the
-// widget's update()) at a fixed frame rate, and it stops the moment the widget is hidden, so no
-// timer runs for a picture nobody sees. elapsed() counts the seconds since the animation began.
+class QWindow;
+
+// Drives a painted animation: while its widget is shown in an exposed window it calls `tick`
+// (by default the widget's update()) at a fixed frame rate from its one timer, and it stops the
+// moment the widget is hidden or its window is covered, minimized or unmapped, so no timer runs
+// for a picture nobody sees. Time comes from the clock seam: elapsed() counts the seconds since
+// the animation began, and a test moves it with its clock and calls step().
 class FrameTicker final : public QObject
 {
     Q_OBJECT
@@ -28,19 +33,32 @@ public:
     void setActive(bool active);
     bool isActive() const { return m_active; }
     bool isTicking() const { return m_timer.isActive(); }
+    // A new rate; 0 or less stops the ticker for good (a still picture).
+    void setFramesPerSecond(double framesPerSecond);
+    double framesPerSecond() const { return m_fps; }
+    // One frame now, as the timer gives it.
+    void step();
+    // The frames given since the ticker was made.
+    qint64 steps() const { return m_steps; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void follow();
+    void watchWindow();
+    bool exposed() const;
 
     QWidget *m_widget;
     std::function<void()> m_tick;
     QTimer m_timer;
-    QElapsedTimer m_clock;
+    QDateTime m_start;
     std::optional<double> m_held;
+    QPointer<QWindow> m_window;
+    double m_fps = 0;
+    qint64 m_steps = 0;
     bool m_active = true;
+    bool m_covered = false;
 };
 
 // A view that paints a motion of its own, driven by its ticker; a new size lays the picture out

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class AppModel;
+
+// The marks inside the closed handle at a screen edge, stacked from the top: the mark's picture,
+// the agents' glyphs in a column, the mark's text (shrinking to 70 % to fit). It fills the
+// handle; refresh() reads the model again.
+class EdgeHandleMarks final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EdgeHandleMarks(AppModel &model, QWidget *parent = nullptr);
+
+    void refresh();
+    int items() const;
+
+private:
+    AppModel &m_model;
+    QWidget *m_stack = nullptr;
+};
