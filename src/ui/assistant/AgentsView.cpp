@@ -13,7 +13,10 @@ constexpr int kRecentWidth = 220;
 
 AgentsView::AgentsView(AppModel &model, QWidget *parent)
     : QWidget(parent)
-    , m_card(new ChatCard(model.chat(), [] {}, this))
+    , m_card(new ChatCard(model.chat(), [&model] {
+        if (model.openTeamWindow)
+            model.openTeamWindow();
+    }, this))
     , m_recent(new QWidget(this))
 {
     setObjectName(QStringLiteral("agentsView"));
