@@ -12,6 +12,7 @@
 #include "notch/NotchTab.h"
 #include "planner/HomeBlock.h"
 #include "platform/Clock.h"
+#include "platform/SoundPlayer.h"
 #include "store/Reminder.h"
 #include "store/RootStores.h"
 #include "store/Workspace.h"
@@ -44,6 +45,7 @@ class ClipboardHistory;
 class TranslationEngine;
 class Translator;
 class Calculator;
+class PetHome;
 class CurrencyRates;
 class DockDisplay;
 class TrayIcon;
@@ -99,6 +101,8 @@ struct AppServices final
     std::unique_ptr<WindowCloser> windowCloser;
     // The tray, where the live tile shows; null: no tray (the tile still runs).
     std::unique_ptr<TrayIcon> trayIcon;
+    // Plays the pet's purr; null: the pet stays silent.
+    SoundPlayerFactory soundPlayer;
     // The program run as the media helper (with "media-helper"); empty: none runs.
     QString mediaHelper;
 
@@ -157,6 +161,8 @@ public:
     QuickActions &quickActions() { return *m_quickActions; }
     CurrencyRates &currency() { return *m_currency; }
     Calculator &calculator() { return *m_calculator; }
+    // The pets: which are shown, their sound, their place on the closed notch.
+    PetHome &pet() { return *m_pet; }
     QuickToggles &toggles() { return *m_toggles; }
     BackgroundScanner &background() { return *m_background; }
     BreakTimer &breaks() { return *m_breaks; }
@@ -392,6 +398,7 @@ private:
     std::unique_ptr<QuickActions> m_quickActions;
     std::unique_ptr<CurrencyRates> m_currency;
     std::unique_ptr<Calculator> m_calculator;
+    std::unique_ptr<PetHome> m_pet;
     std::unique_ptr<BreakTimer> m_breaks;
     std::unique_ptr<CalendarStore> m_calendar;
     std::unique_ptr<NowPlaying> m_nowPlaying;
