@@ -35,3 +35,10 @@ struct PetPose final
 // A 7 x 6 heart and a 5 x 5 white Z, made once and shared.
 const QImage &heartImage();
 const QImage &sleepGlyph();
+
+// One 40 x 30 frame, facing right, paws on row 27; they only paint, never clear. `phase` (0 or
+// 1) is a pose's alternate frame, `blink` shuts the eyes of the open-eyed poses.
+void drawCat(PixelCanvas &canvas, const PetPose &pose, int phase, bool blink);
+void drawDog(PixelCanvas &canvas, const PetPose &pose, int phase, bool blink);
+// The dog's painter for the dog, the cat's for every other kind.
+void drawPet(PixelCanvas &canvas, PetKind kind, const PetPose &pose, int phase, bool blink);
