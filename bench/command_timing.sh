@@ -46,7 +46,13 @@ make_data() {
   "$exe" -NotchDataDir "$data" -NotchDefaultsSuite BenchSuite help > /dev/null # settle the settings once
 }
 
-reset_data() { cp "$work/todos-$1.json" "$work/data-$1/Workspaces/Personal/todos.json"; }
+# Each copy is put on disk before a timed run: a save forces its own file to disk, and on a
+# journalling file system that would otherwise also flush the copy just made, which no real
+# command meets (the file it replaces was written, and forced out, by an earlier save).
+reset_data() {
+  cp "$work/todos-$1.json" "$work/data-$1/Workspaces/Personal/todos.json"
+  sync "$work/data-$1/Workspaces/Personal/todos.json"
+}
 notch_at() { local count=$1; shift; "$exe" -NotchDataDir "$work/data-$count" -NotchDefaultsSuite BenchSuite "$@" > /dev/null; }
 
 # The same 1,000 items for Taskwarrior, every third one completed.
@@ -74,7 +80,7 @@ if command -v task > /dev/null; then
   task_quiet list # its first garbage collection, once
   cp -a "$TASKDATA" "$work/task-start"
 fi
-reset_task() { rm -rf "$TASKDATA"; cp -a "$work/task-start" "$TASKDATA"; }
+reset_task() { rm -rf "$TASKDATA"; cp -a "$work/task-start" "$TASKDATA"; sync "$TASKDATA"/*; }
 
 # Microseconds one command takes.
 elapsed_us() {

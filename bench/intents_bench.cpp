@@ -14,8 +14,14 @@
 #include "BenchHome.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -110,6 +116,101 @@ void BM_PerformShowTodos(benchmark::State &state)
     setRunningModel({});
 }
 BENCHMARK(BM_PerformShowTodos)->Unit(benchmark::kMillisecond);
+
+// A private session bus and `ombrel intents` serving on it, for calls from this process (no
+// client program is started per call). Both end with the benchmark.
+class RunningService final
+{
+public:
+    explicit RunningService(const QString &folder)
+    {
+        QDir().mkpath(folder + QStringLiteral("/data"));
+        QFile config(folder + QStringLiteral("/bus.conf"));
+        if (!config.open(QIODevice::WriteOnly))
+            return;
+        config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                                    "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                    "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
+                         .arg(folder)
+                         .toUtf8());
+        config.close();
+        m_daemon.setStandardErrorFile(QProcess::nullDevice());
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address")});
+        if (!m_daemon.waitForReadyRead(5000))
+            return;
+        const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        m_service.setProcessEnvironment(environment);
+        m_service.setStandardOutputFile(QProcess::nullDevice());
+        m_service.setStandardErrorFile(QProcess::nullDevice());
+        m_service.start(QStringLiteral(OMBREL_EXE),
+                        {QStringLiteral("-NotchDataDir"), folder + QStringLiteral("/data"), QStringLiteral("intents")});
+        // This process's session bus becomes the private one (no other benchmark uses the bus).
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+        m_bus = std::make_unique<QDBusConnection>(QDBusConnection::sessionBus());
+        for (int i = 0; i < 500 && m_bus->isConnected(); ++i) {
+            if (m_bus->interface()->isServiceRegistered(QStringLiteral("com.velmor.tolvane")))
+                return;
+            QThread::msleep(10);
+        }
+    }
+
+    ~RunningService()
+    {
+        m_bus.reset();
+        for (QProcess *process : {&m_service, &m_daemon}) {
+            process->terminate();
+            if (!process->waitForFinished(3000)) {
+                process->kill();
+                process->waitForFinished(3000);
+            }
+        }
+    }
+
+    bool ready() const
+    {
+        return m_bus && m_bus->isConnected() && m_bus->interface()->isServiceRegistered(QStringLiteral("com.velmor.tolvane"));
+    }
+
+    QDBusMessage perform(const QString &intent, const QVariantMap &parameters) const
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("com.velmor.tolvane"),
+                                                           QStringLiteral("/com/velmor/tolvane/Intents"),
+                                                           QStringLiteral("com.velmor.tolvane.Intents1"),
+                                                           QStringLiteral("Perform"));
+        call << intent << parameters;
+        return m_bus->call(call, QDBus::Block, 5000);
+    }
+
+private:
+    QProcess m_daemon;
+    QProcess m_service;
+    std::unique_ptr<QDBusConnection> m_bus;
+};
+
+// Perform to the running service, the call's round trip alone; the service adds to its files.
+void BM_PerformToRunningService(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const RunningService service(folder.path());
+    if (!service.ready()) {
+        state.SkipWithError("the service did not start on the private bus");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        const QDBusMessage reply = service.perform(QStringLiteral("AddTodoIntent"),
+                                                   {{QStringLiteral("text"), QStringLiteral("To-do %1").arg(++i)}});
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            state.SkipWithError(reply.errorMessage().toStdString().c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_PerformToRunningService)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 

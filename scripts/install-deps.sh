@@ -12,6 +12,10 @@ packages=(
   libx11-dev libxext-dev libxi-dev libxfixes-dev libxss-dev libxtst-dev
   libsqlite3-dev libical-dev
   libarchive-dev libheif-dev libcld2-dev
+  # Text grab: recognition (English pack), barcodes, reading aloud.
+  libtesseract-dev tesseract-ocr-eng libzxing-dev qt6-speech-dev qt6-speech-speechd-plugin
+  # Qt TextToSpeech's CMake files ask for the QML integration package.
+  qt6-declarative-dev
   # Dictation: speech recognition, its English model, the audio stack, and the test recording.
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata
   qt6-multimedia-dev gstreamer1.0-plugins-good

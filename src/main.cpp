@@ -20,6 +20,13 @@ int main(int argc, char **argv)
     if (!words)
         return AppLibrary::run(argc, argv);
 
+    // The text-grab child reads pictures with the app's libraries and needs no data folder.
+    if (words->first() == QLatin1String("text-grab")) {
+        using Grab = int (*)(int, char **, const QStringList &);
+        const auto grab = reinterpret_cast<Grab>(AppLibrary::entry(AppLibrary::textGrabSymbol));
+        return grab ? grab(argc, argv, words->mid(1)) : 0;
+    }
+
     // A command matches each of its few patterns about once: compiling them to machine code
     // would cost more than it saves. (`notch open` gives the app its own setting back.)
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_REGEXP_JIT"))

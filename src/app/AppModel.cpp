@@ -37,6 +37,9 @@
 #include "store/WorkspaceData.h"
 #include "tools/clipboard/ClipboardHistory.h"
 #include "tools/translate/Translator.h"
+#include "tools/textgrab/TextGrabber.h"
+#include "platform/GlobalHotKey.h"
+#include "platform/PackageInstaller.h"
 #include "team/TeamRoom.h"
 #include "tools/background/BackgroundScanner.h"
 #include "tools/calculator/Calculator.h"
@@ -104,7 +107,9 @@ AppServices AppServices::system()
     services.frontmostApp = makeSystemFrontmostApp();
     services.fileReveal = makeSystemFileReveal(*services.urlOpener);
     services.phoneShare = makeSystemPhoneShare();
-    services.translation = makeApertium();
+    services.translation = makeApertium(makePackageKit(QDBusConnection::systemBus()));
+    services.textGrabKey = makeTextGrabHotKey();
+    services.textGrabProgram = QCoreApplication::applicationFilePath();
     services.systemActivity = makeSystemActivity();
     services.appLauncher = makeSystemAppLauncher();
     services.screenSaver = makeSystemScreenSaverInhibitor(QDBusConnection::sessionBus());
@@ -138,7 +143,8 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     m_translator = std::make_unique<Translator>(m_services.translation.get());
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
     m_calendar = std::make_unique<CalendarStore>();
-    // Text grab comes before the toggles.
+    m_textGrab = std::make_unique<TextGrabber>(*m_services.pasteboard, std::move(m_services.textGrabKey),
+                                               m_services.textGrabProgram);
     m_toggles = std::make_unique<QuickToggles>(*m_services.screenSaver, *m_services.desktopSettings,
                                                *m_services.bluetooth);
     m_features = Feature::load();
@@ -456,6 +462,12 @@ void AppModel::applyFeatures()
         m_breaks->startRunning();
     else
         m_breaks->stopRunning();
+    if (m_features.contains(Feature::textGrab)) {
+        m_textGrab->registerHotKey();
+        m_textGrab->prepare();
+    } else {
+        m_textGrab->unregisterHotKey();
+    }
     if (!m_features.contains(Feature::note) && m_noteFloating && setNoteFloating)
         setNoteFloating(false);
     Q_EMIT talkKeyChanged();

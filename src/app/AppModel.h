@@ -44,6 +44,8 @@ class CalendarStore;
 class ClipboardHistory;
 class TranslationEngine;
 class Translator;
+class TextGrabber;
+class GlobalHotKey;
 class Calculator;
 class PetHome;
 class CurrencyRates;
@@ -90,6 +92,9 @@ struct AppServices final
     std::unique_ptr<PhoneShare> phoneShare;
     // Offline translation; null: the translator says it needs the apertium package.
     std::unique_ptr<TranslationEngine> translation;
+    // Text grab's key (null: none) and the executable its child runs as (empty: no reading).
+    std::unique_ptr<GlobalHotKey> textGrabKey;
+    QString textGrabProgram;
     // Keeps the computer awake while the chats' agents work. May be null.
     std::unique_ptr<SystemActivity> systemActivity;
     // What the tools switch and start. The model puts the system's own, on no bus, in place of
@@ -166,6 +171,7 @@ public:
     QuickToggles &toggles() { return *m_toggles; }
     BackgroundScanner &background() { return *m_background; }
     BreakTimer &breaks() { return *m_breaks; }
+    TextGrabber &textGrab() { return *m_textGrab; }
     // The meetings of today and the next 31 days; runs while the meetings feature is on.
     CalendarStore &calendar() { return *m_calendar; }
     // What plays, and the Media page's three shortcuts.
@@ -400,6 +406,7 @@ private:
     std::unique_ptr<Calculator> m_calculator;
     std::unique_ptr<PetHome> m_pet;
     std::unique_ptr<BreakTimer> m_breaks;
+    std::unique_ptr<TextGrabber> m_textGrab;
     std::unique_ptr<CalendarStore> m_calendar;
     std::unique_ptr<NowPlaying> m_nowPlaying;
     std::unique_ptr<MediaShortcuts> m_mediaShortcuts;

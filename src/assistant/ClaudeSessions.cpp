@@ -179,7 +179,9 @@ void ClaudeSessions::rescan()
 
 void ClaudeSessions::updateSweep()
 {
-    if (!m_started || m_live.isEmpty()) {
+    // An idle session shows nowhere, so a dead one left behind harms nothing until its file goes.
+    const bool busy = std::any_of(m_live.cbegin(), m_live.cend(), [](const Live &s) { return s.state != Live::State::idle; });
+    if (!m_started || !busy) {
         m_sweep.cancel();
         return;
     }

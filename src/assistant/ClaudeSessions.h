@@ -52,9 +52,9 @@ public:
     ClaudeSessions(const ClaudeSessions &) = delete;
     ClaudeSessions &operator=(const ClaudeSessions &) = delete;
 
-    // Rescans, then follows the live folder. While some session is listed, a sweep rescans every
-    // 60 s, so a session whose process died without removing its file goes; with none listed,
-    // nothing can go stale and no timer runs.
+    // Rescans, then follows the live folder. While some session works or waits, a sweep rescans
+    // every 60 s, so one whose process died without removing its file goes; otherwise no timer
+    // runs (an idle session shows nowhere).
     void start();
     // Stops following and empties the list without a change call.
     void stop();

@@ -129,3 +129,42 @@ std::optional<QString> modelDetailClause(const QString &detail, const QString &t
 }
 
 } // namespace UsageTexts
+
+namespace UsageTexts {
+
+QString updatedText(const QDateTime &at, const QDateTime &now)
+{
+    const qint64 seconds = at.secsTo(now);
+    auto ago = [](qint64 n, const char *unit) {
+        return QString::number(n) + QLatin1Char(' ') + QLatin1String(unit) + (n == 1 ? QString() : QStringLiteral("s"))
+               + QStringLiteral(" ago");
+    };
+    QString when;
+    if (seconds < 1)
+        when = QStringLiteral("now");
+    else if (seconds < 60)
+        when = ago(seconds, "second");
+    else if (seconds < 3600)
+        when = ago(seconds / 60, "minute");
+    else if (seconds < 86'400)
+        when = ago(seconds / 3600, "hour");
+    else if (seconds < 2 * 86'400)
+        when = QStringLiteral("yesterday");
+    else if (seconds < 7 * 86'400)
+        when = ago(seconds / 86'400, "day");
+    else if (seconds < 14 * 86'400)
+        when = QStringLiteral("last week");
+    else if (seconds < 30 * 86'400)
+        when = ago(seconds / (7 * 86'400), "week");
+    else if (seconds < 60 * 86'400)
+        when = QStringLiteral("last month");
+    else if (seconds < 365 * 86'400)
+        when = ago(seconds / (30 * 86'400), "month");
+    else if (seconds < 2 * 365 * 86'400)
+        when = QStringLiteral("last year");
+    else
+        when = ago(seconds / (365 * 86'400), "year");
+    return QStringLiteral("Updated ") + when;
+}
+
+} // namespace UsageTexts

@@ -36,3 +36,8 @@ QList<ChatProvider> usageProviders(const QList<TeamMember> &members);
 std::optional<QString> modelDetailClause(const QString &detail, const QString &title);
 
 } // namespace UsageTexts
+
+namespace UsageTexts {
+// "Updated 5 minutes ago", "Updated yesterday": how old the figures are, in words.
+QString updatedText(const QDateTime &at, const QDateTime &now);
+} // namespace UsageTexts

@@ -10,6 +10,8 @@
 #include "store/TodoStore.h"
 #include "store/TrayStore.h"
 
+#include <charconv>
+
 namespace {
 
 QString mark(bool done)
@@ -53,7 +55,9 @@ void printTodos(const TodoStore &todos)
     QString text;
     text.reserve(items.size() * 40);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        text += QString::number(i + 1);
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, i + 1);
+        text += QLatin1StringView(digits, written.ptr - digits);
         text += items.at(i).isDone ? QLatin1StringView(". [x] ") : QLatin1StringView(". [ ] ");
         text += items.at(i).title;
         text += QLatin1Char('\n');

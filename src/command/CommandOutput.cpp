@@ -3,6 +3,7 @@
 #include "command/NotchCommand.h"
 #include "platform/TerminalText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -34,7 +35,16 @@ void printText(const QString &text)
 
 void printJsonLine(const QByteArray &json)
 {
-    writeRaw(stdout, escapedJsonControls(QString::fromUtf8(json)));
+    // DEL and the C1 controls (U+0080–U+009F, C2 80–C2 9F in UTF-8) are escaped; most texts
+    // have none, and go out as they are.
+    const bool plain = !json.contains('\x7f')
+        && std::adjacent_find(json.cbegin(), json.cend(), [](char a, char b) {
+               return static_cast<uchar>(a) == 0xc2 && static_cast<uchar>(b) >= 0x80 && static_cast<uchar>(b) <= 0x9f;
+           }) == json.cend();
+    if (plain)
+        std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
+    else
+        writeRaw(stdout, escapedJsonControls(QString::fromUtf8(json)));
     std::fputc('\n', stdout);
 }
 

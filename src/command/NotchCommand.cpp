@@ -3,6 +3,7 @@
 #include "command/CommandOutput.h"
 #include "command/NotchToolServer.h"
 #include "command/NotchVerbs.h"
+#include "platform/AppLibrary.h"
 #include "command/TeamToolBridge.h"
 
 #include <cstdio>
@@ -113,8 +114,14 @@ int runNotchCommand(const QStringList &words, const QString &dataFolder)
         return runNotchToolServer({});
     if (is("team-mcp"))
         return TeamToolBridge::serveTools(rest.value(0), rest.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts));
-    if (is("text-grab"))
-        return printError(QStringLiteral("Text grab is not part of this build yet."));
+    if (is("text-grab")) {
+        // The recogniser lives in the app's library; without it there is simply no text.
+        using Grab = int (*)(int, char **, const QStringList &);
+        const auto grab = reinterpret_cast<Grab>(AppLibrary::entry(AppLibrary::textGrabSymbol));
+        char name[] = "ombrel";
+        char *argv[] = {name, nullptr};
+        return grab ? grab(1, argv, rest) : 0;
+    }
     if (is("show"))
         return showCommand(dataFolder, rest.contains(QStringLiteral("--json")));
     if (is("workspace", "workspaces"))

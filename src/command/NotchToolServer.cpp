@@ -77,6 +77,9 @@ bool isRunnableCall(const QStringList &words)
         if (word == QLatin1String("mcp") || word == QLatin1String("team-mcp") || word == QLatin1String("intents")
             || word == QLatin1String("media-helper"))
             return false;
+        // Reading the person's pictures is not a client's to ask for.
+        if (word == QLatin1String("text-grab"))
+            return false;
     }
     const QStringList line = QStringList{QStringLiteral("notch")} + words;
     const auto command = notchCommandWords(line);

@@ -15,9 +15,6 @@
 #include "store/TodoStore.h"
 #include "store/TrayStore.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
 
 #include <cmath>
@@ -93,68 +90,127 @@ void printText(const Workspace &workspace, const ShownStores &s)
                   + (s.tray.missing().contains(items.at(i).id) ? QStringLiteral("  (moved or deleted)") : QString()));
 }
 
-QJsonObject showObject(const Workspace &workspace, const ShownStores &s)
+// The JSON form, written directly (a long to-do list builds no QJsonObjects), in the bytes
+// QJsonDocument's indented form gives: keys sorted at every level.
+QByteArray showJson(const Workspace &workspace, const ShownStores &s)
 {
     const QDateTime now = Clock::instance().now();
+    const auto key = [](JsonWriter &writer, const char *name) { writer.key(QLatin1StringView(name)); };
 
-    QJsonArray todos;
+    QByteArray bytes;
+    JsonWriter w(bytes);
     const QList<TodoItem> visible = s.todos.visibleItems();
-    for (qsizetype i = 0; i < visible.size(); ++i)
-        todos.append(QJsonObject{{QStringLiteral("number"), static_cast<qint64>(i + 1)},
-                                 {QStringLiteral("title"), visible.at(i).title},
-                                 {QStringLiteral("done"), visible.at(i).isDone}});
+    w.reserve(visible.size() * 100 + 1024);
+    w.beginObject();
 
-    QJsonArray routines;
+    key(w, "countdowns");
+    w.beginArray();
+    const QList<Countdown> upcoming = s.countdowns.upcoming();
+    for (qsizetype i = 0; i < upcoming.size(); ++i) {
+        w.beginObject();
+        key(w, "date");
+        w.string(QLocale::c().toString(upcoming.at(i).date.toLocalTime().date(), QStringLiteral("yyyy-MM-dd")));
+        key(w, "daysLeft");
+        w.integer(upcoming.at(i).daysLeft(now));
+        key(w, "number");
+        w.integer(i + 1);
+        key(w, "title");
+        w.string(upcoming.at(i).title);
+        w.endObject();
+    }
+    w.endArray();
+
+    key(w, "note");
+    w.string(s.note.text());
+
+    key(w, "reminders");
+    w.beginArray();
+    const QList<Reminder> shownReminders = s.reminders.visibleItems();
+    for (qsizetype i = 0; i < shownReminders.size(); ++i) {
+        w.beginObject();
+        key(w, "done");
+        w.boolean(shownReminders.at(i).isDone);
+        key(w, "due");
+        w.date(shownReminders.at(i).dueAt);
+        key(w, "number");
+        w.integer(i + 1);
+        key(w, "title");
+        w.string(shownReminders.at(i).title);
+        w.endObject();
+    }
+    w.endArray();
+
+    key(w, "routines");
+    w.beginArray();
     const QString monthKey = RoutineStore::monthKey();
     const int currentWeek = currentWeekOfMonth();
     for (int week = 1; week <= 4; ++week) {
-        QJsonArray items;
+        w.beginObject();
+        key(w, "days");
+        w.string(RoutineStore::weekDays(week));
+        key(w, "isCurrentWeek");
+        w.boolean(week == currentWeek);
+        key(w, "items");
+        w.beginArray();
         const QList<RoutineItem> column = s.routines.items(week);
-        for (qsizetype i = 0; i < column.size(); ++i)
-            items.append(QJsonObject{{QStringLiteral("ref"), QStringLiteral("%1.%2").arg(week).arg(i + 1)},
-                                     {QStringLiteral("title"), column.at(i).title},
-                                     {QStringLiteral("doneThisMonth"), column.at(i).doneMonths.contains(monthKey)}});
-        routines.append(QJsonObject{{QStringLiteral("week"), week},
-                                    {QStringLiteral("days"), RoutineStore::weekDays(week)},
-                                    {QStringLiteral("isCurrentWeek"), week == currentWeek},
-                                    {QStringLiteral("items"), items}});
+        for (qsizetype i = 0; i < column.size(); ++i) {
+            w.beginObject();
+            key(w, "doneThisMonth");
+            w.boolean(column.at(i).doneMonths.contains(monthKey));
+            key(w, "ref");
+            w.string(QString::number(week) + QLatin1Char('.') + QString::number(i + 1));
+            key(w, "title");
+            w.string(column.at(i).title);
+            w.endObject();
+        }
+        w.endArray();
+        key(w, "week");
+        w.integer(week);
+        w.endObject();
     }
+    w.endArray();
 
-    QJsonArray reminders;
-    const QList<Reminder> shownReminders = s.reminders.visibleItems();
-    for (qsizetype i = 0; i < shownReminders.size(); ++i)
-        reminders.append(QJsonObject{{QStringLiteral("number"), static_cast<qint64>(i + 1)},
-                                     {QStringLiteral("title"), shownReminders.at(i).title},
-                                     {QStringLiteral("due"), isoDateText(shownReminders.at(i).dueAt)},
-                                     {QStringLiteral("done"), shownReminders.at(i).isDone}});
-
-    QJsonArray countdowns;
-    const QList<Countdown> upcoming = s.countdowns.upcoming();
-    for (qsizetype i = 0; i < upcoming.size(); ++i)
-        countdowns.append(QJsonObject{
-            {QStringLiteral("number"), static_cast<qint64>(i + 1)},
-            {QStringLiteral("title"), upcoming.at(i).title},
-            {QStringLiteral("date"), QLocale::c().toString(upcoming.at(i).date.toLocalTime().date(), QStringLiteral("yyyy-MM-dd"))},
-            {QStringLiteral("daysLeft"), upcoming.at(i).daysLeft(now)}});
-
-    QJsonArray timers;
+    key(w, "timers");
+    w.beginArray();
     const QList<CountdownTimer> &timerItems = s.timers.items();
-    for (qsizetype i = 0; i < timerItems.size(); ++i)
-        timers.append(QJsonObject{{QStringLiteral("number"), static_cast<qint64>(i + 1)},
-                                  {QStringLiteral("title"), timerItems.at(i).title},
-                                  {QStringLiteral("secondsLeft"), static_cast<qint64>(std::ceil(timerItems.at(i).timeLeft(now)))},
-                                  {QStringLiteral("running"), timerItems.at(i).isRunning()}});
+    for (qsizetype i = 0; i < timerItems.size(); ++i) {
+        w.beginObject();
+        key(w, "number");
+        w.integer(i + 1);
+        key(w, "running");
+        w.boolean(timerItems.at(i).isRunning());
+        key(w, "secondsLeft");
+        w.integer(static_cast<qint64>(std::ceil(timerItems.at(i).timeLeft(now))));
+        key(w, "title");
+        w.string(timerItems.at(i).title);
+        w.endObject();
+    }
+    w.endArray();
 
-    QJsonArray tray;
+    key(w, "todos");
+    w.beginArray();
+    for (qsizetype i = 0; i < visible.size(); ++i) {
+        w.beginObject();
+        key(w, "done");
+        w.boolean(visible.at(i).isDone);
+        key(w, "number");
+        w.integer(i + 1);
+        key(w, "title");
+        w.string(visible.at(i).title);
+        w.endObject();
+    }
+    w.endArray();
+
+    key(w, "tray");
+    w.beginArray();
     for (const TrayItem &item : s.tray.items())
-        tray.append(item.path);
+        w.string(item.path);
+    w.endArray();
 
-    return QJsonObject{
-        {QStringLiteral("workspace"), workspace.title}, {QStringLiteral("note"), s.note.text()},
-        {QStringLiteral("todos"), todos},               {QStringLiteral("routines"), routines},
-        {QStringLiteral("reminders"), reminders},       {QStringLiteral("countdowns"), countdowns},
-        {QStringLiteral("timers"), timers},             {QStringLiteral("tray"), tray},
-    };
+    key(w, "workspace");
+    w.string(workspace.title);
+    w.endObject();
+    return bytes;
 }
 
 } // namespace
@@ -173,7 +229,7 @@ int showCommand(const QString &dataFolder, bool json)
         printText(place->workspace, stores);
         return 0;
     }
-    QByteArray text = QJsonDocument(showObject(place->workspace, stores)).toJson(QJsonDocument::Indented);
+    QByteArray text = showJson(place->workspace, stores);
     while (text.endsWith('\n'))
         text.chop(1);
     printJsonLine(text);

@@ -1,6 +1,7 @@
 #include "platform/Apertium.h"
 
 #include "platform/Defaults.h"
+#include "platform/PackageInstaller.h"
 
 #include <QDir>
 #include <QLocale>
@@ -19,6 +20,21 @@ QString shortLanguageCode(const QString &code)
     return two.isEmpty() ? code : two;
 }
 
+std::optional<std::pair<QString, QString>> packagedPair(const QString &packageName)
+{
+    static const QRegularExpression name(QStringLiteral("^apertium-([a-z]{2,3})-([a-z]{2,3})$"));
+    const auto match = name.match(packageName);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const auto known = [](const QString &code) {
+        const QLocale::Language language = QLocale::codeToLanguage(code, QLocale::AnyLanguageCode);
+        return language != QLocale::AnyLanguage && language != QLocale::C;
+    };
+    if (!known(match.captured(1)) || !known(match.captured(2)))
+        return std::nullopt;
+    return std::pair{shortLanguageCode(match.captured(1)), shortLanguageCode(match.captured(2))};
+}
+
 namespace {
 
 constexpr int kTimeoutMs = 30000;
@@ -26,6 +42,11 @@ constexpr int kTimeoutMs = 30000;
 class Apertium final : public TranslationEngine
 {
 public:
+    explicit Apertium(std::unique_ptr<PackageInstaller> installer)
+        : m_installer(std::move(installer))
+    {
+    }
+
     bool isInstalled() override { return !program().isEmpty(); }
 
     QList<Pair> pairs() override
@@ -46,7 +67,56 @@ public:
 
     Availability status(const QString &from, const QString &to) override
     {
-        return mode(from, to) ? Availability::installed : Availability::unsupported;
+        if (mode(from, to))
+            return Availability::installed;
+        return package(from, to) ? Availability::supported : Availability::unsupported;
+    }
+
+    QList<Pair> packagedPairs() override
+    {
+        QList<Pair> out;
+        for (const auto &[pair, id] : m_packaged) {
+            if (!mode(pair.from, pair.to))
+                out.append(pair);
+        }
+        return out;
+    }
+
+    void findPackagedPairs(QObject *receiver, std::function<void()> known) override
+    {
+        if (!m_installer) {
+            if (known)
+                known();
+            return;
+        }
+        m_installer->searchNames(QStringLiteral("apertium-"), receiver,
+                                 [this, known](const QList<PackageInstaller::Package> &packages) {
+                                     m_packaged.clear();
+                                     for (const PackageInstaller::Package &package : packages) {
+                                         // Old names stay as empty packages that only pull the new ones.
+                                         if (package.summary.startsWith(QLatin1String("Transitional")))
+                                             continue;
+                                         const auto pair = packagedPair(package.name);
+                                         if (!pair)
+                                             continue;
+                                         const QString mode = package.name.mid(QStringLiteral("apertium-").size());
+                                         m_packaged.append({Pair{pair->first, pair->second, mode}, package.id});
+                                         m_packaged.append({Pair{pair->second, pair->first, mode}, package.id});
+                                     }
+                                     if (known)
+                                         known();
+                                 });
+    }
+
+    void installPair(const QString &from, const QString &to, QObject *receiver,
+                     std::function<void(bool, const QString &)> done) override
+    {
+        const auto id = package(from, to);
+        if (!m_installer || !id) {
+            done(false, QStringLiteral("No package offers this pair"));
+            return;
+        }
+        m_installer->install({*id}, receiver, std::move(done));
     }
 
     void translate(const QString &text, const QString &from, const QString &to, QObject *receiver,
@@ -91,6 +161,18 @@ public:
     }
 
 private:
+    std::optional<QString> package(const QString &from, const QString &to) const
+    {
+        for (const auto &[pair, id] : m_packaged) {
+            if (pair.from == from && pair.to == to)
+                return id;
+        }
+        return std::nullopt;
+    }
+
+    std::unique_ptr<PackageInstaller> m_installer;
+    QList<std::pair<Pair, QString>> m_packaged;
+
     static QString program() { return QStandardPaths::findExecutable(QStringLiteral("apertium")); }
 
     std::optional<QString> mode(const QString &from, const QString &to)
@@ -105,7 +187,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<TranslationEngine> makeApertium()
+std::unique_ptr<TranslationEngine> makeApertium(std::unique_ptr<PackageInstaller> installer)
 {
-    return std::make_unique<Apertium>();
+    return std::make_unique<Apertium>(std::move(installer));
 }

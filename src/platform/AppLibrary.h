@@ -12,6 +12,8 @@ inline constexpr char fileName[] = "libombrel-app.so";
 // that needs more than a command has, int(const QString &dataFolder) serving the intents.
 inline constexpr char entrySymbol[] = "ombrel_run_app";
 inline constexpr char intentsServerSymbol[] = "ombrel_run_intents_server";
+// The text-grab child: int(int argc, char **argv, const QStringList &words), words after "text-grab".
+inline constexpr char textGrabSymbol[] = "ombrel_run_text_grab";
 // int(const QStringList &words): the media helper, which speaks D-Bus.
 inline constexpr char mediaHelperSymbol[] = "ombrel_run_media_helper";
 

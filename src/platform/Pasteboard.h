@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,8 @@ public:
     virtual std::optional<QString> text() const = 0;
     // Replaces the content with this plain text alone.
     virtual void setText(const QString &text) = 0;
+    // The picture on the clipboard as PNG data; empty when it holds none.
+    virtual QByteArray imagePng() const = 0;
 
 Q_SIGNALS:
     void changed();

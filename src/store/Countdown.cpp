@@ -34,6 +34,24 @@ QJsonObject toJson(const Countdown &countdown)
     };
 }
 
+void writeJson(JsonWriter &writer, const Countdown &countdown)
+{
+    writer.beginObject();
+    writer.key(QLatin1StringView("date"));
+    writer.date(countdown.date);
+    writer.key(QLatin1StringView("id"));
+    writer.uuid(countdown.id);
+    writer.key(QLatin1StringView("title"));
+    writer.string(countdown.title);
+    writer.endObject();
+}
+
+bool readJson(JsonFormReader &reader, Countdown &countdown)
+{
+    return reader.date("date", countdown.date) && reader.uuid("id", countdown.id)
+        && reader.string("title", countdown.title);
+}
+
 bool fromJson(const QJsonValue &value, Countdown &countdown, QString &error)
 {
     JsonReader reader(value, error);

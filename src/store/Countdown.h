@@ -25,3 +25,7 @@ struct Countdown final
 
 QJsonObject toJson(const Countdown &countdown);
 bool fromJson(const QJsonValue &value, Countdown &countdown, QString &error);
+class JsonWriter;
+class JsonFormReader;
+void writeJson(JsonWriter &writer, const Countdown &countdown);
+bool readJson(JsonFormReader &reader, Countdown &countdown);

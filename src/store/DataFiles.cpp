@@ -86,11 +86,15 @@ DataFileRead readDataFile(const QString &path)
     } else if (const auto problem = statProblem(info)) {
         read.problem = *problem;
     } else {
+        // Read straight into the bytes, with room for the size stat gave and a little more (the
+        // file may grow while it is read; the end is where read() gives nothing).
         QByteArray bytes;
-        bytes.reserve(static_cast<qsizetype>(info.st_size));
-        char buffer[65536];
+        qsizetype size = 0;
         while (true) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (bytes.size() - size < 4096)
+                bytes.resize(std::min<qsizetype>(std::max<qsizetype>(size * 2, static_cast<qsizetype>(info.st_size) + 4096),
+                                                 maxDataFileBytes + 1));
+            const ssize_t n = ::read(fd, bytes.data() + size, static_cast<size_t>(bytes.size() - size));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
@@ -98,15 +102,15 @@ DataFileRead readDataFile(const QString &path)
                 break;
             }
             if (n == 0) {
+                bytes.truncate(size);
                 read.bytes = std::move(bytes);
                 break;
             }
-            // The file may grow while it is read.
-            if (bytes.size() + n > maxDataFileBytes) {
+            size += n;
+            if (size > maxDataFileBytes) {
                 read.problem = tooBigProblem();
                 break;
             }
-            bytes.append(buffer, n);
         }
     }
     ::close(fd);

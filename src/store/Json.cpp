@@ -22,6 +22,24 @@ void civilFromDays(qint64 days, int &year, int &month, int &day)
     year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
 }
 
+// A proleptic Gregorian civil date to days since 1970-01-01.
+qint64 daysFromCivil(int year, int month, int day)
+{
+    const qint64 y = month <= 2 ? year - 1 : year;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yearOfEra = y - era * 400;
+    const qint64 dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+int daysInMonth(int year, int month)
+{
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
 template<class Char>
 void putDigits(Char *&out, int value, int width)
 {
@@ -68,37 +86,43 @@ constexpr qint64 kMsecsPerDay = 86400000;
 
 } // namespace
 
+bool isoDateBytes(const QDateTime &date, char (&out)[20])
+{
+    if (!date.isValid())
+        return false;
+    const qint64 msecs = date.toMSecsSinceEpoch();
+    qint64 days = msecs / kMsecsPerDay;
+    qint64 rest = msecs % kMsecsPerDay;
+    if (rest < 0) {
+        rest += kMsecsPerDay;
+        --days;
+    }
+    int year = 0, month = 0, day = 0;
+    civilFromDays(days, year, month, day);
+    if (year < 1 || year > 9999)
+        return false;
+    const int seconds = static_cast<int>(rest / 1000);
+    char *at = out;
+    putDigits(at, year, 4);
+    *at++ = '-';
+    putDigits(at, month, 2);
+    *at++ = '-';
+    putDigits(at, day, 2);
+    *at++ = 'T';
+    putDigits(at, seconds / 3600, 2);
+    *at++ = ':';
+    putDigits(at, seconds / 60 % 60, 2);
+    *at++ = ':';
+    putDigits(at, seconds % 60, 2);
+    *at = 'Z';
+    return true;
+}
+
 QString isoDateText(const QDateTime &date)
 {
-    if (date.isValid()) {
-        const qint64 msecs = date.toMSecsSinceEpoch();
-        qint64 days = msecs / kMsecsPerDay;
-        qint64 rest = msecs % kMsecsPerDay;
-        if (rest < 0) {
-            rest += kMsecsPerDay;
-            --days;
-        }
-        int year = 0, month = 0, day = 0;
-        civilFromDays(days, year, month, day);
-        if (year >= 1 && year <= 9999) {
-            const int seconds = static_cast<int>(rest / 1000);
-            QString text(20, Qt::Uninitialized);
-            QChar *out = text.data();
-            putDigits(out, year, 4);
-            *out++ = u'-';
-            putDigits(out, month, 2);
-            *out++ = u'-';
-            putDigits(out, day, 2);
-            *out++ = u'T';
-            putDigits(out, seconds / 3600, 2);
-            *out++ = u':';
-            putDigits(out, seconds / 60 % 60, 2);
-            *out++ = u':';
-            putDigits(out, seconds % 60, 2);
-            *out = u'Z';
-            return text;
-        }
-    }
+    char bytes[20];
+    if (isoDateBytes(date, bytes))
+        return QString::fromLatin1(bytes, 20);
     // Invalid dates and years outside 1–9999 keep Qt's own form.
     return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
 }
@@ -122,32 +146,31 @@ std::optional<QDateTime> dateFrom(const Char *c)
     const int hour = digitsAt(c, 11, 2), minute = digitsAt(c, 14, 2), second = digitsAt(c, 17, 2);
     if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
         return std::nullopt;
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (!date.isValid() || !time.isValid())
+    // Year 0 does not exist; the rest is the calendar's own check, without building QDate and
+    // QTime (this runs for every date of every list read).
+    if (year == 0 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23
+        || minute > 59 || second > 59)
         return std::nullopt;
-    return QDateTime(date, time, Qt::UTC);
+    const qint64 seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    return QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::UTC);
 }
 
 // The 36 characters of 8-4-4-4-12 hexadecimal digits, as the 16 bytes they stand for.
 template<class Char>
 bool uuidBytesFrom(const Char *c, char (&bytes)[16])
 {
-    int n = 0;
-    for (int i = 0; i < 36; ++i) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c[i] != '-')
-                return false;
-            continue;
-        }
-        const int high = hexValue(static_cast<char16_t>(c[i]));
-        const int low = hexValue(static_cast<char16_t>(c[i + 1]));
-        if (high < 0 || low < 0)
-            return false;
-        bytes[n++] = static_cast<char>(high << 4 | low);
-        ++i;
+    static constexpr int offsets[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    if (c[8] != '-' || c[13] != '-' || c[18] != '-' || c[23] != '-')
+        return false;
+    // Any digit that is not one makes `bad` negative; checked once, after the loop.
+    int bad = 0;
+    for (int n = 0; n < 16; ++n) {
+        const int high = hexValue(static_cast<char16_t>(c[offsets[n]]));
+        const int low = hexValue(static_cast<char16_t>(c[offsets[n] + 1]));
+        bad |= high | low;
+        bytes[n] = static_cast<char>((high << 4) | low);
     }
-    return true;
+    return bad >= 0;
 }
 
 } // namespace
@@ -168,23 +191,28 @@ std::optional<QDateTime> parseIsoDateBytes(QByteArrayView text)
     return dateFrom(reinterpret_cast<const unsigned char *>(text.data()));
 }
 
-QString uuidText(const QUuid &id)
+void uuidBytes(const QUuid &id, char (&out)[36])
 {
     static constexpr char digits[] = "0123456789ABCDEF";
     const uchar raw[16] = {uchar(id.data1 >> 24), uchar(id.data1 >> 16), uchar(id.data1 >> 8), uchar(id.data1),
                            uchar(id.data2 >> 8),  uchar(id.data2),       uchar(id.data3 >> 8), uchar(id.data3),
                            id.data4[0], id.data4[1], id.data4[2], id.data4[3],
                            id.data4[4], id.data4[5], id.data4[6], id.data4[7]};
-    QString text(36, Qt::Uninitialized);
-    QChar *out = text.data();
+    char *at = out;
     for (int i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
-            *out++ = u'-';
+            *at++ = '-';
         const uchar byte = raw[i];
-        *out++ = QLatin1Char(digits[byte >> 4]);
-        *out++ = QLatin1Char(digits[byte & 15]);
+        *at++ = digits[byte >> 4];
+        *at++ = digits[byte & 15];
     }
-    return text;
+}
+
+QString uuidText(const QUuid &id)
+{
+    char bytes[36];
+    uuidBytes(id, bytes);
+    return QString::fromLatin1(bytes, 36);
 }
 
 std::optional<QUuid> parseUuid(const QString &text)

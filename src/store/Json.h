@@ -34,6 +34,9 @@ bool isStorableDate(const QDateTime &date);
 // Strict: "2025-03-04T09:15:00Z" only; fractions, offsets and bare dates are refused.
 std::optional<QDateTime> parseIsoDate(const QString &text);
 QString uuidText(const QUuid &id);
+// The same two forms as ASCII bytes; false (nothing written) for a date outside that range.
+bool isoDateBytes(const QDateTime &date, char (&out)[20]);
+void uuidBytes(const QUuid &id, char (&out)[36]);
 std::optional<QUuid> parseUuid(const QString &text);
 // The same two forms, exactly, from the bytes of a JSON string that holds plain ASCII.
 std::optional<QDateTime> parseIsoDateBytes(QByteArrayView text);
@@ -173,6 +176,8 @@ QByteArray encodeRecordList(const QList<T> &list)
     if constexpr (DirectRecord<T>) {
         QByteArray bytes;
         JsonWriter writer(bytes);
+        // About one short record each, so the bytes are rarely moved while they grow.
+        writer.reserve(list.size() * 200 + 8);
         writer.beginArray();
         for (const T &item : list)
             writeJson(writer, item);

@@ -1,13 +1,28 @@
 #include "store/JsonFormReader.h"
 
+#include "store/Json.h"
+
 #include <QStringDecoder>
 
+#include <array>
 #include <cstring>
 
 namespace {
 
 constexpr char kObjectStart[] = "    {\n";
 constexpr char kMemberIndent[] = "        \"";
+
+// Bytes that stand for themselves inside a string: printable ASCII but the quote and the
+// backslash (kPlainAscii), and the same with DEL (kPlainText, which Qt's reader also takes raw).
+constexpr auto plainTable(int last)
+{
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c <= last; ++c)
+        table[c] = c != '"' && c != '\\';
+    return table;
+}
+constexpr auto kPlainAscii = plainTable(0x7e);
+constexpr auto kPlainText = plainTable(0x7f);
 
 int hexValue(char c)
 {
@@ -102,8 +117,7 @@ bool JsonFormReader::plainString(const char *name, QByteArrayView &out)
     if (!member(name) || !take("\"", 1))
         return false;
     const char *start = m_at;
-    while (m_at != m_end && *m_at != '"' && *m_at != '\\' && static_cast<uchar>(*m_at) >= 0x20
-           && static_cast<uchar>(*m_at) < 0x7f)
+    while (m_at != m_end && kPlainAscii[static_cast<uchar>(*m_at)])
         ++m_at;
     if (m_at == m_end || *m_at != '"')
         return m_ok = false;
@@ -127,6 +141,31 @@ bool JsonFormReader::boolean(const char *name, bool &out)
     return m_ok = false;
 }
 
+template<class T, class Parse>
+bool JsonFormReader::fixedString(const char *name, qsizetype size, T &out, Parse parse)
+{
+    // The form is checked by `parse` (digits and separators only), so the value needs no scan
+    // for escapes: a quote, `size` bytes, a quote.
+    if (!member(name) || m_end - m_at < size + 2 || m_at[0] != '"' || m_at[size + 1] != '"')
+        return m_ok = false;
+    auto value = parse(QByteArrayView(m_at + 1, size));
+    if (!value)
+        return m_ok = false;
+    out = std::move(*value);
+    m_at += size + 2;
+    return true;
+}
+
+bool JsonFormReader::date(const char *name, QDateTime &out)
+{
+    return fixedString(name, 20, out, parseIsoDateBytes);
+}
+
+bool JsonFormReader::uuid(const char *name, QUuid &out)
+{
+    return fixedString(name, 36, out, parseUuidBytes);
+}
+
 bool JsonFormReader::endObject()
 {
     return m_anyMember ? take("\n    }", 6) : take("    }", 5);
@@ -139,8 +178,7 @@ bool JsonFormReader::quoted(QString &out)
     // The common case: plain ASCII up to the closing quote.
     const char *start = m_at;
     const char *at = start;
-    while (at != m_end && *at != '"' && *at != '\\' && static_cast<uchar>(*at) >= 0x20
-           && static_cast<uchar>(*at) < 0x80)
+    while (at != m_end && kPlainText[static_cast<uchar>(*at)])
         ++at;
     if (at != m_end && *at == '"') {
         out = QString::fromLatin1(start, at - start);

@@ -1,5 +1,15 @@
 #include "store/JsonWriter.h"
 
+#include "store/Json.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 char hexDigit(uint value)
@@ -9,13 +19,27 @@ char hexDigit(uint value)
 
 } // namespace
 
+JsonWriter::JsonWriter(QByteArray &out)
+    : m_out(out)
+    , m_size(out.size())
+{
+}
+
+void JsonWriter::reserve(qsizetype bytes)
+{
+    if (m_size + bytes > m_out.size())
+        m_out.resize(m_size + bytes);
+}
+
+void JsonWriter::grow(qsizetype size)
+{
+    m_out.resize(std::max(m_size + size, m_out.size() * 2 + 256));
+}
+
 void JsonWriter::appendEscaped(const QString &text)
 {
-    // Written through a pointer into room for the longest form (six bytes per UTF-16 unit),
-    // then cut to what was written.
-    const size_t start = m_text.size();
-    m_text.resize(start + static_cast<size_t>(text.size()) * 6 + 2);
-    char *cursor = m_text.data() + start;
+    // Room for the longest form (six bytes per UTF-16 unit) and the quotes.
+    char *cursor = room(text.size() * 6 + 2);
     *cursor++ = '"';
     const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());
     const char16_t *const end = src + text.size();
@@ -66,12 +90,14 @@ void JsonWriter::appendEscaped(const QString &text)
         }
     }
     *cursor++ = '"';
-    m_text.resize(static_cast<size_t>(cursor - m_text.data()));
+    advance(cursor);
 }
 
 void JsonWriter::indent(qsizetype depth)
 {
-    m_text.append(static_cast<size_t>(depth) * 4, ' ');
+    char *cursor = room(depth * 4);
+    std::memset(cursor, ' ', static_cast<size_t>(depth) * 4);
+    m_size += depth * 4;
 }
 
 void JsonWriter::beforeValue()
@@ -84,7 +110,7 @@ void JsonWriter::beforeValue()
         return;
     // An element of an array.
     if (m_filled.last())
-        m_text.append(",\n", 2);
+        append(",\n", 2);
     m_filled.last() = true;
     indent(m_filled.size());
 }
@@ -92,8 +118,8 @@ void JsonWriter::beforeValue()
 void JsonWriter::open(char bracket)
 {
     beforeValue();
-    m_text.push_back(bracket);
-    m_text.push_back('\n');
+    const char text[] = {bracket, '\n'};
+    append(text, 2);
     m_filled.append(false);
 }
 
@@ -102,13 +128,12 @@ void JsonWriter::close(char bracket)
     const bool filled = m_filled.last();
     m_filled.removeLast();
     if (filled)
-        m_text.push_back('\n');
+        append("\n", 1);
     indent(m_filled.size());
-    m_text.push_back(bracket);
+    append(&bracket, 1);
     if (m_filled.isEmpty()) {
-        m_text.push_back('\n');
-        m_out.append(m_text.data(), static_cast<qsizetype>(m_text.size()));
-        m_text.clear();
+        append("\n", 1);
+        m_out.resize(m_size);
     }
 }
 
@@ -135,12 +160,17 @@ void JsonWriter::endObject()
 void JsonWriter::key(QLatin1StringView name)
 {
     if (m_filled.last())
-        m_text.append(",\n", 2);
+        append(",\n", 2);
     m_filled.last() = true;
-    indent(m_filled.size());
-    m_text.push_back('"');
-    m_text.append(name.data(), static_cast<size_t>(name.size()));
-    m_text.append("\": ", 3);
+    const qsizetype depth = m_filled.size();
+    char *cursor = room(depth * 4 + name.size() + 4);
+    std::memset(cursor, ' ', static_cast<size_t>(depth) * 4);
+    cursor += depth * 4;
+    *cursor++ = '"';
+    std::memcpy(cursor, name.data(), static_cast<size_t>(name.size()));
+    cursor += name.size();
+    std::memcpy(cursor, "\": ", 3);
+    advance(cursor + 3);
     m_afterKey = true;
 }
 
@@ -153,5 +183,53 @@ void JsonWriter::string(const QString &text)
 void JsonWriter::boolean(bool value)
 {
     beforeValue();
-    m_text.append(value ? "true" : "false");
+    if (value)
+        append("true", 4);
+    else
+        append("false", 5);
+}
+
+void JsonWriter::integer(qint64 value)
+{
+    beforeValue();
+    const QByteArray digits = QByteArray::number(value);
+    append(digits.constData(), digits.size());
+}
+
+void JsonWriter::number(double value)
+{
+    beforeValue();
+    if (!std::isfinite(value)) {
+        append("null", 4);
+        return;
+    }
+    const QByteArray text = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    append(text.constData(), text.size());
+}
+
+void JsonWriter::date(const QDateTime &date)
+{
+    char bytes[20];
+    if (!isoDateBytes(date, bytes)) {
+        string(isoDateText(date));
+        return;
+    }
+    beforeValue();
+    char *cursor = room(22);
+    *cursor = '"';
+    std::memcpy(cursor + 1, bytes, 20);
+    cursor[21] = '"';
+    advance(cursor + 22);
+}
+
+void JsonWriter::uuid(const QUuid &id)
+{
+    beforeValue();
+    char bytes[36];
+    uuidBytes(id, bytes);
+    char *cursor = room(38);
+    *cursor = '"';
+    std::memcpy(cursor + 1, bytes, 36);
+    cursor[37] = '"';
+    advance(cursor + 38);
 }

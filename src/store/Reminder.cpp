@@ -63,6 +63,33 @@ QJsonObject toJson(const Reminder &reminder)
     return object;
 }
 
+void writeJson(JsonWriter &writer, const Reminder &reminder)
+{
+    writer.beginObject();
+    if (reminder.doneAt) {
+        writer.key(QLatin1StringView("doneAt"));
+        writer.date(*reminder.doneAt);
+    }
+    writer.key(QLatin1StringView("dueAt"));
+    writer.date(reminder.dueAt);
+    writer.key(QLatin1StringView("id"));
+    writer.uuid(reminder.id);
+    writer.key(QLatin1StringView("isDone"));
+    writer.boolean(reminder.isDone);
+    writer.key(QLatin1StringView("title"));
+    writer.string(reminder.title);
+    writer.endObject();
+}
+
+bool readJson(JsonFormReader &reader, Reminder &reminder)
+{
+    reminder.doneAt.reset();
+    if (reader.has("doneAt") && !reader.date("doneAt", reminder.doneAt.emplace()))
+        return false;
+    return reader.date("dueAt", reminder.dueAt) && reader.uuid("id", reminder.id)
+        && reader.boolean("isDone", reminder.isDone) && reader.string("title", reminder.title);
+}
+
 bool fromJson(const QJsonValue &value, Reminder &reminder, QString &error)
 {
     JsonReader reader(value, error);

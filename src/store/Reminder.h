@@ -30,4 +30,8 @@ struct Reminder final
 
 QJsonObject toJson(const Reminder &reminder);
 bool fromJson(const QJsonValue &value, Reminder &reminder, QString &error);
+class JsonWriter;
+class JsonFormReader;
+void writeJson(JsonWriter &writer, const Reminder &reminder);
+bool readJson(JsonFormReader &reader, Reminder &reminder);
 

@@ -18,13 +18,13 @@ void writeJson(JsonWriter &writer, const TodoItem &item)
 {
     writer.beginObject();
     writer.key(QLatin1StringView("createdAt"));
-    writer.string(isoDateText(item.createdAt));
+    writer.date(item.createdAt);
     if (item.doneAt) {
         writer.key(QLatin1StringView("doneAt"));
-        writer.string(isoDateText(*item.doneAt));
+        writer.date(*item.doneAt);
     }
     writer.key(QLatin1StringView("id"));
-    writer.string(uuidText(item.id));
+    writer.uuid(item.id);
     writer.key(QLatin1StringView("isDone"));
     writer.boolean(item.isDone);
     writer.key(QLatin1StringView("title"));
@@ -34,23 +34,12 @@ void writeJson(JsonWriter &writer, const TodoItem &item)
 
 bool readJson(JsonFormReader &reader, TodoItem &item)
 {
-    QByteArrayView created, done, id;
-    if (!reader.plainString("createdAt", created))
+    if (!reader.date("createdAt", item.createdAt))
         return false;
-    const bool hasDone = reader.has("doneAt");
-    if (hasDone && !reader.plainString("doneAt", done))
+    item.doneAt.reset();
+    if (reader.has("doneAt") && !reader.date("doneAt", item.doneAt.emplace()))
         return false;
-    if (!reader.plainString("id", id) || !reader.boolean("isDone", item.isDone) || !reader.string("title", item.title))
-        return false;
-    const auto createdAt = parseIsoDateBytes(created);
-    const auto doneAt = hasDone ? parseIsoDateBytes(done) : std::optional<QDateTime>();
-    const auto uuid = parseUuidBytes(id);
-    if (!createdAt || !uuid || (hasDone && !doneAt))
-        return false;
-    item.createdAt = *createdAt;
-    item.doneAt = doneAt;
-    item.id = *uuid;
-    return true;
+    return reader.uuid("id", item.id) && reader.boolean("isDone", item.isDone) && reader.string("title", item.title);
 }
 
 bool fromJson(const QJsonValue &value, TodoItem &item, QString &error)

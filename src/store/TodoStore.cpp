@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -54,6 +55,7 @@ QList<TodoItem> TodoStore::visibleItems() const
 {
     const QDateTime today = startOfToday();
     QList<TodoItem> open;
+    open.reserve(m_items.size());
     QList<TodoItem> doneToday;
     for (const TodoItem &item : m_items) {
         if (!item.isDone)
@@ -63,7 +65,8 @@ QList<TodoItem> TodoStore::visibleItems() const
     }
     std::stable_sort(doneToday.begin(), doneToday.end(),
                      [](const TodoItem &a, const TodoItem &b) { return doneMoment(a) < doneMoment(b); });
-    return open + doneToday;
+    open.append(doneToday);
+    return open;
 }
 
 DateInterval TodoStore::thisWeek() const
@@ -114,9 +117,10 @@ void TodoStore::add(const QString &title)
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty())
         return;
-    QList<TodoItem> items = m_items;
+    // Taken rather than copied: an add to a long list need not copy every item.
+    QList<TodoItem> items = std::exchange(m_items, {});
     items.append(TodoItem{QUuid::createUuid(), trimmed, false, Clock::instance().now(), std::nullopt});
-    change(items);
+    change(std::move(items));
 }
 
 void TodoStore::commitDraft()
@@ -187,9 +191,9 @@ void TodoStore::move(const QUuid &id, qsizetype position)
     change(items);
 }
 
-void TodoStore::change(const QList<TodoItem> &items)
+void TodoStore::change(QList<TodoItem> items)
 {
-    m_items = items;
+    m_items = std::move(items);
     m_file.saver().schedule();
     Q_EMIT itemsChanged();
 }

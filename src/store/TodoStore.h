@@ -70,7 +70,7 @@ Q_SIGNALS:
 
 private:
     // Stores the list, notifies (always, for the edits that promise it) and schedules a save.
-    void change(const QList<TodoItem> &items);
+    void change(QList<TodoItem> items);
     bool take(const QByteArray &bytes);
 
     StoredFile m_file;

@@ -23,3 +23,7 @@ struct TrayItem final
 
 QJsonObject toJson(const TrayItem &item);
 bool fromJson(const QJsonValue &value, TrayItem &item, QString &error);
+class JsonWriter;
+class JsonFormReader;
+void writeJson(JsonWriter &writer, const TrayItem &item);
+bool readJson(JsonFormReader &reader, TrayItem &item);

@@ -15,6 +15,8 @@
 #include "ui/notch/NotchShell.h"
 #include "ui/planner/timers/BreakOverlay.h"
 #include "ui/tools/meetings/MeetingAlert.h"
+#include "ui/tools/textgrab/RegionPicker.h"
+#include "tools/textgrab/TextGrabber.h"
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
 #include "ui/planner/home/StickyNote.h"
@@ -54,6 +56,8 @@ const QString kSnapshotAfterHook = QStringLiteral("NotchSnapshotAfter");
 constexpr qint64 kCarryOnDelayMs = 6000;
 const QString kCalcInputHook = QStringLiteral("NotchCalcInput");
 const QString kCalcVatHook = QStringLiteral("NotchCalcVAT");
+// An image whose text is read 2 s after launch, as a grab would read it.
+const QString kTextGrabFileHook = QStringLiteral("NotchTextGrabFile");
 // Shows the main window at launch, on the page shown last.
 const QString kOpenWindowHook = QStringLiteral("NotchOpenWindow");
 
@@ -146,7 +150,27 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     model.breaks().onFinish = [weakModel] { return weakModel && weakModel->focus().breakFinished(); };
 
-    // Text grab is wired here once it exists; then the calculator's two hooks.
+    model.textGrab().notice = [weakModel](const QString &text) {
+        if (weakModel)
+            weakModel->notices().showToast(text, Notice::Tone::normal, 4);
+    };
+    model.textGrab().beforePicking = [weakModel, self] {
+        if (!weakModel || !weakModel->isExpanded())
+            return false;
+        if (self && self->m_notch)
+            self->m_notch->controller().collapse();
+        return true;
+    };
+    if (withWindows)
+        model.textGrab().setPicker(std::make_unique<RegionPicker>());
+    if (const auto path = hook(kTextGrabFileHook); path && !path->isEmpty()) {
+        QPointer<TextGrabber> grabber(&model.textGrab());
+        const QString file = *path;
+        Clock::instance().schedule(2000, [grabber, file] {
+            if (grabber)
+                grabber->read(file, false);
+        });
+    }
     if (const auto input = hook(kCalcInputHook)) {
         model.calculator().setInput(*input);
         if (const auto vat = hook(kCalcVatHook))

@@ -6,16 +6,21 @@
 #include "ui/ambient/SystemTrayIcon.h"
 #include "command/ExistingUser.h"
 #include "intents/IntentsService.h"
+#include "intents/ShortcutRunner.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "platform/Notifications.h"
 #include "platform/network/SingleInstance.h"
 #include "platform/TerminationSignal.h"
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
 #include "store/Workspace.h"
+#include "tools/textgrab/TextGrabCommand.h"
 #include "tools/media/MediaHelper.h"
+#include "ui/intents/ShortcutPrompt.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <X11/Xlib.h>
@@ -35,6 +40,27 @@ bool displayReachable()
     return true;
 }
 
+// The shortcut a desktop action starts the app for ("-NotchShortcut 3"), or 0.
+int launchShortcut(const QStringList &arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("-NotchShortcut"));
+    if (at < 0 || at + 1 >= arguments.size())
+        return 0;
+    return SingleInstance::shortcutNumber("shortcut " + arguments.at(at + 1).toUtf8() + '\n');
+}
+
+// A shortcut asks in a small dialog and tells its outcome as a notification.
+ShortcutRunner::Hooks shortcutHooks(const QString &dataFolder, AppServices &services)
+{
+    return {[dataFolder](const QString &title, const IntentParameter &parameter, ShortcutRunner::Answer answer) {
+                ShortcutPrompt::ask(parameter, title, dataFolder, std::move(answer));
+            },
+            [&services](const QString &title, const QString &body) {
+                if (services.notifications)
+                    services.notifications->post({QStringLiteral("shortcut"), title, body, false});
+            }};
+}
+
 } // namespace
 
 int runApp(int argc, char **argv)
@@ -44,8 +70,11 @@ int runApp(int argc, char **argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     Defaults::setLaunchArguments(arguments);
 
-    // Before anything is shown: a second start only hands the first a reopen.
+    // Before anything is shown: a second start only hands the first a reopen (or the shortcut
+    // a desktop action names).
     SingleInstance instance;
+    const int shortcut = launchShortcut(arguments);
+    instance.setShortcut(shortcut);
     if (instance.claim() == SingleInstance::Claim::otherRuns)
         return 0;
 
@@ -97,6 +126,11 @@ int runApp(int argc, char **argv)
                      &AppDelegate::applicationWillTerminate);
     QObject::connect(&delegate, &AppDelegate::terminated, &application, [] { QCoreApplication::exit(0); });
     delegate.applicationDidFinishLaunching();
+    ShortcutRunner shortcuts(dataFolder, shortcutHooks(dataFolder, delegate.model().services()));
+    QObject::connect(&instance, &SingleInstance::shortcutRequested, &delegate,
+                     [&shortcuts](int number) { shortcuts.run(number); });
+    if (shortcut)
+        shortcuts.run(shortcut);
     QObject::disconnect(early);
     // A signal that came while start-up ran an event loop of its own was answered there, but
     // exec() would forget the exit it asked for.
@@ -115,6 +149,16 @@ int ombrel_run_app(int argc, char **argv)
 int ombrel_run_intents_server(const QString &dataFolder)
 {
     return runIntentsServer(dataFolder);
+}
+
+int ombrel_run_text_grab(int argc, char **argv, const QStringList &words)
+{
+    if (QCoreApplication::instance())
+        return TextGrabCommand::run(words);
+    // Fonts for the warm-up picture, and never a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    return TextGrabCommand::run(words);
 }
 
 int ombrel_run_media_helper(const QStringList &words)

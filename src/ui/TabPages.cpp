@@ -10,6 +10,7 @@
 #include "ui/planner/routines/RoutinesView.h"
 #include "ui/tools/clipboard/ClipboardView.h"
 #include "ui/tools/translate/TranslateView.h"
+#include "ui/tools/textgrab/TextGrabView.h"
 #include "ui/tools/tray/DownloadsView.h"
 #include "ui/tools/tray/TrayView.h"
 #include "store/DownloadsStore.h"
@@ -55,6 +56,7 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::tray:
     case NotchTab::downloads:
     case NotchTab::translate:
+    case NotchTab::textGrab:
     case NotchTab::calculator:
     case NotchTab::currency:
     case NotchTab::shortcuts:
@@ -97,6 +99,9 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         break;
     case NotchTab::translate:
         page = new TranslateView(model.translator(), false, parent);
+        break;
+    case NotchTab::textGrab:
+        page = new TextGrabView(model.textGrab(), false, parent);
         break;
     case NotchTab::tray:
         page = new TrayView(model, parent);

@@ -70,7 +70,7 @@ TEST_F(ClaudeSessionsTest, ChangesAreReportedOnlyWhenTheListDiffers)
     ClaudeSessions sessions([&](const QList<ClaudeSessions::Live> &live) { reports.append(live); });
     sessions.start();
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(sessions.isSweeping()) << "a listed session can go stale";
+    EXPECT_TRUE(sessions.isSweeping()) << "a working session can go stale";
 
     writeLive("a.json", live("a", ownPid(), "busy")); // rewritten, same content
     sessions.rescan();
@@ -81,16 +81,18 @@ TEST_F(ClaudeSessionsTest, ChangesAreReportedOnlyWhenTheListDiffers)
     ASSERT_EQ(reports.size(), 2) << "the sweep rescans";
     EXPECT_EQ(reports.last().first().state, State::needsAnswer);
 
+    writeLive("a.json", live("a", ownPid(), "idle"));
+    sessions.rescan();
+    EXPECT_FALSE(sessions.isSweeping()) << "an idle session shows nowhere: nothing to sweep";
     QFile::remove(ClaudeSessions::liveFolder() + "/a.json");
     sessions.rescan();
     EXPECT_TRUE(reports.last().isEmpty());
-    EXPECT_FALSE(sessions.isSweeping()) << "nothing listed, nothing to sweep";
 
     writeLive("a.json", live("a", ownPid(), "busy"));
     sessions.stop();
     EXPECT_TRUE(sessions.live().isEmpty());
     EXPECT_FALSE(sessions.isSweeping());
-    EXPECT_EQ(reports.size(), 3) << "stopping calls nobody";
+    EXPECT_EQ(reports.size(), 4) << "stopping calls nobody";
 }
 
 TEST_F(ClaudeSessionsTest, SavedSessionsFilteredAndOrdered)

@@ -151,14 +151,15 @@ TEST_F(CommandEntryTest, CommandsAndTheToolServerLoadNoGuiStack)
     }
 }
 
-TEST_F(CommandEntryTest, LaterSubsystemsSayTheyAreNotHere)
+TEST_F(CommandEntryTest, TheTextGrabChildNeedsNoDataFolderAndIsQuietWithoutAPicture)
 {
-    for (const char *word : {"text-grab"}) {
-        const NotchResult r = run({QString::fromLatin1(word)});
-        EXPECT_SAME(r.status, 1) << r;
-        EXPECT_SAME(r.err.count(QLatin1Char('\n')), 1) << r;
+    QFile::remove(path(QStringLiteral("workspaces.json")));
+    for (const QStringList &words : {QStringList{"text-grab"}, QStringList{"text-grab", "/nonexistent.png"}}) {
+        const NotchResult r = run(words);
+        EXPECT_SAME(r.status, 0) << r;
         EXPECT_TRUE(r.out.isEmpty()) << r;
     }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("workspaces.json"))));
 }
 
 // The app's helper is a command word, but not one the usage text offers; it touches no data.

@@ -6,6 +6,7 @@
 #include "store/Reminder.h"
 #include "store/RoutineItem.h"
 #include "store/TodoItem.h"
+#include "platform/TerminalText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,6 +125,34 @@ TEST_F(ShowCommandTest, JsonHoldsTheSameListsWithSortedKeys)
     EXPECT_SAME(root["timers"].toArray().at(0).toObject(),
                 (QJsonObject{{"number", 1}, {"title", ""}, {"secondsLeft", 90}, {"running", false}}));
     EXPECT_SAME(root["tray"].toArray(), QJsonArray{homeDir() + "/f.txt"});
+}
+
+// The JSON is written directly; its bytes are the general encoder's for the same document, with
+// DEL and the C1 controls escaped after, whatever the titles hold.
+TEST_F(ShowCommandTest, JsonIsTheGeneralEncodersFormForHostileTexts)
+{
+    writeData();
+    const QStringList titles{"\"quoted\" and back\\slash", "tab\tline\nfeed", QString(QChar(0)) + "nul\u0001\u001f",
+                             QString::fromUtf16(u"del \u007f and next line \u0085 and \u009f"),
+                             QString::fromUtf16(u"émoji 😀 \u2028"), QString(QChar(0xD83D)) + "lone high",
+                             "lone low " + QString(QChar(0xDE00)), "</script>"};
+    QList<TodoItem> todos;
+    for (const QString &title : titles)
+        todos.append({QUuid::createUuid(), title, false, realNow(), std::nullopt});
+    writeList(workspaceFile("P", "todos.json"), todos);
+    writeFile(workspaceFile("P", "note.json"), encodeRecord(NoteStore::Payload{titles.join("\n"), realNow()}));
+
+    const NotchResult r = run({"show", "--json"});
+    ASSERT_SAME(r.status, 0);
+    const QJsonDocument parsed = QJsonDocument::fromJson(r.out.toUtf8());
+    ASSERT_TRUE(parsed.isObject());
+    ASSERT_SAME(parsed["todos"].toArray().size(), titles.size());
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        EXPECT_SAME(parsed["todos"].toArray().at(i)["title"].toString(), titles.at(i));
+    QByteArray general = parsed.toJson(QJsonDocument::Indented);
+    general.chop(1);
+    EXPECT_SAME(r.out, escapedJsonControls(QString::fromUtf8(general)) + "\n");
+    EXPECT_TRUE(r.out.contains(QStringLiteral("del \\u007F and next line \\u0085"))) << "DEL and C1 are escaped";
 }
 
 TEST_F(ShowCommandTest, ShowChangesNothing)

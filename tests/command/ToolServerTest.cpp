@@ -301,6 +301,9 @@ TEST_F(ToolServerTest, BadCallsAreRefusedAsToolResults)
         // The bus service would outlive the call.
         callParams({"intents"}),
         callParams({"todo", "add", "intents"}),
+        // A client must not read the person's images.
+        callParams({"text-grab", "/tmp/shot.png"}),
+        callParams({"text-grab", "--warm"}),
         // The media helper would keep running and speaks for the session bus.
         callParams({"media-helper", "stream"}),
         callParams({"-workspace", "Work", "media-helper", "send", "2"}),

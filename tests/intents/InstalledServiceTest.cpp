@@ -1,5 +1,7 @@
 #include "IntentsFixture.h"
 
+#include "intents/Intents.h"
+
 #include "PrivateBus.h"
 #include "intents/IntentsBus.h"
 #include "intents/IntentsService.h"
@@ -49,7 +51,14 @@ TEST_F(InstalledServiceTest, TheBusStartsTheInstalledServiceWhichHandsTheNameToT
     EXPECT_TRUE(QFileInfo(exe).isExecutable());
     EXPECT_TRUE(readText(share + "dbus-1/services/com.velmor.tolvane.service")
                     .contains(QStringLiteral("Name=com.velmor.tolvane\nExec=\"%1\" intents\n").arg(exe)));
-    EXPECT_TRUE(readText(share + "applications/com.velmor.tolvane.desktop").contains(QStringLiteral("Exec=\"%1\"\n").arg(exe)));
+    const QString desktopEntry = readText(share + "applications/com.velmor.tolvane.desktop");
+    EXPECT_TRUE(desktopEntry.contains(QStringLiteral("Exec=\"%1\"\n").arg(exe)));
+    // The ten shortcuts as desktop actions, in the table's order, each starting the app for its number.
+    for (qsizetype i = 0; i < appShortcuts().size(); ++i)
+        EXPECT_TRUE(desktopEntry.contains(QStringLiteral("[Desktop Action shortcut-%1]\nName=%2\nExec=\"%3\" -NotchShortcut %1\n")
+                                              .arg(i + 1)
+                                              .arg(appShortcuts().at(i).shortTitle, exe)))
+            << i + 1;
     EXPECT_TRUE(readText(share + "gnome-shell/search-providers/com.velmor.tolvane.search-provider.ini")
                     .contains("ObjectPath=/com/velmor/tolvane/SearchProvider"));
     EXPECT_TRUE(readText(share + "krunner/dbusplugins/com.velmor.tolvane.desktop").contains("X-Plasma-DBusRunner-Path=/com/velmor/tolvane/KRunner"));

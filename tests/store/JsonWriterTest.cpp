@@ -1,5 +1,8 @@
 #include "store/Json.h"
+#include "store/Countdown.h"
+#include "store/Reminder.h"
 #include "store/TodoItem.h"
+#include "store/TrayItem.h"
 
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -9,24 +12,26 @@
 namespace {
 
 // The bytes the general encoder gives: the form every data file has always had.
-QByteArray referenceBytes(const QList<TodoItem> &items)
+template<class T>
+QByteArray referenceBytes(const QList<T> &items)
 {
     QJsonArray array;
-    for (const TodoItem &item : items)
+    for (const T &item : items)
         array.append(toJson(item));
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }
 
 // What the general parser makes of the bytes.
-std::optional<QList<TodoItem>> generalDecode(const QByteArray &bytes)
+template<class T = TodoItem>
+std::optional<QList<T>> generalDecode(const QByteArray &bytes)
 {
     QString error;
     const auto value = parseJsonBytes(bytes, error);
     if (!value || !value->isArray())
         return std::nullopt;
-    QList<TodoItem> list;
+    QList<T> list;
     for (const QJsonValue &v : value->toArray()) {
-        TodoItem item;
+        T item;
         if (!fromJson(v, item, error))
             return std::nullopt;
         list.append(item);
@@ -97,6 +102,70 @@ TEST(JsonDirectForm, WritesTheGeneralEncodersBytesAndReadsThemBack)
         EXPECT_EQ(*direct, *general);
         EXPECT_EQ(*direct, asStored(items));
     }
+}
+
+// A whole-second date in years 1–9999.
+QDateTime storedDate(QRandomGenerator &random)
+{
+    return QDateTime(QDate(random.bounded(1, 10000), random.bounded(1, 13), random.bounded(1, 29)),
+                     QTime::fromMSecsSinceStartOfDay(random.bounded(86400) * 1000), Qt::UTC);
+}
+
+void randomize(QRandomGenerator &random, int i, Reminder &reminder)
+{
+    reminder = {QUuid::createUuid(), hostile(i), storedDate(random), random.bounded(2) == 1, std::nullopt};
+    if (random.bounded(2))
+        reminder.doneAt = storedDate(random);
+}
+
+void randomize(QRandomGenerator &random, int i, Countdown &countdown)
+{
+    countdown = {QUuid::createUuid(), hostile(i), storedDate(random)};
+}
+
+void randomize(QRandomGenerator &random, int i, TrayItem &item)
+{
+    item = {QUuid::createUuid(), "/home/someone/" + hostile(i), std::nullopt, random.bounded(2) == 1, storedDate(random)};
+    if (random.bounded(8) == 0)
+        item.bookmark = QByteArray::number(random.generate64()) + '\0' + hostile(i).toUtf8();
+}
+
+template<class T>
+void checkDirectForm()
+{
+    QRandomGenerator random(23);
+    QList<QList<T>> lists{{}};
+    for (int n = 0; n < 12; ++n) {
+        QList<T> items(n == 0 ? 1 : 30);
+        for (qsizetype i = 0; i < items.size(); ++i)
+            randomize(random, static_cast<int>(i + n), items[i]);
+        lists.append(items);
+    }
+    for (const QList<T> &items : lists) {
+        const QByteArray bytes = encodeRecordList(items);
+        ASSERT_EQ(bytes.toStdString(), referenceBytes(items).toStdString());
+        const auto general = generalDecode<T>(bytes);
+        ASSERT_TRUE(general.has_value());
+        EXPECT_EQ(*general, items);
+        QString error;
+        EXPECT_EQ(decodeRecordList<T>(bytes, error), general);
+        // Read directly unless something in it is left to the general reader.
+        if (const auto direct = readRecordList<T>(bytes)) {
+            EXPECT_EQ(*direct, items);
+        } else if constexpr (!std::is_same_v<T, TrayItem>) {
+            ADD_FAILURE() << "not read directly: " << bytes.toStdString();
+        }
+    }
+}
+
+TEST(JsonDirectForm, OtherListsWriteTheGeneralEncodersBytes)
+{
+    checkDirectForm<Reminder>();
+    checkDirectForm<Countdown>();
+    checkDirectForm<TrayItem>();
+    // A tray list without bookmarks is read directly.
+    const QList<TrayItem> plain{{QUuid::createUuid(), "/a \"b\"", std::nullopt, true, QDateTime::fromSecsSinceEpoch(7, Qt::UTC)}};
+    EXPECT_EQ(readRecordList<TrayItem>(encodeRecordList(plain)), plain);
 }
 
 TEST(JsonDirectForm, AnythingElseFallsBackToTheGeneralParser)
@@ -183,9 +252,21 @@ TEST(JsonWriterForm, NestedAndEmptyContainersAsTheGeneralEncoder)
     writer.key(QLatin1StringView("d"));
     writer.boolean(false);
     writer.endObject();
+    writer.key(QLatin1StringView("e"));
+    writer.beginArray();
+    const double numbers[] = {0.1, 3.0, -0.0, 1e21, 123456.789, 5e-324, 1.7976931348623157e308, qQNaN(), qInf()};
+    writer.integer(-42);
+    writer.integer(std::numeric_limits<qint64>::min());
+    for (const double number : numbers)
+        writer.number(number);
+    writer.endArray();
     writer.endObject();
+    QJsonArray numberArray{qint64(-42), std::numeric_limits<qint64>::min()};
+    for (const double number : numbers)
+        numberArray.append(number);
     const QJsonObject reference{{"a", QJsonArray{}},
                                 {"b", QJsonArray{QJsonObject{}, QStringLiteral("x\u0002"), true}},
-                                {"c", QJsonObject{{"d", false}}}};
+                                {"c", QJsonObject{{"d", false}}},
+                                {"e", numberArray}};
     EXPECT_EQ(bytes.toStdString(), QJsonDocument(reference).toJson(QJsonDocument::Indented).toStdString());
 }

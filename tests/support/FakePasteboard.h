@@ -15,6 +15,8 @@ public:
         copy(text, {QStringLiteral("text/plain")});
     }
 
+    QByteArray imagePng() const override { return picture; }
+
     void copy(const std::optional<QString> &text, const QStringList &types = {QStringLiteral("text/plain")})
     {
         currentText = text;
@@ -27,4 +29,5 @@ public:
     QStringList currentTypes;
     std::optional<QString> currentText;
     QStringList writes;
+    QByteArray picture;
 };

@@ -1,6 +1,8 @@
 #include "platform/Pasteboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QImage>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -40,6 +42,21 @@ public:
     {
         if (auto *clipboard = QGuiApplication::clipboard())
             clipboard->setText(text, QClipboard::Clipboard);
+    }
+
+    QByteArray imagePng() const override
+    {
+        const QMimeData *data = mimeData();
+        if (!data || !data->hasImage())
+            return {};
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        if (image.isNull())
+            return {};
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png;
     }
 
 private:

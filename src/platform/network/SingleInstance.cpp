@@ -11,6 +11,7 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -39,7 +40,7 @@ bool peerIsSameUser(int fd)
 }
 
 // Plain sockets: this runs before any application object exists.
-Answer ask(const QString &socketPath, int timeoutMs)
+Answer ask(const QString &socketPath, int timeoutMs, const QByteArray &request = kReopen)
 {
     const QByteArray path = QFile::encodeName(socketPath);
     sockaddr_un address{};
@@ -58,7 +59,7 @@ Answer ask(const QString &socketPath, int timeoutMs)
     }
 
     Answer answer = Answer::connected;
-    if (::send(fd, kReopen.constData(), static_cast<size_t>(kReopen.size()), MSG_NOSIGNAL) == kReopen.size()) {
+    if (::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL) == request.size()) {
         QDeadlineTimer deadline(timeoutMs);
         QByteArray reply;
         while (!deadline.hasExpired() && !reply.contains('\n')) {
@@ -82,6 +83,19 @@ Answer ask(const QString &socketPath, int timeoutMs)
 }
 
 } // namespace
+
+int SingleInstance::shortcutNumber(const QByteArray &line)
+{
+    static const QByteArray prefix = "shortcut ";
+    if (!line.startsWith(prefix) || !line.endsWith('\n'))
+        return 0;
+    const QByteArray digits = line.mid(prefix.size(), line.size() - prefix.size() - 1);
+    if (digits.isEmpty() || digits.size() > 2 || digits.startsWith('0')
+        || !std::all_of(digits.cbegin(), digits.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    const int number = digits.toInt();
+    return number <= shortcutCount ? number : 0;
+}
 
 SingleInstance::SingleInstance(QString socketPath, QObject *parent)
     : QObject(parent)
@@ -158,7 +172,8 @@ SingleInstance::Claim SingleInstance::claim()
             QThread::msleep(20);
         }
     }
-    if (ask(m_socketPath, 2000) != Answer::nobody) {
+    const QByteArray request = m_shortcut ? "shortcut " + QByteArray::number(m_shortcut) + '\n' : kReopen;
+    if (ask(m_socketPath, 2000, request) != Answer::nobody) {
         releaseClaim();
         return Claim::otherRuns;
     }
@@ -223,6 +238,10 @@ void SingleInstance::serve(QLocalSocket *socket)
                 socket->write(kDone);
                 socket->flush();
                 Q_EMIT reopenRequested();
+            } else if (const int number = shortcutNumber(line)) {
+                socket->write(kDone);
+                socket->flush();
+                Q_EMIT shortcutRequested(number);
             }
             socket->disconnectFromServer();
             return;

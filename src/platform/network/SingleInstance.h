@@ -43,11 +43,19 @@ public:
     // The private folder at `path`, made when missing; empty (after a log line) when it is not
     // a folder of this user's with no access for anyone else.
     static QString privateFolder(const QString &path);
+    // A start for one of the app's shortcuts (1 to shortcutCount; 0: none): claim() then hands
+    // the running instance that shortcut instead of a reopen.
+    static constexpr int shortcutCount = 10;
+    void setShortcut(int number) { m_shortcut = number >= 1 && number <= shortcutCount ? number : 0; }
+    // The shortcut a request line names, or 0 when it names none.
+    static int shortcutNumber(const QByteArray &line);
     // Asks the instance at `socketPath` to reopen; true when it confirmed within the time.
     static bool sendReopen(const QString &socketPath, int timeoutMs = 2000);
 
 Q_SIGNALS:
     void reopenRequested();
+    // Another start asked for shortcut `number` (1 to shortcutCount).
+    void shortcutRequested(int number);
 
 private:
     void releaseClaim();
@@ -55,5 +63,6 @@ private:
 
     QString m_socketPath;
     int m_lockFd = -1;
+    int m_shortcut = 0;
     QLocalServer *m_server = nullptr;
 };

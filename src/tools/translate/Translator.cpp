@@ -157,9 +157,10 @@ void Translator::run(const QString &text)
         setState(State::done);
         return;
     }
-    if (!m_engine || m_engine->status(*known, target) != TranslationEngine::Availability::installed) {
+    const auto availability = m_engine ? m_engine->status(*known, target) : TranslationEngine::Availability::unsupported;
+    if (availability != TranslationEngine::Availability::installed) {
         m_request.reset();
-        setState(State::unsupported);
+        setState(availability == TranslationEngine::Availability::supported ? State::needsDownload : State::unsupported);
         return;
     }
     m_request = Request{QUuid::createUuid(), text, known, target, false};
@@ -181,6 +182,37 @@ void Translator::serve(const Request &request)
                         });
 }
 
+void Translator::download()
+{
+    const auto known = knownSource();
+    if (!known || !m_engine)
+        return;
+    m_pending.cancel();
+    const Request request{QUuid::createUuid(), QString(), known, effectiveTarget(), true};
+    m_request = request;
+    setState(State::translating);
+    QPointer<Translator> self(this);
+    m_engine->installPair(*known, request.target, this, [self, request](bool installed, const QString &error) {
+        if (!self)
+            return;
+        if (installed)
+            self->prepared(request);
+        else
+            self->fail(request, error);
+    });
+}
+
+void Translator::prepared(const Request &request)
+{
+    if (!m_request || !(*m_request == request))
+        return;
+    m_request.reset();
+    // The new pair's languages join the menus.
+    m_languages.clear();
+    loadLanguages();
+    schedule(true);
+}
+
 void Translator::finish(const Request &request, const QString &text)
 {
     if (!m_request || !(*m_request == request))
@@ -200,10 +232,25 @@ void Translator::fail(const Request &request, const QString &message)
 
 void Translator::loadLanguages()
 {
-    if (!m_languages.isEmpty() || !m_engine)
+    if (!m_engine)
+        return;
+    if (!m_askedPackages) {
+        // Once a run: what the package manager offers besides the installed pairs.
+        m_askedPackages = true;
+        QPointer<Translator> self(this);
+        m_engine->findPackagedPairs(this, [self] {
+            if (!self)
+                return;
+            self->m_languages.clear();
+            self->loadLanguages();
+            if (self->m_state == State::unsupported)
+                self->schedule(true);
+        });
+    }
+    if (!m_languages.isEmpty())
         return;
     QStringList codes;
-    for (const TranslationEngine::Pair &pair : m_engine->pairs()) {
+    for (const TranslationEngine::Pair &pair : m_engine->pairs() + m_engine->packagedPairs()) {
         for (const QString &code : {pair.from, pair.to}) {
             if (!codes.contains(code))
                 codes.append(code);

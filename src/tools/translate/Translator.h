@@ -59,6 +59,9 @@ public:
     void schedule(bool immediate);
     void loadLanguages();
     void swap();
+    // Installs the package of the current pair (the system asks the person), then translates.
+    void download();
+    void prepared(const Request &request);
 
     void finish(const Request &request, const QString &text);
     void fail(const Request &request, const QString &message);
@@ -92,4 +95,5 @@ private:
     QStringList m_languages;
     std::optional<Request> m_request;
     ScheduledWork m_pending;
+    bool m_askedPackages = false;
 };

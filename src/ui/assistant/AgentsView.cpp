@@ -2,7 +2,9 @@
 
 #include "app/AppModel.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentMonitor.h"
 #include "ui/assistant/ChatCard.h"
+#include "ui/assistant/SessionCard.h"
 
 #include <QHBoxLayout>
 
@@ -26,6 +28,14 @@ AgentsView::AgentsView(AppModel &model, QWidget *parent)
     m_recent->setFixedWidth(kRecentWidth);
     auto *slot = new QHBoxLayout(m_recent);
     slot->setContentsMargins(0, 0, 0, 0);
+    AgentChat &chat = model.chat();
+    auto *recent = new SessionCard(
+        QStringLiteral("Recent"), QString::fromLatin1(SessionCard::emptyText),
+        [&chat](const AgentSession &session) { chat.carryOn(session, false); },
+        [&chat](const AgentSession &session) { chat.carryOn(session, true); }, &chat,
+        model.services().urlOpener.get(), m_recent);
+    recent->follow(model.agents());
+    slot->addWidget(recent);
     row->addWidget(m_recent);
     m_card->setMotionGate([&model] { return model.isExpanded(); });
 }

@@ -6,6 +6,7 @@
 #include "platform/Defaults.h"
 #include "ui/assistant/AssistantPage.h"
 #include "ui/assistant/ChatList.h"
+#include "ui/assistant/ChatUsageLine.h"
 #include "ui/assistant/Composer.h"
 #include "ui/assistant/EmptyChat.h"
 #include "ui/assistant/Messages.h"
@@ -105,6 +106,7 @@ ChatCard::ChatCard(AgentChat &chat, std::function<void()> openTeamWindow, QWidge
         m_usageSlot->setObjectName(QStringLiteral("usageSlot"));
         auto *slot = new QHBoxLayout(m_usageSlot);
         slot->setContentsMargins(0, 0, 0, 0);
+        slot->addWidget(new ChatUsageLine(chat, m_usageSlot));
         row->addWidget(m_usageSlot);
         stack->addWidget(m_footer);
     } else {

@@ -1,5 +1,7 @@
 #include "ui/notch/NotchShell.h"
 
+#include "ui/tools/tray/NotchDropTarget.h"
+
 #include "app/AppModel.h"
 #include "ui/notch/NotchPanel.h"
 #include "ui/notch/NotchRootView.h"
@@ -62,6 +64,9 @@ NotchShell::NotchShell(AppModel &model, NotchController::Services services, QObj
     connect(m_hover.get(), &NotchHoverWindow::pointerMoved, this, &NotchShell::hoverPointerMoved);
     connect(m_hover.get(), &NotchHoverWindow::pointerLeft, this, &NotchShell::hoverPointerLeft);
     connect(m_hover.get(), &NotchHoverWindow::dragEntered, this, [this] { m_controller->dragEntered(); });
+    // The closed notch takes a drop itself: what lands before the panel is up is not lost.
+    auto *hoverDrops = new NotchDropTarget(model, m_hover.get());
+    connect(hoverDrops, &NotchDropTarget::dragAccepted, this, [this] { m_controller->dragEntered(); });
     connect(m_pointer.get(), &GlobalPointer::leftButtonPressed, this,
             [this](const QPointF &position) { m_controller->leftButtonPressed(position); });
 
@@ -78,6 +83,8 @@ NotchShell::~NotchShell()
     // The windows go after this object's own part: nothing of theirs may call back into it.
     m_panel->rootView()->disconnect(this);
     m_hover->disconnect(this);
+    for (NotchDropTarget *drops : m_hover->findChildren<NotchDropTarget *>())
+        drops->disconnect(this);
     if (m_zone)
         m_zone->disconnect(this);
     m_controller.reset();

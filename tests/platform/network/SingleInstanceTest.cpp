@@ -25,12 +25,13 @@ protected:
     QString socketPath() const { return m_dir.path() + QStringLiteral("/ombrel.socket"); }
 
     // Claims from another thread (as another process would) while this thread serves.
-    SingleInstance::Claim claimElsewhere(const std::function<void()> &meanwhile = {})
+    SingleInstance::Claim claimElsewhere(const std::function<void()> &meanwhile = {}, int shortcut = 0)
     {
         std::atomic<bool> finished = false;
         SingleInstance::Claim result = SingleInstance::Claim::first;
         std::thread other([&] {
             SingleInstance second(socketPath());
+            second.setShortcut(shortcut);
             result = second.claim();
             finished = true;
         });
@@ -60,6 +61,35 @@ TEST_F(SingleInstanceTest, ALaterStartAsksTheFirstToReopenAndStandsDown)
     EXPECT_EQ(claimElsewhere(), SingleInstance::Claim::otherRuns);
     EXPECT_EQ(reopen.count(), 2);
     EXPECT_TRUE(first.isListening());
+}
+
+TEST_F(SingleInstanceTest, AShortcutStartHandsTheFirstItsNumberInsteadOfAReopen)
+{
+    SingleInstance first(socketPath());
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
+    ASSERT_TRUE(first.listen());
+    QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
+    QSignalSpy shortcut(&first, &SingleInstance::shortcutRequested);
+
+    EXPECT_EQ(claimElsewhere({}, 10), SingleInstance::Claim::otherRuns);
+    ASSERT_EQ(shortcut.count(), 1);
+    EXPECT_EQ(shortcut.at(0).at(0).toInt(), 10);
+    EXPECT_EQ(reopen.count(), 0);
+    // A number out of range is no shortcut: the start reopens the app.
+    EXPECT_EQ(claimElsewhere({}, 11), SingleInstance::Claim::otherRuns);
+    EXPECT_EQ(reopen.count(), 1);
+    EXPECT_EQ(shortcut.count(), 1);
+}
+
+TEST(SingleInstanceLines, OnlyAPlainNumberFromOneToTenNamesAShortcut)
+{
+    const std::pair<const char *, int> cases[] = {
+        {"shortcut 1\n", 1}, {"shortcut 10\n", 10}, {"shortcut 0\n", 0},   {"shortcut 11\n", 0},
+        {"shortcut 01\n", 0}, {"shortcut -1\n", 0}, {"shortcut 1", 0},     {"shortcut \n", 0},
+        {"shortcut 1 \n", 0}, {"shortcut 1x\n", 0}, {"Shortcut 1\n", 0},  {"reopen\n", 0},
+    };
+    for (const auto &[line, number] : cases)
+        EXPECT_EQ(SingleInstance::shortcutNumber(line), number) << line;
 }
 
 TEST_F(SingleInstanceTest, AStartAtTheSameMomentWaitsForTheFirstToListen)

@@ -13,8 +13,13 @@
 #include "ui/notch/TabContent.h"
 #include "ui/notch/VerticalTabBar.h"
 #include "platform/Defaults.h"
+#include "store/TrayStore.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QFile>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -91,6 +96,31 @@ TEST_F(ShellViewsTest, TheClosedPanelLetsClicksThroughAndItsHoverWindowLiesOverT
     EXPECT_TRUE(s.hoverWindow()->isVisible());
 }
 
+TEST_F(ShellViewsTest, AFileDroppedOnTheClosedNotchJoinsTheTray)
+{
+    AppModel &m = makeModel();
+    NotchShell &s = makeShell();
+    const QString path = homeDir() + QStringLiteral("/Dropped.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("dropped");
+    file.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QWidget *hover = s.hoverWindow();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(hover, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(m.isExpanded()) << "the drag opens the tray";
+    EXPECT_EQ(m.tab(), NotchTab::tray);
+    // The drop lands where the drag is, even before the panel is under the pointer.
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(hover, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_EQ(m.roots().tray().items().size(), 1);
+    EXPECT_EQ(m.roots().tray().items().first().path, path);
+}
+
 TEST_F(ShellViewsTest, TheBodyGrowsFromTheClosedIslandToTheOpenNotchAndBack)
 {
     AppModel &m = makeModel();
@@ -150,7 +180,7 @@ TEST_F(ShellViewsTest, EachTabShowsItsPageOrItsTitleAndAPageStartsFreshWhenItCom
         {NotchTab::note, "noteCard", nullptr},
         {NotchTab::calculator, "calculatorView", nullptr},
         {NotchTab::toggles, "togglesView", nullptr},
-        {NotchTab::textGrab, nullptr, "Text Grab"},
+        {NotchTab::textGrab, "textGrabView", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tab.rawValue().toStdString());

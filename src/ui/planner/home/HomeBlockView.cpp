@@ -1,6 +1,7 @@
 #include "ui/planner/home/HomeBlockView.h"
 
 #include "app/AppModel.h"
+#include "ui/assistant/AgentsMiniCard.h"
 #include "ui/planner/home/DayCard.h"
 #include "ui/planner/home/NoteCard.h"
 #include "ui/planner/home/TodoCard.h"
@@ -17,6 +18,7 @@
 #include "store/WorkspaceData.h"
 #include "ui/tools/clipboard/ClipboardView.h"
 #include "ui/tools/translate/TranslateView.h"
+#include "ui/tools/textgrab/TextGrabView.h"
 #include "ui/tools/tray/DownloadsView.h"
 #include "ui/tools/tray/TrayMiniCard.h"
 
@@ -53,12 +55,14 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::tray:
     case HomeBlock::downloads:
     case HomeBlock::translate:
+    case HomeBlock::textGrab:
     case HomeBlock::calculator:
     case HomeBlock::currency:
     case HomeBlock::shortcuts:
     case HomeBlock::toggles:
     case HomeBlock::breaks:
     case HomeBlock::meetings:
+    case HomeBlock::agents:
     case HomeBlock::media:
         return true;
     default:
@@ -125,6 +129,9 @@ void HomeBlockView::build()
     case HomeBlock::translate:
         card = new TranslateView(m_model.translator(), true, this);
         break;
+    case HomeBlock::textGrab:
+        card = new TextGrabView(m_model.textGrab(), true, this);
+        break;
     case HomeBlock::tray:
         card = new TrayMiniCard(m_model, this);
         break;
@@ -149,6 +156,9 @@ void HomeBlockView::build()
         break;
     case HomeBlock::meetings:
         card = new MeetingsMiniCard(m_model, this);
+        break;
+    case HomeBlock::agents:
+        card = new AgentsMiniCard(m_model, this);
         break;
     case HomeBlock::media:
         card = new MediaMiniCard(m_model.nowPlaying(), m_model.mediaShortcuts(), this);

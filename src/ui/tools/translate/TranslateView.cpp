@@ -7,6 +7,7 @@
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/controls/PillMenu.h"
+#include "ui/controls/PillButtonStyle.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -195,6 +196,13 @@ TranslateView::TranslateView(Translator &translator, bool compact, QWidget *pare
     m_status->setObjectName(QStringLiteral("translateStatus"));
     status->addWidget(m_dot);
     status->addWidget(m_status, 1);
+    // The system's own prompt asks for the password, so any page may start the download.
+    auto *download = new PillStyledButton(QStringLiteral("Download"), PillButtonStyle{false}, outputBox);
+    download->setObjectName(QStringLiteral("translateDownload"));
+    connect(download, &QAbstractButton::clicked, this, [this] { m_translator.download(); });
+    m_download = download;
+    status->addSpacing(4);
+    status->addWidget(download);
     outputColumn->addLayout(status);
 
     if (compact) {
@@ -265,6 +273,7 @@ void TranslateView::refresh()
     else if (state == Translator::State::translating)
         dot = Theme::secondaryText();
     static_cast<Dot *>(m_dot)->setColor(dot);
+    m_download->setVisible(state == Translator::State::needsDownload);
     const bool hideStatus = m_compact && state == Translator::State::done;
     m_status->setVisible(!hideStatus);
     m_dot->setVisible(!hideStatus);

@@ -15,7 +15,7 @@ class PillMenu;
 // the status line; compact on Home. Without the apertium program it says that it needs it.
 //
 // Children by objectName: "translateInput", "translateOutput", "translateStatus", "translateSwap",
-// "translateClear", "translateSource", "translateTarget", "translateMissing".
+// "translateClear", "translateSource", "translateTarget", "translateMissing", "translateDownload".
 class TranslateView final : public QWidget
 {
     Q_OBJECT
@@ -38,6 +38,7 @@ private:
     SymbolButton *m_swap = nullptr;
     SymbolButton *m_clear = nullptr;
     QWidget *m_copy = nullptr;
+    QWidget *m_download = nullptr;
     PillMenu<QString> *m_sourceMenu = nullptr;
     PillMenu<QString> *m_targetMenu = nullptr;
 };

@@ -51,6 +51,7 @@ bool NotchDropTarget::eventFilter(QObject *, QEvent *event)
         m_model.setIsDropTargeted(true);
         e->setDropAction(Qt::CopyAction);
         e->accept();
+        Q_EMIT dragAccepted();
         return true;
     }
     case QEvent::DragMove: {

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -183,9 +184,18 @@ TrayView::TrayView(AppModel &model, QWidget *parent)
     m_phoneHighlight->hide();
     row->addWidget(m_phoneCard);
 
-    // Looked up once, when the page is first built.
-    if (PhoneShare *share = model.services().phoneShare.get())
-        m_hasPhone = !share->phones().isEmpty();
+    // Looked up once, just after the page is built: the bus call waits in an event loop of its
+    // own, which must not run while the panel that holds this page is still being made.
+    QPointer<TrayView> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        PhoneShare *share = self ? self->m_model.services().phoneShare.get() : nullptr;
+        if (!share)
+            return;
+        self->m_hasPhone = !share->phones().isEmpty();
+        if (self)
+            self->m_phoneMessage->setText(phoneMessage(int(self->m_model.roots().tray().presentItems().size()),
+                                                       self->m_phoneTargeted, self->m_hasPhone));
+    }, Qt::QueuedConnection);
     connect(&model.roots().tray(), &TrayStore::itemsChanged, this, &TrayView::rebuild);
     connect(&model.roots().tray(), &TrayStore::missingChanged, this, &TrayView::rebuild);
     connect(&model, &AppModel::isDropTargetedChanged, this, [this] {

@@ -168,8 +168,8 @@ TEST_F(HomeEditorTest, RemoveButtonsAndTheEmptySlotsMenu)
     for (QAction *action : menu->actions())
         offered.append(action->objectName());
     EXPECT_EQ(offered, (QStringList{"today", "note", "routines", "reminders", "timers", "meetings", "media", "shortcuts",
-                                    "clipboard", "currency", "calculator", "translate", "toggles", "breaks", "tray",
-                                    "downloads"}))
+                                    "clipboard", "currency", "calculator", "translate", "textGrab", "toggles", "breaks", "tray",
+                                    "downloads", "agents"}))
         << "the shelf's blocks in order";
     QTest::mouseClick(slot(2), Qt::LeftButton);
     EXPECT_TRUE(menu->isVisible());

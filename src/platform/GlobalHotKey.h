@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+// One key combination for the whole desktop: `pressed` comes whichever window has the focus.
+class GlobalHotKey : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Result { registered, taken, unavailable };
+
+    using QObject::QObject;
+
+    // Registers the key; `taken` when another program holds it, `unavailable` without an X display.
+    virtual Result registerKey() = 0;
+    virtual void unregisterKey() = 0;
+    virtual bool isRegistered() const = 0;
+
+Q_SIGNALS:
+    void pressed();
+};
+
+// Ctrl+Shift+2 on the X display (any state of Num Lock and Caps Lock).
+std::unique_ptr<GlobalHotKey> makeTextGrabHotKey();

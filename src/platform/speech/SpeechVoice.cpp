@@ -1,0 +1,58 @@
+#include "platform/SpeechVoice.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QTextToSpeech>
+#include <QVoice>
+
+namespace {
+
+class QtSpeechVoice final : public SpeechVoice
+{
+public:
+    QtSpeechVoice()
+        : m_speech(new QTextToSpeech(this))
+    {
+        connect(m_speech, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
+            // Ready after this text's own speaking is its end; a stop clears m_reading first, and
+            // the Ready of a text stopped for this one comes before this one speaks.
+            if (state == QTextToSpeech::Speaking && m_reading)
+                m_started = true;
+            if (state == QTextToSpeech::Ready && m_reading && m_started) {
+                m_reading = false;
+                Q_EMIT finished();
+            }
+        });
+    }
+
+    void speak(const QString &text, const std::optional<QString> &language) override
+    {
+        stop();
+        if (language) {
+            const QLocale locale(*language);
+            if (locale.language() != QLocale::C && m_speech->availableLocales().contains(locale))
+                m_speech->setLocale(locale);
+        }
+        m_reading = true;
+        m_started = false;
+        m_speech->say(text);
+    }
+
+    void stop() override
+    {
+        m_reading = false;
+        m_speech->stop(QTextToSpeech::BoundaryHint::Immediate);
+    }
+
+private:
+    QTextToSpeech *m_speech;
+    bool m_reading = false;
+    bool m_started = false;
+};
+
+} // namespace
+
+std::unique_ptr<SpeechVoice> makeSystemVoice()
+{
+    return std::make_unique<QtSpeechVoice>();
+}

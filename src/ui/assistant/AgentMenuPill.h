@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QString>
+
+class QMenu;
+
+// The face of the model and effort menus: a symbol, the current choice and a chevron on an
+// outlined capsule, 22 points high. Pressing it opens the menu its subclass fills.
+class AgentMenuPill : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    QString label() const { return m_label; }
+    QSize sizeHint() const override;
+    // The menu as it would open now (tests read its entries).
+    virtual void fillMenu(QMenu &menu) = 0;
+
+protected:
+    AgentMenuPill(const QString &symbol, QWidget *parent);
+    void setLabel(const QString &label);
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void openMenu();
+
+    QString m_symbol;
+    QString m_label;
+};

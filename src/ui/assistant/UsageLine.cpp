@@ -1,0 +1,258 @@
+#include "ui/assistant/UsageLine.h"
+
+#include "assistant/AgentChat.h"
+#include "assistant/UsageTexts.h"
+#include "look/PopupGlass.h"
+#include "look/Theme.h"
+#include "platform/Clock.h"
+#include "ui/assistant/UsagePanel.h"
+#include "ui/team/PopoverGuard.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kRing = 15;
+constexpr qreal kRingStep = 7;
+constexpr qreal kLineWidth = 2;
+
+const QColor &alarmRed()
+{
+    static const QColor red = QColor::fromRgbF(1.0f, 0.38f, 0.35f);
+    return red;
+}
+
+QColor providerColor(ChatProvider provider)
+{
+    return provider == ChatProvider::chatGPT ? QColor(Qt::white) : Theme::orange();
+}
+
+// The popover window: dark, framed, closing on a click outside.
+class UsagePopover final : public QWidget
+{
+public:
+    explicit UsagePopover(QWidget *owner) : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint)
+    {
+        setObjectName(QStringLiteral("usagePopover"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        PopupGlass::paintBackground(painter, QRectF(rect()), 16);
+        PopupGlass::paintRim(painter, QRectF(rect()), 16);
+    }
+};
+
+} // namespace
+
+UsageLine::UsageLine(AgentChat &chat, QList<ChatProvider> providers, bool opensUp, std::optional<qint64> tokens,
+                     QWidget *parent)
+    : QAbstractButton(parent)
+    , m_chat(chat)
+    , m_providers(providers.mid(0, 2))
+    , m_opensUp(opensUp)
+    , m_tokens(tokens)
+{
+    setObjectName(QStringLiteral("usageLine"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    setFixedSize(sizeHint());
+    connect(this, &QAbstractButton::clicked, this, &UsageLine::toggled);
+    connect(&chat, &AgentChat::usageChanged, this, [this] {
+        refreshTexts();
+        update();
+    });
+    refreshTexts();
+}
+
+UsageLine::~UsageLine()
+{
+    if (m_showing && m_chat.isManagingTeam())
+        m_chat.setManagingTeam(false);
+    if (m_popover)
+        m_popover->removeEventFilter(this);
+    delete m_popover;
+}
+
+void UsageLine::setScale(qreal scale)
+{
+    m_scale = scale > 0 ? scale : 1;
+    setFixedSize(sizeHint());
+    update();
+}
+
+QSize UsageLine::sizeHint() const
+{
+    const int side = int(std::ceil(box * m_scale));
+    return {side, side};
+}
+
+UsagePanel *UsageLine::panel() const
+{
+    return m_popover ? m_popover->findChild<UsagePanel *>() : nullptr;
+}
+
+UsageLine::Ring UsageLine::ring(ChatProvider provider) const
+{
+    const QDateTime now = Clock::instance().now();
+    Ring ring;
+    const auto left = UsageTexts::fractionLeft(m_chat.usage(), provider, now);
+    ring.known = left.has_value();
+    ring.left = left ? UsageTexts::clampedLeft(*left) : 0;
+    const auto usage = m_chat.usage().constFind(provider);
+    const bool blocked = usage != m_chat.usage().cend() && usage->blocked.value_or(false);
+    ring.alarm = blocked || (left && *left < 0.08);
+    return ring;
+}
+
+QString UsageLine::tooltipText() const
+{
+    QStringList texts;
+    for (ChatProvider provider : m_providers)
+        texts.append(UsageTexts::lineText(m_chat.usage(), provider, Clock::instance().now()));
+    return texts.join(QStringLiteral(" \u00b7 "));
+}
+
+QString UsageLine::accessibleText() const
+{
+    QStringList texts;
+    for (ChatProvider provider : m_providers)
+        texts.append(UsageTexts::lineText(m_chat.usage(), provider, Clock::instance().now()));
+    return QStringLiteral("Usage: ") + texts.join(QStringLiteral(", "));
+}
+
+void UsageLine::refreshTexts()
+{
+    setToolTip(tooltipText());
+    setAccessibleName(accessibleText());
+}
+
+void UsageLine::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(m_scale, m_scale);
+    const QPointF centre(box / 2.0, box / 2.0);
+    if (m_hovering || m_showing) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 23));
+        painter.drawEllipse(QRectF(0, 0, box, box));
+    }
+    for (int i = 0; i < m_providers.size(); ++i) {
+        const ChatProvider provider = m_providers.at(i);
+        const Ring r = ring(provider);
+        const qreal d = kRing - kRingStep * i;
+        const QRectF circle(centre.x() - d / 2, centre.y() - d / 2, d, d);
+        QColor color = r.alarm ? alarmRed() : providerColor(provider);
+        QColor track = color;
+        track.setAlphaF(0.2f);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(track, kLineWidth));
+        painter.drawEllipse(circle);
+        if (r.left > 0) {
+            painter.setPen(QPen(color, kLineWidth, Qt::SolidLine, Qt::RoundCap));
+            // From twelve o'clock, clockwise.
+            painter.drawArc(circle, 90 * 16, -int(std::round(r.left * 360 * 16)));
+        }
+    }
+}
+
+void UsageLine::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    m_hovering = true;
+    update();
+}
+
+void UsageLine::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    m_hovering = false;
+    update();
+}
+
+void UsageLine::showEvent(QShowEvent *event)
+{
+    QAbstractButton::showEvent(event);
+    if (m_providers.contains(ChatProvider::chatGPT))
+        m_chat.refreshCodexUsage(std::nullopt);
+}
+
+void UsageLine::hideEvent(QHideEvent *event)
+{
+    QAbstractButton::hideEvent(event);
+    if (m_showing)
+        setShowing(false);
+}
+
+void UsageLine::toggled()
+{
+    bool shown = m_showing;
+    PopoverGuard::togglePopover(shown);
+    setShowing(shown);
+}
+
+void UsageLine::setShowing(bool showing)
+{
+    if (showing == m_showing)
+        return;
+    bool stored = m_showing;
+    PopoverGuard::setPopoverShown(stored, showing);
+    m_showing = stored;
+    if (m_chat.isManagingTeam() != m_showing)
+        m_chat.setManagingTeam(m_showing);
+    if (m_showing) {
+        auto *popover = new UsagePopover(this);
+        auto *layout = new QVBoxLayout(popover);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new UsagePanel(m_chat, m_providers, m_tokens, popover));
+        popover->installEventFilter(this);
+        popover->adjustSize();
+        const QPoint below = mapToGlobal(QPoint(width() / 2, height() + 6));
+        const QPoint above = mapToGlobal(QPoint(width() / 2, -6));
+        QPoint at = m_opensUp ? QPoint(above.x() - popover->width() / 2, above.y() - popover->height())
+                              : QPoint(below.x() - popover->width() / 2, below.y());
+        if (const QScreen *screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - popover->width())));
+        }
+        popover->move(at);
+        m_popover = popover;
+        popover->show();
+    } else if (m_popover) {
+        QWidget *popover = m_popover;
+        m_popover = nullptr;
+        popover->removeEventFilter(this);
+        popover->close();
+    }
+    update();
+    Q_EMIT showingChanged(m_showing);
+}
+
+bool UsageLine::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closed from outside (a click elsewhere, Escape): the line follows.
+    if (watched == m_popover && event->type() == QEvent::Hide) {
+        m_popover = nullptr;
+        watched->removeEventFilter(this);
+        bool stored = m_showing;
+        PopoverGuard::setPopoverShown(stored, false);
+        m_showing = false;
+        if (m_chat.isManagingTeam())
+            m_chat.setManagingTeam(false);
+        update();
+        Q_EMIT showingChanged(false);
+    }
+    return QAbstractButton::eventFilter(watched, event);
+}

@@ -1,0 +1,158 @@
+#include "assistant/AgentChat.h"
+#include "look/Theme.h"
+#include "platform/Defaults.h"
+#include "ui/assistant/ChatUsageLine.h"
+#include "ui/assistant/EffortMenu.h"
+#include "ui/assistant/LimitRow.h"
+#include "ui/assistant/ModelMenu.h"
+#include "ui/assistant/UsageLine.h"
+#include "ui/assistant/UsagePanel.h"
+
+#include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UsageViewsTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        chat = std::make_unique<AgentChat>(false, dataDir(), AgentChatServices{});
+    }
+    void TearDown() override
+    {
+        chat.reset();
+        DataFolderTest::TearDown();
+    }
+
+    std::unique_ptr<AgentChat> chat;
+};
+
+TEST_F(UsageViewsTest, LineShowsRingsTooltipAndHoldsTheNotchWhileItsPanelShows)
+{
+    UsageLine line(*chat, {ChatProvider::claude, ChatProvider::chatGPT}, true, std::nullopt);
+    EXPECT_EQ(line.tooltipText(), "Claude: shows after its first reply \u00b7 Codex: shows after its first reply");
+    EXPECT_FALSE(line.ring(ChatProvider::claude).known);
+
+    chat->storeCodexUsage(AgentModels::Usage{{{"Week", 0.3, {}}, {"5 hours", 0.95, {}}}, clock.now(), {}, {}});
+    EXPECT_EQ(line.tooltipText(), "Claude: shows after its first reply \u00b7 Codex 5% left");
+    EXPECT_EQ(line.accessibleText(), "Usage: Claude: shows after its first reply, Codex 5% left");
+    EXPECT_TRUE(line.ring(ChatProvider::chatGPT).alarm) << "under 8 % left";
+    EXPECT_NEAR(line.ring(ChatProvider::chatGPT).left, 0.05, 1e-9);
+    chat->storeCodexUsage(AgentModels::Usage{{{"Week", 0.2, {}}}, clock.now().addSecs(1), {}, true});
+    EXPECT_TRUE(line.ring(ChatProvider::chatGPT).alarm) << "blocked with plenty left";
+
+    showAt(line, QSize(26, 26));
+    line.click();
+    ASSERT_TRUE(line.isShowing());
+    EXPECT_TRUE(chat->isManagingTeam());
+    ASSERT_NE(line.panel(), nullptr);
+    line.click();
+    EXPECT_FALSE(line.isShowing());
+    EXPECT_FALSE(chat->isManagingTeam());
+    line.click(); // within 0.3 s of the close
+    EXPECT_FALSE(line.isShowing());
+    clock.advance(301);
+    line.click();
+    EXPECT_TRUE(line.isShowing());
+    // Closed from outside, as a click elsewhere closes it.
+    line.popover()->hide();
+    EXPECT_FALSE(line.isShowing());
+    EXPECT_FALSE(chat->isManagingTeam());
+}
+
+TEST_F(UsageViewsTest, PanelCardsRowsAndTheChatRow)
+{
+    chat->storeCodexUsage(AgentModels::Usage{{{"Week", 0.3, {}}, {"5 hours", 0.95, clock.now().addSecs(3600)},
+                                              {"Day", 0.8, clock.now().addSecs(-10)}},
+                                             clock.now().addSecs(-300), QString("prolite"), true});
+    UsagePanel panel(*chat, {ChatProvider::claude, ChatProvider::chatGPT}, 1200);
+    showAt(panel, panel.sizeHint());
+    const QList<QLabel *> hints = panel.findChildren<QLabel *>("usageHint");
+    ASSERT_EQ(hints.size(), 1);
+    EXPECT_EQ(hints[0]->text(), "Your limits show after Claude's first reply here.");
+    EXPECT_EQ(child<QLabel>(&panel, "planBadge")->text(), "Pro Lite");
+    EXPECT_NE(panel.findChild<QWidget *>("limitReached"), nullptr);
+    EXPECT_EQ(child<QLabel>(&panel, "usageUpdated")->text(), "Updated 5 minutes ago");
+    EXPECT_EQ(panel.findChild<QWidget *>("chatTokens"), nullptr) << "two agents: no token row";
+
+    QStringList left;
+    for (LimitRow *row : panel.findChildren<LimitRow *>()) {
+        left.append(row->leftText());
+        EXPECT_GE(row->barWidth(), LimitRow::narrowestBar);
+    }
+    EXPECT_EQ(left, (QStringList{"70% left", "5% left", "100% left"})) << "a passed reset reads as unused";
+    QList<QLabel *> resets = panel.findChildren<QLabel *>("limitResets");
+    EXPECT_EQ(std::count_if(resets.begin(), resets.end(), [](QLabel *l) { return !l->isHidden(); }), 1);
+    EXPECT_EQ(limitColor(0.05), QColor::fromRgbF(1.0f, 0.38f, 0.35f));
+    EXPECT_EQ(limitColor(0.2), Theme::amber());
+    EXPECT_EQ(limitColor(0.7), Theme::green());
+
+    UsagePanel single(*chat, {ChatProvider::claude}, 1200);
+    EXPECT_NE(single.findChild<QWidget *>("chatTokens"), nullptr);
+    UsagePanel none(*chat, {ChatProvider::claude}, 0);
+    EXPECT_EQ(none.findChild<QWidget *>("chatTokens"), nullptr);
+}
+
+TEST_F(UsageViewsTest, MenusStoreTheChoiceAndTheDefaultRemovesIt)
+{
+    EffortMenu effort(*chat, ChatProvider::team);
+    EXPECT_EQ(effort.toolTip(), "How hard Claude thinks. Applies to the next message.");
+    QMenu menu;
+    effort.fillMenu(menu);
+    ASSERT_GE(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[0]->text(), "Claude Code's default");
+    menu.actions()[1]->trigger();
+    EXPECT_EQ(Defaults::suite().string("agentEffort.claude"), menu.actions()[1]->data().toString());
+    EXPECT_EQ(effort.label(), menu.actions()[1]->text());
+    menu.actions()[0]->trigger();
+    EXPECT_FALSE(Defaults::suite().contains("agentEffort.claude")) << "the default stores no empty text";
+
+    // Codex without models to offer: no efforts, no menu.
+    EffortMenu codex(*chat, ChatProvider::chatGPT);
+    EXPECT_FALSE(codex.hasEfforts());
+
+    ModelMenu model(*chat, ChatProvider::claude, QString("claude-opus-4-1-20250805"));
+    EXPECT_EQ(model.label(), "Opus 4.1") << "nothing chosen: the model the conversation used";
+    QMenu models;
+    model.fillMenu(models);
+    EXPECT_EQ(models.actions()[0]->text(), "Claude Code's default");
+    models.actions()[1]->trigger();
+    EXPECT_FALSE(chat->chosenModel().value(ChatProvider::claude).isEmpty());
+    models.actions()[0]->trigger();
+    EXPECT_FALSE(Defaults::suite().contains("agentModel.claude"));
+
+    for (const auto &[provider, name] : QList<std::pair<ChatProvider, QString>>{
+             {ChatProvider::team, "Team"}, {ChatProvider::ombrel, "Assistant"}, {ChatProvider::assistant, "Other AI"}}) {
+        ModelMenu menu(*chat, provider, std::nullopt);
+        EXPECT_EQ(menu.toolTip(), "The model " + name + " answers with. Applies to the next message.");
+        EXPECT_EQ(menu.accessibleName(), name + " model");
+    }
+}
+
+TEST_F(UsageViewsTest, TheChatFooterFollowsTheChatsAgents)
+{
+    AgentChat::Conversation claude = chat->conversation(ChatProvider::claude);
+    claude.tokens = 5400;
+    chat->setConversation(claude, ChatProvider::claude);
+    chat->setProvider(ChatProvider::claude);
+    EXPECT_EQ(footerUsage(*chat), (FooterUsage{{ChatProvider::claude}, 5400}));
+    ChatUsageLine footer(*chat);
+    UsageLine *first = footer.line();
+    EXPECT_EQ(first->tooltipText(), "Claude: shows after its first reply");
+
+    chat->setProvider(ChatProvider::team);
+    EXPECT_EQ(footerUsage(*chat), (FooterUsage{{ChatProvider::claude, ChatProvider::chatGPT}, std::nullopt}))
+        << "the default pair, no tokens";
+    EXPECT_EQ(footer.line()->tooltipText(), "Claude: shows after its first reply \u00b7 Codex: shows after its first reply");
+}
+
+} // namespace
