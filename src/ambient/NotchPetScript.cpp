@@ -46,31 +46,17 @@ void NotchPetScript::walkTo(double target)
     places.push_back({clock, target});
 }
 
-void NotchPetScript::sit(double seconds)
+void NotchPetScript::rest(double seconds, bool asleep)
 {
     if (turns.empty())
         turns.push_back({0, 1});
     places.push_back({clock, x});
     double remaining = seconds;
     for (int k = 0; remaining > 0.05; ++k) {
-        const bool blink = k % 3 == 2;
-        const double d = std::min(blink ? 0.3 : 1.5, remaining);
-        addFrame(PetPose::sit(), k % 2, blink, d);
-        clock += d;
-        remaining -= d;
-    }
-    places.push_back({clock, x});
-}
-
-void NotchPetScript::sleep(double seconds)
-{
-    if (turns.empty())
-        turns.push_back({0, 1});
-    places.push_back({clock, x});
-    double remaining = seconds;
-    for (int k = 0; remaining > 0.05; ++k) {
-        const double d = std::min(1.4, remaining);
-        addFrame(PetPose::sleep(), k % 2, false, d);
+        // A sit blinks every third frame, briefly; a sleep never does.
+        const bool blink = !asleep && k % 3 == 2;
+        const double d = std::min(asleep ? 1.4 : (blink ? 0.3 : 1.5), remaining);
+        addFrame(asleep ? PetPose::sleep() : PetPose::sit(), k % 2, blink, d);
         clock += d;
         remaining -= d;
     }

@@ -40,8 +40,8 @@ public:
     NotchPetScript(PetKind kind, double x, Renderer render = {});
 
     void walkTo(double target);
-    void sit(double seconds);
-    void sleep(double seconds);
+    void sit(double seconds) { rest(seconds, false); }
+    void sleep(double seconds) { rest(seconds, true); }
 
     PetKind kind;
     double x;
@@ -65,6 +65,7 @@ public:
     double length() const { return std::max(0.1, clock); }
 
 private:
+    void rest(double seconds, bool asleep);
     void addFrame(const PetPose &pose, int phase, bool blink, double duration);
     Renderer m_render;
 };
