@@ -10,6 +10,7 @@
 #include "tools/meetings/CalendarStore.h"
 #include "tools/media/MediaShortcuts.h"
 #include "tools/media/NowPlaying.h"
+#include "windows/SetupAnswers.h"
 #include "planner/timers/FocusLoop.h"
 #include "platform/AppLauncher.h"
 #include "platform/Bluetooth.h"
@@ -160,6 +161,7 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     connect(m_helper.get(), &AgentChat::approvalChanged, this, &AppModel::assistantBusyChanged);
     m_background = std::make_unique<BackgroundScanner>(*m_services.windowCloser);
     m_ai = std::make_unique<AIConnect>();
+    m_shaping = std::make_unique<SetupAnswers>();
     m_ai->setPasteboardWriter([](const QString &text) {
         if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
             logLine(QStringLiteral("no clipboard without the app's window system"));
@@ -1040,8 +1042,7 @@ void AppModel::beginSetup()
 
 void AppModel::restartSetup()
 {
-    // The setup answers (saved personas, the three questions, the chosen starters) are reset
-    // here once the setup exists.
+    m_shaping->reset();
     setSetupStep(SetupStep::role);
     setSetupStartedAtPlace(false);
     setIsSettingUp(true);

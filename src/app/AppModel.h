@@ -55,6 +55,7 @@ class DesktopSettings;
 class QuickActions;
 class QuickToggles;
 class ScreenSaverInhibitor;
+class SetupAnswers;
 class WindowCloser;
 class FocusLoop;
 class MediaShortcuts;
@@ -328,6 +329,8 @@ public:
     void beginSetup();
     void restartSetup();
     void finishSetup();
+    // The setup's answers, kept for the life of the process.
+    SetupAnswers &shaping() { return *m_shaping; }
 
     // Installed by others: the notch controller (open, close, place), the delegate (float the
     // note, open the notch on a tab and hold it).
@@ -419,6 +422,7 @@ private:
     std::unique_ptr<AgentChat> m_chat;
     std::unique_ptr<AgentChat> m_helper;
     std::unique_ptr<AIConnect> m_ai;
+    std::unique_ptr<SetupAnswers> m_shaping;
 
     NotchGeometry m_geometry;
     bool m_noteFloating = false;

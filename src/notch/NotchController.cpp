@@ -168,8 +168,14 @@ void NotchController::applyTestSwitches()
     }
 
     if (m_forcedOpen) {
+        // Picked before the tab is set, so its page is built as the person's pick.
+        if (launchSwitch(kMirrorStartsKey)) {
+            if (const auto raw = launchValue(kTabKey))
+                m_model.setPickedTab(NotchTab::fromRawValue(raw->trimmed()));
+        }
         tabFromSwitch();
         expand(std::nullopt, false);
+        // Opening forgets the pick; it stays the pick here.
         if (launchSwitch(kMirrorStartsKey))
             m_model.setPickedTab(m_model.tab());
         if (launchSwitch(kKeyWindowKey))

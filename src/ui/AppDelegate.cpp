@@ -21,6 +21,7 @@
 #include "planner/timers/FocusLoop.h"
 #include "ui/planner/home/StickyNote.h"
 #include "command/ExistingUser.h"
+#include "windows/SetupAnswers.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/OnboardingWindow.h"
 #include "ui/windows/MainWindowController.h"
@@ -46,6 +47,9 @@ namespace {
 
 const QString kShowUpdateNotesHook = QStringLiteral("NotchShowUpdateNotes");
 const QString kSetupNowHook = QStringLiteral("NotchSetupNow");
+// The setup again from the role step, and with "NotchSetupStep" on a later step.
+const QString kShapeNowHook = QStringLiteral("NotchShapeNow");
+const QString kSetupStepHook = QStringLiteral("NotchSetupStep");
 const QString kBreakNowHook = QStringLiteral("NotchBreakNow");
 // Logs the current workspace's to-do titles whenever they change, so a test outside the
 // process can see what the running app holds.
@@ -145,8 +149,6 @@ void AppDelegate::applicationDidFinishLaunching()
     if (withWindows) {
         m_breakOverlay = std::make_unique<BreakOverlay>(model.breaks());
         m_meetingAlert = std::make_unique<MeetingAlert>(model);
-        if (Defaults::standard().launchSwitch(QStringLiteral("NotchMeetingAlertNow")))
-            m_meetingAlert->showNext();
     }
     model.breaks().onFinish = [weakModel] { return weakModel && weakModel->focus().breakFinished(); };
 
@@ -179,6 +181,21 @@ void AppDelegate::applicationDidFinishLaunching()
 
     model.reminderAlerts().start();
     model.applyFeatures();
+    // After the features, so the calendar has started reading.
+    if (m_meetingAlert && Defaults::standard().launchSwitch(QStringLiteral("NotchMeetingAlertNow"))) {
+        // The calendar's first read may still be under way: the alert waits for it.
+        CalendarStore &calendar = model.calendar();
+        if (!calendar.isReading()) {
+            m_meetingAlert->showNext();
+        } else {
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = connect(&calendar, &CalendarStore::readFinished, this, [this, once] {
+                QObject::disconnect(*once);
+                if (m_meetingAlert)
+                    m_meetingAlert->showNext();
+            });
+        }
+    }
 
     // The meeting alert comes first here once it exists.
     if (withWindows)
@@ -280,6 +297,25 @@ void AppDelegate::runLateHooks()
 
     if (hookIsOn(kSetupNowHook))
         m_model->beginSetup();
+    if (hookIsOn(kShapeNowHook)) {
+        m_model->restartSetup();
+        SetupAnswers &answers = m_model->shaping();
+        const QString step = hook(kSetupStepHook).value_or(QString());
+        if (step == QLatin1String("question") || step == QLatin1String("starters") || step == QLatin1String("features"))
+            answers.fillDefaults();
+        if (step == QLatin1String("question")) {
+            m_model->setSetupStep(AppModel::SetupStep::questions);
+        } else if (step == QLatin1String("starters")) {
+            m_model->setSetupStep(AppModel::SetupStep::starters);
+        } else if (step == QLatin1String("features")) {
+            QSet<QString> all;
+            for (const Starter &starter : answers.offeredStarters())
+                all.insert(starter.title);
+            answers.setStarters(all);
+            answers.apply(*m_model);
+            m_model->setSetupStep(AppModel::SetupStep::features);
+        }
+    }
 
     if (hookIsOn(kBreakNowHook))
         m_model->breaks().start();

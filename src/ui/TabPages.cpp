@@ -21,6 +21,7 @@
 #include "ui/planner/timers/BreakView.h"
 #include "ui/tools/meetings/MeetingsView.h"
 #include "ui/tools/media/MediaView.h"
+#include "ui/tools/mirror/MirrorPage.h"
 #include "store/TimerStore.h"
 #include "store/WorkspaceData.h"
 
@@ -66,6 +67,7 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::agents:
     case NotchTab::assistant:
     case NotchTab::media:
+    case NotchTab::mirror:
         return true;
     default:
         return false;
@@ -136,6 +138,9 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         break;
     case NotchTab::media:
         page = new MediaView(model.nowPlaying(), model.mediaShortcuts(), 168, parent);
+        break;
+    case NotchTab::mirror:
+        page = new MirrorPage(model.pickedTab() == NotchTab::mirror, parent);
         break;
     default:
         break;

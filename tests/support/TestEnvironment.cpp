@@ -121,6 +121,18 @@ QStringList childEnvironment(const QString &home)
     return env.toStringList();
 }
 
+QStringList appEnvironment(const QString &home, const QString &display, const QString &busAddress)
+{
+    QStringList env;
+    for (const QString &entry : childEnvironment(home)) {
+        if (!entry.startsWith(QLatin1String("QT_QPA_PLATFORM=")) && !entry.startsWith(QLatin1String("DISPLAY="))
+            && !entry.startsWith(QLatin1String("DBUS_SESSION_BUS_ADDRESS=")))
+            env.append(entry);
+    }
+    env << QStringLiteral("DISPLAY=") + display << QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + busAddress;
+    return env;
+}
+
 QString ombrelExecutable()
 {
     return QStringLiteral(OMBREL_EXE);

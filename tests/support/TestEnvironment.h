@@ -46,6 +46,8 @@ private:
 
 // Environment for child processes of the built executable pointed at this test's folders.
 QStringList childEnvironment(const QString &home);
+// The same for the whole app on a display and a session bus of the test's own.
+QStringList appEnvironment(const QString &home, const QString &display, const QString &busAddress);
 
 QString ombrelExecutable();
 QString fixturesDir();

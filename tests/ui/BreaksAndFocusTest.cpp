@@ -9,6 +9,7 @@
 #include "store/ReminderAlerts.h"
 #include "store/TimerStore.h"
 #include "tools/meetings/CalendarStore.h"
+#include "CalendarWait.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -176,6 +177,7 @@ TEST_F(BreaksDelegateTest, ALiveMeetingHoldsTheBreakBack)
                           "DTSTART:20250304T100000Z\r\nDTEND:20250304T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     Defaults::suite().setStringList(QStringLiteral("calendarFiles"), {path("work.ics")});
     AppModel &m = launch({Feature::breaks, Feature::meetings}).model();
+    ASSERT_TRUE(waitForCalendar(m.calendar()));
     ASSERT_EQ(m.calendar().today().size(), 1) << "the meetings feature started the calendar";
     EXPECT_FALSE(m.breaks().isBusy()) << "at 9:15 UTC the 10:00 meeting is not live yet";
     clock.advance(40 * 60 * 1000);

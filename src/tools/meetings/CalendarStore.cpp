@@ -31,11 +31,21 @@ QString localCalendar()
 
 CalendarStore::CalendarStore(QObject *parent)
     : QObject(parent)
+    , m_fake(Defaults::standard().launchSwitch(QStringLiteral("NotchFakeMeetings")))
     , m_now(Clock::instance().now())
 {
+    m_reader.setMaxThreadCount(1);
+    m_reader.setObjectName(QStringLiteral("calendar"));
+    if (m_fake) {
+        m_fakeAnchor = m_now;
+        m_access = Access::granted;
+    }
 }
 
-CalendarStore::~CalendarStore() = default;
+CalendarStore::~CalendarStore()
+{
+    m_reader.waitForDone();
+}
 
 QStringList CalendarStore::sources()
 {
@@ -53,15 +63,18 @@ QStringList CalendarStore::addresses()
 void CalendarStore::start()
 {
     m_started = true;
-    watch();
+    if (!m_fake)
+        watch();
     refresh();
 }
 
 void CalendarStore::stop()
 {
     m_started = false;
+    m_readAgain = false;
     m_wake.cancel();
     m_events.reset();
+    m_meetings.clear();
     if (m_day.today.isEmpty() && m_day.upcoming.isEmpty() && !m_day.tomorrowFirst)
         return;
     m_day = {};
@@ -91,12 +104,53 @@ void CalendarStore::refresh()
 {
     if (!m_started)
         return;
+    if (m_fake) {
+        apply(sampleMeetings(m_fakeAnchor), Access::granted, {});
+        return;
+    }
+    // The last read at the new instant now; the files' answer when it comes.
+    apply(m_meetings, m_access, m_errors);
+    startRead();
+}
+
+void CalendarStore::startRead()
+{
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
+    m_reading = true;
+    const QDate date = Clock::instance().now().toLocalTime().date();
+    const QDateTime from = startOfDay(date);
+    const QDateTime to = startOfDay(date.addDays(kWindowDays));
+    // Only copies cross to the worker; its answer comes back as a posted call.
+    m_reader.start([this, sources = sources(), addresses = addresses(), from, to] {
+        Read read;
+        read.meetings = fetch(sources, addresses, from, to, &read.access, &read.errors);
+        QMetaObject::invokeMethod(this, [this, read = std::move(read)]() mutable { readDone(std::move(read)); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void CalendarStore::readDone(Read read)
+{
+    m_reading = false;
+    if (m_started) {
+        m_meetings = std::move(read.meetings);
+        apply(m_meetings, read.access, read.errors);
+    }
+    if (m_readAgain && m_started) {
+        m_readAgain = false;
+        startRead();
+        return;
+    }
+    m_readAgain = false;
+    emit readFinished();
+}
+
+void CalendarStore::apply(const QList<Meeting> &meetings, Access access, const QStringList &errors)
+{
     const QDateTime now = Clock::instance().now();
-    const QDate date = now.toLocalTime().date();
-    Access access = Access::notAsked;
-    QStringList errors;
-    const QList<Meeting> meetings =
-        fetch(sources(), addresses(), startOfDay(date), startOfDay(date.addDays(kWindowDays)), &access, &errors);
     Day day = split(meetings, now);
     const bool same = access == m_access && day.today == m_day.today && day.upcoming == m_day.upcoming
                       && day.tomorrowFirst == m_day.tomorrowFirst && now == m_now;
@@ -142,6 +196,35 @@ QList<Meeting> CalendarStore::fetch(const QStringList &sources, const QStringLis
     if (access)
         *access = anyRead ? Access::granted : anyFailed ? Access::denied : Access::notAsked;
     return meetings;
+}
+
+QList<Meeting> CalendarStore::sampleMeetings(const QDateTime &anchor)
+{
+    const QDateTime local = anchor.toLocalTime();
+    const QDateTime base = QDateTime(local.date(), QTime(local.time().hour(), local.time().minute()), Qt::LocalTime);
+    const QDateTime t = startOfDay(local.date().addDays(1));
+    const QColor blue(0, 122, 255), orange(255, 149, 0), green(52, 199, 89), purple(175, 82, 222);
+    const auto meeting = [](const char *id, const char *title, const QDateTime &start, qint64 seconds,
+                            const char *link, const QColor &color) {
+        Meeting m;
+        m.id = QString::fromLatin1(id);
+        m.title = QString::fromLatin1(title);
+        m.start = start.toUTC();
+        m.end = m.start.addSecs(seconds);
+        if (*link)
+            m.joinURL = QUrl(QString::fromLatin1(link));
+        m.color = color;
+        return m;
+    };
+    return {
+        meeting("Weekly team sync", "Weekly team sync", base.addSecs(-9000), 1800, "https://meet.google.com/abc-defg-hij", blue),
+        meeting("Investor call", "Investor call", base.addSecs(480), 2700, "https://zoom.us/j/123456789", orange),
+        meeting("Product review", "Product review", base.addSecs(7200), 3600, "", green),
+        meeting("tomorrow", "Roadmap check-in", t.addSecs(34200), 3600, "", purple),
+        meeting("tomorrow-2", "Design review", t.addSecs(50400), 3600, "https://zoom.us/j/1", blue),
+        meeting("in-4-days", "Quarterly planning", t.addSecs(298800), 5400, "", green),
+        meeting("client-workshop", "Client workshop", t.addSecs(986400), 7200, "", orange),
+    };
 }
 
 CalendarStore::Day CalendarStore::split(const QList<Meeting> &meetings, const QDateTime &now)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <memory>
 #include <optional>
@@ -16,7 +17,10 @@ class FileEvents;
 // settings-suite list "calendarFiles" (files or folders of them), else the desktop's local
 // calendar when it exists. Every answer is taken at `now`, the instant of the last refresh; one
 // one-shot timer refreshes at the next moment an answer can change, and a change of the files
-// refreshes at once. Nothing polls.
+// refreshes at once. Nothing polls. The files are read and expanded on a serial worker thread;
+// the result is applied on the main thread, where all of the store's state lives. Meanwhile a
+// refresh answers from the last read at the new instant. With the launch switch
+// "NotchFakeMeetings" seven sample meetings around the store's creation stand in for the files.
 class CalendarStore final : public QObject
 {
     Q_OBJECT
@@ -32,6 +36,7 @@ public:
     };
 
     explicit CalendarStore(QObject *parent = nullptr);
+    // Waits for a read in progress; its result is dropped.
     ~CalendarStore() override;
 
     Access access() const { return m_access; }
@@ -40,6 +45,9 @@ public:
     const std::optional<Meeting> &tomorrowFirst() const { return m_day.tomorrowFirst; }
     const QDateTime &now() const { return m_now; }
     bool isStarted() const { return m_started; }
+    bool isFake() const { return m_fake; }
+    // A read of the files is under way.
+    bool isReading() const { return m_reading; }
     // What the last read could not read, one line per source.
     const QStringList &errors() const { return m_errors; }
 
@@ -72,19 +80,41 @@ public:
     // whether any source read.
     static QList<Meeting> fetch(const QStringList &sources, const QStringList &addresses, const QDateTime &from,
                                 const QDateTime &to, Access *access, QStringList *errors);
+    // The fake mode's meetings, fixed around `anchor`.
+    static QList<Meeting> sampleMeetings(const QDateTime &anchor);
 
 signals:
     void changed();
+    // A read of the files has been applied (or dropped by a stop).
+    void readFinished();
 
 private:
+    struct Read
+    {
+        QList<Meeting> meetings;
+        Access access = Access::notAsked;
+        QStringList errors;
+    };
+
     void watch();
     void scheduleWake();
+    void startRead();
+    void readDone(Read read);
+    void apply(const QList<Meeting> &meetings, Access access, const QStringList &errors);
 
+    bool m_fake = false;
+    QDateTime m_fakeAnchor;
     Access m_access = Access::notAsked;
+    // The last read, kept so a timer's refresh needs no new one.
+    QList<Meeting> m_meetings;
+    bool m_reading = false;
+    bool m_readAgain = false;
     Day m_day;
     QDateTime m_now;
     QStringList m_errors;
     bool m_started = false;
     ScheduledWork m_wake;
     std::unique_ptr<FileEvents> m_events;
+    // One thread, so reads (and libical) never overlap; declared last, so it is waited for first.
+    QThreadPool m_reader;
 };

@@ -3,8 +3,8 @@
 #include "app/AppModel.h"
 #include "assistant/AgentChat.h"
 #include "assistant/AgentMonitor.h"
-#include "ui/assistant/ChatCard.h"
 #include "ui/assistant/SessionCard.h"
+#include "ui/assistant/ChatCard.h"
 
 #include <QHBoxLayout>
 
@@ -15,27 +15,26 @@ constexpr int kRecentWidth = 220;
 
 AgentsView::AgentsView(AppModel &model, QWidget *parent)
     : QWidget(parent)
+    , m_model(model)
     , m_card(new ChatCard(model.chat(), [] {}, this))
-    , m_recent(new QWidget(this))
+
 {
     setObjectName(QStringLiteral("agentsView"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kSpacing);
     row->addWidget(m_card, 1);
-    // The recent outside sessions' card.
-    m_recent->setObjectName(QStringLiteral("recentSlot"));
-    m_recent->setFixedWidth(kRecentWidth);
-    auto *slot = new QHBoxLayout(m_recent);
-    slot->setContentsMargins(0, 0, 0, 0);
+    // The recent outside sessions (and the team chats); carrying one on continues it here.
     AgentChat &chat = model.chat();
     auto *recent = new SessionCard(
         QStringLiteral("Recent"), QString::fromLatin1(SessionCard::emptyText),
-        [&chat](const AgentSession &session) { chat.carryOn(session, false); },
-        [&chat](const AgentSession &session) { chat.carryOn(session, true); }, &chat,
-        model.services().urlOpener.get(), m_recent);
+        [&chat](const AgentSession &session) { chat.carryOn(session, chat.provider() == ChatProvider::team); },
+        [&chat](const AgentSession &session) { chat.carryOn(session, true); }, &chat, model.services().urlOpener.get(),
+        this);
+    recent->setFixedWidth(kRecentWidth);
+    // The card tells the monitor while its list is on screen.
     recent->follow(model.agents());
-    slot->addWidget(recent);
+    m_recent = recent;
     row->addWidget(m_recent);
     m_card->setMotionGate([&model] { return model.isExpanded(); });
 }

@@ -14,11 +14,12 @@ public:
     explicit AgentsView(AppModel &model, QWidget *parent = nullptr);
 
     ChatCard *card() const { return m_card; }
-    QWidget *recentSlot() const { return m_recent; }
+    QWidget *recent() const { return m_recent; }
 
 private:
+    AppModel &m_model;
     ChatCard *m_card;
-    QWidget *m_recent;
+    QWidget *m_recent = nullptr;
 };
 
 // The Assistant tab: the chat card over the Assistant's own chat.

@@ -3,8 +3,9 @@
 #include "assistant/AgentChat.h"
 #include "assistant/Dictation.h"
 
-AssistantOrb::AssistantOrb(AgentChat &chat, int size, std::optional<SphereMood> mood, QWidget *parent)
-    : SpaceSphere(true, parent)
+AssistantOrb::AssistantOrb(AgentChat &chat, int size, std::optional<SphereMood> mood, QWidget *parent,
+                           SurfaceTime surface)
+    : SpaceSphere(true, parent, surface)
     , m_chat(chat)
     , m_fixed(mood)
     , m_size(size)

@@ -13,7 +13,8 @@ class AssistantOrb final : public SpaceSphere
     Q_OBJECT
 
 public:
-    AssistantOrb(AgentChat &chat, int size, std::optional<SphereMood> mood = std::nullopt, QWidget *parent = nullptr);
+    AssistantOrb(AgentChat &chat, int size, std::optional<SphereMood> mood = std::nullopt, QWidget *parent = nullptr,
+                 SurfaceTime surface = SurfaceTime::atOnce);
 
     void setSide(int size);
     QSize sizeHint() const override { return {m_size, m_size}; }

@@ -188,7 +188,7 @@ OmbrelWelcome::OmbrelWelcome(AgentChat &chat, QWidget *parent)
                                 11, QFont::Normal, Theme::faintText(), this);
     explain->setAlignment(Qt::AlignCenter);
     explain->setWordWrap(true);
-    explain->setMaximumWidth(360);
+    explain->setFixedWidth(360);
     auto *explainRow = new QHBoxLayout;
     explainRow->addStretch(1);
     explainRow->addWidget(explain);

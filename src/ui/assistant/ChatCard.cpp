@@ -13,6 +13,8 @@
 #include "ui/assistant/OmbrelAttachments.h"
 #include "ui/assistant/ProviderSwitch.h"
 #include "ui/assistant/TeamWelcome.h"
+#include "ui/assistant/UsageLine.h"
+#include "assistant/UsageTexts.h"
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
@@ -155,6 +157,7 @@ void ChatCard::refresh()
         m_helperNewChat->setEnabled(!m_chat.isReplying(ChatProvider::ombrel));
         m_helperNewChat->raise();
     }
+    refreshUsage();
     if (m_branch) {
         const QString note = ChatRules::branchNote(conversation, m_chat.provider());
         m_branch->setText(note);
@@ -197,6 +200,27 @@ void ChatCard::rebuildMain()
     }
     m_main->show();
     m_stack->raise();
+}
+
+void ChatCard::refreshUsage()
+{
+    if (!m_usageSlot)
+        return;
+    const ChatProvider provider = m_chat.provider();
+    const ChatConversation conversation = m_chat.conversation(provider);
+    QList<ChatProvider> providers = provider == ChatProvider::team ? UsageTexts::usageProviders(conversation.membersOrDefault())
+                                                                   : QList<ChatProvider>{provider.cliProvider()};
+    if (providers.isEmpty())
+        providers = {ChatProvider::claude, ChatProvider::chatGPT};
+    const std::optional<qint64> tokens = provider == ChatProvider::team ? std::nullopt : conversation.tokens;
+    if (m_usage && providers == m_usageProviders && tokens == m_usageTokens)
+        return;
+    m_usageProviders = providers;
+    m_usageTokens = tokens;
+    delete m_usage;
+    m_usage = new UsageLine(m_chat, providers, false, tokens, m_usageSlot);
+    m_usage->setScale(0.85);
+    m_usageSlot->layout()->addWidget(m_usage);
 }
 
 void ChatCard::refreshStack()

@@ -25,8 +25,8 @@ public:
     ChatRules::MainArea mainArea() const { return m_area; }
     QWidget *mainWidget() const { return m_main; }
     Composer *composer() const { return m_composer; }
-    // Where the footer's usage line goes.
-    QWidget *usageSlot() const { return m_usageSlot; }
+    // The footer's usage line (none on the Assistant's card).
+    class UsageLine *usageLine() const { return m_usage; }
     int composerHeight() const { return m_composerHeight; }
     // The orb and other running pictures draw only while this answers true (the open panel).
     void setMotionGate(std::function<bool()> gate);
@@ -43,6 +43,7 @@ private:
     void refresh();
     void rebuildMain();
     void refreshStack();
+    void refreshUsage();
     void place();
     bool hasMessages() const;
 
@@ -63,5 +64,8 @@ private:
     Composer *m_composer;
     QWidget *m_footer = nullptr;
     QWidget *m_usageSlot = nullptr;
+    class UsageLine *m_usage = nullptr;
+    QList<ChatProvider> m_usageProviders;
+    std::optional<qint64> m_usageTokens;
     int m_composerHeight = 32;
 };

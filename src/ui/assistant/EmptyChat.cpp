@@ -48,6 +48,8 @@ EmptyChat::EmptyChat(AgentChat &chat, QWidget *parent)
     setObjectName(QStringLiteral("emptyChat"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The card decides the height; the variants adapt to it.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     for (auto signal : {&AgentChat::readinessChanged, &AgentChat::providerChanged, &AgentChat::conversationsChanged})
         connect(&chat, signal, this, &EmptyChat::refresh);
     refresh();

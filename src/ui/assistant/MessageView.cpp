@@ -106,7 +106,7 @@ int MessageView::place(int width, bool apply) const
     switch (m_message.role) {
     case ChatRole::user: {
         const int max = std::max(40, width - kPersonFree - 2 * kPadX);
-        const int textWidth = std::min(max, std::max(8, m_plain->idealWidth() + 2));
+        const int textWidth = std::min(max, std::max(8, m_plain->idealWidth(max) + 2));
         const int textHeight = m_plain->heightForWidth(textWidth);
         const QRect bubble(width - textWidth - 2 * kPadX, 0, textWidth + 2 * kPadX, textHeight + 2 * kPadY);
         int h = bubble.height();
@@ -128,7 +128,7 @@ int MessageView::place(int width, bool apply) const
     }
     case ChatRole::assistant: {
         const int max = std::max(40, width - kAgentFree - 2 * kPadX);
-        const int textWidth = std::min(max, std::max(8, m_rich->idealWidth() + 2));
+        const int textWidth = std::min(max, std::max(8, m_rich->idealWidth(max) + 2));
         const int textHeight = m_rich->heightForWidth(textWidth);
         const QRect bubble(0, 0, textWidth + 2 * kPadX, textHeight + 2 * kPadY);
         if (apply) {

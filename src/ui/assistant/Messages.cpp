@@ -7,6 +7,8 @@
 #include "ui/assistant/MessageView.h"
 
 #include <QGraphicsOpacityEffect>
+
+#include <memory>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,27 +87,34 @@ void Messages::refresh()
 
     QList<ChatListRow> rows;
     rows.reserve(messages.size() + 1);
-    for (const ChatMessage &message : messages) {
+    // The rows' actions read the messages from one shared copy (the list's data is shared, so
+    // this copies nothing).
+    const auto shared = std::make_shared<const QList<ChatMessage>>(messages);
+    AgentChat *chat = &m_chat;
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const ChatMessage &message = messages[i];
         if (message.text.isEmpty())
             continue;
         const bool signIn = signInAsked && &message == last
             && (m_kind == Kind::agents || message.role == ChatRole::error);
         ChatListRow row;
-        row.key = message.id.toString(QUuid::WithoutBraces);
+        auto key = m_keys.constFind(message.id);
+        if (key == m_keys.cend())
+            key = m_keys.insert(message.id, message.id.toString(QUuid::WithoutBraces));
+        row.key = *key;
         row.revision = revisionOf(message, signIn);
         row.estimate = estimate(message);
-        AgentChat *chat = &m_chat;
-        row.make = [message, signIn, chat] {
+        row.make = [shared, i, signIn, chat] {
             std::function<void()> action;
             if (signIn)
                 action = [chat] { chat->openSignIn(); };
-            return new MessageView(message, action);
+            return new MessageView(shared->at(i), action);
         };
-        row.refresh = [message, signIn](QWidget *w) {
+        row.refresh = [shared, i, signIn](QWidget *w) {
             auto *view = static_cast<MessageView *>(w);
             if (view->offersSignIn() != signIn)
                 return false;
-            view->setMessage(message);
+            view->setMessage(shared->at(i));
             return true;
         };
         rows.append(std::move(row));
@@ -119,7 +128,6 @@ void Messages::refresh()
         : ChatRules::trailingRow(replying, provider.runsClaude(), approval.has_value(), status, last);
     if (trailing == ChatRules::TrailingRow::approval) {
         const ChatApproval shown = *approval;
-        AgentChat *chat = &m_chat;
         const QString who = m_kind == Kind::assistant ? QStringLiteral("The Assistant") : QStringLiteral("Claude");
         ChatListRow row;
         row.key = QStringLiteral("approval:") + shown.id;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QUuid>
 #include <QWidget>
 
 class AgentChat;
@@ -29,4 +31,5 @@ private:
     AgentChat &m_chat;
     Kind m_kind;
     ChatList *m_list;
+    QHash<QUuid, QString> m_keys;
 };

@@ -124,7 +124,7 @@ bool SpaceSphere::openGLAvailable()
     return available;
 }
 
-SpaceSphere::SpaceSphere(bool halo, QWidget *parent)
+SpaceSphere::SpaceSphere(bool halo, QWidget *parent, SurfaceTime surface)
     : QWidget(parent)
     , m_motion(int(QRandomGenerator::global()->bounded(7)))
 {
@@ -134,7 +134,7 @@ SpaceSphere::SpaceSphere(bool halo, QWidget *parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SpaceSphere::tick);
     m_clock.start();
-    if (openGLAvailable())
+    if (surface == SurfaceTime::atOnce && openGLAvailable())
         m_view = new SpaceView(*this);
 }
 
@@ -172,6 +172,12 @@ bool SpaceSphere::canBeSeen() const
 
 void SpaceSphere::sync()
 {
+    // A late surface comes with the first showing.
+    if (!m_view && !m_glFailed && isVisible() && openGLAvailable()) {
+        m_view = new SpaceView(*this);
+        m_view->setGeometry(rect());
+        m_view->show();
+    }
     if (canBeSeen() && !reduceMotion()) {
         if (m_timer.isActive())
             return;
@@ -214,6 +220,7 @@ void SpaceSphere::tick()
 
 void SpaceSphere::dropOpenGL()
 {
+    m_glFailed = true;
     delete m_view;
     m_view = nullptr;
     update();
@@ -221,7 +228,7 @@ void SpaceSphere::dropOpenGL()
 
 void SpaceSphere::paintEvent(QPaintEvent *)
 {
-    if (m_view)
+    if (m_view || (!m_glFailed && openGLAvailable()))
         return;
     // The still orb glyph in the marble's place.
     QPainter p(this);
@@ -253,4 +260,9 @@ void SpaceSphere::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_timer.stop();
+}
+
+QWidget *SpaceSphere::surface() const
+{
+    return m_view;
 }

@@ -20,7 +20,12 @@ class SpaceSphere : public QWidget
     Q_OBJECT
 
 public:
-    explicit SpaceSphere(bool halo, QWidget *parent = nullptr);
+    // Adding a GL surface to a window that is already on screen makes its native window anew;
+    // an orb that may never show in such a window (beside the closed notch) makes its surface
+    // only when it first shows.
+    enum class SurfaceTime { atOnce, whenShown };
+
+    explicit SpaceSphere(bool halo, QWidget *parent = nullptr, SurfaceTime surface = SurfaceTime::atOnce);
     ~SpaceSphere() override;
 
     SphereMood mood() const { return m_motion.mood; }
@@ -34,6 +39,7 @@ public:
     bool isRunning() const { return m_timer.isActive(); }
     int frameRate() const;
     bool usesOpenGL() const { return m_view != nullptr; }
+    QWidget *surface() const;
     qint64 framesDrawn() const { return m_frames; }
     const OrbMotion &motion() const { return m_motion; }
 
@@ -60,5 +66,6 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_frames = 0;
+    bool m_glFailed = false;
     std::function<bool()> m_gate;
 };

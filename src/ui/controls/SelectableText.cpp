@@ -54,13 +54,23 @@ void SelectableText::setTextFont(const QFont &font)
 {
     setFont(font);
     document()->setDefaultFont(font);
+    forget();
     updateGeometry();
+}
+
+void SelectableText::forget()
+{
+    m_ideal = -1;
+    m_idealFloor = 0;
+    m_measuredWidth = -1;
+    m_measuredHeight = -1;
 }
 
 void SelectableText::setMaximumLines(int lines)
 {
     m_maxLines = lines;
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    forget();
     updateGeometry();
 }
 
@@ -69,53 +79,113 @@ void SelectableText::setPlain(const QString &text)
     if (toPlainText() == text && document()->blockCount() > 0)
         return;
     setPlainText(text);
+    m_styled = StyledText();
     applyBlockFormat();
+    forget();
     updateGeometry();
 }
 
-void SelectableText::setStyled(const StyledText &styled)
+namespace {
+
+// Line breaks go in as paragraph breaks, so the document keeps every line as typed.
+void insertPiece(QTextCursor &cursor, const QString &piece, const QTextCharFormat &format)
 {
-    document()->clear();
-    QTextCursor cursor(document());
-    QTextCharFormat plain;
-    qsizetype at = 0;
-    auto insert = [&cursor](const QString &piece, const QTextCharFormat &format) {
-        // Line breaks go in as paragraph breaks, so the document keeps every line as typed.
-        const QStringList lines = piece.split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0)
-                cursor.insertBlock();
-            if (!lines[i].isEmpty())
-                cursor.insertText(lines[i], format);
-        }
-    };
+    const QStringList lines = piece.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        if (!lines[i].isEmpty())
+            cursor.insertText(lines[i], format);
+    }
+}
+
+QTextCharFormat formatOf(const StyledRun &run)
+{
+    QTextCharFormat format;
+    if (run.strong)
+        format.setFontWeight(QFont::Bold);
+    if (run.emphasis)
+        format.setFontItalic(true);
+    if (run.strike)
+        format.setFontStrikeOut(true);
+    if (run.code) {
+        format.setFontFamilies({QStringLiteral("monospace")});
+        format.setFontFixedPitch(true);
+        format.setBackground(QColor(255, 255, 255, 22));
+    }
+    if (!run.link.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(run.link);
+        format.setForeground(QColor(110, 170, 255));
+        format.setFontUnderline(true);
+    }
+    return format;
+}
+
+// The text from `from` on, with its styles, at the cursor.
+void insertFrom(QTextCursor &cursor, const StyledText &styled, qsizetype from)
+{
+    qsizetype at = from;
     for (const StyledRun &run : styled.runs) {
+        const qsizetype end = run.start + run.length;
+        if (end <= at)
+            continue;
         if (run.start > at)
-            insert(styled.text.mid(at, run.start - at), plain);
-        QTextCharFormat format;
-        if (run.strong)
-            format.setFontWeight(QFont::Bold);
-        if (run.emphasis)
-            format.setFontItalic(true);
-        if (run.strike)
-            format.setFontStrikeOut(true);
-        if (run.code) {
-            format.setFontFamilies({QStringLiteral("monospace")});
-            format.setFontFixedPitch(true);
-            format.setBackground(QColor(255, 255, 255, 22));
-        }
-        if (!run.link.isEmpty()) {
-            format.setAnchor(true);
-            format.setAnchorHref(run.link);
-            format.setForeground(QColor(110, 170, 255));
-            format.setFontUnderline(true);
-        }
-        insert(styled.text.mid(run.start, run.length), format);
-        at = run.start + run.length;
+            insertPiece(cursor, styled.text.mid(at, run.start - at), QTextCharFormat());
+        const qsizetype begin = std::max(run.start, at);
+        insertPiece(cursor, styled.text.mid(begin, end - begin), formatOf(run));
+        at = end;
     }
     if (at < styled.text.size())
-        insert(styled.text.mid(at), plain);
+        insertPiece(cursor, styled.text.mid(at), QTextCharFormat());
+}
+
+// Whether `next` only adds text (and styles of that text) at the end of `shown`.
+bool onlyAppends(const StyledText &shown, const StyledText &next)
+{
+    if (shown.text.isEmpty() || !next.text.startsWith(shown.text) || next.runs.size() < shown.runs.size())
+        return false;
+    for (qsizetype i = 0; i < shown.runs.size(); ++i) {
+        const StyledRun &a = shown.runs[i], &b = next.runs[i];
+        if (a == b)
+            continue;
+        // Only the last run may grow, and only when it reached the end of what was shown.
+        const bool grows = i == shown.runs.size() - 1 && a.start == b.start && a.strong == b.strong
+            && a.emphasis == b.emphasis && a.strike == b.strike && a.code == b.code && a.link == b.link
+            && a.start + a.length == shown.text.size() && b.length > a.length;
+        if (!grows)
+            return false;
+    }
+    for (qsizetype i = shown.runs.size(); i < next.runs.size(); ++i)
+        if (next.runs[i].start < shown.text.size())
+            return false;
+    return true;
+}
+
+} // namespace
+
+void SelectableText::setStyled(const StyledText &styled)
+{
+    // A reply that streams in only grows at its end: the document takes just the new part, so
+    // its layout redoes only the last paragraph.
+    if (onlyAppends(m_styled, styled)) {
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.setCharFormat(QTextCharFormat());
+        insertFrom(cursor, styled, m_styled.text.size());
+        m_styled = styled;
+        const int floor = m_ideal >= 0 ? m_ideal : m_idealFloor;
+        forget();
+        m_idealFloor = floor;
+        updateGeometry();
+        return;
+    }
+    m_styled = styled;
+    document()->clear();
+    QTextCursor cursor(document());
+    insertFrom(cursor, styled, 0);
     applyBlockFormat();
+    forget();
     updateGeometry();
 }
 
@@ -132,6 +202,8 @@ void SelectableText::applyBlockFormat()
 
 int SelectableText::heightForWidth(int width) const
 {
+    if (width == m_measuredWidth && m_measuredHeight >= 0)
+        return m_measuredHeight;
     QTextDocument *doc = document();
     if (doc->textWidth() != width)
         doc->setTextWidth(width);
@@ -140,17 +212,25 @@ int SelectableText::heightForWidth(int width) const
         const int cap = int(std::ceil(QFontMetricsF(font()).lineSpacing() * m_maxLines));
         h = std::min(h, cap);
     }
-    return std::max(h, 1);
+    m_measuredWidth = width;
+    m_measuredHeight = std::max(h, 1);
+    return m_measuredHeight;
 }
 
-int SelectableText::idealWidth() const
+int SelectableText::idealWidth(int enough) const
 {
-    // The widest line with no wrapping at all.
+    // The widest line with no wrapping at all (laid out once per text); text that only grew
+    // is at least as wide as before, which may already be wide enough for the caller.
+    if (m_ideal >= 0)
+        return m_ideal;
+    if (m_idealFloor >= enough)
+        return m_idealFloor;
     QTextDocument *doc = document();
     const qreal was = doc->textWidth();
     doc->setTextWidth(-1);
     const int ideal = int(std::ceil(doc->idealWidth()));
     doc->setTextWidth(was);
+    m_ideal = ideal;
     return ideal;
 }
 
@@ -168,5 +248,6 @@ QSize SelectableText::minimumSizeHint() const
 void SelectableText::resizeEvent(QResizeEvent *event)
 {
     QTextBrowser::resizeEvent(event);
-    document()->setTextWidth(viewport()->width());
+    if (document()->textWidth() != viewport()->width())
+        document()->setTextWidth(viewport()->width());
 }

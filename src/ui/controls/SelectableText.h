@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ui/assistant/InlineMarkdown.h"
+
 #include <QTextBrowser>
 
-struct StyledText;
+#include <limits>
+
 
 // Read-only text the person can select and copy, sized to its content at any width. Text is
 // set as plain text or as styled runs; it is never read as HTML. Links open only for http,
@@ -27,16 +30,23 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    // The widest line at no wrapping, for bubbles that hug short text.
-    int idealWidth() const;
+    // The widest line at no wrapping, for bubbles that hug short text; once it is known to be
+    // at least `enough`, that is all the caller learns.
+    int idealWidth(int enough = std::numeric_limits<int>::max()) const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void applyBlockFormat();
+    void forget();
 
     QColor m_color;
     int m_maxLines = 0;
     qreal m_lineSpacing = 0;
+    StyledText m_styled;
+    mutable int m_ideal = -1;
+    int m_idealFloor = 0;
+    mutable int m_measuredWidth = -1;
+    mutable int m_measuredHeight = -1;
 };

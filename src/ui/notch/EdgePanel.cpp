@@ -4,12 +4,14 @@
 #include "ui/notch/TabContent.h"
 #include "ui/notch/VerticalTabBar.h"
 #include "ui/tools/tray/NotchDropTarget.h"
+#include "ui/windows/NotchSetupView.h"
 
 #include <QHBoxLayout>
 
 namespace {
 
 constexpr int kPagePadding = 14;
+constexpr int kSetupHeader = 30;
 
 } // namespace
 
@@ -28,6 +30,7 @@ EdgePanel::EdgePanel(AppModel &model, bool left, QWidget *parent)
     auto *page = new QVBoxLayout;
     page->setContentsMargins(left ? 0 : kPagePadding, kPagePadding, left ? kPagePadding : 0, kPagePadding);
     page->addWidget(m_content);
+    m_page = page;
     if (left) {
         row->addWidget(m_bar);
         row->addLayout(page, 1);
@@ -41,6 +44,16 @@ EdgePanel::EdgePanel(AppModel &model, bool left, QWidget *parent)
 
 void EdgePanel::refreshSetup()
 {
-    // The setup steps, with a 30-point header, take the page's place once they exist.
-    m_content->setVisible(!m_model.isSettingUp());
+    // The setup steps, with a 30-point header, take the page's place while they run.
+    const bool settingUp = m_model.isSettingUp();
+    m_content->setVisible(!settingUp);
+    if (settingUp && !m_setup) {
+        m_setup = new NotchSetupView(m_model, kSetupHeader, this);
+        m_page->addWidget(m_setup, 1);
+    } else if (!settingUp && m_setup) {
+        m_page->removeWidget(m_setup);
+        m_setup->hide();
+        m_setup->deleteLater();
+        m_setup = nullptr;
+    }
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppModel;
+class QVBoxLayout;
 class TabContent;
 class VerticalTabBar;
 
@@ -29,4 +30,6 @@ private:
     bool m_left;
     VerticalTabBar *m_bar;
     TabContent *m_content;
+    QVBoxLayout *m_page = nullptr;
+    QWidget *m_setup = nullptr;
 };

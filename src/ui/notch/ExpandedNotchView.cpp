@@ -4,6 +4,7 @@
 #include "ui/notch/HeaderBar.h"
 #include "notch/ShellLayout.h"
 #include "ui/notch/TabContent.h"
+#include "ui/windows/NotchSetupView.h"
 
 #include <QVBoxLayout>
 
@@ -53,9 +54,17 @@ void ExpandedNotchView::refreshLayout()
 
 void ExpandedNotchView::refreshSetup()
 {
-    // The setup steps take this place once they exist; meanwhile the person sees the open
-    // notch without a header or a page.
+    // The setup steps take the place of the header and the page while they run.
     const bool settingUp = m_model.isSettingUp();
     m_header->setVisible(!settingUp);
     m_content->setVisible(!settingUp);
+    if (settingUp && !m_setup) {
+        m_setup = new NotchSetupView(m_model, m_header->height(), this);
+        m_column->insertWidget(0, m_setup, 1);
+    } else if (!settingUp && m_setup) {
+        m_column->removeWidget(m_setup);
+        m_setup->hide();
+        m_setup->deleteLater();
+        m_setup = nullptr;
+    }
 }

@@ -19,6 +19,7 @@ public:
 
     HeaderBar *header() const { return m_header; }
     TabContent *content() const { return m_content; }
+    QWidget *setup() const { return m_setup; }
 
     QSize sizeHint() const override;
 
@@ -30,4 +31,6 @@ private:
     QVBoxLayout *m_column;
     HeaderBar *m_header;
     TabContent *m_content;
+    // The setup steps, while the model is setting up.
+    QWidget *m_setup = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "ui/notch/NotchRootView.h"
 
+#include "ui/assistant/ClosedNotchOrb.h"
+
 #include "app/AppModel.h"
 #include "look/Animations.h"
 #include "ui/notch/EdgeRootView.h"
@@ -103,6 +105,9 @@ NotchRootView::NotchRootView(AppModel &model, QWidget *parent)
         connect(&m_model.nowPlaying(), signal, this, &NotchRootView::refresh);
     for (auto signal : {&Notices::toastChanged, &Notices::alertsChanged})
         connect(&m_model.notices(), signal, this, &NotchRootView::refresh);
+    // The Assistant's orb beside the closed notch while it replies or waits.
+    m_orb = new ClosedNotchOrb(m_model, this);
+    connect(&m_model, &AppModel::assistantBusyChanged, this, &NotchRootView::refresh);
     refresh();
 }
 
@@ -116,6 +121,12 @@ void NotchRootView::refresh()
     const NotchGeometry &geometry = m_model.geometry();
     const bool atEdge = geometry.edge.has_value();
     refreshContent(atEdge);
+    if (m_orb) {
+        if (atEdge)
+            m_orb->hide();
+        else
+            m_orb->refresh(mapToGlobal(QPointF(0, 0)));
+    }
     if (atEdge) {
         refreshClosed(atEdge);
         update();

@@ -74,4 +74,5 @@ private:
     QString m_glowKey;
     NoticeBubble *m_bubble = nullptr;
     bool m_composited = true;
+    class ClosedNotchOrb *m_orb = nullptr;
 };

@@ -143,10 +143,14 @@ QSize RichText::sizeHint() const
     return {w, heightForWidth(w)};
 }
 
-int RichText::idealWidth() const
+int RichText::idealWidth(int enough) const
 {
     int w = 0;
-    for (const Row &row : m_rows)
-        w = std::max(w, row.text->idealWidth() + (row.code ? 2 * kCodeInsetX : 0));
+    for (const Row &row : m_rows) {
+        const int inset = row.code ? 2 * kCodeInsetX : 0;
+        w = std::max(w, row.text->idealWidth(enough - inset) + inset);
+        if (w >= enough)
+            break;
+    }
     return w;
 }

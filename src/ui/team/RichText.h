@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <limits>
+
 class QVBoxLayout;
 class SelectableText;
 
@@ -29,7 +31,7 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
-    int idealWidth() const;
+    int idealWidth(int enough = std::numeric_limits<int>::max()) const;
 
 private:
     struct Row

@@ -184,6 +184,24 @@ TEST_F(BackgroundScannerTest, QuitClosesWindowsOrSignalsOnlyTheSameProcesses)
     EXPECT_TRUE(rescans.wait(5000));
 }
 
+TEST_F(BackgroundScannerTest, QuitNeverSignalsInitEvenWhenItLooksTheSame)
+{
+    // A container's first process can run as the person and match its scan exactly.
+    proc->process(1, kMe, QStringLiteral("/usr/bin/encoder"), 0);
+    proc->process(30, kMe, QStringLiteral("/usr/bin/encoder"), 0);
+    auto scanner = make({});
+    BackgroundScanner::BusyApp app;
+    app.name = QStringLiteral("encoder");
+    for (const qint32 pid : {1, 30}) {
+        const auto identity = BackgroundScanner::readIdentity(homeDir() + QStringLiteral("/proc"), pid);
+        ASSERT_TRUE(identity);
+        app.pids.append(pid);
+        app.processes.append(*identity);
+    }
+    scanner->quit(app);
+    EXPECT_EQ(killed, (QList<QPair<qint32, int>>{{30, SIGTERM}}));
+}
+
 TEST_F(BackgroundScannerTest, ProtectedNamesIgnoreLetterCase)
 {
     auto scanner = make({});

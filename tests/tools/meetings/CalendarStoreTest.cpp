@@ -1,12 +1,14 @@
 #include "tools/meetings/CalendarStore.h"
 
 #include "BerlinTime.h"
+#include "CalendarWait.h"
 #include "TestEnvironment.h"
 #include "platform/Defaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -130,16 +132,19 @@ TEST_F(CalendarStoreFilesTest, AccessFollowsWhatTheSourcesRead)
     clock.set(at(8, 0));
     CalendarStore store;
     store.start();
+    ASSERT_TRUE(waitForCalendar(store));
     EXPECT_EQ(store.access(), CalendarStore::Access::notAsked) << "no source, no local calendar";
 
     Defaults::suite().setStringList(QStringLiteral("calendarFiles"), {path("missing.ics")});
     store.refresh();
+    ASSERT_TRUE(waitForCalendar(store));
     EXPECT_EQ(store.access(), CalendarStore::Access::denied);
     EXPECT_EQ(store.errors().size(), 1);
 
     writeCalendar("work.ics", event("a", "Planning", "20250410T080000Z", "20250410T090000Z"));
     Defaults::suite().setStringList(QStringLiteral("calendarFiles"), {path("missing.ics"), path("cals")});
     store.refresh();
+    ASSERT_TRUE(waitForCalendar(store));
     EXPECT_EQ(store.access(), CalendarStore::Access::granted) << "one source reads";
     ASSERT_EQ(store.today().size(), 1);
     EXPECT_EQ(store.today().first().title, QStringLiteral("Planning"));
@@ -157,6 +162,7 @@ TEST_F(CalendarStoreFilesTest, RefreshesOnFileChangesAndAtTheBoundary)
     int changes = 0;
     QObject::connect(&store, &CalendarStore::changed, [&] { ++changes; });
     store.start();
+    ASSERT_TRUE(waitForCalendar(store));
     ASSERT_EQ(store.today().size(), 1);
     EXPECT_EQ(idOf(store.liveMeeting()), std::nullopt);
 
@@ -170,4 +176,58 @@ TEST_F(CalendarStoreFilesTest, RefreshesOnFileChangesAndAtTheBoundary)
     EXPECT_EQ(idOf(store.liveMeeting()), QStringLiteral("b@1744286400.0"));
     EXPECT_EQ(store.countdownText(*store.liveMeeting()), QStringLiteral("10m"));
     EXPECT_GT(changes, before);
+}
+
+TEST_F(CalendarStoreFilesTest, FilesAreReadOffTheMainThreadAndTheNewestReadWins)
+{
+    clock.set(at(8, 0));
+    writeCalendar("work.ics", event("a", "Planning", "20250410T080000Z", "20250410T090000Z"));
+    Defaults::suite().setStringList(QStringLiteral("calendarFiles"), {path("cals/work.ics")});
+    CalendarStore store;
+    QList<QThread *> appliedOn;
+    QObject::connect(&store, &CalendarStore::changed, [&] { appliedOn.append(QThread::currentThread()); });
+    store.start();
+    EXPECT_TRUE(store.isReading()) << "start returns before the files are read";
+    EXPECT_TRUE(store.today().isEmpty());
+
+    // A refresh while the first read runs reads again once it is over, so the newest file wins.
+    writeCalendar("work.ics", event("a", "Planning", "20250410T080000Z", "20250410T090000Z")
+                                  + event("b", "Review", "20250410T120000Z", "20250410T130000Z"));
+    store.refresh();
+    ASSERT_TRUE(waitForCalendar(store));
+    EXPECT_EQ(store.today().size(), 2);
+    ASSERT_FALSE(appliedOn.isEmpty());
+    for (QThread *thread : appliedOn)
+        EXPECT_EQ(thread, QCoreApplication::instance()->thread()) << "results are applied on the main thread";
+
+    // Stopped while reading: the late result is dropped.
+    store.refresh();
+    store.stop();
+    ASSERT_TRUE(waitForCalendar(store));
+    EXPECT_TRUE(store.today().isEmpty());
+}
+
+TEST_F(CalendarStoreFilesTest, FakeModeShowsTheSevenSamplesWithoutAnyCalendar)
+{
+    setLaunchArguments({QStringLiteral("-NotchFakeMeetings"), QStringLiteral("YES")});
+    clock.set(at(8, 0, 42));
+    CalendarStore store;
+    EXPECT_TRUE(store.isFake());
+    EXPECT_EQ(store.access(), CalendarStore::Access::granted) << "never asked";
+    store.start();
+    EXPECT_FALSE(store.isReading()) << "no file is read";
+    const QStringList today = [&] {
+        QStringList ids;
+        for (const Meeting &m : store.today())
+            ids.append(m.id);
+        return ids;
+    }();
+    EXPECT_EQ(today, (QStringList{"Weekly team sync", "Investor call", "Product review"}));
+    EXPECT_EQ(store.today().at(1).start, at(8, 8)) << "eight minutes after the anchor's whole minute";
+    ASSERT_EQ(store.upcoming().size(), 4);
+    ASSERT_TRUE(store.tomorrowFirst());
+    EXPECT_EQ(store.tomorrowFirst()->id, "tomorrow");
+    EXPECT_EQ(store.tomorrowFirst()->start, berlin(2025, 4, 11, 9, 30));
+    EXPECT_EQ(store.upcoming().last().title, "Client workshop") << "twelve days ahead, not capped";
+    EXPECT_EQ(idOf(store.liveMeeting()), QStringLiteral("Investor call"));
 }

@@ -139,10 +139,15 @@ TEST_F(ChatCardTest, AllowAndDenyOnTheCardReachTheAgent)
     find<ApprovalCard>("approvalCard")->findChild<PillButton *>("deny")->click();
     ASSERT_TRUE(settle([&] { return !chat->replying(); }));
     EXPECT_EQ(find<ApprovalCard>("approvalCard"), nullptr);
-    const QList<QByteArray> input = agents->read("stdin.2").split('\n');
-    ASSERT_GE(input.size(), 4);
-    EXPECT_TRUE(input.at(2).contains(R"("request_id":"r1","response":{"behavior":"allow")")) << input.at(2).toStdString();
-    EXPECT_TRUE(input.at(3).contains(R"("request_id":"r2","response":{"behavior":"deny")")) << input.at(3).toStdString();
+    // The turn's run (the readiness check runs the agent too, in either order).
+    QList<QByteArray> answers;
+    for (int run = 1; run <= agents->runs(); ++run)
+        for (const QByteArray &input : agents->read(QStringLiteral("stdin.%1").arg(run)).split('\n'))
+            if (input.contains("control_response"))
+                answers.append(input);
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_TRUE(answers.at(0).contains(R"("request_id":"r1","response":{"behavior":"allow")")) << answers.at(0).toStdString();
+    EXPECT_TRUE(answers.at(1).contains(R"("request_id":"r2","response":{"behavior":"deny")")) << answers.at(1).toStdString();
 }
 
 TEST_F(ChatCardTest, TheApprovalCardShowsAllOfALongDetailAndScrollsInside)

@@ -49,7 +49,9 @@ protected:
             if (!entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("DISPLAY=")
                 && !entry.startsWith("DBUS_SESSION_BUS_ADDRESS="))
                 env.append(entry);
-        env << "QT_QPA_PLATFORM=xcb" << "DISPLAY=" + m_xvfb.display() << "DBUS_SESSION_BUS_ADDRESS=" + m_bus.address();
+        env << "QT_QPA_PLATFORM=xcb" << "DISPLAY=" + m_xvfb.display() << "DBUS_SESSION_BUS_ADDRESS=" + m_bus.address()
+            // The orb's still glyph: the GL driver is no part of these flows (and leaks on unload).
+            << "QT_XCB_GL_INTEGRATION=none";
         m_child.setEnvironment(env);
         m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_child.start(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/chat_click_child"), {mode, dataDir()});
@@ -109,10 +111,13 @@ TEST_F(ChatXvfbTest, AClickOnAllowAnswersTheAgentsApproval)
     ASSERT_TRUE(done) << m_seen.join('\n').toStdString();
     EXPECT_EQ(*done, "done Cleaned.");
     ASSERT_TRUE(m_child.waitForFinished(10000));
-    const int turn = agents->runs();
-    const QList<QByteArray> input = agents->read(QStringLiteral("stdin.%1").arg(turn)).split('\n');
-    ASSERT_GE(input.size(), 3);
-    EXPECT_TRUE(input.at(2).contains(R"("request_id":"r1","response":{"behavior":"allow")")) << input.at(2).toStdString();
+    // The turn's run (the readiness check runs the agent too, in either order).
+    QByteArray answer;
+    for (int run = 1; run <= agents->runs(); ++run)
+        for (const QByteArray &input : agents->read(QStringLiteral("stdin.%1").arg(run)).split('\n'))
+            if (input.contains("control_response"))
+                answer = input;
+    EXPECT_TRUE(answer.contains(R"("request_id":"r1","response":{"behavior":"allow")")) << answer.toStdString();
 }
 
 TEST_F(ChatXvfbTest, TheAssistantsSignInTurnsIntoItsPageOnceTheAgentIsSignedIn)

@@ -1,3 +1,4 @@
+#include "CalendarWait.h"
 #include "NotchTestSupport.h"
 
 #include "BerlinTime.h"
@@ -284,6 +285,7 @@ TEST_F(ShellScreenshotsTest, MeetingsTabAndHomeBlock)
     QSet<Feature> features = model->features();
     features.insert(Feature::meetings);
     model->setFeatures(features);
+    ASSERT_TRUE(waitForCalendar(model->calendar()));
     model->setHomeBlocks({HomeBlock::meetings, HomeBlock::note, HomeBlock::todos});
     makeShell();
     open(NotchTab::meetings);

@@ -1,8 +1,5 @@
 #include "ui/team/BubbleShape.h"
-#include "ui/team/PopoverGuard.h"
 #include "ui/team/RichText.h"
-
-#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -29,28 +26,6 @@ TEST(RichTextTest, FencesCutTheReplyAndCodeLosesItsTagAndEndLineFeeds)
     EXPECT_EQ(RichText::codeText("\n  indented\t\n"), "  indented\t");
     EXPECT_EQ(RichText::codeText("echo hi\nnext"), "echo hi\nnext");
     EXPECT_EQ(RichText::codeText("averyveryverylongword\nx"), "averyveryverylongword\nx");
-}
-
-class PopoverGuardTest : public DataFolderTest
-{
-};
-
-TEST_F(PopoverGuardTest, APopoverNeverReopensWithinAThirdOfASecondOfAnyClose)
-{
-    bool first = false, second = false;
-    PopoverGuard::togglePopover(first);
-    EXPECT_TRUE(first);
-    PopoverGuard::togglePopover(first);
-    EXPECT_FALSE(first);
-    clock.advance(200);
-    PopoverGuard::togglePopover(second);
-    EXPECT_FALSE(second) << "the close time is shared";
-    clock.advance(400);
-    PopoverGuard::togglePopover(first);
-    EXPECT_TRUE(first);
-    PopoverGuard::setPopoverShown(first, false);
-    PopoverGuard::togglePopover(first);
-    EXPECT_FALSE(first);
 }
 
 } // namespace

@@ -19,6 +19,13 @@
 
 namespace {
 
+// A window can go between listing it and reading it (the welcome window closing): such an
+// error is no failure of the test, and Xlib's own handler would end the process.
+int ignoreXError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
 struct Shown
 {
     bool viewable = false;
@@ -38,6 +45,7 @@ protected:
         ASSERT_TRUE(m_bus->isRunning()) << m_bus->error().toStdString();
         m_x = XOpenDisplay(m_display.display().toLocal8Bit().constData());
         ASSERT_NE(m_x, nullptr);
+        m_previousHandler = XSetErrorHandler(ignoreXError);
     }
 
     void TearDown() override
@@ -51,6 +59,7 @@ protected:
         }
         if (m_x)
             XCloseDisplay(m_x);
+        XSetErrorHandler(m_previousHandler);
         m_bus.reset();
         DataFolderTest::TearDown();
     }
@@ -149,6 +158,7 @@ protected:
     XvfbDisplay m_display;
     std::unique_ptr<PrivateBus> m_bus;
     Display *m_x = nullptr;
+    XErrorHandler m_previousHandler = nullptr;
     QProcess m_app;
 };
 

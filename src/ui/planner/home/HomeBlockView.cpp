@@ -15,6 +15,7 @@
 #include "ui/planner/reminders/ReminderCard.h"
 #include "ui/tools/meetings/MeetingsView.h"
 #include "ui/tools/media/MediaMiniCard.h"
+#include "ui/tools/mirror/MirrorCard.h"
 #include "store/WorkspaceData.h"
 #include "ui/tools/clipboard/ClipboardView.h"
 #include "ui/tools/translate/TranslateView.h"
@@ -64,6 +65,7 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::meetings:
     case HomeBlock::agents:
     case HomeBlock::media:
+    case HomeBlock::mirror:
         return true;
     default:
         return false;
@@ -162,6 +164,9 @@ void HomeBlockView::build()
         break;
     case HomeBlock::media:
         card = new MediaMiniCard(m_model.nowPlaying(), m_model.mediaShortcuts(), this);
+        break;
+    case HomeBlock::mirror:
+        card = new MirrorCard(this);
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 #include "ui/planner/timers/RestingOrb.h"
 
 #include "look/OrbGlyph.h"
+#include "ui/assistant/SpaceSphere.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -10,10 +11,24 @@ RestingOrb::RestingOrb(QWidget *parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    // With OpenGL the living orb at rest; without it the still glyph below.
+    if (SpaceSphere::openGLAvailable())
+        m_sphere = new SpaceSphere(false, this);
+}
+
+void RestingOrb::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_sphere) {
+        const int side = std::min(width(), height());
+        m_sphere->setGeometry((width() - side) / 2, (height() - side) / 2, side, side);
+    }
 }
 
 void RestingOrb::paintEvent(QPaintEvent *)
 {
+    if (m_sphere)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The orb's tilted ring and its stroke reach past the planet; the whole glyph stays inside

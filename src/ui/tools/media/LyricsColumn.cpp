@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPropertyAnimation>
@@ -70,29 +71,6 @@ void styleLine(QLabel *label, bool current)
     palette.setColor(QPalette::WindowText, current ? Theme::primary() : Theme::tertiary());
     label->setPalette(palette);
 }
-
-// The lines fade out towards both edges: the notch's black laid over the outer 15 %.
-class LyricsFade final : public QWidget
-{
-public:
-    explicit LyricsFade(QWidget *parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, Qt::black);
-        gradient.setColorAt(0.15, Qt::transparent);
-        gradient.setColorAt(0.85, Qt::transparent);
-        gradient.setColorAt(1, Qt::black);
-        painter.fillRect(rect(), gradient);
-    }
-};
 
 } // namespace
 
@@ -174,11 +152,18 @@ void LyricsColumn::rebuild()
     }
     }
     m_layout->addWidget(m_content);
-    if (!m_fade)
-        m_fade = new LyricsFade(this);
-    m_fade->setVisible(m_scroll != nullptr);
-    m_fade->setGeometry(rect());
-    m_fade->raise();
+    if (m_scroll) {
+        // The lines fade out over the outer 15 % at both edges, into whatever lies behind.
+        QLinearGradient mask(0, 0, 0, 1);
+        mask.setCoordinateMode(QGradient::ObjectBoundingMode);
+        mask.setColorAt(0, Qt::transparent);
+        mask.setColorAt(0.15, Qt::black);
+        mask.setColorAt(0.85, Qt::black);
+        mask.setColorAt(1, Qt::transparent);
+        auto *fade = new QGraphicsOpacityEffect(m_scroll);
+        fade->setOpacityMask(mask);
+        m_scroll->setGraphicsEffect(fade);
+    }
     refreshTimer();
     tick();
     centre(false);
@@ -227,7 +212,5 @@ void LyricsColumn::centre(bool animated)
 void LyricsColumn::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_fade)
-        m_fade->setGeometry(rect());
     centre(false);
 }

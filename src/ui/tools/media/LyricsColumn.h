@@ -39,7 +39,6 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_content = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QWidget *m_fade = nullptr;
     QList<QLabel *> m_lines;
     std::optional<int> m_current;
     QTimer m_timeline;

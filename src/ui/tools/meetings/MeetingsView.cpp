@@ -12,6 +12,7 @@
 #include "ui/controls/Retire.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/QuietScrollArea.h"
+#include "ui/controls/ViewAnchor.h"
 #include "ui/tools/clocks/AddWorldClockButton.h"
 #include "ui/tools/clocks/WorldClockRow.h"
 #include "ui/tools/meetings/MeetingRow.h"
@@ -19,6 +20,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -68,7 +70,9 @@ QWidget *connectPrompt(CalendarStore &calendar, const QString &text, qreal textS
     line->setWordWrap(true);
     layout->addWidget(line);
     auto *pill = new PillButton(QStringLiteral("Connect Calendar"), QStringLiteral("calendar"), true,
-                                [&calendar, box] { pickCalendar(calendar, box); }, box);
+                                [&calendar, box] {
+                                    pickCalendar(calendar, box->findChild<QWidget *>(QStringLiteral("connectCalendarButton")));
+                                }, box);
     pill->setObjectName(QStringLiteral("connectCalendarButton"));
     layout->addWidget(pill, 0, Qt::AlignLeft);
     QLabel *hint = themedLabel(QStringLiteral("Online calendars: export or subscribe to them as an .ics file, then "
@@ -103,10 +107,26 @@ void connectCalendar(CalendarStore &calendar, const QString &path)
 
 void pickCalendar(CalendarStore &calendar, QWidget *parent)
 {
-    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Connect Calendar"), QString(),
-                                                      QStringLiteral("Calendars (*.ics)"));
-    if (!path.isEmpty())
-        connectCalendar(calendar, path);
+    // One dialog can't pick a file or a folder alike, so the menu asks which first.
+    QPointer<QWidget> owner(parent);
+    ViewAnchor anchor;
+    anchor.setView(parent);
+    anchor.showMenu({
+        MenuEntry::action(QStringLiteral("Calendar File…"),
+                          [&calendar, owner] {
+                              const QString path = QFileDialog::getOpenFileName(
+                                  owner, QStringLiteral("Connect Calendar"), QString(), QStringLiteral("Calendars (*.ics)"));
+                              if (!path.isEmpty())
+                                  connectCalendar(calendar, path);
+                          }),
+        MenuEntry::action(QStringLiteral("Folder of Calendars…"),
+                          [&calendar, owner] {
+                              const QString path =
+                                  QFileDialog::getExistingDirectory(owner, QStringLiteral("Connect Calendar Folder"));
+                              if (!path.isEmpty())
+                                  connectCalendar(calendar, path);
+                          }),
+    });
 }
 
 QString dayLabel(const QDate &date, const QDate &today)

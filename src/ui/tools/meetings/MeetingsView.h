@@ -12,7 +12,8 @@ class QVBoxLayout;
 
 // Adds a calendar file or folder to the settings suite's "calendarFiles" and reads it.
 void connectCalendar(CalendarStore &calendar, const QString &path);
-// Asks for an .ics file and connects it; nothing when the person cancels.
+// Offers a calendar file or a folder of them at `parent` and connects the one picked; nothing
+// when the person cancels.
 void pickCalendar(CalendarStore &calendar, QWidget *parent);
 
 // The Meetings tab's Today card: "Today", the date, the globe that adds a world clock, the line

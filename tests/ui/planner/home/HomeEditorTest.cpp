@@ -67,7 +67,7 @@ TEST_F(HomeEditorTest, ShelfAndSlotsFollowTheSavedBlocks)
     EXPECT_EQ(message(), "Drag a block onto Home. Up to three side by side.");
     EXPECT_EQ(chip(B::today)->toolTip(), "Click or drag to add to Home");
     EXPECT_TRUE(visibleChildren(editor.get(), "chip-note").isEmpty()) << "on Home, not on the shelf";
-    EXPECT_TRUE(visibleChildren(editor.get(), "chip-mirror").isEmpty()) << "cards not built yet are not offered";
+    EXPECT_TRUE(visibleChildren(editor.get(), "chip-pet").isEmpty()) << "cards not built yet are not offered";
     // The shelf keeps the catalogue order.
     EXPECT_LT(chip(B::today)->x(), chip(B::todos)->x());
 
@@ -167,7 +167,7 @@ TEST_F(HomeEditorTest, RemoveButtonsAndTheEmptySlotsMenu)
     QStringList offered;
     for (QAction *action : menu->actions())
         offered.append(action->objectName());
-    EXPECT_EQ(offered, (QStringList{"today", "note", "routines", "reminders", "timers", "meetings", "media", "shortcuts",
+    EXPECT_EQ(offered, (QStringList{"today", "note", "routines", "reminders", "timers", "meetings", "media", "mirror", "shortcuts",
                                     "clipboard", "currency", "calculator", "translate", "textGrab", "toggles", "breaks", "tray",
                                     "downloads", "agents"}))
         << "the shelf's blocks in order";

@@ -121,6 +121,8 @@ void startChild(QProcess &child, const QString &display, const PrivateBus &bus)
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), display);
+    // The resting orb's still glyph: the GL driver is no part of the focus (and leaks on unload).
+    env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/break_overlay_child"), {});

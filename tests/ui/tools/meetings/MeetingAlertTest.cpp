@@ -4,6 +4,7 @@
 
 #include "platform/Defaults.h"
 #include "tools/meetings/CalendarStore.h"
+#include "CalendarWait.h"
 #include "ui/controls/PillButton.h"
 #include "ui/planner/timers/CoverWindow.h"
 #include "ui/tools/meetings/MeetingAlert.h"
@@ -51,6 +52,7 @@ protected:
         Defaults::suite().setStringList(QStringLiteral("calendarFiles"), {path("work.ics")});
         makeModel();
         model->setFeature(Feature::meetings, true);
+        ASSERT_TRUE(waitForCalendar(model->calendar()));
         auto fake = std::make_unique<FakeWindowFocus>();
         focus = fake.get();
         focus->focused = 0x3c00009;

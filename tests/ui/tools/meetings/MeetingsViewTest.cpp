@@ -1,4 +1,5 @@
 #include "AppModelFixture.h"
+#include "CalendarWait.h"
 #include "PageTestSupport.h"
 
 #include "platform/Defaults.h"
@@ -39,6 +40,7 @@ protected:
         file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events + "END:VCALENDAR\r\n");
         file.close();
         connectCalendar(model->calendar(), path("work.ics"));
+        ASSERT_TRUE(waitForCalendar(model->calendar()));
         settle();
     }
 

@@ -1,0 +1,137 @@
+#include "NotchTestSupport.h"
+
+#include "assistant/AgentChat.h"
+#include "notch/HeaderContent.h"
+#include "notch/NotchController.h"
+#include "ui/assistant/ClosedNotchOrb.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Window final : public NotchWindow
+{
+public:
+    void setPanelFrame(const QRectF &) override {}
+    void setTakesPointer(bool) override {}
+    void setHoverArea(const std::optional<QRectF> &) override {}
+    bool isKey() const override { return false; }
+    void giveUpKey() override {}
+    void makeKey() override {}
+    QPointF pointer() const override { return {720, 700}; }
+};
+
+// What the chats ask of the notch: the taller panel while a chat shows messages, the panel held
+// while a chat's popover or file panel is up, the tab of a waiting approval and its dot, and the
+// orb beside the closed notch while the Assistant works.
+class ChatPanelTest : public NotchTest
+{
+protected:
+    void SetUp() override
+    {
+        NotchTest::SetUp();
+        screens.screens = {screen("main", QRectF(0, 0, 1440, 900), 1)};
+        // Few enough tabs that both chats' tabs show.
+        makeModel(allFeaturesBut({Feature::calculator, Feature::currency, Feature::translate, Feature::toggles,
+                                  Feature::shortcuts, Feature::clipboard, Feature::tray}));
+        auto s = services();
+        s.chatHasMessages = [this] { return model->chatHasMessages(); };
+        s.chatManagingTeam = [this] { return model->chatManagingTeam(); };
+        controller = std::make_unique<NotchController>(*model, window, s);
+    }
+
+    void TearDown() override
+    {
+        controller.reset();
+        NotchTest::TearDown();
+    }
+
+    static void ask(AgentChat &chat, ChatProvider provider)
+    {
+        chat.handleClaudeEvent("control_request",
+                               {{"type", "control_request"},
+                                {"request_id", "r1"},
+                                {"request", QJsonObject{{"subtype", "can_use_tool"}, {"tool_name", "Bash"},
+                                                        {"input", QJsonObject{{"command", "rm -rf /tmp/x"}}}}}},
+                               provider);
+    }
+
+    Window window;
+    std::unique_ptr<NotchController> controller;
+};
+
+TEST_F(ChatPanelTest, AChatWithMessagesMakesTheOpenPanelTaller)
+{
+    controller->expand(NotchTab::agents, false);
+    EXPECT_FALSE(model->chatHasMessages());
+    EXPECT_EQ(model->windowExtra(), 0);
+    ChatConversation conversation;
+    conversation.messages = {ChatMessage::make(ChatRole::user, "hello")};
+    model->chat().setConversation(conversation, ChatProvider::claude);
+    EXPECT_TRUE(model->chatHasMessages());
+    EXPECT_EQ(model->windowExtra(), NotchController::chatExtra);
+    // Another provider's empty conversation, or another tab, is the usual panel again.
+    model->chat().setProvider(ChatProvider::chatGPT);
+    EXPECT_FALSE(model->chatHasMessages());
+    model->chat().setProvider(ChatProvider::claude);
+    model->setTab(NotchTab::assistant);
+    EXPECT_FALSE(model->chatHasMessages());
+    model->setTab(NotchTab::agents);
+    controller->collapse();
+    EXPECT_FALSE(model->chatHasMessages()) << "a closed panel shows no chat";
+}
+
+TEST_F(ChatPanelTest, AChatManagingItsViewsHoldsThePanelOpen)
+{
+    controller->expand(NotchTab::agents, false);
+    model->helper().setManagingTeam(true);
+    controller->collapse();
+    EXPECT_TRUE(model->isExpanded());
+    model->helper().setManagingTeam(false);
+    controller->collapse();
+    EXPECT_FALSE(model->isExpanded());
+}
+
+TEST_F(ChatPanelTest, AWaitingApprovalPicksItsTabAndLightsItsDot)
+{
+    model->setTab(NotchTab::home);
+    ASSERT_TRUE(model->shownTabs().contains(NotchTab::assistant) && model->shownTabs().contains(NotchTab::agents));
+    EXPECT_FALSE(HeaderContent::tabMarks(NotchTab::agents, *model).alert);
+    ask(model->chat(), ChatProvider::claude);
+    ASSERT_TRUE(model->chat().approval());
+    EXPECT_TRUE(HeaderContent::tabMarks(NotchTab::agents, *model).alert);
+    EXPECT_FALSE(HeaderContent::tabMarks(NotchTab::assistant, *model).alert);
+    controller->expand(std::nullopt, false);
+    EXPECT_EQ(model->tab(), NotchTab::agents);
+    controller->collapse();
+
+    // The Assistant's question comes first.
+    ask(model->helper(), ChatProvider::ombrel);
+    ASSERT_TRUE(model->helper().approval());
+    EXPECT_TRUE(HeaderContent::tabMarks(NotchTab::assistant, *model).alert);
+    controller->expand(std::nullopt, false);
+    EXPECT_EQ(model->tab(), NotchTab::assistant);
+}
+
+TEST_F(ChatPanelTest, TheOrbBesideTheClosedNotchHasItsRectangleWhileTheAssistantWorks)
+{
+    EXPECT_FALSE(model->closedSideRect());
+    ask(model->helper(), ChatProvider::ombrel);
+    ASSERT_TRUE(model->assistantBusy());
+    const std::optional<QRectF> area = model->closedSideRect();
+    ASSERT_TRUE(area);
+    const NotchGeometry &g = model->geometry();
+    const double nh = g.notchSize.height();
+    const bool drawn = g.islandStyle && !g.hasNotch;
+    EXPECT_DOUBLE_EQ(area->width(), std::min(28.0, nh - (drawn ? 5 : 0) - 6) + 10);
+    EXPECT_DOUBLE_EQ(area->height(), nh + 7);
+    EXPECT_DOUBLE_EQ(area->top(), g.screenFrame.top() - 1);
+    EXPECT_GT(area->left(), g.centerX) << "beside the notch, on its right";
+    // A band 32 high: core 26, the view 35; 20 high: core 14, the view 19.
+    EXPECT_EQ(ClosedNotchOrb::side(32, 0), 35);
+    EXPECT_EQ(ClosedNotchOrb::side(20, 0), 19);
+}
+
+} // namespace

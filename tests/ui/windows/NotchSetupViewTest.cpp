@@ -1,0 +1,144 @@
+#include "ShellTestSupport.h"
+
+#include "platform/Defaults.h"
+#include "store/RoutineStore.h"
+#include "store/TodoStore.h"
+#include "store/WorkspaceData.h"
+#include "ui/controls/NotchSwitch.h"
+#include "ui/windows/NotchSetupView.h"
+#include "ui/windows/SetupCards.h"
+#include "windows/SetupAnswers.h"
+
+#include <QLabel>
+
+namespace {
+
+class NotchSetupViewTest : public ShellTest
+{
+protected:
+    // The login item is touched only on the standard settings, not on a suite of one's own.
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        Defaults::resetForTesting();
+        Defaults::setLaunchArguments({"-NotchDataDir", dataDir()});
+    }
+
+    void click(QWidget *w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        settle();
+    }
+
+    QString title(const NotchSetupView &view) { return view.findChild<QLabel *>("setupTitle")->text(); }
+    QString next(const NotchSetupView &view) { return view.findChild<WhitePill *>("setupNext")->text(); }
+};
+
+TEST_F(NotchSetupViewTest, ClickingThroughTheStepsWritesTheAnswers)
+{
+    AppModel &m = modelWith({Feature::note, Feature::todos});
+    m.beginSetup();
+    NotchSetupView view(m, 32);
+    showAt(view, QSize(720, 260));
+    EXPECT_EQ(title(view), "Where should Ombrel live?");
+    click(view.findChild<WhitePill *>("setupNext"));
+
+    EXPECT_EQ(title(view), "What do you do?");
+    ASSERT_TRUE(view.findChild<QWidget *>("setupBack"));
+    click(child(&view, "role-developer"));
+    click(child(&view, "role-leader"));
+    click(child(&view, "role-leader"));
+    EXPECT_EQ(m.shaping().personas(), QList<Persona>({Persona::developer}));
+    EXPECT_TRUE(child<SetupCard>(&view, "role-developer")->isOn());
+    click(view.findChild<WhitePill *>("setupNext"));
+
+    // Developer alone: every question answered No.
+    EXPECT_EQ(title(view), "A few quick ones");
+    for (const char *row : {"question-0", "question-1", "question-2"}) {
+        EXPECT_TRUE(child(&view, row)->findChild<AnswerPill *>("answer-No")->selected) << row;
+        EXPECT_FALSE(child(&view, row)->findChild<AnswerPill *>("answer-Yes")->selected) << row;
+    }
+    click(child(&view, "question-0")->findChild<AnswerPill *>("answer-Yes"));
+    EXPECT_EQ(m.shaping().meetings(), true);
+    EXPECT_TRUE(child(&view, "question-0")->findChild<AnswerPill *>("answer-Yes")->selected);
+    click(view.findChild<WhitePill *>("setupNext"));
+
+    EXPECT_EQ(title(view), "Start with a few of these?");
+    EXPECT_EQ(next(view), "Skip");
+    click(child(&view, "starter-0"));
+    click(child(&view, "starter-1"));
+    EXPECT_EQ(next(view), "Add 2");
+    click(view.findChild<WhitePill *>("setupNext"));
+
+    EXPECT_EQ(title(view), "Your Ombrel \u00B7 change anything");
+    EXPECT_TRUE(m.features().contains(Feature::meetings));
+    EXPECT_TRUE(m.features().contains(Feature::routines));
+    EXPECT_EQ(Defaults::suite().stringList("personas"), QStringList({"developer"}));
+    EXPECT_EQ(m.visibleHomeBlocks(), QList<HomeBlock>({HomeBlock::meetings, HomeBlock::note, HomeBlock::todos}));
+    EXPECT_EQ(m.currentSpace()->routines().items(1).first().title, "Update dependencies");
+    EXPECT_EQ(m.currentSpace()->routines().items(4).first().title, "Clean up old branches and builds");
+    auto *pet = child<SetupCard>(&view, "setupFeature-pet");
+    EXPECT_FALSE(pet->isOn());
+    click(pet);
+    EXPECT_TRUE(m.features().contains(Feature::pet));
+    EXPECT_EQ(Defaults::suite().optionalBoolean("feature.pet"), true);
+
+    click(view.findChild<WhitePill *>("setupDone"));
+    EXPECT_FALSE(m.isSettingUp());
+    EXPECT_TRUE(loginItems->registered);
+    ASSERT_TRUE(m.notices().current());
+    EXPECT_EQ(m.notices().current()->text, "You're set. Point at the notch anytime.");
+}
+
+TEST_F(NotchSetupViewTest, AgainFromSettingsThereIsNoBackAndTheCountIsOfWhatIsOffered)
+{
+    AppModel &m = modelWith({Feature::note});
+    m.restartSetup();
+    NotchSetupView view(m, 32);
+    showAt(view, QSize(720, 260));
+    EXPECT_EQ(title(view), "What do you do?");
+    EXPECT_EQ(view.findChild<QWidget *>("setupBack"), nullptr);
+
+    // A title ticked under other roles is not offered now: it counts for nothing.
+    m.shaping().setStarters({"Update dependencies"});
+    m.shaping().fillDefaults();
+    m.setSetupStep(AppModel::SetupStep::starters);
+    settle();
+    EXPECT_EQ(next(view), "Skip");
+    click(child(&view, "starter-0"));
+    EXPECT_EQ(next(view), "Add 1");
+
+    // Done with the switch off while the login item is off calls nothing.
+    m.setSetupStep(AppModel::SetupStep::features);
+    settle();
+    click(child(&view, "setupOpenAtLogin"));
+    EXPECT_FALSE(view.openAtLogin());
+    click(view.findChild<WhitePill *>("setupDone"));
+    EXPECT_TRUE(loginItems->calls.isEmpty());
+
+    // On a settings suite of its own the login item stays as it is, whatever the switch says.
+    setLaunchArguments({});
+    m.beginSetup();
+    m.setSetupStep(AppModel::SetupStep::features);
+    NotchSetupView again(m, 32);
+    ASSERT_TRUE(again.openAtLogin());
+    again.finish();
+    EXPECT_TRUE(loginItems->calls.isEmpty());
+}
+
+TEST_F(NotchSetupViewTest, AFailedLoginItemStillEndsTheSetupAndSaysSo)
+{
+    AppModel &m = modelWith({Feature::note});
+    m.beginSetup();
+    m.setSetupStep(AppModel::SetupStep::features);
+    NotchSetupView view(m, 32);
+    showAt(view, QSize(720, 260));
+    loginItems->failWith = "read-only autostart folder";
+    click(view.findChild<WhitePill *>("setupDone"));
+    EXPECT_FALSE(m.isSettingUp());
+    ASSERT_TRUE(m.notices().current());
+    EXPECT_EQ(m.notices().current()->text, "Couldn't change Open at login: read-only autostart folder");
+}
+
+} // namespace
