@@ -44,6 +44,7 @@
 #include "team/TeamRoom.h"
 #include "tools/background/BackgroundScanner.h"
 #include "tools/calculator/Calculator.h"
+#include "ambient/PetHome.h"
 #include "tools/currency/CurrencyRates.h"
 #include "tools/quickactions/QuickActions.h"
 #include "tools/toggles/QuickToggles.h"
@@ -116,6 +117,7 @@ AppServices AppServices::system()
     services.desktopSettings = makeSystemDesktopSettings(QDBusConnection::sessionBus());
     services.bluetooth = makeSystemBluetooth(QDBusConnection::systemBus());
     services.windowCloser = makeSystemWindowCloser();
+    services.soundPlayer = makeSystemSoundPlayer;
     services.mediaHelper = QCoreApplication::applicationFilePath();
     return services;
 }
@@ -138,7 +140,7 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     m_roots.addRoute(ClipboardHistory::fileName, [this] { m_clipboard->reload(); }, [this] { m_clipboard->flush(); });
     m_currency = std::make_unique<CurrencyRates>();
     m_calculator = std::make_unique<Calculator>();
-    // The pet comes between the calculator and the translator once it exists.
+    m_pet = std::make_unique<PetHome>(Defaults::suite(), m_services.soundPlayer);
     m_translator = std::make_unique<Translator>(m_services.translation.get());
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
     m_calendar = std::make_unique<CalendarStore>();

@@ -12,6 +12,7 @@
 #include "notch/NotchTab.h"
 #include "planner/HomeBlock.h"
 #include "platform/Clock.h"
+#include "platform/SoundPlayer.h"
 #include "store/Reminder.h"
 #include "store/RootStores.h"
 #include "store/Workspace.h"
@@ -46,6 +47,7 @@ class Translator;
 class TextGrabber;
 class GlobalHotKey;
 class Calculator;
+class PetHome;
 class CurrencyRates;
 class DockDisplay;
 class TrayIcon;
@@ -105,6 +107,8 @@ struct AppServices final
     std::unique_ptr<WindowCloser> windowCloser;
     // The tray, where the live tile shows; null: no tray (the tile still runs).
     std::unique_ptr<TrayIcon> trayIcon;
+    // Plays the pet's purr; null: the pet stays silent.
+    SoundPlayerFactory soundPlayer;
     // The program run as the media helper (with "media-helper"); empty: none runs.
     QString mediaHelper;
 
@@ -163,6 +167,8 @@ public:
     QuickActions &quickActions() { return *m_quickActions; }
     CurrencyRates &currency() { return *m_currency; }
     Calculator &calculator() { return *m_calculator; }
+    // The pets: which are shown, their sound, their place on the closed notch.
+    PetHome &pet() { return *m_pet; }
     QuickToggles &toggles() { return *m_toggles; }
     BackgroundScanner &background() { return *m_background; }
     BreakTimer &breaks() { return *m_breaks; }
@@ -403,6 +409,7 @@ private:
     std::unique_ptr<QuickActions> m_quickActions;
     std::unique_ptr<CurrencyRates> m_currency;
     std::unique_ptr<Calculator> m_calculator;
+    std::unique_ptr<PetHome> m_pet;
     std::unique_ptr<BreakTimer> m_breaks;
     std::unique_ptr<TextGrabber> m_textGrab;
     std::unique_ptr<CalendarStore> m_calendar;
