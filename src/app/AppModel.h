@@ -335,6 +335,8 @@ public:
     std::function<void(std::optional<NotchTab>)> showNotch;
     // The main window on a page (none: the page shown last); set by the delegate at launch.
     std::function<void(std::optional<WindowPage>)> openWindow;
+    // The Team window, brought forward; set by the delegate at launch.
+    std::function<void()> openTeamWindow;
 
     // --- Look and placement -----------------------------------------------------------------
 

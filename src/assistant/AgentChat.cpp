@@ -3,6 +3,7 @@
 #include "assistant/AgentCommandLines.h"
 #include "assistant/ChatFolder.h"
 #include "team/CustomMember.h"
+#include "team/ProjectFiles.h"
 #include "team/TeamFiles.h"
 
 #include "assistant/AgentExecutables.h"
@@ -525,6 +526,7 @@ TeamRoom &AgentChat::room(const QUuid &id)
         else
             completion(std::nullopt);
     };
+    made->pointedAt = ProjectFiles::pointedAt;
     made->codexMemory = [](const QString &thread) { return AgentModels::codexContextUse(thread, Clock::instance().now()); };
     TeamRoom &ref = *made;
     m_rooms.emplace(id, std::move(made));

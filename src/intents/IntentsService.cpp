@@ -1,5 +1,6 @@
 #include "intents/IntentsService.h"
 
+#include "intents/AssistantBus.h"
 #include "intents/IntentsBus.h"
 #include "platform/Log.h"
 
@@ -24,6 +25,8 @@ IntentsService::IntentsService(const QDBusConnection &connection, Mode mode, con
     , m_krunner(new KRunnerProvider(search.items ? search : defaultSearchHooks(dataFolder), this))
 {
     m_intents->onCall = [this] { noteActivity(); };
+    // Served beside Intents1 on the same object.
+    (new AssistantBus(dataFolder, m_connection, m_intents))->onCall = [this] { noteActivity(); };
     m_searchProvider->onCall = [this] { noteActivity(); };
     m_krunner->onCall = [this] { noteActivity(); };
 }
@@ -48,7 +51,7 @@ bool IntentsService::start(QString *error)
     const std::pair<QString, QObject *> objects[] = {
         {kIntentsPath, m_intents}, {kSearchProviderPath, m_searchProvider}, {kKRunnerPath, m_krunner}};
     for (const auto &[path, object] : objects) {
-        if (!m_connection.registerObject(path, object, QDBusConnection::ExportAllSlots))
+        if (!m_connection.registerObject(path, object, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAdaptors))
             return fail(QStringLiteral("Couldn't serve %1.").arg(path));
     }
     QDBusConnectionInterface *bus = m_connection.interface();

@@ -25,6 +25,7 @@
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/OnboardingWindow.h"
 #include "ui/windows/MainWindowController.h"
+#include "ui/team/TeamWindow.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignal.h"
@@ -64,6 +65,7 @@ const QString kCalcVatHook = QStringLiteral("NotchCalcVAT");
 const QString kTextGrabFileHook = QStringLiteral("NotchTextGrabFile");
 // Shows the main window at launch, on the page shown last.
 const QString kOpenWindowHook = QStringLiteral("NotchOpenWindow");
+const QString kOpenTeamWindowHook = QStringLiteral("NotchOpenTeamWindow");
 
 // Test hooks count only as launch arguments: a value left in a settings file never changes
 // what the app does.
@@ -214,6 +216,11 @@ void AppDelegate::applicationDidFinishLaunching()
             if (self && self->m_mainWindow)
                 self->m_mainWindow->show(page);
         };
+        m_teamWindow = std::make_unique<TeamWindowController>(model.chat());
+        model.openTeamWindow = [self] {
+            if (self && self->m_teamWindow)
+                self->m_teamWindow->show(true);
+        };
     }
     if (withWindows) {
         m_stickyNote = std::make_unique<StickyNoteController>(model);
@@ -294,6 +301,8 @@ void AppDelegate::runLateHooks()
 {
     if (m_mainWindow && hookIsOn(kOpenWindowHook))
         m_mainWindow->show();
+    if (m_teamWindow && hookIsOn(kOpenTeamWindowHook))
+        m_teamWindow->show(true);
 
     if (hookIsOn(kSetupNowHook))
         m_model->beginSetup();
@@ -375,6 +384,8 @@ void AppDelegate::applicationWillTerminate()
     m_flushed = true;
     if (m_mainWindow && m_mainWindow->window())
         m_mainWindow->window()->saveFrame();
+    if (m_teamWindow && m_teamWindow->window())
+        m_teamWindow->window()->saveFrame();
     m_model->saveAll();
     // The media helper must not outlive the app; then both chats stop their agents.
     m_model->nowPlaying().terminateHelper();

@@ -11,6 +11,7 @@ class BreakOverlay;
 class MeetingAlert;
 class IntentsService;
 class MainWindowController;
+class TeamWindowController;
 class OnboardingWindowController;
 class NotchShell;
 class OpenAtLogin;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<NotchShell> m_notch;
     std::unique_ptr<StickyNoteController> m_stickyNote;
     std::unique_ptr<MainWindowController> m_mainWindow;
+    std::unique_ptr<TeamWindowController> m_teamWindow;
     std::unique_ptr<OnboardingWindowController> m_onboarding;
     std::unique_ptr<OpenAtLogin> m_openAtLogin;
     std::unique_ptr<TerminationSignal> m_signalSource;

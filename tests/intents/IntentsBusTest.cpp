@@ -143,3 +143,39 @@ TEST_F(IntentsBusTest, AHeadlessServiceEndsAfterThirtyQuietSeconds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IntentsBusTest, AssistantSchemaMethodsServeBesideIntents)
+{
+    IntentsService service(bus.connection(QStringLiteral("service")), IntentsService::Mode::Headless, dataDir());
+    ASSERT_TRUE(service.start());
+    const auto assistant = [this](const QString &method, const QVariantList &arguments) {
+        QDBusMessage message = QDBusMessage::createMethodCall(kIntentsBusName, kIntentsPath,
+                                                              QStringLiteral("com.velmor.tolvane.Assistant1"), method);
+        message.setArguments(arguments);
+        return client.call(message, QDBus::BlockWithGui, 10000);
+    };
+
+    const QDBusMessage created = assistant("CreateReminder", {QVariantMap{{"title", "Water plants"}}});
+    ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+    QVariantMap entity;
+    qvariant_cast<QDBusArgument>(created.arguments().at(0)) >> entity;
+    const QString id = entity.value("id").toString();
+    EXPECT_TRUE(id.startsWith("Personal|todos|")) << id.toStdString();
+
+    const QDBusMessage found = assistant("Reminders", {QStringList{id}});
+    ASSERT_EQ(found.type(), QDBusMessage::ReplyMessage) << found.errorMessage().toStdString();
+    const QList<QVariantMap> reminders = maps(found.arguments().at(0));
+    ASSERT_EQ(reminders.size(), 1);
+    EXPECT_EQ(reminders.at(0).value("title").toString(), "Water plants");
+
+    const QDBusMessage refused = assistant("UpdateReminder", {QVariantMap{{"target", id}, {"dueDate", QVariantMap{{"day", 3}}}}});
+    EXPECT_EQ(refused.errorName(), "com.velmor.tolvane.Error.Failed");
+    EXPECT_EQ(refused.errorMessage(), "To-dos in the notch have no date. Put it in Reminders to set a time.");
+
+    // The Intents1 interface on the same object still answers.
+    EXPECT_EQ(perform("AddTodoIntent", {{"text", "Second"}}).type(), QDBusMessage::ReplyMessage);
+}
+
+} // namespace

@@ -16,8 +16,10 @@ constexpr int kRecentWidth = 220;
 AgentsView::AgentsView(AppModel &model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
-    , m_card(new ChatCard(model.chat(), [] {}, this))
-
+    , m_card(new ChatCard(model.chat(), [&model] {
+        if (model.openTeamWindow)
+            model.openTeamWindow();
+    }, this))
 {
     setObjectName(QStringLiteral("agentsView"));
     auto *row = new QHBoxLayout(this);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+// com.velmor.tolvane.Assistant1, beside Intents1 on the same object: the assistant-schema
+// entities and intents for scripts, one method per query and intent. A refused intent is the
+// error "com.velmor.tolvane.Error.Failed" carrying its sentence.
+class AssistantBus final : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.velmor.tolvane.Assistant1")
+
+public:
+    // Errors are answered on `connection`, the one the object is served on.
+    AssistantBus(const QString &dataFolder, const QDBusConnection &connection, QObject *parent);
+
+    std::function<void()> onCall;
+
+public Q_SLOTS:
+    QList<QVariantMap> Reminders(const QStringList &ids);
+    QList<QVariantMap> RemindersMatching(const QString &text);
+    QList<QVariantMap> SuggestedReminders();
+    QList<QVariantMap> Lists(const QStringList &ids);
+    QList<QVariantMap> ListsMatching(const QString &text);
+    QList<QVariantMap> SuggestedLists();
+    QList<QVariantMap> Notes(const QStringList &ids);
+    QList<QVariantMap> NotesMatching(const QString &text);
+    QList<QVariantMap> SuggestedNotes();
+    QList<QVariantMap> Folders(const QStringList &ids);
+    QList<QVariantMap> FoldersMatching(const QString &text);
+    QList<QVariantMap> SuggestedFolders();
+    QList<QVariantMap> Accounts(const QStringList &ids);
+    QList<QVariantMap> SuggestedAccounts();
+
+    QVariantMap CreateReminder(const QVariantMap &parameters, const QDBusMessage &message);
+    QVariantMap UpdateReminder(const QVariantMap &parameters, const QDBusMessage &message);
+    void DeleteReminders(const QStringList &ids);
+    QVariantMap CreateNote(const QVariantMap &parameters, const QDBusMessage &message);
+
+private:
+    QList<QVariantMap> query(int type, int request, const QStringList &ids, const QString &text);
+    QVariantMap perform(int intent, const QVariantMap &parameters, const QDBusMessage &message);
+
+    QString m_dataFolder;
+    QDBusConnection m_connection;
+};

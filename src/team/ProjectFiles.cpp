@@ -1,0 +1,162 @@
+#include "team/ProjectFiles.h"
+
+#include "platform/Clock.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace ProjectFiles {
+namespace {
+
+constexpr int maxEntries = 20000;
+constexpr qint64 cacheMs = 30000;
+
+struct Cache
+{
+    QString folder;
+    QDateTime at;
+    QList<Entry> entries;
+};
+
+Cache &cache()
+{
+    static Cache c;
+    return c;
+}
+
+int &walks()
+{
+    static int n = 0;
+    return n;
+}
+
+bool skipped(const QString &name)
+{
+    static const QStringList names{".git", "node_modules", "target", "build", "dist", "DerivedData", "Pods", ".build"};
+    return names.contains(name);
+}
+
+// Depth first, in the file system's order, so a folder's contents follow the folder.
+void walk(const QString &root, const QString &dir, QList<Entry> &out)
+{
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    while (it.hasNext()) {
+        if (out.size() >= maxEntries)
+            return;
+        const QFileInfo info(it.next());
+        if (info.isHidden() || info.fileName().startsWith(QLatin1Char('.')))
+            continue;
+        const bool folder = info.isDir() && !info.isSymLink();
+        if (folder && skipped(info.fileName()))
+            continue;
+        out.append({info.filePath().mid(root.size() + 1), folder});
+        if (folder)
+            walk(root, info.filePath(), out);
+    }
+}
+
+QString lastComponent(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+QList<Entry> list(const QString &folder)
+{
+    Cache &c = cache();
+    const QDateTime now = Clock::instance().now();
+    if (c.at.isValid() && c.folder == folder && c.at.msecsTo(now) < cacheMs)
+        return c.entries;
+    ++walks();
+    QList<Entry> entries;
+    QString root = folder;
+    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    if (QFileInfo(root).isDir())
+        walk(root, root, entries);
+    c = {folder, now, entries};
+    return entries;
+}
+
+QList<Entry> matches(const QString &query, const QString &folder, int limit)
+{
+    const QString q = query.toLower();
+    const QList<Entry> entries = list(folder);
+    QList<Entry> out;
+    if (q.isEmpty()) {
+        for (const Entry &e : entries) {
+            if (out.size() >= limit)
+                break;
+            if (!e.path.contains(QLatin1Char('/')))
+                out.append(e);
+        }
+        return out;
+    }
+    QList<std::pair<int, Entry>> ranked;
+    for (const Entry &e : entries) {
+        const QString name = lastComponent(e.path).toLower();
+        int rank = -1;
+        if (name.startsWith(q))
+            rank = 0;
+        else if (name.contains(q))
+            rank = 1;
+        else if (e.path.toLower().contains(q))
+            rank = 2;
+        if (rank >= 0)
+            ranked.append({rank, e});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return a.second.path.size() < b.second.path.size();
+    });
+    for (int i = 0; i < ranked.size() && i < limit; ++i)
+        out.append(ranked.at(i).second);
+    return out;
+}
+
+std::optional<QString> pointedAt(const QString &text, const QString &folder)
+{
+    if (!text.contains(QLatin1Char('@')) || folder.isEmpty())
+        return std::nullopt;
+    static const QString trimmed = QStringLiteral(".,;:!?)");
+    // Only what lies inside the project is pointed at: "@../x" or a link out names nothing.
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty())
+        return std::nullopt;
+    QStringList found;
+    static const QRegularExpression spaces(QStringLiteral("[ \n]"));
+    for (const QString &word : text.split(spaces, Qt::SkipEmptyParts)) {
+        if (!word.startsWith(QLatin1Char('@')))
+            continue;
+        QString rest = word.mid(1);
+        while (!rest.isEmpty() && trimmed.contains(rest.front()))
+            rest.remove(0, 1);
+        while (!rest.isEmpty() && trimmed.contains(rest.back()))
+            rest.chop(1);
+        if (rest.isEmpty())
+            continue;
+        const QString full = QDir(folder).filePath(rest);
+        const QString real = QFileInfo(full).canonicalFilePath();
+        if (real.isEmpty() || !(real == root || real.startsWith(root + QLatin1Char('/'))))
+            continue;
+        if (!found.contains(full))
+            found.append(full);
+    }
+    if (found.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("[The person pointed at: ") + found.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+int walkCount()
+{
+    return walks();
+}
+
+} // namespace ProjectFiles

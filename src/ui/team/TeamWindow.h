@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class AgentChat;
+class QListWidget;
+class QSplitter;
+
+// The Team window: the list of team chats, the chat pane and the browser column side by side.
+class TeamWindow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TeamWindow(AgentChat &chat, QWidget *parent = nullptr);
+
+    QSplitter *splitter() const { return m_splitter; }
+    QListWidget *chatList() const { return m_list; }
+    bool sidebarShown() const;
+    void setSidebarShown(bool shown);
+    // Widens the window for the shown panes and keeps it on its screen.
+    void fit();
+    void saveFrame();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    void fillList();
+    void restoreFrame();
+
+    AgentChat &m_chat;
+    QSplitter *m_splitter = nullptr;
+    QListWidget *m_list = nullptr;
+    QWidget *m_pane = nullptr;
+    QWidget *m_browser = nullptr;
+};
+
+// Builds the Team window on first use, brings it forward, and takes Esc (stop a working room)
+// and Ctrl+Alt+S (the chat list) while it is active.
+class TeamWindowController final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TeamWindowController(AgentChat &chat, QObject *parent = nullptr);
+    ~TeamWindowController() override;
+
+    void show(bool activate = true);
+    TeamWindow *window() const { return m_window; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    AgentChat &m_chat;
+    QPointer<TeamWindow> m_window;
+};

@@ -1,0 +1,78 @@
+#include "assistant/AgentChat.h"
+#include "platform/Defaults.h"
+#include "ui/team/TeamWindow.h"
+
+#include "FakeSystemActivity.h"
+#include "TestEnvironment.h"
+
+#include <QListWidget>
+#include <QSplitter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TeamWindowTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        AgentChatServices services;
+        services.activity = &activity;
+        chat = std::make_unique<AgentChat>(false, dataDir(), std::move(services));
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        chat->stopAll();
+        chat.reset();
+        DataFolderTest::TearDown();
+    }
+
+    FakeSystemActivity activity;
+    std::unique_ptr<AgentChat> chat;
+    std::unique_ptr<TeamWindowController> controller;
+};
+
+TEST_F(TeamWindowTest, OpensDarkWithThreeColumnsSwitchesToTeamAndKeepsItsListSetting)
+{
+    controller = std::make_unique<TeamWindowController>(*chat);
+    controller->show(true);
+    TeamWindow *window = controller->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Team");
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(6, 8, 18));
+    EXPECT_EQ(window->splitter()->count(), 3);
+    EXPECT_TRUE(window->splitter()->widget(2)->isHidden()) << "the browser column waits for a browser";
+    EXPECT_EQ(chat->provider(), ChatProvider::team);
+    EXPECT_GE(window->width(), 760);
+
+    window->setSidebarShown(false);
+    EXPECT_EQ(Defaults::suite().optionalBoolean("teamSidebar"), false);
+    window->move(40, 30);
+    window->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(controller->window(), nullptr) << "a closed window is built afresh";
+
+    controller->show(false);
+    ASSERT_NE(controller->window(), nullptr);
+    EXPECT_FALSE(controller->window()->sidebarShown());
+    EXPECT_TRUE(Defaults::standard().string("TolvaneTeamWindow").has_value());
+}
+
+TEST_F(TeamWindowTest, ListsTeamChatsWithTheirPreviews)
+{
+    chat->newTeamChat({}, std::nullopt);
+    chat->newTeamChat({}, std::nullopt);
+    controller = std::make_unique<TeamWindowController>(*chat);
+    controller->show(true);
+    QListWidget *list = controller->window()->chatList();
+    ASSERT_GE(list->count(), 2);
+    EXPECT_TRUE(list->item(0)->text().endsWith("No messages yet"));
+}
+
+} // namespace
