@@ -53,7 +53,7 @@ protected:
         DataFolderTest::TearDown();
     }
 
-    void startApp(const QStringList &extra)
+    void startApp(const QStringList &extra, const QString &program = ombrelExecutable())
     {
         QStringList env;
         for (const QString &entry : childEnvironment(homeDir())) {
@@ -64,8 +64,8 @@ protected:
         env.append("DISPLAY=" + m_display.display());
         env.append("DBUS_SESSION_BUS_ADDRESS=" + m_bus->address());
         m_app.setEnvironment(env);
-        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_app.start(ombrelExecutable(), QStringList{"-NotchDataDir", dataDir()} + extra);
+        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_app.start(program, QStringList{"-NotchDataDir", dataDir()} + extra);
         ASSERT_TRUE(m_app.waitForStarted(10000));
     }
 
@@ -114,11 +114,30 @@ protected:
         return condition();
     }
 
+    // The app's next "recent" line, once it reads `expected`; every line seen so far otherwise.
+    bool recentReads(const QString &expected, int ms)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            while (m_app.canReadLine()) {
+                const QString text = QString::fromUtf8(m_app.readLine()).trimmed();
+                m_seen.append(text);
+                if (text == "recent " + expected)
+                    return true;
+            }
+            if (m_app.state() != QProcess::Running)
+                return false;
+            m_app.waitForReadyRead(100);
+        }
+        return false;
+    }
+
     XvfbDisplay m_display;
     std::unique_ptr<PrivateBus> m_bus;
     Display *m_x = nullptr;
     QProcess m_app;
     QProcess m_agent;
+    QStringList m_seen;
 };
 
 TEST_F(AgentsXvfbTest, AForcedNotchGrowsWhileAnOutsideAgentWorks)
@@ -145,6 +164,35 @@ TEST_F(AgentsXvfbTest, AForcedNotchGrowsWhileAnOutsideAgentWorks)
     // The agent's process ends and its file goes: nothing works, the notch takes its size again.
     QFile::remove(folder + "/work.json");
     EXPECT_TRUE(waitFor([&] { return shownWidth(panel) == closed; }, 15000)) << shownWidth(panel);
+}
+
+TEST_F(AgentsXvfbTest, TheAgentsTabListsRecentSessionsWorkingFirstThenNewest)
+{
+    m_agent.start("sleep", {"300"});
+    ASSERT_TRUE(m_agent.waitForStarted());
+    const QDateTime now = QDateTime::currentDateTime();
+    // Two saved sessions of the Claude app, both seen since their last activity.
+    writeSaved("local_1.json", saved("app-old", now.addSecs(-7200), now.addSecs(-7100), {}, "Fix the login flow"));
+    writeSaved("local_2.json", saved("app-new", now.addSecs(-3600), now.addSecs(-3500), {}, "Tidy the parser"));
+    // A session the Claude app does not list: it shows while it works.
+    writeLive("1.json", live("term-work", qint32(m_agent.processId()), "busy") + QJsonObject{{"name", "Refactor the cache"}});
+    // Codex threads: one in between, one archived, one past the three-day cut-off.
+    const qint64 ms = now.toMSecsSinceEpoch();
+    writeThreads({
+        {uuidLike(1), "Port the build", "", "/w/a", 0, "cli", ms - 1800 * 1000},
+        {uuidLike(2), "Shelved", "", "/w/b", 1, "cli", ms - 60 * 1000},
+        {uuidLike(3), "Long ago", "", "/w/c", 0, "cli", ms - qint64(4) * 24 * 3600 * 1000},
+    });
+
+    startApp({"-NotchForceExpanded", "YES", "-NotchTab", "agents"},
+             QStringLiteral(OMBREL_TEST_TOOLS_DIR "/recent_list_child"));
+    EXPECT_TRUE(recentReads("Refactor the cache|Port the build|Tidy the parser|Fix the login flow", 30000))
+        << m_seen.join('\n').toStdString();
+
+    // The outside session ends: its row goes, the rest keep their order.
+    QFile::remove(ClaudeSessions::liveFolder() + "/1.json");
+    EXPECT_TRUE(recentReads("Port the build|Tidy the parser|Fix the login flow", 15000))
+        << m_seen.join('\n').toStdString();
 }
 
 } // namespace
