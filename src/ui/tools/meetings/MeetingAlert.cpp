@@ -22,6 +22,7 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -160,6 +161,18 @@ MeetingAlert::MeetingAlert(AppModel &model, std::unique_ptr<WindowFocus> focus, 
 {
     connect(&model.calendar(), &CalendarStore::changed, this, &MeetingAlert::queueEvaluation);
     connect(&model, &AppModel::featuresChanged, this, &MeetingAlert::queueEvaluation);
+    // A window of ours that comes up under the alert (the welcome window at a first start) must
+    // not keep the keys, or Escape would go to a window nobody can see.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
+        if (!window || m_windows.isEmpty())
+            return;
+        for (const auto &cover : std::as_const(m_windows)) {
+            if (cover && cover->windowHandle() == window)
+                return;
+        }
+        // Once the focus change has settled, or it would undo this one.
+        QTimer::singleShot(0, this, &MeetingAlert::takeKeys);
+    });
     evaluate();
 }
 
@@ -223,10 +236,7 @@ void MeetingAlert::show(const Meeting &meeting)
     }
     if (m_windows.isEmpty())
         return;
-    CoverWindow *first = m_windows.first();
-    first->activateWindow();
-    if (first->content())
-        first->content()->setFocus(Qt::ActiveWindowFocusReason);
+    takeKeys();
 
     fadeCoverWindows(m_windows, 0.0, 1.0, fadeInMs, this);
 
@@ -236,6 +246,16 @@ void MeetingAlert::show(const Meeting &meeting)
         if (self)
             self->close();
     });
+}
+
+void MeetingAlert::takeKeys()
+{
+    CoverWindow *first = m_windows.isEmpty() ? nullptr : m_windows.first().data();
+    if (!first)
+        return;
+    first->activateWindow();
+    if (first->content())
+        first->content()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MeetingAlert::close()

@@ -76,6 +76,7 @@ public:
 private:
     void evaluate();
     void queueEvaluation();
+    void takeKeys();
 
     AppModel &m_model;
     std::unique_ptr<WindowFocus> m_focus;

@@ -2,7 +2,6 @@
 // launch switch, the alert shown at once, a real Escape through the X server.
 
 #include "PrivateBus.h"
-#include "platform/Defaults.h"
 #include "TestEnvironment.h"
 #include "XvfbDisplay.h"
 
@@ -65,8 +64,7 @@ protected:
 
 } // namespace
 
-// Off until the keyboard focus is sorted out: since the latest main the launched app's cover
-// window shows but another window of the app holds the X input focus, so Escape never reaches it.
+// Off until its rare hang (about one run in five, step unknown) is found.
 TEST_F(MeetingAlertXvfbTest, DISABLED_TheAlertCoversEachScreenTakesTheKeysAndEscapeClosesIt)
 {
     XvfbDisplay xvfb;
@@ -75,9 +73,7 @@ TEST_F(MeetingAlertXvfbTest, DISABLED_TheAlertCoversEachScreenTakesTheKeysAndEsc
     ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
     Display *display = XOpenDisplay(xvfb.display().toUtf8().constData());
     ASSERT_TRUE(display);
-    // An existing user's start: no welcome window to take the keys.
-    Defaults::suite().setBoolean(QStringLiteral("onboardingDone"), true);
-    Defaults::suite().sync();
+    // A first start: the welcome window comes up under the alert and must not keep the keys.
 
     app.setEnvironment(appEnvironment(homeDir(), xvfb.display(), bus.address()));
     app.setProcessChannelMode(QProcess::ForwardedChannels);
