@@ -332,12 +332,15 @@ void AppDelegate::runLateHooks()
     if (hookIsOn(kLogTodosHook)) {
         if (WorkspaceData *space = m_model->currentSpace()) {
             TodoStore *todos = &space->todos();
-            connect(todos, &TodoStore::itemsChanged, this, [todos] {
+            const auto logTodos = [todos] {
                 QStringList titles;
                 for (const TodoItem &item : todos->items())
                     titles.append(item.title);
                 logLine(QStringLiteral("to-dos: ") + titles.join(QStringLiteral(" | ")));
-            });
+            };
+            connect(todos, &TodoStore::itemsChanged, this, logTodos);
+            // Once at once, so a watcher outside knows from when on changes are logged.
+            logTodos();
         }
     }
 

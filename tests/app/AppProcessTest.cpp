@@ -165,6 +165,15 @@ TEST_F(AppProcessTest, AToDoAddedFromTheTerminalReachesTheRunningApp)
     first.start(ombrelExecutable(), {"-NotchDataDir", dataDir(), "-NotchLogTodos", "YES"});
     ASSERT_TRUE(first.waitForStarted(10000));
     ASSERT_TRUE(waitUntilRunning(first));
+    // The app logs its to-dos once when it starts logging them; only then is a change sure to show.
+    QByteArray log;
+    QDeadlineTimer started(30000);
+    while (!started.hasExpired() && !log.contains("Ombrel: to-dos:")) {
+        first.waitForReadyRead(100);
+        log += first.readAllStandardError();
+    }
+    ASSERT_TRUE(log.contains("Ombrel: to-dos:")) << log.toStdString();
+    log.clear();
 
     QProcess command;
     command.setEnvironment(environment(false));
@@ -173,8 +182,8 @@ TEST_F(AppProcessTest, AToDoAddedFromTheTerminalReachesTheRunningApp)
     ASSERT_EQ(command.exitCode(), 0) << command.readAllStandardError().toStdString();
 
     // The app logs its current workspace's to-dos each time its store changes.
-    QByteArray log;
-    QDeadlineTimer deadline(5000);
+    // A ceiling, not a timing: a sanitized app on a loaded machine can take a while to reload.
+    QDeadlineTimer deadline(30000);
     while (!deadline.hasExpired() && !log.contains("Ombrel: to-dos: From the terminal")) {
         first.waitForReadyRead(100);
         log += first.readAllStandardError();

@@ -22,6 +22,11 @@ void makeXdgFolders(const QString &home)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+QString noSessionBusAddress(const QString &folder)
+{
+    return QStringLiteral("unix:path=") + folder + QStringLiteral("/no-session-bus");
+}
+
 void pointEnvironmentAt(const QString &home)
 {
     makeXdgFolders(home);
@@ -38,10 +43,12 @@ std::unique_ptr<QTemporaryDir> prepareTestProcessEnvironment()
 {
     qputenv("TZ", "Europe/Berlin");
     qputenv("LC_ALL", "C.UTF-8");
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     auto root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tolvane-test-XXXXXX"));
+    // A bus that is never there: unset, a program on an X display would start a session bus of
+    // its own (libdbus's autolaunch) that outlives the test. Tests that need one start theirs.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", noSessionBusAddress(root->path()).toUtf8());
     // Every temporary folder of this process and its children (the tests' homes among them)
     // lies inside its own, so what is written there while the process runs goes with it.
     qputenv("TMPDIR", root->path().toUtf8());
@@ -129,7 +136,9 @@ QStringList appEnvironment(const QString &home, const QString &display, const QS
             && !entry.startsWith(QLatin1String("DBUS_SESSION_BUS_ADDRESS=")))
             env.append(entry);
     }
-    env << QStringLiteral("DISPLAY=") + display << QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + busAddress;
+    env << QStringLiteral("DISPLAY=") + display
+        << QStringLiteral("DBUS_SESSION_BUS_ADDRESS=")
+               + (busAddress.isEmpty() ? noSessionBusAddress(QDir::tempPath()) : busAddress);
     return env;
 }
 

@@ -89,7 +89,9 @@ protected:
         env.append("DBUS_SESSION_BUS_ADDRESS=" + m_bus->address());
         m_app.setEnvironment(env);
         m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_app.start(ombrelExecutable(), QStringList{"-NotchDataDir", dataDir()} + extra);
+        // The settings suite this test wrote "onboardingDone" to, so no welcome window covers the screen.
+        m_app.start(ombrelExecutable(),
+                    QStringList{"-NotchDataDir", dataDir(), "-NotchDefaultsSuite", "OmbrelTests"} + extra);
         ASSERT_TRUE(m_app.waitForStarted(10000));
     }
 
