@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,13 @@ TEST(ProgramLaunch, ExitStatusAndErrorTextComeBack)
 
     const LaunchResult missing = launched(QStringLiteral("/nonexistent/opener"), {}, 5000);
     EXPECT_FALSE(missing.started);
+
+    // A descriptor of ours left open across exec stays ours.
+    const int leaky = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(leaky, 3);
+    const LaunchResult fds = launched(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec >&2; ls /proc/$$/fd")}, 5000);
+    ::close(leaky);
+    EXPECT_EQ(fds.errorOutput, QStringLiteral("0\n1\n2\n"));
 }
 
 TEST(ProgramLaunch, AProgramOutlivingTheTimeOutGoesOnAndIsReaped)

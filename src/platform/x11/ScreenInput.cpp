@@ -149,7 +149,8 @@ private:
                 ratio = screen->devicePixelRatio();
             }
         }
-        const QPointF at = (origin + point) * ratio;
+        // A screen keeps its native origin; only lengths within it are scaled.
+        const QPointF at = origin + point * ratio;
         return QPoint(static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y())));
     }
 
