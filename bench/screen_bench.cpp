@@ -75,7 +75,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     if (!useBenchHome(home))
         return 1;
-    g_folder = home.filePath(QStringLiteral("Screen"));
+    const QByteArray kept = qgetenv("SCREEN_BENCH_FOLDER");
+    g_folder = kept.isEmpty() ? home.filePath(QStringLiteral("Screen")) : QString::fromLocal8Bit(kept);
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
