@@ -104,7 +104,9 @@ public:
             return;
         // A character made of several code points (an emoji with its joiners) sends each of
         // them; a key carries one keysym.
-        for (const char32_t codePoint : character.toUcs4())
+        // A Windows line break is one character and one Return.
+        const QString text = character == QLatin1String("\r\n") ? QStringLiteral("\n") : character;
+        for (const char32_t codePoint : text.toUcs4())
             typeKeysym(KeySymbols::forCodePoint(codePoint));
         XFlush(m_display);
     }

@@ -113,9 +113,10 @@ TEST(ScreenInputXvfb, AWindowReceivesTheClicksScrollsAndKeys)
     input->key('s', false);
     for (const std::uint32_t k : KeySymbols::modifiers(KeySymbols::commandFlag))
         input->key(k, false);
-    for (const QString &c : {QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("é"), QStringLiteral("✓"), QStringLiteral("\n")})
+    for (const QString &c : {QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("é"), QStringLiteral("✓"), QStringLiteral("\r\n")})
         input->typeCharacter(c);
-    EXPECT_EQ(window.events(8), (QStringList{"mod Control_L", "key 73 ctrl", "key 61", "mod Shift_L", "key 41", "key e9",
+    // One more than expected is waited for: a line break is one Return, not two.
+    EXPECT_EQ(window.events(9, 1500), (QStringList{"mod Control_L", "key 73 ctrl", "key 61", "mod Shift_L", "key 41", "key e9",
                                              "key 1002713", "key ff0d"}));
 }
 
