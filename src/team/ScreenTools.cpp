@@ -75,7 +75,7 @@ const QJsonArray &screenToolList()
                             "replaces it. Never type passwords."),
              {{QStringLiteral("text"), text()}}, {QStringLiteral("text")}),
         tool("screen_key",
-             QStringLiteral("Press a key or shortcut: \"cmd+s\", \"return\", \"esc\", \"cmd+tab\", \"tab\", \"down\"."),
+             QStringLiteral("Press a key or shortcut: \"ctrl+s\", \"return\", \"esc\", \"alt+tab\", \"tab\", \"down\"."),
              {{QStringLiteral("keys"), text()}}, {QStringLiteral("keys")}),
         tool("screen_scroll", QStringLiteral("Scroll at x, y (screen_look's pixels); dy > 0 scrolls down."),
              {{QStringLiteral("x"), number()}, {QStringLiteral("y"), number()}, {QStringLiteral("dy"), number()}},
@@ -200,7 +200,7 @@ void ScreenTools::run(const QString &name, const QJsonObject &arguments, const Q
     } else if (*tool == u"screen_key") {
         const QString keys = textArgument(arguments, "keys").value_or(QString());
         if (!m_actions.pressKeys(keys))
-            done(QStringLiteral("Unknown key. Use names like cmd+s, return, esc, tab, up, down, f5."), true);
+            done(QStringLiteral("Unknown key. Use names like ctrl+s, return, esc, tab, up, down, f5."), true);
         else
             done(QStringLiteral("Pressed ") + keys + QLatin1Char('.'), false);
     } else if (*tool == u"screen_scroll") {

@@ -162,7 +162,7 @@ TEST_F(ScreenToolsTest, KeyNamesPressTheirKeysWithTheModifiersHeld)
         const Reply reply = call(QStringLiteral("screen_key"), QJsonObject{{"keys", QString::fromLatin1(c.keys)}});
         EXPECT_EQ(events, c.posted) << c.keys;
         if (c.posted.isEmpty())
-            EXPECT_EQ(reply.text, QStringLiteral("Unknown key. Use names like cmd+s, return, esc, tab, up, down, f5.")) << c.keys;
+            EXPECT_EQ(reply.text, QStringLiteral("Unknown key. Use names like ctrl+s, return, esc, tab, up, down, f5.")) << c.keys;
         else
             EXPECT_EQ(reply.text, QStringLiteral("Pressed ") + QString::fromLatin1(c.keys) + u'.') << c.keys;
         EXPECT_EQ(reply.failed, c.posted.isEmpty()) << c.keys;
