@@ -379,13 +379,26 @@ TEST_F(ScreenToolsTest, AFailedGrabNeverAnswersWithAnOlderPicture)
     EXPECT_TRUE(failed.failed);
     EXPECT_EQ(tools->actions().latestLookPath(), earlier);
 
+    // A folder that cannot be made: the ratio is measured, the older picture stays the latest.
+    capture_->picture = ScreenPicture{QImage(QSize(3000, 1000), QImage::Format_RGB32), QSizeF(1500, 500), 2};
+    QFile blocker(folder.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Reply unsaved;
+    tools->run(QStringLiteral("screen_look"), {}, QStringLiteral("Claude"), {}, folder.filePath("file/Screen"),
+               [&](const QString &text, bool failed) { unsaved = {text, failed, 1}; });
+    EXPECT_EQ(unsaved.text, QStringLiteral("Couldn't save the picture."));
+    EXPECT_TRUE(unsaved.failed);
+    EXPECT_DOUBLE_EQ(tools->actions().clickScale(), 1568.0 / 1500);
+    EXPECT_EQ(tools->actions().latestLookPath(), earlier);
+
     capture_->picture.reset(); // no screen
     EXPECT_EQ(call(QStringLiteral("screen_look"), {}).text, QStringLiteral("Couldn't take the picture."));
 
     capture_->allowed = false;
     const Reply refused = call(QStringLiteral("screen_look"), {});
     EXPECT_TRUE(refused.text.startsWith(QStringLiteral("Ombrel needs an X11 session to see the screen.")));
-    EXPECT_EQ(capture_->grabs, 3) << "no grab without a session that allows one";
+    EXPECT_EQ(capture_->grabs, 4) << "no grab without a session that allows one";
 }
 
 TEST(ScreenOpenCommands, PathsAndAddressesGoToTheOpenerAppsToTheirDesktopEntries)
