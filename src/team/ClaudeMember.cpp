@@ -548,31 +548,13 @@ bool ClaudeMember::launch(const QString &prompt, const QString &folder, const st
     m_folder = folder;
     QMap<QString, QString> env = environment;
     env.insert(QStringLiteral("MCP_TOOL_TIMEOUT"), QStringLiteral("900000"));
-    QStringList envList;
-    for (auto it = env.cbegin(); it != env.cend(); ++it)
-        envList << it.key() + QLatin1Char('=') + it.value();
-    auto *process = new AgentProcess(this);
-    if (!process->start(*executable, launchArguments(systemPrompt, sessionID, forkFrom), folder, envList, nullptr)) {
-        delete process;
+    AgentProcess *process = startRun(this, *executable, launchArguments(systemPrompt, sessionID, forkFrom), folder, env,
+                                     {[this] { return m_process.data(); }, [this](const QByteArray &line) { handleLine(line); },
+                                      [this](const QString &text) { errorText(text); },
+                                      [this](AgentProcess *ended) { processEnded(ended); }});
+    if (!process)
         return false;
-    }
     m_process = process;
-    connect(process, &AgentProcess::lines, this, [this, process](const QList<QByteArray> &lines) {
-        for (const QByteArray &line : lines) {
-            if (m_process != process)
-                return;
-            handleLine(line);
-        }
-    });
-    connect(process, &AgentProcess::errorText, this, &ClaudeMember::errorText);
-    connect(process, &AgentProcess::ended, this, [this, process] {
-        QPointer<ClaudeMember> self(this);
-        // Lines still in the pipe come first.
-        Clock::instance().schedule(200, [self, process] {
-            if (self)
-                self->processEnded(process);
-        });
-    });
     writeLine(QJsonObject{{QStringLiteral("type"), QStringLiteral("control_request")},
                           {QStringLiteral("request_id"), QStringLiteral("init")},
                           {QStringLiteral("request"),
