@@ -69,6 +69,10 @@ PixelCanvas::Rgb PetRoom::tintPixel(int x, int y, const QRect &glass, PixelCanva
     for (const Glow &glow : glows) {
         const double dx = x - glow.x;
         const double dy = 1.25 * (y - glow.y);
+        // Most pixels lie far outside most pools; the margin keeps the exact test for the rest.
+        const double far = 37 * glow.reach;
+        if (dx * dx + dy * dy > far * far)
+            continue;
         const double e = std::sqrt(dx * dx + dy * dy) / glow.reach;
         double level = 0;
         double edge = 0;
