@@ -47,6 +47,10 @@ TEST(PetRoomPaintingTest, ShadeAndMix)
         {PetRoom::mix(0xffc8c8c8u, 0, 0.75), 0xff969696u},
         {PetRoom::mix(0xff0000ffu, 0xffff0000u, 0.75), 0xff3f00bfu},
         {PetRoom::mix(0xffffffffu, 0xff000000u, 1.0), 0xffffffffu},
+        // Out of range, each channel stays within its byte.
+        {PetRoom::shade(0xff8040c0u, 2.0), 0xffff80ffu},
+        {PetRoom::shade(0xff8040c0u, -1.0), 0xff000000u},
+        {PetRoom::mix(0xff0000ffu, 0xff000000u, 1.5), 0xff0000ffu},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.result, c.expected) << std::hex << c.expected;
