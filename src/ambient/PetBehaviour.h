@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The random draws of the pets' behaviour; tests give fixed ones.
@@ -29,6 +30,12 @@ public:
 // stand on and the chair's seat row (counted from the top), each kind's bed, bowl and lift in bed.
 struct PetSpots final
 {
+    PetSpots() = default;
+    PetSpots(int lo, int hi, std::map<PetKind, int> beds, std::map<PetKind, int> bowls, std::optional<int> chair)
+        : lo(lo), hi(hi), beds(std::move(beds)), bowls(std::move(bowls)), chair(chair)
+    {
+    }
+
     int lo = 0;
     int hi = 0;
     std::map<PetKind, int> beds;

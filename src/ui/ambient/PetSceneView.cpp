@@ -176,7 +176,8 @@ void PetSceneView::placeAnimal(size_t index, bool newcomer)
 
 void PetSceneView::relayout()
 {
-    if (width() <= 20 || height() <= 20)
+    // Laid out only once on screen, at its real size.
+    if (!isVisible() || width() <= 20 || height() <= 20)
         return;
     const PetDaylight light = currentPetDaylight();
     const PetTheme theme = currentPetTheme();
