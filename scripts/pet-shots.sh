@@ -47,4 +47,6 @@ kill $XPID; wait $XPID 2>/dev/null
 for name in pet-day pet-night pet-christmas pet-notch; do
   cp "$R/shots/$name/00-Ombrel Notch.png" "$OUT/$name.png" && echo "$OUT/$name.png" || cat $R/$name.log
 done
+# The closed island is a strip at the top of the panel's window.
+convert "$OUT/pet-notch.png" -crop 748x48+0+0 +repage "$OUT/pet-notch.png"
 rm -rf "$R"
