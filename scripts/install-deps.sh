@@ -28,6 +28,8 @@ packages=(
   nodejs npm
   # Outside agent sessions open in their desktop apps only where a scheme handler exists.
   xdg-utils
+  # The screen benchmark shows a picture on its X server's root window.
+  imagemagick
 )
 
 missing=()

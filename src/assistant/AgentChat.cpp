@@ -4,6 +4,7 @@
 #include "assistant/ChatFolder.h"
 #include "team/CustomMember.h"
 #include "team/ProjectFiles.h"
+#include "team/ScreenTools.h"
 #include "team/TeamFiles.h"
 
 #include "assistant/AgentExecutables.h"
@@ -16,6 +17,7 @@
 #include "store/DataFiles.h"
 #include "team/TeamRoom.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -527,6 +529,14 @@ TeamRoom &AgentChat::room(const QUuid &id)
             completion(std::nullopt);
     };
     made->pointedAt = ProjectFiles::pointedAt;
+    // The screen tools act for every room of the process; their pictures go into the chat folder.
+    made->screenTools = screenToolList();
+    made->screenTool = [screens = QDir(chatFolder(m_dataFolder)).filePath(QStringLiteral("Screen"))](
+                           const QString &tool, const QJsonObject &arguments, const QString &member, std::function<void()> stop,
+                           TeamRoom::Completion done) {
+        ScreenTools::shared().run(tool, arguments, member, std::move(stop), screens, std::move(done));
+    };
+    made->lastScreenPicture = [] { return ScreenTools::shared().actions().latestLookPath(); };
     made->codexMemory = [](const QString &thread) { return AgentModels::codexContextUse(thread, Clock::instance().now()); };
     TeamRoom &ref = *made;
     m_rooms.emplace(id, std::move(made));

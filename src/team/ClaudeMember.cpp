@@ -5,6 +5,7 @@
 #include "assistant/AgentProcess.h"
 #include "command/NotchToolServer.h"
 #include "platform/Clock.h"
+#include "team/ScreenTools.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -423,15 +424,6 @@ std::optional<QString> firstString(const QJsonObject &input, std::initializer_li
 
 } // namespace
 
-std::optional<QString> ClaudeMember::screenToolName(const QString &tool)
-{
-    const qsizetype cut = tool.lastIndexOf(QStringLiteral("__"));
-    const QString name = cut < 0 ? tool : tool.mid(cut + 2);
-    if (!name.startsWith(QStringLiteral("screen_")))
-        return std::nullopt;
-    return name;
-}
-
 QJsonValue ClaudeMember::messageContent(const QString &text)
 {
     static const QString opening = QStringLiteral("[The person attached: ");
@@ -712,6 +704,8 @@ void ClaudeMember::permissionRequest(const QString &requestID, const QJsonObject
     approval.detail = firstString(input, {"command", "file_path", "url", "pattern", "query", "code", "text", "keys", "target"});
     approval.title = stringValue(request, "description")
                          .value_or(stringValue(input, "description").value_or(QStringLiteral("Use ") + tool));
+    if (screen)
+        approval.title = screenApprovalText(tool, input);
     approval.input = QJsonDocument(input).toJson(QJsonDocument::Compact);
     // One question at a time: a later request waits behind the one the person sees.
     m_waitingApprovals.append(approval);

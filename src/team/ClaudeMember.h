@@ -48,8 +48,6 @@ public:
     // Paths whose contents are secrets: keys, key rings, browser profiles, cloud credentials,
     // environment files and other processes' environments.
     static bool namesSecretPlace(const QString &text);
-    // The part of a tool name after its last "__" when that begins with "screen_".
-    static std::optional<QString> screenToolName(const QString &tool);
 
     // --- What goes to Claude Code -----------------------------------------------------------------
     // The user message's content: the text, or the text and up to six attached pictures.

@@ -3,6 +3,7 @@
 #include "command/NotchToolServer.h"
 #include "team/ClaudeMember.h"
 #include "team/CustomMember.h"
+#include "team/ScreenTools.h"
 
 #include <QLocale>
 
@@ -448,7 +449,7 @@ void TeamRoom::answer(const QString &memberID, bool allow)
     ClaudeMember *c = claudeDriver(memberID);
     if (!c)
         return;
-    if (allow && c->approval() && ClaudeMember::screenToolName(c->approval()->tool) == QStringLiteral("screen_look"))
+    if (allow && c->approval() && screenToolName(c->approval()->tool) == QStringLiteral("screen_look"))
         m_screenLookAllowed = true;
     c->answer(allow);
 }

@@ -83,8 +83,10 @@ public:
     std::function<std::optional<double>(const QString &threadID)> codexMemory;
     // Hooks of the screen tools, the project files and the done chime; unset: "No such tool.",
     // no note, no chime.
-    std::function<Answer(const QString &tool, const QJsonObject &arguments, const QString &member,
-                         std::function<void(const QString &member)> stop)> screenTool;
+    // Answers once through the completion, at once or later (typing, opening); `stop` is what
+    // the person's Escape calls while the member acts on the screen.
+    std::function<void(const QString &tool, const QJsonObject &arguments, const QString &member,
+                       std::function<void()> stop, Completion)> screenTool;
     QJsonArray screenTools;
     std::function<std::optional<QString>()> lastScreenPicture;
     std::function<std::optional<QString>(const QString &text, const QString &folder)> pointedAt;

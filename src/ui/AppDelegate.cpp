@@ -35,6 +35,7 @@
 #include "store/ReminderAlerts.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
+#include "team/ScreenTools.h"
 #include "tools/meetings/CalendarStore.h"
 #include "tools/media/NowPlaying.h"
 
@@ -143,6 +144,10 @@ void AppDelegate::applicationDidFinishLaunching()
 
     wireChatAlerts();
     // The screen tools' notice and hands-free voice are wired here as those subsystems arrive.
+    ScreenTools::shared().screenUseNote = [weakModel](const QString &text) {
+        if (weakModel)
+            weakModel->notices().showToast(text, Notice::Tone::normal, 5);
+    };
 
     // A live meeting (the closed notch's meeting mark) holds a break back.
     model.breaks().isBusy = [model = QPointer<AppModel>(&model)] {
