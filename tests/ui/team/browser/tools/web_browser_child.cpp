@@ -235,6 +235,17 @@ int run(const QString &dataFolder, const QString &project)
         say(QStringLiteral("closed"), browser.view() ? QStringLiteral("page kept") : QStringLiteral("pages gone"));
         next();
     });
+    // What the process holds once the browser was used and its window closed.
+    steps.add(wait(2000));
+    steps.add([&](std::function<void()> next) {
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                say(QStringLiteral("rss-after-close"), QString::fromLatin1(line.mid(6).trimmed()));
+        }
+        next();
+    });
     QTimer::singleShot(0, qApp, [&] { steps.run(); });
     return QApplication::exec();
 }
