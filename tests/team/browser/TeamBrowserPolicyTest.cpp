@@ -1,4 +1,5 @@
 #include "BrowserTest.h"
+#include "team/ClaudeMember.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,6 +249,37 @@ TEST_F(TeamBrowserPolicyTest, OnAnAllowedSiteTheGuardStandsAside)
     onPage(QStringLiteral("https://good.example/"));
     browser->memberActingUntil = clock.now().addSecs(4);
     EXPECT_TRUE(browser->view()->events.navigation(QUrl(QStringLiteral("https://other.example/")), true));
+}
+
+TEST_F(TeamBrowserPolicyTest, AMembersRequestAsksOnceForASiteWithItsOwnQuestion)
+{
+    // Wired as the room wires its Claude Code members.
+    ClaudeMember member(QStringLiteral("c"));
+    member.browserCanRun = &TeamBrowser::canRunWithoutAsking;
+    member.browserQuestion = &TeamBrowser::approvalText;
+    member.browserAllowed = &TeamBrowser::rememberApproval;
+    const auto request = [](const char *id, const char *address) {
+        return QJsonDocument(QJsonObject{{"type", "control_request"},
+                                         {"request_id", id},
+                                         {"request", QJsonObject{{"subtype", "can_use_tool"},
+                                                                 {"tool_name", "mcp__team__browser_open"},
+                                                                 {"input", QJsonObject{{"url", address}}}}}})
+            .toJson(QJsonDocument::Compact);
+    };
+    member.handleLine(request("r0", "localhost:3000"));
+    EXPECT_FALSE(member.approval());
+    member.handleLine(request("r1", "https://docs.example.com/a"));
+    ASSERT_TRUE(member.approval());
+    EXPECT_EQ(member.approval()->title, QStringLiteral("Open docs.example.com in the browser"));
+    member.answer(true);
+    EXPECT_TRUE(TeamBrowser::approvedSites.contains(QStringLiteral("example.com")));
+    member.handleLine(request("r2", "https://www.example.com/b"));
+    EXPECT_FALSE(member.approval());
+    // A denial leaves nothing behind.
+    member.handleLine(request("r3", "https://other.example.org/"));
+    ASSERT_TRUE(member.approval());
+    member.answer(false);
+    EXPECT_FALSE(TeamBrowser::approvedSites.contains(QStringLiteral("example.org")));
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "ui/team/browser/WebBrowserPage.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -28,15 +31,32 @@ WebBrowserEngine::WebBrowserEngine() = default;
 
 WebBrowserEngine::~WebBrowserEngine() = default;
 
+QString WebBrowserEngine::storageRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tolvane/Browser");
+}
+
 std::shared_ptr<QWebEngineProfile> WebBrowserEngine::persistentProfile()
 {
     if (m_persistent)
         return m_persistent;
-    // Site data in the XDG data home, beside the app's own data; the cache in the cache home.
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tolvane/Browser");
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Tolvane/Browser");
-    auto *profile = new QWebEngineProfile(QStringLiteral("team"));
-    profile->setPersistentStoragePath(data);
+    // Site data in the XDG data home, in the folder named by "current" (a sign-out everywhere
+    // moves to a fresh one); folders left by an earlier sign-out go at the first use.
+    const QDir root(storageRoot());
+    QFile current(root.filePath(QStringLiteral("current")));
+    QString name = current.open(QIODevice::ReadOnly) ? QString::fromUtf8(current.readAll()).trimmed() : QString();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        name = QStringLiteral("Sites");
+    if (!m_tidied) {
+        m_tidied = true;
+        for (const QString &entry : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (entry != name)
+                QDir(root.filePath(entry)).removeRecursively();
+        }
+    }
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Tolvane/Browser/") + name;
+    auto *profile = new QWebEngineProfile(name);
+    profile->setPersistentStoragePath(root.filePath(name));
     profile->setCachePath(cache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     m_persistent = adopt(profile);
@@ -75,11 +95,21 @@ void WebBrowserEngine::clearSiteData(std::function<void()> done)
     profile->clearHttpCache();
     profile->clearAllVisitedLinks();
     // The engine has no call for the rest of a site's storage (local storage, databases): the
-    // store is let go, and once its last page is gone its folder goes too. The next page makes
-    // a fresh one.
+    // next page gets a fresh store in a folder of its own, and the old folder goes once its last
+    // page is gone (or at the next start).
     const QString folder = profile->persistentStoragePath();
-    QObject::connect(profile.get(), &QObject::destroyed, [folder] { QDir(folder).removeRecursively(); });
+    const QString cache = profile->cachePath();
+    QObject::connect(profile.get(), &QObject::destroyed, [folder, cache] {
+        QDir(folder).removeRecursively();
+        QDir(cache).removeRecursively();
+    });
     m_persistent.reset();
+    QDir().mkpath(storageRoot());
+    QSaveFile current(QDir(storageRoot()).filePath(QStringLiteral("current")));
+    if (current.open(QIODevice::WriteOnly)) {
+        current.write("Sites-" + QByteArray::number(QDateTime::currentMSecsSinceEpoch()));
+        current.commit();
+    }
     QMetaObject::invokeMethod(QCoreApplication::instance(), [done] { done(); }, Qt::QueuedConnection);
 }
 

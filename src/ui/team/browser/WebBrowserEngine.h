@@ -23,10 +23,12 @@ public:
     void clearSiteData(std::function<void()> done) override;
 
 private:
+    static QString storageRoot();
     std::shared_ptr<QWebEngineProfile> persistentProfile();
     std::shared_ptr<QWebEngineProfile> adopt(QWebEngineProfile *profile);
     void startDownload(QWebEngineDownloadRequest *request);
 
     std::shared_ptr<QWebEngineProfile> m_persistent;
     QHash<QWebEnginePage *, WebBrowserPage *> m_pages;
+    bool m_tidied = false;
 };

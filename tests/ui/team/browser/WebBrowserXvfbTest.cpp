@@ -119,6 +119,8 @@ TEST(WebBrowserXvfb, MembersDriveRealPages)
     EXPECT_EQ(lines.value(QStringLiteral("popup")), QStringLiteral("/popup Sign in"));
     EXPECT_EQ(lines.value(QStringLiteral("popup-shown")), QStringLiteral("yes"));
     EXPECT_EQ(lines.value(QStringLiteral("popup-closed")), QStringLiteral("yes"));
+    EXPECT_EQ(lines.value(QStringLiteral("sign-in")), QStringLiteral("who=me"));
+    EXPECT_EQ(lines.value(QStringLiteral("signed-out")), QStringLiteral("|null"));
     EXPECT_EQ(lines.value(QStringLiteral("file-title")), QStringLiteral("inside loaded outside blocked"));
     EXPECT_EQ(lines.value(QStringLiteral("closed")), QStringLiteral("pages gone"));
 }

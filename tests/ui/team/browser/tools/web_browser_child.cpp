@@ -222,6 +222,17 @@ int run(const QString &dataFolder, const QString &project)
         say(QStringLiteral("popup-closed"), browser.popup() ? QStringLiteral("no") : QStringLiteral("yes"));
         next();
     });
+    // Signing out everywhere drops cookies and stored site data; the tab comes back signed out.
+    steps.add(tool(browser, QStringLiteral("sign-in"), QStringLiteral("browser_js"),
+                   js(QStringLiteral("document.cookie = 'who=me; max-age=3600'; localStorage.setItem('k', 'v'); document.cookie"))));
+    steps.add([&](std::function<void()> next) {
+        browser.signOutEverywhere();
+        next();
+    });
+    steps.add(until([&] { return browser.lastAction() == QStringLiteral("Signed out everywhere \u00b7 site data cleared"); }));
+    steps.add(until([&] { return browser.view() && !browser.view()->url().isEmpty() && !browser.isLoading(); }));
+    steps.add(tool(browser, QStringLiteral("signed-out"), QStringLiteral("browser_js"),
+                   js(QStringLiteral("document.cookie + '|' + localStorage.getItem('k')"))));
     // A file page inside the project reads its folder, and nothing outside it.
     steps.add(tool(browser, QStringLiteral("file"), QStringLiteral("browser_open"),
                    {{QStringLiteral("url"), project + QStringLiteral("/site/index.html")}}, project));
