@@ -75,7 +75,8 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
 
 void TeamWindow::showBrowser()
 {
-    const bool shown = m_chat.browser().isShown();
+    // A closed window shows no page until it is shown again.
+    const bool shown = m_chat.browser().isShown() && !m_closed;
     if (shown == !m_browser->isHidden())
         return;
     if (shown && !m_browserPanel) {
@@ -147,8 +148,16 @@ void TeamWindow::closeEvent(QCloseEvent *event)
     saveFrame();
     QWidget::closeEvent(event);
     // The pages go with the window; the tabs stay for the next time.
+    m_closed = true;
     m_browser->hide();
     m_chat.browser().closeAll();
+}
+
+void TeamWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_closed = false;
+    showBrowser();
 }
 
 void TeamWindow::moveEvent(QMoveEvent *event)

@@ -27,6 +27,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private:
@@ -41,6 +42,7 @@ private:
     QWidget *m_pane = nullptr;
     QWidget *m_browser = nullptr;
     BrowserPanel *m_browserPanel = nullptr;
+    bool m_closed = false;
 };
 
 // Builds the Team window on first use, brings it forward, and takes Esc (stop a working room)
