@@ -16,6 +16,7 @@
 #include "platform/SystemActivity.h"
 #include "store/DataFiles.h"
 #include "team/TeamRoom.h"
+#include "team/browser/TeamBrowser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,6 +77,7 @@ AgentChat::AgentChat(bool isHelper, const QString &dataFolder, AgentChatServices
     , m_services(std::move(services))
     , m_greeting(greetings().at(QRandomGenerator::global()->bounded(int(greetings().size()))))
     , m_dictation(std::make_unique<Dictation>())
+    , m_browser(std::make_unique<TeamBrowser>(dataFolder))
     , m_claudeLatest(AgentModels::savedClaudeLatest())
     , m_spareRoomID(QUuid::createUuid())
 {
@@ -527,6 +529,20 @@ TeamRoom &AgentChat::room(const QUuid &id)
             self->tidyTeamSession(session, folder, std::move(completion));
         else
             completion(std::nullopt);
+    };
+    made->browserTools = TeamBrowser::toolList();
+    made->browserTool = [self, id](const QString &tool, const QJsonObject &arguments, const QString &member,
+                                   TeamRoom::Completion reply) {
+        if (!self) {
+            reply(QStringLiteral("The app closed."), true);
+            return;
+        }
+        std::optional<QString> folder;
+        for (const Conversation &c : self->m_teamChats) {
+            if (c.id == id)
+                folder = c.folder;
+        }
+        self->m_browser->runTool(tool, arguments, member, folder, std::move(reply));
     };
     made->pointedAt = ProjectFiles::pointedAt;
     // The screen tools act for every room of the process; their pictures go into the chat folder.

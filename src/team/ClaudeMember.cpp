@@ -610,6 +610,8 @@ void ClaudeMember::answer(bool allowed)
     const ChatApproval approval = *m_approval;
     const QJsonObject input = QJsonDocument::fromJson(approval.input).object();
     if (allowed) {
+        if (browserAllowed && approval.tool.startsWith(QStringLiteral("mcp__")) && approval.tool.contains(QStringLiteral("browser_")))
+            browserAllowed(approval.tool, input);
         allow(approval.id, input);
     } else {
         writeLine(QJsonObject{
@@ -706,6 +708,8 @@ void ClaudeMember::permissionRequest(const QString &requestID, const QJsonObject
                          .value_or(stringValue(input, "description").value_or(QStringLiteral("Use ") + tool));
     if (screen)
         approval.title = screenApprovalText(tool, input);
+    if (browser && browserQuestion)
+        approval.title = browserQuestion(tool, input);
     approval.input = QJsonDocument(input).toJson(QJsonDocument::Compact);
     // One question at a time: a later request waits behind the one the person sees.
     m_waitingApprovals.append(approval);

@@ -90,6 +90,10 @@ public:
     std::function<bool(const QString &tool)> autoAllow;
     // Whether a browser tool may run without asking (tool, input, folder); unset: it asks.
     std::function<bool(const QString &, const QJsonObject &, const QString &)> browserCanRun;
+    // The question a browser tool's approval asks (tool, input), and what an OK of one leaves
+    // behind (the site it may use from then on); unset: the generic title, nothing kept.
+    std::function<QString(const QString &, const QJsonObject &)> browserQuestion;
+    std::function<void(const QString &, const QJsonObject &)> browserAllowed;
     std::function<void()> onTurnBegin;
     std::function<void(const QString &text, bool startsNew)> onText;
     std::function<void(const QString &sessionID)> onSession;

@@ -8,6 +8,7 @@
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
 #include "assistant/AgentMonitor.h"
+#include "team/browser/TeamBrowser.h"
 #include "ui/app/WindowSnapshots.h"
 #include "command/AIConnect.h"
 #include "intents/IntentsService.h"
@@ -225,6 +226,11 @@ void AppDelegate::applicationDidFinishLaunching()
         model.openTeamWindow = [self] {
             if (self && self->m_teamWindow)
                 self->m_teamWindow->show(true);
+        };
+        // The browser's tools bring the team window up, without taking the person's focus.
+        model.chat().browser().showWindow = [self] {
+            if (self && self->m_teamWindow)
+                self->m_teamWindow->show(false);
         };
     }
     if (withWindows) {

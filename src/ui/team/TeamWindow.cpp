@@ -5,6 +5,8 @@
 #include "team/TeamChatList.h"
 #include "team/TeamRoom.h"
 #include "team/TeamWindowFit.h"
+#include "team/browser/TeamBrowser.h"
+#include "ui/team/BrowserPanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QSplitter>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -46,9 +49,12 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
     m_list->setMaximumWidth(300);
     m_pane = new QWidget(m_splitter);
     m_pane->setMinimumWidth(440);
-    // The agent browser's column; empty and hidden until there is a browser to show.
+    // The agent browser's column, shown while the browser is; its panel is made at first show.
     m_browser = new QWidget(m_splitter);
     m_browser->hide();
+    auto *browserColumn = new QVBoxLayout(m_browser);
+    browserColumn->setContentsMargins(0, 0, 0, 0);
+    connect(&m_chat.browser(), &TeamBrowser::changed, this, &TeamWindow::showBrowser);
     m_splitter->setStretchFactor(1, 1);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -64,6 +70,22 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
     m_list->setVisible(stored.value_or(true));
     resize(980, 760);
     restoreFrame();
+    showBrowser();
+}
+
+void TeamWindow::showBrowser()
+{
+    // A closed window shows no page until it is shown again.
+    const bool shown = m_chat.browser().isShown() && !m_closed;
+    if (shown == !m_browser->isHidden())
+        return;
+    if (shown && !m_browserPanel) {
+        m_browserPanel = new BrowserPanel(m_chat.browser(), m_browser);
+        m_browser->layout()->addWidget(m_browserPanel);
+    }
+    m_browser->setVisible(shown);
+    if (isVisible())
+        fit();
 }
 
 bool TeamWindow::sidebarShown() const
@@ -125,6 +147,17 @@ void TeamWindow::closeEvent(QCloseEvent *event)
 {
     saveFrame();
     QWidget::closeEvent(event);
+    // The pages go with the window; the tabs stay for the next time.
+    m_closed = true;
+    m_browser->hide();
+    m_chat.browser().closeAll();
+}
+
+void TeamWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_closed = false;
+    showBrowser();
 }
 
 void TeamWindow::moveEvent(QMoveEvent *event)

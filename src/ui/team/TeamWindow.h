@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AgentChat;
+class BrowserPanel;
 class QListWidget;
 class QSplitter;
 
@@ -22,20 +23,26 @@ public:
     // Widens the window for the shown panes and keeps it on its screen.
     void fit();
     void saveFrame();
+    BrowserPanel *browserPanel() const { return m_browserPanel; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private:
     void fillList();
     void restoreFrame();
+    // Shows or hides the browser column as the browser is shown.
+    void showBrowser();
 
     AgentChat &m_chat;
     QSplitter *m_splitter = nullptr;
     QListWidget *m_list = nullptr;
     QWidget *m_pane = nullptr;
     QWidget *m_browser = nullptr;
+    BrowserPanel *m_browserPanel = nullptr;
+    bool m_closed = false;
 };
 
 // Builds the Team window on first use, brings it forward, and takes Esc (stop a working room)
