@@ -5,6 +5,7 @@
 #include "team/TeamChatList.h"
 #include "team/TeamRoom.h"
 #include "team/TeamWindowFit.h"
+#include "ui/team/TeamChatPane.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,7 +45,7 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMinimumWidth(220);
     m_list->setMaximumWidth(300);
-    m_pane = new QWidget(m_splitter);
+    m_pane = new TeamChatPane(m_chat, m_splitter);
     m_pane->setMinimumWidth(440);
     // The agent browser's column; empty and hidden until there is a browser to show.
     m_browser = new QWidget(m_splitter);
