@@ -1224,7 +1224,7 @@ std::unique_ptr<Bubbles::Layout> Bubbles::build(const Row &row, int width)
         case HandoffState::working:
             if (names.to && room.isWorking(names.to->id)) {
                 if (const auto since = room.startedAt(names.to->id)) {
-                    const QString clock = elapsedText(since->secsTo(Clock::instance().now()));
+                    const QString clock = ChatRules::elapsedText(since->secsTo(Clock::instance().now()));
                     const QFont digits = Theme::font(10.5);
                     pieces.append({Piece::Text, textWidth(digits, clock) + 1, clock, digits, Theme::tertiaryText(), std::nullopt});
                 }
