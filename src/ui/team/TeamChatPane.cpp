@@ -16,7 +16,8 @@ TeamChatPane::TeamChatPane(AgentChat &chat, QWidget *parent)
     setObjectName(QStringLiteral("teamChatPane"));
     m_welcome = new TeamWelcome(chat, false, this);
     makeTranscript();
-    connect(&chat, &AgentChat::teamChatsChanged, this, &TeamChatPane::chatsChanged);
+    for (auto signal : {&AgentChat::teamChatsChanged, &AgentChat::conversationsChanged})
+        connect(&chat, signal, this, &TeamChatPane::chatsChanged);
     chatsChanged();
 }
 
@@ -73,14 +74,16 @@ int TeamChatPane::headerHeight() const
 {
     if (!m_header || m_header->isHidden())
         return 0;
-    return m_header->hasHeightForWidth() ? m_header->heightForWidth(width()) : m_header->sizeHint().height();
+    return m_header->hasHeightForWidth() ? m_header->heightForWidth(width())
+                                       : std::max(m_header->sizeHint().height(), m_header->minimumHeight());
 }
 
 int TeamChatPane::composerHeight() const
 {
     if (!m_composer || m_composer->isHidden())
         return 0;
-    return m_composer->hasHeightForWidth() ? m_composer->heightForWidth(width()) : m_composer->sizeHint().height();
+    return m_composer->hasHeightForWidth() ? m_composer->heightForWidth(width())
+                                         : std::max(m_composer->sizeHint().height(), m_composer->minimumHeight());
 }
 
 void TeamChatPane::place()
