@@ -28,9 +28,9 @@ class TeamWindowShotTest : public TranscriptTest
 protected:
     void SetUp() override
     {
+        TranscriptTest::SetUp();
         if (docsFolder().isEmpty())
             GTEST_SKIP() << "set OMBREL_DOCS_DIR to a folder to write the picture";
-        TranscriptTest::SetUp();
     }
 
     // A small bar chart, as an agent's benchmark run would save it.
