@@ -7,6 +7,7 @@
 #include "team/TeamWindowFit.h"
 #include "team/browser/TeamBrowser.h"
 #include "ui/team/BrowserPanel.h"
+#include "ui/team/TeamChatPane.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,7 +48,7 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMinimumWidth(220);
     m_list->setMaximumWidth(300);
-    m_pane = new QWidget(m_splitter);
+    m_pane = new TeamChatPane(m_chat, m_splitter);
     m_pane->setMinimumWidth(440);
     // The agent browser's column, shown while the browser is; its panel is made at first show.
     m_browser = new QWidget(m_splitter);

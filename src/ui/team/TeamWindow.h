@@ -7,6 +7,7 @@ class AgentChat;
 class BrowserPanel;
 class QListWidget;
 class QSplitter;
+class TeamChatPane;
 
 // The Team window: the list of team chats, the chat pane and the browser column side by side.
 class TeamWindow final : public QWidget
@@ -18,6 +19,7 @@ public:
 
     QSplitter *splitter() const { return m_splitter; }
     QListWidget *chatList() const { return m_list; }
+    TeamChatPane *chatPane() const { return m_pane; }
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
     // Widens the window for the shown panes and keeps it on its screen.
@@ -39,7 +41,7 @@ private:
     AgentChat &m_chat;
     QSplitter *m_splitter = nullptr;
     QListWidget *m_list = nullptr;
-    QWidget *m_pane = nullptr;
+    TeamChatPane *m_pane = nullptr;
     QWidget *m_browser = nullptr;
     BrowserPanel *m_browserPanel = nullptr;
     bool m_closed = false;
