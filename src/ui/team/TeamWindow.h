@@ -4,8 +4,11 @@
 #include <QWidget>
 
 class AgentChat;
-class QListWidget;
+class GuardedPopover;
+class QAbstractButton;
 class QSplitter;
+class TeamChatListView;
+class TeamHeader;
 
 // The Team window: the list of team chats, the chat pane and the browser column side by side.
 class TeamWindow final : public QWidget
@@ -16,7 +19,10 @@ public:
     explicit TeamWindow(AgentChat &chat, QWidget *parent = nullptr);
 
     QSplitter *splitter() const { return m_splitter; }
-    QListWidget *chatList() const { return m_list; }
+    TeamChatListView *chatList() const { return m_list; }
+    TeamHeader *header() const { return m_header; }
+    QAbstractButton *infoButton() const { return m_info; }
+    GuardedPopover *infoPopover() const { return m_showingInfo; }
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
     // Widens the window for the shown panes and keeps it on its screen.
@@ -26,14 +32,18 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void fillList();
+    void placePeople();
     void restoreFrame();
 
     AgentChat &m_chat;
     QSplitter *m_splitter = nullptr;
-    QListWidget *m_list = nullptr;
+    TeamChatListView *m_list = nullptr;
+    TeamHeader *m_header = nullptr;
+    QAbstractButton *m_info = nullptr;
+    GuardedPopover *m_showingInfo = nullptr;
     QWidget *m_pane = nullptr;
     QWidget *m_browser = nullptr;
 };

@@ -1,11 +1,13 @@
 #include "assistant/AgentChat.h"
 #include "platform/Defaults.h"
+#include "ui/team/ChatRow.h"
+#include "ui/team/TeamChatListView.h"
 #include "ui/team/TeamWindow.h"
 
 #include "FakeSystemActivity.h"
 #include "TestEnvironment.h"
 
-#include <QListWidget>
+#include <QLabel>
 #include <QSplitter>
 #include <QTest>
 
@@ -70,9 +72,9 @@ TEST_F(TeamWindowTest, ListsTeamChatsWithTheirPreviews)
     chat->newTeamChat({}, std::nullopt);
     controller = std::make_unique<TeamWindowController>(*chat);
     controller->show(true);
-    QListWidget *list = controller->window()->chatList();
-    ASSERT_GE(list->count(), 2);
-    EXPECT_TRUE(list->item(0)->text().endsWith("No messages yet"));
+    TeamChatListView *list = controller->window()->chatList();
+    ASSERT_GE(list->rows().size(), 2);
+    EXPECT_EQ(list->rows().first()->previewLabel()->text(), "No messages yet");
 }
 
 } // namespace
