@@ -108,9 +108,10 @@ TeamConversationInfo::TeamConversationInfo(AgentChat &chat, QWidget *parent)
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    QScrollArea *scroll = quietScrollArea(content, this);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
+    m_content = content;
+    m_scroll = quietScrollArea(content, this);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(m_scroll);
 
     connect(&chat, &AgentChat::teamChatsChanged, this, &TeamConversationInfo::refresh);
     connect(&chat, &AgentChat::roomsBusyChanged, this, &TeamConversationInfo::refresh);
@@ -166,4 +167,9 @@ void TeamConversationInfo::refresh()
         }
         m_memberList->addWidget(block);
     }
+    // As tall as its content, up to 440; past that it scrolls.
+    QLayout *layout = m_content->layout();
+    layout->activate();
+    const int wanted = layout->hasHeightForWidth() ? layout->heightForWidth(width()) : layout->sizeHint().height();
+    m_scroll->setFixedHeight(std::min(440, wanted));
 }

@@ -6,6 +6,7 @@ class AgentChat;
 class NotchSwitch;
 class PillButton;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 // The current team chat's settings: its project folder, the cross-check switch, and the
@@ -32,4 +33,6 @@ private:
     NotchSwitch *m_switch;
     QWidget *m_members;
     QVBoxLayout *m_memberList;
+    QWidget *m_content;
+    QScrollArea *m_scroll;
 };
