@@ -43,7 +43,9 @@ void togglePopover(bool &shown)
         return;
     }
     const QDateTime last = lastPopoverClose();
-    if (!last.isValid() || last.msecsTo(Clock::instance().now()) > 300)
+    // A close stamped after now means the clock was set back: it guards nothing then.
+    const qint64 since = last.isValid() ? last.msecsTo(Clock::instance().now()) : 0;
+    if (!last.isValid() || since > 300 || since < 0)
         shown = true;
 }
 
