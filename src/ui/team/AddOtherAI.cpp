@@ -7,7 +7,6 @@
 #include "ui/controls/PillButtonStyle.h"
 #include "ui/controls/ThemedText.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,10 +53,7 @@ AddOtherAI::AddOtherAI(TeamRoom &room, bool startsOpen, std::function<void()> do
     form->addWidget(m_name);
     m_command = new QLineEdit(m_form);
     m_command->setObjectName(QStringLiteral("otherAICommand"));
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(12 * 0.75);
-    mono.setPixelSize(12);
-    styleField(m_command, QStringLiteral("Command, e.g. kimi --print -c {prompt}"), mono);
+    styleField(m_command, QStringLiteral("Command, e.g. kimi --print -c {prompt}"), monospacedFont(12));
     form->addWidget(m_command);
     m_hint = themedLabel(QString(), 11, QFont::Normal, Theme::tertiaryText(), m_form);
     m_hint->setWordWrap(true);

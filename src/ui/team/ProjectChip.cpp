@@ -83,7 +83,12 @@ QString ProjectChip::symbol() const
 
 bool ProjectChip::isBusy() const
 {
-    // For the team: the current room's work.
+    // For the team: the current room's work, from the moment the chat counts it as busy.
+    if (m_chat.provider() == ChatProvider::team) {
+        const std::optional<QUuid> id = m_chat.teamChatID();
+        if (id && m_chat.roomsBusy().contains(*id))
+            return true;
+    }
     return m_chat.isReplying(m_chat.provider());
 }
 

@@ -11,7 +11,6 @@
 #include "ui/team/NewChat.h"
 #include "ui/team/ProjectChip.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,13 +36,6 @@ QLabel *selectable(const QString &text, const QFont &font, const QColor &color, 
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
-}
-
-QFont monospaced(qreal size)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(int(std::round(size)));
-    return font;
 }
 
 } // namespace
@@ -115,6 +107,7 @@ TeamConversationInfo::TeamConversationInfo(AgentChat &chat, QWidget *parent)
 
     connect(&chat, &AgentChat::teamChatsChanged, this, &TeamConversationInfo::refresh);
     connect(&chat, &AgentChat::roomsBusyChanged, this, &TeamConversationInfo::refresh);
+    connect(&chat.currentRoom(), &TeamRoom::changed, this, &TeamConversationInfo::refresh);
     refresh();
 }
 
@@ -134,6 +127,8 @@ void TeamConversationInfo::setCrossCheck(bool on)
 void TeamConversationInfo::refresh()
 {
     TeamRoom &room = m_chat.currentRoom();
+    // The room of whichever chat is current now.
+    connect(&room, &TeamRoom::changed, this, &TeamConversationInfo::refresh, Qt::UniqueConnection);
     const ChatConversation current = m_chat.teamChat();
     m_path->setText(current.folder.value_or(QString()));
     m_path->setVisible(current.folder.has_value());
@@ -156,12 +151,12 @@ void TeamConversationInfo::refresh()
         lines->addWidget(themedLabel(member.name, 12, QFont::Medium, Theme::text(), block));
         lines->addWidget(themedLabel(memberKindLabel(member.kind), 11, QFont::Normal, Theme::secondaryText(), block));
         if (member.command && !member.command->isEmpty()) {
-            QLabel *command = selectable(*member.command, monospaced(10.5), Theme::secondaryText(), block);
+            QLabel *command = selectable(*member.command, monospacedFont(10.5), Theme::secondaryText(), block);
             command->setObjectName(QStringLiteral("memberCommand"));
             lines->addWidget(command);
         }
         if (member.sessionID) {
-            QLabel *session = selectable(*member.sessionID, monospaced(10.5), Theme::tertiaryText(), block);
+            QLabel *session = selectable(*member.sessionID, monospacedFont(10.5), Theme::tertiaryText(), block);
             session->setObjectName(QStringLiteral("memberSession"));
             lines->addWidget(session);
         }
