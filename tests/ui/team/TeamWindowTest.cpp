@@ -127,8 +127,9 @@ TEST_F(TeamWindowTest, CtrlVWithAPictureAndNoTextAttachesTheSavedPicture)
             EXPECT_FALSE(QImage(saved).isNull()) << "a picture that reads back";
             EXPECT_EQ(chat->draft(), "");
         }
-        if (c.text && c.mods == Qt::ControlModifier)
+        if (c.text && c.mods == Qt::ControlModifier) {
             EXPECT_EQ(chat->draft(), "pasted words") << "an ordinary paste";
+        }
     }
     QGuiApplication::clipboard()->clear();
 }
