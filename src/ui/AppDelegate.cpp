@@ -314,6 +314,8 @@ void AppDelegate::runLateHooks()
         m_mainWindow->show();
     if (m_teamWindow && hookIsOn(kOpenTeamWindowHook))
         m_teamWindow->show(true);
+    if (m_teamWindow && hookIsOn(QStringLiteral("NotchBrowserDragTest")))
+        m_teamWindow->runResizeTest();
 
     if (hookIsOn(kSetupNowHook))
         m_model->beginSetup();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -7,9 +9,11 @@ class AgentChat;
 class BrowserPanel;
 class GuardedPopover;
 class QAbstractButton;
+class QKeyEvent;
 class QSplitter;
 class TeamChatListView;
 class TeamChatPane;
+class TeamComposer;
 class TeamHeader;
 
 // The Team window: the list of team chats, the chat pane and the browser column side by side.
@@ -28,6 +32,9 @@ public:
     GuardedPopover *infoPopover() const { return m_showingInfo; }
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
+    bool browserShown() const;
+    void setBrowserShown(bool shown);
+    TeamComposer *composer() const { return m_composer; }
     // Widens the window for the shown panes and keeps it on its screen.
     void fit();
     void saveFrame();
@@ -55,10 +62,12 @@ private:
     QWidget *m_browser = nullptr;
     BrowserPanel *m_browserPanel = nullptr;
     bool m_closed = false;
+    TeamComposer *m_composer = nullptr;
 };
 
-// Builds the Team window on first use, brings it forward, and takes Esc (stop a working room)
-// and Ctrl+Alt+S (the chat list) while it is active.
+// Builds the Team window on first use, brings it forward, and takes Esc (stop a working room),
+// Ctrl+V with a picture on the clipboard (saved and attached), Ctrl+Alt+S (the chat list) and
+// Ctrl+Shift+B (the browser column) while it is active.
 class TeamWindowController final : public QObject
 {
     Q_OBJECT
@@ -69,11 +78,18 @@ public:
 
     void show(bool activate = true);
     TeamWindow *window() const { return m_window; }
+    // The launch hook's sweep: the window with the browser shown, dragged through a range of
+    // widths, then one line with the final and the least width in ombrel-dragtest.log.
+    void runResizeTest();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool pastePicture(QObject *watched, QKeyEvent *key);
+    void resizeStep(int step, int steps);
+
     AgentChat &m_chat;
     QPointer<TeamWindow> m_window;
+    ScheduledWork m_sweep;
 };
