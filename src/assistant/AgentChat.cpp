@@ -15,6 +15,7 @@
 #include "platform/SystemActivity.h"
 #include "store/DataFiles.h"
 #include "team/TeamRoom.h"
+#include "team/VoiceRecorder.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -81,6 +82,7 @@ AgentChat::AgentChat(bool isHelper, const QString &dataFolder, AgentChatServices
         m_services.openTerminal = &AgentChatServices::openSystemTerminal;
     m_chosenModel.insert(Provider::claude, AgentModels::chosenModel(Provider::claude));
     m_chosenModel.insert(Provider::chatGPT, AgentModels::chosenModel(Provider::chatGPT));
+    m_voice = new VoiceRecorder(m_dataFolder, makeSystemAudioRecorder, this);
     connect(m_dictation.get(), &Dictation::listeningChanged, this, [this] { Q_EMIT statusChanged(); });
     load();
     scheduleLaunchHooks();
@@ -527,6 +529,10 @@ TeamRoom &AgentChat::room(const QUuid &id)
             completion(std::nullopt);
     };
     made->pointedAt = ProjectFiles::pointedAt;
+    made->chime = [self] {
+        if (self && self->playChime)
+            self->playChime();
+    };
     made->codexMemory = [](const QString &thread) { return AgentModels::codexContextUse(thread, Clock::instance().now()); };
     TeamRoom &ref = *made;
     m_rooms.emplace(id, std::move(made));
