@@ -17,6 +17,7 @@
 #include "store/DataFiles.h"
 #include "team/TeamRoom.h"
 #include "team/browser/TeamBrowser.h"
+#include "team/VoiceRecorder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,6 +86,7 @@ AgentChat::AgentChat(bool isHelper, const QString &dataFolder, AgentChatServices
         m_services.openTerminal = &AgentChatServices::openSystemTerminal;
     m_chosenModel.insert(Provider::claude, AgentModels::chosenModel(Provider::claude));
     m_chosenModel.insert(Provider::chatGPT, AgentModels::chosenModel(Provider::chatGPT));
+    m_voice = new VoiceRecorder(m_dataFolder, makeSystemAudioRecorder, this);
     connect(m_dictation.get(), &Dictation::listeningChanged, this, [this] { Q_EMIT statusChanged(); });
     load();
     scheduleLaunchHooks();
@@ -553,6 +555,10 @@ TeamRoom &AgentChat::room(const QUuid &id)
         ScreenTools::shared().run(tool, arguments, member, std::move(stop), screens, std::move(done));
     };
     made->lastScreenPicture = [] { return ScreenTools::shared().actions().latestLookPath(); };
+    made->chime = [self] {
+        if (self && self->playChime)
+            self->playChime();
+    };
     made->codexMemory = [](const QString &thread) { return AgentModels::codexContextUse(thread, Clock::instance().now()); };
     TeamRoom &ref = *made;
     m_rooms.emplace(id, std::move(made));
