@@ -30,6 +30,8 @@ packages=(
   xdg-utils
   # The screen benchmark shows a picture on its X server's root window.
   imagemagick
+  # The agents' browser: Qt WebEngine (its own library, loaded at first use) and the site rules.
+  qt6-webengine-dev libpsl-dev publicsuffix
 )
 
 missing=()

@@ -31,6 +31,7 @@
 
 class ClaudeMember;
 class CustomMember;
+class MemberDriver;
 class QImage;
 
 // The live side of one team chat: the members' drivers and their processes, the person's
@@ -180,6 +181,8 @@ public:
     ClaudeMember *claudeDriver(const QString &id) const;
     Teammate *codexDriver(const QString &id) const;
     CustomMember *customDriver(const QString &id) const;
+    // Whichever driver runs that member.
+    const MemberDriver *driver(const QString &id) const;
 
 Q_SIGNALS:
     // Any observed state changed: members' drivers, memory, tidying, target, allow-all.
