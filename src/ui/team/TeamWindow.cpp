@@ -36,6 +36,8 @@ namespace {
 
 const QString frameKey = QStringLiteral("TolvaneTeamWindow");
 const QString sidebarKey = QStringLiteral("teamSidebar");
+// The chat list's width when the window opens.
+constexpr int listIdealWidth = 260;
 
 } // namespace
 
@@ -78,6 +80,10 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
     const auto stored = Defaults::suite().optionalBoolean(sidebarKey);
     m_list->setVisible(stored.value_or(true));
     resize(980, 760);
+    // Left to its size hint the splitter gives the list the width of its longest preview, even
+    // past the list's maximum, leaving a gap before the pane.
+    m_splitter->setSizes({listIdealWidth, width() - listIdealWidth, 0});
+    makeToolbar();
     restoreFrame();
     showBrowser();
 }
@@ -93,6 +99,7 @@ void TeamWindow::showBrowser()
         m_browser->layout()->addWidget(m_browserPanel);
     }
     m_browser->setVisible(shown);
+    refreshToolbar();
     if (isVisible())
         fit();
 }
@@ -106,6 +113,7 @@ void TeamWindow::setSidebarShown(bool shown)
 {
     m_list->setVisible(shown);
     Defaults::suite().setBoolean(sidebarKey, shown);
+    refreshToolbar();
     fit();
 }
 
@@ -128,6 +136,7 @@ void TeamWindow::placePeople()
     info->setObjectName(QStringLiteral("conversationInfoButton"));
     info->setColor(Theme::text());
     info->setToolTip(QStringLiteral("Project and conversation details"));
+    info->setFocusPolicy(Qt::NoFocus);
     info->setAccessibleName(QStringLiteral("Conversation info"));
     GlassCircle::apply(info);
     m_info = info;
@@ -135,6 +144,56 @@ void TeamWindow::placePeople()
         return new TeamConversationInfo(m_chat, popover);
     });
     connect(info, &QAbstractButton::clicked, m_showingInfo, &GuardedPopover::toggle);
+}
+
+void TeamWindow::makeToolbar()
+{
+    const auto button = [this](const QString &symbol, const QString &name) {
+        auto *b = new SymbolButton(symbol, 13, QSize(30, 30), this);
+        b->setColor(Theme::text());
+        b->setAccessibleName(name);
+        b->setFocusPolicy(Qt::NoFocus);
+        GlassCircle::apply(b);
+        return b;
+    };
+    m_sidebarButton = button(QStringLiteral("sidebar.left"), QStringLiteral("Toggle chats sidebar"));
+    m_sidebarButton->setObjectName(QStringLiteral("chatsSidebarButton"));
+    connect(m_sidebarButton, &QAbstractButton::clicked, this, [this] { setSidebarShown(!sidebarShown()); });
+    m_browserButton = button(QStringLiteral("globe"), QStringLiteral("Browser"));
+    m_browserButton->setObjectName(QStringLiteral("browserButton"));
+    connect(m_browserButton, &QAbstractButton::clicked, this, [this] { setBrowserShown(!m_chat.browser().isShown()); });
+    // The pane's corner holds the browser and info buttons, so they never cover the browser column.
+    m_pane->installEventFilter(this);
+    refreshToolbar();
+}
+
+void TeamWindow::refreshToolbar()
+{
+    if (!m_sidebarButton)
+        return;
+    m_sidebarButton->setToolTip(sidebarShown() ? QStringLiteral("Hide chats") : QStringLiteral("Show chats"));
+    m_browserButton->setToolTip(browserShown() ? QStringLiteral("Hide the browser")
+                                               : QStringLiteral("Show the browser: open pages beside the chat; they can use it too"));
+    placeToolbar();
+}
+
+void TeamWindow::placeToolbar()
+{
+    if (!m_sidebarButton)
+        return;
+    m_sidebarButton->move(12, 10);
+    const QPoint corner = m_pane->mapTo(this, QPoint(m_pane->width(), 0));
+    m_info->move(corner.x() - m_info->width() - 12, corner.y() + 10);
+    m_browserButton->move(m_info->x() - m_browserButton->width() - 8, m_info->y());
+    for (QWidget *b : {static_cast<QWidget *>(m_sidebarButton), static_cast<QWidget *>(m_browserButton), static_cast<QWidget *>(m_info)})
+        b->raise();
+}
+
+bool TeamWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pane && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeToolbar();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TeamWindow::fit()
@@ -184,8 +243,7 @@ void TeamWindow::showEvent(QShowEvent *event)
 void TeamWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_info->move(width() - m_info->width() - 12, 10);
-    m_info->raise();
+    placeToolbar();
 }
 
 void TeamWindow::moveEvent(QMoveEvent *event)

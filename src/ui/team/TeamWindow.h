@@ -29,6 +29,8 @@ public:
     TeamChatPane *chatPane() const { return m_pane; }
     TeamHeader *header() const { return m_header; }
     QAbstractButton *infoButton() const { return m_info; }
+    QAbstractButton *sidebarButton() const { return m_sidebarButton; }
+    QAbstractButton *browserButton() const { return m_browserButton; }
     GuardedPopover *infoPopover() const { return m_showingInfo; }
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
@@ -45,9 +47,14 @@ protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void placePeople();
+    // The window's own buttons: chats and browser toggles, and the conversation info.
+    void makeToolbar();
+    void placeToolbar();
+    void refreshToolbar();
     void restoreFrame();
     // Shows or hides the browser column as the browser is shown.
     void showBrowser();
@@ -58,6 +65,8 @@ private:
     TeamChatPane *m_pane = nullptr;
     TeamHeader *m_header = nullptr;
     QAbstractButton *m_info = nullptr;
+    QAbstractButton *m_sidebarButton = nullptr;
+    QAbstractButton *m_browserButton = nullptr;
     GuardedPopover *m_showingInfo = nullptr;
     QWidget *m_browser = nullptr;
     BrowserPanel *m_browserPanel = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/team/ChatRow.h"
 #include "ui/team/PopoverGuard.h"
 #include "ui/team/TeamChatListView.h"
+#include "ui/team/TeamChatPane.h"
 #include "ui/team/TeamComposer.h"
 #include "ui/team/TeamConversationInfo.h"
 #include "ui/team/TeamHeader.h"
@@ -211,6 +212,64 @@ TEST_F(TeamWindowTest, TheResizeSweepShowsTheBrowserAndWritesItsLine)
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", oldTemp);
+}
+
+TEST_F(TeamWindowTest, TheListKeepsItsWidthBesideThePaneWhateverItsPreviews)
+{
+    chat->newTeamChat({}, std::nullopt);
+    ChatConversation c = chat->teamChat();
+    c.messages = {ChatMessage::make(ChatRole::user, QString("A preview far longer than the list is wide ").repeated(4))};
+    chat->storeTeamChat(c, chat->teamChatID());
+    controller = std::make_unique<TeamWindowController>(*chat);
+    controller->show(true);
+    TeamWindow *window = controller->window();
+    settle();
+    QSplitter *splitter = window->splitter();
+    const auto noGap = [&] {
+        const QRect list = window->chatList()->geometry();
+        EXPECT_LE(window->chatPane()->x() - list.right() - 1, splitter->handleWidth()) << "nothing between list and pane";
+    };
+    EXPECT_EQ(window->chatList()->width(), 260);
+    noGap();
+    for (int width : {1300, 800}) {
+        window->resize(width, window->height());
+        settle();
+        noGap();
+        EXPECT_EQ(window->chatPane()->geometry().right(), splitter->width() - 1) << width;
+    }
+}
+
+TEST_F(TeamWindowTest, ItsButtonsToggleChatsAndBrowserAndStayOverTheChatPane)
+{
+    controller = std::make_unique<TeamWindowController>(*chat);
+    controller->show(true);
+    TeamWindow *window = controller->window();
+    settle();
+    QAbstractButton *chats = window->sidebarButton();
+    QAbstractButton *browser = window->browserButton();
+    EXPECT_EQ(chats->accessibleName(), "Toggle chats sidebar");
+    EXPECT_EQ(browser->accessibleName(), "Browser");
+    EXPECT_EQ(chats->toolTip(), "Hide chats");
+    chats->click();
+    EXPECT_FALSE(window->sidebarShown());
+    EXPECT_EQ(Defaults::suite().optionalBoolean("teamSidebar"), false);
+    EXPECT_EQ(chats->toolTip(), "Show chats");
+    EXPECT_TRUE(chats->isVisible()) << "it brings the list back";
+    chats->click();
+    EXPECT_TRUE(window->sidebarShown());
+
+    EXPECT_EQ(browser->toolTip(), "Show the browser: open pages beside the chat; they can use it too");
+    browser->click();
+    settle();
+    ASSERT_TRUE(window->browserShown());
+    EXPECT_EQ(browser->toolTip(), "Hide the browser");
+    const QRect pane(window->chatPane()->mapTo(window, QPoint(0, 0)), window->chatPane()->size());
+    for (QAbstractButton *b : {browser, window->infoButton()}) {
+        EXPECT_TRUE(pane.contains(b->geometry())) << b->accessibleName().toStdString() << " stays off the browser column";
+        EXPECT_TRUE(b->isVisible());
+    }
+    browser->click();
+    EXPECT_FALSE(window->browserShown());
 }
 
 } // namespace
