@@ -12,6 +12,7 @@
 #include "ui/assistant/Messages.h"
 #include "ui/assistant/OmbrelAttachments.h"
 #include "ui/assistant/ProviderSwitch.h"
+#include "ui/assistant/TeamCardRow.h"
 #include "ui/assistant/TeamWelcome.h"
 #include "ui/assistant/UsageLine.h"
 #include "assistant/UsageTexts.h"
@@ -62,6 +63,8 @@ ChatCard::ChatCard(AgentChat &chat, std::function<void()> openTeamWindow, QWidge
         row->setSpacing(4);
         row->addWidget(new ProviderSwitch(chat, m_header));
         row->addStretch(1);
+        m_openWindow = makeOpenTeamWindowButton(m_openTeamWindow, m_header);
+        row->addWidget(m_openWindow);
         m_newChat = new SymbolButton(QStringLiteral("square.and.pencil"), 12, QSize(26, 26), m_header);
         m_newChat->setObjectName(QStringLiteral("newChat"));
         m_newChat->setToolTip(QStringLiteral("New chat"));
@@ -70,6 +73,8 @@ ChatCard::ChatCard(AgentChat &chat, std::function<void()> openTeamWindow, QWidge
         connect(m_newChat, &QAbstractButton::clicked, &chat, &AgentChat::newChat);
         row->addWidget(m_newChat);
         column->addWidget(m_header);
+        m_teamRow = new TeamCardRow(chat, this);
+        column->addWidget(m_teamRow);
 
         m_branch = themedLabel(QString(), 11, QFont::Normal, Theme::faintText(), this);
         m_branch->setObjectName(QStringLiteral("branchNote"));
@@ -150,6 +155,11 @@ void ChatCard::refresh()
         rebuildMain();
     }
     const ChatConversation conversation = m_chat.conversation(m_chat.provider());
+    const bool team = m_chat.provider() == ChatProvider::team;
+    if (m_openWindow)
+        m_openWindow->setVisible(team);
+    if (m_teamRow)
+        m_teamRow->setVisible(team);
     if (m_newChat)
         m_newChat->setEnabled(!conversation.messages.isEmpty() && !m_chat.isReplying(m_chat.provider()));
     if (m_helperNewChat) {
