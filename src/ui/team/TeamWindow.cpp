@@ -12,6 +12,7 @@
 #include "ui/team/TeamChatListView.h"
 #include "ui/team/TeamConversationInfo.h"
 #include "ui/team/TeamHeader.h"
+#include "ui/team/TeamChatPane.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QSplitter>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -49,7 +49,7 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
     m_list = new TeamChatListView(m_chat, m_splitter);
     m_list->setMinimumWidth(220);
     m_list->setMaximumWidth(300);
-    m_pane = new QWidget(m_splitter);
+    m_pane = new TeamChatPane(m_chat, m_splitter);
     m_pane->setMinimumWidth(440);
     placePeople();
     // The agent browser's column; empty and hidden until there is a browser to show.
@@ -81,13 +81,8 @@ void TeamWindow::setSidebarShown(bool shown)
 void TeamWindow::placePeople()
 {
     // The team header over the chat pane, and the conversation info button at its top right.
-    m_header = new TeamHeader(m_chat, m_pane);
-    if (!m_pane->layout()) {
-        auto *column = new QVBoxLayout(m_pane);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(m_header);
-        column->addStretch(1);
-    }
+    m_header = new TeamHeader(m_chat);
+    m_pane->setHeader(m_header);
     auto *info = new SymbolButton(QStringLiteral("info"), 13, QSize(30, 30), this);
     info->setObjectName(QStringLiteral("conversationInfoButton"));
     info->setColor(Theme::text());

@@ -8,6 +8,7 @@ class GuardedPopover;
 class QAbstractButton;
 class QSplitter;
 class TeamChatListView;
+class TeamChatPane;
 class TeamHeader;
 
 // The Team window: the list of team chats, the chat pane and the browser column side by side.
@@ -23,6 +24,7 @@ public:
     TeamHeader *header() const { return m_header; }
     QAbstractButton *infoButton() const { return m_info; }
     GuardedPopover *infoPopover() const { return m_showingInfo; }
+    TeamChatPane *chatPane() const { return m_pane; }
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
     // Widens the window for the shown panes and keeps it on its screen.
@@ -44,7 +46,7 @@ private:
     TeamHeader *m_header = nullptr;
     QAbstractButton *m_info = nullptr;
     GuardedPopover *m_showingInfo = nullptr;
-    QWidget *m_pane = nullptr;
+    TeamChatPane *m_pane = nullptr;
     QWidget *m_browser = nullptr;
 };
 
