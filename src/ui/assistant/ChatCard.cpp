@@ -19,7 +19,9 @@
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
+#include "ui/team/Bubbles.h"
 #include "ui/team/ProjectChip.h"
+#include "ui/team/TeamComposer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -101,6 +103,12 @@ ChatCard::ChatCard(AgentChat &chat, std::function<void()> openTeamWindow, QWidge
     stack->addWidget(m_composer);
     connect(m_composer, &Composer::heightChanged, this, &ChatCard::place);
     if (!chat.isHelper()) {
+        // A team chat writes in the team composer, in its compact form.
+        m_teamComposer = new TeamComposer(chat, true, m_stack);
+        stack->addWidget(m_teamComposer);
+        connect(m_teamComposer, &TeamComposer::heightChanged, this, &ChatCard::place);
+    }
+    if (!chat.isHelper()) {
         m_footer = new QWidget(m_stack);
         m_footer->setFixedHeight(kFooterHeight);
         auto *row = new QHBoxLayout(m_footer);
@@ -160,6 +168,10 @@ void ChatCard::refresh()
         m_openWindow->setVisible(team);
     if (m_teamRow)
         m_teamRow->setVisible(team);
+    if (m_teamComposer) {
+        m_composer->setVisible(!team);
+        m_teamComposer->setVisible(team);
+    }
     if (m_newChat)
         m_newChat->setEnabled(!conversation.messages.isEmpty() && !m_chat.isReplying(m_chat.provider()));
     if (m_helperNewChat) {
@@ -200,8 +212,9 @@ void ChatCard::rebuildMain()
         m_main = new EmptyChat(m_chat, m_content);
         break;
     case MainArea::bubbles:
+        m_main = new Bubbles(m_chat, true, m_content);
+        break;
     case MainArea::messages:
-        // Team transcripts come with the team window; until then they read as the plain list.
         m_main = new Messages(m_chat, Messages::Kind::agents, m_content);
         break;
     case MainArea::notInstalled:
@@ -259,6 +272,8 @@ void ChatCard::place()
     const int inset = ChatRules::bottomInset(messages, chatUnderField(), stackHeight);
     if (auto *list = qobject_cast<Messages *>(m_main))
         list->setBottomInset(inset);
+    else if (auto *bubbles = qobject_cast<Bubbles *>(m_main))
+        bubbles->setInsets(0, inset);
     else if (auto *page = qobject_cast<AssistantPage *>(m_main))
         page->setBottomInset(inset);
     if (m_helperNewChat)

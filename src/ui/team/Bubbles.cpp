@@ -10,6 +10,7 @@
 #include "team/FileClick.h"
 #include "team/MarkdownMedia.h"
 #include "team/PictureLoader.h"
+#include "team/TeamAvatar.h"
 #include "team/TeamRoom.h"
 #include "team/TeamText.h"
 #include "team/TranscriptLabels.h"
@@ -130,22 +131,19 @@ qreal lineHeight(const QFont &font)
 
 void defaultAvatar(QPainter &p, const QRectF &rect, const std::optional<TeamMember> &member, bool working)
 {
+    // The member's own face, drawn from its record.
     p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::moonHigh());
-    p.drawEllipse(rect);
+    p.translate(rect.topLeft());
+    TeamAvatarLook::resolve(member).paint(p, std::min(rect.width(), rect.height()));
+    p.restore();
     if (working) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Theme::amber(), std::max<qreal>(1, rect.width() / 14)));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(rect.adjusted(1, 1, -1, -1));
+        p.restore();
     }
-    if (member && !member->name.isEmpty()) {
-        p.setPen(Theme::text());
-        p.setFont(Theme::font(rect.height() * 0.42, QFont::DemiBold));
-        p.drawText(rect, Qt::AlignCenter, member->name.left(1).toUpper());
-    }
-    p.restore();
 }
 
 void setHints(QPainter &p)

@@ -8,6 +8,8 @@
 #include "ui/assistant/OmbrelAttachButton.h"
 #include "ui/assistant/OmbrelAttachments.h"
 #include "ui/assistant/TeamCardRow.h"
+#include "ui/team/Bubbles.h"
+#include "ui/team/TeamComposer.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/SelectableText.h"
 
@@ -216,6 +218,20 @@ TEST_F(ChatCardTest, TheTeamPillBringsTheTeamPartsAndTryTeamLeadsThere)
     EXPECT_EQ(c.teamRow()->names(), "Ada, Bo, Cy, Dee, Eve");
     EXPECT_EQ(c.teamRow()->peopleButton()->toolTip(), "Manage people: add, rename or remove");
     EXPECT_TRUE(c.teamRow()->statusText().isEmpty());
+    // A team chat writes in the team composer and reads as bubbles once it has a message.
+    EXPECT_TRUE(c.teamComposer()->isVisibleTo(&c));
+    EXPECT_FALSE(c.composer()->isVisibleTo(&c));
+    chat->editTeamChat(chat->teamChatID(), [](ChatConversation &conversation) {
+        ChatMessage message;
+        message.id = QUuid::createUuid();
+        message.role = ChatRole::user;
+        message.text = QStringLiteral("Look at the checkout test");
+        conversation.messages.append(message);
+        return true;
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.mainArea(), ChatRules::MainArea::bubbles);
+    EXPECT_NE(qobject_cast<Bubbles *>(c.mainWidget()), nullptr);
     // The people popover keeps the notch open while it shows.
     clock.advance(1000);
     c.teamRow()->peopleButton()->click();
@@ -228,6 +244,8 @@ TEST_F(ChatCardTest, TheTeamPillBringsTheTeamPartsAndTryTeamLeadsThere)
     EXPECT_EQ(chat->provider(), ChatProvider::team);
     find<QAbstractButton>("provider-claude")->click();
     EXPECT_FALSE(c.teamRow()->isVisibleTo(&c));
+    EXPECT_TRUE(c.composer()->isVisibleTo(&c));
+    EXPECT_FALSE(c.teamComposer()->isVisibleTo(&c));
 }
 
 TEST_F(ChatCardTest, AttachmentsShowAsChipsWithoutCopiesAndGoWhenRemoved)
