@@ -83,6 +83,7 @@ private:
     void heard(const std::optional<VoiceRecorder::Recording> &recording);
     bool answerByVoice(const VoiceRoom::Approval &approval, bool allow);
     void sendMessage(const VoiceRecorder::Recording &recording);
+    SpeechQueue *speech();
     int speak(const QString &text);
     void tell(const QString &text);
 

@@ -239,7 +239,7 @@ TEST_F(HandsFreeVoiceTest, EventsAreReadAloudOnlyInAVoiceSessionOrWhenAlwaysOn)
     const TeamRoomEvent said{TeamRoomEvent::Kind::said, "Codex", {}, "Fixed it.\nFiles: a.cpp\n```\nmake\n```"};
     room->voiceSession = false;
     room->events(said);
-    EXPECT_TRUE(speech->said.isEmpty());
+    EXPECT_EQ(speech, nullptr) << "nothing read aloud, and the speech engine not even loaded";
 
     Defaults::suite().setBoolean("teamAlwaysSpeak", true);
     room->events(said);
