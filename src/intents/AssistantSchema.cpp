@@ -1,10 +1,13 @@
 #include "intents/AssistantSchema.h"
 
 #include "intents/Entities.h"
+#include "intents/SiriSearch.h"
+#include "platform/Log.h"
 #include "platform/Clock.h"
 #include "store/RoutineStore.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 
@@ -256,6 +259,17 @@ QList<QVariantMap> keepIds(const QList<QVariantMap> &values, const QStringList &
     return kept;
 }
 
+void siriLog(const QString &line)
+{
+    logLine(QStringLiteral("siri: ") + line);
+}
+
+// Search texts are personal: the log keeps their length only.
+QString searchLine(const QString &what, const QString &text)
+{
+    return QStringLiteral("%1 matching a text of %2 characters").arg(what).arg(text.size());
+}
+
 // The values of the current workspace first, both groups in their order.
 QList<QVariantMap> currentFirst(const QList<QVariantMap> &values, const QString &workspaceId)
 {
@@ -273,8 +287,10 @@ QList<QVariantMap> AssistantSchema::forIds(Type type, const QStringList &ids)
 {
     switch (type) {
     case Type::Reminder:
+        siriLog(QStringLiteral("items for %1 ids").arg(ids.size()));
         return keepIds(allReminders(), ids);
     case Type::List:
+        siriLog(QStringLiteral("lists for %1 ids").arg(ids.size()));
         return keepIds(allLists(), ids);
     case Type::Note:
     case Type::Folder:
@@ -286,16 +302,85 @@ QList<QVariantMap> AssistantSchema::forIds(Type type, const QStringList &ids)
 
 QList<QVariantMap> AssistantSchema::matching(Type type, const QString &text)
 {
+    switch (type) {
+    case Type::Reminder:
+        return matchingItems(text);
+    case Type::List:
+        return matchingLists(text);
+    case Type::Account:
+        return {};
+    case Type::Note:
+    case Type::Folder:
+        break;
+    }
     QList<QVariantMap> kept;
-    const char *field = type == Type::Reminder ? "title" : "name";
-    if (type == Type::Account)
-        return kept;
     for (const QVariantMap &value : suggested(type)) {
-        if (textContains(value.value(field).toString(), text)
+        if (textContains(value.value("name").toString(), text)
             || (type == Type::Note && textContains(value.value("content").toString(), text)))
             kept.append(value);
     }
     return kept;
+}
+
+// Lists answer the lists and workspaces a search names, within the current workspace unless it
+// names one; a text naming neither matches list names.
+QList<QVariantMap> AssistantSchema::matchingLists(const QString &text)
+{
+    siriLog(searchLine(QStringLiteral("lists"), text));
+    const SiriSearch search = SiriSearch::parse(text, m_workspaces, Clock::instance().now());
+    const QList<QVariantMap> lists = suggested(Type::List);
+    QList<QVariantMap> kept;
+    if (search.kinds.isEmpty() && search.workspaces.isEmpty()) {
+        for (const QVariantMap &list : lists) {
+            if (textContains(list.value("name").toString(), text))
+                kept.append(list);
+        }
+        return kept;
+    }
+    const QString prefix = current().id + QLatin1Char('|');
+    for (const QVariantMap &list : lists) {
+        const QString id = list.value("id").toString();
+        const auto place = parse(id);
+        if (!place || (!search.kinds.isEmpty() && !search.kinds.contains(place->kind))
+            || (!search.workspaces.isEmpty() && !search.workspaces.contains(place->workspace.id)))
+            continue;
+        if (search.workspaces.isEmpty() && !id.startsWith(prefix))
+            continue;
+        kept.append(list);
+    }
+    return kept;
+}
+
+// Items whose title holds the whole text come first; a text that names no list, workspace or
+// dates stops there. Otherwise the search's matches follow, the current workspace's first.
+QList<QVariantMap> AssistantSchema::matchingItems(const QString &text)
+{
+    siriLog(searchLine(QStringLiteral("items"), text));
+    const QList<QVariantMap> all = allReminders();
+    QList<QVariantMap> titled;
+    QSet<QString> titledIds;
+    for (const QVariantMap &item : all) {
+        if (textContains(item.value("title").toString(), text)) {
+            titled.append(item);
+            titledIds.insert(item.value("id").toString());
+        }
+    }
+    const SiriSearch search = SiriSearch::parse(text, m_workspaces, Clock::instance().now());
+    if (!search.hasFilter() && !search.words.isEmpty() && !titled.isEmpty())
+        return titled;
+    const QString currentId = current().id;
+    QList<QVariantMap> here;
+    QList<QVariantMap> elsewhere;
+    for (const QVariantMap &item : all) {
+        const QString id = item.value("id").toString();
+        if (titledIds.contains(id) || !search.matches(item, m_workspaces))
+            continue;
+        const auto place = parse(id);
+        (place && place->workspace.id == currentId ? here : elsewhere).append(item);
+    }
+    const QList<QVariantMap> found = titled + here + elsewhere;
+    siriLog(QStringLiteral("found %1").arg(found.size()));
+    return found;
 }
 
 QList<QVariantMap> AssistantSchema::suggested(Type type)
@@ -303,6 +388,7 @@ QList<QVariantMap> AssistantSchema::suggested(Type type)
     QList<QVariantMap> values;
     switch (type) {
     case Type::Reminder:
+        siriLog(QStringLiteral("suggested items"));
         for (const QVariantMap &item : allReminders()) {
             if (!item.value("isCompleted").toBool())
                 values.append(item);

@@ -31,7 +31,8 @@ public:
     static std::optional<Type> typeNamed(const QString &name);
 
     QList<QVariantMap> forIds(Type type, const QStringList &ids);
-    // Title (or name, content) containment; the account answers no text.
+    // Items and lists read the text as a search (lists, workspaces, due dates, words); notes and
+    // folders by containment; the account answers no text.
     QList<QVariantMap> matching(Type type, const QString &text);
     QList<QVariantMap> suggested(Type type);
 
@@ -60,6 +61,8 @@ private:
     QList<QVariantMap> itemsOf(WorkspaceData &data) const;
     QList<WorkspaceData *> spaces();
     std::optional<QVariantMap> find(const SiriPlace &place);
+    QList<QVariantMap> matchingItems(const QString &text);
+    QList<QVariantMap> matchingLists(const QString &text);
     WorkspaceData *spaceOf(const SiriPlace &place);
     // Adds the checked text to the place's list; the item's map, or the failure sentence.
     Result add(const QString &text, const SiriPlace &place, const std::optional<QVariantMap> &due);

@@ -1,5 +1,7 @@
 #include "ambient/DockRenderer.h"
 
+#include "TestClock.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTimeZone>
@@ -43,6 +45,9 @@ std::pair<int, int> orange(const QImage &tile)
 
 TEST(DockRendererTest, TheLightUpWipesTheDotsInFromTheLeft)
 {
+    // One moment for all three images, or the colon may blink between them.
+    TestClock clock(kOnTheSecond);
+    ScopedTestClock scoped(clock);
     DockRenderer renderer;
     DockFrame f = frame(QStringLiteral("TIMER"), QStringLiteral("24:53"), DockContent::Animation::countdown);
     f.lightUp = 0;

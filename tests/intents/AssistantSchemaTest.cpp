@@ -1,6 +1,7 @@
 #include "IntentsFixture.h"
 
 #include "intents/AssistantSchema.h"
+#include "platform/Log.h"
 #include "store/RoutineStore.h"
 
 namespace {
@@ -195,6 +196,50 @@ TEST_F(AssistantSchemaTest, QueriesNameListsPerWorkspaceAndLeaveBarredIdsOut)
     EXPECT_EQ(fieldOf(query(T::Account, {"x", "tolvane"}), "name"), QStringList{"Ombrel"});
     EXPECT_TRUE(query(T::Account, {"x"}).isEmpty());
     EXPECT_EQ(query(T::Folder, {"a|todos"}).size(), 0);
+}
+
+TEST_F(AssistantSchemaTest, SearchesPutTitlesFirstThenTheCurrentWorkspaceAndLogNoText)
+{
+    useTwoWorkspaces();
+    writeList(kTodos, QList<TodoItem>{todo("Work report"), todo("Call mom")});
+    writeList(workspaceFile("w2", "todos.json"), QList<TodoItem>{todo("Milk run"), todo("Report")});
+    QStringList lines;
+    setLogSink([&](const QString &line) { lines << line; });
+
+    using T = AssistantSchema::Type;
+    const struct
+    {
+        const char *text;
+        QStringList titles;
+    } items[] = {
+        {"milk", {"Milk run"}},
+        {"to-dos", {"Work report", "Call mom", "Milk run", "Report"}},
+        {"to-dos in Work", {"Milk run", "Report"}},
+        {"work report", {"Work report", "Report"}},
+        {"nothing like it", {}},
+    };
+    for (const auto &c : items)
+        EXPECT_EQ(fieldOf(query(T::Reminder, {}, c.text), "title"), c.titles) << c.text;
+    EXPECT_EQ(fieldOf(query(T::List, {}, "to-dos"), "id"), QStringList{"Personal|todos"});
+    EXPECT_EQ(fieldOf(query(T::List, {}, "Work"), "id"), (QStringList{"w2|todos", "w2|reminders", "w2|routines"}));
+    EXPECT_EQ(fieldOf(query(T::List, {}, "reminders"), "id"), (QStringList{"Personal|reminders", "w2|reminders"}));
+
+    // Within the current workspace first, wherever that is.
+    startModel().current = Workspace{"w2", "Work"};
+    EXPECT_EQ(fieldOf(query(T::Reminder, {}, "to-dos"), "title"), (QStringList{"Milk run", "Report", "Work report", "Call mom"}));
+    EXPECT_EQ(fieldOf(query(T::List, {}, "to-dos"), "id"), QStringList{"w2|todos"});
+    setLogSink({});
+
+    EXPECT_TRUE(lines.filter("milk").isEmpty() && lines.filter("report").isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("Ombrel: siri: items matching a text of 4 characters")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("Ombrel: siri: found 4"));
+    lines.clear();
+    setLogSink([&](const QString &line) { lines << line; });
+    query(T::Reminder, {"a", "b"});
+    query(T::List, {"a"});
+    query(T::Reminder, {}, {}, true);
+    setLogSink({});
+    EXPECT_EQ(lines, (QStringList{"Ombrel: siri: items for 2 ids", "Ombrel: siri: lists for 1 ids", "Ombrel: siri: suggested items"}));
 }
 
 } // namespace

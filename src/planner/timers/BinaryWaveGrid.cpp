@@ -92,7 +92,9 @@ QImage binaryWaveBandImage(QSizeF size, double power, double length, double scal
     const int height = pixelCount(size.height(), scale);
     if (width == 0 || height == 0)
         return {};
-    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    // Every byte of a pixel holds the same value, so the bytes read alike in either channel
+    // order; the format is the one the painter composes in, so no frame converts the mask.
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
     for (int i = 0; i < height; ++i) {

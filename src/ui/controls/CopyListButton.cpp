@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
 
@@ -21,6 +20,10 @@ CopyListButton::CopyListButton(const QString &help, std::function<QString()> tex
     : QAbstractButton(parent)
     , m_help(help)
     , m_text(std::move(text))
+    , m_flash(resetMs, [this] {
+        setToolTip(m_flash.isOn() ? QStringLiteral("Copied") : m_help);
+        update();
+    })
 {
     setObjectName(QStringLiteral("copyList"));
     setCursor(Qt::PointingHandCursor);
@@ -30,11 +33,7 @@ CopyListButton::CopyListButton(const QString &help, std::function<QString()> tex
     connect(this, &QAbstractButton::clicked, this, &CopyListButton::copy);
 }
 
-CopyListButton::~CopyListButton()
-{
-    for (const Clock::TimerId id : m_resets)
-        Clock::instance().cancel(id);
-}
+CopyListButton::~CopyListButton() = default;
 
 QSize CopyListButton::sizeHint() const
 {
@@ -55,25 +54,7 @@ void CopyListButton::copy()
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
-    setCopied(true);
-    QPointer<CopyListButton> self(this);
-    // Resets fire in the order of the clicks, all after the same delay.
-    m_resets.append(Clock::instance().schedule(resetMs, [self] {
-        if (!self)
-            return;
-        if (!self->m_resets.isEmpty())
-            self->m_resets.removeFirst();
-        self->setCopied(false);
-    }));
-}
-
-void CopyListButton::setCopied(bool copied)
-{
-    if (copied == m_copied)
-        return;
-    m_copied = copied;
-    setToolTip(m_copied ? QStringLiteral("Copied") : m_help);
-    update();
+    m_flash.flash();
 }
 
 void CopyListButton::paintEvent(QPaintEvent *)
@@ -82,6 +63,6 @@ void CopyListButton::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setOpacity(m_opacity);
-    drawHomeSymbol(painter, rect(), m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
-                   kSymbolSize, m_copied ? Theme::green() : Theme::secondaryText());
+    drawHomeSymbol(painter, rect(), m_flash.isOn() ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
+                   kSymbolSize, m_flash.isOn() ? Theme::green() : Theme::secondaryText());
 }

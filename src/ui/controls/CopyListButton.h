@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "look/CopiedFlash.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -19,7 +19,7 @@ public:
     CopyListButton(const QString &help, std::function<QString()> text, QWidget *parent = nullptr);
     ~CopyListButton() override;
 
-    bool copied() const { return m_copied; }
+    bool copied() const { return m_flash.isOn(); }
     // 0 hides the button (it keeps its place and stays clickable), 1 shows it.
     void setOpacity(qreal opacity);
 
@@ -30,12 +30,9 @@ protected:
 
 private:
     void copy();
-    void setCopied(bool copied);
 
     QString m_help;
     std::function<QString()> m_text;
-    bool m_copied = false;
     qreal m_opacity = 1;
-    // Each click's reset is its own; none is ever cancelled.
-    QList<Clock::TimerId> m_resets;
+    CopiedFlash m_flash;
 };

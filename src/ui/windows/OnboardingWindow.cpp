@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -67,15 +66,26 @@ public:
     using QWidget::QWidget;
 
 protected:
+    // Drawn once per size: the wave beneath repaints it every frame.
     void paintEvent(QPaintEvent *) override
     {
-        QPainter p(this);
-        QRadialGradient g(QRectF(rect()).center(), 300);
-        g.setColorAt(40.0 / 300.0, QColor::fromRgbF(0, 0, 0, 0.9f));
-        g.setColorAt(0, QColor::fromRgbF(0, 0, 0, 0.9f));
-        g.setColorAt(1, Qt::transparent);
-        p.fillRect(rect(), g);
+        const qreal scale = devicePixelRatioF();
+        if (m_image.size() != size() * scale) {
+            m_image = QImage(size() * scale, QImage::Format_ARGB32_Premultiplied);
+            m_image.setDevicePixelRatio(scale);
+            m_image.fill(Qt::transparent);
+            QPainter p(&m_image);
+            QRadialGradient g(QRectF(rect()).center(), 300);
+            g.setColorAt(40.0 / 300.0, QColor::fromRgbF(0, 0, 0, 0.9f));
+            g.setColorAt(0, QColor::fromRgbF(0, 0, 0, 0.9f));
+            g.setColorAt(1, Qt::transparent);
+            p.fillRect(rect(), g);
+        }
+        QPainter(this).drawImage(0, 0, m_image);
     }
+
+private:
+    QImage m_image;
 };
 
 // The app's own icon: the orb glyph.
@@ -119,9 +129,7 @@ OnboardingWindow::OnboardingWindow(QWidget *parent)
     style.maskScale = 1;
     auto *wave = new BinaryWave(kWaveSeed, style, this);
     wave->setGeometry(rect());
-    auto *fade = new QGraphicsOpacityEffect(wave);
-    fade->setOpacity(kWaveOpacity);
-    wave->setGraphicsEffect(fade);
+    wave->setOpacity(kWaveOpacity);
     wave->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // The darkened middle sits between the wave and the content.

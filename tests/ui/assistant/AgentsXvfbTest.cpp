@@ -1,9 +1,6 @@
 #include "assistant/ClaudeSessions.h"
 
-#include "PrivateBus.h"
 #include "SessionFixtures.h"
-#include "TestEnvironment.h"
-#include "XvfbDisplay.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -13,8 +10,8 @@
 #include <functional>
 
 // Xlib's macros stay below every Qt header.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "AppOnDisplay.h"
+
 #include <X11/extensions/shape.h>
 
 using namespace sessionfixtures;
@@ -23,72 +20,30 @@ namespace {
 
 // The app on an X server of its own with a forced notch size; an outside Claude Code session
 // starts working and the closed notch makes room for its mark.
-class AgentsXvfbTest : public DataFolderTest
+class AgentsXvfbTest : public AppOnDisplayTest
 {
 protected:
-    void SetUp() override
-    {
-        DataFolderTest::SetUp();
-        ASSERT_TRUE(m_display.isRunning()) << m_display.error().toStdString();
-        m_bus = std::make_unique<PrivateBus>();
-        ASSERT_TRUE(m_bus->isRunning()) << m_bus->error().toStdString();
-        m_x = XOpenDisplay(m_display.display().toLocal8Bit().constData());
-        ASSERT_NE(m_x, nullptr);
-    }
-
     void TearDown() override
     {
-        for (QProcess *process : {&m_app, &m_agent}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(10000)) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
-        }
-        if (m_x)
-            XCloseDisplay(m_x);
-        m_bus.reset();
-        DataFolderTest::TearDown();
+        stop(m_agent);
+        AppOnDisplayTest::TearDown();
     }
 
     void startApp(const QStringList &extra, const QString &program = ombrelExecutable())
     {
-        QStringList env;
-        for (const QString &entry : childEnvironment(homeDir())) {
-            if (!entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("DISPLAY=")
-                && !entry.startsWith("DBUS_SESSION_BUS_ADDRESS="))
-                env.append(entry);
-        }
-        env.append("DISPLAY=" + m_display.display());
-        env.append("DBUS_SESSION_BUS_ADDRESS=" + m_bus->address());
-        m_app.setEnvironment(env);
-        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_app.start(program, QStringList{"-NotchDataDir", dataDir()} + extra);
-        ASSERT_TRUE(m_app.waitForStarted(10000));
+        AppOnDisplayTest::startApp(extra, QProcess::ForwardedErrorChannel, program);
     }
 
     // The width of what the window of that title shows (its bounding shape), 0 while unmapped.
     int shownWidth(const QString &title)
     {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
         int width = 0;
-        if (!XQueryTree(m_x, DefaultRootWindow(m_x), &root, &parent, &children, &count))
-            return 0;
-        for (unsigned int i = 0; i < count; ++i) {
-            char *name = nullptr;
-            const bool named = XFetchName(m_x, children[i], &name) && name;
-            const bool match = named && QString::fromLocal8Bit(name) == title;
-            if (name)
-                XFree(name);
-            XWindowAttributes attributes;
-            if (!match || !XGetWindowAttributes(m_x, children[i], &attributes) || attributes.map_state != IsViewable)
+        for (const Window w : topLevelWindows()) {
+            if (nameOf(w) != title || !isViewable(w))
                 continue;
             int rectangles = 0, ordering = 0;
             QRegion region;
-            if (XRectangle *r = XShapeGetRectangles(m_x, children[i], ShapeBounding, &rectangles, &ordering)) {
+            if (XRectangle *r = XShapeGetRectangles(m_x, w, ShapeBounding, &rectangles, &ordering)) {
                 for (int k = 0; k < rectangles; ++k)
                     region += QRect(r[k].x, r[k].y, r[k].width, r[k].height);
                 XFree(r);
@@ -96,22 +51,7 @@ protected:
             width = region.boundingRect().width();
             break;
         }
-        if (children)
-            XFree(children);
         return width;
-    }
-
-    bool waitFor(const std::function<bool()> &condition, int ms)
-    {
-        QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired()) {
-            if (m_app.state() != QProcess::Running)
-                return false;
-            if (condition())
-                return true;
-            QThread::msleep(50);
-        }
-        return condition();
     }
 
     // The app's next "recent" line, once it reads `expected`; every line seen so far otherwise.
@@ -132,10 +72,6 @@ protected:
         return false;
     }
 
-    XvfbDisplay m_display;
-    std::unique_ptr<PrivateBus> m_bus;
-    Display *m_x = nullptr;
-    QProcess m_app;
     QProcess m_agent;
     QStringList m_seen;
 };

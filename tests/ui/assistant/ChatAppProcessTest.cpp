@@ -40,14 +40,7 @@ protected:
 
     void startApp(const QStringList &extra)
     {
-        QStringList env;
-        for (const QString &entry : childEnvironment(homeDir())) {
-            if (!entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("DISPLAY=")
-                && !entry.startsWith("DBUS_SESSION_BUS_ADDRESS="))
-                env.append(entry);
-        }
-        env << "DISPLAY=" + m_display.display() << "DBUS_SESSION_BUS_ADDRESS=" + m_bus.address();
-        m_app.setEnvironment(env);
+        m_app.setEnvironment(appEnvironment(homeDir(), m_display.display(), m_bus.address()));
         m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_app.start(ombrelExecutable(), QStringList{"-NotchDataDir", dataDir()} + extra);
         ASSERT_TRUE(m_app.waitForStarted(10000));

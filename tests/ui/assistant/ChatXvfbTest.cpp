@@ -44,12 +44,8 @@ protected:
 
     void start(const QString &mode)
     {
-        QStringList env;
-        for (const QString &entry : childEnvironment(homeDir()))
-            if (!entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("DISPLAY=")
-                && !entry.startsWith("DBUS_SESSION_BUS_ADDRESS="))
-                env.append(entry);
-        env << "QT_QPA_PLATFORM=xcb" << "DISPLAY=" + m_xvfb.display() << "DBUS_SESSION_BUS_ADDRESS=" + m_bus.address()
+        QStringList env = appEnvironment(homeDir(), m_xvfb.display(), m_bus.address());
+        env << "QT_QPA_PLATFORM=xcb"
             // The orb's still glyph: the GL driver is no part of these flows (and leaks on unload).
             << "QT_XCB_GL_INTEGRATION=none";
         m_child.setEnvironment(env);

@@ -1,10 +1,6 @@
 #include "platform/Defaults.h"
 #include "platform/network/SingleInstance.h"
 
-#include "PrivateBus.h"
-#include "TestEnvironment.h"
-#include "XvfbDisplay.h"
-
 #include <QColor>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -19,8 +15,8 @@
 #include <unistd.h>
 
 // Xlib's macros stay below every Qt header.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "AppOnDisplay.h"
+
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
@@ -43,17 +39,14 @@ struct WindowState
 // The whole app started as the person starts it, on an X server of the test's own, with its
 // own home, settings, data folder and session bus; the test watches its windows through X and
 // moves the pointer with XTest.
-class ShellProcessTest : public DataFolderTest
+class ShellProcessTest : public AppOnDisplayTest
 {
 protected:
     void SetUp() override
     {
-        DataFolderTest::SetUp();
-        ASSERT_TRUE(m_display.isRunning()) << m_display.error().toStdString();
-        m_bus = std::make_unique<PrivateBus>();
-        ASSERT_TRUE(m_bus->isRunning()) << m_bus->error().toStdString();
-        m_x = XOpenDisplay(m_display.display().toLocal8Bit().constData());
-        ASSERT_NE(m_x, nullptr);
+        AppOnDisplayTest::SetUp();
+        if (HasFatalFailure())
+            return;
         int event = 0;
         int error = 0;
         ASSERT_TRUE(XShapeQueryExtension(m_x, &event, &error));
@@ -62,80 +55,19 @@ protected:
         Defaults::suite().sync();
     }
 
-    void TearDown() override
-    {
-        if (m_app.state() != QProcess::NotRunning) {
-            m_app.terminate();
-            if (!m_app.waitForFinished(10000)) {
-                m_app.kill();
-                m_app.waitForFinished(5000);
-            }
-        }
-        if (m_x)
-            XCloseDisplay(m_x);
-        m_bus.reset();
-        DataFolderTest::TearDown();
-    }
-
-    void startApp(const QStringList &extra = {})
-    {
-        QStringList env;
-        for (const QString &entry : childEnvironment(homeDir())) {
-            if (!entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("DISPLAY=")
-                && !entry.startsWith("DBUS_SESSION_BUS_ADDRESS="))
-                env.append(entry);
-        }
-        env.append("DISPLAY=" + m_display.display());
-        env.append("DBUS_SESSION_BUS_ADDRESS=" + m_bus->address());
-        m_app.setEnvironment(env);
-        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-        // The settings suite this test wrote "onboardingDone" to, so no welcome window covers the screen.
-        m_app.start(ombrelExecutable(),
-                    QStringList{"-NotchDataDir", dataDir(), "-NotchDefaultsSuite", "OmbrelTests"} + extra);
-        ASSERT_TRUE(m_app.waitForStarted(10000));
-    }
-
-    QString nameOf(Window w)
-    {
-        const Atom utf8 = XInternAtom(m_x, "UTF8_STRING", False);
-        const Atom netName = XInternAtom(m_x, "_NET_WM_NAME", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        QString name;
-        if (XGetWindowProperty(m_x, w, netName, 0, 256, False, utf8, &type, &format, &count, &after, &data) == Success
-            && data) {
-            name = QString::fromUtf8(reinterpret_cast<const char *>(data), int(count));
-            XFree(data);
-        }
-        if (name.isEmpty()) {
-            char *plain = nullptr;
-            if (XFetchName(m_x, w, &plain) && plain) {
-                name = QString::fromLocal8Bit(plain);
-                XFree(plain);
-            }
-        }
-        return name;
-    }
+    // On the settings suite this test wrote "onboardingDone" to.
+    void startApp(const QStringList &extra = {}) { AppOnDisplayTest::startApp(testSettingsArguments() + extra); }
 
     // The top-level window of that title (Xvfb runs no window manager, so the app's windows
     // are children of the root).
     WindowState window(const QString &title)
     {
         WindowState state;
-        Window root = 0;
-        Window parent = 0;
-        Window *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(m_x, DefaultRootWindow(m_x), &root, &parent, &children, &count))
-            return state;
-        for (unsigned int i = 0; i < count; ++i) {
-            if (nameOf(children[i]) != title)
+        for (const Window w : topLevelWindows()) {
+            if (nameOf(w) != title)
                 continue;
             XWindowAttributes attributes;
-            if (!XGetWindowAttributes(m_x, children[i], &attributes))
+            if (!XGetWindowAttributes(m_x, w, &attributes))
                 continue;
             state.exists = true;
             state.viewable = attributes.map_state == IsViewable;
@@ -143,10 +75,10 @@ protected:
             state.frame = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
             int rectangles = 0;
             int ordering = 0;
-            if (XRectangle *r = XShapeGetRectangles(m_x, children[i], ShapeInput, &rectangles, &ordering))
+            if (XRectangle *r = XShapeGetRectangles(m_x, w, ShapeInput, &rectangles, &ordering))
                 XFree(r);
             state.inputRectangles = rectangles;
-            if (XRectangle *r = XShapeGetRectangles(m_x, children[i], ShapeBounding, &rectangles, &ordering)) {
+            if (XRectangle *r = XShapeGetRectangles(m_x, w, ShapeBounding, &rectangles, &ordering)) {
                 for (int k = 0; k < rectangles; ++k) {
                     state.shown |= QRect(r[k].x, r[k].y, r[k].width, r[k].height);
                     state.shownRegion += QRect(r[k].x, r[k].y, r[k].width, r[k].height);
@@ -155,27 +87,12 @@ protected:
             }
             break;
         }
-        if (children)
-            XFree(children);
         return state;
     }
 
     WindowState panel() { return window("Ombrel Notch"); }
     WindowState hover() { return window("Ombrel Notch Hover"); }
     WindowState hoverZone() { return window("Ombrel Notch Hover Zone"); }
-
-    bool waitFor(const std::function<bool()> &condition, int ms = 15000)
-    {
-        QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired()) {
-            if (m_app.state() != QProcess::Running)
-                return false;
-            if (condition())
-                return true;
-            QThread::msleep(25);
-        }
-        return condition();
-    }
 
     bool isClosed()
     {
@@ -195,10 +112,6 @@ protected:
         XFlush(m_x);
     }
 
-    XvfbDisplay m_display;
-    std::unique_ptr<PrivateBus> m_bus;
-    Display *m_x = nullptr;
-    QProcess m_app;
 };
 
 TEST_F(ShellProcessTest, ThePointerRestingOnTheNotchOpensThePanelAndLeavingClosesIt)

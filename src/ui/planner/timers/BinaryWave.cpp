@@ -108,8 +108,15 @@ BinaryWave::BinaryWave(quint32 seed, Style style, QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void BinaryWave::setOpacity(double opacity)
+{
+    m_opacity = opacity;
+    update();
+}
+
 void BinaryWave::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.setOpacity(m_opacity);
     m_painter.paint(painter, QRectF(rect()), devicePixelRatioF(), m_ticker->elapsed());
 }

@@ -52,6 +52,8 @@ public:
     quint32 seed() const { return m_painter.seed(); }
     const Style &style() const { return m_painter.style(); }
     FrameTicker &ticker() const { return *m_ticker; }
+    // Painted straight at this opacity: an opacity effect would draw every frame twice.
+    void setOpacity(double opacity);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -59,4 +61,5 @@ protected:
 private:
     BinaryWavePainter m_painter;
     FrameTicker *m_ticker;
+    double m_opacity = 1;
 };

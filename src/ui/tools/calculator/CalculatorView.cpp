@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -139,11 +138,7 @@ CalculatorView::CalculatorView(Calculator &calculator, bool compact, QWidget *pa
     refresh();
 }
 
-CalculatorView::~CalculatorView()
-{
-    for (const Clock::TimerId id : std::as_const(m_resets))
-        Clock::instance().cancel(id);
-}
+CalculatorView::~CalculatorView() = default;
 
 QWidget *CalculatorView::buildDisplay()
 {
@@ -288,8 +283,8 @@ void CalculatorView::refresh()
     if (m_field->text() != m_calculator.input())
         m_field->setText(m_calculator.input());
     const bool hasValue = Calculator::evaluate(m_calculator.input()).has_value();
-    m_answer->setText(answerText(m_calculator.input(), m_copied));
-    m_answer->setColor(hasValue || m_copied ? Theme::text() : Theme::faintText());
+    m_answer->setText(answerText(m_calculator.input(), m_flash.isOn()));
+    m_answer->setColor(hasValue || m_flash.isOn() ? Theme::text() : Theme::faintText());
     m_answer->setToolTip(hasValue ? QStringLiteral("Copy") : QString());
     if (m_addVat) {
         m_addVat->setEnabled(hasValue);
@@ -306,16 +301,7 @@ void CalculatorView::copyAnswer()
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(Calculator::displayText(*value));
-    m_copied = true;
-    refresh();
-    QPointer<CalculatorView> self(this);
-    m_resets.append(Clock::instance().schedule(copiedMs, [self] {
-        if (!self)
-            return;
-        self->m_resets.removeFirst();
-        self->m_copied = false;
-        self->refresh();
-    }));
+    m_flash.flash();
 }
 
 void CalculatorView::showEvent(QShowEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "notch/MenuEntry.h"
-#include "platform/Clock.h"
+#include "look/CopiedFlash.h"
 
 #include <QWidget>
 
@@ -26,7 +26,7 @@ public:
 
     Calculator &calculator() const { return m_calculator; }
     bool isCompact() const { return m_compact; }
-    bool copied() const { return m_copied; }
+    bool copied() const { return m_flash.isOn(); }
     QLineEdit *field() const { return m_field; }
     ShrinkingText *answerLine() const { return m_answer; }
     // The key that sends this text or shows this symbol; null when there is none.
@@ -53,12 +53,11 @@ private:
 
     Calculator &m_calculator;
     bool m_compact;
-    bool m_copied = false;
     QLineEdit *m_field = nullptr;
     ShrinkingText *m_answer = nullptr;
     VatPill *m_addVat = nullptr;
     VatPill *m_takeVat = nullptr;
     VatPill *m_rate = nullptr;
     QList<CalculatorKey *> m_keys;
-    QList<Clock::TimerId> m_resets;
+    CopiedFlash m_flash{copiedMs, [this] { refresh(); }};
 };

@@ -185,11 +185,7 @@ ClipRow::ClipRow(const ClipItem &item, ClipboardHistory &history, bool compact, 
     refresh();
 }
 
-ClipRow::~ClipRow()
-{
-    for (const Clock::TimerId id : m_flashes)
-        Clock::instance().cancel(id);
-}
+ClipRow::~ClipRow() = default;
 
 void ClipRow::setItem(const ClipItem &item)
 {
@@ -232,7 +228,7 @@ void ClipRow::refresh()
     else
         m_preview->set(preview(m_item.text), Theme::font(12.5), Theme::text(), m_compact ? 1 : 2);
 
-    const bool copied = m_copied;
+    const bool copied = m_flash.isOn();
     const bool naming = !copied && m_naming;
     const bool hovering = !copied && !naming && m_hovering;
     const bool resting = !copied && !naming && !hovering;
@@ -300,17 +296,7 @@ bool ClipRow::eventFilter(QObject *watched, QEvent *event)
 
 void ClipRow::flash()
 {
-    m_copied = true;
-    refresh();
-    QPointer<ClipRow> self(this);
-    m_flashes.append(Clock::instance().schedule(copiedMs, [self] {
-        if (!self)
-            return;
-        // Every flash has its own reset; none is cancelled by a later flash.
-        self->m_flashes.removeFirst();
-        self->m_copied = false;
-        self->refresh();
-    }));
+    m_flash.flash();
 }
 
 void ClipRow::openNameField()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "look/CopiedFlash.h"
 #include "store/ClipItem.h"
 
 #include <QWidget>
@@ -33,7 +33,7 @@ public:
     void setItem(const ClipItem &item);
 
     bool isHovering() const { return m_hovering; }
-    bool isCopied() const { return m_copied; }
+    bool isCopied() const { return m_flash.isOn(); }
     bool isNaming() const { return m_naming; }
 
     void openNameField();
@@ -63,10 +63,9 @@ private:
     ClipboardHistory &m_history;
     bool m_compact;
     bool m_hovering = false;
-    bool m_copied = false;
     bool m_naming = false;
     bool m_pressed = false;
-    QList<Clock::TimerId> m_flashes;
+    CopiedFlash m_flash{copiedMs, [this] { refresh(); }};
 
     QLabel *m_icon;
     ElidedLabel *m_name;

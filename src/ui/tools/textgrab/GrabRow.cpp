@@ -73,16 +73,12 @@ GrabRow::GrabRow(const TextGrabber::Grab &grab, TextGrabber &grabber, QWidget *p
     refresh();
 }
 
-GrabRow::~GrabRow()
-{
-    for (Clock::TimerId id : m_resets)
-        Clock::instance().cancel(id);
-}
+GrabRow::~GrabRow() = default;
 
 void GrabRow::refresh()
 {
     const bool reading = m_grabber.speaking() == m_grab.id;
-    if (m_copied) {
+    if (m_flash.isOn()) {
         m_age->setText(QStringLiteral("Copied"));
         m_age->setFont(Theme::font(10.5, QFont::DemiBold));
         setLabelColor(m_age, Theme::green());
@@ -110,16 +106,7 @@ void GrabRow::copyAgain()
         clipboard->clear();
         clipboard->setText(m_grab.text);
     }
-    m_copied = true;
-    refresh();
-    QPointer<GrabRow> self(this);
-    m_resets.append(Clock::instance().schedule(copiedMs, [self] {
-        if (!self)
-            return;
-        self->m_resets.removeFirst();
-        self->m_copied = false;
-        self->refresh();
-    }));
+    m_flash.flash();
 }
 
 void GrabRow::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "look/CopiedFlash.h"
 #include "tools/textgrab/TextGrabber.h"
 
 #include <QWidget>
@@ -25,7 +25,7 @@ public:
 
     const TextGrabber::Grab &grab() const { return m_grab; }
     bool isHovering() const { return m_hovering; }
-    bool isCopied() const { return m_copied; }
+    bool isCopied() const { return m_flash.isOn(); }
     void copyAgain();
     void refresh();
 
@@ -41,9 +41,8 @@ private:
     TextGrabber::Grab m_grab;
     TextGrabber &m_grabber;
     bool m_hovering = false;
-    bool m_copied = false;
     bool m_pressed = false;
-    QList<Clock::TimerId> m_resets;
+    CopiedFlash m_flash{copiedMs, [this] { refresh(); }};
     ClampedText *m_text;
     QLabel *m_age;
     SymbolButton *m_speak;

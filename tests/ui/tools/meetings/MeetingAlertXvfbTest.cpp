@@ -1,103 +1,66 @@
 // The launched app's meeting alert on an X server of the test's own: the sample meetings of the
 // launch switch, the alert shown at once, a real Escape through the X server.
 
-#include "PrivateBus.h"
-#include "TestEnvironment.h"
-#include "XvfbDisplay.h"
-
-#include <QProcess>
 #include <QTest>
 
-#include <X11/Xlib.h>
+// Xlib's macros stay below every Qt header.
+#include "AppOnDisplay.h"
+
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <gtest/gtest.h>
-
 namespace {
 
-// The viewable top-level windows that cover a whole screen.
-QList<Window> coverWindows(Display *display)
-{
-    QList<Window> found;
-    for (int s = 0; s < ScreenCount(display); ++s) {
-        Window rootReturn = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, RootWindow(display, s), &rootReturn, &parent, &children, &count))
-            continue;
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.x == 0 && a.y == 0
-                && a.width == DisplayWidth(display, s) && a.height == DisplayHeight(display, s))
-                found.append(children[i]);
-        }
-        XFree(children);
-    }
-    return found;
-}
-
-Window focusOf(Display *display)
-{
-    Window window = 0;
-    int revert = 0;
-    XGetInputFocus(display, &window, &revert);
-    return window;
-}
-
-class MeetingAlertXvfbTest : public DataFolderTest
+class MeetingAlertXvfbTest : public AppOnDisplayTest
 {
 protected:
-    void TearDown() override
+    // The viewable top-level windows that cover a whole screen.
+    QList<Window> coverWindows() const
     {
-        if (app.state() != QProcess::NotRunning) {
-            app.terminate();
-            if (!app.waitForFinished(10000)) {
-                app.kill();
-                app.waitForFinished(5000);
-            }
+        QList<Window> found;
+        for (const Window w : topLevelWindows()) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(m_x, w, &a) && a.map_state == IsViewable && a.x == 0 && a.y == 0
+                && a.width == DisplayWidth(m_x, DefaultScreen(m_x)) && a.height == DisplayHeight(m_x, DefaultScreen(m_x)))
+                found.append(w);
         }
-        DataFolderTest::TearDown();
+        return found;
     }
 
-    QProcess app;
+    bool welcomeShown() const
+    {
+        for (const Window w : topLevelWindows()) {
+            if (nameOf(w) == QStringLiteral("Welcome to Ombrel") && isViewable(w))
+                return true;
+        }
+        return false;
+    }
 };
 
 } // namespace
 
-// Off until its rare hang (about one run in five, step unknown) is found.
-TEST_F(MeetingAlertXvfbTest, DISABLED_TheAlertCoversEachScreenTakesTheKeysAndEscapeClosesIt)
+TEST_F(MeetingAlertXvfbTest, TheAlertCoversEachScreenTakesTheKeysAndEscapeClosesIt)
 {
-    XvfbDisplay xvfb;
-    ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
-    PrivateBus bus;
-    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
-    Display *display = XOpenDisplay(xvfb.display().toUtf8().constData());
-    ASSERT_TRUE(display);
     // A first start: the welcome window comes up under the alert and must not keep the keys.
-
-    app.setEnvironment(appEnvironment(homeDir(), xvfb.display(), bus.address()));
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(ombrelExecutable(),
-              {"-NotchDataDir", dataDir(), "-NotchFakeMeetings", "YES", "-NotchMeetingAlertNow", "YES"});
-    ASSERT_TRUE(app.waitForStarted(10000));
+    startApp({"-NotchFakeMeetings", "YES", "-NotchMeetingAlertNow", "YES"});
 
     QList<Window> covers;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        covers = coverWindows(display);
-        return covers.size() == ScreenCount(display);
+    ASSERT_TRUE(waitFor([&] {
+        covers = coverWindows();
+        return covers.size() == ScreenCount(m_x);
     }, 20000)) << "one cover window per screen";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return covers.contains(focusOf(display)); }, 10000)) << "the alert has the keys";
+    ASSERT_TRUE(waitFor([&] { return welcomeShown(); }, 20000)) << "the welcome window came up";
+    // Settled: the keys stay with the alert, whichever window came up last.
+    ASSERT_TRUE(waitFor([&] { return covers.contains(focusedWindow()); }, 10000)) << "the alert has the keys";
+    QTest::qWait(500);
+    ASSERT_TRUE(covers.contains(focusedWindow())) << "and keeps them";
 
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    ASSERT_TRUE(XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor));
-    const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
-    XTestFakeKeyEvent(display, escape, True, 0);
-    XTestFakeKeyEvent(display, escape, False, 0);
-    XFlush(display);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return coverWindows(display).isEmpty(); }, 10000)) << "Escape closes it";
-    EXPECT_EQ(app.state(), QProcess::Running) << "and the app runs on";
-
-    app.terminate();
-    EXPECT_TRUE(app.waitForFinished(15000));
-    XCloseDisplay(display);
+    ASSERT_TRUE(XTestQueryExtension(m_x, &eventBase, &errorBase, &major, &minor));
+    const KeyCode escape = XKeysymToKeycode(m_x, XK_Escape);
+    XTestFakeKeyEvent(m_x, escape, True, 0);
+    XTestFakeKeyEvent(m_x, escape, False, 0);
+    XFlush(m_x);
+    EXPECT_TRUE(waitFor([&] { return coverWindows().isEmpty(); }, 10000)) << "Escape closes it";
+    EXPECT_EQ(m_app.state(), QProcess::Running) << "and the app runs on";
 }

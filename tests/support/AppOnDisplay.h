@@ -1,0 +1,152 @@
+#pragma once
+
+// Include this after every Qt header: Xlib's macros (None, Bool, KeyPress…) break Qt's.
+
+#include "PrivateBus.h"
+#include "TestEnvironment.h"
+#include "XvfbDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStringList>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <gtest/gtest.h>
+
+// The whole app started as the person starts it, on an X server and a session bus of the test's
+// own, with its own home, settings and data folder; the test reads its windows through `m_x`.
+class AppOnDisplayTest : public DataFolderTest
+{
+protected:
+    // The settings suite test processes write to; an app started with it reads what the test
+    // wrote (Defaults::suite() here), such as "onboardingDone".
+    static QStringList testSettingsArguments() { return {"-NotchDefaultsSuite", "OmbrelTests"}; }
+
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        ASSERT_TRUE(m_display.isRunning()) << m_display.error().toStdString();
+        m_bus = std::make_unique<PrivateBus>();
+        ASSERT_TRUE(m_bus->isRunning()) << m_bus->error().toStdString();
+        m_x = XOpenDisplay(m_display.display().toLocal8Bit().constData());
+        ASSERT_NE(m_x, nullptr);
+        m_previousHandler = XSetErrorHandler(ignoreXError);
+    }
+
+    void TearDown() override
+    {
+        stop(m_app);
+        if (m_x)
+            XCloseDisplay(m_x);
+        m_x = nullptr;
+        XSetErrorHandler(m_previousHandler);
+        m_bus.reset();
+        DataFolderTest::TearDown();
+    }
+
+    void startApp(const QStringList &arguments, QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels,
+                  const QString &program = ombrelExecutable())
+    {
+        m_app.setEnvironment(appEnvironment(homeDir(), m_display.display(), m_bus->address()));
+        m_app.setProcessChannelMode(channels);
+        m_app.start(program, QStringList{"-NotchDataDir", dataDir()} + arguments);
+        ASSERT_TRUE(m_app.waitForStarted(10000));
+    }
+
+    // Asks a process to end, then kills it if it won't.
+    static void stop(QProcess &process)
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    // Polls `condition` while the app runs; false once it has ended.
+    bool waitFor(const std::function<bool()> &condition, int ms = 15000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            if (m_app.state() != QProcess::Running)
+                return false;
+            if (condition())
+                return true;
+            QThread::msleep(25);
+        }
+        return condition();
+    }
+
+    QList<Window> topLevelWindows() const
+    {
+        QList<Window> windows;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_x, DefaultRootWindow(m_x), &root, &parent, &children, &count))
+            return windows;
+        for (unsigned int i = 0; i < count; ++i)
+            windows.append(children[i]);
+        if (children)
+            XFree(children);
+        return windows;
+    }
+
+    // The window's title: _NET_WM_NAME, else WM_NAME.
+    QString nameOf(Window w) const
+    {
+        const Atom utf8 = XInternAtom(m_x, "UTF8_STRING", False);
+        const Atom netName = XInternAtom(m_x, "_NET_WM_NAME", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        QString name;
+        if (XGetWindowProperty(m_x, w, netName, 0, 256, False, utf8, &type, &format, &count, &after, &data) == Success
+            && data) {
+            name = QString::fromUtf8(reinterpret_cast<const char *>(data), int(count));
+            XFree(data);
+        }
+        if (name.isEmpty()) {
+            char *plain = nullptr;
+            if (XFetchName(m_x, w, &plain) && plain) {
+                name = QString::fromLocal8Bit(plain);
+                XFree(plain);
+            }
+        }
+        return name;
+    }
+
+    bool isViewable(Window w) const
+    {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(m_x, w, &attributes) && attributes.map_state == IsViewable;
+    }
+
+    Window focusedWindow() const
+    {
+        Window window = 0;
+        int revert = 0;
+        XGetInputFocus(m_x, &window, &revert);
+        return window;
+    }
+
+    XvfbDisplay m_display;
+    std::unique_ptr<PrivateBus> m_bus;
+    Display *m_x = nullptr;
+    QProcess m_app;
+
+private:
+    // A window can go between listing it and reading it (a window closing): no failure of the
+    // test, and Xlib's own handler would end the process.
+    static int ignoreXError(Display *, XErrorEvent *) { return 0; }
+
+    XErrorHandler m_previousHandler = nullptr;
+};
