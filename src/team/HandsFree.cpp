@@ -30,6 +30,14 @@ HandsFree::HandsFree(std::unique_ptr<VoiceRoom> room, Services services, QObject
 {
     connect(m_talkKey, &TalkKey::pressed, this, &HandsFree::keyDown);
     connect(m_talkKey, &TalkKey::released, this, &HandsFree::keyUp);
+    // A recording of ours that never started is told at once, wherever the person is.
+    connect(&m_room->recorder(), &VoiceRecorder::problemChanged, this, [this] {
+        const auto problem = m_room->recorder().problem();
+        if (m_startedRecording && problem && !m_room->recorder().isRecording())
+            tell(*problem);
+        m_startedRecording = false;
+    });
+    connect(&m_room->recorder(), &VoiceRecorder::recordingChanged, this, [this] { m_startedRecording = false; });
 }
 
 SpeechQueue *HandsFree::speech()
@@ -146,6 +154,7 @@ void HandsFree::keyDown()
         m_asking.reset();
     }
     recorder.start();
+    m_startedRecording = true;
     tell(answering() ? QStringLiteral("Listening · say allow or deny") : QStringLiteral("Listening · let go to send"));
 }
 
@@ -240,6 +249,7 @@ void HandsFree::listenForAnswer()
     if (recorder.isRecording())
         return;
     recorder.start();
+    m_startedRecording = true;
     tell(QStringLiteral("Listening · say allow or deny"));
     QPointer<HandsFree> self(this);
     const VoiceRoom::Approval asked = *waiting;

@@ -95,4 +95,6 @@ private:
     std::optional<VoiceRoom::Approval> m_answering;
     std::optional<int> m_asking;
     bool m_started = false;
+    // Hands-free asked the recorder to start and it has not begun yet.
+    bool m_startedRecording = false;
 };

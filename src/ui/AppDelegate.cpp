@@ -318,6 +318,8 @@ void AppDelegate::runLateHooks()
         m_mainWindow->show();
     if (m_teamWindow && hookIsOn(kOpenTeamWindowHook))
         m_teamWindow->show(true);
+    if (m_teamWindow && hookIsOn(QStringLiteral("NotchBrowserDragTest")))
+        m_teamWindow->runResizeTest();
     if (const auto file = hook(kVoiceTranscribeHook); file && !file->isEmpty()) {
         VoiceRecorder::transcribe(*file, [](const VoiceRecorder::Transcript &transcript) {
             // The log's own prefix is "Ombrel: ".

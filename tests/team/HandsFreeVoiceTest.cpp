@@ -107,6 +107,12 @@ TEST_F(HandsFreeVoiceTest, WhatCannotBeSentIsTold)
 
     talk("");
     EXPECT_EQ(toasts.last(), "Nothing was heard.");
+
+    mic.works = false;
+    keys.registered()->press();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toasts.last(), "The microphone didn't start.") << "told at once, not only in the window";
+    keys.registered()->release();
 }
 
 TEST_F(HandsFreeVoiceTest, ASpokenYesOrNoAnswersTheQuestionThatWasReadAloud)

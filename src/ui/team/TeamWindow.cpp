@@ -5,9 +5,18 @@
 #include "team/TeamChatList.h"
 #include "team/TeamRoom.h"
 #include "team/TeamWindowFit.h"
+#include "ui/team/MicButton.h"
+#include "ui/team/TeamComposer.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,6 +29,8 @@ namespace {
 const QString frameKey = QStringLiteral("TolvaneTeamWindow");
 const QString sidebarKey = QStringLiteral("teamSidebar");
 constexpr int listRole = Qt::UserRole + 1;
+// The voice message button of the chat pane's composer.
+constexpr int kComposerMicSize = 30;
 
 } // namespace
 
@@ -46,6 +57,13 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
     m_list->setMaximumWidth(300);
     m_pane = new QWidget(m_splitter);
     m_pane->setMinimumWidth(440);
+    // The composer at the foot of the chat pane.
+    auto *paneLayout = new QVBoxLayout(m_pane);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->addStretch(1);
+    m_composer = new TeamComposer(chat, false, m_pane);
+    m_composer->setVoiceControls(new MicButton(chat, false, kComposerMicSize));
+    paneLayout->addWidget(m_composer);
     // The agent browser's column; empty and hidden until there is a browser to show.
     m_browser = new QWidget(m_splitter);
     m_browser->hide();
@@ -75,6 +93,21 @@ void TeamWindow::setSidebarShown(bool shown)
 {
     m_list->setVisible(shown);
     Defaults::suite().setBoolean(sidebarKey, shown);
+    fit();
+}
+
+bool TeamWindow::browserShown() const
+{
+    return !m_browser->isHidden();
+}
+
+void TeamWindow::setBrowserShown(bool shown)
+{
+    if (shown == browserShown())
+        return;
+    m_browser->setVisible(shown);
+    if (shown)
+        m_browser->setMinimumWidth(340);
     fit();
 }
 
@@ -182,9 +215,90 @@ bool TeamWindowController::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (key->key() == Qt::Key_V && mods == Qt::ControlModifier && pastePicture(watched, key))
+        return true;
     if (key->key() == Qt::Key_S && mods == (Qt::ControlModifier | Qt::AltModifier)) {
         m_window->setSidebarShown(!m_window->sidebarShown());
         return true;
     }
+    if (key->key() == Qt::Key_B && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        m_window->setBrowserShown(!m_window->browserShown());
+        return true;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+bool TeamWindowController::pastePicture(QObject *watched, QKeyEvent *key)
+{
+    // Once per key press: where it first reaches a widget of the window (the focused one).
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != m_window)
+        return false;
+    if (QWidget *focus = QApplication::focusWidget(); focus ? widget != focus : widget != m_window)
+        return false;
+    if (key->modifiers() & Qt::KeypadModifier)
+        return false;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    // Text on the clipboard is an ordinary paste, even with a picture beside it.
+    if (!data || data->hasText() || !data->hasImage())
+        return false;
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull())
+        return false;
+    const std::optional<QString> saved = m_chat.currentRoom().savePastedImage(image);
+    if (!saved)
+        return false;
+    TeamPastedImage::center().post(QUrl::fromLocalFile(*saved));
+    return true;
+}
+
+void TeamWindowController::runResizeTest()
+{
+    Defaults &defaults = Defaults::standard();
+    if (defaults.boolean(QStringLiteral("NotchBrowserLate"))) {
+        show(false);
+        QPointer<TeamWindowController> self(this);
+        m_sweep.start(1000, [self] {
+            if (self && self->m_window)
+                self->m_window->setBrowserShown(true);
+        });
+    } else {
+        show(false);
+        m_window->setBrowserShown(true);
+    }
+    QFile::remove(QDir::temp().filePath(QStringLiteral("ombrel-dragtest.log")));
+    const int steps = int(defaults.integer(QStringLiteral("NotchBrowserDragSteps")).value_or(600));
+    QPointer<TeamWindowController> self(this);
+    // Its own timer: the late browser's second may still be pending.
+    Clock::instance().schedule(3000, [self, steps] {
+        if (self)
+            self->resizeStep(0, steps);
+    });
+}
+
+void TeamWindowController::resizeStep(int step, int steps)
+{
+    if (!m_window)
+        return;
+    if (step < steps) {
+        // A third of a point more on two steps of three; widgets take whole pixels.
+        const double width = 700 + std::abs((13 * step) % 1200 - 600) + 0.33 * (step % 3);
+        m_window->resize(int(width), m_window->height());
+        QPointer<TeamWindowController> self(this);
+        m_sweep.start(20, [self, step, steps] {
+            if (self)
+                self->resizeStep(step + 1, steps);
+        });
+        return;
+    }
+    const QSize least = m_window->minimumSize().expandedTo(m_window->minimumSizeHint());
+    const QString line = QStringLiteral("done, window %1, window minimum %2×%3\n")
+                             .arg(m_window->frameGeometry().width())
+                             .arg(least.width())
+                             .arg(least.height());
+    QSaveFile file(QDir::temp().filePath(QStringLiteral("ombrel-dragtest.log")));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(line.toUtf8());
+        file.commit();
+    }
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class AgentChat;
+class QKeyEvent;
 class QListWidget;
 class QSplitter;
+class TeamComposer;
 
 // The Team window: the list of team chats, the chat pane and the browser column side by side.
 class TeamWindow final : public QWidget
@@ -19,6 +23,9 @@ public:
     QListWidget *chatList() const { return m_list; }
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
+    bool browserShown() const;
+    void setBrowserShown(bool shown);
+    TeamComposer *composer() const { return m_composer; }
     // Widens the window for the shown panes and keeps it on its screen.
     void fit();
     void saveFrame();
@@ -36,10 +43,12 @@ private:
     QListWidget *m_list = nullptr;
     QWidget *m_pane = nullptr;
     QWidget *m_browser = nullptr;
+    TeamComposer *m_composer = nullptr;
 };
 
-// Builds the Team window on first use, brings it forward, and takes Esc (stop a working room)
-// and Ctrl+Alt+S (the chat list) while it is active.
+// Builds the Team window on first use, brings it forward, and takes Esc (stop a working room),
+// Ctrl+V with a picture on the clipboard (saved and attached), Ctrl+Alt+S (the chat list) and
+// Ctrl+Shift+B (the browser column) while it is active.
 class TeamWindowController final : public QObject
 {
     Q_OBJECT
@@ -50,11 +59,18 @@ public:
 
     void show(bool activate = true);
     TeamWindow *window() const { return m_window; }
+    // The launch hook's sweep: the window with the browser shown, dragged through a range of
+    // widths, then one line with the final and the least width in ombrel-dragtest.log.
+    void runResizeTest();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool pastePicture(QObject *watched, QKeyEvent *key);
+    void resizeStep(int step, int steps);
+
     AgentChat &m_chat;
     QPointer<TeamWindow> m_window;
+    ScheduledWork m_sweep;
 };
