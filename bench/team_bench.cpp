@@ -224,6 +224,7 @@ void BM_MentionCandidatesPerKeystroke(benchmark::State &state)
     }
     std::sort(times.begin(), times.end());
     state.counters["key_p50_ms"] = times.at(times.size() / 2);
+    state.counters["key_p90_ms"] = times.at(times.size() * 9 / 10);
     state.counters["key_max_ms"] = times.back();
 }
 BENCHMARK(BM_MentionCandidatesPerKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();

@@ -27,6 +27,7 @@
 class AgentProcess;
 class Dictation;
 class SystemActivity;
+class TeamBrowser;
 class TeamRoom;
 class VoiceRecorder;
 
@@ -65,6 +66,8 @@ public:
     ~AgentChat() override;
 
     bool isHelper() const { return m_isHelper; }
+    // The browser panel beside the team chat; the team's browser tools drive it.
+    TeamBrowser &browser() const { return *m_browser; }
     QString dataFolder() const { return m_dataFolder; }
     QString file() const { return m_file; }
     void save() override;
@@ -244,6 +247,7 @@ private:
     QStringList m_attachments;
     QString m_greeting;
     std::unique_ptr<Dictation> m_dictation;
+    std::unique_ptr<TeamBrowser> m_browser;
     VoiceRecorder *m_voice = nullptr;
     QString m_dictationPrefix;
     bool m_dictating = false;

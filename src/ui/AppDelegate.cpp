@@ -8,6 +8,7 @@
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
 #include "assistant/AgentMonitor.h"
+#include "team/browser/TeamBrowser.h"
 #include "ui/app/WindowSnapshots.h"
 #include "command/AIConnect.h"
 #include "intents/IntentsService.h"
@@ -38,6 +39,7 @@
 #include "store/ReminderAlerts.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
+#include "team/ScreenTools.h"
 #include "tools/meetings/CalendarStore.h"
 #include "tools/media/NowPlaying.h"
 
@@ -146,7 +148,11 @@ void AppDelegate::applicationDidFinishLaunching()
     };
 
     wireChatAlerts();
-    // The screen tools' notice is wired here as that subsystem arrives.
+    // The screen tools' notice: a member is using the mouse and keyboard.
+    ScreenTools::shared().screenUseNote = [weakModel](const QString &text) {
+        if (weakModel)
+            weakModel->notices().showToast(text, Notice::Tone::normal, 5);
+    };
 
     // Hands-free voice: its notices are toasts, and it follows the agents feature and the talk
     // key switch.
@@ -235,6 +241,11 @@ void AppDelegate::applicationDidFinishLaunching()
         model.openTeamWindow = [self] {
             if (self && self->m_teamWindow)
                 self->m_teamWindow->show(true);
+        };
+        // The browser's tools bring the team window up, without taking the person's focus.
+        model.chat().browser().showWindow = [self] {
+            if (self && self->m_teamWindow)
+                self->m_teamWindow->show(false);
         };
     }
     if (withWindows) {

@@ -72,6 +72,8 @@ DraftField::DraftField(AgentChat &chat, QWidget *parent, DraftFieldLook look)
     document()->setDocumentMargin(0);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    if (m_look.padInside)
+        setViewportMargins(0, m_look.verticalPad, 0, m_look.verticalPad);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Text, Theme::text());
     palette.setColor(QPalette::PlaceholderText, Theme::faintText());

@@ -17,6 +17,8 @@ struct DraftFieldLook
     qreal textSize = 12.5;
     int maxLines = 4;
     int verticalPad = 8;
+    // The pad inside the field, so its text sits in the middle of its height.
+    bool padInside = false;
 };
 
 // The field the person writes in, bound to the chat's draft: it grows from one line to its

@@ -125,6 +125,7 @@ TeamComposer::TeamComposer(AgentChat &chat, bool compact, QWidget *parent)
 
     m_content = new QWidget(this);
     m_content->setMaximumWidth(s.maxWidth);
+    m_content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_stack = new QVBoxLayout(m_content);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setSpacing(6);
@@ -166,7 +167,7 @@ TeamComposer::TeamComposer(AgentChat &chat, bool compact, QWidget *parent)
     m_groupRow = new QHBoxLayout(m_group);
     m_groupRow->setContentsMargins(s.groupLeading, 0, s.groupTrailing, 0);
     m_groupRow->setSpacing(6);
-    m_field = new DraftField(chat, m_group, DraftFieldLook{s.textSize, s.lines, s.fieldPad});
+    m_field = new DraftField(chat, m_group, DraftFieldLook{s.textSize, s.lines, s.fieldPad, true});
     m_field->setObjectName(QStringLiteral("teamDraft"));
     m_field->setAcceptDrops(true);
     m_field->keyHandler = [this](QKeyEvent *event) { return handleKey(event); };
@@ -194,8 +195,10 @@ TeamComposer::TeamComposer(AgentChat &chat, bool compact, QWidget *parent)
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(s.padX, s.padTop, s.padX, s.padBottom);
-    outer->addWidget(m_content, 1);
-    outer->setAlignment(m_content, Qt::AlignHCenter);
+    // Centred, as wide as it may be.
+    outer->addStretch(1);
+    outer->addWidget(m_content, 1000);
+    outer->addStretch(1);
 
     if (!compact) {
         m_project = new ProjectChip(chat, this);
