@@ -10,6 +10,7 @@
 #include "ui/ambient/PetView.h"
 
 #include <QTest>
+#include <QWindow>
 
 #include <deque>
 
@@ -177,6 +178,23 @@ TEST_F(PetSceneTest, TheTimerRunsOnlyOnScreenAndStoppingLeavesThePlaces)
     EXPECT_EQ(view->tick(), ticks);
     EXPECT_NEAR(view->animals().front().state.x, walked.x, 1e-9);
     EXPECT_EQ(view->animals().front().state.action.kind, PetAction::Kind::idle);
+
+    // The window minimized: the timer stops and the places are left once; back, the pets resume
+    // where they were in memory, not placed anew.
+    home->leftAt.reset();
+    view->windowHandle()->setVisibility(QWindow::Minimized);
+    settle();
+    EXPECT_FALSE(view->ticker().isTicking());
+    ASSERT_TRUE(home->leftAt);
+    const QDateTime savedAt = *home->leftAt;
+    const PetState before = view->animals().front().state;
+    clock.advanceSeconds(120);
+    view->windowHandle()->setVisibility(QWindow::Windowed);
+    settle();
+    EXPECT_TRUE(view->ticker().isTicking());
+    EXPECT_EQ(*home->leftAt, savedAt);
+    EXPECT_EQ(view->animals().front().state.action, before.action) << "not placed again after 2 minutes";
+    EXPECT_EQ(view->animals().front().state.until, before.until);
 
     // Gone for good: the places are left too.
     home->leftAt.reset();
