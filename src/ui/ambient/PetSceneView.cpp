@@ -154,7 +154,6 @@ void PetSceneView::syncAnimals()
         if (m_inWindow)
             placeAnimal(m_animals.size() - 1, true);
     }
-    m_kinds = kinds;
     relayout();
     update();
 }

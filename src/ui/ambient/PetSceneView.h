@@ -99,7 +99,6 @@ private:
     RoomBuilder m_buildRoom;
     PetRandom &m_random;
     FrameTicker *m_ticker;
-    QList<PetKind> m_kinds;
     std::optional<PetRoom> m_room;
     QSize m_builtFor;
     std::optional<PetDaylight> m_builtLight;

@@ -137,6 +137,29 @@ TEST_F(PetSceneTest, TheRoomIsBuiltAtAWholeScaleAndOnlyAgainForANewSize)
     EXPECT_EQ(view->builds(), before + 1);
 }
 
+TEST_F(PetSceneTest, TheDaylightIsLookedAtOnceAMinuteAndANewOneRebuildsTheRoom)
+{
+    clock.set(QDateTime(QDate(2025, 3, 4), QTime(16, 30)).toUTC());
+    std::vector<PetDaylight> lights;
+    PetSceneView view(*home, 14, nullptr,
+                      [&](int w, int h, int corner, PetDaylight light, PetTheme theme) {
+                          lights.push_back(light);
+                          return plainRoom(w, h, corner, light, theme);
+                      },
+                      &random);
+    showAt(view, QSize(600, 174));
+    ASSERT_EQ(lights, std::vector<PetDaylight>{PetDaylight::day});
+    clock.advanceSeconds(3600); // 17:30, sunset
+    for (int i = 1; i < 480; ++i)
+        view.ticker().step();
+    EXPECT_EQ(lights.size(), 1u) << "not looked at before the minute's tick";
+    view.ticker().step();
+    EXPECT_EQ(lights, (std::vector<PetDaylight>{PetDaylight::day, PetDaylight::sunset}));
+    for (int i = 0; i < 480; ++i)
+        view.ticker().step();
+    EXPECT_EQ(lights.size(), 2u) << "the same light builds nothing";
+}
+
 TEST_F(PetSceneTest, TheTimerRunsOnlyOnScreenAndStoppingLeavesThePlaces)
 {
     auto view = scene();
