@@ -17,6 +17,13 @@ uint32_t opaque(uint32_t red, uint32_t green, uint32_t blue)
     return red | green << 8 | blue << 16 | 0xff000000u;
 }
 
+// Truncated into a byte; a factor or weight outside the usual range must not spill into the
+// next channel.
+uint32_t byte(double value)
+{
+    return value >= 255 ? 255u : value > 0 ? uint32_t(value) : 0u;
+}
+
 } // namespace
 
 void PetRoom::stamp(int width, int height, const std::vector<uint32_t> &pixels, int x, int y, PixelCanvas &canvas)
@@ -48,13 +55,13 @@ uint32_t PetRoom::shade(uint32_t color, double factor)
 {
     if (color == 0)
         return 0;
-    return opaque(uint32_t(channel(color, 0) * factor), uint32_t(channel(color, 8) * factor),
-                  uint32_t(channel(color, 16) * factor));
+    return opaque(byte(channel(color, 0) * factor), byte(channel(color, 8) * factor),
+                  byte(channel(color, 16) * factor));
 }
 
 uint32_t PetRoom::mix(uint32_t a, uint32_t b, double t)
 {
-    const auto one = [&](int shift) { return uint32_t(channel(b, shift) * (1 - t) + channel(a, shift) * t); };
+    const auto one = [&](int shift) { return byte(channel(b, shift) * (1 - t) + channel(a, shift) * t); };
     return opaque(one(0), one(8), one(16));
 }
 
@@ -69,6 +76,10 @@ PixelCanvas::Rgb PetRoom::tintPixel(int x, int y, const QRect &glass, PixelCanva
     for (const Glow &glow : glows) {
         const double dx = x - glow.x;
         const double dy = 1.25 * (y - glow.y);
+        // Most pixels lie far outside most pools; the margin keeps the exact test for the rest.
+        const double far = 37 * glow.reach;
+        if (dx * dx + dy * dy > far * far)
+            continue;
         const double e = std::sqrt(dx * dx + dy * dy) / glow.reach;
         double level = 0;
         double edge = 0;
