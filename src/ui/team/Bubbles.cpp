@@ -319,6 +319,10 @@ Bubbles::Bubbles(AgentChat &chat, bool compact, QWidget *parent)
             m_typingTimer.stop();
         viewport()->update();
     });
+    // The room's working, status and approval changes come in bursts: one refresh for each.
+    m_roomTimer.setSingleShot(true);
+    m_roomTimer.setInterval(0);
+    connect(&m_roomTimer, &QTimer::timeout, this, &Bubbles::refresh);
     m_streamTimer.setInterval(33);
     connect(&m_streamTimer, &QTimer::timeout, this, &Bubbles::tickStreams);
     connect(m_pictures, &PictureLoader::loaded, this, [this](const QString &source) {
@@ -399,6 +403,11 @@ void Bubbles::refresh()
 {
     const ChatConversation conversation = m_chat.teamChat();
     TeamRoom &room = this->room();
+    if (m_room != &room) {
+        disconnect(m_roomConnection);
+        m_room = &room;
+        m_roomConnection = connect(&room, &TeamRoom::changed, &m_roomTimer, qOverload<>(&QTimer::start));
+    }
     const auto authorOf = [&room](const ChatMessage &m) -> std::optional<QString> {
         if (const auto a = room.author(m))
             return a->id;
@@ -468,7 +477,11 @@ void Bubbles::refresh()
         next.push_back(std::move(row));
         const QString cardKey = pending->first.id + QLatin1Char('\n') + pending->second.id;
         if (!m_card || m_cardKey != cardKey) {
-            delete m_card.data();
+            // The card may be inside its own button's click: it goes once that returns.
+            if (m_card) {
+                m_card->hide();
+                m_card->deleteLater();
+            }
             const QString memberID = pending->first.id;
             QPointer<Bubbles> self(this);
             m_card = new ApprovalCard(
@@ -478,7 +491,9 @@ void Bubbles::refresh()
             m_card->show();
         }
     } else if (m_card) {
-        delete m_card.data();
+        m_card->hide();
+        m_card->deleteLater();
+        m_card = nullptr;
         m_cardKey.clear();
     }
 

@@ -144,5 +144,8 @@ private:
     QTimer m_measureTimer;
     QTimer m_typingTimer;
     QTimer m_streamTimer;
+    QTimer m_roomTimer;
+    QPointer<TeamRoom> m_room;
+    QMetaObject::Connection m_roomConnection;
     QElapsedTimer m_clock;
 };

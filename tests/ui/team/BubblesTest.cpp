@@ -424,7 +424,7 @@ TEST_F(BubblesTest, WorkingMembersGetATypingLineAndAWaitingOneTheApprovalCard)
     ASSERT_TRUE(waitUntil(clock, [&] { return chat->currentRoom().isWorking("codex"); }));
     chat->currentRoom().send("@Claude clean the build", false, std::nullopt, std::nullopt, {});
     ASSERT_TRUE(waitUntil(clock, [&] { return chat->currentRoom().pendingApproval().has_value(); }));
-    view->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->approvalCard() != nullptr; }, 5000)) << "the view follows the room";
     view->layoutAll();
     QList<Kind> kinds;
     for (int i = 0; i < view->rowCount(); ++i)
@@ -440,15 +440,14 @@ TEST_F(BubblesTest, WorkingMembersGetATypingLineAndAWaitingOneTheApprovalCard)
     EXPECT_EQ(earlier.text, "Earlier answer.");
 
     clock.advanceSeconds(125);
-    view->refresh();
+    QTest::qWait(1100);
     view->layoutAll();
     // Some seconds pass on the room's clock while the agents start; the work time counts them all.
     EXPECT_TRUE(view->rowTexts(typing).join(" ").contains(QRegularExpression("· [2-9]m [0-9]+s")))
         << view->rowTexts(typing).join("|").toStdString();
 
     chat->currentRoom().answer("claude", false);
-    view->refresh();
-    EXPECT_EQ(view->approvalCard(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->approvalCard() == nullptr; }, 5000));
 }
 
 TEST_F(BubblesTest, ThePaneHoldsHeaderTranscriptAndComposerWithTheWelcomeWhenEmpty)
