@@ -755,6 +755,12 @@ bool Bubbles::rowHasTail(int row) const
     return r.layout && r.layout->tail;
 }
 
+bool Bubbles::rowFading(int row) const
+{
+    const Row &r = m_rows[size_t(row)];
+    return std::any_of(r.streams.cbegin(), r.streams.cend(), [](const Row::Stream &s) { return !s.arrivals.isEmpty(); });
+}
+
 // --- Building rows -----------------------------------------------------------------------------
 
 namespace {

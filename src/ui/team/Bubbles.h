@@ -70,6 +70,8 @@ public:
     // The texts a row draws, in order.
     QStringList rowTexts(int row) const;
     bool rowHasTail(int row) const;
+    // Whether text that arrived lately is still fading in.
+    bool rowFading(int row) const;
     // How many times rows were laid out since the view was made.
     int layoutsMade() const { return m_layoutsMade; }
     ApprovalCard *approvalCard() const { return m_card; }

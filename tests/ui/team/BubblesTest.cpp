@@ -413,6 +413,33 @@ TEST_F(BubblesTest, ALongChatLaysOutOnlyWhatShowsAndAStreamedPieceOnlyItsRow)
     EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum()) << "the newest stays in view";
 }
 
+TEST_F(BubblesTest, StreamedTextFadesInAndTheViewFollowsTheEndUnlessScrolledAway)
+{
+    QList<ChatMessage> messages;
+    for (int i = 0; i < 60; ++i)
+        messages.append(reply(i % 2 ? "claude" : "codex", QString("Reply %1").arg(i)));
+    store(messages);
+    Bubbles &b = open(700, 400);
+    EXPECT_FALSE(b.rowFading(59)) << "text there when the row comes into view shows at once";
+    ChatConversation c = chat->teamChat();
+    c.messages.last().text += " and more";
+    chat->storeTeamChat(c, chat->teamChatID());
+    EXPECT_TRUE(b.rowFading(59));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !b.rowFading(59); }, 2000)) << "plain text again soon after";
+
+    // Scrolled up, streamed text keeps the view where it is; the person's own message brings it down.
+    b.verticalScrollBar()->setValue(0);
+    EXPECT_FALSE(b.followsEnd());
+    c = chat->teamChat();
+    c.messages.last().text += QString(" word").repeated(80);
+    chat->storeTeamChat(c, chat->teamChatID());
+    EXPECT_EQ(b.verticalScrollBar()->value(), 0);
+    c.messages.append(person("back to the end"));
+    chat->storeTeamChat(c, chat->teamChatID());
+    EXPECT_EQ(b.verticalScrollBar()->value(), b.verticalScrollBar()->maximum());
+    EXPECT_TRUE(b.followsEnd());
+}
+
 TEST_F(BubblesTest, WorkingMembersGetATypingLineAndAWaitingOneTheApprovalCard)
 {
     agents->stream("codex", {jsonLine({{"type", "thread.started"}, {"thread_id", "T1"}}), "@sleep 20"});
