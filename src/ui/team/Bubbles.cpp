@@ -802,17 +802,8 @@ struct Builder
     // A picture at a fixed height: the size it takes, its rectangle placed at `at`.
     QSizeF pictureSize(const QString &source, qreal height, qreal maxWidth, bool local)
     {
-        if (pictures.state(source) == PictureLoader::State::loaded) {
-            const QImage image = pictures.image(source);
-            qreal h = local ? std::min(height, std::max<qreal>(48, image.height())) : height;
-            qreal w = h * image.width() / std::max(1, image.height());
-            if (w > maxWidth) {
-                w = maxWidth;
-                h = w * image.height() / std::max(1, image.width());
-            }
-            return {w, h};
-        }
-        return {std::min(height, maxWidth), height};
+        const bool loaded = pictures.state(source) == PictureLoader::State::loaded;
+        return PictureLoader::frame(loaded ? pictures.image(source).size() : QSize(), height, maxWidth, local);
     }
 
     void picture(const QRectF &rect, const QString &source, const QString &name)
