@@ -355,8 +355,7 @@ TeamRoom &Bubbles::room() const
 
 void Bubbles::setOpeners(UrlOpener *opener, FileReveal *reveal)
 {
-    m_opener = opener;
-    m_reveal = reveal;
+    m_openers.set(opener, reveal);
 }
 
 void Bubbles::setAvatarPainter(AvatarPainter painter)
@@ -1704,26 +1703,26 @@ void Bubbles::activate(int row, const QPointF &local)
                 continue;
             const QUrl url(href);
             if (url.isLocalFile())
-                clickFile(url.toLocalFile(), *m_opener, *m_reveal);
+                m_openers.clickFile(url.toLocalFile());
             else if (SelectableText::opensLink(url))
-                m_opener->open(url);
+                m_openers.opener().open(url);
             return;
         }
         switch (hit.action) {
         case Action::none:
             continue;
         case Action::url:
-            m_opener->open(QUrl(hit.arg));
+            m_openers.opener().open(QUrl(hit.arg));
             return;
         case Action::file:
-            clickFile(hit.arg, *m_opener, *m_reveal);
+            m_openers.clickFile(hit.arg);
             return;
         case Action::reveal: {
             QStringList existing;
             for (const QString &path : hit.args)
                 if (QFileInfo::exists(path))
                     existing.append(path);
-            m_reveal->reveal(existing);
+            m_openers.reveal().reveal(existing);
             return;
         }
         case Action::sendNow:
@@ -1774,14 +1773,6 @@ void Bubbles::activate(int row, const QPointF &local)
 
 void Bubbles::clickAt(const QPoint &point)
 {
-    if (!m_opener) {
-        m_ownOpener = makeSystemUrlOpener();
-        m_opener = m_ownOpener.get();
-    }
-    if (!m_reveal) {
-        m_ownReveal = makeSystemFileReveal(*m_opener);
-        m_reveal = m_ownReveal.get();
-    }
     const int row = rowAt(point.y() + verticalScrollBar()->value());
     if (row < 0 || row >= rowCount() || !rowRect(row).contains(point))
         return;

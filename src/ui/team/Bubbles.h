@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/ChatRecords.h"
+#include "team/FileClick.h"
 #include "team/TeamMember.h"
 #include "ui/assistant/ApprovalCard.h"
 
@@ -138,10 +139,7 @@ private:
     QPointer<ApprovalCard> m_card;
     QString m_cardKey;
     PictureLoader *m_pictures = nullptr;
-    UrlOpener *m_opener = nullptr;
-    FileReveal *m_reveal = nullptr;
-    std::unique_ptr<UrlOpener> m_ownOpener;
-    std::unique_ptr<FileReveal> m_ownReveal;
+    FileOpeners m_openers;
     AvatarPainter m_avatar;
     QTimer m_measureTimer;
     QTimer m_typingTimer;

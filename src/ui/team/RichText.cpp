@@ -145,8 +145,7 @@ RichText::RichText(qreal size, QWidget *parent)
 
 void RichText::setOpeners(UrlOpener *opener, FileReveal *reveal)
 {
-    m_opener = opener;
-    m_reveal = reveal;
+    m_openers.set(opener, reveal);
 }
 
 PictureLoader &RichText::pictures()
@@ -158,24 +157,12 @@ PictureLoader &RichText::pictures()
 
 void RichText::openFile(const QString &path)
 {
-    if (!m_opener) {
-        m_ownOpener = makeSystemUrlOpener();
-        m_opener = m_ownOpener.get();
-    }
-    if (!m_reveal) {
-        m_ownReveal = makeSystemFileReveal(*m_opener);
-        m_reveal = m_ownReveal.get();
-    }
-    clickFile(path, *m_opener, *m_reveal);
+    m_openers.clickFile(path);
 }
 
 void RichText::openAddress(const QUrl &url)
 {
-    if (!m_opener) {
-        m_ownOpener = makeSystemUrlOpener();
-        m_opener = m_ownOpener.get();
-    }
-    m_opener->open(url);
+    m_openers.opener().open(url);
 }
 
 QStringList RichText::blocks(const QString &text)

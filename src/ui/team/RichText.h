@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/FileReveal.h"
-#include "platform/UrlOpener.h"
+#include "team/FileClick.h"
 
 #include <QList>
 #include <QString>
@@ -59,10 +58,7 @@ private:
     QList<Row> m_rows;
     QVBoxLayout *m_layout;
     PictureLoader *m_pictures = nullptr;
-    UrlOpener *m_opener = nullptr;
-    FileReveal *m_reveal = nullptr;
-    std::unique_ptr<UrlOpener> m_ownOpener;
-    std::unique_ptr<FileReveal> m_ownReveal;
+    FileOpeners m_openers;
 
     void openFile(const QString &path);
     void openAddress(const QUrl &url);

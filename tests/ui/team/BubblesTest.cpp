@@ -5,6 +5,7 @@
 #include "ui/team/TeamChatPane.h"
 #include "ui/team/TeamWindow.h"
 
+#include "FakeFileReveal.h"
 #include "FakeUrlOpener.h"
 #include "PrivateBus.h"
 
@@ -25,17 +26,6 @@
 namespace {
 
 using Kind = Bubbles::Kind;
-
-class RecordingReveal final : public FileReveal
-{
-public:
-    bool reveal(const QStringList &paths) override
-    {
-        revealed.append(paths);
-        return true;
-    }
-    QList<QStringList> revealed;
-};
 
 class FakeFileManager final : public QObject
 {
@@ -109,7 +99,7 @@ protected:
     }
 
     FakeUrlOpener opener;
-    RecordingReveal reveal;
+    FakeFileReveal reveal;
     std::unique_ptr<Bubbles> view;
 };
 

@@ -3,6 +3,7 @@
 #include "ui/controls/SelectableText.h"
 #include "ui/team/RichText.h"
 
+#include "FakeFileReveal.h"
 #include "FakeUrlOpener.h"
 
 #include <QFile>
@@ -13,17 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingReveal final : public FileReveal
-{
-public:
-    bool reveal(const QStringList &paths) override
-    {
-        revealed.append(paths);
-        return true;
-    }
-    QList<QStringList> revealed;
-};
 
 QWidget *withTip(const QWidget &parent, const QString &tip)
 {
@@ -46,7 +36,7 @@ TEST(RichTextPicturesTest, RepliesShowThePicturesTheyNameAndFileLinksFollowTheCl
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
 
     FakeUrlOpener opener;
-    RecordingReveal reveal;
+    FakeFileReveal reveal;
     RichText text(13.5);
     text.setOpeners(&opener, &reveal);
     text.resize(480, 400);
