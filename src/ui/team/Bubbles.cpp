@@ -10,6 +10,7 @@
 #include "team/FileClick.h"
 #include "team/MarkdownMedia.h"
 #include "team/PictureLoader.h"
+#include "team/TeamAvatar.h"
 #include "team/TeamRoom.h"
 #include "team/TeamText.h"
 #include "team/TranscriptLabels.h"
@@ -128,31 +129,14 @@ qreal lineHeight(const QFont &font)
     return std::ceil(QFontMetricsF(font).height());
 }
 
-void defaultAvatar(QPainter &p, const QRectF &rect, const std::optional<TeamMember> &member, bool working)
+// The member's face as the avatars draw it; the transcript's faces carry no working decoration
+// at these sizes.
+void defaultAvatar(QPainter &p, const QRectF &rect, const std::optional<TeamMember> &member, bool)
 {
     p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::moonHigh());
-    p.drawEllipse(rect);
-    if (working) {
-        p.setPen(QPen(Theme::amber(), std::max<qreal>(1, rect.width() / 14)));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(rect.adjusted(1, 1, -1, -1));
-    }
-    if (member && !member->name.isEmpty()) {
-        p.setPen(Theme::text());
-        p.setFont(Theme::font(rect.height() * 0.42, QFont::DemiBold));
-        p.drawText(rect, Qt::AlignCenter, member->name.left(1).toUpper());
-    }
+    p.translate(rect.topLeft());
+    TeamAvatarLook::resolve(member).paint(p, rect.width());
     p.restore();
-}
-
-void setHints(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
 }
 
 } // namespace
