@@ -139,6 +139,13 @@ void defaultAvatar(QPainter &p, const QRectF &rect, const std::optional<TeamMemb
     p.restore();
 }
 
+void setHints(QPainter &p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
 } // namespace
 
 // --- Row layouts -------------------------------------------------------------------------------
