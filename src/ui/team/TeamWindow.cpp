@@ -5,6 +5,7 @@
 #include "team/TeamChatList.h"
 #include "team/TeamRoom.h"
 #include "team/TeamWindowFit.h"
+#include "ui/team/TeamChatPane.h"
 #include "ui/team/TeamComposer.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QSaveFile>
-#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -52,14 +52,9 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMinimumWidth(220);
     m_list->setMaximumWidth(300);
-    m_pane = new QWidget(m_splitter);
+    m_pane = new TeamChatPane(m_chat, m_splitter);
     m_pane->setMinimumWidth(440);
-    // The composer at the foot of the chat pane.
-    auto *paneLayout = new QVBoxLayout(m_pane);
-    paneLayout->setContentsMargins(0, 0, 0, 0);
-    paneLayout->addStretch(1);
-    m_composer = new TeamComposer(chat, false, m_pane);
-    paneLayout->addWidget(m_composer);
+    m_pane->setComposer(m_composer = new TeamComposer(chat, false));
     // The agent browser's column; empty and hidden until there is a browser to show.
     m_browser = new QWidget(m_splitter);
     m_browser->hide();

@@ -9,6 +9,7 @@ class AgentChat;
 class QKeyEvent;
 class QListWidget;
 class QSplitter;
+class TeamChatPane;
 class TeamComposer;
 
 // The Team window: the list of team chats, the chat pane and the browser column side by side.
@@ -21,6 +22,7 @@ public:
 
     QSplitter *splitter() const { return m_splitter; }
     QListWidget *chatList() const { return m_list; }
+    TeamChatPane *chatPane() const { return m_pane; }
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
     bool browserShown() const;
@@ -41,7 +43,7 @@ private:
     AgentChat &m_chat;
     QSplitter *m_splitter = nullptr;
     QListWidget *m_list = nullptr;
-    QWidget *m_pane = nullptr;
+    TeamChatPane *m_pane = nullptr;
     QWidget *m_browser = nullptr;
     TeamComposer *m_composer = nullptr;
 };
