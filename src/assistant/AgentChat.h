@@ -27,7 +27,9 @@
 class AgentProcess;
 class Dictation;
 class SystemActivity;
+class TeamBrowser;
 class TeamRoom;
+class VoiceRecorder;
 
 enum class Readiness { checking, ready, signIn, notInstalled };
 
@@ -64,6 +66,8 @@ public:
     ~AgentChat() override;
 
     bool isHelper() const { return m_isHelper; }
+    // The browser panel beside the team chat; the team's browser tools drive it.
+    TeamBrowser &browser() const { return *m_browser; }
     QString dataFolder() const { return m_dataFolder; }
     QString file() const { return m_file; }
     void save() override;
@@ -88,6 +92,8 @@ public:
     void setManagingTeam(bool managing);
     bool compacting() const override { return m_compacting; }
     Dictation &dictation() { return *m_dictation; }
+    // The voice messages' recorder.
+    VoiceRecorder &voice() { return *m_voice; }
 
     void send();
     void newChat();
@@ -157,6 +163,8 @@ public:
     TeamRoom &teamRoom(const QUuid &id) override { return room(id); }
     // Every room's events; hands-free voice listens here.
     std::function<void(const TeamRoomEvent &)> onTeamEvent;
+    // Played when a room finishes a request of the person; hands-free voice sets it.
+    std::function<void()> playChime;
     void reportChatResult(const QUuid &sideChatID);
 
     // --- The turn's stream (public for the readers' tests) -------------------------------------
@@ -239,6 +247,8 @@ private:
     QStringList m_attachments;
     QString m_greeting;
     std::unique_ptr<Dictation> m_dictation;
+    std::unique_ptr<TeamBrowser> m_browser;
+    VoiceRecorder *m_voice = nullptr;
     QString m_dictationPrefix;
     bool m_dictating = false;
     QHash<QString, QString> m_claudeLatest;

@@ -15,22 +15,30 @@ QStringList AppLibrary::candidates(const QString &executablePath)
             QDir::cleanPath(folder.filePath(QStringLiteral("../lib/ombrel/") + QLatin1String(fileName)))};
 }
 
-QFunctionPointer AppLibrary::entry(const char *symbol)
+QFunctionPointer AppLibrary::openEntry(const QStringList &paths, const char *symbol, QString *why)
 {
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    QString why = QStringLiteral("not found");
-    for (const QString &path : candidates(self)) {
+    *why = QStringLiteral("not found");
+    for (const QString &path : paths) {
         if (!QFileInfo::exists(path))
             continue;
         void *library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!library) {
-            why = QString::fromLocal8Bit(::dlerror());
+            *why = QString::fromLocal8Bit(::dlerror());
             continue;
         }
         if (void *found = ::dlsym(library, symbol))
             return reinterpret_cast<QFunctionPointer>(found);
-        why = QString::fromLocal8Bit(::dlerror());
+        *why = QString::fromLocal8Bit(::dlerror());
     }
+    return nullptr;
+}
+
+QFunctionPointer AppLibrary::entry(const char *symbol)
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    QString why;
+    if (const QFunctionPointer found = openEntry(candidates(self), symbol, &why))
+        return found;
     logLine(QStringLiteral("could not load the app's library %1 beside %2: %3")
                 .arg(QLatin1String(fileName), self, why));
     return nullptr;

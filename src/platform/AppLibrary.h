@@ -21,6 +21,10 @@ inline constexpr char mediaHelperSymbol[] = "ombrel_run_media_helper";
 // it (the build tree, ~/Applications), then <prefix>/lib/ombrel/ for <prefix>/bin/ombrel.
 QStringList candidates(const QString &executablePath);
 
+// The entry `symbol` of the first of these libraries that opens and has it; none, with the
+// reason in `why`, when none does.
+QFunctionPointer openEntry(const QStringList &paths, const char *symbol, QString *why);
+
 // One entry of the library, loaded at the first call; nothing, after a line naming why, when
 // the library or the entry cannot be loaded.
 QFunctionPointer entry(const char *symbol);

@@ -5,6 +5,8 @@
 #include "assistant/AgentProcess.h"
 #include "team/ClaudeMember.h"
 #include "team/CustomMember.h"
+#include "team/ScreenTools.h"
+#include "team/browser/TeamBrowser.h"
 
 #include <QRegularExpression>
 
@@ -278,6 +280,9 @@ ClaudeMember &TeamRoom::claudeMember(const TeamMember &m)
     driver->onText = [self, id](const QString &text, bool newBlock) { if (self) self->appendText(id, text, newBlock); };
     driver->onSession = [self, id](const QString &session) { if (self) self->noteSession(id, session); };
     driver->autoAllow = [self](const QString &tool) { return self && self->autoAllows(tool); };
+    driver->browserCanRun = &TeamBrowser::canRunWithoutAsking;
+    driver->browserQuestion = &TeamBrowser::approvalText;
+    driver->browserAllowed = &TeamBrowser::rememberApproval;
     driver->onApproval = [self, id] { if (self) self->memberNeedsApproval(id); };
     driver->onTool = [self, id](const QString &request, const QJsonObject &message) {
         if (self)
@@ -403,7 +408,7 @@ bool TeamRoom::autoAllows(const QString &tool) const
 {
     if (m_allowsAll)
         return true;
-    if (ClaudeMember::screenToolName(tool) == QStringLiteral("screen_look"))
+    if (screenToolName(tool) == QStringLiteral("screen_look"))
         return m_screenLookAllowed;
     return false;
 }

@@ -32,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -147,6 +148,13 @@ void defaultAvatar(QPainter &p, const QRectF &rect, const std::optional<TeamMemb
     p.restore();
 }
 
+void setHints(QPainter &p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
 } // namespace
 
 // --- Row layouts -------------------------------------------------------------------------------
@@ -246,6 +254,7 @@ struct Bubbles::Row
     size_t key = 0;
     int height = 0;
     std::unique_ptr<Layout> layout;
+    QPixmap cache;
     struct Stream
     {
         int shown = -1;
@@ -431,8 +440,10 @@ void Bubbles::refresh()
             Row &prior = m_rows[*found];
             row.streams = std::move(prior.streams);
             row.height = prior.height;
-            if (prior.key == row.key)
+            if (prior.key == row.key) {
                 row.layout = std::move(prior.layout);
+                row.cache = std::move(prior.cache);
+            }
         }
         next.push_back(std::move(row));
     }
@@ -557,6 +568,7 @@ void Bubbles::measure(int row)
     if (r.layout && m_width == width)
         return;
     r.layout = build(r, width);
+    r.cache = QPixmap();
     ++m_layoutsMade;
     // Text that grew since the row was last shown fades in.
     const qint64 now = m_clock.elapsed();
@@ -1395,16 +1407,98 @@ std::unique_ptr<Bubbles::Layout> Bubbles::build(const Row &row, int width)
 
 // --- Painting ----------------------------------------------------------------------------------
 
+void Bubbles::paintRow(QPainter &p, Row &row, bool hoverItems, qint64 now)
+{
+    for (const Item &item : row.layout->items) {
+        if (item.hoverOnly != hoverItems)
+            continue;
+        switch (item.type) {
+        case Item::Fill:
+            p.fillPath(item.path, item.color);
+            break;
+        case Item::Dashed: {
+            QPen pen(item.color, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+            pen.setDashPattern({4, 3});
+            pen.setMiterLimit(10);
+            p.strokePath(item.path, pen);
+            break;
+        }
+        case Item::Hairline: {
+            QLinearGradient g(item.rect.topLeft(), item.rect.bottomLeft());
+            g.setColorAt(0, white(0.26));
+            g.setColorAt(0.55, white(0.085));
+            g.setColorAt(1, white(0.13));
+            p.strokePath(item.path, QPen(QBrush(g), 1));
+            break;
+        }
+        case Item::Text:
+            p.setFont(item.font);
+            p.setPen(item.color);
+            p.drawText(item.rect, item.flags, item.text);
+            break;
+        case Item::Symbol:
+            paintSymbol(p, item.rect, item.source, item.color);
+            break;
+        case Item::Avatar:
+            m_avatar(p, item.rect, item.member, item.working);
+            break;
+        case Item::Placeholder:
+            p.fillPath(continuousRoundedRect(item.rect, 14), white(0.06));
+            break;
+        case Item::Picture: {
+            const QImage image = m_pictures->image(item.source);
+            const QPainterPath clipPath = continuousRoundedRect(item.rect, 14);
+            p.save();
+            p.setClipPath(clipPath, Qt::IntersectClip);
+            p.drawImage(item.rect, image);
+            p.restore();
+            QLinearGradient g(item.rect.topLeft(), item.rect.bottomLeft());
+            g.setColorAt(0, white(0.26));
+            g.setColorAt(0.55, white(0.085));
+            g.setColorAt(1, white(0.13));
+            p.strokePath(continuousRoundedRect(item.rect.adjusted(0.5, 0.5, -0.5, -0.5), 14), QPen(QBrush(g), 1));
+            break;
+        }
+        case Item::Doc: {
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.palette.setColor(QPalette::Text, item.color);
+            if (item.stream >= 0 && item.stream < row.streams.size()) {
+                const Row::Stream &s = row.streams[item.stream];
+                for (qsizetype a = 0; a < s.arrivals.size(); ++a) {
+                    const int start = s.arrivals[a].first;
+                    const int end = std::min(a + 1 < s.arrivals.size() ? s.arrivals[a + 1].first : s.shown, s.shown);
+                    const qreal t = (now - s.arrivals[a].second) / (kFadeSeconds * 1000);
+                    if (t >= 1 || start >= end)
+                        continue;
+                    const qreal u = 1 - std::max<qreal>(t, 0);
+                    QAbstractTextDocumentLayout::Selection sel;
+                    sel.cursor = QTextCursor(item.doc.get());
+                    sel.cursor.setPosition(std::min(start, item.doc->characterCount() - 1));
+                    sel.cursor.setPosition(std::min(end, item.doc->characterCount() - 1), QTextCursor::KeepAnchor);
+                    QColor c = Theme::text();
+                    c.setAlphaF(c.alphaF() * float(1 - u * u));
+                    sel.format.setForeground(c);
+                    ctx.selections.append(sel);
+                }
+            }
+            p.save();
+            p.translate(item.rect.topLeft());
+            item.doc->documentLayout()->draw(&p, ctx);
+            p.restore();
+            break;
+        }
+        }
+    }
+}
+
 void Bubbles::paintEvent(QPaintEvent *event)
 {
     QPainter p(viewport());
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect clip = event->rect();
     const int top = verticalScrollBar()->value();
     const int first = std::max(0, rowAt(top + clip.top()));
     const qint64 now = m_clock.elapsed();
+    const qreal ratio = viewport()->devicePixelRatioF();
     for (int i = first; i < rowCount(); ++i) {
         const QRect rect = rowRect(i);
         if (rect.top() > clip.bottom())
@@ -1412,92 +1506,40 @@ void Bubbles::paintEvent(QPaintEvent *event)
         Row &row = m_rows[size_t(i)];
         if (!row.layout)
             measure(i);
-        if (!row.layout)
+        if (!row.layout || rect.isEmpty())
             continue;
-        const bool hover = i == m_hoverRow || i == m_reactingRow;
+        const bool fading = std::any_of(row.streams.cbegin(), row.streams.cend(),
+                                        [](const Row::Stream &s) { return !s.arrivals.isEmpty(); });
         p.save();
         p.translate(rect.topLeft());
-        for (const Item &item : row.layout->items) {
-            if (item.hoverOnly && !hover)
-                continue;
-            switch (item.type) {
-            case Item::Fill:
-                p.fillPath(item.path, item.color);
-                break;
-            case Item::Dashed: {
-                QPen pen(item.color, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-                pen.setDashPattern({4, 3});
-                pen.setMiterLimit(10);
-                p.strokePath(item.path, pen);
-                break;
+        if (fading) {
+            setHints(p);
+            paintRow(p, row, false, now);
+        } else {
+            // A row is drawn once per layout and then copied: scrolling and a streaming
+            // neighbour cost a blit.
+            if (row.cache.isNull() || row.cache.size() != rect.size() * ratio) {
+                row.cache = QPixmap(rect.size() * ratio);
+                row.cache.setDevicePixelRatio(ratio);
+                row.cache.fill(Qt::transparent);
+                QPainter cp(&row.cache);
+                setHints(cp);
+                paintRow(cp, row, false, now);
             }
-            case Item::Hairline: {
-                QLinearGradient g(item.rect.topLeft(), item.rect.bottomLeft());
-                g.setColorAt(0, white(0.26));
-                g.setColorAt(0.55, white(0.085));
-                g.setColorAt(1, white(0.13));
-                p.strokePath(item.path, QPen(QBrush(g), 1));
-                break;
-            }
-            case Item::Text:
-                p.setFont(item.font);
-                p.setPen(item.color);
-                p.drawText(item.rect, item.flags, item.text);
-                break;
-            case Item::Symbol:
-                paintSymbol(p, item.rect, item.source, item.color);
-                break;
-            case Item::Avatar:
-                m_avatar(p, item.rect, item.member, item.working);
-                break;
-            case Item::Placeholder:
-                p.fillPath(continuousRoundedRect(item.rect, 14), white(0.06));
-                break;
-            case Item::Picture: {
-                const QImage image = m_pictures->image(item.source);
-                const QPainterPath clipPath = continuousRoundedRect(item.rect, 14);
-                p.save();
-                p.setClipPath(clipPath, Qt::IntersectClip);
-                p.drawImage(item.rect, image);
-                p.restore();
-                QLinearGradient g(item.rect.topLeft(), item.rect.bottomLeft());
-                g.setColorAt(0, white(0.26));
-                g.setColorAt(0.55, white(0.085));
-                g.setColorAt(1, white(0.13));
-                p.strokePath(continuousRoundedRect(item.rect.adjusted(0.5, 0.5, -0.5, -0.5), 14), QPen(QBrush(g), 1));
-                break;
-            }
-            case Item::Doc: {
-                QAbstractTextDocumentLayout::PaintContext ctx;
-                ctx.palette.setColor(QPalette::Text, item.color);
-                if (item.stream >= 0 && item.stream < row.streams.size()) {
-                    const Row::Stream &s = row.streams[item.stream];
-                    for (qsizetype a = 0; a < s.arrivals.size(); ++a) {
-                        const int start = s.arrivals[a].first;
-                        const int end = std::min(a + 1 < s.arrivals.size() ? s.arrivals[a + 1].first : s.shown, s.shown);
-                        const qreal t = (now - s.arrivals[a].second) / (kFadeSeconds * 1000);
-                        if (t >= 1 || start >= end)
-                            continue;
-                        const qreal u = 1 - std::max<qreal>(t, 0);
-                        QAbstractTextDocumentLayout::Selection sel;
-                        sel.cursor = QTextCursor(item.doc.get());
-                        sel.cursor.setPosition(std::min(start, item.doc->characterCount() - 1));
-                        sel.cursor.setPosition(std::min(end, item.doc->characterCount() - 1), QTextCursor::KeepAnchor);
-                        QColor c = Theme::text();
-                        c.setAlphaF(c.alphaF() * float(1 - u * u));
-                        sel.format.setForeground(c);
-                        ctx.selections.append(sel);
-                    }
-                }
-                p.save();
-                p.translate(item.rect.topLeft());
-                item.doc->documentLayout()->draw(&p, ctx);
-                p.restore();
-                break;
-            }
-            }
+            p.drawPixmap(0, 0, row.cache);
+        }
+        if (i == m_hoverRow || i == m_reactingRow) {
+            setHints(p);
+            paintRow(p, row, true, now);
         }
         p.restore();
+    }
+    // Rows far out of view give their pictures back.
+    const int keepFrom = top - viewport()->height(), keepTo = top + 2 * viewport()->height();
+    for (int i = 0; i < rowCount(); ++i) {
+        Row &row = m_rows[size_t(i)];
+        if (!row.cache.isNull() && (m_tops[i] + row.height < keepFrom || m_tops[i] > keepTo))
+            row.cache = QPixmap();
     }
 }
 

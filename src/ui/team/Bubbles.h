@@ -115,6 +115,7 @@ private:
     void copyText(const QString &text);
     void activate(int row, const QPointF &local);
     void tickStreams();
+    void paintRow(QPainter &p, Row &row, bool hoverItems, qint64 now);
     TeamRoom &room() const;
 
     AgentChat &m_chat;

@@ -1,12 +1,21 @@
 #include "ui/team/TeamWindow.h"
 
 #include "assistant/AgentChat.h"
+#include "look/Theme.h"
 #include "platform/Defaults.h"
 #include "team/TeamChatList.h"
 #include "team/TeamRoom.h"
 #include "team/TeamWindowFit.h"
+#include "team/browser/TeamBrowser.h"
+#include "ui/controls/GlassCircle.h"
+#include "ui/controls/SymbolButton.h"
+#include "ui/team/BrowserPanel.h"
+#include "ui/team/PopoverGuard.h"
+#include "ui/team/TeamChatListView.h"
 #include "ui/team/TeamChatPane.h"
 #include "ui/team/TeamComposer.h"
+#include "ui/team/TeamConversationInfo.h"
+#include "ui/team/TeamHeader.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,15 +28,14 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QScreen>
 #include <QSplitter>
+#include <QVBoxLayout>
 
 namespace {
 
 const QString frameKey = QStringLiteral("TolvaneTeamWindow");
 const QString sidebarKey = QStringLiteral("teamSidebar");
-constexpr int listRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -48,31 +56,45 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(1);
-    m_list = new QListWidget(m_splitter);
-    m_list->setFrameShape(QFrame::NoFrame);
+    m_list = new TeamChatListView(m_chat, m_splitter);
     m_list->setMinimumWidth(220);
     m_list->setMaximumWidth(300);
     m_pane = new TeamChatPane(m_chat, m_splitter);
     m_pane->setMinimumWidth(440);
-    m_pane->setComposer(m_composer = new TeamComposer(chat, false));
-    // The agent browser's column; empty and hidden until there is a browser to show.
+    placePeople();
+    m_composer = new TeamComposer(chat, false, m_pane);
+    m_pane->setComposer(m_composer);
+    // The agent browser's column, shown while the browser is; its panel is made at first show.
     m_browser = new QWidget(m_splitter);
     m_browser->hide();
+    auto *browserColumn = new QVBoxLayout(m_browser);
+    browserColumn->setContentsMargins(0, 0, 0, 0);
+    connect(&m_chat.browser(), &TeamBrowser::changed, this, &TeamWindow::showBrowser);
     m_splitter->setStretchFactor(1, 1);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);
 
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        m_chat.selectTeamChat(item->data(listRole).toUuid());
-    });
-    connect(&m_chat, &AgentChat::teamChatsChanged, this, &TeamWindow::fillList);
-    fillList();
-
     const auto stored = Defaults::suite().optionalBoolean(sidebarKey);
     m_list->setVisible(stored.value_or(true));
     resize(980, 760);
     restoreFrame();
+    showBrowser();
+}
+
+void TeamWindow::showBrowser()
+{
+    // A closed window shows no page until it is shown again.
+    const bool shown = m_chat.browser().isShown() && !m_closed;
+    if (shown == !m_browser->isHidden())
+        return;
+    if (shown && !m_browserPanel) {
+        m_browserPanel = new BrowserPanel(m_chat.browser(), m_browser);
+        m_browser->layout()->addWidget(m_browserPanel);
+    }
+    m_browser->setVisible(shown);
+    if (isVisible())
+        fit();
 }
 
 bool TeamWindow::sidebarShown() const
@@ -94,28 +116,25 @@ bool TeamWindow::browserShown() const
 
 void TeamWindow::setBrowserShown(bool shown)
 {
-    if (shown == browserShown())
-        return;
-    m_browser->setVisible(shown);
-    if (shown)
-        m_browser->setMinimumWidth(340);
-    fit();
+    m_chat.browser().setShown(shown);
 }
 
-void TeamWindow::fillList()
+void TeamWindow::placePeople()
 {
-    QList<ChatConversation> chats = m_chat.teamChats();
-    sortConversations(chats);
-    const std::optional<QUuid> current = m_chat.teamChatID();
-    m_list->clear();
-    for (const ChatConversation &c : chats) {
-        const QList<TeamMember> members = c.membersOrDefault();
-        const QString title = c.subject.value_or(teamChatTitle(members));
-        auto *item = new QListWidgetItem(title + QLatin1Char('\n') + conversationPreview(members, c), m_list);
-        item->setData(listRole, c.id.value_or(QUuid()));
-        if (current && c.id == current)
-            m_list->setCurrentItem(item);
-    }
+    // The team header over the chat pane, and the conversation info button at its top right.
+    m_header = new TeamHeader(m_chat, m_pane);
+    m_pane->setHeader(m_header);
+    auto *info = new SymbolButton(QStringLiteral("info"), 13, QSize(30, 30), this);
+    info->setObjectName(QStringLiteral("conversationInfoButton"));
+    info->setColor(Theme::text());
+    info->setToolTip(QStringLiteral("Project and conversation details"));
+    info->setAccessibleName(QStringLiteral("Conversation info"));
+    GlassCircle::apply(info);
+    m_info = info;
+    m_showingInfo = new GuardedPopover(info, [this](QWidget *popover) -> QWidget * {
+        return new TeamConversationInfo(m_chat, popover);
+    });
+    connect(info, &QAbstractButton::clicked, m_showingInfo, &GuardedPopover::toggle);
 }
 
 void TeamWindow::fit()
@@ -149,6 +168,24 @@ void TeamWindow::closeEvent(QCloseEvent *event)
 {
     saveFrame();
     QWidget::closeEvent(event);
+    // The pages go with the window; the tabs stay for the next time.
+    m_closed = true;
+    m_browser->hide();
+    m_chat.browser().closeAll();
+}
+
+void TeamWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_closed = false;
+    showBrowser();
+}
+
+void TeamWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_info->move(width() - m_info->width() - 12, 10);
+    m_info->raise();
 }
 
 void TeamWindow::moveEvent(QMoveEvent *event)

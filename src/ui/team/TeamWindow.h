@@ -6,11 +6,15 @@
 #include <QWidget>
 
 class AgentChat;
+class BrowserPanel;
+class GuardedPopover;
+class QAbstractButton;
 class QKeyEvent;
-class QListWidget;
 class QSplitter;
+class TeamChatListView;
 class TeamChatPane;
 class TeamComposer;
+class TeamHeader;
 
 // The Team window: the list of team chats, the chat pane and the browser column side by side.
 class TeamWindow final : public QWidget
@@ -21,8 +25,11 @@ public:
     explicit TeamWindow(AgentChat &chat, QWidget *parent = nullptr);
 
     QSplitter *splitter() const { return m_splitter; }
-    QListWidget *chatList() const { return m_list; }
+    TeamChatListView *chatList() const { return m_list; }
     TeamChatPane *chatPane() const { return m_pane; }
+    TeamHeader *header() const { return m_header; }
+    QAbstractButton *infoButton() const { return m_info; }
+    GuardedPopover *infoPopover() const { return m_showingInfo; }
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
     bool browserShown() const;
@@ -31,20 +38,30 @@ public:
     // Widens the window for the shown panes and keeps it on its screen.
     void fit();
     void saveFrame();
+    BrowserPanel *browserPanel() const { return m_browserPanel; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void fillList();
+    void placePeople();
     void restoreFrame();
+    // Shows or hides the browser column as the browser is shown.
+    void showBrowser();
 
     AgentChat &m_chat;
     QSplitter *m_splitter = nullptr;
-    QListWidget *m_list = nullptr;
+    TeamChatListView *m_list = nullptr;
     TeamChatPane *m_pane = nullptr;
+    TeamHeader *m_header = nullptr;
+    QAbstractButton *m_info = nullptr;
+    GuardedPopover *m_showingInfo = nullptr;
     QWidget *m_browser = nullptr;
+    BrowserPanel *m_browserPanel = nullptr;
+    bool m_closed = false;
     TeamComposer *m_composer = nullptr;
 };
 

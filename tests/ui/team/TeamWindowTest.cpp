@@ -1,7 +1,12 @@
 #include "assistant/AgentChat.h"
 #include "platform/Defaults.h"
 #include "ui/assistant/Composer.h"
+#include "ui/team/ChatRow.h"
+#include "ui/team/PopoverGuard.h"
+#include "ui/team/TeamChatListView.h"
 #include "ui/team/TeamComposer.h"
+#include "ui/team/TeamConversationInfo.h"
+#include "ui/team/TeamHeader.h"
 #include "ui/team/TeamWindow.h"
 
 #include "FakeSystemActivity.h"
@@ -12,7 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QListWidget>
+#include <QLabel>
 #include <QMimeData>
 #include <QSplitter>
 #include <QTest>
@@ -78,9 +83,34 @@ TEST_F(TeamWindowTest, ListsTeamChatsWithTheirPreviews)
     chat->newTeamChat({}, std::nullopt);
     controller = std::make_unique<TeamWindowController>(*chat);
     controller->show(true);
-    QListWidget *list = controller->window()->chatList();
-    ASSERT_GE(list->count(), 2);
-    EXPECT_TRUE(list->item(0)->text().endsWith("No messages yet"));
+    TeamChatListView *list = controller->window()->chatList();
+    ASSERT_GE(list->rows().size(), 2);
+    EXPECT_EQ(list->rows().first()->previewLabel()->text(), "No messages yet");
+}
+
+TEST_F(TeamWindowTest, HeaderAndConversationInfoSitOverThePane)
+{
+    clock.advance(1000);
+    chat->newTeamChat({TeamMember::make(TeamMember::Kind::claude, {}, QStringLiteral("Ada"))}, std::nullopt);
+    controller = std::make_unique<TeamWindowController>(*chat);
+    controller->show(true);
+    TeamWindow *window = controller->window();
+    ASSERT_NE(window->header(), nullptr);
+    EXPECT_TRUE(window->splitter()->widget(1)->isAncestorOf(window->header()));
+    EXPECT_EQ(window->header()->title(), "Ada");
+    EXPECT_EQ(window->infoButton()->toolTip(), "Project and conversation details");
+    EXPECT_EQ(window->infoButton()->accessibleName(), "Conversation info");
+    window->infoButton()->click();
+    ASSERT_TRUE(window->infoPopover()->isShown());
+    EXPECT_NE(window->infoPopover()->popover()->findChild<TeamConversationInfo *>(), nullptr);
+    window->infoButton()->click();
+    EXPECT_FALSE(window->infoPopover()->isShown());
+    window->infoButton()->click();
+    EXPECT_FALSE(window->infoPopover()->isShown()) << "not on the click that closed it";
+
+    // Another chat made current: the header follows.
+    chat->newTeamChat({TeamMember::make(TeamMember::Kind::codex, {}, QStringLiteral("Bo"))}, std::nullopt);
+    EXPECT_EQ(window->header()->title(), "Bo");
 }
 
 TEST_F(TeamWindowTest, CtrlVWithAPictureAndNoTextAttachesTheSavedPicture)

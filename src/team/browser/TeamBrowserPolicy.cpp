@@ -1,0 +1,226 @@
+// Which browser tool calls run without the person's OK, the question when they don't, the sites
+// the person allowed in this run, and the guard on navigations while a member acts.
+#include "team/browser/TeamBrowser.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+
+#include <libpsl.h>
+
+namespace {
+
+QString textArgument(const QJsonObject &arguments, const char *key)
+{
+    const QJsonValue value = arguments.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
+}
+
+const QStringList localHosts{QStringLiteral("localhost"), QStringLiteral("127.0.0.1"), QStringLiteral("0.0.0.0"),
+                             QStringLiteral("::1"), QStringLiteral("[::1]")};
+
+// A path with "..", "." and symbolic links resolved; for a path that does not exist (yet), its
+// nearest existing folder resolved and the rest cleaned.
+QString resolvedPath(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString existing = absolute;
+    QString rest;
+    while (!existing.isEmpty() && existing != QLatin1String("/") && !QFileInfo::exists(existing)) {
+        const int cut = existing.lastIndexOf(QLatin1Char('/'));
+        rest = existing.mid(cut) + rest;
+        existing = cut > 0 ? existing.left(cut) : QStringLiteral("/");
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) + rest);
+}
+
+bool insideFolder(const QString &path, const QString &folder)
+{
+    const QString file = resolvedPath(path);
+    QString root = resolvedPath(folder);
+    if (file == root)
+        return true;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return file.startsWith(root);
+}
+
+} // namespace
+
+const QStringList &TeamBrowser::networkWords()
+{
+    static const QStringList words{
+        QStringLiteral("fetch"),        QStringLiteral("xmlhttprequest"), QStringLiteral("sendbeacon"),
+        QStringLiteral("websocket"),    QStringLiteral("eventsource"),    QStringLiteral("http:"),
+        QStringLiteral("https:"),       QStringLiteral("//"),             QStringLiteral("location"),
+        QStringLiteral(".src"),         QStringLiteral(".href"),          QStringLiteral(".action"),
+        QStringLiteral("window.open"),  QStringLiteral("import("),        QStringLiteral("eval"),
+        QStringLiteral("function(\""),  QStringLiteral("function('"),     QStringLiteral("function(`"),
+        QStringLiteral("constructor"),  QStringLiteral("atob"),           QStringLiteral("fromcharcode"),
+        QStringLiteral("submit"),       QStringLiteral("cookie"),         QStringLiteral("postmessage"),
+        QStringLiteral("navigator."),   QStringLiteral("createelement"),  QStringLiteral("document.write"),
+        QStringLiteral("\\u"),          QStringLiteral("\\x"),
+    };
+    return words;
+}
+
+std::optional<QString> TeamBrowser::browserToolName(const QString &name)
+{
+    if (!name.startsWith(QStringLiteral("mcp__")))
+        return std::nullopt;
+    const qsizetype at = name.indexOf(QStringLiteral("browser_"));
+    if (at < 0)
+        return std::nullopt;
+    return name.mid(at);
+}
+
+std::optional<QUrl> TeamBrowser::toolURL(const QString &name, const QJsonObject &arguments)
+{
+    const auto tool = browserToolName(name);
+    if (tool == QStringLiteral("browser_open") || tool == QStringLiteral("browser_tabs"))
+        return parseAddress(textArgument(arguments, "url"));
+    TeamBrowser *browser = current.data();
+    if (!browser)
+        return std::nullopt;
+    if (browser->m_view && !browser->m_view->url().isEmpty())
+        return browser->m_view->url();
+    if (browser->m_address.isEmpty())
+        return std::nullopt;
+    const QUrl url(browser->m_address, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+bool TeamBrowser::canRunWithoutAsking(const QString &name, const QJsonObject &arguments, const QString &folder)
+{
+    const auto tool = browserToolName(name);
+    if (tool == QStringLiteral("browser_downloads"))
+        return true;
+    if (tool == QStringLiteral("browser_tabs")) {
+        const QJsonValue action = arguments.value(QStringLiteral("action"));
+        if (!action.isString() || action.toString() != QLatin1String("new") || textArgument(arguments, "url").isEmpty())
+            return true;
+    }
+    const bool script = tool == QStringLiteral("browser_js");
+    if (script && hasNetworkWords(textArgument(arguments, "code")))
+        return false;
+    const auto url = toolURL(name, arguments);
+    if (!url)
+        return true;
+    if (isLocal(*url, folder))
+        return true;
+    // No word list can tell what a script reaches: off a local page a script asks every time.
+    if (script)
+        return false;
+    if (url->host().isEmpty())
+        return false;
+    return approvedSites.contains(site(url->host()));
+}
+
+QString TeamBrowser::approvalText(const QString &name, const QJsonObject &arguments)
+{
+    QString place = QStringLiteral("this page");
+    if (const auto url = toolURL(name, arguments))
+        place = url->host().isEmpty() ? QFileInfo(url->path()).fileName() : url->host();
+    const auto tool = browserToolName(name);
+    if (tool == QStringLiteral("browser_open") || tool == QStringLiteral("browser_tabs"))
+        return QStringLiteral("Open %1 in the browser").arg(place);
+    if (tool == QStringLiteral("browser_look"))
+        return QStringLiteral("Read the page open in the browser (%1)").arg(place);
+    if (tool == QStringLiteral("browser_click"))
+        return QStringLiteral("Click \u201c%1\u201d on %2").arg(firstCharacters(textArgument(arguments, "target"), 40), place);
+    if (tool == QStringLiteral("browser_type"))
+        return QStringLiteral("Type into the page on %1").arg(place);
+    return QStringLiteral("Run a script in the page on %1").arg(place);
+}
+
+void TeamBrowser::rememberApproval(const QString &name, const QJsonObject &arguments)
+{
+    // A script's OK is for that script only.
+    if (browserToolName(name) == QStringLiteral("browser_js"))
+        return;
+    const auto url = toolURL(name, arguments);
+    if (!url || url->host().isEmpty())
+        return;
+    approvedSites.insert(site(url->host()));
+}
+
+bool TeamBrowser::hasNetworkWords(const QString &code)
+{
+    const QString lower = code.toLower();
+    for (const QString &word : networkWords()) {
+        if (lower.contains(word))
+            return true;
+    }
+    return false;
+}
+
+QString TeamBrowser::site(const QString &host)
+{
+    QString lower = host.toLower();
+    if (lower.startsWith(QLatin1Char('[')) && lower.endsWith(QLatin1Char(']')))
+        lower = lower.mid(1, lower.size() - 2);
+    // An address is a site of its own: 10.0.1.5 shares nothing with 192.168.1.5.
+    if (!QHostAddress(lower).isNull())
+        return lower;
+    const QString name = lower.split(QLatin1Char('.'), Qt::SkipEmptyParts).join(QLatin1Char('.'));
+    static const psl_ctx_t *list = [] {
+        const psl_ctx_t *latest = psl_latest(nullptr);
+        return latest ? latest : psl_builtin();
+    }();
+    if (!list || name.isEmpty())
+        return name;
+    const QByteArray utf8 = name.toUtf8();
+    const char *registrable = psl_registrable_domain(list, utf8.constData());
+    // A public suffix itself (github.io, co.uk) or a single label is its own site.
+    return registrable ? QString::fromUtf8(registrable) : name;
+}
+
+bool TeamBrowser::isLocal(const QUrl &url, const QString &folder)
+{
+    if (!url.isLocalFile()) {
+        const QString host = url.host().toLower();
+        if (host.isEmpty())
+            return false;
+        return localHosts.contains(host) || host.endsWith(QStringLiteral(".localhost"));
+    }
+    if (folder.isEmpty())
+        return false;
+    return insideFolder(url.toLocalFile(), folder);
+}
+
+bool TeamBrowser::fileReadAllowed(const QUrl &url, const QString &folder)
+{
+    if (!url.isLocalFile())
+        return true;
+    if (folder.isEmpty())
+        return false;
+    return insideFolder(url.toLocalFile(), folder);
+}
+
+bool TeamBrowser::blocksNavigation(const QUrl &url) const
+{
+    if (Clock::instance().now() >= memberActingUntil)
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return false;
+    const QUrl here = m_view ? m_view->url() : QUrl();
+    const bool onLocalPage = here.isEmpty() || here.isLocalFile() || isLocal(here, QString());
+    if (!onLocalPage)
+        return false;
+    if (isLocal(url, QString()))
+        return false;
+    return url.host().isEmpty() || !approvedSites.contains(site(url.host()));
+}
+
+bool TeamBrowser::allowsNavigation(const QUrl &url, bool mainFrame)
+{
+    if (!mainFrame || url.isEmpty() || !blocksNavigation(url))
+        return true;
+    showAction(QStringLiteral("Stopped: %1 isn't allowed yet").arg(url.host().isEmpty() ? QStringLiteral("that site") : url.host()));
+    finishLoadWaiters(false);
+    return false;
+}

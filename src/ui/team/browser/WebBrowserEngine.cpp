@@ -1,0 +1,151 @@
+// The web engine behind the agents' browser, in a library of its own that the app opens when the
+// browser is first needed: nothing else pays for loading the engine.
+#include "ui/team/browser/WebBrowserEngine.h"
+
+#include "ui/team/browser/WebBrowserPage.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QWebEngineCookieStore>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+
+namespace {
+
+// The engine's own user agent, without the word that names the toolkit: sites treat it as the
+// Chromium it is.
+QString plainUserAgent(const QString &agent)
+{
+    return QString(agent).remove(QRegularExpression(QStringLiteral("\\s*QtWebEngine/\\S+"))).simplified();
+}
+
+} // namespace
+
+WebBrowserEngine::WebBrowserEngine() = default;
+
+WebBrowserEngine::~WebBrowserEngine() = default;
+
+QString WebBrowserEngine::storageRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tolvane/Browser");
+}
+
+std::shared_ptr<QWebEngineProfile> WebBrowserEngine::persistentProfile()
+{
+    if (m_persistent)
+        return m_persistent;
+    // Site data in the XDG data home, in the folder named by "current" (a sign-out everywhere
+    // moves to a fresh one); folders left by an earlier sign-out go at the first use.
+    const QDir root(storageRoot());
+    QFile current(root.filePath(QStringLiteral("current")));
+    QString name = current.open(QIODevice::ReadOnly) ? QString::fromUtf8(current.readAll()).trimmed() : QString();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        name = QStringLiteral("Sites");
+    if (!m_tidied) {
+        m_tidied = true;
+        for (const QString &entry : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (entry != name)
+                QDir(root.filePath(entry)).removeRecursively();
+        }
+    }
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Tolvane/Browser/") + name;
+    auto *profile = new QWebEngineProfile(name);
+    profile->setPersistentStoragePath(root.filePath(name));
+    profile->setCachePath(cache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    m_persistent = adopt(profile);
+    return m_persistent;
+}
+
+std::shared_ptr<QWebEngineProfile> WebBrowserEngine::adopt(QWebEngineProfile *profile)
+{
+    profile->setHttpUserAgent(plainUserAgent(profile->httpUserAgent()));
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
+                     [this](QWebEngineDownloadRequest *request) { startDownload(request); });
+    // Deleted a turn later, after the pages that used it (they go the same way, first).
+    return std::shared_ptr<QWebEngineProfile>(profile, [](QWebEngineProfile *p) { p->deleteLater(); });
+}
+
+std::unique_ptr<BrowserPage> WebBrowserEngine::makePage(bool keepsSignIns, BrowserPage *opener)
+{
+    std::shared_ptr<QWebEngineProfile> profile;
+    if (opener)
+        profile = static_cast<WebBrowserPage *>(opener)->profile();
+    else if (keepsSignIns)
+        profile = persistentProfile();
+    else
+        profile = adopt(new QWebEngineProfile());
+    auto page = std::make_unique<WebBrowserPage>(profile);
+    QWebEnginePage *key = page->page();
+    m_pages.insert(key, page.get());
+    page->onGone = [this, key] { m_pages.remove(key); };
+    return page;
+}
+
+void WebBrowserEngine::clearSiteData(std::function<void()> done)
+{
+    std::shared_ptr<QWebEngineProfile> profile = persistentProfile();
+    profile->cookieStore()->deleteAllCookies();
+    profile->clearHttpCache();
+    profile->clearAllVisitedLinks();
+    // The engine has no call for the rest of a site's storage (local storage, databases): the
+    // next page gets a fresh store in a folder of its own, and the old folder goes once its last
+    // page is gone (or at the next start).
+    const QString folder = profile->persistentStoragePath();
+    const QString cache = profile->cachePath();
+    QObject::connect(profile.get(), &QObject::destroyed, [folder, cache] {
+        QDir(folder).removeRecursively();
+        QDir(cache).removeRecursively();
+    });
+    m_persistent.reset();
+    QDir().mkpath(storageRoot());
+    QSaveFile current(QDir(storageRoot()).filePath(QStringLiteral("current")));
+    if (current.open(QIODevice::WriteOnly)) {
+        current.write("Sites-" + QByteArray::number(QDateTime::currentMSecsSinceEpoch()));
+        current.commit();
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [done] { done(); }, Qt::QueuedConnection);
+}
+
+void WebBrowserEngine::startDownload(QWebEngineDownloadRequest *request)
+{
+    // Routed to the page that started it; a page that is gone takes its download with it.
+    const auto found = m_pages.find(request->page());
+    WebBrowserPage *page = found != m_pages.end() ? found.value() : nullptr;
+    if (!page || !page->events.download) {
+        request->cancel();
+        return;
+    }
+    const QUrl referrer = request->page() ? request->page()->url() : QUrl();
+    auto [path, end] = page->events.download(request->suggestedFileName(), request->url(), referrer);
+    const QFileInfo target(path);
+    request->setDownloadDirectory(target.absolutePath());
+    request->setDownloadFileName(target.fileName());
+    QPointer<QWebEngineDownloadRequest> watched(request);
+    QObject::connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request, [watched, end = std::move(end)] {
+        if (!watched || !watched->isFinished())
+            return;
+        end(watched->state() == QWebEngineDownloadRequest::DownloadCompleted);
+    });
+    request->accept();
+}
+
+extern "C" Q_DECL_EXPORT BrowserEngine *ombrel_browser_engine()
+{
+    static WebBrowserEngine *engine = nullptr;
+    if (!engine && QCoreApplication::instance()) {
+        engine = new WebBrowserEngine();
+        // Goes with the application, before the engine's own teardown.
+        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {
+            delete engine;
+            engine = nullptr;
+        });
+    }
+    return engine;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "team/browser/BrowserPage.h"
+
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineUrlRequestInterceptor>
+
+#include <memory>
+
+class QWebEngineProfile;
+class QWebEngineView;
+class WebBrowserPage;
+
+// The engine's page, answering what a page asks of its owner: navigations, new windows, script
+// dialogs (never a dialog of its own), files to choose, camera and microphone.
+class WebPageDelegate final : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    WebPageDelegate(QWebEngineProfile *profile, WebBrowserPage &owner);
+
+    void forget() { m_owner = nullptr; }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage *createWindow(WebWindowType type) override;
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue, QString *result) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles, const QStringList &acceptedMimeTypes) override;
+
+private:
+    WebBrowserPage *m_owner;
+};
+
+// Keeps a page's file reads inside the folder its own file came from.
+class FileReadGuard final : public QWebEngineUrlRequestInterceptor
+{
+    Q_OBJECT
+
+public:
+    FileReadGuard(WebBrowserPage &owner, QObject *parent);
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+    void forget() { m_owner = nullptr; }
+
+private:
+    WebBrowserPage *m_owner;
+};
+
+class WebBrowserPage final : public BrowserPage
+{
+public:
+    // The store of site data: the shared persistent one, or one of its own (shared only with
+    // the windows it opens), deleted after the last page that uses it.
+    explicit WebBrowserPage(std::shared_ptr<QWebEngineProfile> profile);
+    ~WebBrowserPage() override;
+
+    QUrl url() const override;
+    QString title() const override;
+    bool isLoading() const override;
+    bool canGoBack() const override;
+    bool canGoForward() const override;
+    void load(const QUrl &url, const QString &readFolder) override;
+    void stop() override;
+    void reload() override;
+    void back() override;
+    void forward() override;
+    void close() override;
+    void runJavaScript(const QString &code, std::function<void(const QVariant &)> done) override;
+    void snapshot(std::function<void(const QImage &)> done) override;
+    QObject *widget() override;
+
+    QWebEnginePage *page() const { return m_page; }
+    const std::shared_ptr<QWebEngineProfile> &profile() const { return m_profile; }
+    QString readFolder() const { return m_readFolder; }
+    bool fileAllowed(const QUrl &url) const;
+    // Called as the page goes, so nothing reaches it afterwards.
+    std::function<void()> onGone;
+
+private:
+    QPointer<QWebEngineView> m_view;
+    QPointer<WebPageDelegate> m_page;
+    std::shared_ptr<QWebEngineProfile> m_profile;
+    QPointer<FileReadGuard> m_guard;
+    bool m_loading = false;
+    bool m_interrupted = false;
+    QString m_readFolder;
+};

@@ -1,0 +1,336 @@
+// On the X display of $DISPLAY, with the web engine library: drives the agents' browser against
+// a page server of its own on 127.0.0.1 and prints one line per step ("<step>: <reply>").
+//   web_browser_child run <data folder> <project folder>
+//   web_browser_child shot <data folder> <panel.png> <menu.png>   (the README's pictures)
+#include "assistant/AgentChat.h"
+#include "team/browser/TeamBrowser.h"
+#include "ui/team/BrowserPanel.h"
+#include "ui/team/TeamWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QSplitter>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <deque>
+#include <functional>
+
+namespace {
+
+QByteArray page(const QByteArray &body, const QByteArray &type = "text/html", const QByteArray &extra = {})
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extra
+           + "Connection: close\r\n\r\n" + body;
+}
+
+const QByteArray indexPage = R"HTML(<!doctype html><html><head><title>Fixture</title>
+<style>body{font-family:sans-serif;background:#f4f1ea;color:#222;padding:16px} button{margin:4px}</style></head><body>
+<h1 id="h">Hello fixture</h1>
+<p>A small page the agents' browser tests click, type and script on.</p>
+<button id="hi" onclick="document.getElementById('h').textContent='Hi there'">Say hi</button>
+<form id="f" onsubmit="event.preventDefault(); document.getElementById('h').textContent='Sent ' + document.getElementById('q').value">
+<input id="q" name="query" placeholder="Search"></form>
+<button id="ask" onclick="document.getElementById('h').textContent = confirm('Sure?') ? 'Confirmed' : 'Declined'">Ask</button>
+<button id="name" onclick="document.getElementById('h').textContent = String(prompt('Name?'))">Name</button>
+<a id="dl" href="/file.txt">Get file</a>
+<a id="tab" href="/other" target="_blank">New tab</a>
+<button id="win" onclick="window.open('/popup', 'signin', 'width=400,height=300')">Sign in</button>
+</body></html>)HTML";
+
+// Serves the fixture pages; every answer closes its connection.
+class FixtureServer final : public QTcpServer
+{
+public:
+    FixtureServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    const QByteArray request = socket->readAll();
+                    const QByteArray path = request.split(' ').value(1);
+                    QByteArray answer;
+                    if (path == "/")
+                        answer = page(indexPage);
+                    else if (path == "/file.txt")
+                        answer = page("one,two\n", "text/plain", "Content-Disposition: Attachment; filename=\"report:1.txt\"\r\n");
+                    else if (path == "/other")
+                        answer = page("<!doctype html><title>Other</title><h1>The other page</h1>");
+                    else if (path == "/popup")
+                        answer = page("<!doctype html><title>Sign in</title><h2>Sign in here</h2>");
+                    else
+                        answer = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                    socket->write(answer);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString address(const QString &path = QStringLiteral("/")) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+    }
+};
+
+void say(const QString &step, const QString &text)
+{
+    std::printf("%s: %s\n", qPrintable(step), qPrintable(QString(text).replace(QLatin1Char('\n'), QStringLiteral("\\n"))));
+    std::fflush(stdout);
+}
+
+QByteArray attribute(const QString &path, const char *name)
+{
+    char buffer[2048];
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), name, buffer, sizeof buffer);
+    return size < 0 ? QByteArray() : QByteArray(buffer, int(size));
+}
+
+// Steps run one after another; each calls `next` when it is done.
+class Steps
+{
+public:
+    using Step = std::function<void(std::function<void()> next)>;
+    void add(Step step) { m_steps.push_back(std::move(step)); }
+    void run()
+    {
+        if (m_steps.empty()) {
+            QTimer::singleShot(0, qApp, &QApplication::quit);
+            return;
+        }
+        Step step = std::move(m_steps.front());
+        m_steps.pop_front();
+        step([this] { QTimer::singleShot(0, qApp, [this] { run(); }); });
+    }
+
+private:
+    std::deque<Step> m_steps;
+};
+
+// A tool call whose reply is printed under `step`.
+Steps::Step tool(TeamBrowser &browser, const QString &step, const QString &name, const QJsonObject &arguments,
+                 const QString &folder = QString())
+{
+    return [&browser, step, name, arguments, folder](std::function<void()> next) {
+        browser.runTool(name, arguments, QStringLiteral("Claude"), folder.isEmpty() ? std::nullopt : std::optional(folder),
+                        [step, next](const QString &text, bool failed) {
+                            say(step, text + (failed ? QStringLiteral(" (failed)") : QString()));
+                            next();
+                        });
+    };
+}
+
+Steps::Step wait(int milliseconds)
+{
+    return [milliseconds](std::function<void()> next) { QTimer::singleShot(milliseconds, qApp, next); };
+}
+
+// Waits until `done` holds, at most 10 s.
+Steps::Step until(std::function<bool()> done)
+{
+    return [done](std::function<void()> next) {
+        auto *timer = new QTimer(qApp);
+        auto started = std::make_shared<qint64>(QDateTime::currentMSecsSinceEpoch());
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, done, next, started] {
+            if (done() || QDateTime::currentMSecsSinceEpoch() - *started > 10000) {
+                timer->deleteLater();
+                next();
+            }
+        });
+        timer->start(50);
+    };
+}
+
+QJsonObject js(const QString &code)
+{
+    return {{QStringLiteral("code"), code}};
+}
+
+QJsonObject target(const QString &t)
+{
+    return {{QStringLiteral("target"), t}};
+}
+
+const QString heading = QStringLiteral("document.getElementById('h').textContent");
+
+int run(const QString &dataFolder, const QString &project)
+{
+    FixtureServer server;
+    AgentChat chat(false, dataFolder, AgentChatServices{});
+    TeamBrowser &browser = chat.browser();
+    TeamWindow window(chat);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.resize(1200, 800);
+    window.show();
+    Steps steps;
+    steps.add(tool(browser, QStringLiteral("open"), QStringLiteral("browser_open"), {{QStringLiteral("url"), server.address()}}));
+    steps.add([&](std::function<void()> next) {
+        say(QStringLiteral("panel"), window.browserPanel() && window.browserPanel()->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+        next();
+    });
+    steps.add(wait(300));
+    steps.add(tool(browser, QStringLiteral("look"), QStringLiteral("browser_look"), {}));
+    steps.add(tool(browser, QStringLiteral("click"), QStringLiteral("browser_click"), target(QStringLiteral("say HI"))));
+    steps.add(tool(browser, QStringLiteral("after-click"), QStringLiteral("browser_js"), js(heading)));
+    steps.add(tool(browser, QStringLiteral("type"), QStringLiteral("browser_type"),
+                   {{QStringLiteral("target"), QStringLiteral("#q")}, {QStringLiteral("text"), QStringLiteral("cats")}, {QStringLiteral("submit"), true}}));
+    steps.add(tool(browser, QStringLiteral("after-type"), QStringLiteral("browser_js"), js(heading)));
+    steps.add(tool(browser, QStringLiteral("js-list"), QStringLiteral("browser_js"), js(QStringLiteral("[1, 2].map(x => x * 2)"))));
+    steps.add(tool(browser, QStringLiteral("js-statements"), QStringLiteral("browser_js"), js(QStringLiteral("let a = 20; a + 1"))));
+    steps.add(tool(browser, QStringLiteral("js-throw"), QStringLiteral("browser_js"), js(QStringLiteral("throw new Error('boom')"))));
+    steps.add(tool(browser, QStringLiteral("confirm"), QStringLiteral("browser_click"), target(QStringLiteral("#ask"))));
+    steps.add([&](std::function<void()> next) {
+        say(QStringLiteral("confirm-note"), browser.lastAction().value_or(QString()));
+        next();
+    });
+    steps.add(tool(browser, QStringLiteral("after-confirm"), QStringLiteral("browser_js"), js(heading)));
+    steps.add(tool(browser, QStringLiteral("prompt"), QStringLiteral("browser_click"), target(QStringLiteral("#name"))));
+    steps.add(tool(browser, QStringLiteral("after-prompt"), QStringLiteral("browser_js"), js(heading)));
+    steps.add(tool(browser, QStringLiteral("download"), QStringLiteral("browser_click"), target(QStringLiteral("Get file")), project));
+    steps.add(until([&] { return !browser.downloads().isEmpty() && browser.downloads().last().state != TeamBrowser::Download::State::downloading; }));
+    steps.add([&](std::function<void()> next) {
+        const QString path = browser.downloads().isEmpty() ? QString() : browser.downloads().last().path;
+        say(QStringLiteral("downloads"), browser.downloadsText());
+        QFile file(path);
+        say(QStringLiteral("download-file"), file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("missing"));
+        say(QStringLiteral("download-origin"), QString::fromUtf8(attribute(path, "user.xdg.origin.url")));
+        say(QStringLiteral("download-referrer"), QString::fromUtf8(attribute(path, "user.xdg.referrer.url")));
+        next();
+    });
+    steps.add(tool(browser, QStringLiteral("new-tab"), QStringLiteral("browser_click"), target(QStringLiteral("#tab"))));
+    steps.add(until([&] { return browser.title() == QStringLiteral("Other"); }));
+    steps.add(tool(browser, QStringLiteral("tabs"), QStringLiteral("browser_tabs"), {{QStringLiteral("action"), QStringLiteral("list")}}));
+    steps.add(tool(browser, QStringLiteral("switch"), QStringLiteral("browser_tabs"),
+                   {{QStringLiteral("action"), QStringLiteral("switch")}, {QStringLiteral("tab"), 1}}));
+    steps.add(tool(browser, QStringLiteral("window"), QStringLiteral("browser_click"), target(QStringLiteral("#win"))));
+    steps.add(until([&] { return browser.popup() && browser.popup()->title() == QStringLiteral("Sign in"); }));
+    steps.add([&](std::function<void()> next) {
+        say(QStringLiteral("popup"), browser.popup() ? browser.popup()->url().path() + QStringLiteral(" ") + browser.popup()->title()
+                                                     : QStringLiteral("none"));
+        say(QStringLiteral("popup-shown"), window.browserPanel()->popupFrame()->isVisible() ? QStringLiteral("yes") : QStringLiteral("no"));
+        browser.closePopup();
+        say(QStringLiteral("popup-closed"), browser.popup() ? QStringLiteral("no") : QStringLiteral("yes"));
+        next();
+    });
+    // Signing out everywhere drops cookies and stored site data; the tab comes back signed out.
+    steps.add(tool(browser, QStringLiteral("sign-in"), QStringLiteral("browser_js"),
+                   js(QStringLiteral("document.cookie = 'who=me; max-age=3600'; localStorage.setItem('k', 'v'); document.cookie"))));
+    steps.add([&](std::function<void()> next) {
+        browser.signOutEverywhere();
+        next();
+    });
+    steps.add(until([&] { return browser.lastAction() == QStringLiteral("Signed out everywhere \u00b7 site data cleared"); }));
+    steps.add(until([&] { return browser.view() && !browser.view()->url().isEmpty() && !browser.isLoading(); }));
+    steps.add(tool(browser, QStringLiteral("signed-out"), QStringLiteral("browser_js"),
+                   js(QStringLiteral("document.cookie + '|' + localStorage.getItem('k')"))));
+    // A file page inside the project reads its folder, and nothing outside it.
+    steps.add(tool(browser, QStringLiteral("file"), QStringLiteral("browser_open"),
+                   {{QStringLiteral("url"), project + QStringLiteral("/site/index.html")}}, project));
+    steps.add(until([&] { return browser.title().contains(QStringLiteral("outside")); }));
+    steps.add([&](std::function<void()> next) {
+        say(QStringLiteral("file-title"), browser.title());
+        next();
+    });
+    steps.add([&](std::function<void()> next) {
+        window.close();
+        say(QStringLiteral("closed"), browser.view() ? QStringLiteral("page kept") : QStringLiteral("pages gone"));
+        next();
+    });
+    // What the process holds once the browser was used and its window closed.
+    steps.add(wait(2000));
+    steps.add([&](std::function<void()> next) {
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                say(QStringLiteral("rss-after-close"), QString::fromLatin1(line.mid(6).trimmed()));
+        }
+        next();
+    });
+    QTimer::singleShot(0, qApp, [&] { steps.run(); });
+    return QApplication::exec();
+}
+
+int shots(const QString &dataFolder, const QString &panelShot, const QString &menuShot)
+{
+    FixtureServer server;
+    AgentChat chat(false, dataFolder, AgentChatServices{});
+    TeamBrowser &browser = chat.browser();
+    TeamWindow window(chat);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.resize(1240, 760);
+    window.move(0, 0);
+    window.show();
+    Steps steps;
+    steps.add(tool(browser, QStringLiteral("open"), QStringLiteral("browser_open"), {{QStringLiteral("url"), server.address()}}));
+    steps.add(tool(browser, QStringLiteral("tab"), QStringLiteral("browser_tabs"),
+                   {{QStringLiteral("action"), QStringLiteral("new")}, {QStringLiteral("url"), server.address(QStringLiteral("/other"))}}));
+    steps.add(until([&] { return browser.title() == QStringLiteral("Other"); }));
+    steps.add(tool(browser, QStringLiteral("switch"), QStringLiteral("browser_tabs"),
+                   {{QStringLiteral("action"), QStringLiteral("switch")}, {QStringLiteral("tab"), 1}}));
+    steps.add(tool(browser, QStringLiteral("click"), QStringLiteral("browser_click"), target(QStringLiteral("Say hi"))));
+    steps.add([&](std::function<void()> next) {
+        browser.showAction(QStringLiteral("Claude clicked Say hi"));
+        next();
+    });
+    steps.add(wait(600));
+    steps.add([&](std::function<void()> next) {
+        window.grab().save(panelShot);
+        BrowserPanel *panel = window.browserPanel();
+        // The options menu, opened from its button.
+        QWidget *options = nullptr;
+        for (QWidget *w : panel->findChildren<QWidget *>()) {
+            if (w->accessibleName() == QStringLiteral("Browser options"))
+                options = w;
+        }
+        if (options)
+            QMetaObject::invokeMethod(options, "click");
+        next();
+    });
+    steps.add(wait(600));
+    steps.add([&](std::function<void()> next) {
+        QMenu *menu = window.browserPanel()->optionsMenu();
+        const QRect around = menu->geometry().adjusted(-380, -60, 40, 40).intersected(QGuiApplication::primaryScreen()->geometry());
+        QGuiApplication::primaryScreen()->grabWindow(0, around.x(), around.y(), around.width(), around.height()).save(menuShot);
+        menu->close();
+        next();
+    });
+    QTimer::singleShot(0, qApp, [&] { steps.run(); });
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    // The engine's sandbox cannot start as root (test machines): off for this test program only.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    if (argc < 4)
+        return 2;
+    BrowserEngine *engine = TeamBrowser::loadEngine({QStringLiteral(OMBREL_BROWSER_LIBRARY)});
+    if (!engine) {
+        say(QStringLiteral("engine"), QStringLiteral("missing"));
+        return 3;
+    }
+    TeamBrowser::setEngine(engine);
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    if (mode == QLatin1String("run"))
+        return run(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (mode == QLatin1String("shot") && argc >= 5)
+        return shots(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+    return 2;
+}
