@@ -187,6 +187,16 @@ int run(const QString &dataFolder, const QString &project)
     steps.add(tool(browser, QStringLiteral("after-type"), QStringLiteral("browser_js"), js(heading)));
     steps.add(tool(browser, QStringLiteral("js-list"), QStringLiteral("browser_js"), js(QStringLiteral("[1, 2].map(x => x * 2)"))));
     steps.add(tool(browser, QStringLiteral("js-statements"), QStringLiteral("browser_js"), js(QStringLiteral("let a = 20; a + 1"))));
+    steps.add(tool(browser, QStringLiteral("agent"), QStringLiteral("browser_js"), js(QStringLiteral("navigator.userAgent"))));
+    steps.add(tool(browser, QStringLiteral("microphone"), QStringLiteral("browser_js"),
+                   js(QStringLiteral("navigator.mediaDevices.getUserMedia({audio: true})"
+                                     ".then(() => { document.title = 'granted'; }, (e) => { document.title = e.name; }); 'asked'"))));
+    steps.add(until([&] { return browser.title() != QStringLiteral("Fixture"); }));
+    steps.add([&](std::function<void()> next) {
+        say(QStringLiteral("microphone-answer"), browser.title());
+        next();
+    });
+    steps.add(tool(browser, QStringLiteral("retitle"), QStringLiteral("browser_js"), js(QStringLiteral("document.title = 'Fixture'"))));
     steps.add(tool(browser, QStringLiteral("js-throw"), QStringLiteral("browser_js"), js(QStringLiteral("throw new Error('boom')"))));
     steps.add(tool(browser, QStringLiteral("confirm"), QStringLiteral("browser_click"), target(QStringLiteral("#ask"))));
     steps.add([&](std::function<void()> next) {
@@ -317,6 +327,8 @@ int main(int argc, char **argv)
     // The engine's sandbox cannot start as root (test machines): off for this test program only.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // A stand-in microphone and camera, so a page's request reaches the permission question.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (argc < 4)
