@@ -96,6 +96,17 @@ QByteArray attribute(const QString &path, const char *name)
     return size < 0 ? QByteArray() : QByteArray(buffer, int(size));
 }
 
+QString residentSize()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return QString::fromLatin1(line.mid(6).trimmed());
+    }
+    return QString();
+}
+
 // Steps run one after another; each calls `next` when it is done.
 class Steps
 {
@@ -173,6 +184,11 @@ int run(const QString &dataFolder, const QString &project)
     window.resize(1200, 800);
     window.show();
     Steps steps;
+    steps.add(wait(1000));
+    steps.add([&](std::function<void()> next) {
+        say(QStringLiteral("rss-before"), residentSize());
+        next();
+    });
     steps.add(tool(browser, QStringLiteral("open"), QStringLiteral("browser_open"), {{QStringLiteral("url"), server.address()}}));
     steps.add([&](std::function<void()> next) {
         say(QStringLiteral("panel"), window.browserPanel() && window.browserPanel()->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
@@ -259,12 +275,7 @@ int run(const QString &dataFolder, const QString &project)
     // What the process holds once the browser was used and its window closed.
     steps.add(wait(2000));
     steps.add([&](std::function<void()> next) {
-        QFile status(QStringLiteral("/proc/self/status"));
-        status.open(QIODevice::ReadOnly);
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                say(QStringLiteral("rss-after-close"), QString::fromLatin1(line.mid(6).trimmed()));
-        }
+        say(QStringLiteral("rss-after-close"), residentSize());
         next();
     });
     QTimer::singleShot(0, qApp, [&] { steps.run(); });
