@@ -2,10 +2,13 @@
 
 #include "assistant/AgentExecutables.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 // Points HOME and the XDG folders into `home`, so nothing a benchmark runs touches the person's
 // data or settings. False when the folder could not be made.
@@ -33,4 +36,13 @@ inline void installBenchClaude(const QString &home, const QByteArray &body)
     script.close();
     QFile::setPermissions(agent, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     AgentExecutables::resetForTesting();
+}
+
+// The benchmarks the command line names, run inside a QCoreApplication.
+inline int runCoreBenchmarks(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
 }

@@ -92,8 +92,5 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     if (!useBenchHome(home))
         return 1;
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

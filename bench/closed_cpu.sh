@@ -7,35 +7,25 @@
 #   tile     the same timer counting down on the tray tile (-dockDisplay YES), the glow off so
 #            the tile's own share shows
 #   both     the timer with its glow and the tile
-# Usage: bench/closed_cpu.sh idle|timer|tile|both [display number] [executable]
+# Usage: bench/closed_cpu.sh idle|timer|tile|both [executable]
 set -euo pipefail
 mode=${1:-idle}
-display=${2:-191}
-exe=${3:-build/ombrel}
-home=$(mktemp -d)
-trap 'kill "$app" "$xvfb" 2>/dev/null || true; rm -rf "$home"' EXIT
-mkdir -p "$home/data" "$home/.config" "$home/.local/share" "$home/runtime"
-chmod 700 "$home/runtime"
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/runtime
-# Someone who has used the app: no welcome window.
-mkdir -p "$home/.config/Tolvane"
-printf '[General]\nonboardingDone=true\n' >"$home/.config/Tolvane/Ombrel.conf"
+exe=${2:-build/ombrel}
+source "$(dirname "$0")/idle_common.sh"
+app=; xvfb=
+bench_home
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT
 extra=()
 if [[ $mode != idle ]]; then
   "$exe" -NotchDataDir "$home/data" timer add 90m Tea >/dev/null
 fi
 [[ $mode == tile ]] && extra=(-dockDisplay YES -notchGlow NO)
 [[ $mode == both ]] && extra=(-dockDisplay YES)
-Xvfb ":$display" -screen 0 1920x1080x24 >/dev/null 2>&1 & xvfb=$!
-sleep 2
-DISPLAY=":$display" "$exe" -NotchDataDir "$home/data" "${extra[@]}" >"$home/app.log" 2>&1 & app=$!
+start_xvfb
+"$exe" -NotchDataDir "$home/data" "${extra[@]}" >"$home/app.log" 2>&1 & app=$!
 sleep 15
-ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
 [[ -d /proc/$app ]] || { cat "$home/app.log"; exit 1; }
-before=$(ticks)
-sleep 60
-after=$(ticks)
 hz=$(getconf CLK_TCK)
-used=$((after - before))
+used=$(ticks_over "$app" 60)
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
 echo "$mode: $used ticks in 60 s ($(awk -v t="$used" -v hz="$hz" 'BEGIN {printf "%.2f", 100 * t / hz / 60}') % of a core), resident $((rss / 1024)) MiB"

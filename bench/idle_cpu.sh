@@ -4,10 +4,10 @@
 # clock ticks (user + system, from /proc/<pid>/stat) it uses in 60 s of idling.
 set -euo pipefail
 exe=${1:-build/ombrel}
-home=$(mktemp -d)
-trap 'kill "$app" "$xvfb" 2>/dev/null || true; rm -rf "$home"' EXIT
-mkdir -p "$home/data" "$home/.config" "$home/.local/share" "$home/runtime"
-chmod 700 "$home/runtime"
+source "$(dirname "$0")/idle_common.sh"
+app=; xvfb=
+bench_home
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT
 python3 - "$home/data" <<'PY'
 import json, sys, uuid
 def conv(n):
@@ -19,13 +19,7 @@ json.dump({"provider": "claude", "claude": conv(200), "chatGPT": empty, "recentF
 json.dump({"provider": "ombrel", "ombrel": conv(200), "claude": empty, "chatGPT": empty, "recentFolders": [],
            "usage": {}}, open(sys.argv[1] + "/assistant.json", "w"))
 PY
-Xvfb :97 -screen 0 1920x1080x24 >/dev/null 2>&1 & xvfb=$!
-sleep 1
-HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/runtime \
-  DISPLAY=:97 "$exe" -NotchDataDir "$home/data" >/dev/null 2>&1 & app=$!
+start_xvfb
+"$exe" -NotchDataDir "$home/data" >/dev/null 2>&1 & app=$!
 sleep 15
-ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
-before=$(ticks)
-sleep 60
-after=$(ticks)
-echo "idle ticks in 60 s: $((after - before)) (at $(getconf CLK_TCK) ticks per second)"
+echo "idle ticks in 60 s: $(ticks_over "$app" 60) (at $(getconf CLK_TCK) ticks per second)"

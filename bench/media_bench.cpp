@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "BenchHome.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -74,8 +76,5 @@ BENCHMARK(ParseRecordedStream)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

@@ -6,21 +6,18 @@
 set -euo pipefail
 exe=${1:-build/ombrel}
 player=${2:-build/test-tools/fake_mpris_player}
-home=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$home"' EXIT
-mkdir -p "$home/data" "$home/.config" "$home/.local/share" "$home/runtime"
-chmod 700 "$home/runtime"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$home/display" 2>/dev/null & xvfb=$!
-for _ in $(seq 50); do [[ -s $home/display ]] && break; sleep 0.1; done
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/runtime
-export DISPLAY=:$(head -1 "$home/display")
+source "$(dirname "$0")/idle_common.sh"
+xvfb=
+bench_home
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT
+start_xvfb
+export -f ticks
 dbus-run-session -- bash -c '
   "$1" >/dev/null & player=$!
   sleep 0.5
   "$2" -NotchDataDir "$3/data" >/dev/null 2>&1 & app=$!
   sleep 15
   helper=$(pgrep -P "$app" -f media-helper | head -1)
-  ticks() { awk "{print \$14 + \$15}" "/proc/$1/stat"; }
   a0=$(ticks "$app"); h0=$(ticks "$helper")
   sleep 60
   a1=$(ticks "$app"); h1=$(ticks "$helper")

@@ -5,12 +5,11 @@
 # /proc/<pid>/stat) it uses in 60 s.
 set -euo pipefail
 exe=${1:-build/ombrel}
-home=$(mktemp -d)
+source "$(dirname "$0")/idle_common.sh"
 app=; xvfb=; agent=
+bench_home
 trap 'kill $app $agent $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT
-mkdir -p "$home/data" "$home/.config" "$home/.local/share" "$home/runtime" \
-  "$home/.claude/sessions" "$home/.config/Claude/claude-code-sessions" "$home/.codex/sessions/2025/03/04"
-chmod 700 "$home/runtime"
+mkdir -p "$home/.claude/sessions" "$home/.config/Claude/claude-code-sessions" "$home/.codex/sessions/2025/03/04"
 sleep 600 & agent=$!
 now=$(date +%s%3N)
 printf '{"sessionId":"cli-1","pid":%d,"status":"idle","cwd":"/home/p/shop"}' "$agent" > "$home/.claude/sessions/1.json"
@@ -19,14 +18,7 @@ printf '{"sessionId":"app-1","cliSessionId":"cli-1","title":"Saved","lastActivit
 printf '%s\n%s\n' '{"type":"session_meta","payload":{"source":"cli"}}' \
   '{"type":"event_msg","payload":{"type":"task_complete"}}' \
   > "$home/.codex/sessions/2025/03/04/rollout-2025-03-04T09-00-00-0199a000-0000-7000-8000-000000000001.jsonl"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 3>"$home/display" >/dev/null 2>&1 & xvfb=$!
-for _ in $(seq 100); do [[ -s "$home/display" ]] && break; sleep 0.1; done
-display=$(tr -d '\n' < "$home/display")
-HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/runtime \
-  DISPLAY=:$display "$exe" -NotchDataDir "$home/data" -codingActivityEnabled YES >/dev/null 2>&1 & app=$!
+start_xvfb
+"$exe" -NotchDataDir "$home/data" -codingActivityEnabled YES >/dev/null 2>&1 & app=$!
 sleep 15
-ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
-before=$(ticks)
-sleep 60
-after=$(ticks)
-echo "idle ticks in 60 s with the monitor on: $((after - before)) (at $(getconf CLK_TCK) ticks per second)"
+echo "idle ticks in 60 s with the monitor on: $(ticks_over "$app" 60) (at $(getconf CLK_TCK) ticks per second)"

@@ -1,5 +1,6 @@
 // The notch pets' work: every frame of a script is painted once when the pet's layer is built.
 #include "ambient/NotchPetScript.h"
+#include "ambient/PetRoom.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,5 +23,28 @@ static void BM_PetFrame(benchmark::State &state)
         benchmark::DoNotOptimize(renderPetFrame(PetKind::dog, PetPose::stand(1), 1, false));
 }
 BENCHMARK(BM_PetFrame)->Unit(benchmark::kMicrosecond);
+
+// The pet page's room: a 720 x 200 point card at 3 points a room pixel. Arguments: daylight, theme.
+static void BM_PetRoomBuild(benchmark::State &state)
+{
+    const auto canvas = PetRoom::canvasFor(720, 200, 14);
+    const auto daylight = PetDaylight(state.range(0));
+    const auto theme = state.range(1) ? PetTheme::christmas : PetTheme::plain;
+    DecorPieces::bundled();
+    size_t overlays = 0;
+    for (auto _ : state) {
+        const PetRoom room = PetRoom::build(canvas->width, canvas->height, canvas->corner, daylight, theme);
+        overlays = room.ambient.size();
+        benchmark::DoNotOptimize(room.image.constBits());
+    }
+    state.counters["overlays"] = double(overlays);
+}
+BENCHMARK(BM_PetRoomBuild)
+    ->ArgNames({"daylight", "christmas"})
+    ->Args({1, 0})
+    ->Args({3, 0})
+    ->Args({1, 1})
+    ->Args({3, 1})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -7,8 +7,10 @@
 #include "platform/Defaults.h"
 #include "platform/FileEvents.h"
 #include "team/ClaudeMember.h"
+#include "team/ProjectFiles.h"
 #include "team/TeamFiles.h"
 #include "team/TeamRoom.h"
+#include "team/TeamText.h"
 #include "team/Teammate.h"
 
 #include <QCoreApplication>
@@ -177,6 +179,55 @@ void BM_AskRoundTripThroughTheBridge(benchmark::State &state)
     state.counters["p90_ms"] = times.at(times.size() * 9 / 10);
 }
 BENCHMARK(BM_AskRoundTripThroughTheBridge)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
+
+// A project of 20,000 files (and the folders holding them).
+QString bigProject()
+{
+    const QString root = g_home + QStringLiteral("/big-project");
+    if (QFileInfo::exists(root))
+        return root;
+    for (int folder = 0; folder < 200; ++folder) {
+        const QString dir = root + QStringLiteral("/src/module%1").arg(folder);
+        QDir().mkpath(dir);
+        for (int file = 0; file < 100; ++file) {
+            QFile f(dir + QStringLiteral("/part%1_%2.cpp").arg(folder).arg(file));
+            f.open(QIODevice::WriteOnly);
+        }
+    }
+    return root;
+}
+
+// The "@" list worked out afresh on each key of "@module12/part", as the composer does, on the
+// cached listing.
+void BM_MentionCandidatesPerKeystroke(benchmark::State &state)
+{
+    const QString folder = bigProject();
+    const QList<TeamMember> members = TeamMember::defaultPair();
+    QElapsedTimer walk;
+    walk.start();
+    const qsizetype listed = ProjectFiles::list(folder).size();
+    state.counters["first_walk_ms"] = double(walk.nsecsElapsed()) / 1e6;
+    state.counters["entries"] = double(listed);
+    const QString typed = QStringLiteral("module12/part");
+    std::vector<double> times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProjectFiles::list(folder); // kept fresh for the whole run
+        state.ResumeTiming();
+        for (qsizetype n = 0; n <= typed.size(); ++n) {
+            QElapsedTimer key;
+            key.start();
+            const auto items = mentionCandidates(typed.left(n), members, folder);
+            benchmark::DoNotOptimize(items);
+            times.push_back(double(key.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["key_p50_ms"] = times.at(times.size() / 2);
+    state.counters["key_p90_ms"] = times.at(times.size() * 9 / 10);
+    state.counters["key_max_ms"] = times.back();
+}
+BENCHMARK(BM_MentionCandidatesPerKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 } // namespace
 

@@ -6,10 +6,11 @@
 set -euo pipefail
 exe=${1:-build/ombrel}
 here=$(cd "$(dirname "$0")/.." && pwd)
-home=$(mktemp -d)
-trap 'kill "$app" "$xvfb" 2>/dev/null || true; rm -rf "$home"' EXIT
-mkdir -p "$home/data" "$home/.config" "$home/.local/share" "$home/.local/bin" "$home/runtime" "$home/.fake-agent"
-chmod 700 "$home/runtime"
+source "$(dirname "$0")/idle_common.sh"
+app=; xvfb=
+bench_home
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT
+mkdir -p "$home/.local/bin" "$home/.fake-agent"
 cp "$here/tests/fixtures/agents/claude" "$home/.local/bin/claude"
 chmod 700 "$home/.local/bin/claude"
 printf '%s\n' '{"type":"stream_event","session_id":"S","event":{"type":"content_block_start","content_block":{"type":"text"}}}' \
@@ -22,15 +23,9 @@ team = str(uuid.uuid4()).upper()
 json.dump({"provider": "team", "claude": empty, "chatGPT": empty, "recentFolders": [], "usage": {},
            "teams": [{"messages": [], "id": team}], "teamID": team}, open(sys.argv[1] + "/chat.json", "w"))
 PY
-Xvfb :96 -screen 0 1920x1080x24 >/dev/null 2>&1 & xvfb=$!
-sleep 1
-HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/runtime \
-  DISPLAY=:96 "$exe" -NotchDataDir "$home/data" -NotchChatSend "hello team" >/dev/null 2>&1 & app=$!
+start_xvfb
+"$exe" -NotchDataDir "$home/data" -NotchChatSend "hello team" >/dev/null 2>&1 & app=$!
 sleep 25
 [ -e "$home/.fake-agent/args.1" ] || { echo "the member never ran"; exit 1; }
 if pgrep -f "$home/.local/bin/claude" >/dev/null; then echo "a member process is still running"; fi
-ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
-before=$(ticks)
-sleep 60
-after=$(ticks)
-echo "idle ticks in 60 s after a team request: $((after - before)) (at $(getconf CLK_TCK) ticks per second)"
+echo "idle ticks in 60 s after a team request: $(ticks_over "$app" 60) (at $(getconf CLK_TCK) ticks per second)"

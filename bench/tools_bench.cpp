@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchHome.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -82,8 +84,5 @@ BENCHMARK(ScanFiveHundredEntries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "BenchHome.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -55,8 +57,5 @@ BENCHMARK(BM_Zip200MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

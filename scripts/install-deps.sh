@@ -28,6 +28,8 @@ packages=(
   nodejs npm
   # Outside agent sessions open in their desktop apps only where a scheme handler exists.
   xdg-utils
+  # The screen benchmark shows a picture on its X server's root window.
+  imagemagick
   # The agents' browser: Qt WebEngine (its own library, loaded at first use) and the site rules.
   qt6-webengine-dev libpsl-dev publicsuffix
 )

@@ -107,3 +107,9 @@ DecorPieces DecorPieces::fromSheet(const QImage &sheet)
     pieces.fire = fireOverlay(pieces.hearthFrames);
     return pieces;
 }
+
+const DecorPieces &DecorPieces::bundled()
+{
+    static const DecorPieces pieces = fromSheet(QImage(QStringLiteral(":/pet/PetChristmas.png")));
+    return pieces;
+}

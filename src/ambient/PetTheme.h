@@ -58,4 +58,6 @@ struct DecorPieces final
     FireOverlay fire;
 
     static DecorPieces fromSheet(const QImage &sheet);
+    // Cut once from the app's "PetChristmas.png"; empty when it cannot be read.
+    static const DecorPieces &bundled();
 };

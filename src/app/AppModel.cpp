@@ -141,6 +141,8 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     m_currency = std::make_unique<CurrencyRates>();
     m_calculator = std::make_unique<Calculator>();
     m_pet = std::make_unique<PetHome>(Defaults::suite(), m_services.soundPlayer);
+    for (auto signal : {&PetHome::animalsChanged, &PetHome::inNotchChanged})
+        connect(m_pet.get(), signal, this, &AppModel::showsPetInNotchChanged);
     m_translator = std::make_unique<Translator>(m_services.translation.get());
     m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
     m_calendar = std::make_unique<CalendarStore>();
@@ -725,8 +727,15 @@ ClosedItems AppModel::closedItems() const
     items.agentsActive = agentsActive();
     items.agentIcons = int(m_agents->showsClaude()) + int(m_agents->showsChatGPT());
     items.assistantBusy = assistantBusy();
-    // The pet joins these once its subsystem exists.
+    items.petInNotch = showsPetInNotch();
+    items.animals = int(m_pet->animals().size());
     return items;
+}
+
+bool AppModel::showsPetInNotch() const
+{
+    return m_features.contains(Feature::pet) && m_pet->inNotch() && !m_pet->animals().isEmpty()
+        && !m_geometry.systemIsland;
 }
 
 ClosedShape AppModel::closedShape() const

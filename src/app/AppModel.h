@@ -187,6 +187,9 @@ public:
     AgentMonitor &agents() { return *m_agents; }
     // Coding agents outside the app work or wait for the person.
     bool agentsActive() const;
+    // The pets walk on the closed notch: the feature is on, they are asked there, there are pets
+    // and the notch is not a system island.
+    bool showsPetInNotch() const;
     // The notch's AI chat ("chat.json") and the Assistant ("assistant.json").
     AgentChat &chat() { return *m_chat; }
     AgentChat &helper() { return *m_helper; }
@@ -378,6 +381,7 @@ Q_SIGNALS:
     void assistantBusyChanged();
     // The outside agents' live state changed (what the closed notch shows of them).
     void agentsActivityChanged();
+    void showsPetInNotchChanged();
     // Features were applied; the hands-free voice registers or drops its talk key again.
     void talkKeyChanged();
 

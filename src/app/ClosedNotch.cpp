@@ -1,5 +1,6 @@
 #include "app/ClosedNotch.h"
 
+#include "look/Characters.h"
 #include "look/TabularText.h"
 
 #include <QFont>
@@ -7,7 +8,6 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -133,15 +133,6 @@ int closedLabelWidth(const QString &text, double size)
 
 namespace {
 
-int perceivedLength(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
 double petWidth(const ClosedItems &items)
 {
     return items.animals >= 2 ? 58 : 36;
@@ -175,7 +166,7 @@ double closedSides(const ClosedItems &items, bool islandStyle)
         left += (left > 0 ? 6 : 0) + petWidth(items);
     double right = 0;
     if (items.mark && items.markText)
-        right = 7.5 * perceivedLength(*items.markText);
+        right = 7.5 * characterCount(*items.markText);
     if (items.isMedia() && items.mediaWave)
         right += right > 0 ? 28 : 22;
     const double w = std::max(left, right);

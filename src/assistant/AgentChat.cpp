@@ -4,6 +4,7 @@
 #include "assistant/ChatFolder.h"
 #include "team/CustomMember.h"
 #include "team/ProjectFiles.h"
+#include "team/ScreenTools.h"
 #include "team/TeamFiles.h"
 
 #include "assistant/AgentExecutables.h"
@@ -16,7 +17,9 @@
 #include "store/DataFiles.h"
 #include "team/TeamRoom.h"
 #include "team/browser/TeamBrowser.h"
+#include "team/VoiceRecorder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -83,6 +86,7 @@ AgentChat::AgentChat(bool isHelper, const QString &dataFolder, AgentChatServices
         m_services.openTerminal = &AgentChatServices::openSystemTerminal;
     m_chosenModel.insert(Provider::claude, AgentModels::chosenModel(Provider::claude));
     m_chosenModel.insert(Provider::chatGPT, AgentModels::chosenModel(Provider::chatGPT));
+    m_voice = new VoiceRecorder(m_dataFolder, makeSystemAudioRecorder, this);
     connect(m_dictation.get(), &Dictation::listeningChanged, this, [this] { Q_EMIT statusChanged(); });
     load();
     scheduleLaunchHooks();
@@ -543,6 +547,18 @@ TeamRoom &AgentChat::room(const QUuid &id)
         self->m_browser->runTool(tool, arguments, member, folder, std::move(reply));
     };
     made->pointedAt = ProjectFiles::pointedAt;
+    // The screen tools act for every room of the process; their pictures go into the chat folder.
+    made->screenTools = screenToolList();
+    made->screenTool = [screens = QDir(chatFolder(m_dataFolder)).filePath(QStringLiteral("Screen"))](
+                           const QString &tool, const QJsonObject &arguments, const QString &member, std::function<void()> stop,
+                           TeamRoom::Completion done) {
+        ScreenTools::shared().run(tool, arguments, member, std::move(stop), screens, std::move(done));
+    };
+    made->lastScreenPicture = [] { return ScreenTools::shared().actions().latestLookPath(); };
+    made->chime = [self] {
+        if (self && self->playChime)
+            self->playChime();
+    };
     made->codexMemory = [](const QString &thread) { return AgentModels::codexContextUse(thread, Clock::instance().now()); };
     TeamRoom &ref = *made;
     m_rooms.emplace(id, std::move(made));

@@ -29,6 +29,7 @@ class Dictation;
 class SystemActivity;
 class TeamBrowser;
 class TeamRoom;
+class VoiceRecorder;
 
 enum class Readiness { checking, ready, signIn, notInstalled };
 
@@ -91,6 +92,8 @@ public:
     void setManagingTeam(bool managing);
     bool compacting() const override { return m_compacting; }
     Dictation &dictation() { return *m_dictation; }
+    // The voice messages' recorder.
+    VoiceRecorder &voice() { return *m_voice; }
 
     void send();
     void newChat();
@@ -160,6 +163,8 @@ public:
     TeamRoom &teamRoom(const QUuid &id) override { return room(id); }
     // Every room's events; hands-free voice listens here.
     std::function<void(const TeamRoomEvent &)> onTeamEvent;
+    // Played when a room finishes a request of the person; hands-free voice sets it.
+    std::function<void()> playChime;
     void reportChatResult(const QUuid &sideChatID);
 
     // --- The turn's stream (public for the readers' tests) -------------------------------------
@@ -243,6 +248,7 @@ private:
     QString m_greeting;
     std::unique_ptr<Dictation> m_dictation;
     std::unique_ptr<TeamBrowser> m_browser;
+    VoiceRecorder *m_voice = nullptr;
     QString m_dictationPrefix;
     bool m_dictating = false;
     QHash<QString, QString> m_claudeLatest;

@@ -47,10 +47,7 @@ void Dictation::start(const std::optional<QString> &file)
     m_recognizer.reset();
     std::unique_ptr<SpeechRecognizer> recognizer = makeSpeechRecognizer(language);
     if (!recognizer) {
-        const QLocale locale(language);
-        const QString name = locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage
-            ? language : QLocale::languageToString(locale.language());
-        setProblem(QStringLiteral("This computer can't take dictation in ") + name
+        setProblem(QStringLiteral("This computer can't take dictation in ") + VoiceRecorder::languageName(language)
                    + QStringLiteral(". Pick another language in Settings › AI."));
         return;
     }

@@ -143,3 +143,28 @@ QString AppIdentity::spotify()
 {
     return *linuxDesktopId(QStringLiteral("com.spotify.client"));
 }
+
+// Apps agents name by their Mac names, with the desktop apps that stand in for them here, the
+// likeliest first.
+QStringList AppIdentity::desktopIdsForAppName(const QString &name)
+{
+    struct Named
+    {
+        const char *name;
+        std::initializer_list<const char *> desktopIds;
+    };
+    static const Named kNamed[] = {
+        {"Safari", {"org.gnome.Epiphany.desktop", "firefox-esr.desktop", "firefox.desktop", "chromium.desktop"}},
+        {"TextEdit", {"org.gnome.TextEditor.desktop", "org.gnome.gedit.desktop", "org.kde.kwrite.desktop",
+                      "org.xfce.mousepad.desktop", "mousepad.desktop", "pluma.desktop", "xed.desktop"}},
+        {"Google Chrome", {"google-chrome.desktop"}},
+    };
+    QStringList out;
+    for (const Named &n : kNamed) {
+        if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) != 0)
+            continue;
+        for (const char *id : n.desktopIds)
+            out.append(QString::fromLatin1(id));
+    }
+    return out;
+}

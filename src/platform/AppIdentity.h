@@ -25,4 +25,8 @@ QStringList browsers();
 // Spotify's desktop id.
 QString spotify();
 
+// The desktop ids that stand for an app named by its Mac name ("Safari", "TextEdit"), the
+// likeliest first; empty for any other name.
+QStringList desktopIdsForAppName(const QString &name);
+
 } // namespace AppIdentity

@@ -21,7 +21,12 @@ public:
 
 Q_SIGNALS:
     void pressed();
+    // Only from keys that report their release: once, when the held key comes up (the
+    // keyboard's auto-repeat sends no presses or releases in between).
+    void released();
 };
 
 // Ctrl+Shift+2 on the X display (any state of Num Lock and Caps Lock).
 std::unique_ptr<GlobalHotKey> makeTextGrabHotKey();
+// Ctrl+Alt+Space (with Super: Ctrl+Alt+Super+Space), held: `pressed`, then `released`.
+std::unique_ptr<GlobalHotKey> makeTalkHotKey(bool withSuper);

@@ -5,6 +5,7 @@
 #include "assistant/AgentProcess.h"
 #include "command/NotchToolServer.h"
 #include "platform/Clock.h"
+#include "team/ScreenTools.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -423,15 +424,6 @@ std::optional<QString> firstString(const QJsonObject &input, std::initializer_li
 
 } // namespace
 
-std::optional<QString> ClaudeMember::screenToolName(const QString &tool)
-{
-    const qsizetype cut = tool.lastIndexOf(QStringLiteral("__"));
-    const QString name = cut < 0 ? tool : tool.mid(cut + 2);
-    if (!name.startsWith(QStringLiteral("screen_")))
-        return std::nullopt;
-    return name;
-}
-
 QJsonValue ClaudeMember::messageContent(const QString &text)
 {
     static const QString opening = QStringLiteral("[The person attached: ");
@@ -548,31 +540,13 @@ bool ClaudeMember::launch(const QString &prompt, const QString &folder, const st
     m_folder = folder;
     QMap<QString, QString> env = environment;
     env.insert(QStringLiteral("MCP_TOOL_TIMEOUT"), QStringLiteral("900000"));
-    QStringList envList;
-    for (auto it = env.cbegin(); it != env.cend(); ++it)
-        envList << it.key() + QLatin1Char('=') + it.value();
-    auto *process = new AgentProcess(this);
-    if (!process->start(*executable, launchArguments(systemPrompt, sessionID, forkFrom), folder, envList, nullptr)) {
-        delete process;
+    AgentProcess *process = startRun(this, *executable, launchArguments(systemPrompt, sessionID, forkFrom), folder, env,
+                                     {[this] { return m_process.data(); }, [this](const QByteArray &line) { handleLine(line); },
+                                      [this](const QString &text) { errorText(text); },
+                                      [this](AgentProcess *ended) { processEnded(ended); }});
+    if (!process)
         return false;
-    }
     m_process = process;
-    connect(process, &AgentProcess::lines, this, [this, process](const QList<QByteArray> &lines) {
-        for (const QByteArray &line : lines) {
-            if (m_process != process)
-                return;
-            handleLine(line);
-        }
-    });
-    connect(process, &AgentProcess::errorText, this, &ClaudeMember::errorText);
-    connect(process, &AgentProcess::ended, this, [this, process] {
-        QPointer<ClaudeMember> self(this);
-        // Lines still in the pipe come first.
-        Clock::instance().schedule(200, [self, process] {
-            if (self)
-                self->processEnded(process);
-        });
-    });
     writeLine(QJsonObject{{QStringLiteral("type"), QStringLiteral("control_request")},
                           {QStringLiteral("request_id"), QStringLiteral("init")},
                           {QStringLiteral("request"),
@@ -732,6 +706,8 @@ void ClaudeMember::permissionRequest(const QString &requestID, const QJsonObject
     approval.detail = firstString(input, {"command", "file_path", "url", "pattern", "query", "code", "text", "keys", "target"});
     approval.title = stringValue(request, "description")
                          .value_or(stringValue(input, "description").value_or(QStringLiteral("Use ") + tool));
+    if (screen)
+        approval.title = screenApprovalText(tool, input);
     if (browser && browserQuestion)
         approval.title = browserQuestion(tool, input);
     approval.input = QJsonDocument(input).toJson(QJsonDocument::Compact);

@@ -3,6 +3,7 @@
 #include "assistant/AgentProcess.h"
 #include "assistant/AgentModels.h"
 #include "assistant/ChatRecords.h"
+#include "team/MemberDriver.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -24,7 +25,7 @@
 //
 // The static half is shared with the assistant chat: the activity texts of a tool call and the
 // check of a shell command that may run without asking.
-class ClaudeMember final : public QObject
+class ClaudeMember final : public QObject, public MemberDriver
 {
     Q_OBJECT
 
@@ -47,8 +48,6 @@ public:
     // Paths whose contents are secrets: keys, key rings, browser profiles, cloud credentials,
     // environment files and other processes' environments.
     static bool namesSecretPlace(const QString &text);
-    // The part of a tool name after its last "__" when that begins with "screen_".
-    static std::optional<QString> screenToolName(const QString &tool);
 
     // --- What goes to Claude Code -----------------------------------------------------------------
     // The user message's content: the text, or the text and up to six attached pictures.
@@ -60,10 +59,10 @@ public:
 
     QString id() const { return m_id; }
     bool isWorking() const { return m_working; }
-    std::optional<QString> status() const { return m_status; }
+    std::optional<QString> status() const override { return m_status; }
     void setStatus(const std::optional<QString> &status);
-    std::optional<QDateTime> startedAt() const { return m_startedAt; }
-    std::optional<QDateTime> heardAt() const { return m_heardAt; }
+    std::optional<QDateTime> startedAt() const override { return m_startedAt; }
+    std::optional<QDateTime> heardAt() const override { return m_heardAt; }
     // The tool use waiting for the person; later requests wait behind it, each answered in turn.
     const std::optional<ChatApproval> &approval() const { return m_approval; }
     bool hasProcess() const { return m_process != nullptr; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "team/MemberDriver.h"
+
 #include "assistant/AgentProcess.h"
 #include <QByteArray>
 #include <QDateTime>
@@ -17,7 +19,7 @@
 // Any other agent with a command line: one run through the shell per turn, the prompt in
 // $OMBREL_PROMPT ("{prompt}" in the template stands for it, quoted) or on standard input, the
 // whole output as its answer. Main thread only.
-class CustomMember final : public QObject
+class CustomMember final : public QObject, public MemberDriver
 {
     Q_OBJECT
 
@@ -35,8 +37,8 @@ public:
 
     QString id() const { return m_id; }
     bool isWorking() const { return m_working; }
-    std::optional<QString> status() const { return m_status; }
-    std::optional<QDateTime> startedAt() const { return m_startedAt; }
+    std::optional<QString> status() const override { return m_status; }
+    std::optional<QDateTime> startedAt() const override { return m_startedAt; }
     bool hasProcess() const { return m_process != nullptr; }
 
     void run(const QString &prompt, const QString &templateLine, const QString &folder,

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace ProjectFiles {
 namespace {
@@ -21,6 +23,10 @@ struct Cache
     QString folder;
     QDateTime at;
     QList<Entry> entries;
+    // Each entry's path in lower case and where its last component starts, worked out once per
+    // listing so that a key typed after "@" only compares.
+    QStringList lowered;
+    QList<qsizetype> nameAt;
 };
 
 Cache &cache()
@@ -60,19 +66,16 @@ void walk(const QString &root, const QString &dir, QList<Entry> &out)
     }
 }
 
-QString lastComponent(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 } // namespace
 
-QList<Entry> list(const QString &folder)
+namespace {
+
+const Cache &listed(const QString &folder)
 {
     Cache &c = cache();
     const QDateTime now = Clock::instance().now();
     if (c.at.isValid() && c.folder == folder && c.at.msecsTo(now) < cacheMs)
-        return c.entries;
+        return c;
     ++walks();
     QList<Entry> entries;
     QString root = folder;
@@ -80,14 +83,28 @@ QList<Entry> list(const QString &folder)
         root.chop(1);
     if (QFileInfo(root).isDir())
         walk(root, root, entries);
-    c = {folder, now, entries};
-    return entries;
+    c = {folder, now, entries, {}, {}};
+    c.lowered.reserve(entries.size());
+    c.nameAt.reserve(entries.size());
+    for (const Entry &e : entries) {
+        c.lowered.append(e.path.toLower());
+        c.nameAt.append(c.lowered.last().lastIndexOf(QLatin1Char('/')) + 1);
+    }
+    return c;
+}
+
+} // namespace
+
+QList<Entry> list(const QString &folder)
+{
+    return listed(folder).entries;
 }
 
 QList<Entry> matches(const QString &query, const QString &folder, int limit)
 {
     const QString q = query.toLower();
-    const QList<Entry> entries = list(folder);
+    const Cache &c = listed(folder);
+    const QList<Entry> &entries = c.entries;
     QList<Entry> out;
     if (q.isEmpty()) {
         for (const Entry &e : entries) {
@@ -98,26 +115,32 @@ QList<Entry> matches(const QString &query, const QString &folder, int limit)
         }
         return out;
     }
-    QList<std::pair<int, Entry>> ranked;
-    for (const Entry &e : entries) {
-        const QString name = lastComponent(e.path).toLower();
+    // (rank, path length, listing position): ordering by all three is the stable order.
+    struct Ranked
+    {
+        int rank;
+        qsizetype length;
+        qsizetype index;
+        bool operator<(const Ranked &o) const { return std::tie(rank, length, index) < std::tie(o.rank, o.length, o.index); }
+    };
+    std::vector<Ranked> ranked;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QStringView path(c.lowered.at(i));
+        const QStringView name = path.mid(c.nameAt.at(i));
         int rank = -1;
         if (name.startsWith(q))
             rank = 0;
         else if (name.contains(q))
             rank = 1;
-        else if (e.path.toLower().contains(q))
+        else if (path.contains(q))
             rank = 2;
         if (rank >= 0)
-            ranked.append({rank, e});
+            ranked.push_back({rank, entries.at(i).path.size(), i});
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return a.second.path.size() < b.second.path.size();
-    });
-    for (int i = 0; i < ranked.size() && i < limit; ++i)
-        out.append(ranked.at(i).second);
+    const auto count = std::min<std::size_t>(ranked.size(), std::size_t(std::max(0, limit)));
+    std::partial_sort(ranked.begin(), ranked.begin() + qsizetype(count), ranked.end());
+    for (std::size_t i = 0; i < count; ++i)
+        out.append(entries.at(ranked[i].index));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "command/NotchToolServer.h"
 #include "team/ClaudeMember.h"
 #include "team/CustomMember.h"
+#include "team/ScreenTools.h"
 
 #include <QLocale>
 
@@ -204,6 +205,15 @@ CustomMember *TeamRoom::customDriver(const QString &id) const
     return it == m_customs.end() ? nullptr : it->second.get();
 }
 
+const MemberDriver *TeamRoom::driver(const QString &id) const
+{
+    if (const MemberDriver *c = claudeDriver(id))
+        return c;
+    if (const MemberDriver *t = codexDriver(id))
+        return t;
+    return customDriver(id);
+}
+
 bool TeamRoom::isBusy() const
 {
     for (const auto &[id, driver] : m_claudes) {
@@ -337,38 +347,20 @@ std::optional<QString> TeamRoom::memberStatus(const QString &id) const
     if (!isWorking(id) && isOutOfUsage(id))
         return QStringLiteral("Out of usage · back ~")
             + QLocale().toString(m_exhausted.value(id).toLocalTime().time(), QLocale::ShortFormat);
-    const ClaudeMember *c = claudeDriver(id);
-    if (c && c->status())
-        return c->status();
-    const Teammate *t = codexDriver(id);
-    if (t && t->status())
-        return t->status();
-    if (const CustomMember *m = customDriver(id))
-        return m->status();
-    return std::nullopt;
+    const MemberDriver *d = driver(id);
+    return d ? d->status() : std::nullopt;
 }
 
 std::optional<QDateTime> TeamRoom::startedAt(const QString &id) const
 {
-    const ClaudeMember *c = claudeDriver(id);
-    if (c && c->startedAt())
-        return c->startedAt();
-    const Teammate *t = codexDriver(id);
-    if (t && t->startedAt())
-        return t->startedAt();
-    if (const CustomMember *m = customDriver(id))
-        return m->startedAt();
-    return std::nullopt;
+    const MemberDriver *d = driver(id);
+    return d ? d->startedAt() : std::nullopt;
 }
 
 std::optional<QDateTime> TeamRoom::heardAt(const QString &id) const
 {
-    const ClaudeMember *c = claudeDriver(id);
-    if (c && c->heardAt())
-        return c->heardAt();
-    if (const Teammate *t = codexDriver(id))
-        return t->heardAt();
-    return std::nullopt;
+    const MemberDriver *d = driver(id);
+    return d ? d->heardAt() : std::nullopt;
 }
 
 QList<TeamRoom::Tint> TeamRoom::glowTints() const
@@ -457,7 +449,7 @@ void TeamRoom::answer(const QString &memberID, bool allow)
     ClaudeMember *c = claudeDriver(memberID);
     if (!c)
         return;
-    if (allow && c->approval() && ClaudeMember::screenToolName(c->approval()->tool) == QStringLiteral("screen_look"))
+    if (allow && c->approval() && screenToolName(c->approval()->tool) == QStringLiteral("screen_look"))
         m_screenLookAllowed = true;
     c->answer(allow);
 }

@@ -31,6 +31,7 @@
 
 class ClaudeMember;
 class CustomMember;
+class MemberDriver;
 class QImage;
 
 // The live side of one team chat: the members' drivers and their processes, the person's
@@ -82,8 +83,10 @@ public:
     std::function<std::optional<double>(const QString &threadID)> codexMemory;
     // Hooks of the screen tools, the project files and the done chime; unset: "No such tool.",
     // no note, no chime.
-    std::function<Answer(const QString &tool, const QJsonObject &arguments, const QString &member,
-                         std::function<void(const QString &member)> stop)> screenTool;
+    // Answers once through the completion, at once or later (typing, opening); `stop` is what
+    // the person's Escape calls while the member acts on the screen.
+    std::function<void(const QString &tool, const QJsonObject &arguments, const QString &member,
+                       std::function<void()> stop, Completion)> screenTool;
     QJsonArray screenTools;
     std::function<std::optional<QString>()> lastScreenPicture;
     std::function<std::optional<QString>(const QString &text, const QString &folder)> pointedAt;
@@ -178,6 +181,8 @@ public:
     ClaudeMember *claudeDriver(const QString &id) const;
     Teammate *codexDriver(const QString &id) const;
     CustomMember *customDriver(const QString &id) const;
+    // Whichever driver runs that member.
+    const MemberDriver *driver(const QString &id) const;
 
 Q_SIGNALS:
     // Any observed state changed: members' drivers, memory, tidying, target, allow-all.

@@ -809,22 +809,29 @@ void TeamRoom::handleTool(const QString &memberID, const QString &requestID, con
             result = mcpToolResult(text, error);
         } else if (name.startsWith(QStringLiteral("screen_")) && screenTool) {
             QPointer<TeamRoom> self(this);
-            const auto [text, error] = screenTool(name, arguments, display, [self](const QString &who) {
+            QPointer<ClaudeMember> asker(driver);
+            auto stop = [self, display] {
                 if (self)
-                    self->screenEscaped(who);
-            });
-            result = mcpToolResult(text, error);
-            const auto picture = lastScreenPicture ? lastScreenPicture() : std::nullopt;
-            if (name.endsWith(QStringLiteral("screen_look")) && !error && picture) {
-                QFile file(*picture);
-                if (file.open(QIODevice::ReadOnly)) {
-                    result.insert(QStringLiteral("content"),
-                                  QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), text}},
-                                             QJsonObject{{QStringLiteral("type"), QStringLiteral("image")},
-                                                         {QStringLiteral("data"), QString::fromLatin1(file.readAll().toBase64())},
-                                                         {QStringLiteral("mimeType"), QStringLiteral("image/png")}}});
+                    self->screenEscaped(display);
+            };
+            screenTool(name, arguments, display, stop, [self, asker, requestID, rpcID, name](const QString &text, bool error) {
+                if (!asker)
+                    return;
+                QJsonObject result = mcpToolResult(text, error);
+                const auto picture = self && self->lastScreenPicture ? self->lastScreenPicture() : std::nullopt;
+                if (name.endsWith(QStringLiteral("screen_look")) && !error && picture) {
+                    QFile file(*picture);
+                    if (file.open(QIODevice::ReadOnly)) {
+                        result.insert(QStringLiteral("content"),
+                                      QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), text}},
+                                                 QJsonObject{{QStringLiteral("type"), QStringLiteral("image")},
+                                                             {QStringLiteral("data"), QString::fromLatin1(file.readAll().toBase64())},
+                                                             {QStringLiteral("mimeType"), QStringLiteral("image/png")}}});
+                    }
                 }
-            }
+                asker->replyTool(requestID, rpcID, result);
+            });
+            return;
         } else if (name.startsWith(QStringLiteral("browser_")) && browserTool) {
             QPointer<ClaudeMember> asker(driver);
             browserTool(name, arguments, display, [asker, requestID, rpcID](const QString &text, bool error) {

@@ -5,6 +5,7 @@
 #include "assistant/AgentProcess.h"
 #include "team/ClaudeMember.h"
 #include "team/CustomMember.h"
+#include "team/ScreenTools.h"
 #include "team/browser/TeamBrowser.h"
 
 #include <QRegularExpression>
@@ -407,7 +408,7 @@ bool TeamRoom::autoAllows(const QString &tool) const
 {
     if (m_allowsAll)
         return true;
-    if (ClaudeMember::screenToolName(tool) == QStringLiteral("screen_look"))
+    if (screenToolName(tool) == QStringLiteral("screen_look"))
         return m_screenLookAllowed;
     return false;
 }

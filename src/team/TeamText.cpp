@@ -1,22 +1,9 @@
 #include "team/TeamText.h"
 
-#include <QTextBoundaryFinder>
+#include "look/Characters.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-int graphemes(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int n = 0;
-    while (finder.toNextBoundary() > 0)
-        ++n;
-    return n;
-}
-
-} // namespace
 
 QString elapsedLabel(double seconds, bool withSeconds)
 {
@@ -48,7 +35,7 @@ QString workedLabel(qint64 ms)
 void sortLongestFirst(QStringList &names)
 {
     std::stable_sort(names.begin(), names.end(),
-                     [](const QString &a, const QString &b) { return graphemes(a) > graphemes(b); });
+                     [](const QString &a, const QString &b) { return characterCount(a) > characterCount(b); });
 }
 
 int matchedPrefixLength(const QString &name, const QString &query)
@@ -93,7 +80,7 @@ std::optional<QString> mentionQuery(const QString &draft, const std::optional<QS
     if (at < 0)
         return std::nullopt;
     const QString q = draft.mid(at + 1);
-    if (q.contains(QLatin1Char(' ')) || q.contains(QLatin1Char('\n')) || graphemes(q) > 59)
+    if (q.contains(QLatin1Char(' ')) || q.contains(QLatin1Char('\n')) || characterCount(q) > 59)
         return std::nullopt;
     if (at > 0 && !draft.at(at - 1).isSpace())
         return std::nullopt;

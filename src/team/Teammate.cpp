@@ -224,12 +224,12 @@ bool Teammate::start(const QString &prompt, const QString &folder, const std::op
     m_inboxRead = 0;
     watchInbox();
 
-    QStringList envList;
-    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
-        envList << it.key() + QLatin1Char('=') + it.value();
-    auto *process = new AgentProcess(this);
-    if (!process->start(*executable, arguments(resume, fork, bridgeExecutable, inboxFile, teammates), folder, envList, nullptr)) {
-        delete process;
+    AgentProcess *process = startRun(this, *executable, arguments(resume, fork, bridgeExecutable, inboxFile, teammates),
+                                     folder, environment,
+                                     {[this] { return m_process.data(); }, [this](const QByteArray &line) { handleLine(line); },
+                                      [this](const QString &text) { errorText(text); },
+                                      [this](AgentProcess *ended) { processEnded(ended); }});
+    if (!process) {
         stopWatching();
         m_status.reset();
         m_startedAt.reset();
@@ -237,21 +237,6 @@ bool Teammate::start(const QString &prompt, const QString &folder, const std::op
         return false;
     }
     m_process = process;
-    connect(process, &AgentProcess::lines, this, [this, process](const QList<QByteArray> &lines) {
-        for (const QByteArray &line : lines) {
-            if (m_process != process)
-                return;
-            handleLine(line);
-        }
-    });
-    connect(process, &AgentProcess::errorText, this, &Teammate::errorText);
-    connect(process, &AgentProcess::ended, this, [this, process] {
-        QPointer<Teammate> self(this);
-        Clock::instance().schedule(200, [self, process] {
-            if (self)
-                self->processEnded(process);
-        });
-    });
     process->write(prompt.toUtf8());
     process->closeInput();
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/AgentProcess.h"
+#include "team/MemberDriver.h"
 #include "team/TeamMember.h"
 
 #include <QByteArray>
@@ -29,7 +30,7 @@ QString unwrapShellCommand(const QString &command);
 // thread; new messages interrupt the run and restart it with them. Its team tools come through
 // the bridge (`ombrel team-mcp`), which appends requests to this member's inbox file; the member
 // watches the inbox, asks the room and writes the answer files. Main thread only.
-class Teammate final : public QObject
+class Teammate final : public QObject, public MemberDriver
 {
     Q_OBJECT
 
@@ -59,10 +60,10 @@ public:
     QString id() const { return m_id; }
     // The app's own executable, which Codex starts as the bridge.
     QString bridgeExecutable;
-    std::optional<QString> status() const { return m_status; }
+    std::optional<QString> status() const override { return m_status; }
     void setStatus(const std::optional<QString> &status);
-    std::optional<QDateTime> startedAt() const { return m_startedAt; }
-    std::optional<QDateTime> heardAt() const { return m_heardAt; }
+    std::optional<QDateTime> startedAt() const override { return m_startedAt; }
+    std::optional<QDateTime> heardAt() const override { return m_heardAt; }
     std::optional<QUuid> handoffID() const { return m_handoffID; }
     bool hasProcess() const { return m_process != nullptr; }
     QString inbox() const;

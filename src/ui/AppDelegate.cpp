@@ -27,6 +27,9 @@
 #include "ui/windows/OnboardingWindow.h"
 #include "ui/windows/MainWindowController.h"
 #include "ui/team/TeamWindow.h"
+#include "team/HandsFree.h"
+#include "team/VoiceRecorder.h"
+#include "team/VoiceRoom.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignal.h"
@@ -36,6 +39,7 @@
 #include "store/ReminderAlerts.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
+#include "team/ScreenTools.h"
 #include "tools/meetings/CalendarStore.h"
 #include "tools/media/NowPlaying.h"
 
@@ -67,6 +71,7 @@ const QString kTextGrabFileHook = QStringLiteral("NotchTextGrabFile");
 // Shows the main window at launch, on the page shown last.
 const QString kOpenWindowHook = QStringLiteral("NotchOpenWindow");
 const QString kOpenTeamWindowHook = QStringLiteral("NotchOpenTeamWindow");
+const QString kVoiceTranscribeHook = QStringLiteral("NotchVoiceTranscribe");
 
 // Test hooks count only as launch arguments: a value left in a settings file never changes
 // what the app does.
@@ -143,7 +148,22 @@ void AppDelegate::applicationDidFinishLaunching()
     };
 
     wireChatAlerts();
-    // The screen tools' notice and hands-free voice are wired here as those subsystems arrive.
+    // The screen tools' notice: a member is using the mouse and keyboard.
+    ScreenTools::shared().screenUseNote = [weakModel](const QString &text) {
+        if (weakModel)
+            weakModel->notices().showToast(text, Notice::Tone::normal, 5);
+    };
+
+    // Hands-free voice: its notices are toasts, and it follows the agents feature and the talk
+    // key switch.
+    m_handsFree = std::make_unique<HandsFree>(makeChatVoiceRoom(model.chat()), HandsFree::Services{});
+    m_handsFree->say = [weakModel](const QString &text) {
+        if (weakModel)
+            weakModel->notices().showToast(text, Notice::Tone::normal, 4);
+    };
+    m_handsFree->isWanted = [weakModel] { return weakModel && weakModel->features().contains(Feature::agents); };
+    connect(&model, &AppModel::talkKeyChanged, m_handsFree.get(), &HandsFree::updateTalkKey);
+    m_handsFree->start();
 
     // A live meeting (the closed notch's meeting mark) holds a break back.
     model.breaks().isBusy = [model = QPointer<AppModel>(&model)] {
@@ -309,6 +329,17 @@ void AppDelegate::runLateHooks()
         m_mainWindow->show();
     if (m_teamWindow && hookIsOn(kOpenTeamWindowHook))
         m_teamWindow->show(true);
+    if (m_teamWindow && hookIsOn(QStringLiteral("NotchBrowserDragTest")))
+        m_teamWindow->runResizeTest();
+    if (const auto file = hook(kVoiceTranscribeHook); file && !file->isEmpty()) {
+        VoiceRecorder::transcribe(*file, [](const VoiceRecorder::Transcript &transcript) {
+            // The log's own prefix is "Ombrel: ".
+            if (transcript.text)
+                logLine(QStringLiteral("voice: ") + *transcript.text);
+            else
+                logLine(QStringLiteral("voice failed: ") + transcript.failure);
+        });
+    }
 
     if (hookIsOn(kSetupNowHook))
         m_model->beginSetup();

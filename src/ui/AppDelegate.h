@@ -8,6 +8,7 @@
 
 class AppIntentModel;
 class BreakOverlay;
+class HandsFree;
 class MeetingAlert;
 class IntentsService;
 class MainWindowController;
@@ -38,6 +39,8 @@ public:
     BreakOverlay *breakOverlay() const { return m_breakOverlay.get(); }
     MeetingAlert *meetingAlert() const { return m_meetingAlert.get(); }
     StickyNoteController *stickyNote() const { return m_stickyNote.get(); }
+    // Hands-free voice of the team chat, made at launch.
+    HandsFree *handsFree() const { return m_handsFree.get(); }
     // The main window's controller, made at launch with a GUI application only.
     MainWindowController *mainWindow() const { return m_mainWindow.get(); }
     // The welcome window's controller, made at launch only for a new person.
@@ -77,6 +80,7 @@ private:
     std::unique_ptr<MeetingAlert> m_meetingAlert;
     std::unique_ptr<NotchShell> m_notch;
     std::unique_ptr<StickyNoteController> m_stickyNote;
+    std::unique_ptr<HandsFree> m_handsFree;
     std::unique_ptr<MainWindowController> m_mainWindow;
     std::unique_ptr<TeamWindowController> m_teamWindow;
     std::unique_ptr<OnboardingWindowController> m_onboarding;

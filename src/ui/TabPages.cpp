@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "look/Theme.h"
+#include "ui/ambient/PetView.h"
 #include "ui/assistant/AgentsView.h"
 #include "ui/planner/home/HomeView.h"
 #include "ui/planner/home/NoteCard.h"
@@ -68,6 +69,7 @@ bool hasTabPage(NotchTab tab)
     case NotchTab::assistant:
     case NotchTab::media:
     case NotchTab::mirror:
+    case NotchTab::pet:
         return true;
     default:
         return false;
@@ -141,6 +143,9 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         break;
     case NotchTab::mirror:
         page = new MirrorPage(model.pickedTab() == NotchTab::mirror, parent);
+        break;
+    case NotchTab::pet:
+        page = new PetView(model.pet(), false, parent);
         break;
     default:
         break;

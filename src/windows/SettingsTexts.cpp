@@ -1,5 +1,7 @@
 #include "windows/SettingsTexts.h"
 
+#include "team/TalkKey.h"
+
 #include <QTextBoundaryFinder>
 
 #include <cmath>
@@ -84,7 +86,7 @@ QString preferredLanguage(const QStringList &uiLanguages)
 
 QString talkKeyLabel(bool taken)
 {
-    return taken ? QStringLiteral("Ctrl+Alt+Super+Space") : QStringLiteral("Ctrl+Alt+Space");
+    return TalkKey::label(taken);
 }
 
 QString talkKeyDetail(bool taken)

@@ -1,5 +1,6 @@
 #include "store/ProcessRunner.h"
 #include "assistant/AgentChat.h"
+#include "team/ScreenTools.h"
 #include "assistant/AgentSignIn.h"
 #include "assistant/ChatFolder.h"
 #include "assistant/Dictation.h"
@@ -149,6 +150,24 @@ TEST_F(ChatStateTest, ATeamDraftStaysBecauseTheRoomCannotDeliverYet)
     EXPECT_EQ(chat->draft(), "team, do this");
     EXPECT_FALSE(chat->currentRoom().isBusy());
     EXPECT_EQ(&chat->room(*chat->teamChatID()), &chat->currentRoom()) << "one room per chat";
+}
+
+TEST_F(ChatStateTest, EveryRoomOffersTheScreenToolsWhichNeedAnX11Session)
+{
+    auto chat = make();
+    chat->setProvider(ChatProvider::team);
+    TeamRoom &room = chat->currentRoom();
+    EXPECT_EQ(room.screenTools, screenToolList());
+    ASSERT_TRUE(room.screenTool);
+    QString text;
+    bool failed = false;
+    room.screenTool("mcp__team__screen_look", {}, "Claude", {}, [&](const QString &t, bool f) {
+        text = t;
+        failed = f;
+    });
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(text.startsWith("Ombrel needs an X11 session to see the screen.")) << text.toStdString();
+    EXPECT_FALSE(room.lastScreenPicture());
 }
 
 TEST_F(ChatStateTest, NewChatKeepsTheFolderAndTheAssistantDrawsAnotherGreeting)

@@ -14,13 +14,16 @@ namespace {
 class KeyChild
 {
 public:
-    KeyChild(const QString &mode, const QString &display)
+    KeyChild(const QString &mode, const QString &display, const QString &argument = QString())
     {
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/hot_key_child"), {mode});
+        QStringList arguments{mode};
+        if (!argument.isEmpty())
+            arguments.append(argument);
+        process.start(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/hot_key_child"), arguments);
     }
     ~KeyChild()
     {
@@ -59,6 +62,32 @@ TEST(GlobalHotKeyXvfb, TheKeyReachesItsHolderAndASecondProgramFindsItTaken)
     ASSERT_EQ(press.nextLine(), QStringLiteral("sent"));
     EXPECT_EQ(holder.nextLine(), QStringLiteral("pressed"));
     EXPECT_EQ(second.nextLine(800), QString()) << "only the holder hears it";
+}
+
+TEST(GlobalHotKeyXvfb, TheTalkKeyIsHeldUntilItsOneReleaseAndFallsBackWhenTaken)
+{
+    XvfbDisplay x;
+    ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+    {
+        KeyChild talk(QStringLiteral("talk"), x.display());
+        ASSERT_EQ(talk.nextLine(), QStringLiteral("Ctrl+Alt+Space"));
+        ASSERT_EQ(talk.nextLine(), QStringLiteral("registered"));
+        KeyChild press(QStringLiteral("press-talk"), x.display());
+        ASSERT_EQ(press.nextLine(), QStringLiteral("sent"));
+        EXPECT_EQ(talk.nextLine(), QStringLiteral("down"));
+        EXPECT_EQ(talk.nextLine(), QStringLiteral("up"));
+        EXPECT_EQ(talk.nextLine(800), QString()) << "auto-repeat while held is no second press";
+    }
+
+    KeyChild other(QStringLiteral("hold-talk"), x.display());
+    ASSERT_EQ(other.nextLine(), QStringLiteral("registered"));
+    KeyChild talk(QStringLiteral("talk"), x.display());
+    ASSERT_EQ(talk.nextLine(), QStringLiteral("Ctrl+Alt+Super+Space"));
+    ASSERT_EQ(talk.nextLine(), QStringLiteral("registered"));
+    KeyChild press(QStringLiteral("press-talk"), x.display(), QStringLiteral("super"));
+    ASSERT_EQ(press.nextLine(), QStringLiteral("sent"));
+    EXPECT_EQ(talk.nextLine(), QStringLiteral("down"));
+    EXPECT_EQ(talk.nextLine(), QStringLiteral("up"));
 }
 
 } // namespace

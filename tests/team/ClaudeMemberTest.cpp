@@ -239,4 +239,26 @@ TEST(ClaudeMemberTest, PicturesNamedInTheAttachmentNoteGoAlong)
     EXPECT_EQ(six.at(0).toObject()["type"], "text");
 }
 
+TEST(ClaudeMemberTest, ScreenToolsAskTheirOwnQuestionUnlessTheRoomAllowsThem)
+{
+    const auto request = [](const char *id, const char *tool, const QJsonObject &input) {
+        return QJsonDocument(QJsonObject{{"type", "control_request"},
+                                         {"request_id", id},
+                                         {"request", QJsonObject{{"subtype", "can_use_tool"}, {"tool_name", tool}, {"input", input}}}})
+            .toJson(QJsonDocument::Compact);
+    };
+    ClaudeMember member("c");
+    QStringList allowedTools;
+    member.autoAllow = [&](const QString &tool) {
+        allowedTools << tool;
+        return tool.endsWith("screen_look");
+    };
+    member.handleLine(request("r1", "mcp__team__screen_look", {}));
+    EXPECT_FALSE(member.approval());
+    member.handleLine(request("r2", "mcp__team__screen_key", {{"keys", "cmd+q"}}));
+    ASSERT_TRUE(member.approval());
+    EXPECT_EQ(member.approval()->title, "Press cmd+q on your computer");
+    EXPECT_EQ(allowedTools, (QStringList{"mcp__team__screen_look", "mcp__team__screen_key"}));
+}
+
 } // namespace

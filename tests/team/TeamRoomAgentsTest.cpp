@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 
 #include "team/ClaudeMember.h"
+#include "team/ScreenTools.h"
 #include "team/TeamRoom.h"
 
 #include <QDeadlineTimer>
@@ -365,6 +366,55 @@ TEST_F(TeamRoomAgentsTest, AWaitIsAnsweredByTheTeammatesResultInsteadOfAFollowUp
     EXPECT_EQ(text(3), "No teammate called Claude.");
     EXPECT_EQ(text(4), "[Codex returned a result “Icons”]:\nDrawn.");
     EXPECT_FALSE(input.join('\n').contains("Check the work")) << "the waiting asker gets no second copy";
+}
+
+TEST_F(TeamRoomAgentsTest, ScreenToolsAreListedLastAndALookCarriesItsPicture)
+{
+    const auto call = [](int id, const char *name, const QJsonObject &arguments) {
+        return mcp("s", {{"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"}, {"params", QJsonObject{{"name", name}, {"arguments", arguments}}}});
+    };
+    const QString picture = homeDir() + "/look-1.png";
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PNG bytes");
+    file.close();
+    QStringList calls;
+    std::function<void()> escape;
+    room().screenTools = screenToolList();
+    room().lastScreenPicture = [picture] { return std::optional(picture); };
+    // Typing answers later, as the screen tools do; a look at once.
+    room().screenTool = [&](const QString &tool, const QJsonObject &, const QString &member, std::function<void()> stop,
+                            TeamRoom::Completion done) {
+        calls << tool + " by " + member;
+        escape = stop;
+        if (tool.endsWith("screen_type"))
+            clock.schedule(50, [done] { done("Typed 3 characters.", false); });
+        else
+            done("The screen, 2×2 px", false);
+    };
+    agents->stream("claude", {mcp("l", {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/list"}}), "@read",
+                              call(2, "screen_look", {}), "@read",
+                              call(3, "screen_type", {{"text", "abc"}}), "@read",
+                              result("done")});
+    room().send("look", false, std::nullopt, std::nullopt, {});
+    ASSERT_TRUE(waitUntil(clock, [&] { return inputLines(1).size() >= 5; }));
+    const QStringList input = inputLines(1);
+    const auto answer = [&](int i) {
+        return QJsonDocument::fromJson(input.at(i).toUtf8()).object()["response"].toObject()["response"].toObject()["mcp_response"]
+            .toObject()["result"].toObject();
+    };
+    const QJsonArray tools = answer(2)["tools"].toArray();
+    ASSERT_EQ(tools.size(), 3 + 6);
+    EXPECT_EQ(tools.at(3).toObject()["name"], "screen_look");
+    EXPECT_EQ(tools.at(8).toObject()["name"], "screen_open");
+    const QJsonArray look = answer(3)["content"].toArray();
+    ASSERT_EQ(look.size(), 2);
+    EXPECT_EQ(look.at(1).toObject()["data"], QString::fromLatin1(QByteArray("PNG bytes").toBase64()));
+    EXPECT_EQ(look.at(1).toObject()["mimeType"], "image/png");
+    EXPECT_EQ(answer(4)["content"].toArray().at(0).toObject()["text"], "Typed 3 characters.");
+    EXPECT_EQ(answer(4)["content"].toArray().size(), 1);
+    EXPECT_EQ(calls, (QStringList{"screen_look by Claude", "screen_type by Claude"}));
+    ASSERT_TRUE(escape);
 }
 
 } // namespace

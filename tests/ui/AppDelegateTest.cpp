@@ -7,6 +7,7 @@
 #include "store/Json.h"
 #include "store/NoteStore.h"
 #include "store/WorkspaceData.h"
+#include "team/ScreenTools.h"
 #include "tools/calculator/Calculator.h"
 
 #include "FakeLoginItems.h"
@@ -217,6 +218,22 @@ TEST_F(AppDelegateTest, TheChatsPostTheirAlertsAndTheOkAlertsGoOnceNothingWaits)
     model.notices().setAlerts({});
     model.chat().onReply(ChatProvider::claude);
     EXPECT_TRUE(model.notices().alerts().isEmpty()) << "nothing is posted while the notch is open";
+}
+
+TEST_F(AppDelegateTest, TheScreenToolsNoteIsAFiveSecondToastWhileTheModelLives)
+{
+    AppModel &model = launch().model();
+    clock.advance(20000); // past the launch's own notices
+    ASSERT_TRUE(ScreenTools::shared().screenUseNote);
+    ScreenTools::shared().screenUseNote("Ada is using your mouse and keyboard · Esc stops it");
+    ASSERT_TRUE(model.notices().toast().has_value());
+    EXPECT_EQ(model.notices().toast()->text, "Ada is using your mouse and keyboard · Esc stops it");
+    clock.advance(4999);
+    EXPECT_TRUE(model.notices().toast().has_value());
+    clock.advance(1);
+    EXPECT_FALSE(model.notices().toast().has_value());
+    delegate.reset();
+    ScreenTools::shared().screenUseNote("Bo is using your mouse and keyboard · Esc stops it"); // no model: nothing
 }
 
 } // namespace

@@ -174,18 +174,17 @@ public:
 
     void start(const std::optional<QString> &file, Callbacks callbacks) override
     {
-        m_callbacks = std::move(callbacks);
-        QPointer<Recognizer> self(this);
-        m_decoder = std::make_unique<Decoder>([self](const QString &text, bool final) {
-            QMetaObject::invokeMethod(qApp, [self, text, final] {
-                if (self && self->m_callbacks.result)
-                    self->m_callbacks.result(text, final);
-            });
-        });
+        begin(std::move(callbacks));
         if (file)
-            startFile(*file);
+            startFile(*file, true);
         else
             startMicrophone();
+    }
+
+    void transcribe(const QString &file, Callbacks callbacks) override
+    {
+        begin(std::move(callbacks));
+        startFile(file, false);
     }
 
     void stop() override
@@ -196,6 +195,18 @@ public:
     }
 
 private:
+    void begin(Callbacks callbacks)
+    {
+        m_callbacks = std::move(callbacks);
+        QPointer<Recognizer> self(this);
+        m_decoder = std::make_unique<Decoder>([self](const QString &text, bool final) {
+            QMetaObject::invokeMethod(qApp, [self, text, final] {
+                if (self && self->m_callbacks.result)
+                    self->m_callbacks.result(text, final);
+            });
+        });
+    }
+
     void fail(const QString &problem)
     {
         stopAudio();
@@ -217,19 +228,19 @@ private:
         }
     }
 
-    void startFile(const QString &path)
+    void startFile(const QString &path, bool paced)
     {
         m_fileDecoder = std::make_unique<QAudioDecoder>();
         m_fileDecoder->setAudioFormat(speechFormat());
         m_fileDecoder->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
         QAudioDecoder *decoder = m_fileDecoder.get();
-        connect(decoder, &QAudioDecoder::bufferReady, this, [this, decoder] {
+        connect(decoder, &QAudioDecoder::bufferReady, this, [this, decoder, paced] {
             const QAudioBuffer buffer = decoder->read();
             const QByteArray pcm(buffer.constData<char>(), buffer.byteCount());
             if (m_callbacks.level)
                 m_callbacks.level(levelOf(pcm));
             if (m_decoder)
-                m_decoder->feed(pcm, true);
+                m_decoder->feed(pcm, paced);
         });
         connect(decoder, &QAudioDecoder::finished, this, [this] {
             if (m_decoder)

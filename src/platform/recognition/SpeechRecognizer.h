@@ -21,6 +21,8 @@ public:
     virtual ~SpeechRecognizer() = default;
     // Without a file: the default microphone.
     virtual void start(const std::optional<QString> &file, Callbacks callbacks) = 0;
+    // A whole file as fast as it decodes (`start` with a file takes it at speaking pace).
+    virtual void transcribe(const QString &file, Callbacks callbacks) { start(file, std::move(callbacks)); }
     // Ends the audio; the final result still arrives.
     virtual void stop() = 0;
 };

@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 
 // Xlib's macros (None, Bool, Status) stay inside this file.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -19,9 +20,10 @@ const unsigned int kLockMasks[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
 class XGrabHotKey final : public GlobalHotKey
 {
 public:
-    XGrabHotKey(unsigned long keysym, unsigned int modifiers)
+    XGrabHotKey(unsigned long keysym, unsigned int modifiers, bool reportsRelease)
         : m_keysym(keysym)
         , m_modifiers(modifiers)
+        , m_reportsRelease(reportsRelease)
     {
     }
 
@@ -43,6 +45,11 @@ public:
             m_display = Xlib::openOwnConnection();
             if (!m_display)
                 return Result::unavailable;
+            // Auto-repeat of a held key then sends presses only, so the one release is the real one.
+            if (m_reportsRelease) {
+                Bool supported = False;
+                XkbSetDetectableAutoRepeat(m_display, True, &supported);
+            }
             m_notifier = new QSocketNotifier(ConnectionNumber(m_display), QSocketNotifier::Read);
             QObject::connect(m_notifier, &QSocketNotifier::activated, this, [this] { readEvents(); });
         }
@@ -71,6 +78,7 @@ public:
             return;
         ungrab();
         m_registered = false;
+        m_down = false;
     }
 
     bool isRegistered() const override { return m_registered; }
@@ -90,18 +98,46 @@ private:
         while (XPending(m_display) > 0) {
             XEvent event;
             XNextEvent(m_display, &event);
-            if (event.type == KeyPress && m_registered && event.xkey.keycode == m_keycode) {
+            if (!m_registered || event.xkey.keycode != m_keycode)
+                continue;
+            if (event.type == KeyPress && m_reportsRelease) {
+                // The keyboard stays with us until the key comes up, so the release is ours too.
+                if (!m_down) {
+                    m_down = true;
+                    Q_EMIT pressed();
+                }
+            } else if (event.type == KeyPress) {
                 // The press holds the keyboard for this connection until the key comes up; let
                 // it go, so the window the key opens can take the keyboard at once.
                 XUngrabKeyboard(m_display, event.xkey.time);
                 XFlush(m_display);
                 Q_EMIT pressed();
+            } else if (event.type == KeyRelease && m_reportsRelease && m_down && !isRepeat(event)) {
+                m_down = false;
+                Q_EMIT released();
             }
         }
     }
 
+    // Where the server cannot hold auto-repeat back, a repeat is a release followed at once by a
+    // press of the same key at the same time.
+    bool isRepeat(const XEvent &release)
+    {
+        if (XEventsQueued(m_display, QueuedAfterReading) == 0)
+            return false;
+        XEvent next;
+        XPeekEvent(m_display, &next);
+        if (next.type == KeyPress && next.xkey.keycode == release.xkey.keycode && next.xkey.time == release.xkey.time) {
+            XNextEvent(m_display, &next);
+            return true;
+        }
+        return false;
+    }
+
     unsigned long m_keysym;
     unsigned int m_modifiers;
+    bool m_reportsRelease;
+    bool m_down = false;
     Display *m_display = nullptr;
     QSocketNotifier *m_notifier = nullptr;
     KeyCode m_keycode = 0;
@@ -112,5 +148,10 @@ private:
 
 std::unique_ptr<GlobalHotKey> makeTextGrabHotKey()
 {
-    return std::make_unique<XGrabHotKey>(XK_2, ControlMask | ShiftMask);
+    return std::make_unique<XGrabHotKey>(XK_2, ControlMask | ShiftMask, false);
+}
+
+std::unique_ptr<GlobalHotKey> makeTalkHotKey(bool withSuper)
+{
+    return std::make_unique<XGrabHotKey>(XK_space, ControlMask | Mod1Mask | (withSuper ? Mod4Mask : 0), true);
 }

@@ -5,22 +5,12 @@
 #include "platform/FrontmostApp.h"
 #include "platform/Pasteboard.h"
 
-#include <QTextBoundaryFinder>
 
 bool sameText(const QString &a, const QString &b)
 {
     if (a == b)
         return true;
     return a.normalized(QString::NormalizationForm_D) == b.normalized(QString::NormalizationForm_D);
-}
-
-int characterCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
 }
 
 QString trimmedText(const QString &text)

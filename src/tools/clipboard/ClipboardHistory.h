@@ -1,5 +1,6 @@
 #pragma once
 
+#include "look/Characters.h"
 #include "store/ClipItem.h"
 #include "store/StoredList.h"
 
@@ -76,8 +77,6 @@ private:
 
 // Texts equal under Unicode canonical equivalence.
 bool sameText(const QString &a, const QString &b);
-// User-perceived characters (extended grapheme clusters).
-int characterCount(const QString &text);
 // Whitespace and newlines trimmed from both ends.
 QString trimmedText(const QString &text);
 // Only the tab and the Unicode space separators trimmed; newlines stay.

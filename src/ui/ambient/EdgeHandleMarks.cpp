@@ -4,6 +4,8 @@
 #include "ui/ambient/AgentGlyphs.h"
 #include "ui/ambient/ClosedMarkIcon.h"
 #include "ui/ambient/ClosedMarkText.h"
+#include "ui/ambient/NotchPet.h"
+#include "ambient/PetHome.h"
 
 #include <QVBoxLayout>
 
@@ -33,6 +35,9 @@ int EdgeHandleMarks::items() const
 
 void EdgeHandleMarks::refresh()
 {
+    // The pet sits on across refreshes, until its kind changes.
+    if (m_pet)
+        m_pet->setParent(this);
     delete m_stack;
     m_stack = new QWidget(this);
     auto *column = new QVBoxLayout(m_stack);
@@ -53,7 +58,20 @@ void EdgeHandleMarks::refresh()
         text->setMaximumWidth(width() > 0 ? width() - 4 : 32);
         column->addWidget(text, 0, Qt::AlignHCenter);
     }
-    // The edge pet joins the column once the pets exist.
+    const QList<PetKind> animals = m_model.pet().animals();
+    const bool pet = m_model.showsPetInNotch();
+    if (m_pet && (!pet || m_pet->kinds() != QList<PetKind>{animals.front()})) {
+        delete m_pet;
+        m_pet = nullptr;
+    }
+    if (pet) {
+        if (!m_pet) {
+            m_pet = new NotchPet({animals.front()}, NotchPetPath{NotchPetPath::Kind::sit}, m_stack);
+            m_pet->setFixedSize(30, 26);
+        }
+        column->addWidget(m_pet, 0, Qt::AlignHCenter);
+        m_pet->show();
+    }
     layout()->addWidget(m_stack);
     m_stack->show();
 }

@@ -106,10 +106,13 @@ bool FrameTicker::exposed() const
 void FrameTicker::follow()
 {
     const bool run = m_active && m_fps > 0 && m_widget->isVisible() && exposed() && !m_held;
-    if (run && !m_timer.isActive())
+    if (run && !m_timer.isActive()) {
         m_timer.start();
-    else if (!run && m_timer.isActive())
+        Q_EMIT tickingChanged(true);
+    } else if (!run && m_timer.isActive()) {
         m_timer.stop();
+        Q_EMIT tickingChanged(false);
+    }
 }
 
 AnimatedView::AnimatedView(double framesPerSecond, QWidget *parent)

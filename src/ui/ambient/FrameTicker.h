@@ -41,6 +41,10 @@ public:
     // The frames given since the ticker was made.
     qint64 steps() const { return m_steps; }
 
+Q_SIGNALS:
+    // The timer started or stopped.
+    void tickingChanged(bool ticking);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -5,6 +5,8 @@
 #include "ui/ambient/ClosedMarkIcon.h"
 #include "ui/ambient/ClosedMarkText.h"
 #include "ui/ambient/MarqueeText.h"
+#include "ui/ambient/NotchPet.h"
+#include "ambient/PetHome.h"
 #include "look/Theme.h"
 #include "tools/media/NowPlaying.h"
 #include "ui/tools/media/SoundWave.h"
@@ -64,10 +66,14 @@ void LiveActivityView::refresh()
     const ClosedItems items = m_model.closedItems();
     m_islandRow = g.islandStyle && !g.hasNotch;
 
+    // The pets keep their walk across refreshes; only new kinds or a new range start them anew.
+    if (m_petPlace)
+        m_petPlace->setParent(this);
     delete m_left;
     delete m_right;
     m_left = group(this);
     m_right = group(this);
+    refreshPets(items.petInNotch);
     if (items.mark)
         add(m_left, ClosedMarkIcon::picture(m_model, *items.mark, m_left));
     if (items.agentsActive)
@@ -101,6 +107,53 @@ void LiveActivityView::refresh()
         w->setVisible(w->layout()->count() > 0);
     if (m_name)
         m_name->setVisible(m_nameWidth > 0);
+    if (m_petOverlay)
+        m_petOverlay->raise();
+}
+
+void LiveActivityView::refreshPets(bool shown)
+{
+    const NotchGeometry &g = m_model.geometry();
+    const QList<PetKind> kinds = m_model.pet().animals();
+    const double width = NotchPet::placeWidth(int(kinds.size()));
+    const double bar = std::max(0.0, g.notchSize.height() - (m_islandRow ? kIslandInset : 0));
+    m_petLeading = shown && !m_islandRow;
+    if (!shown || !m_islandRow || (m_petPlace && m_petPlace->kinds() != kinds)) {
+        delete m_petPlace;
+        m_petPlace = nullptr;
+    }
+    if (shown && m_islandRow) {
+        if (!m_petPlace)
+            m_petPlace = new NotchPet(kinds, NotchPetPath{NotchPetPath::Kind::lane}, m_left);
+        m_petPlace->setFixedSize(QSizeF(width, bar).toSize());
+        add(m_left, m_petPlace);
+    } else if (shown) {
+        // Room kept free at the start of the row for the pets walking over it.
+        auto *room = new QWidget(m_left);
+        room->setFixedSize(int(width), 1);
+        add(m_left, room);
+    }
+    if (!shown || m_islandRow) {
+        delete m_petOverlay;
+        m_petOverlay = nullptr;
+        m_overlayKey.clear();
+        return;
+    }
+    const ClosedItems items = m_model.closedItems();
+    const double side = closedSides(items, g.islandStyle);
+    const double whole = 2 * side + g.notchSize.width();
+    const double margin = NotchPet::roamMargin(int(kinds.size()));
+    const bool free = rightSideFree();
+    QString key = QString::number(free) + QLatin1Char('|') + QString::number(int(whole));
+    for (PetKind kind : kinds)
+        key += QLatin1Char('|') + petKindRawValue(kind);
+    if (key != m_overlayKey || !m_petOverlay) {
+        delete m_petOverlay;
+        m_petOverlay = new NotchPet(kinds, NotchPetPath::roam(margin, free ? whole - margin : margin), this);
+        m_petOverlay->show();
+        m_overlayKey = key;
+    }
+    m_petOverlay->setFixedSize(QSizeF(whole, g.notchSize.height()).toSize());
 }
 
 void LiveActivityView::resizeEvent(QResizeEvent *)
@@ -143,7 +196,16 @@ void LiveActivityView::place()
     }
     const double middle = g.notchSize.width();
     const double x0 = (width() - (2 * m_side + middle)) / 2;
-    frame(m_left, x0, m_side);
+    if (m_petLeading && m_left) {
+        // With the pets the left group starts at the row's start.
+        const QSize hint = m_left->sizeHint();
+        const double w = std::min<double>(hint.width(), m_side);
+        m_left->setGeometry(QRectF(QPointF(x0, (bar - hint.height()) / 2), QSizeF(w, hint.height())).toAlignedRect());
+    } else {
+        frame(m_left, x0, m_side);
+    }
+    if (m_petOverlay)
+        m_petOverlay->move(int(std::lround(x0)), 0);
     if (m_name)
         frame(m_name, x0 + m_side, middle);
     frame(m_right, x0 + m_side + middle, m_side);

@@ -4,6 +4,7 @@
 
 class AppModel;
 class MarqueeText;
+class NotchPet;
 
 // What the closed notch shows round the notch while the panel is shut: on the left the mark's
 // picture and the agents' glyphs, on the right the mark's text; in the middle of a drawn notch,
@@ -25,12 +26,16 @@ public:
     MarqueeText *name() const { return m_name; }
     // Nothing shows on the right.
     bool rightSideFree() const;
+    // The pets standing in the island row's pet place, and those roaming over the notch row.
+    NotchPet *petPlace() const { return m_petPlace; }
+    NotchPet *petOverlay() const { return m_petOverlay; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void place();
+    void refreshPets(bool shown);
 
     AppModel &m_model;
     QWidget *m_left = nullptr;
@@ -42,4 +47,8 @@ private:
     double m_leftWidth = 0;
     double m_nameWidth = 0;
     double m_rightWidth = 0;
+    NotchPet *m_petPlace = nullptr;
+    NotchPet *m_petOverlay = nullptr;
+    QString m_overlayKey;
+    bool m_petLeading = false;
 };

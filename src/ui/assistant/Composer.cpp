@@ -21,71 +21,64 @@
 
 namespace {
 
-constexpr qreal kTextSize = 12.5;
-constexpr int kMaxLines = 4;
-constexpr int kVerticalPad = 8;
 constexpr int kMinHeight = 32;
 constexpr qreal kRadius = 16;
-constexpr int kButton = 24;
 
 } // namespace
 
-// The round send / stop button.
-class SendButton final : public QAbstractButton
+SendButton::SendButton(QWidget *parent, int side, qreal arrowSize)
+    : QAbstractButton(parent)
+    , m_side(side)
+    , m_arrowSize(arrowSize)
 {
-public:
-    explicit SendButton(QWidget *parent) : QAbstractButton(parent)
-    {
-        setObjectName(QStringLiteral("send"));
-        setFixedSize(kButton, kButton);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-    }
+    setObjectName(QStringLiteral("send"));
+    setFixedSize(side, side);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
 
-    bool stop = false;
-    bool canSend = false;
+bool SendButton::hitButton(const QPoint &pos) const
+{
+    const QPointF d = QPointF(pos) - QRectF(rect()).center();
+    return d.x() * d.x() + d.y() * d.y() <= m_side * m_side / 4.0;
+}
 
-protected:
-    bool hitButton(const QPoint &pos) const override
-    {
-        const QPointF d = QPointF(pos) - QRectF(rect()).center();
-        return d.x() * d.x() + d.y() * d.y() <= kButton * kButton / 4.0;
-    }
+void SendButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = stop ? QColor(255, 255, 255, int(0.15 * 255)) : personBubbleBlue();
+    if (!stop && !canSend)
+        fill.setAlphaF(0.35f);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawEllipse(QRectF(rect()));
+    const qreal side = symbolBoxSize(stop ? m_arrowSize * 0.75 : m_arrowSize);
+    paintSymbol(p, QRectF((width() - side) / 2, (height() - side) / 2, side, side),
+                stop ? QStringLiteral("stop.fill") : QStringLiteral("arrow.up"), Qt::white);
+}
 
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = stop ? QColor(255, 255, 255, int(0.15 * 255)) : personBubbleBlue();
-        if (!stop && !canSend)
-            fill.setAlphaF(0.35f);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawEllipse(QRectF(rect()));
-        const qreal side = symbolBoxSize(stop ? 9 : 12);
-        paintSymbol(p, QRectF((width() - side) / 2, (height() - side) / 2, side, side),
-                    stop ? QStringLiteral("stop.fill") : QStringLiteral("arrow.up"), Qt::white);
-    }
-};
-
-DraftField::DraftField(AgentChat &chat, QWidget *parent)
+DraftField::DraftField(AgentChat &chat, QWidget *parent, DraftFieldLook look)
     : QPlainTextEdit(parent)
     , m_chat(chat)
+    , m_look(look)
 {
     setObjectName(QStringLiteral("draft"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
-    setFont(Theme::font(kTextSize));
+    setFont(Theme::font(m_look.textSize));
     document()->setDocumentMargin(0);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    if (m_look.padInside)
+        setViewportMargins(0, m_look.verticalPad, 0, m_look.verticalPad);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Text, Theme::text());
     palette.setColor(QPalette::PlaceholderText, Theme::faintText());
     setPalette(palette);
-    setPlaceholderText(ChatRules::placeholder(chat.provider()));
+    refreshPlaceholder();
     setPlainText(chat.draft());
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (m_writing)
@@ -104,7 +97,20 @@ DraftField::DraftField(AgentChat &chat, QWidget *parent)
         m_writing = false;
         Q_EMIT heightWanted();
     });
-    connect(&chat, &AgentChat::providerChanged, this, [this] { setPlaceholderText(ChatRules::placeholder(m_chat.provider())); });
+    connect(&chat, &AgentChat::providerChanged, this, &DraftField::refreshPlaceholder);
+}
+
+void DraftField::setPlaceholderSource(std::function<QString()> source)
+{
+    m_placeholder = std::move(source);
+    refreshPlaceholder();
+}
+
+void DraftField::refreshPlaceholder()
+{
+    const QString text = m_placeholder ? m_placeholder() : ChatRules::placeholder(m_chat.provider());
+    if (placeholderText() != text)
+        setPlaceholderText(text);
 }
 
 int DraftField::wantedHeight() const
@@ -113,8 +119,18 @@ int DraftField::wantedHeight() const
     int lines = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    lines = std::clamp(lines, 1, kMaxLines);
-    return int(std::ceil(line * lines)) + 2 * kVerticalPad;
+    lines = std::clamp(lines, 1, m_look.maxLines);
+    return int(std::ceil(line * lines)) + 2 * m_look.verticalPad;
+}
+
+bool DraftField::event(QEvent *event)
+{
+    // Before the widget's own Tab handling moves the focus.
+    if (event->type() == QEvent::KeyPress && keyHandler && keyHandler(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
 }
 
 void DraftField::keyPressEvent(QKeyEvent *event)

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class AgentChat;
-class QHBoxLayout;
+class FileChips;
 
 // The files attached to the Assistant's next message, as removable chips in a row.
 class OmbrelAttachments final : public QWidget
@@ -21,6 +21,5 @@ private:
     void rebuild();
 
     AgentChat &m_chat;
-    QWidget *m_row;
-    QHBoxLayout *m_layout;
+    FileChips *m_chips;
 };

@@ -164,6 +164,11 @@ bool onlyAppends(const StyledText &shown, const StyledText &next)
 
 } // namespace
 
+void insertStyled(QTextCursor &cursor, const StyledText &styled, qsizetype from)
+{
+    insertFrom(cursor, styled, from);
+}
+
 void SelectableText::setStyled(const StyledText &styled)
 {
     // A reply that streams in only grows at its end: the document takes just the new part, so

@@ -6,6 +6,11 @@
 
 #include <limits>
 
+class QTextCursor;
+
+// Writes the styled text from `from` on at the cursor, with the styles every text view of ours uses.
+void insertStyled(QTextCursor &cursor, const StyledText &styled, qsizetype from = 0);
+
 
 // Read-only text the person can select and copy, sized to its content at any width. Text is
 // set as plain text or as styled runs; it is never read as HTML. Links open only for http,

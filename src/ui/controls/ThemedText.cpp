@@ -46,6 +46,14 @@ QFont monospacedDigitsFont(qreal size, QFont::Weight weight)
     return Theme::font(size, weight);
 }
 
+QFont monospacedFont(qreal size)
+{
+    QFont font = Theme::font(size);
+    font.setFamilies({QStringLiteral("monospace")});
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
 QLabel *emptyListLabel(const QString &text, const QString &name, QWidget *parent)
 {
     QLabel *label = themedLabel(text, 12, QFont::Normal, Theme::tertiaryText(), parent);

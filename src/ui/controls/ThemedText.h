@@ -18,5 +18,7 @@ void setLabelColor(QLabel *label, const QColor &color);
 void styleLineEdit(QLineEdit *edit, qreal size, const QString &placeholder);
 // Monospaced digits in the system font.
 QFont monospacedDigitsFont(qreal size, QFont::Weight weight);
+// The system's monospaced face at a size of the design, for command lines and ids.
+QFont monospacedFont(qreal size);
 // The centred, faint line a card shows in place of an empty list.
 QLabel *emptyListLabel(const QString &text, const QString &name, QWidget *parent);

@@ -65,6 +65,7 @@ EdgeRootView::EdgeRootView(AppModel &model, QWidget *parent)
     for (auto signal : {&AppModel::agentsActivityChanged, &AppModel::assistantBusyChanged, &AppModel::updateSeenChanged,
                         &AppModel::featuresChanged})
         connect(&m_model, signal, this, &EdgeRootView::refresh);
+    connect(&m_model, &AppModel::showsPetInNotchChanged, this, &EdgeRootView::refresh);
     connect(&m_model.roots().timers().list(), &StoredListSignals::itemsChanged, this, &EdgeRootView::refresh);
     connect(&m_model.calendar(), &CalendarStore::changed, this, &EdgeRootView::refresh);
     connect(&m_model.toggles(), &QuickToggles::changed, this, &EdgeRootView::refresh);

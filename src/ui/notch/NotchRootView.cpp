@@ -94,6 +94,7 @@ NotchRootView::NotchRootView(AppModel &model, QWidget *parent)
                         &AppModel::featuresChanged, &AppModel::agentsActivityChanged, &AppModel::assistantBusyChanged,
                         &AppModel::updateSeenChanged})
         connect(&m_model, signal, this, &NotchRootView::refresh);
+    connect(&m_model, &AppModel::showsPetInNotchChanged, this, &NotchRootView::refresh);
     m_model.look().onChange({Look::appearance, Look::showsMediaWave, Look::showsIslandNames, Look::showsGlow}, this,
                             &NotchRootView::refresh);
     connect(&m_model.roots().timers().list(), &StoredListSignals::itemsChanged, this, &NotchRootView::refresh);

@@ -13,7 +13,43 @@
 namespace {
 constexpr qreal kTextSize = 11;
 constexpr qreal kChevronSize = 8;
+
+std::function<QString(QWidget *, const QString &)> &folderPanel()
+{
+    static std::function<QString(QWidget *, const QString &)> panel;
+    return panel;
+}
+
+QString systemFolderPanel(QWidget *parent, const QString &message)
+{
+    QFileDialog dialog(parent, message);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Choose"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
 } // namespace
+
+void setFolderPanel(std::function<QString(QWidget *, const QString &)> panel)
+{
+    folderPanel() = std::move(panel);
+}
+
+void chooseChatFolder(AgentChat &chat, QWidget *parent)
+{
+    const ChatProvider provider = chat.provider();
+    const QString message = provider == ChatProvider::team ? QStringLiteral("Claude and Codex will work in this folder.")
+                                                           : provider.title() + QStringLiteral(" will work in this folder.");
+    // The notch panel stays open while the picker is up.
+    const bool held = chat.isManagingTeam();
+    chat.setManagingTeam(true);
+    const QString path = folderPanel() ? folderPanel()(parent, message) : systemFolderPanel(parent, message);
+    chat.setManagingTeam(held);
+    if (!path.isEmpty())
+        chat.setFolder(path);
+}
 
 ProjectChip::ProjectChip(AgentChat &chat, QWidget *parent)
     : QAbstractButton(parent)
@@ -24,7 +60,7 @@ ProjectChip::ProjectChip(AgentChat &chat, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractButton::clicked, this, &ProjectChip::openMenu);
     for (auto signal : {&AgentChat::providerChanged, &AgentChat::conversationsChanged, &AgentChat::replyingChanged,
-                        &AgentChat::recentFoldersChanged})
+                        &AgentChat::recentFoldersChanged, &AgentChat::teamChatsChanged, &AgentChat::roomsBusyChanged})
         connect(&chat, signal, this, &ProjectChip::refresh);
     refresh();
 }
@@ -40,10 +76,26 @@ QString ProjectChip::label() const
     return f ? QFileInfo(*f).fileName() : QStringLiteral("No project");
 }
 
+QString ProjectChip::symbol() const
+{
+    return folder() ? QStringLiteral("folder") : QStringLiteral("bubble.left");
+}
+
+bool ProjectChip::isBusy() const
+{
+    // For the team: the current room's work, from the moment the chat counts it as busy.
+    if (m_chat.provider() == ChatProvider::team) {
+        const std::optional<QUuid> id = m_chat.teamChatID();
+        if (id && m_chat.roomsBusy().contains(*id))
+            return true;
+    }
+    return m_chat.isReplying(m_chat.provider());
+}
+
 void ProjectChip::refresh()
 {
     const auto f = folder();
-    setEnabled(!m_chat.isReplying(m_chat.provider()));
+    setEnabled(!isBusy());
     if (!f)
         setToolTip(QStringLiteral("A plain chat, not in a project"));
     else if (m_chat.provider() == ChatProvider::team)
@@ -68,8 +120,7 @@ void ProjectChip::paintEvent(QPaintEvent *)
     p.setOpacity(isEnabled() ? 1 : 0.4);
     const qreal icon = symbolBoxSize(kTextSize);
     const qreal mid = height() / 2.0;
-    paintSymbol(p, QRectF(0, mid - icon / 2, icon, icon), folder() ? QStringLiteral("folder") : QStringLiteral("bubble.left"),
-                Theme::secondaryText());
+    paintSymbol(p, QRectF(0, mid - icon / 2, icon, icon), symbol(), Theme::secondaryText());
     const QFont font = Theme::font(kTextSize);
     p.setFont(font);
     p.setPen(Theme::secondaryText());
@@ -80,39 +131,37 @@ void ProjectChip::paintEvent(QPaintEvent *)
                 Theme::secondaryText());
 }
 
-void ProjectChip::openMenu()
+QMenu *ProjectChip::makeMenu(QWidget *parent)
 {
-    QMenu menu(this);
+    auto *menu = new QMenu(parent);
     const auto current = folder();
-    QAction *none = menu.addAction(QStringLiteral("No project"));
+    QAction *none = menu->addAction(QStringLiteral("No project"));
     none->setCheckable(true);
     none->setChecked(!current);
     connect(none, &QAction::triggered, this, [this] { m_chat.setFolder(std::nullopt); });
     if (!m_chat.recentFolders().isEmpty()) {
-        menu.addSection(QStringLiteral("Recent projects"));
+        menu->addSection(QStringLiteral("Recent projects"));
         for (const QString &path : m_chat.recentFolders()) {
-            QAction *action = menu.addAction(QFileInfo(path).fileName());
+            QAction *action = menu->addAction(QFileInfo(path).fileName());
             action->setCheckable(true);
             action->setChecked(current == path);
             action->setToolTip(path);
             connect(action, &QAction::triggered, this, [this, path] { m_chat.setFolder(path); });
         }
     }
-    menu.addSeparator();
-    QAction *choose = menu.addAction(QStringLiteral("Choose folder…"));
-    connect(choose, &QAction::triggered, this, [this] {
-        const ChatProvider provider = m_chat.provider();
-        const QString message = provider == ChatProvider::team ? QStringLiteral("Claude and Codex will work in this folder.")
-                                                               : provider.title() + QStringLiteral(" will work in this folder.");
-        // The panel stays open while the picker is up.
-        const bool held = m_chat.isManagingTeam();
-        m_chat.setManagingTeam(true);
-        const QString path = QFileDialog::getExistingDirectory(this, message);
-        m_chat.setManagingTeam(held);
-        if (!path.isEmpty())
-            m_chat.setFolder(path);
-    });
+    menu->addSeparator();
+    QAction *choose = menu->addAction(QStringLiteral("Choose folder…"));
+    connect(choose, &QAction::triggered, this, [this] { chooseChatFolder(m_chat, this); }, Qt::QueuedConnection);
+    return menu;
+}
+
+void ProjectChip::openMenu()
+{
+    if (isBusy())
+        return;
+    QMenu *menu = makeMenu(this);
     m_chat.setManagingTeam(true);
-    menu.exec(mapToGlobal(QPoint(0, height())));
+    menu->exec(mapToGlobal(QPoint(0, height())));
     m_chat.setManagingTeam(false);
+    menu->deleteLater();
 }

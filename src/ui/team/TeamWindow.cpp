@@ -1,19 +1,33 @@
 #include "ui/team/TeamWindow.h"
 
 #include "assistant/AgentChat.h"
+#include "look/Theme.h"
 #include "platform/Defaults.h"
 #include "team/TeamChatList.h"
 #include "team/TeamRoom.h"
 #include "team/TeamWindowFit.h"
 #include "team/browser/TeamBrowser.h"
+#include "ui/controls/GlassCircle.h"
+#include "ui/controls/SymbolButton.h"
 #include "ui/team/BrowserPanel.h"
+#include "ui/team/PopoverGuard.h"
+#include "ui/team/TeamChatListView.h"
+#include "ui/team/TeamChatPane.h"
+#include "ui/team/TeamComposer.h"
+#include "ui/team/TeamConversationInfo.h"
+#include "ui/team/TeamHeader.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QSaveFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -22,7 +36,6 @@ namespace {
 
 const QString frameKey = QStringLiteral("TolvaneTeamWindow");
 const QString sidebarKey = QStringLiteral("teamSidebar");
-constexpr int listRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -43,12 +56,14 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(1);
-    m_list = new QListWidget(m_splitter);
-    m_list->setFrameShape(QFrame::NoFrame);
+    m_list = new TeamChatListView(m_chat, m_splitter);
     m_list->setMinimumWidth(220);
     m_list->setMaximumWidth(300);
-    m_pane = new QWidget(m_splitter);
+    m_pane = new TeamChatPane(m_chat, m_splitter);
     m_pane->setMinimumWidth(440);
+    placePeople();
+    m_composer = new TeamComposer(chat, false, m_pane);
+    m_pane->setComposer(m_composer);
     // The agent browser's column, shown while the browser is; its panel is made at first show.
     m_browser = new QWidget(m_splitter);
     m_browser->hide();
@@ -59,12 +74,6 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);
-
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        m_chat.selectTeamChat(item->data(listRole).toUuid());
-    });
-    connect(&m_chat, &AgentChat::teamChatsChanged, this, &TeamWindow::fillList);
-    fillList();
 
     const auto stored = Defaults::suite().optionalBoolean(sidebarKey);
     m_list->setVisible(stored.value_or(true));
@@ -100,20 +109,32 @@ void TeamWindow::setSidebarShown(bool shown)
     fit();
 }
 
-void TeamWindow::fillList()
+bool TeamWindow::browserShown() const
 {
-    QList<ChatConversation> chats = m_chat.teamChats();
-    sortConversations(chats);
-    const std::optional<QUuid> current = m_chat.teamChatID();
-    m_list->clear();
-    for (const ChatConversation &c : chats) {
-        const QList<TeamMember> members = c.membersOrDefault();
-        const QString title = c.subject.value_or(teamChatTitle(members));
-        auto *item = new QListWidgetItem(title + QLatin1Char('\n') + conversationPreview(members, c), m_list);
-        item->setData(listRole, c.id.value_or(QUuid()));
-        if (current && c.id == current)
-            m_list->setCurrentItem(item);
-    }
+    return !m_browser->isHidden();
+}
+
+void TeamWindow::setBrowserShown(bool shown)
+{
+    m_chat.browser().setShown(shown);
+}
+
+void TeamWindow::placePeople()
+{
+    // The team header over the chat pane, and the conversation info button at its top right.
+    m_header = new TeamHeader(m_chat, m_pane);
+    m_pane->setHeader(m_header);
+    auto *info = new SymbolButton(QStringLiteral("info"), 13, QSize(30, 30), this);
+    info->setObjectName(QStringLiteral("conversationInfoButton"));
+    info->setColor(Theme::text());
+    info->setToolTip(QStringLiteral("Project and conversation details"));
+    info->setAccessibleName(QStringLiteral("Conversation info"));
+    GlassCircle::apply(info);
+    m_info = info;
+    m_showingInfo = new GuardedPopover(info, [this](QWidget *popover) -> QWidget * {
+        return new TeamConversationInfo(m_chat, popover);
+    });
+    connect(info, &QAbstractButton::clicked, m_showingInfo, &GuardedPopover::toggle);
 }
 
 void TeamWindow::fit()
@@ -158,6 +179,13 @@ void TeamWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     m_closed = false;
     showBrowser();
+}
+
+void TeamWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_info->move(width() - m_info->width() - 12, 10);
+    m_info->raise();
 }
 
 void TeamWindow::moveEvent(QMoveEvent *event)
@@ -215,9 +243,90 @@ bool TeamWindowController::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (key->key() == Qt::Key_V && mods == Qt::ControlModifier && pastePicture(watched, key))
+        return true;
     if (key->key() == Qt::Key_S && mods == (Qt::ControlModifier | Qt::AltModifier)) {
         m_window->setSidebarShown(!m_window->sidebarShown());
         return true;
     }
+    if (key->key() == Qt::Key_B && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        m_window->setBrowserShown(!m_window->browserShown());
+        return true;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+bool TeamWindowController::pastePicture(QObject *watched, QKeyEvent *key)
+{
+    // Once per key press: where it first reaches a widget of the window (the focused one).
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != m_window)
+        return false;
+    if (QWidget *focus = QApplication::focusWidget(); focus ? widget != focus : widget != m_window)
+        return false;
+    if (key->modifiers() & Qt::KeypadModifier)
+        return false;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    // Text on the clipboard is an ordinary paste, even with a picture beside it.
+    if (!data || data->hasText() || !data->hasImage())
+        return false;
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull())
+        return false;
+    const std::optional<QString> saved = m_chat.currentRoom().savePastedImage(image);
+    if (!saved)
+        return false;
+    TeamPastedImage::center().post(QUrl::fromLocalFile(*saved));
+    return true;
+}
+
+void TeamWindowController::runResizeTest()
+{
+    Defaults &defaults = Defaults::standard();
+    if (defaults.boolean(QStringLiteral("NotchBrowserLate"))) {
+        show(false);
+        QPointer<TeamWindowController> self(this);
+        m_sweep.start(1000, [self] {
+            if (self && self->m_window)
+                self->m_window->setBrowserShown(true);
+        });
+    } else {
+        show(false);
+        m_window->setBrowserShown(true);
+    }
+    QFile::remove(QDir::temp().filePath(QStringLiteral("ombrel-dragtest.log")));
+    const int steps = int(defaults.integer(QStringLiteral("NotchBrowserDragSteps")).value_or(600));
+    QPointer<TeamWindowController> self(this);
+    // Its own timer: the late browser's second may still be pending.
+    Clock::instance().schedule(3000, [self, steps] {
+        if (self)
+            self->resizeStep(0, steps);
+    });
+}
+
+void TeamWindowController::resizeStep(int step, int steps)
+{
+    if (!m_window)
+        return;
+    if (step < steps) {
+        // A third of a point more on two steps of three; widgets take whole pixels.
+        const double width = 700 + std::abs((13 * step) % 1200 - 600) + 0.33 * (step % 3);
+        m_window->resize(int(width), m_window->height());
+        QPointer<TeamWindowController> self(this);
+        m_sweep.start(20, [self, step, steps] {
+            if (self)
+                self->resizeStep(step + 1, steps);
+        });
+        return;
+    }
+    const QSize least = m_window->minimumSize().expandedTo(m_window->minimumSizeHint());
+    const QString line = QStringLiteral("done, window %1, window minimum %2×%3\n")
+                             .arg(m_window->frameGeometry().width())
+                             .arg(least.width())
+                             .arg(least.height());
+    QSaveFile file(QDir::temp().filePath(QStringLiteral("ombrel-dragtest.log")));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(line.toUtf8());
+        file.commit();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "platform/Defaults.h"
+#include "team/HandsFree.h"
 #include "team/VoiceRecorder.h"
 #include "ui/controls/NotchSwitch.h"
 #include "ui/controls/PillMenu.h"
@@ -41,8 +42,7 @@ QString VoiceSection::languageTitle(const QString &identifier)
 
 bool VoiceSection::talkKeyTaken()
 {
-    // No desktop here binds Ctrl+Alt+Space to its input sources.
-    return false;
+    return HandsFree::talkKeyTaken();
 }
 
 VoiceSection::VoiceSection(AppModel &model, QWidget *parent)

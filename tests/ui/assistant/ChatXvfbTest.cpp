@@ -1,76 +1,32 @@
 #include "FakeAgents.h"
-#include "PrivateBus.h"
-#include "TestEnvironment.h"
-#include "XvfbDisplay.h"
+#include "XvfbChildTest.h"
 
-#include <QDeadlineTimer>
 #include <QJsonArray>
-#include <QProcess>
 
-#include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
 namespace {
 
 // A chat card in a child process on an X server of the test's own, clicked through XTest as
 // the person clicks it, with the stand-in agents in the test home.
-class ChatXvfbTest : public DataFolderTest
+class ChatXvfbTest : public XvfbChildTest
 {
 protected:
     void SetUp() override
     {
-        DataFolderTest::SetUp();
-        ASSERT_TRUE(m_xvfb.isRunning()) << m_xvfb.error().toStdString();
-        ASSERT_TRUE(m_bus.isRunning()) << m_bus.error().toStdString();
-        m_x = XOpenDisplay(m_xvfb.display().toUtf8().constData());
-        ASSERT_NE(m_x, nullptr);
+        XvfbChildTest::SetUp();
         agents = std::make_unique<FakeAgents>(homeDir());
         agents->install("claude");
     }
 
     void TearDown() override
     {
-        if (m_child.state() != QProcess::NotRunning) {
-            m_child.kill();
-            m_child.waitForFinished(5000);
-        }
-        if (m_x)
-            XCloseDisplay(m_x);
+        stopChild();
         agents.reset();
-        DataFolderTest::TearDown();
+        XvfbChildTest::TearDown();
     }
 
-    void start(const QString &mode)
-    {
-        QStringList env = appEnvironment(homeDir(), m_xvfb.display(), m_bus.address());
-        env << "QT_QPA_PLATFORM=xcb"
-            // The orb's still glyph: the GL driver is no part of these flows (and leaks on unload).
-            << "QT_XCB_GL_INTEGRATION=none";
-        m_child.setEnvironment(env);
-        m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_child.start(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/chat_click_child"), {mode, dataDir()});
-        ASSERT_TRUE(m_child.waitForStarted(5000));
-    }
-
-    // The child's next line that starts with `word`.
-    std::optional<QString> line(const QString &word, int ms = 30000)
-    {
-        QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired()) {
-            while (m_child.canReadLine()) {
-                const QString text = QString::fromUtf8(m_child.readLine()).trimmed();
-                m_seen.append(text);
-                if (text.startsWith(word))
-                    return text;
-            }
-            if (m_child.state() == QProcess::NotRunning)
-                return std::nullopt;
-            m_child.waitForReadyRead(100);
-        }
-        return std::nullopt;
-    }
+    void start(const QString &mode) { startChild("chat_click_child", {mode, dataDir()}); }
 
     void clickAt(const QString &reported)
     {
@@ -84,11 +40,6 @@ protected:
     }
 
     std::unique_ptr<FakeAgents> agents;
-    XvfbDisplay m_xvfb;
-    PrivateBus m_bus;
-    Display *m_x = nullptr;
-    QProcess m_child;
-    QStringList m_seen;
 };
 
 TEST_F(ChatXvfbTest, AClickOnAllowAnswersTheAgentsApproval)

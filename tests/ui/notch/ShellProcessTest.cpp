@@ -323,4 +323,45 @@ TEST_F(ShellProcessTest, TheClosedIslandShowsARunningTimersMinutesAndItsGlow)
     ASSERT_TRUE(waitFor([&] { return QImage(tile).size() == QSize(256, 256); }));
 }
 
+// The cat kept on the closed notch: the island grows for its place and the cat's orange fur
+// shows inside it, and it moves (its frames change) while nothing else runs.
+TEST_F(ShellProcessTest, TheCatWalksOnTheClosedIslandWhenKeptThere)
+{
+    Defaults::suite().setBoolean(QStringLiteral("feature.pet"), true);
+    Defaults::suite().setBoolean(QStringLiteral("petInNotch"), true);
+    Defaults::suite().setStringList(QStringLiteral("petAnimals"), {QStringLiteral("cat")});
+    Defaults::suite().sync();
+    movePointer(640, 600);
+    startApp();
+    ASSERT_TRUE(waitFor([this] { return panel().viewable && panel().shown.width() > 84; }, 30000))
+        << "the island never grew for the cat";
+    const auto grab = [this] {
+        const WindowState p = panel();
+        const QRect island = p.shown.translated(p.frame.topLeft());
+        XImage *image = XGetImage(m_x, DefaultRootWindow(m_x), island.x(), island.y(), unsigned(island.width()),
+                                  unsigned(island.height()), AllPlanes, ZPixmap);
+        QImage out(island.size(), QImage::Format_RGB32);
+        for (int y = 0; image && y < island.height(); ++y)
+            for (int x = 0; x < island.width(); ++x)
+                out.setPixel(x, y, QRgb(0xff000000 | XGetPixel(image, x, y)));
+        if (image)
+            XDestroyImage(image);
+        return out;
+    };
+    const auto fur = [](const QImage &image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += c.red() > 180 && c.green() > 80 && c.green() < 190 && c.blue() < 90 ? 1 : 0;
+            }
+        return n;
+    };
+    QThread::msleep(300);
+    const QImage first = grab();
+    EXPECT_GT(fur(first), 15) << "the cat's fur inside the island";
+    // Walking, then sitting and blinking: within a few seconds the picture changes.
+    EXPECT_TRUE(waitFor([&] { return grab() != first; }, 5000)) << "the cat never moved";
+}
+
 } // namespace

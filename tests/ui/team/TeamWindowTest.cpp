@@ -1,11 +1,24 @@
 #include "assistant/AgentChat.h"
 #include "platform/Defaults.h"
+#include "ui/assistant/Composer.h"
+#include "ui/team/ChatRow.h"
+#include "ui/team/PopoverGuard.h"
+#include "ui/team/TeamChatListView.h"
+#include "ui/team/TeamComposer.h"
+#include "ui/team/TeamConversationInfo.h"
+#include "ui/team/TeamHeader.h"
 #include "ui/team/TeamWindow.h"
 
 #include "FakeSystemActivity.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 
-#include <QListWidget>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
 #include <QSplitter>
 #include <QTest>
 
@@ -70,9 +83,134 @@ TEST_F(TeamWindowTest, ListsTeamChatsWithTheirPreviews)
     chat->newTeamChat({}, std::nullopt);
     controller = std::make_unique<TeamWindowController>(*chat);
     controller->show(true);
-    QListWidget *list = controller->window()->chatList();
-    ASSERT_GE(list->count(), 2);
-    EXPECT_TRUE(list->item(0)->text().endsWith("No messages yet"));
+    TeamChatListView *list = controller->window()->chatList();
+    ASSERT_GE(list->rows().size(), 2);
+    EXPECT_EQ(list->rows().first()->previewLabel()->text(), "No messages yet");
+}
+
+TEST_F(TeamWindowTest, HeaderAndConversationInfoSitOverThePane)
+{
+    clock.advance(1000);
+    chat->newTeamChat({TeamMember::make(TeamMember::Kind::claude, {}, QStringLiteral("Ada"))}, std::nullopt);
+    controller = std::make_unique<TeamWindowController>(*chat);
+    controller->show(true);
+    TeamWindow *window = controller->window();
+    ASSERT_NE(window->header(), nullptr);
+    EXPECT_TRUE(window->splitter()->widget(1)->isAncestorOf(window->header()));
+    EXPECT_EQ(window->header()->title(), "Ada");
+    EXPECT_EQ(window->infoButton()->toolTip(), "Project and conversation details");
+    EXPECT_EQ(window->infoButton()->accessibleName(), "Conversation info");
+    window->infoButton()->click();
+    ASSERT_TRUE(window->infoPopover()->isShown());
+    EXPECT_NE(window->infoPopover()->popover()->findChild<TeamConversationInfo *>(), nullptr);
+    window->infoButton()->click();
+    EXPECT_FALSE(window->infoPopover()->isShown());
+    window->infoButton()->click();
+    EXPECT_FALSE(window->infoPopover()->isShown()) << "not on the click that closed it";
+
+    // Another chat made current: the header follows.
+    chat->newTeamChat({TeamMember::make(TeamMember::Kind::codex, {}, QStringLiteral("Bo"))}, std::nullopt);
+    EXPECT_EQ(window->header()->title(), "Bo");
+}
+
+TEST_F(TeamWindowTest, CtrlVWithAPictureAndNoTextAttachesTheSavedPicture)
+{
+    controller = std::make_unique<TeamWindowController>(*chat);
+    controller->show(true);
+    TeamWindow *window = controller->window();
+    QApplication::setActiveWindow(window);
+    settle();
+    TeamComposer *composer = window->composer();
+    ASSERT_NE(composer, nullptr);
+    composer->field()->setFocus();
+    settle();
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+
+    struct Case
+    {
+        const char *name;
+        bool text;
+        bool image;
+        Qt::KeyboardModifiers mods;
+        bool attached;
+    };
+    for (const Case &c : {Case{"picture", false, true, Qt::ControlModifier, true},
+                          Case{"text and picture: the text", true, true, Qt::ControlModifier, false},
+                          Case{"text only", true, false, Qt::ControlModifier, false},
+                          Case{"with Shift", false, true, Qt::ControlModifier | Qt::ShiftModifier, false}}) {
+        SCOPED_TRACE(c.name);
+        chat->setDraft(QString());
+        const qsizetype before = composer->attachments().size();
+        auto *data = new QMimeData;
+        if (c.text)
+            data->setText("pasted words");
+        if (c.image)
+            data->setImageData(picture);
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(composer->field(), Qt::Key_V, c.mods);
+        settle();
+        EXPECT_EQ(composer->attachments().size(), before + (c.attached ? 1 : 0));
+        if (c.attached) {
+            const QString saved = composer->attachments().last().toLocalFile();
+            EXPECT_TRUE(saved.startsWith(path("Chat/Attachments/Pasted/Pasted "))) << saved.toStdString();
+            EXPECT_FALSE(QImage(saved).isNull()) << "a picture that reads back";
+            EXPECT_EQ(chat->draft(), "");
+        }
+        if (c.text && c.mods == Qt::ControlModifier) {
+            EXPECT_EQ(chat->draft(), "pasted words") << "an ordinary paste";
+        }
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST_F(TeamWindowTest, CtrlShiftBShowsAndHidesTheBrowserColumn)
+{
+    controller = std::make_unique<TeamWindowController>(*chat);
+    controller->show(true);
+    TeamWindow *window = controller->window();
+    QApplication::setActiveWindow(window);
+    settle();
+    ASSERT_FALSE(window->browserShown());
+    window->composer()->field()->setFocus();
+    QTest::keyClick(window->composer()->field(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(window->browserShown());
+    EXPECT_FALSE(window->splitter()->widget(2)->isHidden());
+    EXPECT_EQ(chat->draft(), "") << "the key is the window's, not typed";
+    QTest::keyClick(window->composer()->field(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(window->browserShown());
+}
+
+TEST_F(TeamWindowTest, TheResizeSweepShowsTheBrowserAndWritesItsLine)
+{
+    const QString temp = homeDir() + "/tmp";
+    QDir().mkpath(temp);
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.toUtf8());
+    QFile stale(temp + "/ombrel-dragtest.log");
+    stale.open(QIODevice::WriteOnly);
+    stale.write("old");
+    stale.close();
+    setLaunchArguments({"-NotchBrowserDragSteps", "7"});
+
+    controller = std::make_unique<TeamWindowController>(*chat);
+    controller->runResizeTest();
+    ASSERT_NE(controller->window(), nullptr);
+    EXPECT_TRUE(controller->window()->browserShown());
+    EXPECT_FALSE(QFile::exists(temp + "/ombrel-dragtest.log")) << "the last run's line goes first";
+    clock.advance(3000);
+    for (int i = 0; i < 8; ++i)
+        clock.advance(20);
+    settle();
+    QFile log(temp + "/ombrel-dragtest.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString line = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(line.startsWith("done, window ")) << line.toStdString();
+    EXPECT_TRUE(line.contains(", window minimum ") && line.contains(QChar(0xd7)) && line.endsWith("\n")) << line.toStdString();
+    if (oldTemp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/planner/home/HomeBlockView.h"
 
 #include "app/AppModel.h"
+#include "ui/ambient/PetView.h"
 #include "ui/assistant/AgentsMiniCard.h"
 #include "ui/planner/home/DayCard.h"
 #include "ui/planner/home/NoteCard.h"
@@ -66,6 +67,7 @@ bool hasHomeCard(HomeBlock block)
     case HomeBlock::agents:
     case HomeBlock::media:
     case HomeBlock::mirror:
+    case HomeBlock::pet:
         return true;
     default:
         return false;
@@ -167,6 +169,9 @@ void HomeBlockView::build()
         break;
     case HomeBlock::mirror:
         card = new MirrorCard(this);
+        break;
+    case HomeBlock::pet:
+        card = new PetView(m_model.pet(), true, this);
         break;
     default:
         break;

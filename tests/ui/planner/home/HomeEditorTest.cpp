@@ -67,7 +67,7 @@ TEST_F(HomeEditorTest, ShelfAndSlotsFollowTheSavedBlocks)
     EXPECT_EQ(message(), "Drag a block onto Home. Up to three side by side.");
     EXPECT_EQ(chip(B::today)->toolTip(), "Click or drag to add to Home");
     EXPECT_TRUE(visibleChildren(editor.get(), "chip-note").isEmpty()) << "on Home, not on the shelf";
-    EXPECT_TRUE(visibleChildren(editor.get(), "chip-pet").isEmpty()) << "cards not built yet are not offered";
+    EXPECT_FALSE(visibleChildren(editor.get(), "chip-pet").isEmpty()) << "the pets' card is offered";
     // The shelf keeps the catalogue order.
     EXPECT_LT(chip(B::today)->x(), chip(B::todos)->x());
 
@@ -168,8 +168,8 @@ TEST_F(HomeEditorTest, RemoveButtonsAndTheEmptySlotsMenu)
     for (QAction *action : menu->actions())
         offered.append(action->objectName());
     EXPECT_EQ(offered, (QStringList{"today", "note", "routines", "reminders", "timers", "meetings", "media", "mirror", "shortcuts",
-                                    "clipboard", "currency", "calculator", "translate", "textGrab", "toggles", "breaks", "tray",
-                                    "downloads", "agents"}))
+                                    "clipboard", "currency", "calculator", "translate", "textGrab", "toggles", "breaks", "pet",
+                                    "tray", "downloads", "agents"}))
         << "the shelf's blocks in order";
     QTest::mouseClick(slot(2), Qt::LeftButton);
     EXPECT_TRUE(menu->isVisible());

@@ -203,9 +203,9 @@ TEST_F(HomePagesTest, TheFloatButtonAsksTheAppAndFollowsTheState)
 
 TEST_F(HomePagesTest, TheTimersBlockTakesTheWidthItIsOffered)
 {
-    makeModel().setHomeBlocks({HomeBlock::timers, HomeBlock::pet});
+    makeModel().setHomeBlocks({HomeBlock::timers});
     HomeView &home = makeHome();
-    EXPECT_EQ(shown(home), QStringList{"timers"}) << "the pet has no card in this build";
+    EXPECT_EQ(shown(home), QStringList{"timers"});
     QWidget *timers = child(&home, "homeBlock-timers");
     EXPECT_GT(timers->width(), 800);
     EXPECT_TRUE(child(timers, "timerName"));

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class AgentProcess;
+class QObject;
+
+// What the room asks of each member's driver, whichever agent it runs.
+class MemberDriver
+{
+public:
+    virtual ~MemberDriver() = default;
+
+    virtual std::optional<QString> status() const = 0;
+    virtual std::optional<QDateTime> startedAt() const = 0;
+    // When the agent last said anything; none for agents that only answer at the end.
+    virtual std::optional<QDateTime> heardAt() const { return std::nullopt; }
+
+protected:
+    struct RunHandlers final
+    {
+        // The driver's run now: lines of an older run are dropped.
+        std::function<AgentProcess *()> current;
+        std::function<void(const QByteArray &line)> line;
+        std::function<void(const QString &text)> errorText;
+        std::function<void(AgentProcess *process)> ended;
+    };
+
+    // Starts one run of an agent as a child of `owner` and wires it to `handlers`; its end
+    // reaches `ended` 200 ms later, so lines still in the pipe come first. Null when it could
+    // not start.
+    static AgentProcess *startRun(QObject *owner, const QString &program, const QStringList &arguments,
+                                  const QString &folder, const QMap<QString, QString> &environment,
+                                  RunHandlers handlers);
+};

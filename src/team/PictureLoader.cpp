@@ -1,0 +1,114 @@
+#include "team/PictureLoader.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QThreadPool>
+#include <QUrl>
+
+PictureLoader::PictureLoader(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PictureLoader::~PictureLoader()
+{
+    // Decodes that are still running hand their result to a loader that is gone: QPointer
+    // drops it. Wait for them so no thread outlives the images they read.
+    QThreadPool::globalInstance()->waitForDone(2000);
+}
+
+QImage PictureLoader::thumbnail(const QString &path, const QByteArray &bytes)
+{
+    QBuffer buffer;
+    QImageReader reader;
+    if (bytes.isEmpty()) {
+        reader.setFileName(path);
+    } else {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+    }
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (size.isValid() && std::max(size.width(), size.height()) > maxPixels) {
+        size.scale(maxPixels, maxPixels, Qt::KeepAspectRatio);
+        reader.setScaledSize(size);
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    // Orientation can swap the sides after scaling; keep the cap either way.
+    if (std::max(image.width(), image.height()) > maxPixels)
+        image = image.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+PictureLoader::State PictureLoader::state(const QString &source)
+{
+    const auto found = m_states.constFind(source);
+    if (found != m_states.cend())
+        return *found;
+    m_states.insert(source, State::loading);
+    ++m_pending;
+    if (source.startsWith(QStringLiteral("http"), Qt::CaseInsensitive)) {
+        if (!m_network)
+            m_network = new QNetworkAccessManager(this);
+        QNetworkRequest request{QUrl(source)};
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        QNetworkReply *reply = m_network->get(request);
+        connect(reply, &QNetworkReply::finished, this, [this, reply, source] {
+            reply->deleteLater();
+            if (reply->error() != QNetworkReply::NoError) {
+                finish(source, {});
+                return;
+            }
+            decode(source, {}, reply->readAll());
+        });
+    } else {
+        decode(source, source, {});
+    }
+    return State::loading;
+}
+
+void PictureLoader::decode(const QString &source, const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty() && bytes.isEmpty()) {
+        finish(source, {});
+        return;
+    }
+    QPointer<PictureLoader> self(this);
+    QThreadPool::globalInstance()->start(
+        [self, source, path, bytes] {
+            const QImage image = thumbnail(path, bytes);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, source, image] {
+                    if (self)
+                        self->finish(source, image);
+                },
+                Qt::QueuedConnection);
+        },
+        -1);
+}
+
+void PictureLoader::finish(const QString &source, const QImage &image)
+{
+    --m_pending;
+    m_states.insert(source, image.isNull() ? State::failed : State::loaded);
+    if (!image.isNull())
+        m_images.insert(source, image);
+    Q_EMIT loaded(source);
+}
+
+bool PictureLoader::waitIdle(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_pending > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return m_pending == 0;
+}

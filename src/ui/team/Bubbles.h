@@ -1,0 +1,148 @@
+#pragma once
+
+#include "assistant/ChatRecords.h"
+#include "team/TeamMember.h"
+#include "ui/assistant/ApprovalCard.h"
+
+#include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AgentChat;
+class FileReveal;
+class PictureLoader;
+class QMenu;
+class QPainter;
+class TeamRoom;
+class UrlOpener;
+
+// The transcript of a team chat: the person's bubbles on the right, the members' replies on the
+// left, notes, errors and hand-off lines centred, then a typing line for each working member and
+// the approval card. Rows are painted, not widgets: each is laid out when it first comes into
+// view and again only when its message changes, so a long chat opens and streams quickly.
+class Bubbles final : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { person, agent, note, error, handoff, typing, approval };
+
+    // Draws a member's avatar in a square; `working` while it is in a turn.
+    using AvatarPainter =
+        std::function<void(QPainter &, const QRectF &, const std::optional<TeamMember> &, bool working)>;
+
+    Bubbles(AgentChat &chat, bool compact, QWidget *parent = nullptr);
+    ~Bubbles() override;
+
+    // Where clicks on files and addresses go; the system's when not set.
+    void setOpeners(UrlOpener *opener, FileReveal *reveal);
+    void setAvatarPainter(AvatarPainter painter);
+    // Room for a header and a composer drawn over the list.
+    void setInsets(int top, int bottom);
+    PictureLoader &pictures() const { return *m_pictures; }
+
+    // Reads the conversation and the room again; rows whose content is unchanged keep their
+    // layout.
+    void refresh();
+    void scrollToEnd();
+    bool followsEnd() const { return m_atEnd; }
+
+    // --- What the rows show (tests, benchmarks and the screenshot read these) -----------------
+    int rowCount() const;
+    Kind rowKind(int row) const;
+    QUuid rowMessage(int row) const;
+    // In viewport coordinates.
+    QRect rowRect(int row) const;
+    // The named spots of a laid-out row, in viewport coordinates: "bubble", "avatar", "name",
+    // "addressee", "meta", "tapback", "react", "interrupt", "drop", "copy", "files", "picture:N",
+    // "button" (a hand-off's Open or Back), "brief"; an empty rectangle when the row has none.
+    QRect spot(int row, const QString &name) const;
+    // The texts a row draws, in order.
+    QStringList rowTexts(int row) const;
+    bool rowHasTail(int row) const;
+    // How many times rows were laid out since the view was made.
+    int layoutsMade() const { return m_layoutsMade; }
+    ApprovalCard *approvalCard() const { return m_card; }
+    // The row's context menu (owned by the caller), none where the row has none.
+    QMenu *menuFor(int row);
+    // A click at a point of the viewport, as the mouse gives it.
+    void clickAt(const QPoint &viewportPoint);
+    // Lays out every row now (the screenshot hook, benchmarks).
+    void layoutAll();
+
+Q_SIGNALS:
+    // The person asked to answer a member ("Reply to …").
+    void replyRequested(const QString &name);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+public:
+    struct Layout;
+    struct Row;
+
+private:
+    void relayoutGeometry();
+    void measure(int row);
+    void measureVisible();
+    void measureSome();
+    std::unique_ptr<Layout> build(const Row &row, int width);
+    void setHeight(int row, int height);
+    int contentWidth() const;
+    int rowLeft() const;
+    int rowAt(int contentY) const;
+    void placeCard();
+    void updateScroll(bool keepEnd);
+    void react(const QUuid &id, const QString &emoji);
+    void openPicker(int row);
+    void copyText(const QString &text);
+    void activate(int row, const QPointF &local);
+    void tickStreams();
+    void paintRow(QPainter &p, Row &row, bool hoverItems, qint64 now);
+    TeamRoom &room() const;
+
+    AgentChat &m_chat;
+    bool m_compact;
+    std::vector<Row> m_rows;
+    QList<int> m_tops;
+    int m_contentHeight = 0;
+    int m_topInset = 0;
+    int m_bottomInset = 0;
+    int m_width = -1;
+    bool m_atEnd = true;
+    int m_personWrote = 0;
+    int m_hoverRow = -1;
+    int m_reactingRow = -1;
+    int m_layoutsMade = 0;
+    QSet<QUuid> m_openBriefs;
+    QHash<QUuid, qint64> m_copiedUntil;
+    QPointer<ApprovalCard> m_card;
+    QString m_cardKey;
+    PictureLoader *m_pictures = nullptr;
+    UrlOpener *m_opener = nullptr;
+    FileReveal *m_reveal = nullptr;
+    std::unique_ptr<UrlOpener> m_ownOpener;
+    std::unique_ptr<FileReveal> m_ownReveal;
+    AvatarPainter m_avatar;
+    QTimer m_measureTimer;
+    QTimer m_typingTimer;
+    QTimer m_streamTimer;
+    QElapsedTimer m_clock;
+};

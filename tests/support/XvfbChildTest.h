@@ -1,0 +1,85 @@
+#pragma once
+
+#include "PrivateBus.h"
+#include "TestEnvironment.h"
+#include "XvfbDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <optional>
+
+// A helper program of the widget suite (test-tools/<name>) on an X server and a session bus of
+// the test's own, with the test's home; it reports what it shows as lines on its output.
+class XvfbChildTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        ASSERT_TRUE(m_xvfb.isRunning()) << m_xvfb.error().toStdString();
+        ASSERT_TRUE(m_bus.isRunning()) << m_bus.error().toStdString();
+        m_x = XOpenDisplay(m_xvfb.display().toUtf8().constData());
+        ASSERT_NE(m_x, nullptr);
+    }
+
+    void TearDown() override
+    {
+        stopChild();
+        if (m_x)
+            XCloseDisplay(m_x);
+        m_x = nullptr;
+        DataFolderTest::TearDown();
+    }
+
+    void stopChild()
+    {
+        if (m_child.state() != QProcess::NotRunning) {
+            m_child.kill();
+            m_child.waitForFinished(5000);
+        }
+    }
+
+    void startChild(const QString &tool, const QStringList &arguments)
+    {
+        QStringList env = appEnvironment(homeDir(), m_xvfb.display(), m_bus.address());
+        env << "QT_QPA_PLATFORM=xcb"
+            // The GL driver is no part of these flows (and leaks on unload).
+            << "QT_XCB_GL_INTEGRATION=none";
+        m_child.setEnvironment(env);
+        m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_child.start(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/") + tool, arguments);
+        ASSERT_TRUE(m_child.waitForStarted(5000));
+    }
+
+    // The child's next line that starts with `word`.
+    std::optional<QString> line(const QString &word, int ms = 30000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            while (m_child.canReadLine()) {
+                const QString text = QString::fromUtf8(m_child.readLine()).trimmed();
+                m_seen.append(text);
+                if (text.startsWith(word))
+                    return text;
+            }
+            if (m_child.state() == QProcess::NotRunning)
+                return std::nullopt;
+            m_child.waitForReadyRead(100);
+        }
+        return std::nullopt;
+    }
+
+    std::string seen() const { return m_seen.join('\n').toStdString(); }
+
+    XvfbDisplay m_xvfb;
+    PrivateBus m_bus;
+    Display *m_x = nullptr;
+    QProcess m_child;
+    QStringList m_seen;
+};
