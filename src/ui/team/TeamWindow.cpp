@@ -38,6 +38,9 @@ const QString frameKey = QStringLiteral("TolvaneTeamWindow");
 const QString sidebarKey = QStringLiteral("teamSidebar");
 // The chat list's width when the window opens.
 constexpr int listIdealWidth = 260;
+// The browser column's width when it is shown, unless the screen allows less.
+constexpr int browserIdealWidth = 520;
+constexpr int browserMinWidth = 340;
 
 } // namespace
 
@@ -97,6 +100,19 @@ void TeamWindow::showBrowser()
     if (shown && !m_browserPanel) {
         m_browserPanel = new BrowserPanel(m_chat.browser(), m_browser);
         m_browser->layout()->addWidget(m_browserPanel);
+    }
+    if (shown) {
+        QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const int most = int(inspectorMaxWidth(screen ? screen->availableGeometry().width() : 1440));
+        m_browser->setMinimumWidth(browserMinWidth);
+        m_browser->setMaximumWidth(most);
+        // The column opens at its own width; the pane gives way, or the window widens for it.
+        QList<int> sizes = m_splitter->sizes();
+        const int column = std::min(browserIdealWidth, most);
+        sizes[1] = std::max(m_pane->minimumWidth(), sizes[1] - column);
+        sizes[2] = column;
+        m_browser->setVisible(true);
+        m_splitter->setSizes(sizes);
     }
     m_browser->setVisible(shown);
     refreshToolbar();

@@ -1,5 +1,6 @@
 #include "assistant/AgentChat.h"
 #include "platform/Defaults.h"
+#include "team/TeamWindowFit.h"
 #include "ui/assistant/Composer.h"
 #include "ui/team/ChatRow.h"
 #include "ui/team/PopoverGuard.h"
@@ -271,6 +272,10 @@ TEST_F(TeamWindowTest, ItsButtonsToggleChatsAndBrowserAndStayOverTheChatPane)
     settle();
     ASSERT_TRUE(window->browserShown());
     EXPECT_EQ(browser->toolTip(), "Hide the browser");
+    const int most = int(inspectorMaxWidth(window->screen()->availableGeometry().width()));
+    EXPECT_EQ(window->splitter()->widget(2)->maximumWidth(), most);
+    EXPECT_EQ(window->splitter()->widget(2)->width(), std::min(520, most)) << "the column opens at its own width";
+    EXPECT_GE(window->chatPane()->width(), 440);
     const QRect pane(window->chatPane()->mapTo(window, QPoint(0, 0)), window->chatPane()->size());
     for (QAbstractButton *b : {browser, window->infoButton()}) {
         EXPECT_TRUE(pane.contains(b->geometry())) << b->accessibleName().toStdString() << " stays off the browser column";
