@@ -135,7 +135,7 @@ void defaultAvatar(QPainter &p, const QRectF &rect, const std::optional<TeamMemb
 {
     p.save();
     p.translate(rect.topLeft());
-    TeamAvatarLook::resolve(member).paint(p, rect.width());
+    TeamAvatarLook::resolve(member).paint(p, std::min(rect.width(), rect.height()));
     p.restore();
 }
 

@@ -98,6 +98,11 @@ TEST(WebBrowserXvfb, MembersDriveRealPages)
     EXPECT_EQ(lines.value(QStringLiteral("after-type")), QStringLiteral("Sent cats"));
     EXPECT_EQ(lines.value(QStringLiteral("js-list")), QStringLiteral("[2,4]"));
     EXPECT_EQ(lines.value(QStringLiteral("js-statements")), QStringLiteral("21"));
+    // The engine's own agent, without the toolkit's word.
+    EXPECT_TRUE(lines.value(QStringLiteral("agent")).contains(QStringLiteral("Chrome/")));
+    EXPECT_FALSE(lines.value(QStringLiteral("agent")).contains(QStringLiteral("QtWebEngine")));
+    // The microphone is denied without a dialog.
+    EXPECT_EQ(lines.value(QStringLiteral("microphone-answer")), QStringLiteral("NotAllowedError"));
     EXPECT_EQ(lines.value(QStringLiteral("js-throw")), QStringLiteral("The page said: Error: boom (failed)"));
     EXPECT_EQ(lines.value(QStringLiteral("confirm-note")), QStringLiteral("The page asked: Sure? \u00b7 OK"));
     EXPECT_EQ(lines.value(QStringLiteral("after-confirm")), QStringLiteral("Confirmed"));

@@ -96,6 +96,17 @@ QByteArray attribute(const QString &path, const char *name)
     return size < 0 ? QByteArray() : QByteArray(buffer, int(size));
 }
 
+QString residentSize()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return QString::fromLatin1(line.mid(6).trimmed());
+    }
+    return QString();
+}
+
 // Steps run one after another; each calls `next` when it is done.
 class Steps
 {
@@ -173,6 +184,11 @@ int run(const QString &dataFolder, const QString &project)
     window.resize(1200, 800);
     window.show();
     Steps steps;
+    steps.add(wait(1000));
+    steps.add([&](std::function<void()> next) {
+        say(QStringLiteral("rss-before"), residentSize());
+        next();
+    });
     steps.add(tool(browser, QStringLiteral("open"), QStringLiteral("browser_open"), {{QStringLiteral("url"), server.address()}}));
     steps.add([&](std::function<void()> next) {
         say(QStringLiteral("panel"), window.browserPanel() && window.browserPanel()->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
@@ -187,6 +203,16 @@ int run(const QString &dataFolder, const QString &project)
     steps.add(tool(browser, QStringLiteral("after-type"), QStringLiteral("browser_js"), js(heading)));
     steps.add(tool(browser, QStringLiteral("js-list"), QStringLiteral("browser_js"), js(QStringLiteral("[1, 2].map(x => x * 2)"))));
     steps.add(tool(browser, QStringLiteral("js-statements"), QStringLiteral("browser_js"), js(QStringLiteral("let a = 20; a + 1"))));
+    steps.add(tool(browser, QStringLiteral("agent"), QStringLiteral("browser_js"), js(QStringLiteral("navigator.userAgent"))));
+    steps.add(tool(browser, QStringLiteral("microphone"), QStringLiteral("browser_js"),
+                   js(QStringLiteral("navigator.mediaDevices.getUserMedia({audio: true})"
+                                     ".then(() => { document.title = 'granted'; }, (e) => { document.title = e.name; }); 'asked'"))));
+    steps.add(until([&] { return browser.title() != QStringLiteral("Fixture"); }));
+    steps.add([&](std::function<void()> next) {
+        say(QStringLiteral("microphone-answer"), browser.title());
+        next();
+    });
+    steps.add(tool(browser, QStringLiteral("retitle"), QStringLiteral("browser_js"), js(QStringLiteral("document.title = 'Fixture'"))));
     steps.add(tool(browser, QStringLiteral("js-throw"), QStringLiteral("browser_js"), js(QStringLiteral("throw new Error('boom')"))));
     steps.add(tool(browser, QStringLiteral("confirm"), QStringLiteral("browser_click"), target(QStringLiteral("#ask"))));
     steps.add([&](std::function<void()> next) {
@@ -249,12 +275,7 @@ int run(const QString &dataFolder, const QString &project)
     // What the process holds once the browser was used and its window closed.
     steps.add(wait(2000));
     steps.add([&](std::function<void()> next) {
-        QFile status(QStringLiteral("/proc/self/status"));
-        status.open(QIODevice::ReadOnly);
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                say(QStringLiteral("rss-after-close"), QString::fromLatin1(line.mid(6).trimmed()));
-        }
+        say(QStringLiteral("rss-after-close"), residentSize());
         next();
     });
     QTimer::singleShot(0, qApp, [&] { steps.run(); });
@@ -317,6 +338,8 @@ int main(int argc, char **argv)
     // The engine's sandbox cannot start as root (test machines): off for this test program only.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // A stand-in microphone and camera, so a page's request reaches the permission question.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (argc < 4)
