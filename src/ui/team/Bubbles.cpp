@@ -380,6 +380,7 @@ void Bubbles::setInsets(int top, int bottom)
         mask.setColorAt(1, Qt::transparent);
     }
     effect->setOpacityMask(QBrush(mask));
+    effect->setOpacity(1);
     viewport()->setGraphicsEffect(top > 0 || bottom > 0 ? effect : nullptr);
     if (top == 0 && bottom == 0)
         delete effect;
