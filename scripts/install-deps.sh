@@ -19,6 +19,9 @@ packages=(
   # Dictation: speech recognition, its English model, the audio stack, and the test recording.
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata
   qt6-multimedia-dev gstreamer1.0-plugins-good
+  # Hands-free voice and voice messages: replies read aloud (speech dispatcher, eSpeak NG voices)
+  # and recordings as MPEG-4 AAC (GStreamer's libav encoders).
+  speech-dispatcher espeak-ng gstreamer1.0-libav
   libglib2.0-dev libicu-dev gsettings-desktop-schemas libglib2.0-bin
   fonts-material-design-icons-iconfont
   # The tray tile's dot-matrix lettering.

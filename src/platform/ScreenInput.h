@@ -31,6 +31,11 @@ public:
     virtual void typeCharacter(const QString &character) = 0;
 };
 
+// Whether the screen tools can see and drive this desktop: the app on the xcb platform in an
+// X11 session. Under a Wayland compositor (through XWayland) pictures and events would reach
+// only the other X11 programs, so that counts as no X11 session.
+bool isX11Session();
+
 // XTest on a connection of its own to the xcb platform's display; untrusted elsewhere.
 std::unique_ptr<ScreenInput> makeSystemScreenInput();
 // The same on a named display (tests with their own X server).

@@ -51,3 +51,30 @@ bool clickFile(const QString &path, UrlOpener &opener, FileReveal &reveal)
     }
     return false;
 }
+
+FileOpeners::FileOpeners() = default;
+FileOpeners::~FileOpeners() = default;
+
+void FileOpeners::set(UrlOpener *opener, FileReveal *reveal)
+{
+    m_opener = opener;
+    m_reveal = reveal;
+}
+
+UrlOpener &FileOpeners::opener()
+{
+    if (!m_opener) {
+        m_ownOpener = makeSystemUrlOpener();
+        m_opener = m_ownOpener.get();
+    }
+    return *m_opener;
+}
+
+FileReveal &FileOpeners::reveal()
+{
+    if (!m_reveal) {
+        m_ownReveal = makeSystemFileReveal(opener());
+        m_reveal = m_ownReveal.get();
+    }
+    return *m_reveal;
+}

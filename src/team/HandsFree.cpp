@@ -27,18 +27,34 @@ HandsFree::HandsFree(std::unique_ptr<VoiceRoom> room, Services services, QObject
     , m_room(std::move(room))
     , m_services(std::move(services))
     , m_talkKey(new TalkKey(m_services.talkKeys, this))
-    , m_speech(m_services.speech ? m_services.speech() : nullptr)
 {
     connect(m_talkKey, &TalkKey::pressed, this, &HandsFree::keyDown);
     connect(m_talkKey, &TalkKey::released, this, &HandsFree::keyUp);
-    if (m_speech) {
-        connect(m_speech.get(), &SpeechQueue::finished, this, [this](int utterance) {
-            if (!m_asking || *m_asking != utterance)
-                return;
-            m_asking.reset();
-            QMetaObject::invokeMethod(this, &HandsFree::listenForAnswer, Qt::QueuedConnection);
-        });
+    // A recording of ours that never started is told at once, wherever the person is.
+    connect(&m_room->recorder(), &VoiceRecorder::problemChanged, this, [this] {
+        const auto problem = m_room->recorder().problem();
+        if (m_startedRecording && problem && !m_room->recorder().isRecording())
+            tell(*problem);
+        m_startedRecording = false;
+    });
+    connect(&m_room->recorder(), &VoiceRecorder::recordingChanged, this, [this] { m_startedRecording = false; });
+}
+
+SpeechQueue *HandsFree::speech()
+{
+    // Made at the first word: the speech engine stays unloaded until something is read aloud.
+    if (!m_speech && m_services.speech) {
+        m_speech = m_services.speech();
+        if (m_speech) {
+            connect(m_speech.get(), &SpeechQueue::finished, this, [this](int utterance) {
+                if (!m_asking || *m_asking != utterance)
+                    return;
+                m_asking.reset();
+                QMetaObject::invokeMethod(this, &HandsFree::listenForAnswer, Qt::QueuedConnection);
+            });
+        }
     }
+    return m_speech.get();
 }
 
 HandsFree::~HandsFree()
@@ -116,7 +132,7 @@ std::optional<QString> HandsFree::detectedLanguage(const QString &text)
 
 int HandsFree::speak(const QString &text)
 {
-    if (!m_speech)
+    if (!speech())
         return 0;
     std::optional<QString> language = m_services.language ? m_services.language(text) : std::nullopt;
     if (!language)
@@ -138,6 +154,7 @@ void HandsFree::keyDown()
         m_asking.reset();
     }
     recorder.start();
+    m_startedRecording = true;
     tell(answering() ? QStringLiteral("Listening · say allow or deny") : QStringLiteral("Listening · let go to send"));
 }
 
@@ -232,6 +249,7 @@ void HandsFree::listenForAnswer()
     if (recorder.isRecording())
         return;
     recorder.start();
+    m_startedRecording = true;
     tell(QStringLiteral("Listening · say allow or deny"));
     QPointer<HandsFree> self(this);
     const VoiceRoom::Approval asked = *waiting;

@@ -83,6 +83,7 @@ private:
     void heard(const std::optional<VoiceRecorder::Recording> &recording);
     bool answerByVoice(const VoiceRoom::Approval &approval, bool allow);
     void sendMessage(const VoiceRecorder::Recording &recording);
+    SpeechQueue *speech();
     int speak(const QString &text);
     void tell(const QString &text);
 
@@ -94,4 +95,6 @@ private:
     std::optional<VoiceRoom::Approval> m_answering;
     std::optional<int> m_asking;
     bool m_started = false;
+    // Hands-free asked the recorder to start and it has not begun yet.
+    bool m_startedRecording = false;
 };

@@ -1,6 +1,7 @@
 #include "team/PictureLoader.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImageReader>
@@ -111,4 +112,17 @@ bool PictureLoader::waitIdle(int timeoutMs)
     while (m_pending > 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return m_pending == 0;
+}
+
+QSizeF PictureLoader::frame(const QSize &image, qreal height, qreal maxWidth, bool local)
+{
+    if (image.isEmpty())
+        return {std::min(height, maxWidth), height};
+    qreal h = local ? std::min(height, std::max<qreal>(48, image.height())) : height;
+    qreal w = h * image.width() / image.height();
+    if (w > maxWidth) {
+        w = maxWidth;
+        h = w * image.height() / image.width();
+    }
+    return {w, h};
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 
 class QNetworkAccessManager;
@@ -29,6 +30,10 @@ public:
     // Decodes bytes (or the file at `path` when `bytes` is empty) into a thumbnail; none when
     // they are no picture. Safe on any thread.
     static QImage thumbnail(const QString &path, const QByteArray &bytes = {});
+
+    // The box a picture is shown in at a given height: a local one never taller than it is (but at
+    // least 48), a web one at the height; at most `maxWidth` wide. With no image yet, a square.
+    static QSizeF frame(const QSize &image, qreal height, qreal maxWidth, bool local);
 
     // Blocks until nothing is loading (tests and the screenshot hook).
     bool waitIdle(int timeoutMs);

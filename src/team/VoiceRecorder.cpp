@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Log.h"
 #include "platform/recognition/SpeechRecognizer.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,7 @@ void VoiceRecorder::beginRecording()
                          + QStringLiteral(".m4a");
     std::unique_ptr<AudioRecorder> recorder = m_recorders ? m_recorders() : nullptr;
     if (!recorder || !recorder->record(file)) {
+        logLine(QStringLiteral("voice message: no microphone could record"));
         setProblem(QStringLiteral("The microphone didn't start."));
         return;
     }
@@ -65,6 +67,7 @@ void VoiceRecorder::beginRecording()
         reset();
         if (file)
             QFile::remove(*file);
+        logLine(QStringLiteral("voice message: the recording broke off"));
         setProblem(QStringLiteral("The microphone didn't start."));
     });
     m_recorder = std::move(recorder);

@@ -2,6 +2,7 @@
 
 #include "platform/FileReveal.h"
 
+#include "FakeFileReveal.h"
 #include "FakeUrlOpener.h"
 
 #include <QDir>
@@ -11,17 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingReveal final : public FileReveal
-{
-public:
-    bool reveal(const QStringList &paths) override
-    {
-        revealed.append(paths);
-        return true;
-    }
-    QList<QStringList> revealed;
-};
 
 void write(const QString &path, const QByteArray &bytes, bool executable = false)
 {
@@ -55,7 +45,7 @@ TEST(FileClickTest, OnlyPlainFilesOpenEverythingThatCouldRunIsRevealed)
         EXPECT_EQ(fileClickFor(dir.filePath(c.name)), c.click) << c.name;
 
     FakeUrlOpener opener;
-    RecordingReveal reveal;
+    FakeFileReveal reveal;
     EXPECT_TRUE(clickFile(dir.filePath("notes.txt"), opener, reveal));
     EXPECT_TRUE(clickFile(dir.filePath("run.sh"), opener, reveal));
     EXPECT_FALSE(clickFile(dir.filePath("missing.txt"), opener, reveal));

@@ -107,6 +107,12 @@ TEST_F(HandsFreeVoiceTest, WhatCannotBeSentIsTold)
 
     talk("");
     EXPECT_EQ(toasts.last(), "Nothing was heard.");
+
+    mic.works = false;
+    keys.registered()->press();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toasts.last(), "The microphone didn't start.") << "told at once, not only in the window";
+    keys.registered()->release();
 }
 
 TEST_F(HandsFreeVoiceTest, ASpokenYesOrNoAnswersTheQuestionThatWasReadAloud)
@@ -239,7 +245,7 @@ TEST_F(HandsFreeVoiceTest, EventsAreReadAloudOnlyInAVoiceSessionOrWhenAlwaysOn)
     const TeamRoomEvent said{TeamRoomEvent::Kind::said, "Codex", {}, "Fixed it.\nFiles: a.cpp\n```\nmake\n```"};
     room->voiceSession = false;
     room->events(said);
-    EXPECT_TRUE(speech->said.isEmpty());
+    EXPECT_EQ(speech, nullptr) << "nothing read aloud, and the speech engine not even loaded";
 
     Defaults::suite().setBoolean("teamAlwaysSpeak", true);
     room->events(said);

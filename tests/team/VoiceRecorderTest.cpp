@@ -212,6 +212,14 @@ TEST_F(VoiceRecorderTest, TheTestRecordingIsTranscribedOnThisComputer)
     VoiceRecorder::transcribe(path("goforward.wav"), [&](const VoiceRecorder::Transcript &t) { got = t; });
     ASSERT_TRUE(waitUntil(clock, [&] { return got.has_value(); }, 60000));
     EXPECT_EQ(got->text, "go forward ten meters") << got->failure.toStdString();
+
+    // A recording that cannot be read is a failure, not silence.
+    writeFile("broken.m4a", "not audio at all");
+    got.reset();
+    VoiceRecorder::transcribe(path("broken.m4a"), [&](const VoiceRecorder::Transcript &t) { got = t; });
+    ASSERT_TRUE(waitUntil(clock, [&] { return got.has_value(); }, 60000));
+    EXPECT_FALSE(got->text.has_value());
+    EXPECT_TRUE(got->failure.startsWith("Couldn't turn it into text: ")) << got->failure.toStdString();
 }
 
 } // namespace

@@ -12,12 +12,15 @@
 
 #include "FakeLoginItems.h"
 #include "FakeNotifications.h"
+#include "FakeAgents.h"
 #include "FakeUrlOpener.h"
+#include "SpeechFixtures.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -218,6 +221,20 @@ TEST_F(AppDelegateTest, TheChatsPostTheirAlertsAndTheOkAlertsGoOnceNothingWaits)
     model.notices().setAlerts({});
     model.chat().onReply(ChatProvider::claude);
     EXPECT_TRUE(model.notices().alerts().isEmpty()) << "nothing is posted while the notch is open";
+}
+
+TEST_F(AppDelegateTest, LaunchStartsHandsFreeOnTheChatAndTheTranscribeHookLogsTheText)
+{
+    QFile raw(kGoForwardRecording);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly)) << "pocketsphinx-testdata is installed by scripts/install-deps.sh";
+    writeFile("goforward.wav", wavOf(raw.readAll()));
+    setLaunchArguments({"-NotchVoiceTranscribe", path("goforward.wav"), "-voiceLanguage", "en-US"});
+    AppModel &model = launch().model();
+    ASSERT_NE(delegate->handsFree(), nullptr);
+    EXPECT_TRUE(model.chat().onTeamEvent) << "team events reach hands-free voice";
+    EXPECT_TRUE(model.chat().playChime) << "a finished request chimes";
+    ASSERT_TRUE(waitUntil(clock, [&] { return logLines.filter("Ombrel: voice").size() > 0; }, 60000));
+    EXPECT_TRUE(logLines.contains("Ombrel: voice: go forward ten meters")) << logLines.join('\n').toStdString();
 }
 
 TEST_F(AppDelegateTest, TheScreenToolsNoteIsAFiveSecondToastWhileTheModelLives)

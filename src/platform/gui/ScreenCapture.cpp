@@ -1,5 +1,7 @@
 #include "platform/ScreenCapture.h"
 
+#include "platform/ScreenInput.h"
+
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -9,7 +11,7 @@ namespace {
 class SystemScreenCapture final : public ScreenCapture
 {
 public:
-    bool canCapture() const override { return qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb"); }
+    bool canCapture() const override { return isX11Session(); }
 
     std::optional<ScreenPicture> capture() override
     {

@@ -209,6 +209,12 @@ private:
 
     void fail(const QString &problem)
     {
+        // Called from the audio's own signals too: the decoder goes once they have returned.
+        if (m_fileDecoder) {
+            m_fileDecoder->stop();
+            m_fileDecoder->disconnect(this);
+            m_fileDecoder.release()->deleteLater();
+        }
         stopAudio();
         if (m_decoder)
             m_decoder->end();
@@ -237,6 +243,7 @@ private:
         connect(decoder, &QAudioDecoder::bufferReady, this, [this, decoder, paced] {
             const QAudioBuffer buffer = decoder->read();
             const QByteArray pcm(buffer.constData<char>(), buffer.byteCount());
+            m_heardAudio = true;
             if (m_callbacks.level)
                 m_callbacks.level(levelOf(pcm));
             if (m_decoder)
@@ -246,11 +253,18 @@ private:
             if (m_decoder)
                 m_decoder->end();
         });
-        // A file that cannot be read ends the audio at once: recognition ends with what it heard.
-        connect(decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this, [this](QAudioDecoder::Error) {
-            if (m_decoder)
-                m_decoder->end();
-        });
+        // A file that cannot be read ends the audio at once: dictation ends with what it heard; a
+        // whole recording that cannot be read is a failure, not silence.
+        connect(decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this,
+                [this, decoder, paced](QAudioDecoder::Error) {
+                    if (!paced && !m_heardAudio) {
+                        const QString why = decoder->errorString();
+                        fail(why.isEmpty() ? QStringLiteral("the recording could not be read") : why);
+                        return;
+                    }
+                    if (m_decoder)
+                        m_decoder->end();
+                });
         decoder->start();
     }
 
@@ -286,6 +300,7 @@ private:
     std::unique_ptr<Decoder> m_decoder;
     std::unique_ptr<QAudioSource> m_source;
     std::unique_ptr<QAudioDecoder> m_fileDecoder;
+    bool m_heardAudio = false;
 };
 
 } // namespace

@@ -249,9 +249,16 @@ public:
 
 } // namespace
 
+bool isX11Session()
+{
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qgetenv("XDG_SESSION_TYPE") != "wayland";
+}
+
 std::unique_ptr<ScreenInput> makeSystemScreenInput()
 {
-    if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (isX11Session())
         return std::make_unique<X11ScreenInput>(QByteArray(), true);
     return std::make_unique<UntrustedScreenInput>();
 }

@@ -154,7 +154,6 @@ void PetSceneView::syncAnimals()
         if (m_inWindow)
             placeAnimal(m_animals.size() - 1, true);
     }
-    m_kinds = kinds;
     relayout();
     update();
 }
@@ -212,6 +211,7 @@ void PetSceneView::relayout()
         }
         for (Animal &animal : m_animals)
             animal.placed = false;
+        update();
     }
     if (!m_room)
         return;
@@ -236,6 +236,20 @@ void PetSceneView::advance()
     if (m_tick % kLookAgainTicks == 0
         && (m_builtLight != currentPetDaylight() || m_builtTheme != currentPetTheme()))
         relayout();
+    // Only what moves is painted again: the pets where they were and are, the animated
+    // overlays and the floating pictures.
+    for (const Animal &animal : m_animals)
+        m_dirty += petRect(animal).toAlignedRect();
+    const double top = roomTop();
+    for (size_t i = 0; i < m_room->ambient.size() && i < m_ambientImages.size(); ++i) {
+        const RoomAmbient &ambient = m_room->ambient[i];
+        if (m_ambientImages[i].size() > 1)
+            m_dirty += QRectF(ambient.x * m_pixel, top + ambient.y * m_pixel, ambient.width * m_pixel,
+                              ambient.height * m_pixel)
+                           .toAlignedRect();
+    }
+    for (const Float &f : m_floats)
+        m_dirty += floatBounds(f);
     const double now = seconds();
     std::erase_if(m_floats, [&](const Float &f) { return now - f.start >= kFloatSeconds; });
     const PetSpots room = spots();
@@ -270,7 +284,18 @@ void PetSceneView::drawFrames()
         }
         animal.shown = key;
     }
-    update();
+    for (const Animal &animal : m_animals)
+        m_dirty += petRect(animal).toAlignedRect();
+    update(m_dirty);
+    m_dirty = {};
+}
+
+QRect PetSceneView::floatBounds(const Float &f) const
+{
+    const QSizeF size(f.image.width() * m_pixel, f.image.height() * m_pixel);
+    const QRectF from(f.from - QPointF(size.width() / 2, size.height() / 2), size);
+    const QRectF to(f.to - QPointF(size.width() / 2, size.height() / 2), size);
+    return from.united(to).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void PetSceneView::floatSprite(const QImage &image, double x, double y, double drift)
@@ -284,8 +309,8 @@ void PetSceneView::floatSprite(const QImage &image, double x, double y, double d
     f.from = QPointF(x * p, floorLine - y * p);
     f.to = QPointF((x + drift) * p, f.from.y() - kFloatRise * p);
     f.start = seconds();
+    update(floatBounds(f));
     m_floats.push_back(std::move(f));
-    update();
 }
 
 QRectF PetSceneView::petRect(const Animal &animal) const

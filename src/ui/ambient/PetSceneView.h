@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -91,13 +92,13 @@ private:
     void takeStates(const std::vector<PetState> &states);
     double roomTop() const;
     QImage scaled(const QImage &image) const;
+    QRect floatBounds(const Float &f) const;
 
     PetHome &m_home;
     double m_radius;
     RoomBuilder m_buildRoom;
     PetRandom &m_random;
     FrameTicker *m_ticker;
-    QList<PetKind> m_kinds;
     std::optional<PetRoom> m_room;
     QSize m_builtFor;
     std::optional<PetDaylight> m_builtLight;
@@ -109,6 +110,7 @@ private:
     bool m_overPet = false;
     bool m_inWindow = false;
     std::vector<Float> m_floats;
+    QRegion m_dirty;
     QDateTime m_epoch;
     // The room and its overlays at the view's scale, made once per build.
     QImage m_roomImage;

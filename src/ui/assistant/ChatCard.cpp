@@ -12,13 +12,16 @@
 #include "ui/assistant/Messages.h"
 #include "ui/assistant/OmbrelAttachments.h"
 #include "ui/assistant/ProviderSwitch.h"
+#include "ui/assistant/TeamCardRow.h"
 #include "ui/assistant/TeamWelcome.h"
 #include "ui/assistant/UsageLine.h"
 #include "assistant/UsageTexts.h"
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
+#include "ui/team/Bubbles.h"
 #include "ui/team/ProjectChip.h"
+#include "ui/team/TeamComposer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +65,8 @@ ChatCard::ChatCard(AgentChat &chat, std::function<void()> openTeamWindow, QWidge
         row->setSpacing(4);
         row->addWidget(new ProviderSwitch(chat, m_header));
         row->addStretch(1);
+        m_openWindow = makeOpenTeamWindowButton(m_openTeamWindow, m_header);
+        row->addWidget(m_openWindow);
         m_newChat = new SymbolButton(QStringLiteral("square.and.pencil"), 12, QSize(26, 26), m_header);
         m_newChat->setObjectName(QStringLiteral("newChat"));
         m_newChat->setToolTip(QStringLiteral("New chat"));
@@ -70,6 +75,8 @@ ChatCard::ChatCard(AgentChat &chat, std::function<void()> openTeamWindow, QWidge
         connect(m_newChat, &QAbstractButton::clicked, &chat, &AgentChat::newChat);
         row->addWidget(m_newChat);
         column->addWidget(m_header);
+        m_teamRow = new TeamCardRow(chat, this);
+        column->addWidget(m_teamRow);
 
         m_branch = themedLabel(QString(), 11, QFont::Normal, Theme::faintText(), this);
         m_branch->setObjectName(QStringLiteral("branchNote"));
@@ -95,6 +102,12 @@ ChatCard::ChatCard(AgentChat &chat, std::function<void()> openTeamWindow, QWidge
     m_composer = new Composer(chat, m_stack);
     stack->addWidget(m_composer);
     connect(m_composer, &Composer::heightChanged, this, &ChatCard::place);
+    if (!chat.isHelper()) {
+        // A team chat writes in the team composer, in its compact form.
+        m_teamComposer = new TeamComposer(chat, true, m_stack);
+        stack->addWidget(m_teamComposer);
+        connect(m_teamComposer, &TeamComposer::heightChanged, this, &ChatCard::place);
+    }
     if (!chat.isHelper()) {
         m_footer = new QWidget(m_stack);
         m_footer->setFixedHeight(kFooterHeight);
@@ -150,6 +163,15 @@ void ChatCard::refresh()
         rebuildMain();
     }
     const ChatConversation conversation = m_chat.conversation(m_chat.provider());
+    const bool team = m_chat.provider() == ChatProvider::team;
+    if (m_openWindow)
+        m_openWindow->setVisible(team);
+    if (m_teamRow)
+        m_teamRow->setVisible(team);
+    if (m_teamComposer) {
+        m_composer->setVisible(!team);
+        m_teamComposer->setVisible(team);
+    }
     if (m_newChat)
         m_newChat->setEnabled(!conversation.messages.isEmpty() && !m_chat.isReplying(m_chat.provider()));
     if (m_helperNewChat) {
@@ -190,8 +212,9 @@ void ChatCard::rebuildMain()
         m_main = new EmptyChat(m_chat, m_content);
         break;
     case MainArea::bubbles:
+        m_main = new Bubbles(m_chat, true, m_content);
+        break;
     case MainArea::messages:
-        // Team transcripts come with the team window; until then they read as the plain list.
         m_main = new Messages(m_chat, Messages::Kind::agents, m_content);
         break;
     case MainArea::notInstalled:
@@ -249,6 +272,8 @@ void ChatCard::place()
     const int inset = ChatRules::bottomInset(messages, chatUnderField(), stackHeight);
     if (auto *list = qobject_cast<Messages *>(m_main))
         list->setBottomInset(inset);
+    else if (auto *bubbles = qobject_cast<Bubbles *>(m_main))
+        bubbles->setInsets(0, inset);
     else if (auto *page = qobject_cast<AssistantPage *>(m_main))
         page->setBottomInset(inset);
     if (m_helperNewChat)

@@ -8,8 +8,11 @@
 
 class AgentChat;
 class Composer;
+class QAbstractButton;
 class QLabel;
 class SymbolButton;
+class TeamCardRow;
+class TeamComposer;
 
 // The one chat surface of the notch: the Agents tab's chat with its provider switch, or (for
 // the Assistant's chat) the Assistant page, with the composer floating at the bottom. What it
@@ -28,6 +31,10 @@ public:
     // The footer's usage line (none on the Assistant's card).
     class UsageLine *usageLine() const { return m_usage; }
     int composerHeight() const { return m_composerHeight; }
+    // The team parts: "Open Window" in the header and the people row, shown for a team chat.
+    QAbstractButton *openWindowButton() const { return m_openWindow; }
+    TeamCardRow *teamRow() const { return m_teamRow; }
+    TeamComposer *teamComposer() const { return m_teamComposer; }
     // The orb and other running pictures draw only while this answers true (the open panel).
     void setMotionGate(std::function<bool()> gate);
 
@@ -53,6 +60,9 @@ private:
     ChatRules::MainArea m_area = ChatRules::MainArea::notInstalled;
     bool m_built = false;
     QWidget *m_header = nullptr;
+    QAbstractButton *m_openWindow = nullptr;
+    TeamCardRow *m_teamRow = nullptr;
+    TeamComposer *m_teamComposer = nullptr;
     SymbolButton *m_newChat = nullptr;
     SymbolButton *m_helperNewChat = nullptr;
     QLabel *m_branch = nullptr;

@@ -8,7 +8,10 @@
 #include "ui/controls/PillButton.h"
 #include "ui/controls/ThemedText.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QUrl>
@@ -38,6 +41,39 @@ QLabel *centred(QLabel *label)
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
+
+// "… · Try Team" and a chevron on one line; the whole row takes clicks.
+class TryTeamButton final : public QAbstractButton
+{
+public:
+    explicit TryTeamButton(QWidget *parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("tryTeam"));
+        setText(QStringLiteral("Claude and ChatGPT can work together · Try Team"));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(Theme::font(11, QFont::Medium));
+        return {int(std::ceil(metrics.horizontalAdvance(text()) + 3 + symbolBoxSize(9))), int(std::ceil(metrics.height()))};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QFont font = Theme::font(11, QFont::Medium);
+        p.setFont(font);
+        p.setPen(Theme::textSecondary());
+        const qreal w = QFontMetricsF(font).horizontalAdvance(text());
+        p.drawText(QRectF(0, 0, w + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        const qreal box = symbolBoxSize(9);
+        paintSymbol(p, QRectF(w + 3, (height() - box) / 2, box, box), QStringLiteral("chevron.right"), Theme::textSecondary());
+    }
+};
 
 } // namespace
 
@@ -120,6 +156,14 @@ QWidget *EmptyChat::build(const Variant &v)
                                               11, QFont::Normal, Theme::faintText(), box));
             check->setObjectName(QStringLiteral("checking"));
             column->addWidget(check);
+        }
+        if (v.team && m_chat.executable(ChatProvider::claude) && m_chat.executable(ChatProvider::chatGPT)) {
+            auto *tryTeam = new TryTeamButton(box);
+            AgentChat *chat = &m_chat;
+            connect(tryTeam, &QAbstractButton::clicked, chat, [chat] { chat->setProvider(ChatProvider::team); },
+                    Qt::QueuedConnection);
+            column->addSpacing(v.large ? 6 : 1);
+            column->addWidget(centredRow(tryTeam, box));
         }
     }
     column->addStretch(1);

@@ -27,7 +27,10 @@ public:
         setText(provider.title());
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
-        connect(this, &QAbstractButton::clicked, this, [this] { m_chat.setProvider(m_provider); });
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (m_chat.provider() != m_provider)
+                m_chat.setProvider(m_provider);
+        });
         connect(&chat, &AgentChat::providerChanged, this, qOverload<>(&QWidget::update));
     }
 
@@ -65,8 +68,7 @@ ProviderSwitch::ProviderSwitch(AgentChat &chat, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(2);
-    // The team pill comes with the team window.
-    for (ChatProvider provider : {ChatProvider::claude, ChatProvider::chatGPT})
+    for (ChatProvider provider : {ChatProvider::claude, ChatProvider::chatGPT, ChatProvider::team})
         row->addWidget(new ProviderPill(chat, provider, this));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

@@ -10,6 +10,7 @@
 #include "team/FileClick.h"
 #include "team/MarkdownMedia.h"
 #include "team/PictureLoader.h"
+#include "team/TeamAvatar.h"
 #include "team/TeamRoom.h"
 #include "team/TeamText.h"
 #include "team/TranscriptLabels.h"
@@ -128,23 +129,13 @@ qreal lineHeight(const QFont &font)
     return std::ceil(QFontMetricsF(font).height());
 }
 
-void defaultAvatar(QPainter &p, const QRectF &rect, const std::optional<TeamMember> &member, bool working)
+// The member's face as the avatars draw it; the transcript's faces carry no working decoration
+// at these sizes.
+void defaultAvatar(QPainter &p, const QRectF &rect, const std::optional<TeamMember> &member, bool)
 {
     p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::moonHigh());
-    p.drawEllipse(rect);
-    if (working) {
-        p.setPen(QPen(Theme::amber(), std::max<qreal>(1, rect.width() / 14)));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(rect.adjusted(1, 1, -1, -1));
-    }
-    if (member && !member->name.isEmpty()) {
-        p.setPen(Theme::text());
-        p.setFont(Theme::font(rect.height() * 0.42, QFont::DemiBold));
-        p.drawText(rect, Qt::AlignCenter, member->name.left(1).toUpper());
-    }
+    p.translate(rect.topLeft());
+    TeamAvatarLook::resolve(member).paint(p, std::min(rect.width(), rect.height()));
     p.restore();
 }
 
@@ -319,6 +310,10 @@ Bubbles::Bubbles(AgentChat &chat, bool compact, QWidget *parent)
             m_typingTimer.stop();
         viewport()->update();
     });
+    // The room's working, status and approval changes come in bursts: one refresh for each.
+    m_roomTimer.setSingleShot(true);
+    m_roomTimer.setInterval(0);
+    connect(&m_roomTimer, &QTimer::timeout, this, &Bubbles::refresh);
     m_streamTimer.setInterval(33);
     connect(&m_streamTimer, &QTimer::timeout, this, &Bubbles::tickStreams);
     connect(m_pictures, &PictureLoader::loaded, this, [this](const QString &source) {
@@ -351,8 +346,7 @@ TeamRoom &Bubbles::room() const
 
 void Bubbles::setOpeners(UrlOpener *opener, FileReveal *reveal)
 {
-    m_opener = opener;
-    m_reveal = reveal;
+    m_openers.set(opener, reveal);
 }
 
 void Bubbles::setAvatarPainter(AvatarPainter painter)
@@ -399,6 +393,11 @@ void Bubbles::refresh()
 {
     const ChatConversation conversation = m_chat.teamChat();
     TeamRoom &room = this->room();
+    if (m_room != &room) {
+        disconnect(m_roomConnection);
+        m_room = &room;
+        m_roomConnection = connect(&room, &TeamRoom::changed, &m_roomTimer, qOverload<>(&QTimer::start));
+    }
     const auto authorOf = [&room](const ChatMessage &m) -> std::optional<QString> {
         if (const auto a = room.author(m))
             return a->id;
@@ -468,7 +467,11 @@ void Bubbles::refresh()
         next.push_back(std::move(row));
         const QString cardKey = pending->first.id + QLatin1Char('\n') + pending->second.id;
         if (!m_card || m_cardKey != cardKey) {
-            delete m_card.data();
+            // The card may be inside its own button's click: it goes once that returns.
+            if (m_card) {
+                m_card->hide();
+                m_card->deleteLater();
+            }
             const QString memberID = pending->first.id;
             QPointer<Bubbles> self(this);
             m_card = new ApprovalCard(
@@ -478,7 +481,9 @@ void Bubbles::refresh()
             m_card->show();
         }
     } else if (m_card) {
-        delete m_card.data();
+        m_card->hide();
+        m_card->deleteLater();
+        m_card = nullptr;
         m_cardKey.clear();
     }
 
@@ -740,6 +745,12 @@ bool Bubbles::rowHasTail(int row) const
     return r.layout && r.layout->tail;
 }
 
+bool Bubbles::rowFading(int row) const
+{
+    const Row &r = m_rows[size_t(row)];
+    return std::any_of(r.streams.cbegin(), r.streams.cend(), [](const Row::Stream &s) { return !s.arrivals.isEmpty(); });
+}
+
 // --- Building rows -----------------------------------------------------------------------------
 
 namespace {
@@ -781,17 +792,8 @@ struct Builder
     // A picture at a fixed height: the size it takes, its rectangle placed at `at`.
     QSizeF pictureSize(const QString &source, qreal height, qreal maxWidth, bool local)
     {
-        if (pictures.state(source) == PictureLoader::State::loaded) {
-            const QImage image = pictures.image(source);
-            qreal h = local ? std::min(height, std::max<qreal>(48, image.height())) : height;
-            qreal w = h * image.width() / std::max(1, image.height());
-            if (w > maxWidth) {
-                w = maxWidth;
-                h = w * image.height() / std::max(1, image.width());
-            }
-            return {w, h};
-        }
-        return {std::min(height, maxWidth), height};
+        const bool loaded = pictures.state(source) == PictureLoader::State::loaded;
+        return PictureLoader::frame(loaded ? pictures.image(source).size() : QSize(), height, maxWidth, local);
     }
 
     void picture(const QRectF &rect, const QString &source, const QString &name)
@@ -1692,26 +1694,26 @@ void Bubbles::activate(int row, const QPointF &local)
                 continue;
             const QUrl url(href);
             if (url.isLocalFile())
-                clickFile(url.toLocalFile(), *m_opener, *m_reveal);
+                m_openers.clickFile(url.toLocalFile());
             else if (SelectableText::opensLink(url))
-                m_opener->open(url);
+                m_openers.opener().open(url);
             return;
         }
         switch (hit.action) {
         case Action::none:
             continue;
         case Action::url:
-            m_opener->open(QUrl(hit.arg));
+            m_openers.opener().open(QUrl(hit.arg));
             return;
         case Action::file:
-            clickFile(hit.arg, *m_opener, *m_reveal);
+            m_openers.clickFile(hit.arg);
             return;
         case Action::reveal: {
             QStringList existing;
             for (const QString &path : hit.args)
                 if (QFileInfo::exists(path))
                     existing.append(path);
-            m_reveal->reveal(existing);
+            m_openers.reveal().reveal(existing);
             return;
         }
         case Action::sendNow:
@@ -1762,14 +1764,6 @@ void Bubbles::activate(int row, const QPointF &local)
 
 void Bubbles::clickAt(const QPoint &point)
 {
-    if (!m_opener) {
-        m_ownOpener = makeSystemUrlOpener();
-        m_opener = m_ownOpener.get();
-    }
-    if (!m_reveal) {
-        m_ownReveal = makeSystemFileReveal(*m_opener);
-        m_reveal = m_ownReveal.get();
-    }
     const int row = rowAt(point.y() + verticalScrollBar()->value());
     if (row < 0 || row >= rowCount() || !rowRect(row).contains(point))
         return;

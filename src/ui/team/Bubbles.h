@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/ChatRecords.h"
+#include "team/FileClick.h"
 #include "team/TeamMember.h"
 #include "ui/assistant/ApprovalCard.h"
 
@@ -70,6 +71,8 @@ public:
     // The texts a row draws, in order.
     QStringList rowTexts(int row) const;
     bool rowHasTail(int row) const;
+    // Whether text that arrived lately is still fading in.
+    bool rowFading(int row) const;
     // How many times rows were laid out since the view was made.
     int layoutsMade() const { return m_layoutsMade; }
     ApprovalCard *approvalCard() const { return m_card; }
@@ -136,13 +139,13 @@ private:
     QPointer<ApprovalCard> m_card;
     QString m_cardKey;
     PictureLoader *m_pictures = nullptr;
-    UrlOpener *m_opener = nullptr;
-    FileReveal *m_reveal = nullptr;
-    std::unique_ptr<UrlOpener> m_ownOpener;
-    std::unique_ptr<FileReveal> m_ownReveal;
+    FileOpeners m_openers;
     AvatarPainter m_avatar;
     QTimer m_measureTimer;
     QTimer m_typingTimer;
     QTimer m_streamTimer;
+    QTimer m_roomTimer;
+    QPointer<TeamRoom> m_room;
+    QMetaObject::Connection m_roomConnection;
     QElapsedTimer m_clock;
 };

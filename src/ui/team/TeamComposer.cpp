@@ -213,9 +213,20 @@ TeamComposer::TeamComposer(AgentChat &chat, bool compact, QWidget *parent)
     connect(m_field, &DraftField::focusChanged, this, [this](bool) { refresh(); });
     connect(m_field, &DraftField::heightWanted, this, &TeamComposer::refresh);
     connect(&chat, &AgentChat::draftChanged, this, &TeamComposer::draftChanged);
-    for (auto signal : {&AgentChat::roomsBusyChanged, &AgentChat::compactingChanged, &AgentChat::teamChatsChanged,
-                        &AgentChat::readinessChanged, &AgentChat::providerChanged})
+    for (auto signal : {&AgentChat::roomsBusyChanged, &AgentChat::compactingChanged, &AgentChat::readinessChanged,
+                        &AgentChat::providerChanged})
         connect(&chat, signal, this, &TeamComposer::refresh);
+    connect(&chat, &AgentChat::teamChatsChanged, this, [this] {
+        // Another chat is another composer: its files, highlight and closed list start afresh.
+        if (m_chat.teamChatID() != m_chatID) {
+            m_chatID = m_chat.teamChatID();
+            m_attachments.clear();
+            m_highlighted = 0;
+            m_closedAt.reset();
+        }
+        refresh();
+    });
+    m_chatID = chat.teamChatID();
     m_lastDraft = chat.draft();
     refresh();
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QUrl>
+#include <QUuid>
 #include <QVariant>
 #include <QWidget>
 
@@ -111,6 +112,7 @@ private:
     int m_highlighted = 0;
     std::optional<QString> m_closedAt;
     QString m_lastDraft;
+    std::optional<QUuid> m_chatID;
     int m_wantedHeight = 0;
 
     QWidget *m_content;

@@ -15,6 +15,8 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QEvent>
+#include <QRegion>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -217,6 +219,25 @@ void TeamHeader::rebuild()
     refresh();
 }
 
+bool TeamHeader::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+        updateMask();
+    return handled;
+}
+
+void TeamHeader::updateMask()
+{
+    // The header spans the pane's width over the transcript; only its button and pill take the
+    // pointer, so clicks and scrolling elsewhere reach the transcript under it.
+    if (!m_button || !m_pill)
+        return;
+    if (QLayout *column = layout())
+        column->activate();
+    setMask(QRegion(m_button->geometry()).united(m_pill->geometry()));
+}
+
 void TeamHeader::refresh()
 {
     m_title->setText(title());
@@ -224,4 +245,5 @@ void TeamHeader::refresh()
     m_pill->refresh();
     m_button->adjustSize();
     m_button->setFixedSize(m_button->layout()->sizeHint());
+    updateMask();
 }

@@ -49,8 +49,12 @@ public:
     QString title() const;
     TeamActivityPill *activity() const { return m_pill; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void rebuild();
+    void updateMask();
     void refresh();
 
     AgentChat &m_chat;

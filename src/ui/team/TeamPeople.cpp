@@ -78,13 +78,18 @@ void NameField::focusOutEvent(QFocusEvent *event)
 
 std::optional<MemoryNote> MemoryNote::of(const TeamRoom &room, const QString &id)
 {
-    if (room.tidying().contains(id))
-        return MemoryNote{QStringLiteral("· tidying its memory"), false};
     const auto found = room.memory().constFind(id);
-    if (found == room.memory().constEnd())
+    return make(found == room.memory().constEnd() ? std::nullopt : std::optional<double>(*found), room.tidying().contains(id));
+}
+
+std::optional<MemoryNote> MemoryNote::make(std::optional<double> fraction, bool tidying)
+{
+    if (tidying)
+        return MemoryNote{QStringLiteral("· tidying its memory"), false};
+    if (!fraction)
         return std::nullopt;
-    const double f = *found;
-    return MemoryNote{QStringLiteral("· memory %1%").arg(qint64(std::round(100 * f))), f > memoryThreshold};
+    // std::round takes halves away from zero.
+    return MemoryNote{QStringLiteral("· memory %1%").arg(qint64(std::round(100 * *fraction))), *fraction > memoryThreshold};
 }
 
 TeamPeople::TeamPeople(AgentChat &chat, QWidget *parent)

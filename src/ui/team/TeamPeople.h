@@ -41,6 +41,8 @@ struct MemoryNote final
     bool amber = false;
 
     static std::optional<MemoryNote> of(const TeamRoom &room, const QString &id);
+    // From a share of the context in use (0 to 1), if known, and whether it is being tidied.
+    static std::optional<MemoryNote> make(std::optional<double> fraction, bool tidying);
 };
 
 // Who is in the current team chat: faces (a click opens the face picker), names, kind, memory

@@ -10,6 +10,7 @@
 #include "ui/ambient/PetView.h"
 
 #include <QTest>
+#include <QWindow>
 
 #include <deque>
 
@@ -136,6 +137,29 @@ TEST_F(PetSceneTest, TheRoomIsBuiltAtAWholeScaleAndOnlyAgainForANewSize)
     EXPECT_EQ(view->builds(), before + 1);
 }
 
+TEST_F(PetSceneTest, TheDaylightIsLookedAtOnceAMinuteAndANewOneRebuildsTheRoom)
+{
+    clock.set(QDateTime(QDate(2025, 3, 4), QTime(16, 30)).toUTC());
+    std::vector<PetDaylight> lights;
+    PetSceneView view(*home, 14, nullptr,
+                      [&](int w, int h, int corner, PetDaylight light, PetTheme theme) {
+                          lights.push_back(light);
+                          return plainRoom(w, h, corner, light, theme);
+                      },
+                      &random);
+    showAt(view, QSize(600, 174));
+    ASSERT_EQ(lights, std::vector<PetDaylight>{PetDaylight::day});
+    clock.advanceSeconds(3600); // 17:30, sunset
+    for (int i = 1; i < 480; ++i)
+        view.ticker().step();
+    EXPECT_EQ(lights.size(), 1u) << "not looked at before the minute's tick";
+    view.ticker().step();
+    EXPECT_EQ(lights, (std::vector<PetDaylight>{PetDaylight::day, PetDaylight::sunset}));
+    for (int i = 0; i < 480; ++i)
+        view.ticker().step();
+    EXPECT_EQ(lights.size(), 2u) << "the same light builds nothing";
+}
+
 TEST_F(PetSceneTest, TheTimerRunsOnlyOnScreenAndStoppingLeavesThePlaces)
 {
     auto view = scene();
@@ -177,6 +201,23 @@ TEST_F(PetSceneTest, TheTimerRunsOnlyOnScreenAndStoppingLeavesThePlaces)
     EXPECT_EQ(view->tick(), ticks);
     EXPECT_NEAR(view->animals().front().state.x, walked.x, 1e-9);
     EXPECT_EQ(view->animals().front().state.action.kind, PetAction::Kind::idle);
+
+    // The window minimized: the timer stops and the places are left once; back, the pets resume
+    // where they were in memory, not placed anew.
+    home->leftAt.reset();
+    view->windowHandle()->setVisibility(QWindow::Minimized);
+    settle();
+    EXPECT_FALSE(view->ticker().isTicking());
+    ASSERT_TRUE(home->leftAt);
+    const QDateTime savedAt = *home->leftAt;
+    const PetState before = view->animals().front().state;
+    clock.advanceSeconds(120);
+    view->windowHandle()->setVisibility(QWindow::Windowed);
+    settle();
+    EXPECT_TRUE(view->ticker().isTicking());
+    EXPECT_EQ(*home->leftAt, savedAt);
+    EXPECT_EQ(view->animals().front().state.action, before.action) << "not placed again after 2 minutes";
+    EXPECT_EQ(view->animals().front().state.until, before.until);
 
     // Gone for good: the places are left too.
     home->leftAt.reset();

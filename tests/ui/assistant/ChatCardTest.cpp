@@ -7,6 +7,9 @@
 #include "ui/assistant/MessageView.h"
 #include "ui/assistant/OmbrelAttachButton.h"
 #include "ui/assistant/OmbrelAttachments.h"
+#include "ui/assistant/TeamCardRow.h"
+#include "ui/team/Bubbles.h"
+#include "ui/team/TeamComposer.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/SelectableText.h"
 
@@ -66,12 +69,14 @@ protected:
         services.activity = &activity;
         services.openTerminal = [](const QString &) { return true; };
         chat = std::make_unique<AgentChat>(helper, dataDir(), std::move(services));
-        card = std::make_unique<ChatCard>(*chat, [] {});
+        card = std::make_unique<ChatCard>(*chat, [this] { ++windowOpened; });
         card->resize(480, 340);
         card->show();
         QCoreApplication::processEvents();
         return *card;
     }
+
+    int windowOpened = 0;
 
     template <typename T>
     T *find(const QString &name) const
@@ -175,7 +180,6 @@ TEST_F(ChatCardTest, TheProviderSwitchChangesTheConversationAndThePlaceholder)
     ChatCard &c = show();
     auto *chatGPT = find<QAbstractButton>("provider-chatGPT");
     ASSERT_NE(chatGPT, nullptr);
-    EXPECT_EQ(find<QAbstractButton>("provider-team"), nullptr) << "the team comes with its window";
     chatGPT->click();
     EXPECT_EQ(chat->provider(), ChatProvider::chatGPT);
     EXPECT_EQ(c.composer()->field()->placeholderText(), "Message ChatGPT");
@@ -184,6 +188,64 @@ TEST_F(ChatCardTest, TheProviderSwitchChangesTheConversationAndThePlaceholder)
     auto *newChat = find<QAbstractButton>("newChat");
     ASSERT_NE(newChat, nullptr);
     EXPECT_FALSE(newChat->isEnabled()) << "nothing to start over from";
+}
+
+TEST_F(ChatCardTest, TheTeamPillBringsTheTeamPartsAndTryTeamLeadsThere)
+{
+    ChatCard &c = show();
+    ASSERT_EQ(c.mainArea(), ChatRules::MainArea::emptyChat);
+    EXPECT_FALSE(c.openWindowButton()->isVisibleTo(&c));
+    EXPECT_FALSE(c.teamRow()->isVisibleTo(&c));
+    // Both agents are here, so the empty chat invites to a team.
+    auto *tryTeam = find<QAbstractButton>("tryTeam");
+    ASSERT_NE(tryTeam, nullptr);
+    EXPECT_EQ(tryTeam->text(), "Claude and ChatGPT can work together · Try Team");
+    tryTeam->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chat->provider(), ChatProvider::team);
+    EXPECT_TRUE(c.openWindowButton()->isVisibleTo(&c));
+    EXPECT_EQ(c.openWindowButton()->toolTip(), "Open Team in a full window with chats, files and voice messages");
+    c.openWindowButton()->click();
+    EXPECT_EQ(windowOpened, 1);
+
+    // Five people: three faces, every name.
+    QList<TeamMember> members;
+    for (const char *name : {"Ada", "Bo", "Cy", "Dee", "Eve"})
+        members.append(TeamMember::make(TeamMember::Kind::claude, members, QString::fromLatin1(name)));
+    chat->newTeamChat(members, std::nullopt);
+    ASSERT_TRUE(c.teamRow()->isVisibleTo(&c));
+    EXPECT_EQ(c.teamRow()->faceCount(), 3);
+    EXPECT_EQ(c.teamRow()->names(), "Ada, Bo, Cy, Dee, Eve");
+    EXPECT_EQ(c.teamRow()->peopleButton()->toolTip(), "Manage people: add, rename or remove");
+    EXPECT_TRUE(c.teamRow()->statusText().isEmpty());
+    // A team chat writes in the team composer and reads as bubbles once it has a message.
+    EXPECT_TRUE(c.teamComposer()->isVisibleTo(&c));
+    EXPECT_FALSE(c.composer()->isVisibleTo(&c));
+    chat->editTeamChat(chat->teamChatID(), [](ChatConversation &conversation) {
+        ChatMessage message;
+        message.id = QUuid::createUuid();
+        message.role = ChatRole::user;
+        message.text = QStringLiteral("Look at the checkout test");
+        conversation.messages.append(message);
+        return true;
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.mainArea(), ChatRules::MainArea::bubbles);
+    EXPECT_NE(qobject_cast<Bubbles *>(c.mainWidget()), nullptr);
+    // The people popover keeps the notch open while it shows.
+    clock.advance(1000);
+    c.teamRow()->peopleButton()->click();
+    EXPECT_TRUE(chat->isManagingTeam());
+    c.teamRow()->peopleButton()->click();
+    EXPECT_FALSE(chat->isManagingTeam());
+
+    // The selected pill again changes nothing.
+    find<QAbstractButton>("provider-team")->click();
+    EXPECT_EQ(chat->provider(), ChatProvider::team);
+    find<QAbstractButton>("provider-claude")->click();
+    EXPECT_FALSE(c.teamRow()->isVisibleTo(&c));
+    EXPECT_TRUE(c.composer()->isVisibleTo(&c));
+    EXPECT_FALSE(c.teamComposer()->isVisibleTo(&c));
 }
 
 TEST_F(ChatCardTest, AttachmentsShowAsChipsWithoutCopiesAndGoWhenRemoved)

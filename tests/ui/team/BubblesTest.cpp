@@ -5,6 +5,7 @@
 #include "ui/team/TeamChatPane.h"
 #include "ui/team/TeamWindow.h"
 
+#include "FakeFileReveal.h"
 #include "FakeUrlOpener.h"
 #include "PrivateBus.h"
 
@@ -25,17 +26,6 @@
 namespace {
 
 using Kind = Bubbles::Kind;
-
-class RecordingReveal final : public FileReveal
-{
-public:
-    bool reveal(const QStringList &paths) override
-    {
-        revealed.append(paths);
-        return true;
-    }
-    QList<QStringList> revealed;
-};
 
 class FakeFileManager final : public QObject
 {
@@ -109,7 +99,7 @@ protected:
     }
 
     FakeUrlOpener opener;
-    RecordingReveal reveal;
+    FakeFileReveal reveal;
     std::unique_ptr<Bubbles> view;
 };
 
@@ -413,6 +403,33 @@ TEST_F(BubblesTest, ALongChatLaysOutOnlyWhatShowsAndAStreamedPieceOnlyItsRow)
     EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum()) << "the newest stays in view";
 }
 
+TEST_F(BubblesTest, StreamedTextFadesInAndTheViewFollowsTheEndUnlessScrolledAway)
+{
+    QList<ChatMessage> messages;
+    for (int i = 0; i < 60; ++i)
+        messages.append(reply(i % 2 ? "claude" : "codex", QString("Reply %1").arg(i)));
+    store(messages);
+    Bubbles &b = open(700, 400);
+    EXPECT_FALSE(b.rowFading(59)) << "text there when the row comes into view shows at once";
+    ChatConversation c = chat->teamChat();
+    c.messages.last().text += " and more";
+    chat->storeTeamChat(c, chat->teamChatID());
+    EXPECT_TRUE(b.rowFading(59));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !b.rowFading(59); }, 2000)) << "plain text again soon after";
+
+    // Scrolled up, streamed text keeps the view where it is; the person's own message brings it down.
+    b.verticalScrollBar()->setValue(0);
+    EXPECT_FALSE(b.followsEnd());
+    c = chat->teamChat();
+    c.messages.last().text += QString(" word").repeated(80);
+    chat->storeTeamChat(c, chat->teamChatID());
+    EXPECT_EQ(b.verticalScrollBar()->value(), 0);
+    c.messages.append(person("back to the end"));
+    chat->storeTeamChat(c, chat->teamChatID());
+    EXPECT_EQ(b.verticalScrollBar()->value(), b.verticalScrollBar()->maximum());
+    EXPECT_TRUE(b.followsEnd());
+}
+
 TEST_F(BubblesTest, WorkingMembersGetATypingLineAndAWaitingOneTheApprovalCard)
 {
     agents->stream("codex", {jsonLine({{"type", "thread.started"}, {"thread_id", "T1"}}), "@sleep 20"});
@@ -424,7 +441,7 @@ TEST_F(BubblesTest, WorkingMembersGetATypingLineAndAWaitingOneTheApprovalCard)
     ASSERT_TRUE(waitUntil(clock, [&] { return chat->currentRoom().isWorking("codex"); }));
     chat->currentRoom().send("@Claude clean the build", false, std::nullopt, std::nullopt, {});
     ASSERT_TRUE(waitUntil(clock, [&] { return chat->currentRoom().pendingApproval().has_value(); }));
-    view->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->approvalCard() != nullptr; }, 5000)) << "the view follows the room";
     view->layoutAll();
     QList<Kind> kinds;
     for (int i = 0; i < view->rowCount(); ++i)
@@ -440,15 +457,14 @@ TEST_F(BubblesTest, WorkingMembersGetATypingLineAndAWaitingOneTheApprovalCard)
     EXPECT_EQ(earlier.text, "Earlier answer.");
 
     clock.advanceSeconds(125);
-    view->refresh();
+    QTest::qWait(1100);
     view->layoutAll();
     // Some seconds pass on the room's clock while the agents start; the work time counts them all.
     EXPECT_TRUE(view->rowTexts(typing).join(" ").contains(QRegularExpression("· [2-9]m [0-9]+s")))
         << view->rowTexts(typing).join("|").toStdString();
 
     chat->currentRoom().answer("claude", false);
-    view->refresh();
-    EXPECT_EQ(view->approvalCard(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->approvalCard() == nullptr; }, 5000));
 }
 
 TEST_F(BubblesTest, ThePaneHoldsHeaderTranscriptAndComposerWithTheWelcomeWhenEmpty)

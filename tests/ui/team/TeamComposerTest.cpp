@@ -351,6 +351,14 @@ TEST_F(TeamComposerTest, FilesJoinOnceFromThePanelADropOrAPasteAndLeaveByTheirCh
     settle();
     EXPECT_EQ(composer->attachments(), QList<QUrl>({plan, file("src/main.cpp"), pasted}));
     EXPECT_EQ(composer->chips()->chipCount(), 3);
+
+    // Another chat: its composer starts without them.
+    const QUuid first = *chat->teamChatID();
+    chat->newTeamChat(TeamMember::defaultPair(), project);
+    EXPECT_TRUE(composer->attachments().isEmpty());
+    composer->addChosenFiles({readme});
+    chat->selectTeamChat(first);
+    EXPECT_TRUE(composer->attachments().isEmpty());
 }
 
 TEST_F(TeamComposerTest, TheCompactComposerIgnoresPastesAndHangsNothingBelowItsRow)

@@ -328,6 +328,32 @@ TEST_F(TeamPeopleTest, AddIsOffWhileTheRoomWorksAndKeepsTheForm)
     EXPECT_TRUE(form.addButton()->isEnabled());
 }
 
+TEST(MemoryNoteTest, ShareOfTheContextAndTidying)
+{
+    struct Case
+    {
+        std::optional<double> fraction;
+        bool tidying;
+        const char *text; // empty: no note
+        bool amber;
+    };
+    const Case cases[] = {
+        {0.61, false, "· memory 61%", true},
+        {0.6, false, "· memory 60%", false},
+        {0.605, false, "· memory 61%", true},
+        {0.004, false, "· memory 0%", false},
+        {1.0, false, "· memory 100%", true},
+        {0.9, true, "· tidying its memory", false},
+        {std::nullopt, true, "· tidying its memory", false},
+        {std::nullopt, false, "", false},
+    };
+    for (const Case &c : cases) {
+        const auto note = MemoryNote::make(c.fraction, c.tidying);
+        EXPECT_EQ(note ? note->text : QString(), c.text) << c.fraction.value_or(-1) << c.tidying;
+        EXPECT_EQ(note && note->amber, c.amber) << c.fraction.value_or(-1) << c.tidying;
+    }
+}
+
 TEST_F(TeamPeopleTest, ActivityPillKeepsItsPlaceWhileTheRoomRests)
 {
     addChat(people(2));

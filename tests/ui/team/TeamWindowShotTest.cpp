@@ -1,20 +1,25 @@
-// Renders the Team window with a sample chat into docs/team-window.png when OMBREL_DOCS_DIR names
-// the folder to write to; skipped otherwise. Run it with QT_QPA_PLATFORM=xcb on an X server to
-// take the picture of the real window.
+// Takes docs/team-window.png: the app on an X server of the test's own, its Team window showing a
+// sample chat while stand-in agents keep Codex at work and Claude waiting for an answer. Runs
+// when OMBREL_DOCS_DIR names the folder to write to; skipped otherwise.
 
-#include "TranscriptFixture.h"
+#include "assistant/AgentChat.h"
+#include "platform/Defaults.h"
+#include "team/TeamMember.h"
 
-#include "team/PictureLoader.h"
-#include "ui/team/TeamChatPane.h"
-#include "ui/team/TeamWindow.h"
+#include "FakeAgents.h"
 
-#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScreen>
-#include <QTest>
 
-#include <gtest/gtest.h>
+// Xlib's macros stay below every Qt header.
+#include "AppOnDisplay.h"
+
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -23,14 +28,28 @@ QString docsFolder()
     return qEnvironmentVariable("OMBREL_DOCS_DIR");
 }
 
-class TeamWindowShotTest : public TranscriptTest
+class TeamWindowShotTest : public AppOnDisplayTest
 {
 protected:
     void SetUp() override
     {
-        TranscriptTest::SetUp();
+        AppOnDisplayTest::SetUp();
+        if (HasFatalFailure())
+            return;
         if (docsFolder().isEmpty())
             GTEST_SKIP() << "set OMBREL_DOCS_DIR to a folder to write the picture";
+        Defaults::suite().setBoolean(QStringLiteral("onboardingDone"), true);
+        Defaults::suite().sync();
+        agents = std::make_unique<FakeAgents>(homeDir());
+        agents->install(QStringLiteral("claude"));
+        agents->install(QStringLiteral("codex"));
+        project = homeDir() + QStringLiteral("/project");
+        QDir().mkpath(project);
+    }
+    void TearDown() override
+    {
+        AppOnDisplayTest::TearDown();
+        agents.reset();
     }
 
     // A small bar chart, as an agent's benchmark run would save it.
@@ -58,60 +77,94 @@ protected:
         image.save(file);
         return file;
     }
+
+    void writeChat()
+    {
+        const QString picture = chart();
+        AgentChat chat(false, dataDir(), AgentChatServices{});
+        chat.setProvider(ChatProvider::team);
+        chat.newTeamChat(TeamMember::defaultPair(), project);
+        const auto reply = [](const QString &id, const QString &text, qint64 ms) {
+            ChatMessage m = ChatMessage::make(ChatRole::assistant, text);
+            m.memberID = id;
+            m.workedMs = ms;
+            return m;
+        };
+        ChatMessage handoff = ChatMessage::make(ChatRole::handoff, QString());
+        handoff.handoff = ChatHandoff{};
+        handoff.handoff->title = QStringLiteral("Check the numbers");
+        handoff.handoff->task = QStringLiteral("Run the benchmark again on a cold cache.");
+        handoff.handoff->state = HandoffState::done;
+        handoff.handoff->fromID = QStringLiteral("claude");
+        handoff.handoff->toID = QStringLiteral("codex");
+        ChatConversation c = chat.teamChat();
+        c.messages = {
+            ChatMessage::make(ChatRole::user, QStringLiteral("@Claude the parser takes 2 s on big files. Can you make it faster?")),
+            reply(QStringLiteral("claude"),
+                  QStringLiteral("Found it: `tokenize()` copies every token. Keeping views instead:\n"
+                                 "```cpp\nfor (const auto &t : tokens)\n    out.push_back(std::string_view(t));\n```"),
+                  84000),
+            reply(QStringLiteral("claude"), QStringLiteral("Before and after, on the 40 MB sample:\n![parse time](%1)").arg(picture),
+                  95000),
+            handoff,
+            reply(QStringLiteral("codex"), QStringLiteral("Confirmed: **2.4× faster** cold, 2.6× warm."), 41000),
+        };
+        chat.storeTeamChat(c, chat.teamChatID());
+        chat.save();
+    }
+
+    // The window's pixels as the X server holds them.
+    QImage grab(Window w) const
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_x, w, &attributes))
+            return {};
+        XImage *x = XGetImage(m_x, w, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (!x)
+            return {};
+        QImage image(attributes.width, attributes.height, QImage::Format_RGB32);
+        for (int y = 0; y < attributes.height; ++y)
+            for (int px = 0; px < attributes.width; ++px)
+                image.setPixel(px, y, 0xff000000 | XGetPixel(x, px, y));
+        XDestroyImage(x);
+        return image;
+    }
+
+    std::unique_ptr<FakeAgents> agents;
+    QString project;
 };
 
 TEST_F(TeamWindowShotTest, TeamWindow)
 {
-    const QString picture = chart();
-    ChatMessage ask = person(QStringLiteral("@Claude the parser takes 2 s on big files. Can you make it faster?"));
-    ChatMessage first = reply(QStringLiteral("claude"),
-                              QStringLiteral("Found it: `tokenize()` copies every token. Keeping views instead:\n"
-                                             "```cpp\nfor (const auto &t : tokens)\n    out.push_back(std::string_view(t));\n```"));
-    first.workedMs = 84000;
-    ChatMessage second = reply(QStringLiteral("claude"),
-                               QStringLiteral("Before and after, on the 40 MB sample:\n![parse time](%1)").arg(picture));
-    second.workedMs = 95000;
-    ChatMessage handoff = ChatMessage::make(ChatRole::handoff, QString());
-    handoff.handoff = ChatHandoff{};
-    handoff.handoff->title = QStringLiteral("Check the numbers");
-    handoff.handoff->task = QStringLiteral("Run the benchmark again on a cold cache.");
-    handoff.handoff->state = HandoffState::done;
-    handoff.handoff->fromID = QStringLiteral("claude");
-    handoff.handoff->toID = QStringLiteral("codex");
-    ChatMessage check = reply(QStringLiteral("codex"), QStringLiteral("Confirmed: **2.4× faster** cold, 2.6× warm."));
-    check.workedMs = 41000;
-    store({ask, first, second, handoff, check});
-
-    agents->stream(QStringLiteral("codex"), {jsonLine({{"type", "thread.started"}, {"thread_id", "T1"}}), "@sleep 30"});
-    agents->stream(QStringLiteral("claude"), {permission("r1", "rm -rf build && cmake -S . -B build"), "@sleep 30"});
-    TeamRoom &room = chat->currentRoom();
-    room.send(QStringLiteral("Great. @Codex add a test for empty input, please."), false, std::nullopt, std::nullopt, {});
-    ASSERT_TRUE(waitUntil(clock, [&] { return room.isWorking(QStringLiteral("codex")); }));
-    room.send(QStringLiteral("@Claude and rebuild from scratch first."), false, std::nullopt, std::nullopt, {});
-    ASSERT_TRUE(waitUntil(clock, [&] { return room.pendingApproval().has_value(); }));
-    clock.advanceSeconds(47);
-    TeamWindowController controller(*chat);
-    controller.show(true);
-    TeamWindow *window = controller.window();
-    ASSERT_NE(window, nullptr);
-    window->resize(1180, 900);
-    Bubbles *bubbles = window->chatPane()->transcript();
-    bubbles->layoutAll();
-    ASSERT_TRUE(bubbles->pictures().waitIdle(10000));
-    QTest::qWait(800);
-    bubbles->layoutAll();
-    bubbles->scrollToEnd();
-    QTest::qWait(300);
-    QApplication::processEvents();
-
-    QPixmap shot;
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && window->screen())
-        shot = window->screen()->grabWindow(window->winId());
-    else
-        shot = window->grab();
+    writeChat();
+    agents->stream(QStringLiteral("codex"), {jsonLine({{"type", "thread.started"}, {"thread_id", "T1"}}), "@sleep 60"});
+    agents->stream(QStringLiteral("claude"),
+                   {QJsonDocument(QJsonObject{{"type", "control_request"},
+                                              {"request_id", "r1"},
+                                              {"request", QJsonObject{{"subtype", "can_use_tool"},
+                                                                      {"tool_name", "Bash"},
+                                                                      {"input", QJsonObject{{"command", "rm -rf build && cmake -S . -B build"}}}}}})
+                        .toJson(QJsonDocument::Compact),
+                    "@sleep 60"});
+    startApp(testSettingsArguments()
+                 + QStringList{"-NotchOpenTeamWindow", "YES", "-NotchChatSend", "Great. @Codex add a test for empty input, please.",
+                               "-NotchChatJumpIn", "@Claude and rebuild from scratch first.", "-NotchChatJumpInAfter", "5"},
+             QProcess::ForwardedErrorChannel);
+    Window team = 0;
+    ASSERT_TRUE(waitFor([&] {
+        for (const Window w : topLevelWindows())
+            if (nameOf(w) == QLatin1String("Team") && isViewable(w))
+                team = w;
+        return team != 0;
+    }));
+    // Both agents started, then a few seconds for the approval and the typing time to show.
+    const QString fake = homeDir() + QStringLiteral("/.fake-agent/");
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(fake + "args.1") && QFile::exists(fake + "cargs.1"); }, 30000))
+        << QDir(fake).entryList().join(' ').toStdString();
+    waitFor([] { return false; }, 9000);
+    const QImage shot = grab(team);
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(docsFolder() + QStringLiteral("/team-window.png")));
-    room.stop();
 }
 
 } // namespace

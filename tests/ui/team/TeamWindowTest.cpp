@@ -98,6 +98,14 @@ TEST_F(TeamWindowTest, HeaderAndConversationInfoSitOverThePane)
     ASSERT_NE(window->header(), nullptr);
     EXPECT_TRUE(window->splitter()->widget(1)->isAncestorOf(window->header()));
     EXPECT_EQ(window->header()->title(), "Ada");
+    // Only the header's button and pill take the pointer; beside them the transcript does.
+    TeamHeader *header = window->header();
+    QCoreApplication::processEvents();
+    const QPoint button = header->peopleButton()->geometry().center();
+    EXPECT_TRUE(header->mask().contains(button));
+    EXPECT_FALSE(header->mask().contains(QPoint(4, button.y())));
+    QWidget *pane = header->parentWidget();
+    EXPECT_FALSE(header->isAncestorOf(pane->childAt(header->mapToParent(QPoint(4, button.y())))));
     EXPECT_EQ(window->infoButton()->toolTip(), "Project and conversation details");
     EXPECT_EQ(window->infoButton()->accessibleName(), "Conversation info");
     window->infoButton()->click();

@@ -1,5 +1,7 @@
 // The voice message button and player, on fakes for the microphone, recognition and playback.
+#include "assistant/AgentChat.h"
 #include "ui/team/MicButton.h"
+#include "ui/team/TeamWindow.h"
 #include "ui/team/VoicePlay.h"
 
 #include "platform/Defaults.h"
@@ -165,6 +167,25 @@ TEST_F(VoiceControlsTest, ThePlayerPlaysAndStopsTheRecording)
     VoicePlay missing("gone.m4a", dataDir() + "/Chat/Voice", players.factory());
     QTest::mouseClick(&missing, Qt::LeftButton);
     EXPECT_EQ(missing.symbol(), "play.fill") << "a missing recording plays nothing";
+}
+
+TEST_F(VoiceControlsTest, TheTeamWindowsComposerShowsTheButtonWhileThereIsNothingToSend)
+{
+    AgentChat chat(false, dataDir(), {});
+    TeamWindowController controller(chat);
+    controller.show(true);
+    ASSERT_NE(controller.window(), nullptr);
+    auto *mic = controller.window()->findChild<MicButton *>("micButton");
+    ASSERT_NE(mic, nullptr);
+    EXPECT_EQ(mic->size(), QSize(30, 30));
+    EXPECT_TRUE(mic->isVisible());
+    chat.setDraft("hello");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mic->isVisible()) << "send takes its place";
+    chat.setDraft("");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mic->isVisible());
+    controller.window()->close();
 }
 
 } // namespace
