@@ -2,7 +2,6 @@
 
 #include "assistant/AgentChat.h"
 #include "assistant/UsageTexts.h"
-#include "look/PopupGlass.h"
 #include "look/Theme.h"
 #include "platform/Clock.h"
 #include "ui/assistant/UsagePanel.h"
@@ -10,8 +9,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -32,27 +29,6 @@ QColor providerColor(ChatProvider provider)
     return provider == ChatProvider::chatGPT ? QColor(Qt::white) : Theme::orange();
 }
 
-// The popover window: dark, framed, closing on a click outside.
-class UsagePopover final : public QWidget
-{
-public:
-    explicit UsagePopover(QWidget *owner) : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint)
-    {
-        setObjectName(QStringLiteral("usagePopover"));
-        setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_DeleteOnClose);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        PopupGlass::paintBackground(painter, QRectF(rect()), 16);
-        PopupGlass::paintRim(painter, QRectF(rect()), 16);
-    }
-};
-
 } // namespace
 
 UsageLine::UsageLine(AgentChat &chat, QList<ChatProvider> providers, bool opensUp, std::optional<qint64> tokens,
@@ -68,7 +44,17 @@ UsageLine::UsageLine(AgentChat &chat, QList<ChatProvider> providers, bool opensU
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     setFixedSize(sizeHint());
-    connect(this, &QAbstractButton::clicked, this, &UsageLine::toggled);
+    m_guard = new GuardedPopover(this, [this](QWidget *popover) -> QWidget * {
+        return new UsagePanel(m_chat, m_providers, m_tokens, popover);
+    }, opensUp);
+    connect(this, &QAbstractButton::clicked, m_guard, &GuardedPopover::toggle);
+    // While the panel shows, the notch is held open.
+    connect(m_guard, &GuardedPopover::shownChanged, this, [this](bool shown) {
+        if (m_chat.isManagingTeam() != shown)
+            m_chat.setManagingTeam(shown);
+        update();
+        Q_EMIT showingChanged(shown);
+    });
     connect(&chat, &AgentChat::usageChanged, this, [this] {
         refreshTexts();
         update();
@@ -78,11 +64,19 @@ UsageLine::UsageLine(AgentChat &chat, QList<ChatProvider> providers, bool opensU
 
 UsageLine::~UsageLine()
 {
-    if (m_showing && m_chat.isManagingTeam())
+    if (m_guard->isShown() && m_chat.isManagingTeam())
         m_chat.setManagingTeam(false);
-    if (m_popover)
-        m_popover->removeEventFilter(this);
-    delete m_popover;
+    m_guard->disconnect(this);
+}
+
+bool UsageLine::isShowing() const
+{
+    return m_guard->isShown();
+}
+
+QWidget *UsageLine::popover() const
+{
+    return m_guard->popover();
 }
 
 void UsageLine::setScale(qreal scale)
@@ -100,7 +94,8 @@ QSize UsageLine::sizeHint() const
 
 UsagePanel *UsageLine::panel() const
 {
-    return m_popover ? m_popover->findChild<UsagePanel *>() : nullptr;
+    QWidget *shown = m_guard->popover();
+    return shown ? shown->findChild<UsagePanel *>() : nullptr;
 }
 
 UsageLine::Ring UsageLine::ring(ChatProvider provider) const
@@ -144,7 +139,7 @@ void UsageLine::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(m_scale, m_scale);
     const QPointF centre(box / 2.0, box / 2.0);
-    if (m_hovering || m_showing) {
+    if (m_hovering || isShowing()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, 23));
         painter.drawEllipse(QRectF(0, 0, box, box));
@@ -192,67 +187,5 @@ void UsageLine::showEvent(QShowEvent *event)
 void UsageLine::hideEvent(QHideEvent *event)
 {
     QAbstractButton::hideEvent(event);
-    if (m_showing)
-        setShowing(false);
-}
-
-void UsageLine::toggled()
-{
-    bool shown = m_showing;
-    PopoverGuard::togglePopover(shown);
-    setShowing(shown);
-}
-
-void UsageLine::setShowing(bool showing)
-{
-    if (showing == m_showing)
-        return;
-    bool stored = m_showing;
-    PopoverGuard::setPopoverShown(stored, showing);
-    m_showing = stored;
-    if (m_chat.isManagingTeam() != m_showing)
-        m_chat.setManagingTeam(m_showing);
-    if (m_showing) {
-        auto *popover = new UsagePopover(this);
-        auto *layout = new QVBoxLayout(popover);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new UsagePanel(m_chat, m_providers, m_tokens, popover));
-        popover->installEventFilter(this);
-        popover->adjustSize();
-        const QPoint below = mapToGlobal(QPoint(width() / 2, height() + 6));
-        const QPoint above = mapToGlobal(QPoint(width() / 2, -6));
-        QPoint at = m_opensUp ? QPoint(above.x() - popover->width() / 2, above.y() - popover->height())
-                              : QPoint(below.x() - popover->width() / 2, below.y());
-        if (const QScreen *screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - popover->width())));
-        }
-        popover->move(at);
-        m_popover = popover;
-        popover->show();
-    } else if (m_popover) {
-        QWidget *popover = m_popover;
-        m_popover = nullptr;
-        popover->removeEventFilter(this);
-        popover->close();
-    }
-    update();
-    Q_EMIT showingChanged(m_showing);
-}
-
-bool UsageLine::eventFilter(QObject *watched, QEvent *event)
-{
-    // Closed from outside (a click elsewhere, Escape): the line follows.
-    if (watched == m_popover && event->type() == QEvent::Hide) {
-        m_popover = nullptr;
-        watched->removeEventFilter(this);
-        bool stored = m_showing;
-        PopoverGuard::setPopoverShown(stored, false);
-        m_showing = false;
-        if (m_chat.isManagingTeam())
-            m_chat.setManagingTeam(false);
-        update();
-        Q_EMIT showingChanged(false);
-    }
-    return QAbstractButton::eventFilter(watched, event);
+    m_guard->setShown(false);
 }

@@ -4,11 +4,11 @@
 
 #include <QAbstractButton>
 #include <QList>
-#include <QPointer>
 
 #include <optional>
 
 class AgentChat;
+class GuardedPopover;
 class UsagePanel;
 
 // The small round control beside an agent chat: one ring per agent showing how much of its
@@ -25,9 +25,9 @@ public:
 
     // The line drawn smaller (the chat card shows it at 0.85).
     void setScale(qreal scale);
-    bool isShowing() const { return m_showing; }
+    bool isShowing() const;
     UsagePanel *panel() const;
-    QWidget *popover() const { return m_popover; }
+    QWidget *popover() const;
     QSize sizeHint() const override;
 
     // The texts of the tooltip and the accessible name.
@@ -53,11 +53,8 @@ protected:
     void leaveEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void toggled();
-    void setShowing(bool showing);
     void refreshTexts();
 
     AgentChat &m_chat;
@@ -65,7 +62,6 @@ private:
     bool m_opensUp;
     std::optional<qint64> m_tokens;
     qreal m_scale = 1;
-    bool m_showing = false;
     bool m_hovering = false;
-    QPointer<QWidget> m_popover;
+    GuardedPopover *m_guard;
 };

@@ -3,6 +3,7 @@
 #include "look/ContinuousShapes.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "team/TeamAvatar.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -20,16 +21,12 @@ constexpr int kGap = 8;
 constexpr qreal kTextSize = 12;
 constexpr qreal kFace = 18;
 
-void paintLetterFace(QPainter &p, const QRectF &box, const TeamMember &member)
+// The member's own face, as its avatar draws it when not working: no glow, no badge.
+void paintMemberFace(QPainter &p, const QRectF &box, const TeamMember &member)
 {
     p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, int(0.16 * 255)));
-    p.drawEllipse(box);
-    QFont font = Theme::font(10, QFont::DemiBold);
-    p.setFont(font);
-    p.setPen(Theme::text());
-    p.drawText(box, Qt::AlignCenter, member.name.left(1).toUpper());
+    p.translate(box.topLeft());
+    TeamAvatarLook::resolve(member).paint(p, box.width());
     p.restore();
 }
 
@@ -56,7 +53,6 @@ qreal paintMatchedName(QPainter &p, qreal x, const QRectF &row, const QString &n
 
 MentionList::MentionList(QWidget *parent)
     : QWidget(parent)
-    , paintFace(paintLetterFace)
 {
     setObjectName(QStringLiteral("mentionList"));
     setCursor(Qt::PointingHandCursor);
@@ -120,7 +116,7 @@ void MentionList::paintEvent(QPaintEvent *)
         const MentionCandidate &item = m_items.at(i);
         const auto [name, rest] = rowTexts(item);
         if (const auto *member = std::get_if<TeamMember>(&item)) {
-            paintFace(p, QRectF(x, row.center().y() - kFace / 2, kFace, kFace), *member);
+            paintMemberFace(p, QRectF(x, row.center().y() - kFace / 2, kFace, kFace), *member);
         } else {
             const auto &entry = std::get<ProjectFiles::Entry>(item);
             const qreal side = symbolBoxSize(11);

@@ -7,8 +7,6 @@
 
 #include <functional>
 
-class QPainter;
-
 // The "@" candidates above the composer's input row: members first (face and name), then files
 // and folders of the project (symbol, name and, dimmed, the folder it is in). The part of a name
 // the query matches is bold. A click picks the row.
@@ -28,8 +26,6 @@ public:
     static std::pair<QString, QString> rowTexts(const MentionCandidate &item);
 
     std::function<void(const MentionCandidate &)> pick;
-    // Draws a member's face in the row; by default a round badge with the first letter.
-    std::function<void(QPainter &, const QRectF &, const TeamMember &)> paintFace;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

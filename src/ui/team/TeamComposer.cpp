@@ -12,6 +12,7 @@
 #include "ui/controls/CircleSymbolButton.h"
 #include "ui/controls/FileChips.h"
 #include "ui/team/MentionList.h"
+#include "ui/team/MicButton.h"
 #include "ui/team/ProjectChip.h"
 
 #include <QDragEnterEvent>
@@ -184,6 +185,12 @@ TeamComposer::TeamComposer(AgentChat &chat, bool compact, QWidget *parent)
     sendLayout->addWidget(m_send);
     m_groupRow->addWidget(sendBox, 0, Qt::AlignBottom);
     connect(m_send, &QAbstractButton::clicked, this, &TeamComposer::send);
+    m_voiceSlot = new QWidget(m_group);
+    m_voiceSlot->setObjectName(QStringLiteral("voiceSlot"));
+    auto *voiceLayout = new QHBoxLayout(m_voiceSlot);
+    voiceLayout->setContentsMargins(0, 0, 0, s.sendPad);
+    voiceLayout->setSpacing(0);
+    m_groupRow->addWidget(m_voiceSlot, 0, Qt::AlignBottom);
     row->addWidget(m_group, 1, Qt::AlignBottom);
 
     m_stop = new CircleSymbolButton(QStringLiteral("stop.fill"), 11, s.round, m_content);
@@ -200,6 +207,8 @@ TeamComposer::TeamComposer(AgentChat &chat, bool compact, QWidget *parent)
     outer->addWidget(m_content, 1000);
     outer->addStretch(1);
 
+    // The voice message button while there is nothing to send.
+    setVoiceControls(new MicButton(chat, false, s.send));
     if (!compact) {
         m_project = new ProjectChip(chat, this);
         connect(&TeamPastedImage::center(), &TeamPastedImage::posted, this, &TeamComposer::takePastedImage);
@@ -350,8 +359,8 @@ void TeamComposer::setVoiceControls(QWidget *controls)
     delete m_voice;
     m_voice = controls;
     if (controls) {
-        controls->setParent(m_group);
-        m_groupRow->addWidget(controls, 0, Qt::AlignBottom);
+        controls->setParent(m_voiceSlot);
+        m_voiceSlot->layout()->addWidget(controls);
     }
     refresh();
 }

@@ -70,8 +70,8 @@ public:
     bool mentionListOpen() const;
     void pickMention(const MentionCandidate &item);
 
-    // The voice message control, shown in the send button's place while there is nothing to
-    // send; the composer owns it from then on.
+    // The voice message control (the chat's voice message button unless replaced), shown in
+    // the send button's place while there is nothing to send; the composer owns it.
     void setVoiceControls(QWidget *controls);
     // What the open panel gives (tests answer it); none for a cancel.
     std::function<std::optional<QList<QUrl>>()> chooseFiles;
@@ -123,6 +123,7 @@ private:
     FieldGroup *m_group;
     DraftField *m_field;
     SendButton *m_send;
+    QWidget *m_voiceSlot;
     QWidget *m_voice = nullptr;
     QHBoxLayout *m_groupRow;
     CircleSymbolButton *m_stop;

@@ -176,6 +176,11 @@ QLabel *TeamPeople::memoryLabel(const QString &id) const
 
 void TeamPeople::rebuild()
 {
+    // Hiding a name field that has the focus renames through it, and the room's change comes
+    // back here: the blocks are not touched again until they are all rebuilt.
+    if (m_rebuilding)
+        return;
+    m_rebuilding = true;
     for (QWidget *b : std::as_const(m_blockWidgets)) {
         m_blocks->removeWidget(b);
         b->hide();
@@ -240,11 +245,14 @@ void TeamPeople::rebuild()
         m_blocks->addWidget(block);
         m_blockWidgets.append(block);
     }
+    m_rebuilding = false;
     refresh();
 }
 
 void TeamPeople::refresh()
 {
+    if (m_rebuilding)
+        return;
     QStringList ids;
     const QList<TeamMember> members = m_room->members();
     for (const TeamMember &m : members)

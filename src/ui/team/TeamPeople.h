@@ -83,4 +83,5 @@ private:
     PillButton *m_addCodex;
     AddOtherAI *m_other;
     QLabel *m_busyNote;
+    bool m_rebuilding = false;
 };

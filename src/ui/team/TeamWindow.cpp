@@ -10,7 +10,6 @@
 #include "ui/controls/GlassCircle.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/team/BrowserPanel.h"
-#include "ui/team/MicButton.h"
 #include "ui/team/PopoverGuard.h"
 #include "ui/team/TeamChatListView.h"
 #include "ui/team/TeamChatPane.h"
@@ -37,8 +36,6 @@ namespace {
 
 const QString frameKey = QStringLiteral("TolvaneTeamWindow");
 const QString sidebarKey = QStringLiteral("teamSidebar");
-// The voice message button of the chat pane's composer.
-constexpr int kComposerMicSize = 30;
 
 } // namespace
 
@@ -66,7 +63,6 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
     m_pane->setMinimumWidth(440);
     placePeople();
     m_composer = new TeamComposer(chat, false, m_pane);
-    m_composer->setVoiceControls(new MicButton(chat, false, kComposerMicSize));
     m_pane->setComposer(m_composer);
     // The agent browser's column, shown while the browser is; its panel is made at first show.
     m_browser = new QWidget(m_splitter);

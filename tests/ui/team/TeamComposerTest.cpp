@@ -7,6 +7,7 @@
 #include "ui/controls/CircleSymbolButton.h"
 #include "ui/controls/FileChips.h"
 #include "ui/team/MentionList.h"
+#include "ui/team/MicButton.h"
 #include "ui/team/ProjectChip.h"
 #include "ui/team/TeamComposer.h"
 
@@ -106,6 +107,10 @@ TEST_F(TeamComposerTest, SendShowsForTextOrFilesAndReturnSendsOnlyWhatTheRoomCan
 {
     agents->stream("claude", {jsonLine({{"type", "result"}, {"result", "ok"}, {"is_error", false}})});
     open(TeamMember::defaultPair(), project);
+    auto *mic = composer->findChild<MicButton *>("micButton");
+    ASSERT_NE(mic, nullptr) << "the voice message button stands in the send button's place";
+    EXPECT_FALSE(mic->isHidden());
+    EXPECT_FALSE(sendShown());
     auto *voice = new QWidget;
     voice->setObjectName("voice");
     composer->setVoiceControls(voice);
