@@ -43,6 +43,6 @@ child="$(dirname "$exe")/test-tools/web_browser_child"
 if [[ -x "$child" ]]; then
   mkdir -p "$work/project"
   lines=$(DISPLAY=:96 "$child" run "$work/child-data" "$work/project" 2>/dev/null || true)
-  echo "helper with the team window, browser not used yet: $(sed -n 's/^rss-before: //p' <<<"$lines")"
+  echo "helper before it loads the engine: $(sed -n 's/^rss-before: //p' <<<"$lines")"
   echo "browser used, window closed: $(sed -n 's/^rss-after-close: //p' <<<"$lines")"
 fi

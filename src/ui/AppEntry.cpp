@@ -85,8 +85,6 @@ int runApp(int argc, char **argv)
         return 1;
     }
 
-    // The browser's web engine, loaded when first needed, draws with contexts shared from here.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ombrel"));
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));

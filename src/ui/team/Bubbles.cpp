@@ -15,6 +15,7 @@
 #include "team/TeamText.h"
 #include "team/TranscriptLabels.h"
 #include "team/TranscriptRuns.h"
+#include "team/VoiceRecorder.h"
 #include "ui/assistant/ApprovalCard.h"
 #include "assistant/MessageText.h"
 #include "ui/assistant/ChatRules.h"
@@ -169,7 +170,7 @@ struct Bubbles::Layout
         bool working = false;
         bool hoverOnly = false;
     };
-    enum class Action { none, url, file, reveal, sendNow, drop, react, copy, toggle, openChat };
+    enum class Action { none, url, file, reveal, sendNow, drop, react, copy, toggle, openChat, voice };
     struct Hit
     {
         QRectF rect;
@@ -265,6 +266,8 @@ size_t keyOf(const ChatMessage &m, bool starts, bool ends, size_t extra)
                       m.workedMs.value_or(-1));
     if (m.files)
         seed = qHashMulti(seed, *m.files);
+    if (m.audio)
+        seed = qHashMulti(seed, *m.audio);
     if (m.reactions)
         seed = qHashMulti(seed, *m.reactions);
     if (m.handoff)
@@ -380,6 +383,7 @@ void Bubbles::setInsets(int top, int bottom)
         mask.setColorAt(1, Qt::transparent);
     }
     effect->setOpacityMask(QBrush(mask));
+    effect->setOpacity(1);
     viewport()->setGraphicsEffect(top > 0 || bottom > 0 ? effect : nullptr);
     if (top == 0 && bottom == 0)
         delete effect;
@@ -1049,6 +1053,22 @@ std::unique_ptr<Bubbles::Layout> Bubbles::build(const Row &row, int width)
             layout->sources += files.sources;
             y += h + 2;
         }
+        if (m.audio && !m.audio->isEmpty()) {
+            // The recording's player: a play mark and "Voice message", a stop mark while it plays.
+            const QFont font = Theme::font(10.5, QFont::Medium);
+            const QString title = QStringLiteral("Voice message");
+            const qreal icon = symbolBoxSize(10.5);
+            const qreal h = std::max(icon, lineHeight(font));
+            const qreal w = icon + 4 + textWidth(font, title) + 2;
+            const QRectF rect(right - 6 - w, y, w, h);
+            const bool playing = m_voiceFile == *m.audio;
+            layout->addSymbol(QRectF(rect.x(), rect.center().y() - icon / 2, icon, icon),
+                              playing ? QStringLiteral("stop.fill") : QStringLiteral("play.fill"), Theme::tertiaryText());
+            layout->addText(QRectF(rect.x() + icon + 4, y, w - icon - 4, h), title, font, Theme::tertiaryText());
+            b.hit(rect, Action::voice, *m.audio, QStringLiteral("Play the recording"));
+            layout->spots.insert(QStringLiteral("voice"), rect);
+            y += h + 2;
+        }
         if (queued) {
             const QFont label = Theme::font(10.5, QFont::Medium);
             const QFont pill = Theme::font(10.5, QFont::DemiBold);
@@ -1677,6 +1697,53 @@ void Bubbles::openPicker(int row)
     picker->show();
 }
 
+void Bubbles::setRecordingPlayers(RecordingPlayerFactory players)
+{
+    m_players = std::move(players);
+}
+
+// One voice message plays at a time: a click on the playing one stops it, a click on another
+// starts that one instead.
+void Bubbles::toggleVoice(const QString &file)
+{
+    const QString was = std::exchange(m_voiceFile, QString());
+    if (m_voice) {
+        m_voice->stop();
+        m_voice.reset();
+    }
+    if (was != file) {
+        m_voice = m_players ? m_players() : nullptr;
+        // A missing or unreadable recording plays nothing.
+        if (m_voice && m_voice->play(m_chat.voice().voiceFolder() + QLatin1Char('/') + file)) {
+            m_voiceFile = file;
+            connect(m_voice.get(), &RecordingPlayer::ended, this, [this, file] {
+                if (m_voiceFile != file)
+                    return;
+                m_voiceFile.clear();
+                relayoutVoiceRows(file);
+            });
+        } else {
+            m_voice.reset();
+        }
+    }
+    relayoutVoiceRows(was);
+    relayoutVoiceRows(file);
+}
+
+void Bubbles::relayoutVoiceRows(const QString &file)
+{
+    if (file.isEmpty())
+        return;
+    for (int i = 0; i < rowCount(); ++i) {
+        Row &r = m_rows[size_t(i)];
+        if (r.kind == Kind::person && r.message.audio == file && r.layout) {
+            r.layout.reset();
+            measure(i);
+        }
+    }
+    viewport()->update();
+}
+
 void Bubbles::activate(int row, const QPointF &local)
 {
     Row &r = m_rows[size_t(row)];
@@ -1748,6 +1815,9 @@ void Bubbles::activate(int row, const QPointF &local)
         }
         case Action::openChat:
             m_chat.selectTeamChat(QUuid::fromString(hit.arg));
+            return;
+        case Action::voice:
+            toggleVoice(hit.arg);
             return;
         case Action::toggle: {
             const QUuid id = r.message.id;

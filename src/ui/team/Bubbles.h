@@ -5,6 +5,8 @@
 #include "team/TeamMember.h"
 #include "ui/assistant/ApprovalCard.h"
 
+#include "platform/RecordingPlayer.h"
+
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QHash>
@@ -48,6 +50,10 @@ public:
     // Where clicks on files and addresses go; the system's when not set.
     void setOpeners(UrlOpener *opener, FileReveal *reveal);
     void setAvatarPainter(AvatarPainter painter);
+    // What plays the person's voice messages; the system's sound output when not set.
+    void setRecordingPlayers(RecordingPlayerFactory players);
+    // The voice message playing now (its file name in the voice folder), empty when none.
+    QString playingVoice() const { return m_voiceFile; }
     // Room for a header and a composer drawn over the list.
     void setInsets(int top, int bottom);
     PictureLoader &pictures() const { return *m_pictures; }
@@ -116,6 +122,8 @@ private:
     void react(const QUuid &id, const QString &emoji);
     void openPicker(int row);
     void copyText(const QString &text);
+    void toggleVoice(const QString &file);
+    void relayoutVoiceRows(const QString &file);
     void activate(int row, const QPointF &local);
     void tickStreams();
     void paintRow(QPainter &p, Row &row, bool hoverItems, qint64 now);
@@ -141,6 +149,9 @@ private:
     PictureLoader *m_pictures = nullptr;
     FileOpeners m_openers;
     AvatarPainter m_avatar;
+    RecordingPlayerFactory m_players = makeSystemRecordingPlayer;
+    std::unique_ptr<RecordingPlayer> m_voice;
+    QString m_voiceFile;
     QTimer m_measureTimer;
     QTimer m_typingTimer;
     QTimer m_streamTimer;

@@ -76,6 +76,8 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
     browserColumn->setContentsMargins(0, 0, 0, 0);
     connect(&m_chat.browser(), &TeamBrowser::changed, this, &TeamWindow::showBrowser);
     m_splitter->setStretchFactor(1, 1);
+    // The chat list at its ideal width; the pane takes the rest.
+    m_splitter->setSizes({260, 100000, 0});
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);

@@ -7,6 +7,7 @@
 
 #include "FakeFileReveal.h"
 #include "FakeUrlOpener.h"
+#include "FakeVoice.h"
 #include "PrivateBus.h"
 
 #include <QAction>
@@ -169,6 +170,37 @@ TEST_F(BubblesTest, BubblesHugShortTextAndWrapAtTheirCaps)
     view->layoutAll();
     EXPECT_LE(view->spot(1, "bubble").width(), view->rowRect(1).width() - 80 - 4) << "a narrow pane wraps sooner";
     EXPECT_LE(view->spot(3, "bubble").right(), view->rowRect(3).right() - 60) << "a reply never reaches the far edge";
+}
+
+TEST_F(BubblesTest, AVoiceMessagePlaysFromThePersonsBubbleOneAtATime)
+{
+    FakePlayers players;
+    writeFile("Chat/Voice/A.m4a", "audio");
+    writeFile("Chat/Voice/B.m4a", "audio");
+    ChatMessage first = person("with a recording");
+    first.audio = "A.m4a";
+    ChatMessage second = person("another");
+    second.audio = "B.m4a";
+    ChatMessage gone = person("its file is gone");
+    gone.audio = "gone.m4a";
+    store({first, second, gone});
+    Bubbles &b = open();
+    b.setRecordingPlayers(players.factory());
+    ASSERT_EQ(b.rowCount(), 3);
+    ASSERT_FALSE(b.spot(0, "voice").isEmpty());
+    EXPECT_TRUE(b.rowTexts(0).contains("Voice message"));
+    EXPECT_GT(b.spot(0, "voice").top(), b.spot(0, "bubble").bottom()) << "under the bubble";
+
+    b.clickAt(b.spot(0, "voice").center());
+    EXPECT_EQ(b.playingVoice(), "A.m4a");
+    EXPECT_EQ(players.played, QStringList{dataDir() + "/Chat/Voice/A.m4a"});
+    b.clickAt(b.spot(1, "voice").center());
+    EXPECT_EQ(b.playingVoice(), "B.m4a") << "another one takes over";
+    b.clickAt(b.spot(1, "voice").center());
+    EXPECT_EQ(b.playingVoice(), "") << "a click on the playing one stops it";
+    b.clickAt(b.spot(2, "voice").center());
+    EXPECT_EQ(b.playingVoice(), "") << "a missing recording plays nothing";
+    EXPECT_EQ(players.played.size(), 2);
 }
 
 TEST_F(BubblesTest, QueuedMessagesAreSentNowOrDroppedAndCopied)

@@ -55,19 +55,19 @@ protected:
     // A small bar chart, as an agent's benchmark run would save it.
     QString chart() const
     {
-        QImage image(640, 300, QImage::Format_RGB32);
+        QImage image(640, 200, QImage::Format_RGB32);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient ground(0, 0, 0, 300);
+        QLinearGradient ground(0, 0, 0, 200);
         ground.setColorAt(0, QColor(24, 30, 52));
         ground.setColorAt(1, QColor(14, 18, 32));
         p.fillRect(image.rect(), ground);
-        const int bars[] = {220, 180, 96, 64};
+        const int bars[] = {130, 108, 58, 40};
         const QColor colours[] = {QColor(120, 130, 160), QColor(120, 130, 160), QColor(70, 160, 255), QColor(90, 210, 140)};
         for (int i = 0; i < 4; ++i) {
             p.setPen(Qt::NoPen);
             p.setBrush(colours[i]);
-            p.drawRoundedRect(QRectF(70 + i * 140, 270 - bars[i], 90, bars[i]), 8, 8);
+            p.drawRoundedRect(QRectF(70 + i * 140, 185 - bars[i], 90, bars[i]), 8, 8);
         }
         p.setPen(QColor(255, 255, 255, 180));
         p.setFont(QFont(QStringLiteral("DejaVu Sans"), 16));
@@ -99,15 +99,13 @@ protected:
         handoff.handoff->toID = QStringLiteral("codex");
         ChatConversation c = chat.teamChat();
         c.messages = {
-            ChatMessage::make(ChatRole::user, QStringLiteral("@Claude the parser takes 2 s on big files. Can you make it faster?")),
             reply(QStringLiteral("claude"),
                   QStringLiteral("Found it: `tokenize()` copies every token. Keeping views instead:\n"
-                                 "```cpp\nfor (const auto &t : tokens)\n    out.push_back(std::string_view(t));\n```"),
-                  84000),
-            reply(QStringLiteral("claude"), QStringLiteral("Before and after, on the 40 MB sample:\n![parse time](%1)").arg(picture),
+                                 "```cpp\nfor (const auto &t : tokens)\n    out.push_back(std::string_view(t));\n```\n"
+                                 "Before and after, on the 40 MB sample:\n![parse time](%1)")
+                      .arg(picture),
                   95000),
             handoff,
-            reply(QStringLiteral("codex"), QStringLiteral("Confirmed: **2.4× faster** cold, 2.6× warm."), 41000),
         };
         chat.storeTeamChat(c, chat.teamChatID());
         chat.save();

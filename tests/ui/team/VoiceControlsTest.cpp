@@ -1,8 +1,7 @@
-// The voice message button and player, on fakes for the microphone, recognition and playback.
+// The voice message button, on fakes for the microphone and recognition.
 #include "assistant/AgentChat.h"
 #include "ui/team/MicButton.h"
 #include "ui/team/TeamWindow.h"
-#include "ui/team/VoicePlay.h"
 
 #include "platform/Defaults.h"
 
@@ -147,26 +146,6 @@ TEST_F(VoiceControlsTest, SilenceShowsThePopoverAndDismissingItClearsTheProblem)
     QCoreApplication::processEvents();
     EXPECT_FALSE(recorder->problem().has_value());
     EXPECT_EQ(button->problemPopover(), nullptr);
-}
-
-TEST_F(VoiceControlsTest, ThePlayerPlaysAndStopsTheRecording)
-{
-    FakePlayers players;
-    writeFile("Chat/Voice/A.m4a", "audio");
-    VoicePlay play("A.m4a", dataDir() + "/Chat/Voice", players.factory());
-    play.show();
-    EXPECT_EQ(play.toolTip(), "Play the recording");
-    EXPECT_EQ(play.symbol(), "play.fill");
-    QTest::mouseClick(&play, Qt::LeftButton);
-    EXPECT_EQ(play.symbol(), "stop.fill");
-    EXPECT_EQ(players.played, QStringList{dataDir() + "/Chat/Voice/A.m4a"});
-    QTest::mouseClick(&play, Qt::LeftButton);
-    EXPECT_EQ(play.symbol(), "play.fill");
-    EXPECT_FALSE(play.isPlaying());
-
-    VoicePlay missing("gone.m4a", dataDir() + "/Chat/Voice", players.factory());
-    QTest::mouseClick(&missing, Qt::LeftButton);
-    EXPECT_EQ(missing.symbol(), "play.fill") << "a missing recording plays nothing";
 }
 
 TEST_F(VoiceControlsTest, TheTeamWindowsComposerShowsTheButtonWhileThereIsNothingToSend)

@@ -5,6 +5,8 @@
 #include "ui/team/browser/WebBrowserPage.h"
 
 #include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,7 +18,25 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
+QT_BEGIN_NAMESPACE
+// Qt Gui's own setter of the context every other one shares with (exported, not in its headers).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
+
 namespace {
+
+// The engine draws through a context shared with the application's. An application usually asks
+// for that before it starts, which loads OpenGL at every start; the app that opens this library
+// makes it here instead, on first use.
+void shareOpenGLContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *shared = new QOpenGLContext(QCoreApplication::instance());
+    shared->setFormat(QSurfaceFormat::defaultFormat());
+    shared->create();
+    qt_gl_set_global_share_context(shared);
+}
 
 // The engine's own user agent, without the word that names the toolkit: sites treat it as the
 // Chromium it is.
@@ -140,6 +160,7 @@ extern "C" Q_DECL_EXPORT BrowserEngine *ombrel_browser_engine()
 {
     static WebBrowserEngine *engine = nullptr;
     if (!engine && QCoreApplication::instance()) {
+        shareOpenGLContexts();
         engine = new WebBrowserEngine();
         // Goes with the application, before the engine's own teardown.
         QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {

@@ -174,6 +174,15 @@ QJsonObject target(const QString &t)
 
 const QString heading = QStringLiteral("document.getElementById('h').textContent");
 
+bool loadEngine()
+{
+    BrowserEngine *engine = TeamBrowser::loadEngine({QStringLiteral(OMBREL_BROWSER_LIBRARY)});
+    if (!engine)
+        say(QStringLiteral("engine"), QStringLiteral("missing"));
+    TeamBrowser::setEngine(engine);
+    return engine != nullptr;
+}
+
 int run(const QString &dataFolder, const QString &project)
 {
     FixtureServer server;
@@ -184,10 +193,15 @@ int run(const QString &dataFolder, const QString &project)
     window.resize(1200, 800);
     window.show();
     Steps steps;
+    // What the process holds with the team window up and the engine not loaded, as an app that
+    // never used the browser; then the engine comes in.
     steps.add(wait(1000));
     steps.add([&](std::function<void()> next) {
         say(QStringLiteral("rss-before"), residentSize());
-        next();
+        if (loadEngine())
+            next();
+        else
+            QApplication::exit(3);
     });
     steps.add(tool(browser, QStringLiteral("open"), QStringLiteral("browser_open"), {{QStringLiteral("url"), server.address()}}));
     steps.add([&](std::function<void()> next) {
@@ -340,20 +354,15 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // A stand-in microphone and camera, so a page's request reaches the permission question.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // The steps go on after the team window closes, as the app does.
+    QApplication::setQuitOnLastWindowClosed(false);
     if (argc < 4)
         return 2;
-    BrowserEngine *engine = TeamBrowser::loadEngine({QStringLiteral(OMBREL_BROWSER_LIBRARY)});
-    if (!engine) {
-        say(QStringLiteral("engine"), QStringLiteral("missing"));
-        return 3;
-    }
-    TeamBrowser::setEngine(engine);
     const QString mode = QString::fromLocal8Bit(argv[1]);
     if (mode == QLatin1String("run"))
         return run(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    if (mode == QLatin1String("shot") && argc >= 5)
+    if (mode == QLatin1String("shot") && argc >= 5 && loadEngine())
         return shots(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     return 2;
 }
