@@ -1,4 +1,5 @@
 #include "platform/ScreenCapture.h"
+#include "platform/GuiApplication.h"
 
 #include "platform/ScreenInput.h"
 
@@ -15,7 +16,7 @@ public:
 
     std::optional<ScreenPicture> capture() override
     {
-        QScreen *screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+        QScreen *screen = guiApplication() ? QGuiApplication::primaryScreen() : nullptr;
         if (!screen)
             return std::nullopt;
         ScreenPicture picture;

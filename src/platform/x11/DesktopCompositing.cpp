@@ -1,4 +1,5 @@
 #include "platform/DesktopCompositing.h"
+#include "platform/GuiApplication.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -8,9 +9,9 @@
 
 bool desktopComposites()
 {
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!guiApplication() || QGuiApplication::platformName() != QLatin1String("xcb"))
         return true;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    auto *x11 = guiApplication()->nativeInterface<QNativeInterface::QX11Application>();
     Display *display = x11 ? x11->display() : nullptr;
     if (!display)
         return true;

@@ -1,4 +1,5 @@
 #include "platform/EscapeWatch.h"
+#include "platform/GuiApplication.h"
 
 #include "platform/x11/XlibCalls.h"
 
@@ -92,7 +93,7 @@ private:
 
 std::unique_ptr<EscapeWatch> makeSystemEscapeWatch()
 {
-    if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (guiApplication() && QGuiApplication::platformName() == QLatin1String("xcb")) {
         auto watch = std::make_unique<X11EscapeWatch>(Xlib::openOwnConnection());
         if (watch->isListening())
             return watch;

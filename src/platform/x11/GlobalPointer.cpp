@@ -1,4 +1,5 @@
 #include "platform/GlobalPointer.h"
+#include "platform/GuiApplication.h"
 
 #include "platform/x11/XlibCalls.h"
 
@@ -99,7 +100,7 @@ private:
 
 std::unique_ptr<GlobalPointer> makeSystemGlobalPointer()
 {
-    if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (guiApplication() && QGuiApplication::platformName() == QLatin1String("xcb")) {
         auto pointer = std::make_unique<X11GlobalPointer>();
         if (pointer->isListening())
             return pointer;

@@ -1,4 +1,5 @@
 #include "platform/IdleTime.h"
+#include "platform/GuiApplication.h"
 
 #include "platform/Log.h"
 
@@ -53,7 +54,7 @@ private:
     // Qt's own connection when it offers one, else a connection of ours to the same display.
     Display *activeDisplay()
     {
-        if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        if (auto *x11 = guiApplication() ? guiApplication()->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
             if (Display *display = x11->display())
                 return display;
         }

@@ -1,4 +1,5 @@
 #include "platform/PointerZone.h"
+#include "platform/GuiApplication.h"
 
 #include "platform/x11/XlibCalls.h"
 
@@ -74,7 +75,7 @@ public:
             m_mapped = false;
         } else {
             // The X server counts in device pixels.
-            const qreal ratio = qGuiApp->devicePixelRatio();
+            const qreal ratio = guiApplication()->devicePixelRatio();
             XMoveResizeWindow(m_display, m_window, int(std::floor(area.x() * ratio)),
                               int(std::floor(area.y() * ratio)), unsigned(std::ceil(area.width() * ratio)),
                               unsigned(std::ceil(area.height() * ratio)));
@@ -123,7 +124,7 @@ private:
 
 std::unique_ptr<PointerZone> makeSystemPointerZone(const QString &title)
 {
-    if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (guiApplication() && QGuiApplication::platformName() == QLatin1String("xcb")) {
         auto zone = std::make_unique<X11PointerZone>(title);
         if (zone->isListening())
             return zone;

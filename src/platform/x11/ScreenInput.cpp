@@ -1,4 +1,5 @@
 #include "platform/ScreenInput.h"
+#include "platform/GuiApplication.h"
 
 #include "platform/KeySymbols.h"
 #include "platform/x11/XlibCalls.h"
@@ -145,7 +146,7 @@ private:
     {
         QPointF origin;
         double ratio = 1.0;
-        if (qGuiApp && m_ownConnection) {
+        if (guiApplication() && m_ownConnection) {
             if (const QScreen *screen = QGuiApplication::primaryScreen()) {
                 origin = screen->geometry().topLeft();
                 ratio = screen->devicePixelRatio();
@@ -251,7 +252,7 @@ public:
 
 bool isX11Session()
 {
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!guiApplication() || QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
     return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qgetenv("XDG_SESSION_TYPE") != "wayland";
 }

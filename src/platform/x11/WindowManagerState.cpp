@@ -1,4 +1,5 @@
 #include "platform/WindowManagerState.h"
+#include "platform/GuiApplication.h"
 
 #include "platform/x11/XlibCalls.h"
 
@@ -122,7 +123,7 @@ private:
             return false;
         if (m_display)
             return true;
-        if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (auto *x11 = guiApplication()->nativeInterface<QNativeInterface::QX11Application>())
             m_display = x11->display();
         if (!m_display) {
             m_ownDisplay = XOpenDisplay(nullptr);

@@ -1,4 +1,5 @@
 #include "platform/WindowPinning.h"
+#include "platform/GuiApplication.h"
 
 #include <QGuiApplication>
 #include <QList>
@@ -41,9 +42,9 @@ QList<Atom> currentStates(Display *display, Window window, Atom property)
 
 void keepOnEveryDesktop(QWindow *window)
 {
-    if (!window || !qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!window || !guiApplication() || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    auto *x11 = guiApplication()->nativeInterface<QNativeInterface::QX11Application>();
     Display *display = x11 ? x11->display() : nullptr;
     if (!display)
         return;

@@ -1,4 +1,5 @@
 #include "platform/x11/XlibCalls.h"
+#include "platform/GuiApplication.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -74,7 +75,7 @@ std::optional<QList<unsigned long>> longsProperty(Display *display, Window windo
 Display *openOwnConnection()
 {
     QByteArray name;
-    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+    if (auto *x11 = guiApplication() ? guiApplication()->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
         if (::Display *qt = x11->display())
             name = XDisplayString(qt);
     }

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace {
 
 const QString keepsSignInsKey = QStringLiteral("browserKeepsSignIns");
@@ -541,6 +543,12 @@ BrowserEngine *TeamBrowser::engine()
     if (installedEngine || tried)
         return installedEngine;
     tried = true;
+    // As root the engine refuses to start with its sandbox and ends the whole process; the app
+    // never switches the sandbox off, so there is no browser for root.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        logLine(QStringLiteral("the browser does not run as root: start the app as a normal user"));
+        return nullptr;
+    }
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const QDir folder = QFileInfo(self).absoluteDir();
     installedEngine = loadEngine({folder.filePath(QLatin1String(browserLibraryName)),

@@ -72,7 +72,9 @@ PetSceneView::PetSceneView(PetHome &home, double radius, QWidget *parent, RoomBu
 
 PetSceneView::~PetSceneView()
 {
-    // Leaving for good is leaving the window.
+    // Leaving for good is leaving the window; the ticker stopping as the widget goes must not
+    // call back into it.
+    disconnect(m_ticker, nullptr, this, nullptr);
     if (m_ticker->isTicking())
         savePlaces();
 }
