@@ -127,7 +127,8 @@ BrowserPanel::BrowserPanel(TeamBrowser &browser, QWidget *parent)
     : QWidget(parent)
     , m_browser(browser)
 {
-    setMinimumWidth(360);
+    // The narrowest the window's browser column gets.
+    setMinimumWidth(340);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

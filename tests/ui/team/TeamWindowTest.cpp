@@ -2,6 +2,7 @@
 #include "platform/Defaults.h"
 #include "team/TeamWindowFit.h"
 #include "ui/assistant/Composer.h"
+#include "ui/team/BrowserPanel.h"
 #include "ui/team/ChatRow.h"
 #include "ui/team/PopoverGuard.h"
 #include "ui/team/TeamChatListView.h"
@@ -275,6 +276,10 @@ TEST_F(TeamWindowTest, ItsButtonsToggleChatsAndBrowserAndStayOverTheChatPane)
     const int most = int(inspectorMaxWidth(window->screen()->availableGeometry().width()));
     EXPECT_EQ(window->splitter()->widget(2)->maximumWidth(), most);
     EXPECT_EQ(window->splitter()->widget(2)->width(), std::min(520, most)) << "the column opens at its own width";
+    // Even at its narrowest (a small screen) the panel fits the column, or its edge is cut off.
+    const QWidget *panel = window->splitter()->widget(2)->findChild<BrowserPanel *>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_LE(panel->minimumWidth(), window->splitter()->widget(2)->minimumWidth());
     EXPECT_GE(window->chatPane()->width(), 440);
     const QRect pane(window->chatPane()->mapTo(window, QPoint(0, 0)), window->chatPane()->size());
     for (QAbstractButton *b : {browser, window->infoButton()}) {
