@@ -49,14 +49,6 @@ public:
     }
 };
 
-QFont systemFont(qreal points, QFont::Weight weight)
-{
-    QFont font;
-    font.setPointSizeF(points);
-    font.setWeight(weight);
-    return font;
-}
-
 } // namespace
 
 MicButton::MicButton(AgentChat &chat, bool later, int size, QWidget *parent)
