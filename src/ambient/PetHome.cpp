@@ -1,12 +1,12 @@
 #include "ambient/PetHome.h"
 
 #include "platform/Defaults.h"
+#include "platform/WavFile.h"
 
 #include <QStringList>
 #include <QtEndian>
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -148,28 +148,12 @@ QByteArray buildPurr()
         peak = std::max(peak, std::abs(raw[size_t(i)]));
     }
 
-    constexpr quint32 kDataSize = kCount * 2;
-    QByteArray wav(44 + int(kDataSize), '\0');
-    char *out = wav.data();
-    const auto put16 = [&](int at, quint16 value) { qToLittleEndian(value, out + at); };
-    const auto put32 = [&](int at, quint32 value) { qToLittleEndian(value, out + at); };
-    std::memcpy(out, "RIFF", 4);
-    put32(4, 36 + kDataSize);
-    std::memcpy(out + 8, "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, kRate);
-    put32(28, kRate * 2);
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(out + 36, "data", 4);
-    put32(40, kDataSize);
+    QByteArray pcm(kCount * 2, '\0');
     for (int i = 0; i < kCount; ++i) {
         const double scaled = peak > 0 ? raw[size_t(i)] / peak * (0.7 * 32767) : 0;
-        put16(44 + 2 * i, quint16(qint16(std::trunc(scaled))));
+        qToLittleEndian(quint16(qint16(std::trunc(scaled))), pcm.data() + 2 * i);
     }
-    return wav;
+    return monoWav(pcm, kRate);
 }
 
 } // namespace

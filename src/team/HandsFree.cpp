@@ -4,6 +4,7 @@
 #include "platform/Defaults.h"
 #include "platform/LanguageDetector.h"
 #include "platform/Log.h"
+#include "platform/WavFile.h"
 
 #include <QList>
 #include <QStringList>
@@ -367,32 +368,10 @@ const QByteArray &HandsFree::chimeWav()
         if (peak == 0)
             peak = 1;
 
-        QByteArray out;
-        const auto u32 = [&out](quint32 v) {
-            char b[4];
-            qToLittleEndian(v, b);
-            out.append(b, 4);
-        };
-        const auto u16 = [&out](quint16 v) {
-            char b[2];
-            qToLittleEndian(v, b);
-            out.append(b, 2);
-        };
-        out.append("RIFF");
-        u32(36 + count * 2);
-        out.append("WAVEfmt ");
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(rate);
-        u32(rate * 2);
-        u16(2);
-        u16(16);
-        out.append("data");
-        u32(count * 2);
-        for (const double s : samples)
-            u16(quint16(qint16(s / peak * 0.6 * 32767)));
-        return out;
+        QByteArray pcm(count * 2, '\0');
+        for (int i = 0; i < count; ++i)
+            qToLittleEndian(quint16(qint16(samples[size_t(i)] / peak * 0.6 * 32767)), pcm.data() + 2 * i);
+        return monoWav(pcm, rate);
     }();
     return wav;
 }
