@@ -38,10 +38,18 @@ inline void installBenchClaude(const QString &home, const QByteArray &body)
     AgentExecutables::resetForTesting();
 }
 
-// The benchmarks the command line names, run inside a QCoreApplication.
-inline int runCoreBenchmarks(int argc, char **argv)
+// Views in benchmarks draw offscreen unless a platform is given.
+inline void drawOffscreenByDefault()
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The benchmarks the command line names, run inside an application of that kind.
+template <class Application = QCoreApplication>
+inline int runBenchmarks(int argc, char **argv)
+{
+    Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include "BenchHome.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -47,9 +49,6 @@ BENCHMARK(BM_TrayPicture64)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    drawOffscreenByDefault();
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -92,5 +92,5 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     if (!useBenchHome(home))
         return 1;
-    return runCoreBenchmarks(argc, argv);
+    return runBenchmarks(argc, argv);
 }

@@ -155,10 +155,6 @@ BENCHMARK(BM_OrbFrame)->Arg(72)->Arg(96)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     useBenchHome(home());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    drawOffscreenByDefault();
+    return runBenchmarks<QApplication>(argc, argv);
 }

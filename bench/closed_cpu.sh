@@ -23,9 +23,4 @@ fi
 [[ $mode == both ]] && extra=(-dockDisplay YES)
 start_xvfb
 "$exe" -NotchDataDir "$home/data" "${extra[@]}" >"$home/app.log" 2>&1 & app=$!
-sleep 15
-[[ -d /proc/$app ]] || { cat "$home/app.log"; exit 1; }
-hz=$(getconf CLK_TCK)
-used=$(ticks_over "$app" 60)
-rss=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
-echo "$mode: $used ticks in 60 s ($(awk -v t="$used" -v hz="$hz" 'BEGIN {printf "%.2f", 100 * t / hz / 60}') % of a core), resident $((rss / 1024)) MiB"
+report_cpu "$mode" "$app"

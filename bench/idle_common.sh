@@ -28,3 +28,14 @@ ticks_over() {
   sleep "$2"
   echo $(($(ticks "$1") - before))
 }
+
+# Waits for app $2 to settle, then prints "$1: <ticks> in 60 s (<share> of a core), resident <MiB>".
+report_cpu() {
+  sleep 15
+  [[ -d /proc/$2 ]] || { cat "$home/app.log"; exit 1; }
+  local hz used rss
+  hz=$(getconf CLK_TCK)
+  used=$(ticks_over "$2" 60)
+  rss=$(awk '/VmRSS/ {print $2}' "/proc/$2/status")
+  echo "$1: $used ticks in 60 s ($(awk -v t="$used" -v hz="$hz" 'BEGIN {printf "%.2f", 100 * t / hz / 60}') % of a core), resident $((rss / 1024)) MiB"
+}

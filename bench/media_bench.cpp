@@ -76,5 +76,5 @@ BENCHMARK(ParseRecordedStream)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return runCoreBenchmarks(argc, argv);
+    return runBenchmarks(argc, argv);
 }

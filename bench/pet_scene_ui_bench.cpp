@@ -49,9 +49,6 @@ BENCHMARK(BM_IslandPetsBuild)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    drawOffscreenByDefault();
+    return runBenchmarks<QApplication>(argc, argv);
 }

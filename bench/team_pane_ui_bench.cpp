@@ -129,10 +129,6 @@ BENCHMARK(BM_TeamStreamedDelta)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     useBenchHome(home());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    drawOffscreenByDefault();
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -84,5 +84,5 @@ BENCHMARK(ScanFiveHundredEntries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return runCoreBenchmarks(argc, argv);
+    return runBenchmarks(argc, argv);
 }

@@ -57,5 +57,5 @@ BENCHMARK(BM_Zip200MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    return runCoreBenchmarks(argc, argv);
+    return runBenchmarks(argc, argv);
 }

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include "BenchHome.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -43,9 +45,6 @@ BENCHMARK(BM_Layout200Tiles)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    drawOffscreenByDefault();
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include "FakeSoundPlayer.h"
 #include "TestEnvironment.h"
+#include "WavChecks.h"
 
 #include "platform/Defaults.h"
 
@@ -143,20 +144,7 @@ TEST_F(PetHomeTest, ThePurrIsAWavScaledToItsOwnPeak)
 {
     const QByteArray &wav = PetHome::makeSound();
     ASSERT_EQ(wav.size(), 141164);
-    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(wav.constData() + at); };
-    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(wav.constData() + at); };
-    EXPECT_EQ(wav.left(4), "RIFF");
-    EXPECT_EQ(u32(4), 141156u);
-    EXPECT_EQ(wav.mid(8, 8), "WAVEfmt ");
-    EXPECT_EQ(u32(16), 16u);
-    EXPECT_EQ(u16(20), 1);
-    EXPECT_EQ(u16(22), 1);
-    EXPECT_EQ(u32(24), 22050u);
-    EXPECT_EQ(u32(28), 44100u);
-    EXPECT_EQ(u16(32), 2);
-    EXPECT_EQ(u16(34), 16);
-    EXPECT_EQ(wav.mid(36, 4), "data");
-    EXPECT_EQ(u32(40), 141120u);
+    expectMonoWavHeader(wav, 22050, 141120);
     int peak = 0;
     for (int i = 0; i < 70560; ++i)
         peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(wav.constData() + 44 + 2 * i))));

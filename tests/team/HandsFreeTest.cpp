@@ -1,5 +1,7 @@
 #include "team/HandsFree.h"
 
+#include "WavChecks.h"
+
 #include <QtEndian>
 
 #include <cmath>
@@ -44,20 +46,7 @@ TEST(HandsFreeTest, ChimeIsAWavOfTwoTonesPeakingAtSixTenths)
 {
     const QByteArray &wav = HandsFree::chimeWav();
     ASSERT_EQ(wav.size(), 44 + 48510);
-    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(wav.constData() + at); };
-    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(wav.constData() + at); };
-    EXPECT_EQ(wav.left(4), "RIFF");
-    EXPECT_EQ(u32(4), 48546u);
-    EXPECT_EQ(wav.mid(8, 8), "WAVEfmt ");
-    EXPECT_EQ(u32(16), 16u);
-    EXPECT_EQ(u16(20), 1);
-    EXPECT_EQ(u16(22), 1);
-    EXPECT_EQ(u32(24), 22050u);
-    EXPECT_EQ(u32(28), 44100u);
-    EXPECT_EQ(u16(32), 2);
-    EXPECT_EQ(u16(34), 16);
-    EXPECT_EQ(wav.mid(36, 4), "data");
-    EXPECT_EQ(u32(40), 48510u);
+    expectMonoWavHeader(wav, 22050, 48510);
     int loudest = 0;
     for (int i = 0; i < 24255; ++i)
         loudest = std::max(loudest, std::abs(int(qFromLittleEndian<qint16>(wav.constData() + 44 + 2 * i))));
