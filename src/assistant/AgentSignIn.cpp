@@ -1,7 +1,7 @@
 #include "assistant/AgentSignIn.h"
 
 #include "assistant/AgentCommandLines.h"
-#include "store/ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 #include "assistant/AgentCommandLines.h"
 #include "assistant/AgentModels.h"
 #include "platform/Paths.h"
-#include "store/ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 
 #include <QDirIterator>
 #include <QFile>

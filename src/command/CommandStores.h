@@ -20,16 +20,6 @@ struct CommandWorkspace
 // Nothing (after printing why) when the workspace's folder cannot be used.
 std::optional<CommandWorkspace> commandWorkspace(const QString &dataFolder);
 
-// The file behind a store, whether the store keeps it itself or in a StoredList.
-template<typename Store>
-const StoredFile &storedFileOf(const Store &store)
-{
-    if constexpr (requires { store.storedFile(); })
-        return store.storedFile();
-    else
-        return store.list().storedFile();
-}
-
 // A file that is there but could not be read is reported, never listed as empty: 1 after
 // printing why, 0 when the file can be used.
 int reportUnreadable(const StoredFile &file);
@@ -50,16 +40,13 @@ int changeWorkspaceStore(const QString &dataFolder, const QStringList &words, Pr
     if (!place)
         return 1;
     Store store(place->folder);
-    if (const int status = reportUnreadable(storedFileOf(store)))
+    if (const int status = reportUnreadable(store.storedFile()))
         return status;
     if (!words.isEmpty()) {
         if (const int status = change(store, words.first(), words.mid(1)))
             return status;
-        if constexpr (requires { store.flush(); })
-            store.flush();
-        else
-            store.list().flush();
-        if (const int status = reportUnsaved(storedFileOf(store)))
+        store.flush();
+        if (const int status = reportUnsaved(store.storedFile()))
             return status;
     }
     print(store);

@@ -47,8 +47,8 @@ struct ShownStores
     {
         int status = 0;
         for (const StoredFile *file :
-             {&storedFileOf(note), &storedFileOf(todos), &storedFileOf(routines), &storedFileOf(reminders),
-              &storedFileOf(countdowns), &storedFileOf(timers), &storedFileOf(tray)})
+             {&note.storedFile(), &todos.storedFile(), &routines.storedFile(), &reminders.storedFile(),
+              &countdowns.storedFile(), &timers.storedFile(), &tray.storedFile()})
             status |= ::reportUnreadable(*file);
         return status;
     }

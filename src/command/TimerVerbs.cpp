@@ -21,7 +21,7 @@ int timerCommand(const QString &dataFolder, const QStringList &words)
 {
     DataFolderLock lock;
     TimerStore timers(dataFolder);
-    if (const int status = reportUnreadable(storedFileOf(timers)))
+    if (const int status = reportUnreadable(timers.storedFile()))
         return status;
     if (words.isEmpty()) {
         printTimers(timers);
@@ -58,8 +58,8 @@ int timerCommand(const QString &dataFolder, const QStringList &words)
         return printUnknown(QStringLiteral("Unknown: notch timer "), sub);
     }
 
-    timers.list().flush();
-    if (const int status = reportUnsaved(storedFileOf(timers)))
+    timers.flush();
+    if (const int status = reportUnsaved(timers.storedFile()))
         return status;
     printTimers(timers);
     return 0;

@@ -55,7 +55,7 @@ int withArchiveStores(const QString &dataFolder, Use use)
         return 1;
     const TodoStore todos(place->folder);
     const ReminderStore reminders(place->folder);
-    if (reportUnreadable(storedFileOf(todos)) | reportUnreadable(storedFileOf(reminders)))
+    if (reportUnreadable(todos.storedFile()) | reportUnreadable(reminders.storedFile()))
         return 1;
     return use(*place, todos, reminders);
 }
@@ -66,7 +66,7 @@ int trayCommand(const QString &dataFolder, const QStringList &words)
 {
     DataFolderLock lock;
     TrayStore tray(dataFolder);
-    if (const int status = reportUnreadable(storedFileOf(tray)))
+    if (const int status = reportUnreadable(tray.storedFile()))
         return status;
     if (words.isEmpty()) {
         printTrayList(tray);
@@ -100,7 +100,7 @@ int trayCommand(const QString &dataFolder, const QStringList &words)
     }
 
     tray.flush();
-    if (const int status = reportUnsaved(storedFileOf(tray)))
+    if (const int status = reportUnsaved(tray.storedFile()))
         return status;
     printTrayList(tray);
     return 0;

@@ -24,6 +24,9 @@ public:
 
     StoredList<Countdown> &list() { return m_list; }
     const StoredList<Countdown> &list() const { return m_list; }
+    // As every store: a pending save written now, and the file with its problem and last save.
+    void flush() { m_list.flush(); }
+    const StoredFile &storedFile() const { return m_list.storedFile(); }
 
     // Dated today or later, earliest first; countdowns to one day keep the order of adding.
     QList<Countdown> upcoming() const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/StoredFile.h"
+#include "store/StoredValue.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -26,7 +26,7 @@ public:
 
     explicit NoteStore(const QString &folder, QObject *parent = nullptr);
 
-    const QString &text() const { return m_text; }
+    const QString &text() const { return m_text.value(); }
     // Notifies only when the text differs; a change outside a reload schedules a save.
     void setText(const QString &text);
     // Replaces (or clears) the whole note, as the note command does.
@@ -34,26 +34,22 @@ public:
     // Adds the trimmed line on a line of its own; a blank line changes nothing.
     void append(const QString &line);
 
-    void save();
-    void flush() { m_file.saver().flushNow(); }
+    void save() { m_text.save(); }
+    void flush() { m_text.flush(); }
     // The file behind the store: its problem and the outcome of the last save.
-    const StoredFile &storedFile() const { return m_file; }
+    const StoredFile &storedFile() const { return m_text.storedFile(); }
     // Takes up another process's write of note.json; our own bytes change nothing.
-    void reload();
+    void reload() { m_text.reload(); }
 
-    const QString &folder() const { return m_file.folder(); }
-    const std::optional<QByteArray> &lastDisk() const { return m_file.lastDisk(); }
-    bool hasPendingSave() const { return m_file.saver().isPending(); }
+    const QString &folder() const { return storedFile().folder(); }
+    const std::optional<QByteArray> &lastDisk() const { return storedFile().lastDisk(); }
+    bool hasPendingSave() const { return storedFile().saver().isPending(); }
 
 Q_SIGNALS:
     void textChanged();
 
 private:
-    bool take(const QByteArray &bytes);
-
-    StoredFile m_file;
-    QString m_text;
-    bool m_isReloading = false;
+    StoredValue<QString> m_text;
 };
 
 QJsonObject toJson(const NoteStore::Payload &payload);

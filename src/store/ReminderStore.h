@@ -25,6 +25,9 @@ public:
 
     StoredList<Reminder> &list() { return m_list; }
     const StoredList<Reminder> &list() const { return m_list; }
+    // As every store: a pending save written now, and the file with its problem and last save.
+    void flush() { m_list.flush(); }
+    const StoredFile &storedFile() const { return m_list.storedFile(); }
 
     // Open reminders by due time, earliest first, then those ticked off since the start of
     // today, the latest first. Both sorts are stable.

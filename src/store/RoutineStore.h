@@ -26,6 +26,9 @@ public:
 
     StoredList<RoutineItem> &list() { return m_list; }
     const StoredList<RoutineItem> &list() const { return m_list; }
+    // As every store: a pending save written now, and the file with its problem and last save.
+    void flush() { m_list.flush(); }
+    const StoredFile &storedFile() const { return m_list.storedFile(); }
 
     // The routines of one column in stored order, whatever their months and done state.
     QList<RoutineItem> items(int week) const;

@@ -13,6 +13,9 @@ StoredFile::StoredFile(QString folder, QString file, std::function<void()> saveA
 
 std::optional<QByteArray> StoredFile::readInitial()
 {
+    // Without a folder the path would point at the file-system root.
+    if (m_folder.isEmpty())
+        return std::nullopt;
     DataFileRead read = readDataFile(path());
     setProblem(read.problem);
     seen(read.bytes);
@@ -21,6 +24,8 @@ std::optional<QByteArray> StoredFile::readInitial()
 
 std::optional<QByteArray> StoredFile::changedBytes()
 {
+    if (m_folder.isEmpty())
+        return std::nullopt;
     DataFileRead read = readDataFile(path());
     if (!read.problem.isEmpty()) {
         setProblem(read.problem);
@@ -65,6 +70,11 @@ void StoredFile::reject(const QByteArray &bytes, const QString &error)
 bool StoredFile::save(const std::function<QByteArray()> &encode,
                       const std::function<bool(const QByteArray &)> &takeForeign)
 {
+    if (m_folder.isEmpty()) {
+        m_saveError = QStringLiteral("it has no folder");
+        logLine(QStringLiteral("could not save %1: %2").arg(m_file, m_saveError));
+        return false;
+    }
     DataFolderLock lock;
     const bool heldSinceSeen = m_seenInSession != 0 && m_seenInSession == DataFolderLock::heldSession();
     const auto foreign = heldSinceSeen ? std::optional<QByteArray>() : changedBytes();

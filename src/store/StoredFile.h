@@ -32,17 +32,20 @@ public:
     // The file's bytes at construction become lastDisk; they are what the store decodes
     // (nothing when the file is missing or was not read).
     std::optional<QByteArray> readInitial();
-    // At construction: readInitial, then the bytes decoded as one record or a list of records;
-    // bytes that do not decode are copied aside (reject) and give nothing.
-    template<class T>
-    std::optional<T> loadRecord()
+    // At construction: readInitial, then the bytes decoded; bytes that do not decode are copied
+    // aside (reject) and give nothing.
+    template<class Decode>
+    auto load(const Decode &decode)
     {
-        return loadInitial([](const QByteArray &bytes, QString &error) { return decodeRecord<T>(bytes, error); });
-    }
-    template<class T>
-    std::optional<QList<T>> loadList()
-    {
-        return loadInitial([](const QByteArray &bytes, QString &error) { return decodeRecordList<T>(bytes, error); });
+        const auto bytes = readInitial();
+        decltype(decode(QByteArray(), std::declval<QString &>())) value;
+        if (!bytes)
+            return value;
+        QString error;
+        value = decode(*bytes, error);
+        if (!value)
+            reject(*bytes, error);
+        return value;
     }
 
     // The file's bytes when they differ from lastDisk; nothing when missing, not read or our own.
@@ -56,9 +59,9 @@ public:
     // Under the data-folder lock: when another process changed the file since we last saw it,
     // `takeForeign` gets its bytes (returning true when the store took them, and nothing is
     // written); otherwise the encoded bytes are written and become lastDisk. A file with a
-    // problem is never written. False, with saveError() set, when nothing could be saved. When
-    // the lock has been held since lastDisk was read or written (a command), no other process
-    // can have changed the file, and it is not read again.
+    // problem, or without a folder, is never written. False, with saveError() set, when nothing
+    // could be saved. When the lock has been held since lastDisk was read or written (a command),
+    // no other process can have changed the file, and it is not read again.
     bool save(const std::function<QByteArray()> &encode,
               const std::function<bool(const QByteArray &)> &takeForeign);
 
@@ -69,19 +72,6 @@ public:
     const QString &saveError() const { return m_saveError; }
 
 private:
-    template<class Decode>
-    auto loadInitial(Decode decode)
-    {
-        const auto bytes = readInitial();
-        decltype(decode(QByteArray(), std::declval<QString &>())) value;
-        if (!bytes)
-            return value;
-        QString error;
-        value = decode(*bytes, error);
-        if (!value)
-            reject(*bytes, error);
-        return value;
-    }
     void setProblem(const QString &problem);
     void seen(std::optional<QByteArray> bytes);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/DataFiles.h"
-#include "store/StoredFile.h"
+#include "store/StoredValue.h"
 
 #include <QList>
 #include <QObject>
@@ -20,52 +20,49 @@ Q_SIGNALS:
 };
 
 // An observable list of records on one JSON array file. The owner changes it only through
-// commit(); reload() takes up another process's write and ignores our own bytes.
+// commit() and append(); reload() takes up another process's write and ignores our own bytes.
 template<class T>
 class StoredList final : public StoredListSignals
 {
 public:
     StoredList(const QString &file, const QString &folder)
-        : m_file(folder, file, [this] { save(); })
+        : m_value(
+              folder, file, [](const QList<T> &items) { return encodeRecordList(items); },
+              [](const QByteArray &bytes, QString &error) { return decodeRecordList<T>(bytes, error); },
+              [this](bool changed) { taken(changed); })
     {
-        m_items = m_file.template loadList<T>().value_or(QList<T>{});
     }
 
-    const QList<T> &items() const { return m_items; }
+    const QList<T> &items() const { return m_value.value(); }
 
     void commit(const QList<T> &items)
     {
-        if (items == m_items)
+        if (!m_value.set(items))
             return;
-        setItems(items);
-        m_file.saver().schedule();
-        if (onChange)
-            onChange();
+        Q_EMIT itemsChanged();
+        changed();
     }
-
-    void reload()
+    // Adds one record without copying the list first.
+    void append(T item)
     {
-        if (const auto bytes = m_file.changedBytes())
-            take(*bytes);
+        m_value.edit([&](QList<T> &items) { items.append(std::move(item)); });
+        Q_EMIT itemsChanged();
+        changed();
     }
 
-    void save()
-    {
-        m_file.save([this] { return encodeRecordList(m_items); },
-                    [this](const QByteArray &bytes) { return take(bytes); });
-    }
-
-    void flush() { m_file.saver().flushNow(); }
-    void setOwnerOnly(bool on) { m_file.setOwnerOnly(on); }
+    void reload() { m_value.reload(); }
+    void save() { m_value.save(); }
+    void flush() { m_value.flush(); }
+    void setOwnerOnly(bool on) { m_value.storedFile().setOwnerOnly(on); }
     // A save even of unchanged items, for owners whose every action writes.
-    void scheduleSave() { m_file.saver().schedule(); }
+    void scheduleSave() { m_value.scheduleSave(); }
     // The file behind the store: its problem and the outcome of the last save.
-    const StoredFile &storedFile() const { return m_file; }
+    const StoredFile &storedFile() const { return m_value.storedFile(); }
 
-    bool hasPendingSave() const { return m_file.saver().isPending(); }
-    const QString &file() const { return m_file.file(); }
-    const QString &folder() const { return m_file.folder(); }
-    const std::optional<QByteArray> &lastDisk() const { return m_file.lastDisk(); }
+    bool hasPendingSave() const { return storedFile().saver().isPending(); }
+    const QString &file() const { return storedFile().file(); }
+    const QString &folder() const { return storedFile().folder(); }
+    const std::optional<QByteArray> &lastDisk() const { return storedFile().lastDisk(); }
 
     // Runs after every change of the items, local or reloaded.
     std::function<void()> onChange;
@@ -73,31 +70,21 @@ public:
     std::function<void()> onForeignChange;
 
 private:
-    void setItems(const QList<T> &items)
+    void changed()
     {
-        if (items == m_items)
-            return;
-        m_items = items;
-        Q_EMIT itemsChanged();
+        m_value.scheduleSave();
+        if (onChange)
+            onChange();
     }
-
-    bool take(const QByteArray &bytes)
+    void taken(bool changed)
     {
-        QString error;
-        auto decoded = decodeRecordList<T>(bytes, error);
-        if (!decoded) {
-            m_file.reject(bytes, error);
-            return false;
-        }
-        m_file.accept(bytes);
-        setItems(*decoded);
+        if (changed)
+            Q_EMIT itemsChanged();
         if (onChange)
             onChange();
         if (onForeignChange)
             onForeignChange();
-        return true;
     }
 
-    StoredFile m_file;
-    QList<T> m_items;
+    StoredValue<QList<T>> m_value;
 };

@@ -25,6 +25,9 @@ public:
 
     StoredList<CountdownTimer> &list() { return m_list; }
     const StoredList<CountdownTimer> &list() const { return m_list; }
+    // As every store: a pending save written now, and the file with its problem and last save.
+    void flush() { m_list.flush(); }
+    const StoredFile &storedFile() const { return m_list.storedFile(); }
     const QList<CountdownTimer> &items() const { return m_list.items(); }
 
     // Nothing (and no change) for a length below 1 s, not a number, or above maxDuration, or

@@ -1,14 +1,10 @@
 #include "store/TodoStore.h"
 
 #include "platform/Clock.h"
-#include "platform/Log.h"
-#include "store/DataFiles.h"
-#include "store/Json.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -19,23 +15,25 @@ QDateTime doneMoment(const TodoItem &item)
     return item.doneAt.value_or(distantPast);
 }
 
+// The place of the to-do with this id; -1 when there is none.
+qsizetype indexOf(const QList<TodoItem> &items, const QUuid &id)
+{
+    const auto it = std::find_if(items.cbegin(), items.cend(), [&](const TodoItem &i) { return i.id == id; });
+    return it == items.cend() ? -1 : it - items.cbegin();
+}
+
 } // namespace
 
 TodoStore::TodoStore(const QString &folder, QObject *parent)
     : QObject(parent)
-    , m_file(folder, fileName, [this] { save(); })
+    , m_list(fileName, folder)
 {
-    // Without a folder the path would point at the file-system root.
-    if (folder.isEmpty())
-        return;
-    m_items = m_file.loadList<TodoItem>().value_or(QList<TodoItem>{});
+    connect(&m_list, &StoredListSignals::itemsChanged, this, &TodoStore::itemsChanged);
 }
 
 void TodoStore::setItems(const QList<TodoItem> &items)
 {
-    if (items == m_items)
-        return;
-    change(items);
+    m_list.commit(items);
 }
 
 void TodoStore::setDraft(const QString &draft)
@@ -55,9 +53,9 @@ QList<TodoItem> TodoStore::visibleItems() const
 {
     const QDateTime today = startOfToday();
     QList<TodoItem> open;
-    open.reserve(m_items.size());
+    open.reserve(m_list.items().size());
     QList<TodoItem> doneToday;
-    for (const TodoItem &item : m_items) {
+    for (const TodoItem &item : m_list.items()) {
         if (!item.isDone)
             open.append(item);
         else if (doneMoment(item) >= today)
@@ -82,7 +80,7 @@ QList<TodoItem> TodoStore::archived() const
 {
     const QDateTime today = startOfToday();
     QList<TodoItem> result;
-    for (const TodoItem &item : m_items) {
+    for (const TodoItem &item : m_list.items()) {
         if (item.isDone && doneMoment(item) < today)
             result.append(item);
     }
@@ -117,10 +115,7 @@ void TodoStore::add(const QString &title)
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty())
         return;
-    // Taken rather than copied: an add to a long list need not copy every item.
-    QList<TodoItem> items = std::exchange(m_items, {});
-    items.append(TodoItem{QUuid::createUuid(), trimmed, false, Clock::instance().now(), std::nullopt});
-    change(std::move(items));
+    m_list.append(TodoItem{QUuid::createUuid(), trimmed, false, Clock::instance().now(), std::nullopt});
 }
 
 void TodoStore::commitDraft()
@@ -133,11 +128,10 @@ void TodoStore::commitDraft()
 
 void TodoStore::edit(const QUuid &id, const QString &title)
 {
-    const auto it = std::find_if(m_items.cbegin(), m_items.cend(), [&](const TodoItem &i) { return i.id == id; });
-    if (it == m_items.cend())
+    const qsizetype index = indexOf(m_list.items(), id);
+    if (index < 0)
         return;
-    QList<TodoItem> items = m_items;
-    const qsizetype index = it - m_items.cbegin();
+    QList<TodoItem> items = m_list.items();
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty())
         items.removeAt(index);
@@ -148,11 +142,11 @@ void TodoStore::edit(const QUuid &id, const QString &title)
 
 void TodoStore::toggle(const QUuid &id)
 {
-    const auto it = std::find_if(m_items.cbegin(), m_items.cend(), [&](const TodoItem &i) { return i.id == id; });
-    if (it == m_items.cend())
+    const qsizetype index = indexOf(m_list.items(), id);
+    if (index < 0)
         return;
-    QList<TodoItem> items = m_items;
-    TodoItem &item = items[it - m_items.cbegin()];
+    QList<TodoItem> items = m_list.items();
+    TodoItem &item = items[index];
     item.isDone = !item.isDone;
     item.doneAt = item.isDone ? std::optional<QDateTime>(Clock::instance().now()) : std::nullopt;
     change(items);
@@ -160,15 +154,15 @@ void TodoStore::toggle(const QUuid &id)
 
 void TodoStore::setDone(const QUuid &id, bool done)
 {
-    const auto it = std::find_if(m_items.cbegin(), m_items.cend(), [&](const TodoItem &i) { return i.id == id; });
-    if (it == m_items.cend() || it->isDone == done)
+    const qsizetype index = indexOf(m_list.items(), id);
+    if (index < 0 || m_list.items().at(index).isDone == done)
         return;
     toggle(id);
 }
 
 void TodoStore::remove(const QUuid &id)
 {
-    QList<TodoItem> items = m_items;
+    QList<TodoItem> items = m_list.items();
     items.removeIf([&](const TodoItem &i) { return i.id == id; });
     change(items);
 }
@@ -177,57 +171,25 @@ void TodoStore::move(const QUuid &id, qsizetype position)
 {
     QList<TodoItem> open;
     QList<TodoItem> done;
-    for (const TodoItem &item : m_items)
+    for (const TodoItem &item : m_list.items())
         (item.isDone ? done : open).append(item);
-    const auto it = std::find_if(open.cbegin(), open.cend(), [&](const TodoItem &i) { return i.id == id; });
-    if (it == open.cend())
+    const qsizetype index = indexOf(open, id);
+    if (index < 0)
         return;
-    const TodoItem moving = *it;
-    open.removeAt(it - open.cbegin());
+    const TodoItem moving = open.takeAt(index);
     open.insert(std::clamp<qsizetype>(position, 0, open.size()), moving);
     const QList<TodoItem> items = open + done;
-    if (items == m_items)
+    if (items == m_list.items())
         return;
     change(items);
 }
 
-void TodoStore::change(QList<TodoItem> items)
+void TodoStore::change(const QList<TodoItem> &items)
 {
-    m_items = std::move(items);
-    m_file.saver().schedule();
+    if (items != m_list.items()) {
+        m_list.commit(items);
+        return;
+    }
+    m_list.scheduleSave();
     Q_EMIT itemsChanged();
-}
-
-void TodoStore::save()
-{
-    if (folder().isEmpty()) {
-        logLine(QStringLiteral("could not save %1: the workspace has no folder").arg(fileName));
-        return;
-    }
-    m_file.save([this] { return encodeRecordList(m_items); },
-                [this](const QByteArray &bytes) { return take(bytes); });
-}
-
-void TodoStore::reload()
-{
-    if (folder().isEmpty())
-        return;
-    if (const auto bytes = m_file.changedBytes())
-        take(*bytes);
-}
-
-bool TodoStore::take(const QByteArray &bytes)
-{
-    QString error;
-    const auto decoded = decodeRecordList<TodoItem>(bytes, error);
-    if (!decoded) {
-        m_file.reject(bytes, error);
-        return false;
-    }
-    m_file.accept(bytes);
-    if (*decoded != m_items) {
-        m_items = *decoded;
-        Q_EMIT itemsChanged();
-    }
-    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/LocaleDates.h"
-#include "store/StoredFile.h"
+#include "store/StoredList.h"
 #include "store/TodoItem.h"
 
 #include <QDateTime>
@@ -23,7 +23,7 @@ public:
 
     explicit TodoStore(const QString &folder, QObject *parent = nullptr);
 
-    const QList<TodoItem> &items() const { return m_items; }
+    const QList<TodoItem> &items() const { return m_list.items(); }
     // Notifies only when the list differs; a change schedules a save.
     void setItems(const QList<TodoItem> &items);
     const QString &draft() const { return m_draft; }
@@ -50,16 +50,16 @@ public:
     // Moves an open to-do to a zero-based place among the open ones; done ones go behind.
     void move(const QUuid &id, qsizetype position);
 
-    void save();
-    void flush() { m_file.saver().flushNow(); }
+    void save() { m_list.save(); }
+    void flush() { m_list.flush(); }
     // The file behind the store: its problem and the outcome of the last save.
-    const StoredFile &storedFile() const { return m_file; }
+    const StoredFile &storedFile() const { return m_list.storedFile(); }
     // Takes up another process's write of todos.json; our own bytes change nothing.
-    void reload();
+    void reload() { m_list.reload(); }
 
-    const QString &folder() const { return m_file.folder(); }
-    const std::optional<QByteArray> &lastDisk() const { return m_file.lastDisk(); }
-    bool hasPendingSave() const { return m_file.saver().isPending(); }
+    const QString &folder() const { return m_list.folder(); }
+    const std::optional<QByteArray> &lastDisk() const { return m_list.lastDisk(); }
+    bool hasPendingSave() const { return m_list.hasPendingSave(); }
 
     // Midnight at the start of the current local day.
     static QDateTime startOfToday();
@@ -70,10 +70,8 @@ Q_SIGNALS:
 
 private:
     // Stores the list, notifies (always, for the edits that promise it) and schedules a save.
-    void change(QList<TodoItem> items);
-    bool take(const QByteArray &bytes);
+    void change(const QList<TodoItem> &items);
 
-    StoredFile m_file;
-    QList<TodoItem> m_items;
+    StoredList<TodoItem> m_list;
     QString m_draft;
 };

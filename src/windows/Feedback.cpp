@@ -2,7 +2,7 @@
 
 #include "app/Updates.h"
 #include "platform/Defaults.h"
-#include "store/ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

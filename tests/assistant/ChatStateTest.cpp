@@ -1,4 +1,4 @@
-#include "store/ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 #include "assistant/AgentChat.h"
 #include "team/ScreenTools.h"
 #include "assistant/AgentSignIn.h"

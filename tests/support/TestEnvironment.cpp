@@ -1,6 +1,6 @@
 #include "TestEnvironment.h"
 
-#include "store/ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 
 #include "platform/Defaults.h"
 #include "platform/Log.h"

@@ -4,7 +4,7 @@
 #include "platform/AppLauncher.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
-#include "store/ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 #include "platform/LanguageDetector.h"
 #include "platform/Log.h"
 #include "platform/Pasteboard.h"
+#include "platform/ProcessRunner.h"
 #include "platform/ScreenRegionPicker.h"
 #include "platform/SpeechVoice.h"
-#include "store/ProcessRunner.h"
 #include "tools/textgrab/TextLines.h"
 
 #include <QDir>

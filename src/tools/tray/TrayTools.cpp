@@ -1,7 +1,7 @@
 #include "tools/tray/TrayTools.h"
 
 #include "platform/Defaults.h"
-#include "store/ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 #include "store/TrayStore.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "look/Theme.h"
 #include "platform/Clock.h"
 #include "platform/PhoneShare.h"
-#include "store/ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 #include "store/TrayStore.h"
 #include "tools/tray/TrayMenu.h"
 #include "tools/tray/TrayTools.h"

@@ -1,4 +1,4 @@
-#include "store/ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 
 #include <QDir>
 

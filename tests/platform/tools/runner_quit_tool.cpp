@@ -1,7 +1,7 @@
 // Starts a long tool through the process runner, waits until it runs, then quits: the tool and
 // what it started must end with the application. Arguments: pid file, then "ignore" to make the
 // tool ignore the terminate signal.
-#include "store/ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 
 #include <QCoreApplication>
 #include <QFile>
