@@ -1,5 +1,7 @@
 #include "command/ExistingUser.h"
 #include "command/NotchCommand.h"
+#include "command/NotchToolServer.h"
+#include "command/TeamToolBridge.h"
 #include "platform/AppLibrary.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
@@ -17,11 +19,13 @@ int main(int argc, char **argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
 
     const std::optional<QStringList> words = notchCommandWords(arguments);
-    if (!words)
+    const StartMode mode = startModeOf(words);
+    if (mode == StartMode::app)
         return AppLibrary::run(argc, argv);
 
     // The text-grab child reads pictures with the app's libraries and needs no data folder.
-    if (words->first() == QLatin1String("text-grab")) {
+    // The recogniser lives in that library; without it there is simply no text.
+    if (mode == StartMode::textGrab) {
         using Grab = int (*)(int, char **, const QStringList &);
         const auto grab = reinterpret_cast<Grab>(AppLibrary::entry(AppLibrary::textGrabSymbol));
         return grab ? grab(argc, argv, words->mid(1)) : 0;
@@ -37,13 +41,12 @@ int main(int argc, char **argv)
     // (a to-do titled "-workspace Work" must not pick a workspace).
     Defaults::setLaunchArguments(notchOptionWords(arguments, *words));
     // The tool servers speak on standard output and keep standard error clean.
-    const QString verb = words->first();
-    if (verb == QLatin1String("mcp") || verb == QLatin1String("team-mcp"))
+    if (mode == StartMode::toolServer || mode == StartMode::teamToolServer)
         setLogToStandardError(false);
 
     // The media helper touches no data: it reads the players on the session bus, so it comes
     // with the app's library.
-    if (verb == QLatin1String("media-helper")) {
+    if (mode == StartMode::mediaHelper) {
         using Helper = int (*)(const QStringList &);
         const auto helper = reinterpret_cast<Helper>(AppLibrary::entry(AppLibrary::mediaHelperSymbol));
         return helper ? helper(words->mid(1)) : 1;
@@ -54,12 +57,20 @@ int main(int argc, char **argv)
     DataFolderLock::lockFolder(dataFolder);
     markExistingUserOnboarded(dataFolder);
     migrateIntoWorkspaces(dataFolder);
-    // Serves the intents on the session bus without the app (started by bus activation). It
-    // speaks D-Bus, so it comes with the app's library.
-    if (verb == QLatin1String("intents")) {
+    const QStringList rest = words->mid(1);
+    switch (mode) {
+    case StartMode::intents: {
+        // Serves the intents on the session bus without the app (started by bus activation). It
+        // speaks D-Bus, so it comes with the app's library.
         using Serve = int (*)(const QString &);
         const auto serve = reinterpret_cast<Serve>(AppLibrary::entry(AppLibrary::intentsServerSymbol));
         return serve ? serve(dataFolder) : 1;
     }
-    return runNotchCommand(*words, dataFolder);
+    case StartMode::toolServer:
+        return runNotchToolServer({});
+    case StartMode::teamToolServer:
+        return TeamToolBridge::serveTools(rest.value(0), rest.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    default:
+        return runNotchCommand(*words, dataFolder);
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Small drawing helpers shared by the room's painters.
-#include "ambient/PetRoom.h"
+#include "ambient/PetRoomPainting.h"
 
 #include <cmath>
 
@@ -33,7 +33,7 @@ inline int floorMod(int value, int modulus)
 // A frame whose image cannot be made is left out.
 inline void addFrame(std::vector<QImage> &frames, const PixelCanvas &frame)
 {
-    QImage image = PetRoom::frameImage(frame);
+    QImage image = PetRoomPainting::frameImage(frame);
     if (!image.isNull())
         frames.push_back(std::move(image));
 }

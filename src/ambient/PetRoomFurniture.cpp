@@ -1,5 +1,5 @@
-// The plank floor, the chimney breast with its hearth, the rug, the armchair and the side table.
-#include "ambient/PetRoom.h"
+#include "ambient/PetRoomFurniture.h"
+
 #include "ambient/PetRoomDraw.h"
 
 #include <cmath>
@@ -21,7 +21,7 @@ constexpr uint32_t kDeepRed = 0xff22145cu;
 
 using roomdraw::box;
 
-void PetRoom::paintFloor(PixelCanvas &canvas, int top, int width, int bottom)
+void PetRoomFurniture::paintFloor(PixelCanvas &canvas, int top, int width, int bottom)
 {
     if (width <= 0 || bottom <= top)
         return;
@@ -42,7 +42,7 @@ void PetRoom::paintFloor(PixelCanvas &canvas, int top, int width, int bottom)
     canvas.fillRect(0, top, width, 1, kSkirtLine);
 }
 
-void PetRoom::paintChimney(PixelCanvas &canvas, int x, int width, int bottom)
+void PetRoomFurniture::paintChimney(PixelCanvas &canvas, int x, int width, int bottom)
 {
     const int right = x + width;
     canvas.fillRect(x, 0, width, bottom, 0xff688474u);
@@ -64,7 +64,7 @@ void PetRoom::paintChimney(PixelCanvas &canvas, int x, int width, int bottom)
     canvas.fillRect(x - 1, bottom + 3, width + 2, 1, 0xff1c2a46u);
 }
 
-void PetRoom::paintRug(PixelCanvas &canvas, int cx, int cy, int r)
+void PetRoomFurniture::paintRug(PixelCanvas &canvas, int cx, int cy, int r)
 {
     for (int i = -4; i <= 4; ++i) {
         const int d = int(std::sqrt(1 - i * i / 17.0) * r);
@@ -81,7 +81,7 @@ void PetRoom::paintRug(PixelCanvas &canvas, int cx, int cy, int r)
         canvas.setPixel(cx + k, k % 2 == 0 ? cy - 4 : cy - 5, 0xffeaf2f6u);
 }
 
-void PetRoom::paintArmchair(PixelCanvas &canvas, int x, int y, bool christmas)
+void PetRoomFurniture::paintArmchair(PixelCanvas &canvas, int x, int y, bool christmas)
 {
     PixelCanvas s(36, 30);
     // The back with its curved top.
@@ -139,7 +139,7 @@ void PetRoom::paintArmchair(PixelCanvas &canvas, int x, int y, bool christmas)
     stamp(s, x - 1, y - 27, canvas);
 }
 
-PetRoom::SideTable PetRoom::paintSideTable(PixelCanvas &canvas, int x, int y)
+PetRoomFurniture::SideTable PetRoomFurniture::paintSideTable(PixelCanvas &canvas, int x, int y)
 {
     PixelCanvas s(19, 24);
     box(s, 2, 15, 10, 10, 0xff406496u);

@@ -1,5 +1,5 @@
-// The string of lights under the ceiling and the Christmas pieces: garland, tree and skirt.
-#include "ambient/PetRoom.h"
+#include "ambient/PetRoomLights.h"
+
 #include "ambient/PetRoomDraw.h"
 
 #include <algorithm>
@@ -17,8 +17,8 @@ constexpr uint32_t kPine = 0xff3e6028u;
 
 } // namespace
 
-PetRoom::LightString PetRoom::paintLightString(PixelCanvas &canvas, int left, int right, int row, bool christmas,
-                                               const std::vector<Span> &ranges)
+PetRoomLights::LightString PetRoomLights::paintLightString(PixelCanvas &canvas, int left, int right, int row, bool christmas,
+                                                           const std::vector<Span> &ranges)
 {
     std::vector<Light> bulbs;
     for (int x = left; x <= right; ++x) {
@@ -72,7 +72,7 @@ PetRoom::LightString PetRoom::paintLightString(PixelCanvas &canvas, int left, in
     return result;
 }
 
-void PetRoom::paintGarland(PixelCanvas &canvas, int x, int length, int row)
+void PetRoomLights::paintGarland(PixelCanvas &canvas, int x, int length, int row)
 {
     for (int i = x - 2; i <= x + length + 1; ++i) {
         const int b = floorMod(i - x, 8) >= 4 ? 1 : 0;
@@ -85,7 +85,7 @@ void PetRoom::paintGarland(PixelCanvas &canvas, int x, int length, int row)
     }
 }
 
-PetRoom::Tree PetRoom::paintTree(PixelCanvas &canvas, int x, int width, int height, int base)
+PetRoomLights::Tree PetRoomLights::paintTree(PixelCanvas &canvas, int x, int width, int height, int base)
 {
     const int spriteWidth = width + 2;
     const int spriteHeight = height + 2;
@@ -191,7 +191,7 @@ PetRoom::Tree PetRoom::paintTree(PixelCanvas &canvas, int x, int width, int heig
     return tree;
 }
 
-void PetRoom::paintTreeSkirt(PixelCanvas &canvas, int cx, int row, int r)
+void PetRoomLights::paintTreeSkirt(PixelCanvas &canvas, int cx, int row, int r)
 {
     for (int i = -2; i <= 2; ++i) {
         const int d = int(std::sqrt(1 - i * i / 9.0) * r);

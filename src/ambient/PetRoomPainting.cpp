@@ -1,5 +1,5 @@
-// The tools the room's painters share.
-#include "ambient/PetRoom.h"
+#include "ambient/PetRoomPainting.h"
+
 #include "ambient/PetRoomDraw.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ uint32_t byte(double value)
 
 } // namespace
 
-void PetRoom::stamp(int width, int height, const std::vector<uint32_t> &pixels, int x, int y, PixelCanvas &canvas)
+void PetRoomPainting::stamp(int width, int height, const std::vector<uint32_t> &pixels, int x, int y, PixelCanvas &canvas)
 {
     if (width <= 0 || height <= 0 || pixels.size() < size_t(width) * size_t(height))
         return;
@@ -36,22 +36,22 @@ void PetRoom::stamp(int width, int height, const std::vector<uint32_t> &pixels, 
                 canvas.setPixel(x + j, y + i, p);
 }
 
-void PetRoom::stamp(const PixelCanvas &sprite, int x, int y, PixelCanvas &canvas)
+void PetRoomPainting::stamp(const PixelCanvas &sprite, int x, int y, PixelCanvas &canvas)
 {
     stamp(sprite.width(), sprite.height(), sprite.pixels(), x, y, canvas);
 }
 
-uint32_t PetRoom::pixelAt(int x, int y, const PixelCanvas &canvas)
+uint32_t PetRoomPainting::pixelAt(int x, int y, const PixelCanvas &canvas)
 {
     return canvas.pixel(x, y);
 }
 
-uint32_t PetRoom::pixelAtOffset(int x, int y, const PixelCanvas &canvas, int dx, int dy)
+uint32_t PetRoomPainting::pixelAtOffset(int x, int y, const PixelCanvas &canvas, int dx, int dy)
 {
     return canvas.pixel(x + dx, y + dy);
 }
 
-uint32_t PetRoom::shade(uint32_t color, double factor)
+uint32_t PetRoomPainting::shade(uint32_t color, double factor)
 {
     if (color == 0)
         return 0;
@@ -59,14 +59,14 @@ uint32_t PetRoom::shade(uint32_t color, double factor)
                   byte(channel(color, 16) * factor));
 }
 
-uint32_t PetRoom::mix(uint32_t a, uint32_t b, double t)
+uint32_t PetRoomPainting::mix(uint32_t a, uint32_t b, double t)
 {
     const auto one = [&](int shift) { return byte(channel(b, shift) * (1 - t) + channel(a, shift) * t); };
     return opaque(one(0), one(8), one(16));
 }
 
-PixelCanvas::Rgb PetRoom::tintPixel(int x, int y, const QRect &glass, PixelCanvas::Rgb colour, double light,
-                                    const std::vector<Glow> &glows, Daylight daylight)
+PixelCanvas::Rgb PetRoomPainting::tintPixel(int x, int y, const QRect &glass, PixelCanvas::Rgb colour, double light,
+                                            const std::vector<Glow> &glows, Daylight daylight)
 {
     // QRect::contains would take a 0-wide rectangle's edge as inside.
     if (x >= glass.x() && x < glass.x() + glass.width() && y >= glass.y() && y < glass.y() + glass.height())
@@ -107,13 +107,13 @@ PixelCanvas::Rgb PetRoom::tintPixel(int x, int y, const QRect &glass, PixelCanva
     return out;
 }
 
-QImage PetRoom::frameImage(const PixelCanvas &frame)
+QImage PetRoomPainting::frameImage(const PixelCanvas &frame)
 {
     return frame.makeImage();
 }
 
-std::vector<QImage> PetRoom::twinkle(int width, int height, const std::vector<Light> &lights, const Sampler &sample,
-                                     int frameCount, bool tall)
+std::vector<QImage> PetRoomPainting::twinkle(int width, int height, const std::vector<Light> &lights, const Sampler &sample,
+                                             int frameCount, bool tall)
 {
     struct Halo
     {
@@ -154,7 +154,7 @@ std::vector<QImage> PetRoom::twinkle(int width, int height, const std::vector<Li
     return frames;
 }
 
-RoomAmbient PetRoom::flames(const Points &tips)
+RoomAmbient PetRoomPainting::flames(const Points &tips)
 {
     if (tips.empty())
         return {};
@@ -191,7 +191,7 @@ RoomAmbient PetRoom::flames(const Points &tips)
     return roomdraw::unlessEmpty(std::move(ambient));
 }
 
-PetRoom::Points PetRoom::candleTips(const std::vector<std::pair<int, int>> &candles, int base)
+PetRoomPainting::Points PetRoomPainting::candleTips(const std::vector<std::pair<int, int>> &candles, int base)
 {
     Points tips;
     tips.reserve(candles.size());

@@ -1,5 +1,5 @@
-// What stands on the room's floor: beds, bowls, toys, the knitting basket, plant, gifts and lamp.
-#include "ambient/PetRoom.h"
+#include "ambient/PetRoomPieces.h"
+
 #include "ambient/PetRoomDraw.h"
 
 using roomdraw::box;
@@ -19,9 +19,9 @@ void wicker(PixelCanvas &canvas, int a, int b, int row)
 
 // The painted pixels of a sprite that `front` picks, at their canvas positions.
 template<typename Front>
-PetRoom::Points frontPixels(const PixelCanvas &sprite, int ox, int oy, Front front)
+PetRoomPieces::Points frontPixels(const PixelCanvas &sprite, int ox, int oy, Front front)
 {
-    PetRoom::Points points;
+    PetRoomPieces::Points points;
     for (int row = 0; row < sprite.height(); ++row)
         for (int column = 0; column < sprite.width(); ++column)
             if (sprite.pixel(column, row) != 0 && front(column, row))
@@ -31,7 +31,7 @@ PetRoom::Points frontPixels(const PixelCanvas &sprite, int ox, int oy, Front fro
 
 } // namespace
 
-PetRoom::Points PetRoom::paintDogBed(PixelCanvas &canvas, int x, int y)
+PetRoomPieces::Points PetRoomPieces::paintDogBed(PixelCanvas &canvas, int x, int y)
 {
     constexpr uint32_t kBed = 0xff725c50u;
     constexpr uint32_t kBedLight = 0xff90786au;
@@ -54,7 +54,7 @@ PetRoom::Points PetRoom::paintDogBed(PixelCanvas &canvas, int x, int y)
                        [](int column, int row) { return column >= 7 && column <= 25 ? row >= 11 : row >= 3; });
 }
 
-PetRoom::Points PetRoom::paintCatBed(PixelCanvas &canvas, int x, int y)
+PetRoomPieces::Points PetRoomPieces::paintCatBed(PixelCanvas &canvas, int x, int y)
 {
     PixelCanvas s(30, 14);
     box(s, 5, 23, 1, 1, 0xffdceaf2u);
@@ -73,7 +73,7 @@ PetRoom::Points PetRoom::paintCatBed(PixelCanvas &canvas, int x, int y)
     return frontPixels(s, x - 1, y - 11, [](int, int row) { return row >= 4 && row <= 13; });
 }
 
-void PetRoom::paintBowl(PixelCanvas &canvas, int x, int y, bool forDog)
+void PetRoomPieces::paintBowl(PixelCanvas &canvas, int x, int y, bool forDog)
 {
     canvas.fillRect(x - 7, y + 1, 15, 1, 0xff6c8a78u);
     canvas.fillRect(x - 6, y + 2, 13, 1, 0xff587262u);
@@ -93,7 +93,7 @@ void PetRoom::paintBowl(PixelCanvas &canvas, int x, int y, bool forDog)
     stamp(s, x - 7, y - 7, canvas);
 }
 
-void PetRoom::paintYarnBall(PixelCanvas &canvas, int x, int y)
+void PetRoomPieces::paintYarnBall(PixelCanvas &canvas, int x, int y)
 {
     PixelCanvas s(16, 9);
     disc(s, 4, 4, 10, 0xff6c54deu);
@@ -106,7 +106,7 @@ void PetRoom::paintYarnBall(PixelCanvas &canvas, int x, int y)
     stamp(s, x - 4, y - 4, canvas);
 }
 
-void PetRoom::paintRopeToy(PixelCanvas &canvas, int x, int y)
+void PetRoomPieces::paintRopeToy(PixelCanvas &canvas, int x, int y)
 {
     constexpr uint32_t kLight = 0xffd2e6f0u;
     constexpr uint32_t kDark = 0xff3c3cceu;
@@ -125,7 +125,7 @@ void PetRoom::paintRopeToy(PixelCanvas &canvas, int x, int y)
     stamp(s, x, y - 3, canvas);
 }
 
-void PetRoom::paintYarnBasket(PixelCanvas &canvas, int x, int y)
+void PetRoomPieces::paintYarnBasket(PixelCanvas &canvas, int x, int y)
 {
     PixelCanvas s(16, 14);
     s.plot({{5, 0}, {4, 1}, {4, 2}, {4, 3}, {3, 4}, {3, 5}, {3, 6}, {13, 0}, {12, 1}, {12, 2}, {11, 3}, {11, 4},
@@ -144,7 +144,7 @@ void PetRoom::paintYarnBasket(PixelCanvas &canvas, int x, int y)
     stamp(s, x - 1, y - 13, canvas);
 }
 
-void PetRoom::paintPlant(PixelCanvas &canvas, int x, int y, int h)
+void PetRoomPieces::paintPlant(PixelCanvas &canvas, int x, int y, int h)
 {
     if (h > 8)
         canvas.fillRect(x, y - h + 6, 1, h - 8, 0xff2c4660u);
@@ -168,7 +168,7 @@ void PetRoom::paintPlant(PixelCanvas &canvas, int x, int y, int h)
     canvas.fillRect(x - 4, y - 4, 1, 5, 0xffa4b4beu);
 }
 
-void PetRoom::paintGift(PixelCanvas &canvas, int x, int y, int w, int h, uint32_t boxColor, uint32_t ribbon)
+void PetRoomPieces::paintGift(PixelCanvas &canvas, int x, int y, int w, int h, uint32_t boxColor, uint32_t ribbon)
 {
     if (w <= 0 || h <= 0)
         return;
@@ -185,7 +185,7 @@ void PetRoom::paintGift(PixelCanvas &canvas, int x, int y, int w, int h, uint32_
     stamp(s, x - 1, y - h - 3, canvas);
 }
 
-void PetRoom::paintGifts(PixelCanvas &canvas, int x, int y, int c, bool small)
+void PetRoomPieces::paintGifts(PixelCanvas &canvas, int x, int y, int c, bool small)
 {
     struct Gift
     {
@@ -211,7 +211,7 @@ void PetRoom::paintGifts(PixelCanvas &canvas, int x, int y, int c, bool small)
         paintGift(canvas, x - c + 10, y - 5, 6, 5, 0xffa096ec, 0xff2c2496);
 }
 
-QPoint PetRoom::paintFloorLamp(PixelCanvas &canvas, int x, int y, int h)
+QPoint PetRoomPieces::paintFloorLamp(PixelCanvas &canvas, int x, int y, int h)
 {
     constexpr uint32_t kPole = 0xff28303cu;
     if (h > 6)

@@ -1,5 +1,5 @@
-// The window on the back wall: frame, the landscape behind the glass, falling snow, curtains.
-#include "ambient/PetRoom.h"
+#include "ambient/PetRoomWindow.h"
+
 #include "ambient/PetRoomDraw.h"
 
 #include <algorithm>
@@ -60,8 +60,8 @@ const Palette &palette(PetDaylight daylight)
 
 using roomdraw::disc;
 
-QRect PetRoom::paintWindow(PixelCanvas &canvas, int x, int top, int bottom, int width, Daylight daylight,
-                           bool christmas)
+QRect PetRoomWindow::paintWindow(PixelCanvas &canvas, int x, int top, int bottom, int width, Daylight daylight,
+                                 bool christmas)
 {
     canvas.fillRect(x - 1, top, width + 2, bottom - top + 1, kFrame);
     const int gh = bottom - top - 1;
@@ -72,7 +72,7 @@ QRect PetRoom::paintWindow(PixelCanvas &canvas, int x, int top, int bottom, int 
     return QRect(x, top + 1, width, gh);
 }
 
-void PetRoom::paintView(PixelCanvas &canvas, int x, int y, int w, int h, Daylight daylight, bool christmas)
+void PetRoomWindow::paintView(PixelCanvas &canvas, int x, int y, int w, int h, Daylight daylight, bool christmas)
 {
     if (w <= 0 || h <= 0)
         return;
@@ -186,7 +186,7 @@ void PetRoom::paintView(PixelCanvas &canvas, int x, int y, int w, int h, Dayligh
         canvas.setPixel(hx + 2, h0 - 1, kLitWindow);
 }
 
-RoomAmbient PetRoom::snowfall(int x, int y, int w, int h)
+RoomAmbient PetRoomWindow::snowfall(int x, int y, int w, int h)
 {
     if (w <= 0 || h <= 0)
         return {};
@@ -224,7 +224,7 @@ RoomAmbient PetRoom::snowfall(int x, int y, int w, int h)
     return roomdraw::unlessEmpty(std::move(ambient));
 }
 
-void PetRoom::paintCurtains(PixelCanvas &canvas, int x, int width, int rod, int bottom)
+void PetRoomWindow::paintCurtains(PixelCanvas &canvas, int x, int width, int rod, int bottom)
 {
     const int n = width;
     canvas.fillRect(x - 9, rod, n + 18, 1, kRod);

@@ -1,12 +1,15 @@
 #include "command/NotchCommand.h"
 
 #include "command/CommandOutput.h"
-#include "command/NotchToolServer.h"
-#include "command/NotchVerbs.h"
-#include "platform/AppLibrary.h"
-#include "command/TeamToolBridge.h"
+#include "command/ReminderVerbs.h"
+#include "command/RoutineVerbs.h"
+#include "command/ShowCommand.h"
+#include "command/TimerVerbs.h"
+#include "command/TodoVerbs.h"
+#include "command/TrayArchiveVerbs.h"
+#include "command/WorkspaceVerbs.h"
 
-#include <cstdio>
+#include <QHash>
 
 
 const QSet<QString> &notchVerbs()
@@ -102,6 +105,20 @@ const QString &usageText()
     return text;
 }
 
+StartMode startModeOf(const std::optional<QStringList> &words)
+{
+    if (!words)
+        return StartMode::app;
+    static const QHash<QString, StartMode> modes{
+        {QStringLiteral("text-grab"), StartMode::textGrab},
+        {QStringLiteral("media-helper"), StartMode::mediaHelper},
+        {QStringLiteral("intents"), StartMode::intents},
+        {QStringLiteral("mcp"), StartMode::toolServer},
+        {QStringLiteral("team-mcp"), StartMode::teamToolServer},
+    };
+    return modes.value(words->value(0), StartMode::command);
+}
+
 int runNotchCommand(const QStringList &words, const QString &dataFolder)
 {
     const QString verb = words.value(0);
@@ -110,18 +127,6 @@ int runNotchCommand(const QStringList &words, const QString &dataFolder)
         return verb == QLatin1String(a) || (b && verb == QLatin1String(b));
     };
 
-    if (is("mcp"))
-        return runNotchToolServer({});
-    if (is("team-mcp"))
-        return TeamToolBridge::serveTools(rest.value(0), rest.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts));
-    if (is("text-grab")) {
-        // The recogniser lives in the app's library; without it there is simply no text.
-        using Grab = int (*)(int, char **, const QStringList &);
-        const auto grab = reinterpret_cast<Grab>(AppLibrary::entry(AppLibrary::textGrabSymbol));
-        char name[] = "ombrel";
-        char *argv[] = {name, nullptr};
-        return grab ? grab(1, argv, rest) : 0;
-    }
     if (is("show"))
         return showCommand(dataFolder, rest.contains(QStringLiteral("--json")));
     if (is("workspace", "workspaces"))

@@ -21,8 +21,14 @@ std::optional<QStringList> notchCommandWords(const QStringList &arguments);
 // process arguments and the words that notchCommandWords found.
 QStringList notchOptionWords(const QStringList &arguments, const QStringList &words);
 
-// Routes the command word to its handler and answers the exit status. `words` is never empty;
-// the data verbs work in `dataFolder`.
+// What a start of the executable runs, chosen from the words notchCommandWords found (none: the
+// app). The text-grab child, the media helper and the intents' service come from the app's
+// library; the tool servers and the data commands run here.
+enum class StartMode { app, textGrab, mediaHelper, intents, toolServer, teamToolServer, command };
+StartMode startModeOf(const std::optional<QStringList> &words);
+
+// Routes the word of a data command (StartMode::command) to its handler and answers the exit
+// status. `words` is never empty; the verbs work in `dataFolder`.
 int runNotchCommand(const QStringList &words, const QString &dataFolder);
 
 // 39 lines joined by line feeds, without a final line feed.

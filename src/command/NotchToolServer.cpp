@@ -3,6 +3,7 @@
 #include "command/NotchCommand.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "platform/WriteAll.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QProcess>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -114,23 +114,6 @@ QStringList serverOptionWords(const QStringList &arguments)
 void messagesToSystemLog(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     logLine(message);
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // `notch reminder` and `notch countdown`: the current workspace's dated things.
 
+#include "command/ReminderVerbs.h"
+
 #include "command/CommandListings.h"
 #include "command/CommandOutput.h"
 #include "command/CommandStores.h"
 #include "command/CommandWords.h"
-#include "command/NotchVerbs.h"
 #include "platform/Clock.h"
 #include "store/CountdownStore.h"
 #include "store/ReminderStore.h"

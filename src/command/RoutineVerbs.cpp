@@ -1,10 +1,11 @@
 // `notch routine`: the current workspace's monthly routines in four week columns.
 
+#include "command/RoutineVerbs.h"
+
 #include "command/CommandListings.h"
 #include "command/CommandOutput.h"
 #include "command/CommandStores.h"
 #include "command/CommandWords.h"
-#include "command/NotchVerbs.h"
 #include "store/RoutineStore.h"
 
 namespace {

@@ -1,9 +1,10 @@
 // `notch show`: the whole notch of the current workspace at once, as text or as JSON.
 
+#include "command/ShowCommand.h"
+
 #include "command/CommandListings.h"
 #include "command/CommandOutput.h"
 #include "command/CommandStores.h"
-#include "command/NotchVerbs.h"
 #include "platform/Clock.h"
 #include "store/CountdownStore.h"
 #include "store/DataFiles.h"

@@ -1,10 +1,11 @@
 // `notch timer`: the named timers of the data folder root, the same in every workspace.
 
+#include "command/TimerVerbs.h"
+
 #include "command/CommandListings.h"
 #include "command/CommandOutput.h"
 #include "command/CommandStores.h"
 #include "command/CommandWords.h"
-#include "command/NotchVerbs.h"
 #include "store/DataFiles.h"
 #include "store/TimerStore.h"
 

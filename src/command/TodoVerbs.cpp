@@ -1,10 +1,11 @@
 // `notch todo` and `notch note`: the current workspace's to-dos and quick note.
 
+#include "command/TodoVerbs.h"
+
 #include "command/CommandListings.h"
 #include "command/CommandOutput.h"
 #include "command/CommandStores.h"
 #include "command/CommandWords.h"
-#include "command/NotchVerbs.h"
 #include "store/NoteStore.h"
 #include "store/TodoStore.h"
 

@@ -1,12 +1,13 @@
 // `notch tray` (shared by all workspaces) and `notch archive`.
 
+#include "command/TrayArchiveVerbs.h"
+
 #include "store/ArchiveExport.h"
 #include "command/CommandListings.h"
 #include "command/CommandOutput.h"
 #include "command/CommandStores.h"
 #include "command/CommandWords.h"
 #include "store/LocaleDates.h"
-#include "command/NotchVerbs.h"
 #include "platform/Paths.h"
 #include "store/DataFiles.h"
 #include "store/ReminderStore.h"

@@ -1,7 +1,8 @@
 // `notch workspace` and `notch open`.
 
+#include "command/WorkspaceVerbs.h"
+
 #include "command/CommandOutput.h"
-#include "command/NotchVerbs.h"
 #include "platform/Defaults.h"
 #include "platform/StartApp.h"
 #include "store/DataFiles.h"

@@ -1,11 +1,12 @@
 #include "team/TeamFiles.h"
 
+#include "platform/WriteAll.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
-#include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -13,27 +14,6 @@
 #include <unistd.h>
 
 namespace TeamFiles {
-
-namespace {
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
-} // namespace
 
 bool makePrivateFolder(const QString &folder)
 {

@@ -153,8 +153,6 @@ int ombrel_run_intents_server(const QString &dataFolder)
 
 int ombrel_run_text_grab(int argc, char **argv, const QStringList &words)
 {
-    if (QCoreApplication::instance())
-        return TextGrabCommand::run(words);
     // Fonts for the warm-up picture, and never a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);

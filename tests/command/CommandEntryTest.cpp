@@ -69,6 +69,32 @@ TEST(NotchCommandWords, OptionWordsAreThoseBeforeTheCommandWord)
     EXPECT_SAME(notchOptionWords(arguments, *words), (QStringList{"-workspace", "Work"}));
 }
 
+TEST(StartMode, EachModeWordPicksItsModeAndEveryOtherVerbIsADataCommand)
+{
+    struct Case
+    {
+        QStringList arguments;
+        StartMode mode;
+    };
+    const QString exe = QStringLiteral("/usr/bin/ombrel");
+    const Case cases[] = {
+        {{exe}, StartMode::app},
+        {{exe, "-workspace", "Work"}, StartMode::app},
+        {{exe, "text-grab", "--region"}, StartMode::textGrab},
+        {{exe, "media-helper"}, StartMode::mediaHelper},
+        {{exe, "intents"}, StartMode::intents},
+        {{exe, "mcp"}, StartMode::toolServer},
+        {{exe, "-NotchDataDir", "/tmp/d", "mcp"}, StartMode::toolServer},
+        {{exe, "team-mcp", "/tmp/inbox", "a,b"}, StartMode::teamToolServer},
+        {{exe, "show", "--json"}, StartMode::command},
+        {{exe, "--help"}, StartMode::command},
+        // A mode word later on is a verb's argument, not a mode.
+        {{exe, "todo", "add", "mcp"}, StartMode::command},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(startModeOf(notchCommandWords(c.arguments)), c.mode) << c.arguments.join(' ').toStdString();
+}
+
 TEST(UsageText, IsThirtyNineLinesOfTwentyFiveHundredTenBytes)
 {
     EXPECT_SAME(usageText().toUtf8().size(), 2510);

@@ -1,4 +1,5 @@
 #include "IncludeRules.h"
+#include "SourceNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,5 +102,71 @@ TEST_P(DirectionRulesTest, NameTheFileAndLineOfEachBreak)
 
 INSTANTIATE_TEST_SUITE_P(Rules, DirectionRulesTest, ::testing::ValuesIn(kRules),
                          [](const ::testing::TestParamInfo<RuleCase> &info) { return std::string(info.param.name); });
+
+// Files that still hold part of a class whose header is named otherwise, until their class is
+// split into classes of their own.
+const QSet<QString> kUnpairedForNow = {
+    QStringLiteral("assistant/AgentChatAgents.cpp"), QStringLiteral("assistant/AgentChatTurn.cpp"),
+    QStringLiteral("team/ChatVoiceRoom.cpp"),        QStringLiteral("team/TeamRoomHandoffs.cpp"),
+    QStringLiteral("team/TeamRoomTurns.cpp"),
+};
+
+struct NamesCase
+{
+    const char *what;
+    QStringList files; // relative to the tree's root; each file is empty
+    QStringList expected;
+    QSet<QString> exempt = {};
+};
+
+TEST(SourceNamesTest, EachCppHasTheHeaderOfItsNameBesideItOrAtPlatformsRootForABackend)
+{
+    const NamesCase cases[] = {
+        {"a pair", {"store/TodoStore.cpp", "store/TodoStore.h"}, {}},
+        {"the entry", {"main.cpp"}, {}},
+        {"a second file of a class", {"command/NotchVerbs.h", "command/TodoVerbs.cpp"},
+         {"src/command/TodoVerbs.cpp: no TodoVerbs.h beside it"}},
+        {"a header of that name in another folder", {"team/Room.cpp", "team/room/Room.h", "Room.h"},
+         {"src/team/Room.cpp: no Room.h beside it"}},
+        {"a header of another case", {"look/Theme.cpp", "look/theme.h"}, {"src/look/Theme.cpp: no Theme.h beside it"}},
+        {"an entry below the root", {"tools/main.cpp"}, {"src/tools/main.cpp: no main.h beside it"}},
+        {"a backend under its interface's name", {"platform/Camera.h", "platform/multimedia/Camera.cpp"}, {}},
+        {"a backend with a header of its own", {"platform/x11/KeyGrab.cpp", "platform/x11/KeyGrab.h"}, {}},
+        {"a backend under another name", {"platform/Camera.h", "platform/multimedia/CameraSession.cpp"},
+         {"src/platform/multimedia/CameraSession.cpp: no CameraSession.h beside it nor at platform/'s root"}},
+        {"the interface pairs only a backend folder's own files",
+         {"platform/Camera.h", "platform/multimedia/qt/Camera.cpp", "ui/Camera.cpp"},
+         {"src/platform/multimedia/qt/Camera.cpp: no Camera.h beside it", "src/ui/Camera.cpp: no Camera.h beside it"}},
+        {"a header is not a source", {"look/Shapes.h"}, {}},
+        {"exempt for now", {"team/TeamRoom.h", "team/TeamRoomTurns.cpp", "team/Other.cpp"},
+         {"src/team/Other.cpp: no Other.h beside it"}, {"team/TeamRoomTurns.cpp"}},
+    };
+    for (const NamesCase &c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString root = dir.filePath(QStringLiteral("src"));
+        for (const QString &name : c.files) {
+            const QString path = root + QLatin1Char('/') + name;
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.what;
+        }
+        EXPECT_EQ(unpairedSources(root, c.exempt), c.expected) << c.what;
+    }
+}
+
+TEST(SourceNamesTest, HoldInTheSourceTree)
+{
+    const QString root = QStringLiteral(OMBREL_SOURCE_DIR);
+    ASSERT_TRUE(QFileInfo::exists(root + QStringLiteral("/main.cpp"))) << OMBREL_SOURCE_DIR;
+    const QStringList found = unpairedSources(root, kUnpairedForNow);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    // An exemption whose file is gone or named rightly by now is stale.
+    for (const QString &file : kUnpairedForNow) {
+        EXPECT_TRUE(QFileInfo::exists(root + QLatin1Char('/') + file)) << file.toStdString() << " is gone";
+        EXPECT_EQ(unpairedSources(root).filter(QStringLiteral("src/") + file + QLatin1Char(':')).size(), 1)
+            << file.toStdString() << " is paired now";
+    }
+}
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/FileReveal.h"
 #include "platform/PhoneShare.h"
 
+#include "FakeFileManager.h"
 #include "FakeUrlOpener.h"
 #include "PrivateBus.h"
 
@@ -11,19 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The file manager's D-Bus face, as the test's private bus carries it.
-class FakeFileManager final : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-
-public:
-    QList<QStringList> shown;
-
-public Q_SLOTS:
-    void ShowItems(const QStringList &uris, const QString &) { shown.append(uris); }
-};
 
 // KDE Connect's daemon with one paired phone and that phone's share plugin.
 class FakeKdeConnectDaemon final : public QObject

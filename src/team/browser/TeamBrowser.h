@@ -2,6 +2,9 @@
 
 #include "platform/Clock.h"
 #include "team/browser/BrowserPage.h"
+#include "team/browser/TeamBrowserDownloads.h"
+#include "team/browser/TeamBrowserPolicy.h"
+#include "team/browser/TeamBrowserTools.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -23,9 +26,13 @@
 
 // The browser panel's model, one per chat: tabs with a page view each (made on demand), the
 // current page's address, title and loading state, a one-line note, downloads, and the tools the
-// team's members drive it with. Page views come from the web engine library, loaded at first use.
+// team's members drive it with (their definitions and scripts, the site policy and the download
+// files are classes of their own, reachable as the browser's). Page views come from the web engine library, loaded at first use.
 // Main thread only.
-class TeamBrowser final : public QObject
+class TeamBrowser final : public QObject,
+                          public TeamBrowserTools,
+                          public TeamBrowserPolicy,
+                          public TeamBrowserDownloads
 {
     Q_OBJECT
 
@@ -111,33 +118,13 @@ public:
     static QString firstCharacters(const QString &text, qsizetype count);
 
     // --- Tools for the team's members -----------------------------------------------------------------
-    static const QJsonArray &toolList();
     void runTool(const QString &name, const QJsonObject &arguments, const QString &member,
                  const std::optional<QString> &folder, Reply reply);
-    static QString jsLiteral(const QString &text);
-    static QString clickScript(const QString &target);
-    static QString typeScript(const QString &target, const QString &text, bool submit);
-    // The code wrapped so that a throw comes back as {"error": …} and a value as {"value": …}.
-    static QString wrappedScript(const QString &code);
-    // A script's outcome as the reply a member gets: a value, or the error a throw gave.
-    static std::pair<QString, bool> scriptReply(const QVariant &result, const std::optional<QString> &error);
     // Where a page picture goes, keeping the folder to ten pictures.
     std::optional<QString> savePagePicture(const QImage &image) const;
 
-    // --- Approvals and the site policy (process-wide) -------------------------------------------------
+    // --- The browser members act on, and the navigation guard on the site policy ---------------------
     static QPointer<TeamBrowser> current;
-    static QSet<QString> approvedSites;
-    static const QStringList &networkWords();
-    static std::optional<QString> browserToolName(const QString &name);
-    static std::optional<QUrl> toolURL(const QString &name, const QJsonObject &arguments);
-    static bool canRunWithoutAsking(const QString &name, const QJsonObject &arguments, const QString &folder);
-    static QString approvalText(const QString &name, const QJsonObject &arguments);
-    static void rememberApproval(const QString &name, const QJsonObject &arguments);
-    static bool hasNetworkWords(const QString &code);
-    static QString site(const QString &host);
-    static bool isLocal(const QUrl &url, const QString &folder);
-    // A file URL that a page whose reads are kept to `folder` may load.
-    static bool fileReadAllowed(const QUrl &url, const QString &folder);
     bool blocksNavigation(const QUrl &url) const;
     // The navigation guard: false stops the navigation (with a note, and failed waits).
     bool allowsNavigation(const QUrl &url, bool mainFrame);
@@ -146,11 +133,7 @@ public:
     // The file a new download is saved as (its folder created): the member's project "downloads"
     // folder within 30 s of a member's call, else the person's Downloads folder.
     QString downloadDestination(const QString &suggestedName) const;
-    static QString freeName(const QString &folder, const QString &suggestedName);
-    static QString personDownloadsFolder();
     QString downloadsText() const;
-    // Marks a finished download with where it came from (the freedesktop attributes).
-    static void markDownloaded(const QString &path, const QUrl &origin, const QUrl &referrer);
 
     // The engine page views come from: installed (tests), else the library, loaded once.
     static BrowserEngine *engine();

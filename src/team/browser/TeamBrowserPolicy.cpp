@@ -1,5 +1,5 @@
-// Which browser tool calls run without the person's OK, the question when they don't, the sites
-// the person allowed in this run, and the guard on navigations while a member acts.
+#include "team/browser/TeamBrowserPolicy.h"
+
 #include "team/browser/TeamBrowser.h"
 
 #include <QDir>
@@ -48,7 +48,9 @@ bool insideFolder(const QString &path, const QString &folder)
 
 } // namespace
 
-const QStringList &TeamBrowser::networkWords()
+QSet<QString> TeamBrowserPolicy::approvedSites;
+
+const QStringList &TeamBrowserPolicy::networkWords()
 {
     static const QStringList words{
         QStringLiteral("fetch"),        QStringLiteral("xmlhttprequest"), QStringLiteral("sendbeacon"),
@@ -65,7 +67,7 @@ const QStringList &TeamBrowser::networkWords()
     return words;
 }
 
-std::optional<QString> TeamBrowser::browserToolName(const QString &name)
+std::optional<QString> TeamBrowserPolicy::browserToolName(const QString &name)
 {
     if (!name.startsWith(QStringLiteral("mcp__")))
         return std::nullopt;
@@ -75,25 +77,25 @@ std::optional<QString> TeamBrowser::browserToolName(const QString &name)
     return name.mid(at);
 }
 
-std::optional<QUrl> TeamBrowser::toolURL(const QString &name, const QJsonObject &arguments)
+std::optional<QUrl> TeamBrowserPolicy::toolURL(const QString &name, const QJsonObject &arguments)
 {
     const auto tool = browserToolName(name);
     if (tool == QStringLiteral("browser_open") || tool == QStringLiteral("browser_tabs"))
-        return parseAddress(textArgument(arguments, "url"));
-    TeamBrowser *browser = current.data();
+        return TeamBrowser::parseAddress(textArgument(arguments, "url"));
+    TeamBrowser *browser = TeamBrowser::current.data();
     if (!browser)
         return std::nullopt;
-    if (browser->m_view && !browser->m_view->url().isEmpty())
-        return browser->m_view->url();
-    if (browser->m_address.isEmpty())
+    if (browser->view() && !browser->view()->url().isEmpty())
+        return browser->view()->url();
+    if (browser->address().isEmpty())
         return std::nullopt;
-    const QUrl url(browser->m_address, QUrl::StrictMode);
+    const QUrl url(browser->address(), QUrl::StrictMode);
     if (!url.isValid())
         return std::nullopt;
     return url;
 }
 
-bool TeamBrowser::canRunWithoutAsking(const QString &name, const QJsonObject &arguments, const QString &folder)
+bool TeamBrowserPolicy::canRunWithoutAsking(const QString &name, const QJsonObject &arguments, const QString &folder)
 {
     const auto tool = browserToolName(name);
     if (tool == QStringLiteral("browser_downloads"))
@@ -119,7 +121,7 @@ bool TeamBrowser::canRunWithoutAsking(const QString &name, const QJsonObject &ar
     return approvedSites.contains(site(url->host()));
 }
 
-QString TeamBrowser::approvalText(const QString &name, const QJsonObject &arguments)
+QString TeamBrowserPolicy::approvalText(const QString &name, const QJsonObject &arguments)
 {
     QString place = QStringLiteral("this page");
     if (const auto url = toolURL(name, arguments))
@@ -130,13 +132,13 @@ QString TeamBrowser::approvalText(const QString &name, const QJsonObject &argume
     if (tool == QStringLiteral("browser_look"))
         return QStringLiteral("Read the page open in the browser (%1)").arg(place);
     if (tool == QStringLiteral("browser_click"))
-        return QStringLiteral("Click \u201c%1\u201d on %2").arg(firstCharacters(textArgument(arguments, "target"), 40), place);
+        return QStringLiteral("Click \u201c%1\u201d on %2").arg(TeamBrowser::firstCharacters(textArgument(arguments, "target"), 40), place);
     if (tool == QStringLiteral("browser_type"))
         return QStringLiteral("Type into the page on %1").arg(place);
     return QStringLiteral("Run a script in the page on %1").arg(place);
 }
 
-void TeamBrowser::rememberApproval(const QString &name, const QJsonObject &arguments)
+void TeamBrowserPolicy::rememberApproval(const QString &name, const QJsonObject &arguments)
 {
     // A script's OK is for that script only.
     if (browserToolName(name) == QStringLiteral("browser_js"))
@@ -147,7 +149,7 @@ void TeamBrowser::rememberApproval(const QString &name, const QJsonObject &argum
     approvedSites.insert(site(url->host()));
 }
 
-bool TeamBrowser::hasNetworkWords(const QString &code)
+bool TeamBrowserPolicy::hasNetworkWords(const QString &code)
 {
     const QString lower = code.toLower();
     for (const QString &word : networkWords()) {
@@ -157,7 +159,7 @@ bool TeamBrowser::hasNetworkWords(const QString &code)
     return false;
 }
 
-QString TeamBrowser::site(const QString &host)
+QString TeamBrowserPolicy::site(const QString &host)
 {
     QString lower = host.toLower();
     if (lower.startsWith(QLatin1Char('[')) && lower.endsWith(QLatin1Char(']')))
@@ -178,7 +180,7 @@ QString TeamBrowser::site(const QString &host)
     return registrable ? QString::fromUtf8(registrable) : name;
 }
 
-bool TeamBrowser::isLocal(const QUrl &url, const QString &folder)
+bool TeamBrowserPolicy::isLocal(const QUrl &url, const QString &folder)
 {
     if (!url.isLocalFile()) {
         const QString host = url.host().toLower();
@@ -191,7 +193,7 @@ bool TeamBrowser::isLocal(const QUrl &url, const QString &folder)
     return insideFolder(url.toLocalFile(), folder);
 }
 
-bool TeamBrowser::fileReadAllowed(const QUrl &url, const QString &folder)
+bool TeamBrowserPolicy::fileReadAllowed(const QUrl &url, const QString &folder)
 {
     if (!url.isLocalFile())
         return true;
@@ -200,27 +202,3 @@ bool TeamBrowser::fileReadAllowed(const QUrl &url, const QString &folder)
     return insideFolder(url.toLocalFile(), folder);
 }
 
-bool TeamBrowser::blocksNavigation(const QUrl &url) const
-{
-    if (Clock::instance().now() >= memberActingUntil)
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        return false;
-    const QUrl here = m_view ? m_view->url() : QUrl();
-    const bool onLocalPage = here.isEmpty() || here.isLocalFile() || isLocal(here, QString());
-    if (!onLocalPage)
-        return false;
-    if (isLocal(url, QString()))
-        return false;
-    return url.host().isEmpty() || !approvedSites.contains(site(url.host()));
-}
-
-bool TeamBrowser::allowsNavigation(const QUrl &url, bool mainFrame)
-{
-    if (!mainFrame || url.isEmpty() || !blocksNavigation(url))
-        return true;
-    showAction(QStringLiteral("Stopped: %1 isn't allowed yet").arg(url.host().isEmpty() ? QStringLiteral("that site") : url.host()));
-    finishLoadWaiters(false);
-    return false;
-}

@@ -3,16 +3,17 @@
 #include "app/AppModel.h"
 #include "look/ContinuousShapes.h"
 #include "look/ControlPainting.h"
-#include "ui/controls/DropPanel.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "ui/controls/ChipDrag.h"
+#include "ui/controls/DropPanel.h"
 #include "ui/controls/FlowLayout.h"
 #include "ui/controls/RemoveButton.h"
+#include "ui/controls/ShelfPanel.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QShowEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -31,10 +32,6 @@ constexpr qreal kTargetedStroke = 1.5;
 constexpr qreal kBarRimStroke = 0.5;
 constexpr int kShelfPadding = 12;
 constexpr int kShelfSpacing = 8;
-constexpr qreal kShelfCorner = 14;
-constexpr qreal kShelfRimStroke = 1;
-constexpr qreal kDashOn = 5;
-constexpr qreal kDashOff = 4;
 constexpr qreal kShelfChipSpacing = 6;
 constexpr qreal kShelfTitleSize = 11.5;
 constexpr int kNoneHeight = 28;
@@ -42,7 +39,6 @@ constexpr qreal kOffSize = 11;
 constexpr qreal kFullOpacity = 0.4;
 constexpr qreal kShelfOpacity = 0.7;
 constexpr QSize kMarkerSize(2, 24);
-constexpr qreal kDragStart = 3;
 
 constexpr qreal kChipPadding = 11;
 constexpr qreal kChipHeight = 28;
@@ -112,24 +108,6 @@ protected:
             strokeInsideRoundedRect(p, r, kBarCorner, Theme::highlight(), kTargetedStroke);
         else
             strokeInsideRoundedRect(p, r, kBarCorner, Theme::rim().brush(r), kBarRimStroke);
-    }
-};
-
-// The shelf: a dashed outline, solid and bright while a bar tab is over it.
-class ShelfPanel final : public DropPanel
-{
-public:
-    using DropPanel::DropPanel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        const QRectF r(rect());
-        if (isTargeted())
-            strokeInsideRoundedRect(p, r, kShelfCorner, Theme::highlight(), kTargetedStroke);
-        else
-            strokePenInsideRoundedRect(p, r, kShelfCorner, Theme::rim().brush(r), kShelfRimStroke, kDashOn, kDashOff);
     }
 };
 
@@ -321,7 +299,7 @@ NotchTabsEditor::NotchTabsEditor(AppModel &model, QWidget *parent)
     m_marker = new Marker(m_bar);
     stack->addWidget(m_bar);
 
-    auto *shelf = new ShelfPanel(this);
+    auto *shelf = new ShelfPanel(ShelfPanel::Rest::dashedOutline, this);
     shelf->setObjectName(QStringLiteral("tabsShelf"));
     m_shelf = shelf;
     auto *rows = new QVBoxLayout(m_shelf);
@@ -355,6 +333,31 @@ NotchTabsEditor::NotchTabsEditor(AppModel &model, QWidget *parent)
     stack->addWidget(m_shelf);
 
     m_lifted = nullptr;
+    m_chipDrag = new ChipDrag(*this, {
+        .press =
+            [this](QWidget *source) {
+                auto *chip = qobject_cast<TabChip *>(source);
+                if (!chip || chip->isLifted())
+                    return false;
+                m_press = Press{chip->tab(), m_barChips.contains(chip)};
+                return true;
+            },
+        // A shelf tab can only be dragged while the notch has room for it.
+        .mayDrag = [this] { return m_press->fromBar || !m_lists.isFull(); },
+        .move = [this](const QPointF &location) { dragMoved(location); },
+        .drop =
+            [this] {
+                m_press.reset();
+                dragEnded();
+            },
+        .click =
+            [this] {
+                const Press press = *m_press;
+                m_press.reset();
+                if (!press.fromBar)
+                    apply(TabsEditor::setHidden(press.tab, false, m_lists));
+            },
+    });
 
     for (auto signal : {&AppModel::featuresChanged, &AppModel::homeBlocksChanged, &AppModel::geometryChanged})
         connect(&model, signal, this, &NotchTabsEditor::rebuildIfChanged);
@@ -394,7 +397,7 @@ TabChip *NotchTabsEditor::addChip(NotchTab tab, bool onBar, QWidget *holder, Flo
         remove = [this, tab] { apply(TabsEditor::setHidden(tab, true, m_lists)); };
     auto *chip = new TabChip(tab, m_builtNew.contains(tab), false, std::move(remove), holder);
     chip->setObjectName((onBar ? QStringLiteral("bar-") : QStringLiteral("shelf-")) + tab.rawValue());
-    chip->installEventFilter(this);
+    m_chipDrag->watch(chip);
     flow->addWidget(chip);
     chip->show();
     return chip;
@@ -406,11 +409,12 @@ void NotchTabsEditor::rebuild()
     m_builtNew = m_model.tabArrangement().newTabs();
     m_press.reset();
     m_drag.reset();
+    m_chipDrag->cancel();
 
     for (FlowLayout *flow : {m_barFlow, m_shelfFlow}) {
         while (QLayoutItem *item = flow->takeAt(0)) {
             if (QWidget *w = item->widget()) {
-                w->removeEventFilter(this);
+                m_chipDrag->unwatch(w);
                 w->hide();
                 w->deleteLater();
             }
@@ -536,54 +540,4 @@ void NotchTabsEditor::apply(const std::optional<QList<NotchTab>> &tabs)
 {
     if (tabs)
         m_model.setVisibleTabs(*tabs);
-}
-
-bool NotchTabsEditor::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *chip = qobject_cast<TabChip *>(watched);
-    if (!chip || chip->isLifted())
-        return QWidget::eventFilter(watched, event);
-    const bool onBar = m_barChips.contains(chip);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
-            break;
-        m_press = Press{chip->tab(), onBar, QPointF(chip->mapTo(this, mouse->position().toPoint()))};
-        return true;
-    }
-    case QEvent::MouseMove: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!m_press || !(mouse->buttons() & Qt::LeftButton))
-            break;
-        // A shelf tab can only be dragged while the notch has room for it.
-        if (!m_press->fromBar && m_lists.isFull())
-            return true;
-        const QPointF location(chip->mapTo(this, mouse->position().toPoint()));
-        const QPointF delta = location - m_press->start;
-        if (!m_drag && std::hypot(delta.x(), delta.y()) < kDragStart)
-            return true;
-        dragMoved(location);
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!m_press || mouse->button() != Qt::LeftButton)
-            break;
-        const Press press = *m_press;
-        if (m_drag) {
-            dragMoved(QPointF(chip->mapTo(this, mouse->position().toPoint())));
-            m_press.reset();
-            dragEnded();
-        } else {
-            m_press.reset();
-            if (!press.fromBar)
-                apply(TabsEditor::setHidden(press.tab, false, m_lists));
-        }
-        return true;
-    }
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class AppModel;
+class ChipDrag;
 class FlowLayout;
 class QLabel;
 
@@ -82,7 +83,6 @@ public:
     std::optional<int> dropIndex() const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -116,12 +116,13 @@ private:
     QList<TabChip *> m_shelfChipList;
     TabChip *m_lifted = nullptr;
     std::optional<TabDrag> m_drag;
+    ChipDrag *m_chipDrag = nullptr;
 
+    // The chip under a press that may become a drag.
     struct Press
     {
         NotchTab tab;
         bool fromBar = false;
-        QPointF start;
     };
     std::optional<Press> m_press;
 };

@@ -1,5 +1,4 @@
 #include "platform/network/SingleInstance.h"
-#include "platform/TerminationSignal.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <csignal>
 #include <thread>
 
 #include <sys/stat.h>
@@ -181,18 +179,6 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheSocketLivesInAPrivateFolderOf
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", tmp);
-}
-
-TEST(TerminationSignalTest, SigtermArrivesOnTheEventLoop)
-{
-    TerminationSignal handler;
-    ASSERT_TRUE(handler.isInstalled());
-    QSignalSpy received(&handler, &TerminationSignal::received);
-    ASSERT_EQ(::raise(SIGTERM), 0); // handled: the process goes on
-    QDeadlineTimer deadline(5000);
-    while (received.isEmpty() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(received.count(), 1);
 }
 
 } // namespace

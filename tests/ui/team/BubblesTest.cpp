@@ -5,6 +5,7 @@
 #include "ui/team/TeamChatPane.h"
 #include "ui/team/TeamWindow.h"
 
+#include "FakeFileManager.h"
 #include "FakeFileReveal.h"
 #include "FakeUrlOpener.h"
 #include "FakeVoice.h"
@@ -27,18 +28,6 @@
 namespace {
 
 using Kind = Bubbles::Kind;
-
-class FakeFileManager final : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-
-public:
-    QList<QStringList> shown;
-
-public Q_SLOTS:
-    void ShowItems(const QStringList &uris, const QString &) { shown.append(uris); }
-};
 
 class BubblesTest : public TranscriptTest
 {
@@ -541,5 +530,3 @@ TEST_F(BubblesTest, TheTeamWindowShowsThePane)
 }
 
 } // namespace
-
-#include "BubblesTest.moc"

@@ -3,13 +3,14 @@
 #include "app/AppModel.h"
 #include "look/ContinuousShapes.h"
 #include "look/ControlPainting.h"
-#include "ui/controls/DropPanel.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "ui/controls/ChipDrag.h"
 #include "ui/controls/FlowLayout.h"
 #include "ui/controls/RemoveButton.h"
-#include "ui/planner/home/HomeBlockView.h"
 #include "ui/controls/Retire.h"
+#include "ui/controls/ShelfPanel.h"
+#include "ui/planner/home/HomeBlockView.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/planner/home/TodoCard.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -32,7 +32,6 @@ constexpr int kShelfPadding = 12;
 constexpr int kShelfSpacing = 10;
 constexpr qreal kShelfChipSpacing = 8;
 constexpr int kShelfEmptyHeight = 30;
-constexpr qreal kShelfOutline = 1.5;
 constexpr int kSlotSpacing = 10;
 constexpr qreal kCorner = 14;
 constexpr int kChipPadding = 12;
@@ -50,7 +49,6 @@ constexpr int kLabelHeight = 32;
 constexpr QSize kRemoveFrame(22, 22);
 constexpr int kRemovePadding = 8;
 constexpr qreal kRemoveSymbol = 9;
-constexpr qreal kDragStart = 3;
 constexpr qreal kDash = 5;
 constexpr qreal kGap = 4;
 
@@ -75,22 +73,6 @@ void strokeSlot(QPainter &painter, const QRectF &rect, const QBrush &brush, qrea
 {
     strokePenInsideRoundedRect(painter, rect, kCorner, brush, width, dashed ? kDash : 0, kGap);
 }
-
-// The shelf's card, with the highlight outline while a Home block is over it.
-class ShelfPanel final : public DropPanel
-{
-public:
-    using DropPanel::DropPanel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        paintCardBackground(painter, rect(), surfaceOf(this));
-        if (isTargeted())
-            strokeInsideRoundedRect(painter, rect(), kCorner, Theme::highlight(), kShelfOutline);
-    }
-};
 
 // A filled slot: the dimmed card, its outline, the centred label and the remove button.
 class EditableBlock final : public QWidget
@@ -328,7 +310,7 @@ HomeEditor::HomeEditor(AppModel &model, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kEditorSpacing);
 
-    auto *shelf = new ShelfPanel(this);
+    auto *shelf = new ShelfPanel(ShelfPanel::Rest::card, this);
     shelf->setObjectName(QStringLiteral("homeShelf"));
     m_shelf = shelf;
     auto *shelfLayout = new QVBoxLayout(shelf);
@@ -355,6 +337,34 @@ HomeEditor::HomeEditor(AppModel &model, QWidget *parent)
     layout->addWidget(m_slotRow, 1);
 
     m_lifted = nullptr;
+    m_chipDrag = new ChipDrag(*this, {
+        .press =
+            [this](QWidget *source) {
+                if (auto *chip = qobject_cast<BlockChip *>(source)) {
+                    m_press = Press{chip->block(), std::nullopt, true};
+                    return true;
+                }
+                const int slot = static_cast<int>(m_slots.indexOf(source));
+                if (auto *filled = dynamic_cast<EditableBlock *>(source); filled && slot >= 0) {
+                    m_press = Press{filled->block(), slot, false};
+                    return true;
+                }
+                return false;
+            },
+        .move = [this](const QPointF &location) { dragMoved(location); },
+        .drop =
+            [this] {
+                m_press.reset();
+                dragEnded();
+            },
+        .click =
+            [this] {
+                const Press press = *m_press;
+                m_press.reset();
+                if (press.fromChip && m_model.visibleHomeBlocks().size() < 3)
+                    add(press.block);
+            },
+    });
     connect(&model, &AppModel::homeBlocksChanged, this, &HomeEditor::rebuild);
     connect(&model, &AppModel::featuresChanged, this, &HomeEditor::rebuild);
     rebuild();
@@ -393,7 +403,7 @@ void HomeEditor::rebuildShelf()
         chip->setToolTip(full ? QStringLiteral("Drag onto a block on Home to swap")
                               : QStringLiteral("Click or drag to add to Home"));
         chip->setCursor(Qt::OpenHandCursor);
-        chip->installEventFilter(this);
+        m_chipDrag->watch(chip);
         m_chips->addWidget(chip);
         chip->show();
     }
@@ -417,7 +427,7 @@ void HomeEditor::rebuildSlots()
         if (i < m_builtVisible.size()) {
             const HomeBlock block = m_builtVisible.at(i);
             slot = new EditableBlock(block, m_model, i, [this, i] { removeAt(i); }, m_slotRow);
-            slot->installEventFilter(this);
+            m_chipDrag->watch(slot);
         } else {
             slot = new EmptySlot(i, available, [this](HomeBlock block) { add(block); }, m_slotRow);
         }
@@ -503,9 +513,8 @@ void HomeEditor::removeAt(int slot)
     storeHomeBlocks(m_model, visible);
 }
 
-void HomeEditor::dragMoved(const QPoint &global)
+void HomeEditor::dragMoved(const QPointF &location)
 {
-    const QPointF location = mapFromGlobal(global);
     if (!m_drag)
         m_drag = BlockDrag{m_press->block, m_press->from, location};
     m_drag->location = location;
@@ -522,56 +531,4 @@ void HomeEditor::dragEnded()
     m_drag.reset();
     storeHomeBlocks(m_model, homeDropResult(m_model.visibleHomeBlocks(), drag, target, overShelf));
     refreshDragLooks();
-}
-
-bool HomeEditor::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
-            break;
-        if (auto *chip = qobject_cast<BlockChip *>(widget)) {
-            m_press = Press{chip->block(), std::nullopt, mouse->globalPosition().toPoint(), true};
-            return true;
-        }
-        const int slot = static_cast<int>(m_slots.indexOf(widget));
-        if (auto *filled = dynamic_cast<EditableBlock *>(widget); filled && slot >= 0) {
-            m_press = Press{filled->block(), slot, mouse->globalPosition().toPoint(), false};
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!m_press || !(mouse->buttons() & Qt::LeftButton))
-            break;
-        const QPoint global = mouse->globalPosition().toPoint();
-        const QPoint delta = global - m_press->global;
-        if (!m_drag && std::hypot(delta.x(), delta.y()) < kDragStart)
-            return true;
-        dragMoved(global);
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!m_press || mouse->button() != Qt::LeftButton)
-            break;
-        const Press press = *m_press;
-        m_press.reset();
-        if (m_drag) {
-            dragMoved(mouse->globalPosition().toPoint());
-            dragEnded();
-        } else if (press.fromChip && m_model.visibleHomeBlocks().size() < 3) {
-            add(press.block);
-        }
-        return true;
-    }
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class AppModel;
+class ChipDrag;
 class FlowLayout;
 class QLabel;
 class QMenu;
@@ -58,9 +59,6 @@ public:
 
     QSize sizeHint() const override { return {680, 320}; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void rebuild();
     void rebuildShelf();
@@ -68,7 +66,7 @@ private:
     void refreshDragLooks();
     void add(HomeBlock block);
     void removeAt(int slot);
-    void dragMoved(const QPoint &global);
+    void dragMoved(const QPointF &location);
     void dragEnded();
 
     AppModel &m_model;
@@ -81,13 +79,13 @@ private:
     QWidget *m_slotRow = nullptr;
     BlockChip *m_lifted = nullptr;
     std::optional<BlockDrag> m_drag;
+    ChipDrag *m_chipDrag = nullptr;
 
     // A press on a chip or a filled slot that may become a drag.
     struct Press
     {
         HomeBlock block;
         std::optional<int> from;
-        QPoint global;
         bool fromChip = false;
     };
     std::optional<Press> m_press;

@@ -134,4 +134,4 @@ std::unique_ptr<PackageInstaller> makePackageKit(const QDBusConnection &systemBu
     return std::make_unique<PackageKit>(systemBus);
 }
 
-#include "PackageKit.moc"
+#include "PackageInstaller.moc"

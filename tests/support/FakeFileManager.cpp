@@ -1,0 +1,6 @@
+#include "FakeFileManager.h"
+
+void FakeFileManager::ShowItems(const QStringList &uris, const QString &)
+{
+    shown.append(uris);
+}
