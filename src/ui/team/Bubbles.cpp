@@ -4,30 +4,29 @@
 #include "look/ContinuousShapes.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
-#include "platform/Clock.h"
 #include "platform/FileReveal.h"
 #include "platform/UrlOpener.h"
 #include "team/FileClick.h"
-#include "team/MarkdownMedia.h"
 #include "team/PictureLoader.h"
 #include "team/TeamAvatar.h"
 #include "team/TeamRoom.h"
-#include "team/TeamText.h"
-#include "team/TranscriptLabels.h"
 #include "team/TranscriptRuns.h"
 #include "team/VoiceRecorder.h"
 #include "ui/assistant/ApprovalCard.h"
-#include "assistant/MessageText.h"
-#include "ui/assistant/ChatRules.h"
-#include "ui/assistant/InlineMarkdown.h"
 #include "ui/controls/SelectableText.h"
-#include "ui/team/BubbleShape.h"
-#include "ui/team/RichText.h"
+#include "ui/team/rows/AgentRow.h"
+#include "ui/team/rows/ApprovalRow.h"
+#include "ui/team/rows/HandoffRow.h"
+#include "ui/team/rows/NoteRow.h"
+#include "ui/team/rows/PersonRow.h"
+#include "ui/team/rows/RowContext.h"
+#include "ui/team/rows/RowLayout.h"
+#include "ui/team/rows/RowText.h"
+#include "ui/team/rows/TypingRow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -36,7 +35,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
@@ -45,6 +43,11 @@
 #include <algorithm>
 #include <cmath>
 
+using RowText::white;
+using Item = RowLayout::Item;
+using Hit = RowLayout::Hit;
+using Action = RowLayout::Action;
+
 namespace {
 
 constexpr int kMaxWidth = 796;
@@ -52,82 +55,11 @@ constexpr int kRowSpacing = 3;
 constexpr qreal kFadeSeconds = 0.45;
 constexpr qint64 kSettleMs = 500;
 
-const QColor &white(qreal alpha)
-{
-    static QHash<int, QColor> cache;
-    const int key = int(alpha * 1000);
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, QColor::fromRgbF(1, 1, 1, float(alpha)));
-    return *it;
-}
-
-const QColor &mentionBlue()
-{
-    static const QColor c = QColor::fromRgbF(0.78f, 0.92f, 1.f);
-    return c;
-}
-
 const QStringList &tapbackEmoji()
 {
     static const QStringList list{QStringLiteral("❤️"), QStringLiteral("👍"), QStringLiteral("👎"),
                                   QStringLiteral("😂"), QStringLiteral("‼️"), QStringLiteral("❓")};
     return list;
-}
-
-QFont monoFont(qreal size)
-{
-    QFont font = Theme::font(size);
-    font.setFamilies({QStringLiteral("monospace")});
-    font.setStyleHint(QFont::Monospace);
-    return font;
-}
-
-std::shared_ptr<QTextDocument> makeDoc(const QFont &font, qreal lineSpacing = 0)
-{
-    auto doc = std::make_shared<QTextDocument>();
-    doc->setDocumentMargin(0);
-    doc->setDefaultFont(font);
-    doc->setUndoRedoEnabled(false);
-    if (lineSpacing > 0) {
-        QTextCursor cursor(doc.get());
-        QTextBlockFormat format;
-        format.setLineHeight(lineSpacing, QTextBlockFormat::LineDistanceHeight);
-        cursor.setBlockFormat(format);
-    }
-    return doc;
-}
-
-std::shared_ptr<QTextDocument> styledDoc(const StyledText &styled, const QFont &font, qreal lineSpacing = 0)
-{
-    auto doc = makeDoc(font, lineSpacing);
-    QTextCursor cursor(doc.get());
-    insertStyled(cursor, styled);
-    return doc;
-}
-
-std::shared_ptr<QTextDocument> plainDoc(const QString &text, const QFont &font)
-{
-    auto doc = makeDoc(font);
-    QTextCursor(doc.get()).insertText(text);
-    return doc;
-}
-
-// Sets the wrap width and gives the width the text really takes.
-QSizeF fit(QTextDocument &doc, qreal width)
-{
-    doc.setTextWidth(std::max<qreal>(1, width));
-    return {std::min<qreal>(std::ceil(doc.idealWidth()), width), std::ceil(doc.size().height())};
-}
-
-qreal textWidth(const QFont &font, const QString &text)
-{
-    return QFontMetricsF(font).horizontalAdvance(text);
-}
-
-qreal lineHeight(const QFont &font)
-{
-    return std::ceil(QFontMetricsF(font).height());
 }
 
 // The member's face as the avatars draw it; the transcript's faces carry no working decoration
@@ -149,93 +81,6 @@ void setHints(QPainter &p)
 
 } // namespace
 
-// --- Row layouts -------------------------------------------------------------------------------
-
-struct Bubbles::Layout
-{
-    struct Item
-    {
-        enum Type { Fill, Dashed, Doc, Text, Symbol, Picture, Placeholder, Avatar, Hairline };
-        Type type = Fill;
-        QRectF rect;
-        QPainterPath path;
-        QColor color;
-        std::shared_ptr<QTextDocument> doc;
-        int stream = -1;
-        QString text;
-        QFont font;
-        int flags = 0;
-        QString source;
-        std::optional<TeamMember> member;
-        bool working = false;
-        bool hoverOnly = false;
-    };
-    enum class Action { none, url, file, reveal, sendNow, drop, react, copy, toggle, openChat, voice };
-    struct Hit
-    {
-        QRectF rect;
-        Action action = Action::none;
-        QString arg;
-        QStringList args;
-        QString tip;
-        bool hoverOnly = false;
-        std::shared_ptr<QTextDocument> doc; // links inside
-    };
-
-    QList<Item> items;
-    QList<Hit> hits;
-    QHash<QString, QRectF> spots;
-    QStringList texts;
-    QSet<QString> sources;
-    QList<int> streamCounts;
-    bool tail = false;
-    int height = 0;
-
-    void add(Item item) { items.append(std::move(item)); }
-    void addText(const QRectF &rect, const QString &text, const QFont &font, const QColor &color,
-                 int flags = Qt::AlignLeft | Qt::AlignVCenter)
-    {
-        Item item;
-        item.type = Item::Text;
-        item.rect = rect;
-        item.text = text;
-        item.font = font;
-        item.color = color;
-        item.flags = flags;
-        items.append(item);
-        texts.append(text);
-    }
-    void addSymbol(const QRectF &rect, const QString &name, const QColor &color, bool hoverOnly = false)
-    {
-        Item item;
-        item.type = Item::Symbol;
-        item.rect = rect;
-        item.source = name;
-        item.color = color;
-        item.hoverOnly = hoverOnly;
-        items.append(item);
-    }
-    int addDoc(const QPointF &at, std::shared_ptr<QTextDocument> doc, const QColor &color, bool streams)
-    {
-        Item item;
-        item.type = Item::Doc;
-        item.rect = QRectF(at, QSizeF(doc->textWidth(), doc->size().height()));
-        item.doc = doc;
-        item.color = color;
-        if (streams) {
-            item.stream = int(streamCounts.size());
-            streamCounts.append(doc->characterCount() - 1);
-        }
-        texts.append(doc->toPlainText());
-        Hit hit;
-        hit.rect = item.rect;
-        hit.doc = doc;
-        hits.append(hit);
-        items.append(item);
-        return item.stream;
-    }
-};
-
 struct Bubbles::Row
 {
     Kind kind = Kind::person;
@@ -245,7 +90,7 @@ struct Bubbles::Row
     bool endsRun = false;
     size_t key = 0;
     int height = 0;
-    std::unique_ptr<Layout> layout;
+    std::unique_ptr<RowLayout> layout;
     QPixmap cache;
     struct Stream
     {
@@ -684,7 +529,7 @@ void Bubbles::placeCard()
         if (m_rows[size_t(i)].kind != Kind::approval)
             continue;
         const QRect r = rowRect(i);
-        const int w = std::min(420, contentWidth() - 36);
+        const int w = approvalCardWidth(contentWidth());
         m_card->setGeometry(r.x() + 36, r.y() + 6, w, r.height() - 6);
         return;
     }
@@ -743,6 +588,11 @@ QStringList Bubbles::rowTexts(int row) const
     return r.layout ? r.layout->texts : QStringList();
 }
 
+const RowLayout *Bubbles::rowLayout(int row) const
+{
+    return m_rows[size_t(row)].layout.get();
+}
+
 bool Bubbles::rowHasTail(int row) const
 {
     const Row &r = m_rows[size_t(row)];
@@ -755,676 +605,29 @@ bool Bubbles::rowFading(int row) const
     return std::any_of(r.streams.cbegin(), r.streams.cend(), [](const Row::Stream &s) { return !s.arrivals.isEmpty(); });
 }
 
-// --- Building rows -----------------------------------------------------------------------------
+// --- Laying out rows ----------------------------------------------------------------------------
 
-namespace {
-
-using Layout = Bubbles::Layout;
-using Item = Layout::Item;
-using Hit = Layout::Hit;
-using Action = Layout::Action;
-
-struct Builder
+std::unique_ptr<RowLayout> Bubbles::build(const Row &row, int width)
 {
-    Layout &out;
-    PictureLoader &pictures;
-    bool compact;
-
-    void fill(const QPainterPath &path, const QColor &color)
-    {
-        Item item;
-        item.type = Item::Fill;
-        item.path = path;
-        item.color = color;
-        item.rect = path.boundingRect();
-        out.add(item);
-    }
-
-    void hit(const QRectF &rect, Action action, const QString &arg = {}, const QString &tip = {},
-             const QStringList &args = {}, bool hoverOnly = false)
-    {
-        Hit h;
-        h.rect = rect;
-        h.action = action;
-        h.arg = arg;
-        h.args = args;
-        h.tip = tip;
-        h.hoverOnly = hoverOnly;
-        out.hits.append(h);
-    }
-
-    // A picture at a fixed height: the size it takes, its rectangle placed at `at`.
-    QSizeF pictureSize(const QString &source, qreal height, qreal maxWidth, bool local)
-    {
-        const bool loaded = pictures.state(source) == PictureLoader::State::loaded;
-        return PictureLoader::frame(loaded ? pictures.image(source).size() : QSize(), height, maxWidth, local);
-    }
-
-    void picture(const QRectF &rect, const QString &source, const QString &name)
-    {
-        Item item;
-        item.rect = rect;
-        item.source = source;
-        item.type = pictures.state(source) == PictureLoader::State::loaded ? Item::Picture : Item::Placeholder;
-        out.add(item);
-        out.sources.insert(source);
-        out.spots.insert(name, rect);
-    }
-
-    void photoLabel(const QPointF &at, const QString &label)
-    {
-        const QFont font = Theme::font(11);
-        const qreal h = lineHeight(font);
-        out.addSymbol(QRectF(at.x(), at.y(), h, h), QStringLiteral("photo"), Theme::tertiaryText());
-        out.addText(QRectF(at.x() + h + 4, at.y(), textWidth(font, label) + 2, h), label, font, Theme::tertiaryText());
-    }
-
-    // One shown picture of a reply; returns its height.
-    qreal shownPicture(const QPointF &at, const QString &alt, const QString &target, qreal height, qreal maxWidth,
-                       int index)
-    {
-        const QString name = QStringLiteral("picture:%1").arg(index);
-        const QUrl url(target);
-        if (target.startsWith(QStringLiteral("http"), Qt::CaseInsensitive) && url.isValid() && !url.host().isEmpty()) {
-            const QSizeF size = pictureSize(target, height, std::min<qreal>(500, maxWidth), false);
-            const QRectF rect(at, size);
-            picture(rect, target, name);
-            hit(rect, Action::url, target, alt.isEmpty() ? target : alt);
-            return size.height();
-        }
-        const QFileInfo info(target);
-        const QString label = alt.isEmpty() ? info.fileName() : alt;
-        // Only what decodes as a picture gets a picture view.
-        if (info.isFile() && pictures.state(target) != PictureLoader::State::failed) {
-            const QSizeF size = pictureSize(target, height, std::min<qreal>(500, maxWidth), true);
-            const QRectF rect(at, size);
-            picture(rect, target, name);
-            hit(rect, Action::file, target, label);
-            return size.height();
-        }
-        photoLabel(at, label);
-        return lineHeight(Theme::font(11));
-    }
-
-    // Words and code of a reply, cut at fences; returns the size used.
-    QSizeF richText(const QPointF &at, const QString &text, qreal size, qreal maxWidth, bool streams, int &pictureIndex)
-    {
-        const QStringList blocks = RichText::blocks(text);
-        qreal y = at.y();
-        qreal used = 0;
-        bool first = true;
-        const auto gap = [&] {
-            if (!first)
-                y += 6;
-            first = false;
-        };
-        for (qsizetype b = 0; b < blocks.size(); ++b) {
-            if (b % 2 == 1) {
-                gap();
-                auto doc = plainDoc(RichText::codeText(blocks[b]), monoFont(size - 1.5));
-                doc->setTextWidth(std::max<qreal>(1, maxWidth - 20));
-                const qreal h = std::ceil(doc->size().height()) + 16;
-                fill(continuousRoundedRect(QRectF(at.x(), y, maxWidth, h), 10), QColor(0, 0, 0, int(0.32 * 255)));
-                out.addDoc(QPointF(at.x() + 10, y + 8), doc, Theme::text(), streams);
-                used = maxWidth;
-                y += h;
-                continue;
-            }
-            for (const MarkdownMedia::Part &part : MarkdownMedia::parts(blocks[b])) {
-                if (part.kind == MarkdownMedia::Part::Kind::picture) {
-                    gap();
-                    const qreal h = shownPicture(QPointF(at.x(), y), part.text, part.target, size < 13 ? 120 : 180,
-                                                 maxWidth, pictureIndex++);
-                    const QRectF last = out.items.last().rect;
-                    used = std::max(used, last.right() - at.x());
-                    y += h;
-                    continue;
-                }
-                const QString words = part.text.trimmed();
-                if (words.isEmpty())
-                    continue;
-                gap();
-                auto doc = styledDoc(inlineMarkdown(MarkdownMedia::fileLinks(words)), Theme::font(size), 2);
-                const QSizeF s = fit(*doc, maxWidth);
-                out.addDoc(QPointF(at.x(), y), doc, Theme::text(), streams);
-                used = std::max(used, s.width());
-                y += s.height();
-            }
-        }
-        return {used, y - at.y()};
-    }
-
-    // Files under a message: pictures in a flow, the rest on one line; returns the height.
-    qreal madeFiles(const QPointF &at, const QStringList &files, const QString &folder, qreal maxWidth)
-    {
-        MadeFileSplit split = splitMadeFiles(files, folder);
-        // A file with a picture's name that does not decode is listed with the others.
-        for (qsizetype i = split.pictures.size() - 1; i >= 0; --i) {
-            if (pictures.state(split.pictures[i]) == PictureLoader::State::failed)
-                split.others.prepend(split.pictures.takeAt(i));
-        }
-        qreal y = at.y();
-        const qreal flowWidth = std::min<qreal>(500, maxWidth);
-        if (!split.pictures.isEmpty()) {
-            const qreal height = split.pictures.size() == 1 ? 180 : 104;
-            qreal x = 0, rowH = 0;
-            int index = 0;
-            for (const QString &path : split.pictures) {
-                const QSizeF size = pictureSize(path, height, flowWidth, true);
-                if (x > 0 && x + size.width() > flowWidth) {
-                    x = 0;
-                    y += rowH + 6;
-                    rowH = 0;
-                }
-                const QRectF rect(at.x() + x, y, size.width(), size.height());
-                picture(rect, path, QStringLiteral("file:%1").arg(index++));
-                hit(rect, Action::file, path, QFileInfo(path).fileName());
-                x += size.width() + 6;
-                rowH = std::max(rowH, size.height());
-            }
-            y += rowH;
-        }
-        if (!split.others.isEmpty()) {
-            if (!split.pictures.isEmpty())
-                y += 6;
-            const QFont font = Theme::font(11);
-            const qreal h = lineHeight(font);
-            QStringList names;
-            for (const QString &path : split.others)
-                names.append(QFileInfo(path).fileName());
-            const QString line = QFontMetricsF(font).elidedText(names.join(QStringLiteral(" · ")), Qt::ElideRight,
-                                                                 maxWidth - h - 4);
-            out.addSymbol(QRectF(at.x(), y, h, h), QStringLiteral("doc"), Theme::tertiaryText());
-            out.addText(QRectF(at.x() + h + 4, y, textWidth(font, line) + 2, h), line, font, Theme::tertiaryText());
-            const QRectF rect(at.x(), y, h + 4 + textWidth(font, line), h);
-            hit(rect, Action::reveal, {}, split.others.join(QLatin1Char('\n')), split.others);
-            out.spots.insert(QStringLiteral("files"), rect);
-            y += h;
-        }
-        return y - at.y();
-    }
-};
-
-} // namespace
-
-std::unique_ptr<Bubbles::Layout> Bubbles::build(const Row &row, int width)
-{
-    auto layout = std::make_unique<Layout>();
-    Builder b{*layout, *m_pictures, m_compact};
-    TeamRoom &room = this->room();
-    const ChatMessage &m = row.message;
-    const qreal textSize = m_compact ? 12 : 13.5;
-    int pictureIndex = 0;
-
+    const RowContext ctx{m_chat, room(), *m_pictures, m_compact, width, m_voiceFile, m_openBriefs, m_copiedUntil,
+                         m_clock.elapsed(), m_card};
     switch (row.kind) {
     case Kind::note:
-    case Kind::error: {
-        const bool note = row.kind == Kind::note;
-        const QFont font = Theme::font(11.5, note ? QFont::Medium : QFont::Normal);
-        const QColor color = note ? Theme::tertiaryText() : Theme::amber();
-        const qreal icon = note ? 0 : lineHeight(font) + 4;
-        auto doc = plainDoc(m.text, font);
-        const QSizeF s = fit(*doc, width - icon);
-        const qreal x = (width - s.width() - icon) / 2;
-        if (!note)
-            layout->addSymbol(QRectF(x, 6, icon - 4, icon - 4), QStringLiteral("exclamationmark.triangle.fill"), color);
-        doc->setDefaultTextOption([] {
-            QTextOption o;
-            o.setAlignment(Qt::AlignHCenter);
-            o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            return o;
-        }());
-        doc->setTextWidth(s.width());
-        layout->addDoc(QPointF(x + icon, 6), doc, color, false);
-        layout->height = int(s.height()) + 12;
-        break;
+        return layoutNoteRow(ctx, row.message, NoteTone::note);
+    case Kind::error:
+        return layoutNoteRow(ctx, row.message, NoteTone::error);
+    case Kind::person:
+        return layoutPersonRow(ctx, row.message, row.startsRun, row.endsRun);
+    case Kind::agent:
+        return layoutAgentRow(ctx, row.message, row.startsRun, row.endsRun);
+    case Kind::handoff:
+        return layoutHandoffRow(ctx, row.message);
+    case Kind::typing:
+        return layoutTypingRow(ctx, row.memberID);
+    case Kind::approval:
+        return layoutApprovalRow(ctx);
     }
-    case Kind::person: {
-        qreal y = row.startsRun ? 10 : 0;
-        const qreal right = width - 4;
-        const qreal lead = m_compact ? 32 : 80;
-        const bool queued = m.queued.value_or(false);
-        if (row.startsRun || queued) {
-            if (const auto to = room.member(m.memberID)) {
-                const QFont font = Theme::font(10.5);
-                const QString text = QStringLiteral("To ") + to->name;
-                const qreal w = textWidth(font, text) + 2;
-                const QRectF rect(right - 6 - w, y, w, lineHeight(font));
-                layout->addText(rect, text, font, Theme::tertiaryText());
-                layout->spots.insert(QStringLiteral("addressee"), rect);
-                y += rect.height() + 2;
-            }
-        }
-        if (!m.text.isEmpty()) {
-            StyledText styled = inlineMarkdown(m.text);
-            auto doc = styledDoc(styled, Theme::font(textSize));
-            QStringList names;
-            for (const TeamMember &member : room.members())
-                names.append(member.name);
-            for (const auto &[from, to] : mentionRanges(styled.text, names)) {
-                QTextCursor cursor(doc.get());
-                cursor.setPosition(from);
-                cursor.setPosition(to, QTextCursor::KeepAnchor);
-                QTextCharFormat format;
-                format.setForeground(mentionBlue());
-                format.setFontWeight(QFont::Bold);
-                cursor.mergeCharFormat(format);
-            }
-            const qreal maxText = std::min<qreal>(460, right - lead) - 24;
-            const QSizeF s = fit(*doc, maxText);
-            const QRectF bubble(right - s.width() - 24, y, s.width() + 24, s.height() + 14);
-            layout->tail = row.endsRun && !queued;
-            const QPainterPath shape = bubbleShape(bubble, layout->tail ? BubbleTail::trailing : BubbleTail::none);
-            if (queued) {
-                Item border;
-                border.type = Item::Dashed;
-                border.path = continuousRoundedRect(bubble.adjusted(0.5, 0.5, -0.5, -0.5), 18);
-                border.color = personBubbleBlue();
-                layout->add(border);
-            } else {
-                b.fill(shape, personBubbleBlue());
-            }
-            layout->addDoc(QPointF(bubble.x() + 12, bubble.y() + 7), doc, queued ? Theme::secondaryText() : Qt::white,
-                           false);
-            layout->spots.insert(QStringLiteral("bubble"), bubble);
-            y = bubble.bottom() + 2;
-        }
-        if (m.files && !m.files->isEmpty()) {
-            const qreal avail = right - lead;
-            Layout files;
-            Builder fb{files, *m_pictures, m_compact};
-            const qreal h = fb.madeFiles(QPointF(0, 0), *m.files, QStringLiteral("/"), avail);
-            // Right-aligned: move what the file list laid out to the trailing edge.
-            qreal w = 0;
-            for (const Item &item : files.items)
-                w = std::max(w, item.rect.right());
-            const QPointF shift(right - w, y);
-            for (Item item : files.items) {
-                item.rect.translate(shift);
-                layout->add(item);
-            }
-            for (Hit hit : files.hits) {
-                hit.rect.translate(shift);
-                layout->hits.append(hit);
-            }
-            for (auto it = files.spots.cbegin(); it != files.spots.cend(); ++it)
-                layout->spots.insert(it.key(), it.value().translated(shift));
-            layout->texts += files.texts;
-            layout->sources += files.sources;
-            y += h + 2;
-        }
-        if (m.audio && !m.audio->isEmpty()) {
-            // The recording's player: a play mark and "Voice message", a stop mark while it plays.
-            const QFont font = Theme::font(10.5, QFont::Medium);
-            const QString title = QStringLiteral("Voice message");
-            const qreal icon = symbolBoxSize(10.5);
-            const qreal h = std::max(icon, lineHeight(font));
-            const qreal w = icon + 4 + textWidth(font, title) + 2;
-            const QRectF rect(right - 6 - w, y, w, h);
-            const bool playing = m_voiceFile == *m.audio;
-            layout->addSymbol(QRectF(rect.x(), rect.center().y() - icon / 2, icon, icon),
-                              playing ? QStringLiteral("stop.fill") : QStringLiteral("play.fill"), Theme::tertiaryText());
-            layout->addText(QRectF(rect.x() + icon + 4, y, w - icon - 4, h), title, font, Theme::tertiaryText());
-            b.hit(rect, Action::voice, *m.audio, QStringLiteral("Play the recording"));
-            layout->spots.insert(QStringLiteral("voice"), rect);
-            y += h + 2;
-        }
-        if (queued) {
-            const QFont label = Theme::font(10.5, QFont::Medium);
-            const QFont pill = Theme::font(10.5, QFont::DemiBold);
-            const qreal rowH = 20;
-            const qreal icon = lineHeight(label);
-            const qreal queuedW = icon + 4 + textWidth(label, QStringLiteral("Queued"));
-            const qreal pillW = 8 + icon + 4 + textWidth(pill, QStringLiteral("Interrupt")) + 8;
-            qreal x = right - 18 - 8 - pillW - 8 - queuedW;
-            const qreal cy = y + rowH / 2;
-            layout->addSymbol(QRectF(x, cy - icon / 2, icon, icon), QStringLiteral("clock"), Theme::tertiaryText());
-            layout->addText(QRectF(x + icon + 4, y, queuedW - icon - 4 + 2, rowH), QStringLiteral("Queued"), label,
-                            Theme::tertiaryText());
-            x += queuedW + 8;
-            const QRectF pillRect(x, y, pillW, rowH);
-            b.fill(continuousRoundedRect(pillRect, rowH / 2), white(0.1));
-            Item rim;
-            rim.type = Item::Hairline;
-            rim.path = continuousRoundedRect(pillRect.adjusted(0.5, 0.5, -0.5, -0.5), rowH / 2);
-            rim.rect = pillRect;
-            layout->add(rim);
-            layout->addSymbol(QRectF(x + 8, cy - icon / 2, icon, icon), QStringLiteral("bolt.fill"), Theme::text());
-            layout->addText(QRectF(x + 8 + icon + 4, y, pillW - icon - 16, rowH), QStringLiteral("Interrupt"), pill,
-                            Theme::text());
-            b.hit(pillRect, Action::sendNow, {}, QStringLiteral("Send it now: they read it at their next step"));
-            layout->spots.insert(QStringLiteral("interrupt"), pillRect);
-            x += pillW + 8;
-            const QRectF drop(x, cy - 9, 18, 18);
-            layout->addSymbol(drop.adjusted(4, 4, -4, -4), QStringLiteral("xmark"), Theme::tertiaryText());
-            b.hit(drop, Action::drop, {}, QStringLiteral("Don't send"));
-            layout->spots.insert(QStringLiteral("drop"), drop);
-            y += rowH + 2;
-        }
-        layout->height = int(std::ceil(std::max<qreal>(y - 2, 1)));
-        break;
-    }
-    case Kind::agent: {
-        const qreal top = row.startsRun ? 10 : 0;
-        qreal y = top;
-        const qreal avatar = m_compact ? 20 : 28;
-        const qreal x0 = 4 + avatar + 8;
-        const qreal colW = std::max<qreal>(40, width - x0 - (m_compact ? 26 : 60));
-        const auto author = room.author(m);
-        if (row.startsRun) {
-            const QFont font = Theme::font(10.5, QFont::Medium);
-            const QString name = author ? author->name : QString();
-            const QRectF rect(x0 + 12, y, textWidth(font, name) + 2, lineHeight(font));
-            layout->addText(rect, name, font, Theme::tertiaryText());
-            layout->spots.insert(QStringLiteral("name"), rect);
-            y += rect.height() + 2;
-        }
-        const QString stripped = strippingFilesLines(m.text);
-        bool bubbleShown = false;
-        if (!stripped.isEmpty()) {
-            // Lay the content out first to learn its width, then put the bubble under it.
-            Layout content;
-            Builder cb{content, *m_pictures, m_compact};
-            const qreal maxText = std::min<qreal>(500, colW) - 24;
-            const QSizeF s = cb.richText(QPointF(0, 0), stripped, textSize, maxText, true, pictureIndex);
-            const QRectF bubble(x0, y, std::max<qreal>(s.width(), 8) + 24, s.height() + 14);
-            layout->tail = row.endsRun;
-            b.fill(bubbleShape(bubble, row.endsRun ? BubbleTail::leading : BubbleTail::none), white(0.11));
-            const QPointF shift(bubble.x() + 12, bubble.y() + 7);
-            for (Item item : content.items) {
-                item.rect.translate(shift);
-                item.path.translate(shift);
-                if (item.stream >= 0)
-                    item.stream += int(layout->streamCounts.size());
-                layout->add(item);
-            }
-            layout->streamCounts += content.streamCounts;
-            for (Hit hit : content.hits) {
-                hit.rect.translate(shift);
-                layout->hits.append(hit);
-            }
-            for (auto it = content.spots.cbegin(); it != content.spots.cend(); ++it)
-                layout->spots.insert(it.key(), it.value().translated(shift));
-            layout->texts += content.texts;
-            layout->sources += content.sources;
-            layout->spots.insert(QStringLiteral("bubble"), bubble);
-            // The reaction badge on the top trailing corner.
-            if (m.reactions && !m.reactions->isEmpty()) {
-                const QRectF badge(bubble.right() - 24 + 10, bubble.top() - 12, 24, 24);
-                QPainterPath circle;
-                circle.addEllipse(badge);
-                b.fill(circle, QColor(22, 30, 54));
-                Item rim;
-                rim.type = Item::Hairline;
-                QPainterPath ring;
-                ring.addEllipse(badge.adjusted(0.5, 0.5, -0.5, -0.5));
-                rim.path = ring;
-                rim.rect = badge;
-                layout->add(rim);
-                layout->addText(badge, m.reactions->first(), Theme::font(12), Qt::white, Qt::AlignCenter);
-                layout->spots.insert(QStringLiteral("tapback"), badge);
-            }
-            const QRectF react(bubble.right() + 6, bubble.center().y() - 12, 24, 24);
-            layout->addSymbol(react.adjusted(3, 3, -3, -3), QStringLiteral("face.smiling"), Theme::secondaryText(), true);
-            b.hit(react, Action::react, {}, QStringLiteral("Tapback"), {}, true);
-            layout->spots.insert(QStringLiteral("react"), react);
-            y = bubble.bottom();
-            bubbleShown = true;
-        }
-        const QString folder = m_chat.teamChat().folder.value_or(QString());
-        if (m.files && !m.files->isEmpty() && !folder.isEmpty()) {
-            if (bubbleShown)
-                y += 4;
-            y += b.madeFiles(QPointF(x0, y + (bubbleShown ? 0 : 0)), *m.files, folder, colW);
-        }
-        if (row.endsRun && !m_compact && !room.isWorking(m.memberID.value_or(QString()))) {
-            y += 2 + 2;
-            const QFont font = Theme::font(10.5);
-            const qreal h = std::max<qreal>(16, lineHeight(font));
-            qreal x = x0 + 4;
-            const bool copied = m_copiedUntil.value(m.id) > m_clock.elapsed();
-            const QRectF copy(x, y, 16, 16);
-            layout->addSymbol(copy.adjusted(2, 2, -2, -2), copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
-                              Theme::tertiaryText());
-            b.hit(copy, Action::copy, stripped, QStringLiteral("Copy"));
-            layout->spots.insert(QStringLiteral("copy"), copy);
-            x += 16 + 8;
-            QRectF meta = copy;
-            if (m.at) {
-                const QString when = replyTimeLabel(*m.at, Clock::instance().now());
-                const QRectF rect(x, y, textWidth(font, when) + 2, h);
-                layout->addText(rect, when, font, Theme::tertiaryText());
-                b.hit(rect, Action::none, {}, QLocale().toString(m.at->toLocalTime(), QLocale::ShortFormat));
-                x += rect.width() + 8;
-                meta = meta.united(rect);
-            }
-            if (m.workedMs && *m.workedMs >= 1000) {
-                const QString worked = QStringLiteral("Worked for ") + workedLabel(*m.workedMs);
-                const QRectF rect(x, y, textWidth(font, worked) + 2, h);
-                layout->addText(rect, worked, font, Theme::tertiaryText());
-                meta = meta.united(rect);
-            }
-            layout->spots.insert(QStringLiteral("meta"), meta);
-            y += h;
-        }
-        if (row.endsRun) {
-            Item item;
-            item.type = Item::Avatar;
-            item.rect = QRectF(4, y - avatar, avatar, avatar);
-            item.member = author;
-            layout->add(item);
-            layout->spots.insert(QStringLiteral("avatar"), item.rect);
-        }
-        layout->height = int(std::ceil(std::max(y, top + avatar * (row.endsRun ? 1 : 0))));
-        break;
-    }
-    case Kind::handoff: {
-        if (!m.handoff) {
-            layout->height = 0;
-            break;
-        }
-        const ChatHandoff &h = *m.handoff;
-        const HandoffNames names = handoffNames(h, room.members());
-        const QFont font = Theme::font(11.5);
-        const QFont bold = Theme::font(11.5, QFont::DemiBold);
-        const qreal lh = lineHeight(font);
-        struct Piece
-        {
-            enum Kind { Avatar, Symbol, Text, Button } kind;
-            qreal width;
-            QString text;
-            QFont font;
-            QColor color;
-            std::optional<TeamMember> member;
-            bool working = false;
-        };
-        QList<Piece> pieces;
-        if (names.from)
-            pieces.append({Piece::Avatar, 16, {}, font, {}, names.from, false});
-        pieces.append({Piece::Symbol, names.opensChat ? 12.0 : 10.0,
-                       names.opensChat ? QStringLiteral("bubble.left.and.bubble.right") : QStringLiteral("arrow.right"),
-                       font, Theme::tertiaryText(), std::nullopt});
-        if (names.to)
-            pieces.append({Piece::Avatar, 16, {}, font, {}, names.to, m_compact && h.state == HandoffState::working});
-        pieces.append({Piece::Text, textWidth(font, names.header) + 1, names.header, font, Theme::tertiaryText(), std::nullopt});
-        pieces.append({Piece::Text, textWidth(bold, h.title) + 1, h.title, bold, Theme::secondaryText(), std::nullopt});
-        QString tip;
-        switch (h.state) {
-        case HandoffState::queued:
-            pieces.append({Piece::Symbol, lh, QStringLiteral("clock"), font, Theme::tertiaryText(), std::nullopt});
-            pieces.append({Piece::Text, textWidth(font, QStringLiteral("Queued")) + 1, QStringLiteral("Queued"), font,
-                           Theme::tertiaryText(), std::nullopt});
-            break;
-        case HandoffState::working:
-            if (names.to && room.isWorking(names.to->id)) {
-                if (const auto since = room.startedAt(names.to->id)) {
-                    const QString clock = ChatRules::elapsedText(since->secsTo(Clock::instance().now()));
-                    const QFont digits = Theme::font(10.5);
-                    pieces.append({Piece::Text, textWidth(digits, clock) + 1, clock, digits, Theme::tertiaryText(), std::nullopt});
-                }
-            }
-            break;
-        case HandoffState::done:
-            pieces.append({Piece::Symbol, lh, QStringLiteral("arrow.turn.down.left"), font, Theme::secondaryText(), std::nullopt});
-            tip = QStringLiteral("Result received · open to read");
-            break;
-        case HandoffState::failed:
-            pieces.append({Piece::Symbol, lh, QStringLiteral("exclamationmark.triangle.fill"), font, Theme::amber(), std::nullopt});
-            break;
-        case HandoffState::interrupted:
-            pieces.append({Piece::Symbol, lh, QStringLiteral("pause.circle"), font, Theme::tertiaryText(), std::nullopt});
-            pieces.append({Piece::Text, textWidth(font, QStringLiteral("Stopped")) + 1, QStringLiteral("Stopped"), font,
-                           Theme::tertiaryText(), std::nullopt});
-            break;
-        }
-        const QFont buttonFont = Theme::font(11, QFont::DemiBold);
-        if (!names.button.isEmpty())
-            pieces.append({Piece::Button, textWidth(buttonFont, names.button) + 16, names.button, buttonFont, Theme::text(),
-                           std::nullopt});
-        qreal total = 0;
-        for (const Piece &p : pieces)
-            total += p.width;
-        total += 6 * (pieces.size() - 1);
-        qreal x = std::max<qreal>(0, (width - total) / 2);
-        const qreal y = 8;
-        const qreal rowH = std::max<qreal>(20, lh);
-        for (const Piece &p : pieces) {
-            const QRectF rect(x, y + (rowH - (p.kind == Piece::Avatar ? 16 : p.kind == Piece::Button ? 20 : lh)) / 2, p.width,
-                              p.kind == Piece::Avatar ? 16 : p.kind == Piece::Button ? 20 : lh);
-            switch (p.kind) {
-            case Piece::Avatar: {
-                Item item;
-                item.type = Item::Avatar;
-                item.rect = rect;
-                item.member = p.member;
-                item.working = p.working;
-                layout->add(item);
-                break;
-            }
-            case Piece::Symbol:
-                layout->addSymbol(rect, p.text, p.color);
-                break;
-            case Piece::Text:
-                layout->addText(rect, p.text, p.font, p.color);
-                break;
-            case Piece::Button: {
-                Item rim;
-                rim.type = Item::Hairline;
-                rim.path = continuousRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 10);
-                rim.rect = rect;
-                layout->add(rim);
-                layout->addText(rect, p.text, p.font, p.color, Qt::AlignCenter);
-                layout->spots.insert(QStringLiteral("button"), rect);
-                break;
-            }
-            }
-            x += p.width + 6;
-        }
-        qreal bottom = y + rowH;
-        const bool open = m_openBriefs.contains(m.id);
-        b.hit(QRectF(0, 0, width, bottom + 8), Action::toggle, {}, open ? QStringLiteral("Hide the brief") : QStringLiteral("Show the brief"));
-        if (!names.button.isEmpty())
-            b.hit(layout->spots.value(QStringLiteral("button")), Action::openChat, h.chatID->toString(),
-                  names.opensChat ? QStringLiteral("Show that chat") : QStringLiteral("Back to the chat that opened this one"));
-        if (!tip.isEmpty())
-            b.hit(QRectF(0, 0, 0, 0), Action::none, {}, tip);
-        if (open) {
-            const qreal boxW = std::min<qreal>(460, width);
-            const qreal inner = boxW - 20;
-            Layout brief;
-            Builder bb{brief, *m_pictures, m_compact};
-            auto task = plainDoc(h.task, font);
-            const QSizeF ts = fit(*task, inner);
-            task->setTextWidth(inner);
-            brief.addDoc(QPointF(0, 0), task, Theme::secondaryText(), false);
-            qreal by = ts.height();
-            if (h.report && !h.report->isEmpty()) {
-                by += 10;
-                Item line;
-                line.type = Item::Fill;
-                QPainterPath rule;
-                rule.addRect(QRectF(0, by, inner, 0.5));
-                line.path = rule;
-                line.color = Theme::hairline();
-                brief.add(line);
-                by += 0.5 + 10;
-                const QFont heading = Theme::font(10.5, QFont::DemiBold);
-                const QString text = h.state == HandoffState::done ? QStringLiteral("Result received") : QStringLiteral("What happened");
-                brief.addText(QRectF(0, by, inner, lineHeight(heading)), text, heading, Theme::tertiaryText());
-                by += lineHeight(heading) + 10;
-                by += bb.richText(QPointF(0, by), *h.report, 11.5, inner, false, pictureIndex).height();
-            }
-            const QRectF box((width - boxW) / 2, bottom + 4, boxW, by + 20);
-            b.fill(continuousRoundedRect(box, 12), white(0.05));
-            const QPointF shift(box.x() + 10, box.y() + 10);
-            for (Item item : brief.items) {
-                item.rect.translate(shift);
-                item.path.translate(shift);
-                layout->add(item);
-            }
-            for (Hit hit : brief.hits) {
-                hit.rect.translate(shift);
-                layout->hits.append(hit);
-            }
-            layout->texts += brief.texts;
-            layout->sources += brief.sources;
-            layout->spots.insert(QStringLiteral("brief"), box);
-            bottom = box.bottom();
-        }
-        layout->height = int(std::ceil(bottom + 8));
-        break;
-    }
-    case Kind::typing: {
-        const auto member = room.member(row.memberID);
-        const qreal top = 8;
-        const QFont nameFont = Theme::font(12, QFont::DemiBold);
-        const QFont font = Theme::font(12);
-        const QString name = member ? member->name : QString();
-        const QString status = room.memberStatus(row.memberID).value_or(QStringLiteral("Writing"));
-        QString elapsed;
-        bool quiet = false;
-        if (const auto since = room.startedAt(row.memberID)) {
-            const TypingElapsed t = typingElapsed(*since, room.heardAt(row.memberID), Clock::instance().now());
-            elapsed = t.text;
-            quiet = t.quiet;
-        }
-        const qreal x0 = 4 + 28 + 8;
-        const qreal maxW = std::max<qreal>(60, width - x0 - 60);
-        const qreal nameW = textWidth(nameFont, name) + 1;
-        const qreal elapsedW = elapsed.isEmpty() ? 0 : textWidth(font, elapsed) + 1;
-        const qreal fixed = 24 + nameW + 6 + (elapsed.isEmpty() ? 0 : 6 + elapsedW);
-        const QString shownStatus = QFontMetricsF(font).elidedText(status, Qt::ElideMiddle, std::max<qreal>(10, maxW - fixed));
-        const qreal statusW = textWidth(font, shownStatus) + 1;
-        const QRectF bubble(x0, top, fixed + statusW, 30);
-        b.fill(bubbleShape(bubble, BubbleTail::leading), white(0.07));
-        layout->tail = true;
-        qreal x = bubble.x() + 12;
-        layout->addText(QRectF(x, top, nameW, 30), name, nameFont, Theme::text());
-        x += nameW + 6;
-        layout->addText(QRectF(x, top, statusW, 30), shownStatus, font, Theme::secondaryText());
-        x += statusW + 6;
-        if (!elapsed.isEmpty()) {
-            QFont digits = font;
-            layout->addText(QRectF(x, top, elapsedW, 30), elapsed, digits, quiet ? Theme::amber() : Theme::tertiaryText());
-        }
-        layout->spots.insert(QStringLiteral("bubble"), bubble);
-        Item item;
-        item.type = Item::Avatar;
-        item.rect = QRectF(4, bubble.bottom() - 28, 28, 28);
-        item.member = member;
-        item.working = true;
-        layout->add(item);
-        layout->spots.insert(QStringLiteral("avatar"), item.rect);
-        layout->height = int(bubble.bottom());
-        break;
-    }
-    case Kind::approval: {
-        const int w = std::min(420, width - 36);
-        layout->height = (m_card ? m_card->heightForWidth(w) : 0) + 6;
-        break;
-    }
-    }
-    return layout;
+    return std::make_unique<RowLayout>();
 }
 
 // --- Painting ----------------------------------------------------------------------------------

@@ -26,6 +26,7 @@ class FileReveal;
 class PictureLoader;
 class QMenu;
 class QPainter;
+struct RowLayout;
 class TeamRoom;
 class UrlOpener;
 
@@ -76,6 +77,8 @@ public:
     QRect spot(int row, const QString &name) const;
     // The texts a row draws, in order.
     QStringList rowTexts(int row) const;
+    // What a row was laid out as (its text documents among it), none before it is laid out.
+    const RowLayout *rowLayout(int row) const;
     bool rowHasTail(int row) const;
     // Whether text that arrived lately is still fading in.
     bool rowFading(int row) const;
@@ -104,7 +107,6 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 public:
-    struct Layout;
     struct Row;
 
 private:
@@ -112,7 +114,7 @@ private:
     void measure(int row);
     void measureVisible();
     void measureSome();
-    std::unique_ptr<Layout> build(const Row &row, int width);
+    std::unique_ptr<RowLayout> build(const Row &row, int width);
     void setHeight(int row, int height);
     int contentWidth() const;
     int rowLeft() const;

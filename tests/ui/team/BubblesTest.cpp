@@ -4,6 +4,7 @@
 #include "team/PictureLoader.h"
 #include "ui/team/TeamChatPane.h"
 #include "ui/team/TeamWindow.h"
+#include "ui/team/rows/RowLayout.h"
 
 #include "FakeFileManager.h"
 #include "FakeFileReveal.h"
@@ -11,6 +12,7 @@
 #include "FakeVoice.h"
 #include "PrivateBus.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +22,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QTest>
 #include <QToolButton>
 
@@ -449,6 +452,61 @@ TEST_F(BubblesTest, StreamedTextFadesInAndTheViewFollowsTheEndUnlessScrolledAway
     chat->storeTeamChat(c, chat->teamChatID());
     EXPECT_EQ(b.verticalScrollBar()->value(), b.verticalScrollBar()->maximum());
     EXPECT_TRUE(b.followsEnd());
+}
+
+TEST_F(BubblesTest, EachRowKeepsItsTextDocumentsWhereItDrawsThem)
+{
+    ChatMessage note = ChatMessage::make(ChatRole::error, "Claude is taking over");
+    note.isNote = true;
+    ChatMessage line = ChatMessage::make(ChatRole::handoff, "");
+    line.handoff = ChatHandoff{};
+    line.handoff->title = "Parser";
+    line.handoff->task = "Make parsing twice as fast.";
+    line.handoff->report = QString("All **green** now.");
+    store({person("Look at **this**"), reply("claude", "Two parts:\n```\nmake -j8\n```\nand *more*."), note, line});
+    Bubbles &b = open();
+    b.clickAt(b.rowRect(3).topLeft() + QPoint(4, 6));
+    const struct
+    {
+        QStringList texts;
+        const char *inside;
+    } rows[] = {
+        {{"Look at this"}, "bubble"},
+        {{"Two parts:", "make -j8", "and more."}, "bubble"},
+        {{"Claude is taking over"}, nullptr},
+        {{"Make parsing twice as fast.", "All green now."}, "brief"},
+    };
+    ASSERT_EQ(b.rowCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const RowLayout *layout = b.rowLayout(i);
+        ASSERT_NE(layout, nullptr) << i;
+        QStringList texts;
+        for (const RowLayout::PlacedDocument &placed : layout->documents()) {
+            texts.append(placed.doc->toPlainText());
+            // Where its words lie: the document wraps at its rectangle's width and takes less.
+            const QRectF rect(placed.rect.topLeft() + b.rowRect(i).topLeft(),
+                              QSizeF(placed.doc->idealWidth(), placed.doc->size().height()));
+            EXPECT_TRUE(QRectF(b.rowRect(i)).contains(rect)) << i;
+            if (rows[i].inside) {
+                EXPECT_TRUE(QRectF(b.spot(i, rows[i].inside)).contains(rect)) << i << " " << rows[i].inside;
+            }
+            // The document is the one the row draws: a point of its first word finds its text.
+            EXPECT_EQ(placed.doc->documentLayout()->hitTest(QPointF(2, 4), Qt::FuzzyHit), 0) << i;
+        }
+        EXPECT_EQ(texts, rows[i].texts) << i;
+    }
+
+    // A row out of view keeps no layout until it comes into view.
+    QList<ChatMessage> messages;
+    for (int i = 0; i < 400; ++i)
+        messages.append(person(QString("Question %1").arg(i)));
+    store(messages);
+    view = std::make_unique<Bubbles>(*chat, false);
+    view->resize(900, 700);
+    view->show();
+    EXPECT_EQ(view->rowLayout(0), nullptr);
+    ASSERT_NE(view->rowLayout(399), nullptr);
+    EXPECT_EQ(view->rowLayout(399)->documents().first().doc->toPlainText(), "Question 399");
 }
 
 TEST_F(BubblesTest, WorkingMembersGetATypingLineAndAWaitingOneTheApprovalCard)
