@@ -183,6 +183,7 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     m_askingQuit = launchSwitch(kAskQuitKey);
     m_homeBlocks = loadHomeBlocks();
 
+    connect(&m_state, &InterfaceState::expandedAssigned, this, &AppModel::expandedChanged);
     connect(&m_look, &LookSettings::placementAssigned, this, &AppModel::placementAssigned);
     // Every assignment of the tile's setting applies it, also of the value it had.
     connect(&m_look, &LookSettings::assigned, this, [this](Look setting) {
@@ -472,7 +473,7 @@ void AppModel::applyFeatures()
     } else {
         m_textGrab->unregisterHotKey();
     }
-    if (!m_features.contains(Feature::note) && m_noteFloating && setNoteFloating)
+    if (!m_features.contains(Feature::note) && m_state.noteFloating() && setNoteFloating)
         setNoteFloating(false);
     Q_EMIT talkKeyChanged();
 }
@@ -550,8 +551,8 @@ void AppModel::selectTab(NotchTab tab)
 NotchTab AppModel::shownTab() const
 {
     const QList<NotchTab> shown = shownTabs();
-    if (shown.contains(m_tab))
-        return m_tab;
+    if (shown.contains(m_state.tab()))
+        return m_state.tab();
     return shown.isEmpty() ? NotchTab(NotchTab::home) : shown.first();
 }
 
@@ -760,10 +761,10 @@ QRectF AppModel::closedHoverRect() const
     const bool notice = m_notices.current().has_value();
 
     if (g.edge) {
-        const QRectF panel = g.panelFrame(m_windowExtra);
+        const QRectF panel = g.panelFrame(m_state.windowExtra());
         // Only a rim shows of a tucked handle; the handle's marks keep it out.
         const ClosedItems items = closedItems();
-        const bool tucked = m_look.isOn(Look::edgeHidden) && !m_edgeLingering && !notice && !hasClosedExtras(items);
+        const bool tucked = m_look.isOn(Look::edgeHidden) && !m_state.edgeLingering() && !notice && !hasClosedExtras(items);
         const QSizeF strip = closedExtrasSize(items);
         const double w = tucked ? 15 : strip.width() + 10;
         const double h = strip.height() + 40;
@@ -820,7 +821,7 @@ std::optional<QRectF> AppModel::closedSideRect() const
 
 bool AppModel::chatHasMessages() const
 {
-    if (!m_isExpanded || m_geometry.edge || m_isSettingUp)
+    if (!m_state.isExpanded() || m_geometry.edge || m_state.isSettingUp())
         return false;
     const NotchTab tab = shownTab();
     const AgentChat *chat = tab == NotchTab::agents ? m_chat.get() : tab == NotchTab::assistant ? m_helper.get() : nullptr;
@@ -873,7 +874,7 @@ QList<NotchGlowTint> AppModel::glowTints() const
         add(tint == TeamTint::claude ? NotchGlowTint::claude() : NotchGlowTint::chatGPT());
     if (runningTimerMark(m_roots.timers().items()) && !tints.contains(NotchGlowTint::claude()))
         tints.prepend(NotchGlowTint::claude());
-    if (m_updates->waiting() && !m_updateSeen)
+    if (m_updates->waiting() && !m_state.updateSeen())
         tints.prepend(NotchGlowTint::update());
     return tints.mid(0, 2);
 }
@@ -908,125 +909,22 @@ void AppModel::setGeometry(const NotchGeometry &geometry)
     Q_EMIT geometryChanged();
 }
 
-void AppModel::setIsExpanded(bool expanded)
-{
-    const bool old = m_isExpanded;
-    if (expanded != m_isExpanded) {
-        m_isExpanded = expanded;
-        Q_EMIT isExpandedChanged();
-    }
-    expandedChanged(old);
-}
-
 void AppModel::expandedChanged(bool old)
 {
-    if (m_isExpanded && !old)
+    if (m_state.isExpanded() && !old)
         m_agents->clearFinished();
-    if (!m_isExpanded)
+    if (!m_state.isExpanded())
         setAskingQuit(false);
-    if (m_isExpanded && !m_notices.alerts().isEmpty())
+    if (m_state.isExpanded() && !m_notices.alerts().isEmpty())
         m_notices.setAlerts({});
-    if (old != m_isExpanded)
-        m_pickedTab.reset();
-    if (m_isExpanded)
-        setUpdateSeen(true);
+    if (old != m_state.isExpanded())
+        m_state.setPickedTab(std::nullopt);
+    if (m_state.isExpanded())
+        m_state.setUpdateSeen(true);
     else
-        setShowsUpdateNotes(false);
-    if (old && !m_isExpanded && m_look.isOn(Look::edgeHidden) && atScreenEdge())
-        startLingering();
-}
-
-void AppModel::startLingering()
-{
-    m_lingerEnd.cancel();
-    setEdgeLingering(true);
-    // The pending work dies with the model, so it never outlives it.
-    m_lingerEnd.start(lingerMs, [this] {
-        if (!m_isExpanded)
-            setEdgeLingering(false);
-    });
-}
-
-void AppModel::setTab(NotchTab tab)
-{
-    if (tab == m_tab)
-        return;
-    m_tab = tab;
-    Q_EMIT tabChanged();
-}
-
-void AppModel::setIsDropTargeted(bool on)
-{
-    if (on == m_isDropTargeted)
-        return;
-    m_isDropTargeted = on;
-    Q_EMIT isDropTargetedChanged();
-}
-
-void AppModel::setIsSettingUp(bool on)
-{
-    if (on == m_isSettingUp)
-        return;
-    m_isSettingUp = on;
-    Q_EMIT isSettingUpChanged();
-}
-
-void AppModel::setSetupStep(SetupStep step)
-{
-    if (step == m_setupStep)
-        return;
-    m_setupStep = step;
-    Q_EMIT setupStepChanged();
-}
-
-void AppModel::setSetupStartedAtPlace(bool on)
-{
-    if (on == m_setupStartedAtPlace)
-        return;
-    m_setupStartedAtPlace = on;
-    Q_EMIT setupStartedAtPlaceChanged();
-}
-
-void AppModel::setWindowExtra(double points)
-{
-    // The panel frame reads the same value.
-    NotchGeometry::setWindowExtra(points);
-    if (points == m_windowExtra)
-        return;
-    m_windowExtra = points;
-    Q_EMIT windowExtraChanged();
-}
-
-void AppModel::setNoteFloatingState(bool floating)
-{
-    if (floating == m_noteFloating)
-        return;
-    m_noteFloating = floating;
-    Q_EMIT noteFloatingChanged();
-}
-
-void AppModel::setUpdateSeen(bool seen)
-{
-    if (seen == m_updateSeen)
-        return;
-    m_updateSeen = seen;
-    Q_EMIT updateSeenChanged();
-}
-
-void AppModel::setShowsUpdateNotes(bool on)
-{
-    if (on == m_showsUpdateNotes)
-        return;
-    m_showsUpdateNotes = on;
-    Q_EMIT showsUpdateNotesChanged();
-}
-
-void AppModel::setEdgeLingering(bool on)
-{
-    if (on == m_edgeLingering)
-        return;
-    m_edgeLingering = on;
-    Q_EMIT edgeLingeringChanged();
+        m_state.setShowsUpdateNotes(false);
+    if (old && !m_state.isExpanded() && m_look.isOn(Look::edgeHidden) && atScreenEdge())
+        m_state.startLingering();
 }
 
 void AppModel::beginSetup()
@@ -1042,9 +940,9 @@ void AppModel::beginSetup()
         Feature::save(m_features);
         applyFeatures();
     }
-    setSetupStep(SetupStep::place);
-    setSetupStartedAtPlace(true);
-    setIsSettingUp(true);
+    m_state.setSetupStep(InterfaceState::SetupStep::place);
+    m_state.setSetupStartedAtPlace(true);
+    m_state.setIsSettingUp(true);
     if (openNotch)
         openNotch();
 }
@@ -1052,16 +950,16 @@ void AppModel::beginSetup()
 void AppModel::restartSetup()
 {
     m_shaping->reset();
-    setSetupStep(SetupStep::role);
-    setSetupStartedAtPlace(false);
-    setIsSettingUp(true);
+    m_state.setSetupStep(InterfaceState::SetupStep::role);
+    m_state.setSetupStartedAtPlace(false);
+    m_state.setIsSettingUp(true);
     if (openNotch)
         openNotch();
 }
 
 void AppModel::finishSetup()
 {
-    setIsSettingUp(false);
+    m_state.setIsSettingUp(false);
     if (closeNotch)
         closeNotch();
     m_notices.showToast(QStringLiteral("You're set. Point at the notch anytime."), Notice::Tone::success, 6);
@@ -1082,9 +980,9 @@ void AppModel::placementAssigned()
         // Without the notch on screen (tests, a model on its own) the geometry still follows.
         setGeometry(*geometry);
     }
-    if (m_isSettingUp) {
+    if (m_state.isSettingUp()) {
         later(setupReopenDelayMs, [](AppModel &model) {
-            if (model.m_isSettingUp && !model.m_isExpanded && model.openNotch)
+            if (model.m_state.isSettingUp() && !model.m_state.isExpanded() && model.openNotch)
                 model.openNotch();
         });
     }

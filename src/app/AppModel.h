@@ -4,6 +4,7 @@
 #include "ambient/GlowTint.h"
 #include "app/ClosedNotch.h"
 #include "app/Feature.h"
+#include "app/InterfaceState.h"
 #include "app/LookSettings.h"
 #include "app/Notice.h"
 #include "app/Notices.h"
@@ -130,8 +131,6 @@ class AppModel final : public QObject
     Q_OBJECT
 
 public:
-    enum class SetupStep { place, role, questions, starters, features };
-
     // On the data folder the entry resolved; the model and its members never look it up.
     AppModel(const QString &dataFolder, AppServices services, QObject *parent = nullptr);
     ~AppModel() override;
@@ -303,31 +302,10 @@ public:
     const NotchGeometry &geometry() const { return m_geometry; }
     void setGeometry(const NotchGeometry &geometry);
 
-    bool isExpanded() const { return m_isExpanded; }
-    // Every assignment runs the open/close rules, also of an equal value.
-    void setIsExpanded(bool expanded);
-    NotchTab tab() const { return m_tab; }
-    void setTab(NotchTab tab);
-    std::optional<NotchTab> pickedTab() const { return m_pickedTab; }
-    void setPickedTab(std::optional<NotchTab> tab) { m_pickedTab = tab; }
-    bool isDropTargeted() const { return m_isDropTargeted; }
-    void setIsDropTargeted(bool on);
-    bool isSettingUp() const { return m_isSettingUp; }
-    void setIsSettingUp(bool on);
-    SetupStep setupStep() const { return m_setupStep; }
-    void setSetupStep(SetupStep step);
-    bool setupStartedAtPlace() const { return m_setupStartedAtPlace; }
-    void setSetupStartedAtPlace(bool on);
-    double windowExtra() const { return m_windowExtra; }
-    void setWindowExtra(double points);
-    bool noteFloating() const { return m_noteFloating; }
-    void setNoteFloatingState(bool floating);
-    bool updateSeen() const { return m_updateSeen; }
-    void setUpdateSeen(bool seen);
-    bool showsUpdateNotes() const { return m_showsUpdateNotes; }
-    void setShowsUpdateNotes(bool on);
-    bool edgeLingering() const { return m_edgeLingering; }
-    void setEdgeLingering(bool on);
+    // Open or closed, the tab, the setup's step, the extra height and the like; opening and
+    // closing run the model's rules.
+    InterfaceState &interfaceState() { return m_state; }
+    const InterfaceState &interfaceState() const { return m_state; }
 
     void beginSetup();
     void restartSetup();
@@ -354,7 +332,6 @@ public:
     LookSettings &look() { return m_look; }
     const LookSettings &look() const { return m_look; }
 
-    static constexpr qint64 lingerMs = 1600;
     static constexpr qint64 newTabsNoticeDelayMs = 2000;
     static constexpr qint64 setupReopenDelayMs = 300;
     static constexpr double dataWatchLatency = 0.2;
@@ -366,17 +343,6 @@ Q_SIGNALS:
     void homeBlocksChanged();
     void askingQuitChanged();
     void geometryChanged();
-    void isExpandedChanged();
-    void tabChanged();
-    void isDropTargetedChanged();
-    void isSettingUpChanged();
-    void setupStepChanged();
-    void setupStartedAtPlaceChanged();
-    void windowExtraChanged();
-    void noteFloatingChanged();
-    void updateSeenChanged();
-    void showsUpdateNotesChanged();
-    void edgeLingeringChanged();
     // The Assistant started or stopped replying, or an approval came or went.
     void assistantBusyChanged();
     // The outside agents' live state changed (what the closed notch shows of them).
@@ -388,7 +354,6 @@ Q_SIGNALS:
 private:
     void fillMissingServices();
     void expandedChanged(bool old);
-    void startLingering();
     void placementAssigned();
     // The panel stands at a screen edge.
     bool atScreenEdge() const;
@@ -431,20 +396,8 @@ private:
     std::unique_ptr<SetupAnswers> m_shaping;
 
     NotchGeometry m_geometry;
-    bool m_noteFloating = false;
+    InterfaceState m_state;
     bool m_askingQuit = false;
-    bool m_isExpanded = false;
-    bool m_updateSeen = false;
-    bool m_showsUpdateNotes = false;
-    NotchTab m_tab = NotchTab::home;
-    std::optional<NotchTab> m_pickedTab;
-    bool m_isDropTargeted = false;
-    bool m_isSettingUp = false;
-    double m_windowExtra = 0;
-    bool m_edgeLingering = false;
-    ScheduledWork m_lingerEnd;
-    bool m_setupStartedAtPlace = true;
-    SetupStep m_setupStep = SetupStep::place;
     std::unique_ptr<FolderWatcher> m_dataWatcher;
     std::unique_ptr<ReminderAlerts> m_reminderAlerts;
     QList<HomeBlock> m_homeBlocks;

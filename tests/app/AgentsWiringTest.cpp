@@ -31,7 +31,7 @@ TEST_F(AgentsWiringTest, OutsideAgentsWidenTheClosedNotchAndOpeningClearsTheFini
     m.agents().claude().rescan();
     EXPECT_FALSE(m.agentsActive()) << "a finished mark is no work";
     EXPECT_EQ(m.agents().finished(), AgentMonitor::Kind::claude);
-    m.setIsExpanded(true);
+    m.interfaceState().setIsExpanded(true);
     EXPECT_FALSE(m.agents().finished()) << "opening the notch clears it";
 
     m.setFeature(Feature::agents, false);

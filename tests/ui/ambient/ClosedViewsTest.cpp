@@ -102,7 +102,7 @@ TEST_F(ClosedViewsTest, TheClosedIslandShowsTheTimerItsMinutesAndTheGlow)
     EXPECT_EQ(orbit->config().tints, QList<NotchGlowTint>{NotchGlowTint::claude()});
     EXPECT_EQ(orbit->config().size, QSizeF(root.targetBody().width, root.targetBody().height - root.targetBody().gap));
 
-    m.setIsExpanded(true);
+    m.interfaceState().setIsExpanded(true);
     settle();
     EXPECT_EQ(root.activity(), nullptr);
     EXPECT_EQ(root.glow(), nullptr) << "no glow while open";

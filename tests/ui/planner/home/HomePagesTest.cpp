@@ -185,12 +185,12 @@ TEST_F(HomePagesTest, TheFloatButtonAsksTheAppAndFollowsTheState)
     EXPECT_EQ(button->toolTip(), "Keep on screen");
     EXPECT_EQ(button->symbol(), "pip.exit");
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_FALSE(model->noteFloating()) << "nothing happens before the app sets the callback";
+    EXPECT_FALSE(model->interfaceState().noteFloating()) << "nothing happens before the app sets the callback";
 
     QList<bool> asked;
     model->setNoteFloating = [&](bool on) {
         asked.append(on);
-        model->setNoteFloatingState(on);
+        model->interfaceState().setNoteFloatingState(on);
     };
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(asked, QList<bool>{true});
