@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ambient/AgentSigns.h"
-#include "ambient/GlowTint.h"
 #include "app/ClosedNotch.h"
 #include "app/Feature.h"
 #include "app/InterfaceState.h"
@@ -269,28 +267,9 @@ public:
 
     // --- Closed notch -----------------------------------------------------------------------
 
-    std::optional<ClosedMark> closedMark() const;
-    std::optional<QString> closedMarkText(const ClosedMark &mark) const;
-    bool showsClosedActivity() const;
-    // The closed notch's items as the widths of the closed shape read them.
-    ClosedItems closedItems() const;
-    // The body of the closed notch: width, height and the two radii.
-    ClosedShape closedShape() const;
-    // Where resting the pointer opens the closed notch (global coordinates): over the notch and
-    // what stands beside it, 1 point above the screen's top, and over the notice bubble while
-    // one shows; at a screen edge, the strip of the handle.
-    QRectF closedHoverRect() const;
-    // Over the assistant's orb beside the closed notch, while it shows.
-    std::optional<QRectF> closedSideRect() const;
-
-    // The coding agents outside the app, as the closed notch shows them.
-    AgentActivity agentActivity() const;
-    // The glow round the closed notch: the agents' and team chats' tints, claude in front while
-    // a timer runs, update in front while an unseen update waits; at most two; none with the glow
-    // off or beside a system island.
-    QList<NotchGlowTint> glowTints() const;
-    // The same, else the playing track's colour while the media wave shows.
-    QList<NotchGlowTint> glowColors() const;
+    // What the closed notch shows, its body, its hover area and its glow.
+    ClosedNotch &closedNotch() { return m_closed; }
+    const ClosedNotch &closedNotch() const { return m_closed; }
 
     // The tray tile; made on first use.
     DockDisplay &dockDisplay();
@@ -397,6 +376,7 @@ private:
 
     NotchGeometry m_geometry;
     InterfaceState m_state;
+    ClosedNotch m_closed{*this};
     bool m_askingQuit = false;
     std::unique_ptr<FolderWatcher> m_dataWatcher;
     std::unique_ptr<ReminderAlerts> m_reminderAlerts;

@@ -76,8 +76,8 @@ NotchController::NotchController(AppModel &model, NotchWindow &window, Services 
           [this] { return isHeld(); },
           [this] { return panelFrame(); },
           [this](const QPointF &p) { return m_model.geometry().inHotZone(p); },
-          [this] { return m_model.closedHoverRect(); },
-          [this] { return m_model.closedSideRect(); },
+          [this] { return m_model.closedNotch().closedHoverRect(); },
+          [this] { return m_model.closedNotch().closedSideRect(); },
           [this] {
               return m_services.hoverPaused
                   && m_services.hoverPaused(m_model.look().isOn(Look::pausesForGames), m_model.look().isOn(Look::pausesOverFullScreen),

@@ -32,7 +32,7 @@ int ClosedNotchOrb::side(double notchHeight, double gap)
 
 void ClosedNotchOrb::refresh(const QPointF &parentOrigin)
 {
-    const std::optional<QRectF> area = m_model.closedSideRect();
+    const std::optional<QRectF> area = m_model.closedNotch().closedSideRect();
     const bool shown = area && !m_model.interfaceState().isExpanded();
     if (!shown) {
         hide();

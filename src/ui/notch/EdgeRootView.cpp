@@ -95,7 +95,7 @@ void EdgeRootView::refresh()
     const bool expanded = m_model.interfaceState().isExpanded();
     const bool hasNotice = m_model.notices().current().has_value();
     // The handle's marks (what runs, the agents) size it and keep it out of the edge.
-    const ClosedItems items = m_model.closedItems();
+    const ClosedItems items = m_model.closedNotch().closedItems();
     const bool hasMarks = hasClosedExtras(items);
     m_tucked = edgeHandleTucked(expanded, hasMarks, m_model.look().isOn(Look::edgeHidden), m_model.interfaceState().edgeLingering(), hasNotice);
     const QSizeF handle = edgeHandleSize(closedExtrasSize(items).height());
@@ -134,7 +134,7 @@ void EdgeRootView::refreshMarks(bool closed)
     } else if (m_marks) {
         m_marks->refresh();
     }
-    const QList<NotchGlowTint> tints = closed ? m_model.glowColors() : QList<NotchGlowTint>{};
+    const QList<NotchGlowTint> tints = closed ? m_model.closedNotch().glowColors() : QList<NotchGlowTint>{};
     QString key;
     if (!tints.isEmpty()) {
         key = QString::number(m_to.width()) + QLatin1Char('x') + QString::number(m_to.height());

@@ -136,7 +136,7 @@ void NotchRootView::refresh()
         return;
     }
     // A chat with messages asks for the taller body.
-    const NotchBody target = notchBody(m_model.interfaceState().isExpanded(), m_model.chatHasMessages(), m_model.closedShape(), geometry);
+    const NotchBody target = notchBody(m_model.interfaceState().isExpanded(), m_model.chatHasMessages(), m_model.closedNotch().closedShape(), geometry);
     if (!m_placed) {
         m_placed = true;
         m_from = m_to = m_now = target;
@@ -237,7 +237,7 @@ void NotchRootView::refreshClosed(bool atEdge)
     }
 
     // The glow: made anew for a new look, faded in and out.
-    const QList<NotchGlowTint> tints = around ? m_model.glowTints() : QList<NotchGlowTint>{};
+    const QList<NotchGlowTint> tints = around ? m_model.closedNotch().glowTints() : QList<NotchGlowTint>{};
     const bool orbit = g.islandStyle;
     QString key;
     if (!tints.isEmpty()) {

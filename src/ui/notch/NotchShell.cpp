@@ -230,8 +230,8 @@ void NotchShell::scheduleMinuteRefresh()
     m_minute.cancel();
     if (m_model.interfaceState().isExpanded())
         return;
-    const auto mark = m_model.closedMark();
-    if (!mark || !m_model.closedMarkText(*mark))
+    const auto mark = m_model.closedNotch().closedMark();
+    if (!mark || !m_model.closedNotch().closedMarkText(*mark))
         return;
     // The text beside the mark turns over on whole minutes counted from its anchor.
     const QDateTime now = Clock::instance().now();

@@ -117,10 +117,10 @@ TEST_F(ChatPanelTest, AWaitingApprovalPicksItsTabAndLightsItsDot)
 
 TEST_F(ChatPanelTest, TheOrbBesideTheClosedNotchHasItsRectangleWhileTheAssistantWorks)
 {
-    EXPECT_FALSE(model->closedSideRect());
+    EXPECT_FALSE(model->closedNotch().closedSideRect());
     ask(model->helper(), ChatProvider::ombrel);
     ASSERT_TRUE(model->assistantBusy());
-    const std::optional<QRectF> area = model->closedSideRect();
+    const std::optional<QRectF> area = model->closedNotch().closedSideRect();
     ASSERT_TRUE(area);
     const NotchGeometry &g = model->geometry();
     const double nh = g.notchSize.height();

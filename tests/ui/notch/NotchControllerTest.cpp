@@ -73,7 +73,7 @@ TEST_F(NotchControllerTest, RestingOnTheNotchOpensItAndLeavingClosesAndSavesEver
     NotchController &c = makeController();
     ASSERT_EQ(window.frames.last(), QRectF(346, 0, 748, 260));
     EXPECT_FALSE(window.takesPointer) << "closed, every click passes through";
-    EXPECT_EQ(window.hoverArea, m.closedHoverRect());
+    EXPECT_EQ(window.hoverArea, m.closedNotch().closedHoverRect());
     EXPECT_EQ(*window.hoverArea, QRectF(720 - 42 - 6, -1, 96, 34));
 
     pointTo(kOnNotch);
@@ -91,7 +91,7 @@ TEST_F(NotchControllerTest, RestingOnTheNotchOpensItAndLeavingClosesAndSavesEver
     clock.advance(HoverTracker::closeDelayMs);
     ASSERT_FALSE(m.interfaceState().isExpanded());
     EXPECT_FALSE(window.takesPointer);
-    EXPECT_EQ(window.hoverArea, m.closedHoverRect());
+    EXPECT_EQ(window.hoverArea, m.closedNotch().closedHoverRect());
     // Closing committed the draft and wrote it at once, without waiting for the debounce.
     EXPECT_TRUE(readFile("Workspaces/" + m.workspace().id + "/todos.json").contains("Call the bank"));
     EXPECT_EQ(clock.pendingCount(), 0) << "closed and idle, nothing is scheduled";
@@ -236,7 +236,7 @@ TEST_F(NotchControllerTest, MovingToTheRightEdgeWhileOpenClosesFirst)
     ASSERT_EQ(m.geometry().edge, PanelEdge::right);
     // 772 × 440 against the right edge, centred in the visible frame (0 to 860).
     EXPECT_EQ(window.frames.last(), QRectF(1440 - 772, 210, 772, 440));
-    EXPECT_EQ(window.hoverArea, m.closedHoverRect());
+    EXPECT_EQ(window.hoverArea, m.closedNotch().closedHoverRect());
 
     // Placing the same geometry again changes nothing.
     const qsizetype framesBefore = window.frames.size();

@@ -84,7 +84,7 @@ TEST_F(ShellViewsTest, TheClosedPanelLetsClicksThroughAndItsHoverWindowLiesOverT
     EXPECT_TRUE(panel->passesClicks());
     EXPECT_FALSE(panel->acceptsFocus());
     EXPECT_TRUE(s.hoverWindow()->isVisible());
-    EXPECT_EQ(s.hoverWindow()->geometry(), m.closedHoverRect().toAlignedRect());
+    EXPECT_EQ(s.hoverWindow()->geometry(), m.closedNotch().closedHoverRect().toAlignedRect());
 
     s.controller().expand(std::nullopt, false);
     EXPECT_FALSE(panel->passesClicks());
@@ -125,7 +125,7 @@ TEST_F(ShellViewsTest, TheBodyGrowsFromTheClosedIslandToTheOpenNotchAndBack)
 {
     AppModel &m = makeModel();
     makeShell();
-    const ClosedShape closed = m.closedShape();
+    const ClosedShape closed = m.closedNotch().closedShape();
     EXPECT_EQ(root()->body(), (NotchBody{closed.width, closed.height, closed.topRadius, closed.bottomRadius, 5}));
     EXPECT_EQ(root()->expanded(), nullptr);
 
