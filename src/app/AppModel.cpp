@@ -56,7 +56,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -282,72 +281,6 @@ void AppModel::switchWorkspace(const Workspace &to)
         flushSpace(*current);
     Defaults::standard().setString(kWorkspaceKey, to.id);
     setWorkspace(to);
-}
-
-void AppModel::createWorkspace(const QString &title)
-{
-    const Workspace created{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), title};
-    QList<Workspace> list = m_workspaces;
-    list.append(created);
-    setWorkspaces(list);
-    saveWorkspaceList(dataFolder(), m_workspaces);
-    // Starting again hooks the new workspace's reminder list.
-    reminderAlerts().start();
-    switchWorkspace(created);
-}
-
-void AppModel::renameWorkspace(const QString &id, const QString &title)
-{
-    const auto it = std::find_if(m_workspaces.cbegin(), m_workspaces.cend(),
-                                 [&](const Workspace &w) { return w.id == id; });
-    if (it == m_workspaces.cend())
-        return;
-    QList<Workspace> list = m_workspaces;
-    Workspace &renamed = list[it - m_workspaces.cbegin()];
-    renamed.title = title;
-    const Workspace entry = renamed;
-    setWorkspaces(list);
-    saveWorkspaceList(dataFolder(), m_workspaces);
-    if (m_workspace.id == id)
-        setWorkspace(entry);
-}
-
-void AppModel::deleteWorkspace(const Workspace &workspace)
-{
-    if (m_workspaces.size() < 2)
-        return;
-    const auto it = std::find_if(m_workspaces.cbegin(), m_workspaces.cend(),
-                                 [&](const Workspace &w) { return w.id == workspace.id; });
-    if (it == m_workspaces.cend())
-        return;
-    const qsizetype index = it - m_workspaces.cbegin();
-    const Workspace doomed = *it;
-
-    if (m_workspace.id == doomed.id)
-        switchWorkspace(m_workspaces.at(index == 0 ? 1 : index - 1));
-    const auto loaded = m_spaces.find(doomed.id);
-    if (loaded != m_spaces.end()) {
-        flushSpace(*loaded->second);
-        m_spaces.erase(loaded);
-    }
-    QList<Workspace> list = m_workspaces;
-    list.removeAt(index);
-    setWorkspaces(list);
-    saveWorkspaceList(dataFolder(), m_workspaces);
-    reminderAlerts().reschedule();
-
-    // Only a folder inside Workspaces/ is ever trashed: an id that is no folder name has none.
-    const QString folder = workspaceFolder(dataFolder(), doomed.id);
-    QString error;
-    if (folder.isEmpty()) {
-        error = QStringLiteral("the workspace id is not a folder name");
-    } else {
-        // One that never had a folder sends an empty one, so the Trash always holds it.
-        QDir().mkpath(folder);
-        if (moveToTrash(folder, &error))
-            return;
-    }
-    logLine(QStringLiteral("could not move workspace folder to the Trash: ") + error);
 }
 
 ReminderAlerts &AppModel::reminderAlerts()

@@ -7,6 +7,7 @@
 #include "app/Notice.h"
 #include "app/Notices.h"
 #include "app/TabArrangement.h"
+#include "app/WorkspaceEditor.h"
 #include "notch/NotchGeometry.h"
 #include "notch/NotchTab.h"
 #include "planner/HomeBlock.h"
@@ -150,10 +151,8 @@ public:
     const std::map<QString, std::unique_ptr<WorkspaceData>> &spaces() const { return m_spaces; }
 
     void switchWorkspace(const Workspace &to);
-    void createWorkspace(const QString &title);
-    void renameWorkspace(const QString &id, const QString &title);
-    // Never the last workspace. The folder goes to the Trash, the data flushed first.
-    void deleteWorkspace(const Workspace &workspace);
+    // Adding, renaming and deleting workspaces.
+    WorkspaceEditor &workspaceEditor() { return m_workspaceEditor; }
 
     // --- Stores and services ----------------------------------------------------------------
 
@@ -331,6 +330,9 @@ Q_SIGNALS:
     void talkKeyChanged();
 
 private:
+    // The editor changes the workspace list and the loaded stores held here.
+    friend class WorkspaceEditor;
+
     void fillMissingServices();
     void expandedChanged(bool old);
     void placementAssigned();
@@ -377,6 +379,7 @@ private:
     NotchGeometry m_geometry;
     InterfaceState m_state;
     ClosedNotch m_closed{*this};
+    WorkspaceEditor m_workspaceEditor{*this};
     bool m_askingQuit = false;
     std::unique_ptr<FolderWatcher> m_dataWatcher;
     std::unique_ptr<ReminderAlerts> m_reminderAlerts;

@@ -269,7 +269,7 @@ TEST_F(HeaderBarTest, TheTrayCountsItsItemsAndRemindersShowADotWhenOneIsOverdue)
     // An overdue reminder in another workspace leaves the dot off; so do a reminder due later
     // and a done one.
     const Workspace first = m.workspace();
-    m.createWorkspace(QStringLiteral("Other"));
+    m.workspaceEditor().createWorkspace(QStringLiteral("Other"));
     ASSERT_NE(m.workspace().id, first.id);
     m.space(first)->reminders().add(QStringLiteral("Elsewhere"), clock.now().addSecs(-60));
     ReminderStore &here = m.currentSpace()->reminders();

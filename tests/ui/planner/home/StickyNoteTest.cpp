@@ -167,7 +167,7 @@ TEST_F(StickyNoteTest, TitleFollowsTheWorkspacesAndTheNoteFeature)
     makeModel();
     makeController().toggle(true);
     settle();
-    model->createWorkspace("Work");
+    model->workspaceEditor().createWorkspace("Work");
     settle();
     EXPECT_EQ(child<QLabel>(controller->panel(), "stickyTitle")->text(), QString::fromUtf8("Quick Note \u00B7 Work"));
     auto *editor = child<QPlainTextEdit>(controller->panel(), "noteEditor");
