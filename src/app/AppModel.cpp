@@ -478,7 +478,7 @@ void AppModel::setVisibleTabs(const QList<NotchTab> &tabs)
 void AppModel::selectTab(NotchTab tab)
 {
     if (shownTabs().contains(tab))
-        setTab(tab);
+        m_state.setTab(tab);
 }
 
 NotchTab AppModel::shownTab() const

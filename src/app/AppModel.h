@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ClosedNotch.h"
-#include "app/Feature.h"
 #include "app/InterfaceState.h"
 #include "app/LookSettings.h"
 #include "app/Notice.h"
@@ -9,14 +8,15 @@
 #include "app/TabArrangement.h"
 #include "app/WorkspaceEditor.h"
 #include "notch/NotchGeometry.h"
-#include "notch/NotchTab.h"
-#include "planner/HomeBlock.h"
 #include "platform/Clock.h"
 #include "platform/SoundPlayer.h"
 #include "store/Reminder.h"
 #include "store/RootStores.h"
 #include "store/Workspace.h"
 #include "team/TeamTint.h"
+#include "vocabulary/Feature.h"
+#include "vocabulary/HomeBlock.h"
+#include "vocabulary/NotchTab.h"
 #include "windows/WindowPage.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "notch/NotchTab.h"
 #include "platform/Clock.h"
+#include "vocabulary/NotchTab.h"
 
 #include <QObject>
 
