@@ -56,7 +56,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -183,6 +182,7 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     m_askingQuit = launchSwitch(kAskQuitKey);
     m_homeBlocks = loadHomeBlocks();
 
+    connect(&m_state, &InterfaceState::expandedAssigned, this, &AppModel::expandedChanged);
     connect(&m_look, &LookSettings::placementAssigned, this, &AppModel::placementAssigned);
     // Every assignment of the tile's setting applies it, also of the value it had.
     connect(&m_look, &LookSettings::assigned, this, [this](Look setting) {
@@ -281,72 +281,6 @@ void AppModel::switchWorkspace(const Workspace &to)
         flushSpace(*current);
     Defaults::standard().setString(kWorkspaceKey, to.id);
     setWorkspace(to);
-}
-
-void AppModel::createWorkspace(const QString &title)
-{
-    const Workspace created{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), title};
-    QList<Workspace> list = m_workspaces;
-    list.append(created);
-    setWorkspaces(list);
-    saveWorkspaceList(dataFolder(), m_workspaces);
-    // Starting again hooks the new workspace's reminder list.
-    reminderAlerts().start();
-    switchWorkspace(created);
-}
-
-void AppModel::renameWorkspace(const QString &id, const QString &title)
-{
-    const auto it = std::find_if(m_workspaces.cbegin(), m_workspaces.cend(),
-                                 [&](const Workspace &w) { return w.id == id; });
-    if (it == m_workspaces.cend())
-        return;
-    QList<Workspace> list = m_workspaces;
-    Workspace &renamed = list[it - m_workspaces.cbegin()];
-    renamed.title = title;
-    const Workspace entry = renamed;
-    setWorkspaces(list);
-    saveWorkspaceList(dataFolder(), m_workspaces);
-    if (m_workspace.id == id)
-        setWorkspace(entry);
-}
-
-void AppModel::deleteWorkspace(const Workspace &workspace)
-{
-    if (m_workspaces.size() < 2)
-        return;
-    const auto it = std::find_if(m_workspaces.cbegin(), m_workspaces.cend(),
-                                 [&](const Workspace &w) { return w.id == workspace.id; });
-    if (it == m_workspaces.cend())
-        return;
-    const qsizetype index = it - m_workspaces.cbegin();
-    const Workspace doomed = *it;
-
-    if (m_workspace.id == doomed.id)
-        switchWorkspace(m_workspaces.at(index == 0 ? 1 : index - 1));
-    const auto loaded = m_spaces.find(doomed.id);
-    if (loaded != m_spaces.end()) {
-        flushSpace(*loaded->second);
-        m_spaces.erase(loaded);
-    }
-    QList<Workspace> list = m_workspaces;
-    list.removeAt(index);
-    setWorkspaces(list);
-    saveWorkspaceList(dataFolder(), m_workspaces);
-    reminderAlerts().reschedule();
-
-    // Only a folder inside Workspaces/ is ever trashed: an id that is no folder name has none.
-    const QString folder = workspaceFolder(dataFolder(), doomed.id);
-    QString error;
-    if (folder.isEmpty()) {
-        error = QStringLiteral("the workspace id is not a folder name");
-    } else {
-        // One that never had a folder sends an empty one, so the Trash always holds it.
-        QDir().mkpath(folder);
-        if (moveToTrash(folder, &error))
-            return;
-    }
-    logLine(QStringLiteral("could not move workspace folder to the Trash: ") + error);
 }
 
 ReminderAlerts &AppModel::reminderAlerts()
@@ -472,7 +406,7 @@ void AppModel::applyFeatures()
     } else {
         m_textGrab->unregisterHotKey();
     }
-    if (!m_features.contains(Feature::note) && m_noteFloating && setNoteFloating)
+    if (!m_features.contains(Feature::note) && m_state.noteFloating() && setNoteFloating)
         setNoteFloating(false);
     Q_EMIT talkKeyChanged();
 }
@@ -544,14 +478,14 @@ void AppModel::setVisibleTabs(const QList<NotchTab> &tabs)
 void AppModel::selectTab(NotchTab tab)
 {
     if (shownTabs().contains(tab))
-        setTab(tab);
+        m_state.setTab(tab);
 }
 
 NotchTab AppModel::shownTab() const
 {
     const QList<NotchTab> shown = shownTabs();
-    if (shown.contains(m_tab))
-        return m_tab;
+    if (shown.contains(m_state.tab()))
+        return m_state.tab();
     return shown.isEmpty() ? NotchTab(NotchTab::home) : shown.first();
 }
 
@@ -687,50 +621,7 @@ bool AppModel::assistantBusy() const
 }
 
 // --- Closed notch -----------------------------------------------------------------------------
-
-std::optional<ClosedMark> AppModel::closedMark() const
-{
-    if (auto meeting = m_calendar->liveMeeting())
-        return ClosedMark::forMeeting(*meeting);
-    if (auto timer = runningTimerMark(m_roots.timers().items()))
-        return timer;
-    const auto &track = m_nowPlaying->track();
-    if (m_features.contains(Feature::media) && !m_geometry.systemIsland && track && track->isPlaying)
-        return ClosedMark::forMedia(track->title);
-    if (m_toggles && m_toggles->isAwake())
-        return ClosedMark::forAwake(m_toggles->awakeUntil());
-    return std::nullopt;
-}
-
-std::optional<QString> AppModel::closedMarkText(const ClosedMark &mark) const
-{
-    if (mark.kind == ClosedMark::Kind::meeting)
-        return m_calendar->countdownText(mark.meeting);
-    return ::closedMarkText(mark, Clock::instance().now());
-}
-
-bool AppModel::showsClosedActivity() const
-{
-    return closedItems().showsActivity();
-}
-
-ClosedItems AppModel::closedItems() const
-{
-    ClosedItems items;
-    items.mark = closedMark();
-    if (items.mark)
-        items.markText = closedMarkText(*items.mark);
-    if (items.mark)
-        items.markName = closedMarkName(*items.mark, m_geometry.hasNotch, m_look.isOn(Look::showsIslandNames),
-                                        m_nowPlaying->track() ? m_nowPlaying->track()->artist : std::nullopt);
-    items.mediaWave = m_look.isOn(Look::showsMediaWave);
-    items.agentsActive = agentsActive();
-    items.agentIcons = int(m_agents->showsClaude()) + int(m_agents->showsChatGPT());
-    items.assistantBusy = assistantBusy();
-    items.petInNotch = showsPetInNotch();
-    items.animals = int(m_pet->animals().size());
-    return items;
-}
+// --- Closed notch -----------------------------------------------------------------------------
 
 bool AppModel::showsPetInNotch() const
 {
@@ -738,89 +629,9 @@ bool AppModel::showsPetInNotch() const
         && !m_geometry.systemIsland;
 }
 
-ClosedShape AppModel::closedShape() const
-{
-    ClosedNotchFacts facts;
-    facts.notchWidth = m_geometry.notchSize.width();
-    facts.notchHeight = m_geometry.notchSize.height();
-    facts.islandStyle = m_geometry.islandStyle;
-    facts.hasNotch = m_geometry.hasNotch;
-    facts.systemIsland = m_geometry.systemIsland;
-    return ::closedShape(closedItems(), facts, [](const QString &text, double size) {
-        return double(closedLabelWidth(text, size));
-    });
-}
-
-QRectF AppModel::closedHoverRect() const
-{
-    const NotchGeometry &g = m_geometry;
-    const QRectF screen = g.screenFrame;
-    const double nw = g.notchSize.width();
-    const double nh = g.notchSize.height();
-    const bool notice = m_notices.current().has_value();
-
-    if (g.edge) {
-        const QRectF panel = g.panelFrame(m_windowExtra);
-        // Only a rim shows of a tucked handle; the handle's marks keep it out.
-        const ClosedItems items = closedItems();
-        const bool tucked = m_look.isOn(Look::edgeHidden) && !m_edgeLingering && !notice && !hasClosedExtras(items);
-        const QSizeF strip = closedExtrasSize(items);
-        const double w = tucked ? 15 : strip.width() + 10;
-        const double h = strip.height() + 40;
-        const double x = *g.edge == PanelEdge::right ? screen.x() + screen.width() - w : screen.x();
-        return QRectF(x, panel.center().y() - h / 2, w, h);
-    }
-
-    const ClosedItems items = closedItems();
-    if (g.systemIsland) {
-        const double extras = islandExtrasWidth(items, nh, g.islandStyle && !g.hasNotch,
-                                                [](const QString &text, double size) {
-                                                    return double(closedLabelWidth(text, size));
-                                                });
-        return QRectF(g.centerX + nw / 2 + 4, screen.y() - 1, extras + 10, nh + 7);
-    }
-
-    double half = nw / 2;
-    if (g.islandStyle && !g.hasNotch) {
-        if (items.showsActivity())
-            half += std::max(0.0, (closedShape().width - nw) / 2);
-    } else {
-        half += closedSides(items, g.islandStyle);
-    }
-    const double extra = notice ? 36 : 0;
-    // From 1 point above the screen's top down over the notch (and the notice bubble).
-    return QRectF(g.centerX - half - 6, screen.y() - 1, 2 * half + 12, nh + extra + 1);
-}
-
-std::optional<QRectF> AppModel::closedSideRect() const
-{
-    if (!assistantBusy())
-        return std::nullopt;
-    const NotchGeometry &g = m_geometry;
-    // At a screen edge the handle's strip takes the orb.
-    if (g.edge)
-        return std::nullopt;
-    const QRectF screen = g.screenFrame;
-    const double nh = g.notchSize.height(), nw = g.notchSize.width();
-    const bool drawnIsland = g.islandStyle && !g.hasNotch;
-    const double orb = std::min(28.0, nh - (drawnIsland ? 5 : 0) - 6);
-    double x = 0;
-    if (g.systemIsland) {
-        x = g.centerX + nw / 2
-            + islandExtrasWidth(closedItems(), nh, drawnIsland,
-                                [](const QString &text, double size) { return double(closedLabelWidth(text, size)); })
-            + 12;
-    } else {
-        const ClosedShape shape = closedShape();
-        x = g.centerX + shape.width / 2 + shape.topRadius + 4;
-    }
-    // From 1 point above the screen's top down past the notch.
-    return QRectF(x, screen.y() - 1, orb + 10, nh + 7);
-}
-
 bool AppModel::chatHasMessages() const
 {
-    if (!m_isExpanded || m_geometry.edge || m_isSettingUp)
+    if (!m_state.isExpanded() || m_geometry.edge || m_state.isSettingUp())
         return false;
     const NotchTab tab = shownTab();
     const AgentChat *chat = tab == NotchTab::agents ? m_chat.get() : tab == NotchTab::assistant ? m_helper.get() : nullptr;
@@ -830,65 +641,6 @@ bool AppModel::chatHasMessages() const
 bool AppModel::chatManagingTeam() const
 {
     return m_chat->isManagingTeam() || m_helper->isManagingTeam();
-}
-
-AgentActivity AppModel::agentActivity() const
-{
-    AgentActivity activity;
-    activity.claudeWorking = m_agents->claudeWorking();
-    if (const auto waiting = m_agents->claudeWaiting()) {
-        activity.claudeWaiting = waiting->state == ClaudeSessions::Live::State::needsApproval
-            ? AgentActivity::Waiting::approval
-            : AgentActivity::Waiting::question;
-    }
-    activity.codexWorking = !m_agents->chatGPTWorkingIDs().isEmpty();
-    if (const auto finished = m_agents->finished())
-        activity.finished = *finished == AgentMonitor::Kind::claude ? AgentActivity::Kind::claude : AgentActivity::Kind::chatGPT;
-    activity.workingClaudeProjects = m_agents->workingClaudeProjects();
-    return activity;
-}
-
-QList<NotchGlowTint> AppModel::glowTints() const
-{
-    if (!m_look.isOn(Look::showsGlow) || m_geometry.systemIsland)
-        return {};
-    QList<NotchGlowTint> tints;
-    const auto add = [&tints](const NotchGlowTint &tint) {
-        if (!tints.contains(tint))
-            tints.append(tint);
-    };
-    // The team members' own sessions glow through their rooms, not as outside agents.
-    QSet<QString> ownSessions;
-    for (const auto &[id, room] : m_chat->rooms()) {
-        for (const TeamMember &member : room->members()) {
-            if (member.sessionID)
-                ownSessions.insert(*member.sessionID);
-        }
-    }
-    if (m_agents->claudeGlows(ownSessions))
-        add(NotchGlowTint::claude());
-    if (m_agents->chatGPTGlows(ownSessions))
-        add(NotchGlowTint::chatGPT());
-    for (const TeamTint tint : teamGlowTints())
-        add(tint == TeamTint::claude ? NotchGlowTint::claude() : NotchGlowTint::chatGPT());
-    if (runningTimerMark(m_roots.timers().items()) && !tints.contains(NotchGlowTint::claude()))
-        tints.prepend(NotchGlowTint::claude());
-    if (m_updates->waiting() && !m_updateSeen)
-        tints.prepend(NotchGlowTint::update());
-    return tints.mid(0, 2);
-}
-
-QList<NotchGlowTint> AppModel::glowColors() const
-{
-    QList<NotchGlowTint> tints = glowTints();
-    if (!tints.isEmpty())
-        return tints;
-    const auto mark = closedMark();
-    if (m_look.isOn(Look::showsGlow) && m_look.isOn(Look::showsMediaWave) && mark && mark->kind == ClosedMark::Kind::media) {
-        const std::optional<QColor> tint = m_nowPlaying->tint();
-        return {NotchGlowTint::media(tint.value_or(QColor::fromRgbF(1.0f, 0.58f, 0.24f)))};
-    }
-    return {};
 }
 
 DockDisplay &AppModel::dockDisplay()
@@ -908,125 +660,22 @@ void AppModel::setGeometry(const NotchGeometry &geometry)
     Q_EMIT geometryChanged();
 }
 
-void AppModel::setIsExpanded(bool expanded)
-{
-    const bool old = m_isExpanded;
-    if (expanded != m_isExpanded) {
-        m_isExpanded = expanded;
-        Q_EMIT isExpandedChanged();
-    }
-    expandedChanged(old);
-}
-
 void AppModel::expandedChanged(bool old)
 {
-    if (m_isExpanded && !old)
+    if (m_state.isExpanded() && !old)
         m_agents->clearFinished();
-    if (!m_isExpanded)
+    if (!m_state.isExpanded())
         setAskingQuit(false);
-    if (m_isExpanded && !m_notices.alerts().isEmpty())
+    if (m_state.isExpanded() && !m_notices.alerts().isEmpty())
         m_notices.setAlerts({});
-    if (old != m_isExpanded)
-        m_pickedTab.reset();
-    if (m_isExpanded)
-        setUpdateSeen(true);
+    if (old != m_state.isExpanded())
+        m_state.setPickedTab(std::nullopt);
+    if (m_state.isExpanded())
+        m_state.setUpdateSeen(true);
     else
-        setShowsUpdateNotes(false);
-    if (old && !m_isExpanded && m_look.isOn(Look::edgeHidden) && atScreenEdge())
-        startLingering();
-}
-
-void AppModel::startLingering()
-{
-    m_lingerEnd.cancel();
-    setEdgeLingering(true);
-    // The pending work dies with the model, so it never outlives it.
-    m_lingerEnd.start(lingerMs, [this] {
-        if (!m_isExpanded)
-            setEdgeLingering(false);
-    });
-}
-
-void AppModel::setTab(NotchTab tab)
-{
-    if (tab == m_tab)
-        return;
-    m_tab = tab;
-    Q_EMIT tabChanged();
-}
-
-void AppModel::setIsDropTargeted(bool on)
-{
-    if (on == m_isDropTargeted)
-        return;
-    m_isDropTargeted = on;
-    Q_EMIT isDropTargetedChanged();
-}
-
-void AppModel::setIsSettingUp(bool on)
-{
-    if (on == m_isSettingUp)
-        return;
-    m_isSettingUp = on;
-    Q_EMIT isSettingUpChanged();
-}
-
-void AppModel::setSetupStep(SetupStep step)
-{
-    if (step == m_setupStep)
-        return;
-    m_setupStep = step;
-    Q_EMIT setupStepChanged();
-}
-
-void AppModel::setSetupStartedAtPlace(bool on)
-{
-    if (on == m_setupStartedAtPlace)
-        return;
-    m_setupStartedAtPlace = on;
-    Q_EMIT setupStartedAtPlaceChanged();
-}
-
-void AppModel::setWindowExtra(double points)
-{
-    // The panel frame reads the same value.
-    NotchGeometry::setWindowExtra(points);
-    if (points == m_windowExtra)
-        return;
-    m_windowExtra = points;
-    Q_EMIT windowExtraChanged();
-}
-
-void AppModel::setNoteFloatingState(bool floating)
-{
-    if (floating == m_noteFloating)
-        return;
-    m_noteFloating = floating;
-    Q_EMIT noteFloatingChanged();
-}
-
-void AppModel::setUpdateSeen(bool seen)
-{
-    if (seen == m_updateSeen)
-        return;
-    m_updateSeen = seen;
-    Q_EMIT updateSeenChanged();
-}
-
-void AppModel::setShowsUpdateNotes(bool on)
-{
-    if (on == m_showsUpdateNotes)
-        return;
-    m_showsUpdateNotes = on;
-    Q_EMIT showsUpdateNotesChanged();
-}
-
-void AppModel::setEdgeLingering(bool on)
-{
-    if (on == m_edgeLingering)
-        return;
-    m_edgeLingering = on;
-    Q_EMIT edgeLingeringChanged();
+        m_state.setShowsUpdateNotes(false);
+    if (old && !m_state.isExpanded() && m_look.isOn(Look::edgeHidden) && atScreenEdge())
+        m_state.startLingering();
 }
 
 void AppModel::beginSetup()
@@ -1042,9 +691,9 @@ void AppModel::beginSetup()
         Feature::save(m_features);
         applyFeatures();
     }
-    setSetupStep(SetupStep::place);
-    setSetupStartedAtPlace(true);
-    setIsSettingUp(true);
+    m_state.setSetupStep(InterfaceState::SetupStep::place);
+    m_state.setSetupStartedAtPlace(true);
+    m_state.setIsSettingUp(true);
     if (openNotch)
         openNotch();
 }
@@ -1052,16 +701,16 @@ void AppModel::beginSetup()
 void AppModel::restartSetup()
 {
     m_shaping->reset();
-    setSetupStep(SetupStep::role);
-    setSetupStartedAtPlace(false);
-    setIsSettingUp(true);
+    m_state.setSetupStep(InterfaceState::SetupStep::role);
+    m_state.setSetupStartedAtPlace(false);
+    m_state.setIsSettingUp(true);
     if (openNotch)
         openNotch();
 }
 
 void AppModel::finishSetup()
 {
-    setIsSettingUp(false);
+    m_state.setIsSettingUp(false);
     if (closeNotch)
         closeNotch();
     m_notices.showToast(QStringLiteral("You're set. Point at the notch anytime."), Notice::Tone::success, 6);
@@ -1082,9 +731,9 @@ void AppModel::placementAssigned()
         // Without the notch on screen (tests, a model on its own) the geometry still follows.
         setGeometry(*geometry);
     }
-    if (m_isSettingUp) {
+    if (m_state.isSettingUp()) {
         later(setupReopenDelayMs, [](AppModel &model) {
-            if (model.m_isSettingUp && !model.m_isExpanded && model.openNotch)
+            if (model.m_state.isSettingUp() && !model.m_state.isExpanded() && model.openNotch)
                 model.openNotch();
         });
     }

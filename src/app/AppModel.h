@@ -1,22 +1,22 @@
 #pragma once
 
-#include "ambient/AgentSigns.h"
-#include "ambient/GlowTint.h"
 #include "app/ClosedNotch.h"
-#include "app/Feature.h"
+#include "app/InterfaceState.h"
 #include "app/LookSettings.h"
 #include "app/Notice.h"
 #include "app/Notices.h"
 #include "app/TabArrangement.h"
+#include "app/WorkspaceEditor.h"
 #include "notch/NotchGeometry.h"
-#include "notch/NotchTab.h"
-#include "planner/HomeBlock.h"
 #include "platform/Clock.h"
 #include "platform/SoundPlayer.h"
 #include "store/Reminder.h"
 #include "store/RootStores.h"
 #include "store/Workspace.h"
 #include "team/TeamTint.h"
+#include "vocabulary/Feature.h"
+#include "vocabulary/HomeBlock.h"
+#include "vocabulary/NotchTab.h"
 #include "windows/WindowPage.h"
 
 #include <QColor>
@@ -130,8 +130,6 @@ class AppModel final : public QObject
     Q_OBJECT
 
 public:
-    enum class SetupStep { place, role, questions, starters, features };
-
     // On the data folder the entry resolved; the model and its members never look it up.
     AppModel(const QString &dataFolder, AppServices services, QObject *parent = nullptr);
     ~AppModel() override;
@@ -153,10 +151,8 @@ public:
     const std::map<QString, std::unique_ptr<WorkspaceData>> &spaces() const { return m_spaces; }
 
     void switchWorkspace(const Workspace &to);
-    void createWorkspace(const QString &title);
-    void renameWorkspace(const QString &id, const QString &title);
-    // Never the last workspace. The folder goes to the Trash, the data flushed first.
-    void deleteWorkspace(const Workspace &workspace);
+    // Adding, renaming and deleting workspaces.
+    WorkspaceEditor &workspaceEditor() { return m_workspaceEditor; }
 
     // --- Stores and services ----------------------------------------------------------------
 
@@ -270,28 +266,9 @@ public:
 
     // --- Closed notch -----------------------------------------------------------------------
 
-    std::optional<ClosedMark> closedMark() const;
-    std::optional<QString> closedMarkText(const ClosedMark &mark) const;
-    bool showsClosedActivity() const;
-    // The closed notch's items as the widths of the closed shape read them.
-    ClosedItems closedItems() const;
-    // The body of the closed notch: width, height and the two radii.
-    ClosedShape closedShape() const;
-    // Where resting the pointer opens the closed notch (global coordinates): over the notch and
-    // what stands beside it, 1 point above the screen's top, and over the notice bubble while
-    // one shows; at a screen edge, the strip of the handle.
-    QRectF closedHoverRect() const;
-    // Over the assistant's orb beside the closed notch, while it shows.
-    std::optional<QRectF> closedSideRect() const;
-
-    // The coding agents outside the app, as the closed notch shows them.
-    AgentActivity agentActivity() const;
-    // The glow round the closed notch: the agents' and team chats' tints, claude in front while
-    // a timer runs, update in front while an unseen update waits; at most two; none with the glow
-    // off or beside a system island.
-    QList<NotchGlowTint> glowTints() const;
-    // The same, else the playing track's colour while the media wave shows.
-    QList<NotchGlowTint> glowColors() const;
+    // What the closed notch shows, its body, its hover area and its glow.
+    ClosedNotch &closedNotch() { return m_closed; }
+    const ClosedNotch &closedNotch() const { return m_closed; }
 
     // The tray tile; made on first use.
     DockDisplay &dockDisplay();
@@ -303,31 +280,10 @@ public:
     const NotchGeometry &geometry() const { return m_geometry; }
     void setGeometry(const NotchGeometry &geometry);
 
-    bool isExpanded() const { return m_isExpanded; }
-    // Every assignment runs the open/close rules, also of an equal value.
-    void setIsExpanded(bool expanded);
-    NotchTab tab() const { return m_tab; }
-    void setTab(NotchTab tab);
-    std::optional<NotchTab> pickedTab() const { return m_pickedTab; }
-    void setPickedTab(std::optional<NotchTab> tab) { m_pickedTab = tab; }
-    bool isDropTargeted() const { return m_isDropTargeted; }
-    void setIsDropTargeted(bool on);
-    bool isSettingUp() const { return m_isSettingUp; }
-    void setIsSettingUp(bool on);
-    SetupStep setupStep() const { return m_setupStep; }
-    void setSetupStep(SetupStep step);
-    bool setupStartedAtPlace() const { return m_setupStartedAtPlace; }
-    void setSetupStartedAtPlace(bool on);
-    double windowExtra() const { return m_windowExtra; }
-    void setWindowExtra(double points);
-    bool noteFloating() const { return m_noteFloating; }
-    void setNoteFloatingState(bool floating);
-    bool updateSeen() const { return m_updateSeen; }
-    void setUpdateSeen(bool seen);
-    bool showsUpdateNotes() const { return m_showsUpdateNotes; }
-    void setShowsUpdateNotes(bool on);
-    bool edgeLingering() const { return m_edgeLingering; }
-    void setEdgeLingering(bool on);
+    // Open or closed, the tab, the setup's step, the extra height and the like; opening and
+    // closing run the model's rules.
+    InterfaceState &interfaceState() { return m_state; }
+    const InterfaceState &interfaceState() const { return m_state; }
 
     void beginSetup();
     void restartSetup();
@@ -354,7 +310,6 @@ public:
     LookSettings &look() { return m_look; }
     const LookSettings &look() const { return m_look; }
 
-    static constexpr qint64 lingerMs = 1600;
     static constexpr qint64 newTabsNoticeDelayMs = 2000;
     static constexpr qint64 setupReopenDelayMs = 300;
     static constexpr double dataWatchLatency = 0.2;
@@ -366,17 +321,6 @@ Q_SIGNALS:
     void homeBlocksChanged();
     void askingQuitChanged();
     void geometryChanged();
-    void isExpandedChanged();
-    void tabChanged();
-    void isDropTargetedChanged();
-    void isSettingUpChanged();
-    void setupStepChanged();
-    void setupStartedAtPlaceChanged();
-    void windowExtraChanged();
-    void noteFloatingChanged();
-    void updateSeenChanged();
-    void showsUpdateNotesChanged();
-    void edgeLingeringChanged();
     // The Assistant started or stopped replying, or an approval came or went.
     void assistantBusyChanged();
     // The outside agents' live state changed (what the closed notch shows of them).
@@ -386,9 +330,11 @@ Q_SIGNALS:
     void talkKeyChanged();
 
 private:
+    // The editor changes the workspace list and the loaded stores held here.
+    friend class WorkspaceEditor;
+
     void fillMissingServices();
     void expandedChanged(bool old);
-    void startLingering();
     void placementAssigned();
     // The panel stands at a screen edge.
     bool atScreenEdge() const;
@@ -431,20 +377,10 @@ private:
     std::unique_ptr<SetupAnswers> m_shaping;
 
     NotchGeometry m_geometry;
-    bool m_noteFloating = false;
+    InterfaceState m_state;
+    ClosedNotch m_closed{*this};
+    WorkspaceEditor m_workspaceEditor{*this};
     bool m_askingQuit = false;
-    bool m_isExpanded = false;
-    bool m_updateSeen = false;
-    bool m_showsUpdateNotes = false;
-    NotchTab m_tab = NotchTab::home;
-    std::optional<NotchTab> m_pickedTab;
-    bool m_isDropTargeted = false;
-    bool m_isSettingUp = false;
-    double m_windowExtra = 0;
-    bool m_edgeLingering = false;
-    ScheduledWork m_lingerEnd;
-    bool m_setupStartedAtPlace = true;
-    SetupStep m_setupStep = SetupStep::place;
     std::unique_ptr<FolderWatcher> m_dataWatcher;
     std::unique_ptr<ReminderAlerts> m_reminderAlerts;
     QList<HomeBlock> m_homeBlocks;

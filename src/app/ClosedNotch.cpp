@@ -1,5 +1,14 @@
 #include "app/ClosedNotch.h"
 
+#include "app/AppModel.h"
+#include "app/Updates.h"
+#include "assistant/AgentChat.h"
+#include "assistant/AgentMonitor.h"
+#include "team/TeamRoom.h"
+#include "tools/meetings/CalendarStore.h"
+#include "tools/media/NowPlaying.h"
+#include "tools/toggles/QuickToggles.h"
+#include "ambient/PetHome.h"
 #include "look/Characters.h"
 #include "look/TabularText.h"
 
@@ -228,4 +237,195 @@ ClosedShape closedShape(const ClosedItems &items, const ClosedNotchFacts &facts,
     if (activity)
         return {nw + 2 * closedSides(items, facts.islandStyle), nh, 6, facts.islandStyle ? 100.0 : 12.0};
     return {nw, nh, facts.islandStyle ? 6.0 : 0.0, facts.islandStyle ? 100.0 : 12.0};
+}
+
+ClosedNotch::ClosedNotch(AppModel &model)
+    : m_model(model)
+{
+}
+
+std::optional<ClosedMark> ClosedNotch::closedMark() const
+{
+    if (auto meeting = m_model.calendar().liveMeeting())
+        return ClosedMark::forMeeting(*meeting);
+    if (auto timer = runningTimerMark(m_model.roots().timers().items()))
+        return timer;
+    const auto &track = m_model.nowPlaying().track();
+    if (m_model.features().contains(Feature::media) && !m_model.geometry().systemIsland && track && track->isPlaying)
+        return ClosedMark::forMedia(track->title);
+    if (m_model.toggles().isAwake())
+        return ClosedMark::forAwake(m_model.toggles().awakeUntil());
+    return std::nullopt;
+}
+
+std::optional<QString> ClosedNotch::closedMarkText(const ClosedMark &mark) const
+{
+    if (mark.kind == ClosedMark::Kind::meeting)
+        return m_model.calendar().countdownText(mark.meeting);
+    return ::closedMarkText(mark, Clock::instance().now());
+}
+
+bool ClosedNotch::showsClosedActivity() const
+{
+    return closedItems().showsActivity();
+}
+
+ClosedItems ClosedNotch::closedItems() const
+{
+    ClosedItems items;
+    items.mark = closedMark();
+    if (items.mark)
+        items.markText = closedMarkText(*items.mark);
+    if (items.mark)
+        items.markName = closedMarkName(*items.mark, m_model.geometry().hasNotch,
+                                        m_model.look().isOn(Look::showsIslandNames),
+                                        m_model.nowPlaying().track() ? m_model.nowPlaying().track()->artist : std::nullopt);
+    items.mediaWave = m_model.look().isOn(Look::showsMediaWave);
+    items.agentsActive = m_model.agentsActive();
+    items.agentIcons = int(m_model.agents().showsClaude()) + int(m_model.agents().showsChatGPT());
+    items.assistantBusy = m_model.assistantBusy();
+    items.petInNotch = m_model.showsPetInNotch();
+    items.animals = int(m_model.pet().animals().size());
+    return items;
+}
+
+ClosedShape ClosedNotch::closedShape() const
+{
+    ClosedNotchFacts facts;
+    facts.notchWidth = m_model.geometry().notchSize.width();
+    facts.notchHeight = m_model.geometry().notchSize.height();
+    facts.islandStyle = m_model.geometry().islandStyle;
+    facts.hasNotch = m_model.geometry().hasNotch;
+    facts.systemIsland = m_model.geometry().systemIsland;
+    return ::closedShape(closedItems(), facts, [](const QString &text, double size) {
+        return double(closedLabelWidth(text, size));
+    });
+}
+
+QRectF ClosedNotch::closedHoverRect() const
+{
+    const NotchGeometry &g = m_model.geometry();
+    const QRectF screen = g.screenFrame;
+    const double nw = g.notchSize.width();
+    const double nh = g.notchSize.height();
+    const bool notice = m_model.notices().current().has_value();
+
+    if (g.edge) {
+        const QRectF panel = g.panelFrame(m_model.interfaceState().windowExtra());
+        // Only a rim shows of a tucked handle; the handle's marks keep it out.
+        const ClosedItems items = closedItems();
+        const bool tucked = m_model.look().isOn(Look::edgeHidden) && !m_model.interfaceState().edgeLingering() && !notice
+            && !hasClosedExtras(items);
+        const QSizeF strip = closedExtrasSize(items);
+        const double w = tucked ? 15 : strip.width() + 10;
+        const double h = strip.height() + 40;
+        const double x = *g.edge == PanelEdge::right ? screen.x() + screen.width() - w : screen.x();
+        return QRectF(x, panel.center().y() - h / 2, w, h);
+    }
+
+    const ClosedItems items = closedItems();
+    if (g.systemIsland) {
+        const double extras = islandExtrasWidth(items, nh, g.islandStyle && !g.hasNotch,
+                                                [](const QString &text, double size) {
+                                                    return double(closedLabelWidth(text, size));
+                                                });
+        return QRectF(g.centerX + nw / 2 + 4, screen.y() - 1, extras + 10, nh + 7);
+    }
+
+    double half = nw / 2;
+    if (g.islandStyle && !g.hasNotch) {
+        if (items.showsActivity())
+            half += std::max(0.0, (closedShape().width - nw) / 2);
+    } else {
+        half += closedSides(items, g.islandStyle);
+    }
+    const double extra = notice ? 36 : 0;
+    // From 1 point above the screen's top down over the notch (and the notice bubble).
+    return QRectF(g.centerX - half - 6, screen.y() - 1, 2 * half + 12, nh + extra + 1);
+}
+
+std::optional<QRectF> ClosedNotch::closedSideRect() const
+{
+    if (!m_model.assistantBusy())
+        return std::nullopt;
+    const NotchGeometry &g = m_model.geometry();
+    // At a screen edge the handle's strip takes the orb.
+    if (g.edge)
+        return std::nullopt;
+    const QRectF screen = g.screenFrame;
+    const double nh = g.notchSize.height(), nw = g.notchSize.width();
+    const bool drawnIsland = g.islandStyle && !g.hasNotch;
+    const double orb = std::min(28.0, nh - (drawnIsland ? 5 : 0) - 6);
+    double x = 0;
+    if (g.systemIsland) {
+        x = g.centerX + nw / 2
+            + islandExtrasWidth(closedItems(), nh, drawnIsland,
+                                [](const QString &text, double size) { return double(closedLabelWidth(text, size)); })
+            + 12;
+    } else {
+        const ClosedShape shape = closedShape();
+        x = g.centerX + shape.width / 2 + shape.topRadius + 4;
+    }
+    // From 1 point above the screen's top down past the notch.
+    return QRectF(x, screen.y() - 1, orb + 10, nh + 7);
+}
+
+AgentActivity ClosedNotch::agentActivity() const
+{
+    AgentActivity activity;
+    activity.claudeWorking = m_model.agents().claudeWorking();
+    if (const auto waiting = m_model.agents().claudeWaiting()) {
+        activity.claudeWaiting = waiting->state == ClaudeSessions::Live::State::needsApproval
+            ? AgentActivity::Waiting::approval
+            : AgentActivity::Waiting::question;
+    }
+    activity.codexWorking = !m_model.agents().chatGPTWorkingIDs().isEmpty();
+    if (const auto finished = m_model.agents().finished())
+        activity.finished = *finished == AgentMonitor::Kind::claude ? AgentActivity::Kind::claude : AgentActivity::Kind::chatGPT;
+    activity.workingClaudeProjects = m_model.agents().workingClaudeProjects();
+    return activity;
+}
+
+QList<NotchGlowTint> ClosedNotch::glowTints() const
+{
+    if (!m_model.look().isOn(Look::showsGlow) || m_model.geometry().systemIsland)
+        return {};
+    QList<NotchGlowTint> tints;
+    const auto add = [&tints](const NotchGlowTint &tint) {
+        if (!tints.contains(tint))
+            tints.append(tint);
+    };
+    // The team members' own sessions glow through their rooms, not as outside agents.
+    QSet<QString> ownSessions;
+    for (const auto &[id, room] : m_model.chat().rooms()) {
+        for (const TeamMember &member : room->members()) {
+            if (member.sessionID)
+                ownSessions.insert(*member.sessionID);
+        }
+    }
+    if (m_model.agents().claudeGlows(ownSessions))
+        add(NotchGlowTint::claude());
+    if (m_model.agents().chatGPTGlows(ownSessions))
+        add(NotchGlowTint::chatGPT());
+    for (const TeamTint tint : m_model.teamGlowTints())
+        add(tint == TeamTint::claude ? NotchGlowTint::claude() : NotchGlowTint::chatGPT());
+    if (runningTimerMark(m_model.roots().timers().items()) && !tints.contains(NotchGlowTint::claude()))
+        tints.prepend(NotchGlowTint::claude());
+    if (m_model.updates().waiting() && !m_model.interfaceState().updateSeen())
+        tints.prepend(NotchGlowTint::update());
+    return tints.mid(0, 2);
+}
+
+QList<NotchGlowTint> ClosedNotch::glowColors() const
+{
+    QList<NotchGlowTint> tints = glowTints();
+    if (!tints.isEmpty())
+        return tints;
+    const auto mark = closedMark();
+    const LookSettings &look = m_model.look();
+    if (look.isOn(Look::showsGlow) && look.isOn(Look::showsMediaWave) && mark && mark->kind == ClosedMark::Kind::media) {
+        const std::optional<QColor> tint = m_model.nowPlaying().tint();
+        return {NotchGlowTint::media(tint.value_or(QColor::fromRgbF(1.0f, 0.58f, 0.24f)))};
+    }
+    return {};
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "ambient/AgentSigns.h"
+#include "ambient/GlowTint.h"
 #include "store/CountdownTimer.h"
 #include "tools/meetings/Meeting.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
 #include <optional>
+
+class AppModel;
 
 // What the closed notch shows first: the meeting near its start (the calendar's live meeting),
 // the running timer, the playing track (now playing), keep-awake (the quick toggles).
@@ -123,3 +128,37 @@ struct ClosedNotchFacts final
 };
 
 ClosedShape closedShape(const ClosedItems &items, const ClosedNotchFacts &facts, LabelWidth labelWidth);
+
+// The closed notch of the running model: what it shows, its body, where the pointer opens it
+// and the glow round it. Reads the model's members on every call.
+class ClosedNotch final
+{
+public:
+    explicit ClosedNotch(AppModel &model);
+
+    std::optional<ClosedMark> closedMark() const;
+    std::optional<QString> closedMarkText(const ClosedMark &mark) const;
+    bool showsClosedActivity() const;
+    // The closed notch's items as the widths of the closed shape read them.
+    ClosedItems closedItems() const;
+    // The body of the closed notch: width, height and the two radii.
+    ClosedShape closedShape() const;
+    // Where resting the pointer opens the closed notch (global coordinates): over the notch and
+    // what stands beside it, 1 point above the screen's top, and over the notice bubble while
+    // one shows; at a screen edge, the strip of the handle.
+    QRectF closedHoverRect() const;
+    // Over the assistant's orb beside the closed notch, while it shows.
+    std::optional<QRectF> closedSideRect() const;
+
+    // The coding agents outside the app, as the closed notch shows them.
+    AgentActivity agentActivity() const;
+    // The glow round the closed notch: the agents' and team chats' tints, claude in front while
+    // a timer runs, update in front while an unseen update waits; at most two; none with the glow
+    // off or beside a system island.
+    QList<NotchGlowTint> glowTints() const;
+    // The same, else the playing track's colour while the media wave shows.
+    QList<NotchGlowTint> glowColors() const;
+
+private:
+    AppModel &m_model;
+};

@@ -72,12 +72,12 @@ NotchController::NotchController(AppModel &model, NotchWindow &window, Services 
     , m_window(window)
     , m_services(std::move(services))
     , m_tracker(HoverTracker::Host{
-          [this] { return m_model.isExpanded(); },
+          [this] { return m_model.interfaceState().isExpanded(); },
           [this] { return isHeld(); },
           [this] { return panelFrame(); },
           [this](const QPointF &p) { return m_model.geometry().inHotZone(p); },
-          [this] { return m_model.closedHoverRect(); },
-          [this] { return m_model.closedSideRect(); },
+          [this] { return m_model.closedNotch().closedHoverRect(); },
+          [this] { return m_model.closedNotch().closedSideRect(); },
           [this] {
               return m_services.hoverPaused
                   && m_services.hoverPaused(m_model.look().isOn(Look::pausesForGames), m_model.look().isOn(Look::pausesOverFullScreen),
@@ -111,17 +111,19 @@ NotchController::NotchController(AppModel &model, NotchWindow &window, Services 
     };
 
     // The hover rectangle follows the closed notch's look; the panel height follows the chats.
-    for (auto signal : {&AppModel::geometryChanged, &AppModel::edgeLingeringChanged, &AppModel::featuresChanged})
+    for (auto signal : {&AppModel::geometryChanged, &AppModel::featuresChanged})
         connect(&m_model, signal, this, &NotchController::refreshHoverArea);
+    connect(&m_model.interfaceState(), &InterfaceState::edgeLingeringChanged, this, &NotchController::refreshHoverArea);
     for (auto signal : {&Notices::toastChanged, &Notices::alertsChanged})
         connect(&m_model.notices(), signal, this, &NotchController::refreshHoverArea);
     m_model.look().onChange({Look::edgeHidden, Look::showsMediaWave, Look::showsIslandNames}, this,
                             &NotchController::refreshHoverArea);
     connect(&m_model.roots().timers().list(), &StoredListSignals::itemsChanged, this,
             &NotchController::refreshHoverArea);
-    for (auto signal : {&AppModel::isExpandedChanged, &AppModel::geometryChanged, &AppModel::isSettingUpChanged,
-                        &AppModel::tabChanged, &AppModel::featuresChanged, &AppModel::homeBlocksChanged})
+    for (auto signal : {&AppModel::geometryChanged, &AppModel::featuresChanged, &AppModel::homeBlocksChanged})
         connect(&m_model, signal, this, &NotchController::trackContentHeight);
+    for (auto signal : {&InterfaceState::isExpandedChanged, &InterfaceState::isSettingUpChanged, &InterfaceState::tabChanged})
+        connect(&m_model.interfaceState(), signal, this, &NotchController::trackContentHeight);
     connect(&m_model.tabArrangement(), &TabArrangement::changed, this, &NotchController::trackContentHeight);
     for (AgentChat *chat : {&m_model.chat(), &m_model.helper()})
         for (auto signal : {&AgentChat::conversationsChanged, &AgentChat::providerChanged, &AgentChat::teamChatsChanged})
@@ -157,7 +159,7 @@ void NotchController::applyTestSwitches()
     const auto tabFromSwitch = [this] {
         if (const auto raw = launchValue(kTabKey)) {
             if (const auto tab = NotchTab::fromRawValue(raw->trimmed()))
-                m_model.setTab(*tab);
+                m_model.interfaceState().setTab(*tab);
         }
     };
 
@@ -171,13 +173,13 @@ void NotchController::applyTestSwitches()
         // Picked before the tab is set, so its page is built as the person's pick.
         if (launchSwitch(kMirrorStartsKey)) {
             if (const auto raw = launchValue(kTabKey))
-                m_model.setPickedTab(NotchTab::fromRawValue(raw->trimmed()));
+                m_model.interfaceState().setPickedTab(NotchTab::fromRawValue(raw->trimmed()));
         }
         tabFromSwitch();
         expand(std::nullopt, false);
         // Opening forgets the pick; it stays the pick here.
         if (launchSwitch(kMirrorStartsKey))
-            m_model.setPickedTab(m_model.tab());
+            m_model.interfaceState().setPickedTab(m_model.interfaceState().tab());
         if (launchSwitch(kKeyWindowKey))
             m_window.makeKey();
     }
@@ -185,12 +187,12 @@ void NotchController::applyTestSwitches()
 
 QRectF NotchController::panelFrame() const
 {
-    return m_model.geometry().panelFrame(m_model.windowExtra());
+    return m_model.geometry().panelFrame(m_model.interfaceState().windowExtra());
 }
 
 bool NotchController::isHeld() const
 {
-    return m_forcedOpen || m_model.isSettingUp() || (m_services.chatManagingTeam && m_services.chatManagingTeam());
+    return m_forcedOpen || m_model.interfaceState().isSettingUp() || (m_services.chatManagingTeam && m_services.chatManagingTeam());
 }
 
 void NotchController::expand(std::optional<NotchTab> tab, bool holdUntilVisited)
@@ -200,23 +202,23 @@ void NotchController::expand(std::optional<NotchTab> tab, bool holdUntilVisited)
     // With no tab asked for, a waiting approval of either chat picks the assistant or the agents
     // tab (playing music the media tab, once now playing exists).
     if (tab) {
-        m_model.setTab(*tab);
+        m_model.interfaceState().setTab(*tab);
     } else {
         const QList<NotchTab> shown = m_model.shownTabs();
         if (m_model.helper().approval() && shown.contains(NotchTab::assistant))
-            m_model.setTab(NotchTab::assistant);
+            m_model.interfaceState().setTab(NotchTab::assistant);
         else if (m_model.chat().approval() && shown.contains(NotchTab::agents))
-            m_model.setTab(NotchTab::agents);
+            m_model.interfaceState().setTab(NotchTab::agents);
     }
 
-    if (m_model.isExpanded()) {
+    if (m_model.interfaceState().isExpanded()) {
         m_tracker.opened(holdUntilVisited);
         return;
     }
     m_model.roots().tray().refresh();
     m_window.setHoverArea(std::nullopt);
     m_window.setTakesPointer(true);
-    m_model.setIsExpanded(true);
+    m_model.interfaceState().setIsExpanded(true);
     m_tracker.opened(holdUntilVisited);
     Q_EMIT openChanged(true);
 }
@@ -224,18 +226,18 @@ void NotchController::expand(std::optional<NotchTab> tab, bool holdUntilVisited)
 void NotchController::collapse()
 {
     m_tracker.cancelClosing();
-    if (!m_model.isExpanded() || isHeld())
+    if (!m_model.interfaceState().isExpanded() || isHeld())
         return;
     m_tracker.closed();
     m_window.setTakesPointer(false);
     if (m_window.isKey() && !(m_services.trayDragInProgress && m_services.trayDragInProgress()))
         m_window.giveUpKey();
-    if (m_model.isDropTargeted())
-        m_model.setIsDropTargeted(false);
+    if (m_model.interfaceState().isDropTargeted())
+        m_model.interfaceState().setIsDropTargeted(false);
     if (WorkspaceData *space = m_model.currentSpace())
         space->todos().commitDraft();
     m_model.saveAll();
-    m_model.setIsExpanded(false);
+    m_model.interfaceState().setIsExpanded(false);
     refreshHoverArea();
     Q_EMIT openChanged(false);
 }
@@ -244,7 +246,7 @@ void NotchController::place(const NotchGeometry &geometry)
 {
     if (geometry == m_model.geometry())
         return;
-    if (m_model.isExpanded() && geometry.edge != m_model.geometry().edge)
+    if (m_model.interfaceState().isExpanded() && geometry.edge != m_model.geometry().edge)
         collapse();
     m_model.setGeometry(geometry);
     m_window.setPanelFrame(panelFrame());
@@ -272,7 +274,7 @@ void NotchController::leftButtonPressed(const QPointF &point)
 
 bool NotchController::escapePressed()
 {
-    if (!m_model.isExpanded() || (m_services.chatManagingTeam && m_services.chatManagingTeam()))
+    if (!m_model.interfaceState().isExpanded() || (m_services.chatManagingTeam && m_services.chatManagingTeam()))
         return false;
     collapse();
     return true;
@@ -290,7 +292,7 @@ void NotchController::menuEnded()
 
 void NotchController::dragEntered()
 {
-    if (m_model.isExpanded())
+    if (m_model.interfaceState().isExpanded())
         return;
     if (m_services.trayDragInProgress && m_services.trayDragInProgress())
         return;
@@ -311,7 +313,7 @@ void NotchController::screensChanged()
 
 void NotchController::followMouseScreen(const QPointF &point)
 {
-    if (m_model.isExpanded())
+    if (m_model.interfaceState().isExpanded())
         return;
     const ScreenList list = m_services.screens();
     if (list.screens.size() < 2)
@@ -326,7 +328,7 @@ void NotchController::followMouseScreen(const QPointF &point)
 
 void NotchController::refreshHoverArea()
 {
-    if (m_model.isExpanded())
+    if (m_model.interfaceState().isExpanded())
         m_window.setHoverArea(std::nullopt);
     else
         m_window.setHoverArea(m_tracker.hoverArea());
@@ -335,11 +337,11 @@ void NotchController::refreshHoverArea()
 void NotchController::trackContentHeight()
 {
     const double desired = m_services.chatHasMessages && m_services.chatHasMessages() ? chatExtra : 0;
-    if (desired == m_model.windowExtra()) {
+    if (desired == m_model.interfaceState().windowExtra()) {
         m_shrink.cancel();
         return;
     }
-    if (desired > m_model.windowExtra()) {
+    if (desired > m_model.interfaceState().windowExtra()) {
         m_shrink.cancel();
         setExtra(desired);
         return;
@@ -355,7 +357,7 @@ void NotchController::trackContentHeight()
 
 void NotchController::setExtra(double extra)
 {
-    m_model.setWindowExtra(extra);
+    m_model.interfaceState().setWindowExtra(extra);
     m_window.setPanelFrame(panelFrame());
 }
 

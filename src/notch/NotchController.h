@@ -2,8 +2,8 @@
 
 #include "notch/HoverTracker.h"
 #include "notch/NotchGeometry.h"
-#include "notch/NotchTab.h"
 #include "platform/Clock.h"
+#include "vocabulary/NotchTab.h"
 
 #include <QObject>
 #include <QPointF>

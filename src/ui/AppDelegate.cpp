@@ -180,7 +180,7 @@ void AppDelegate::applicationDidFinishLaunching()
             weakModel->notices().showToast(text, Notice::Tone::normal, 4);
     };
     model.textGrab().beforePicking = [weakModel, self] {
-        if (!weakModel || !weakModel->isExpanded())
+        if (!weakModel || !weakModel->interfaceState().isExpanded())
             return false;
         if (self && self->m_notch)
             self->m_notch->controller().collapse();
@@ -350,16 +350,16 @@ void AppDelegate::runLateHooks()
         if (step == QLatin1String("question") || step == QLatin1String("starters") || step == QLatin1String("features"))
             answers.fillDefaults();
         if (step == QLatin1String("question")) {
-            m_model->setSetupStep(AppModel::SetupStep::questions);
+            m_model->interfaceState().setSetupStep(InterfaceState::SetupStep::questions);
         } else if (step == QLatin1String("starters")) {
-            m_model->setSetupStep(AppModel::SetupStep::starters);
+            m_model->interfaceState().setSetupStep(InterfaceState::SetupStep::starters);
         } else if (step == QLatin1String("features")) {
             QSet<QString> all;
             for (const Starter &starter : answers.offeredStarters())
                 all.insert(starter.title);
             answers.setStarters(all);
             answers.apply(*m_model);
-            m_model->setSetupStep(AppModel::SetupStep::features);
+            m_model->interfaceState().setSetupStep(InterfaceState::SetupStep::features);
         }
     }
 
@@ -400,9 +400,9 @@ void AppDelegate::runLateHooks()
 
 void AppDelegate::updateFound(const QString &version)
 {
-    m_model->setUpdateSeen(false);
+    m_model->interfaceState().setUpdateSeen(false);
     if (hookIsOn(kShowUpdateNotesHook))
-        m_model->setShowsUpdateNotes(true);
+        m_model->interfaceState().setShowsUpdateNotes(true);
     m_model->notices().showToast(QStringLiteral("Ombrel ") + version + QStringLiteral(" is here \u00B7 open the notch to update"),
                        Notice::Tone::normal, updateToastSeconds);
 }
@@ -438,7 +438,7 @@ void AppDelegate::wireChatAlerts()
     AppModel &model = *m_model;
     QPointer<AppModel> weakModel(&model);
     auto post = [weakModel](const QString &text, const QString &symbol) {
-        if (weakModel && !weakModel->isExpanded())
+        if (weakModel && !weakModel->interfaceState().isExpanded())
             weakModel->notices().postAlert(text, symbol);
     };
     const QString hand = QStringLiteral("hand.raised.fill");

@@ -142,7 +142,7 @@ QWidget *makeTabPage(NotchTab tab, AppModel &model, QWidget *parent)
         page = new MediaView(model.nowPlaying(), model.mediaShortcuts(), 168, parent);
         break;
     case NotchTab::mirror:
-        page = new MirrorPage(model.pickedTab() == NotchTab::mirror, parent);
+        page = new MirrorPage(model.interfaceState().pickedTab() == NotchTab::mirror, parent);
         break;
     case NotchTab::pet:
         page = new PetView(model.pet(), false, parent);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notch/NotchTab.h"
+#include "vocabulary/NotchTab.h"
 
 class AppModel;
 class QWidget;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Feature.h"
-#include "notch/NotchTab.h"
-#include "planner/HomeBlock.h"
 #include "store/RawEnum.h"
+#include "vocabulary/Feature.h"
+#include "vocabulary/HomeBlock.h"
+#include "vocabulary/NotchTab.h"
 
 #include <QList>
 #include <QString>

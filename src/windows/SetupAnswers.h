@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Feature.h"
-#include "notch/NotchTab.h"
-#include "planner/HomeBlock.h"
+#include "vocabulary/Feature.h"
+#include "vocabulary/HomeBlock.h"
+#include "vocabulary/NotchTab.h"
 #include "windows/Persona.h"
 #include "windows/Starter.h"
 

@@ -18,20 +18,20 @@ TEST_F(AgentsWiringTest, OutsideAgentsWidenTheClosedNotchAndOpeningClearsTheFini
     AppModel &m = makeModel();
     QSignalSpy activity(&m, &AppModel::agentsActivityChanged);
     EXPECT_FALSE(m.agentsActive());
-    EXPECT_EQ(m.closedItems().shownAgentIcons(), 0);
+    EXPECT_EQ(m.closedNotch().closedItems().shownAgentIcons(), 0);
 
     writeLive("a.json", live("a", ownPid(), "busy"));
     m.agents().claude().rescan();
     EXPECT_TRUE(m.agentsActive());
-    EXPECT_EQ(m.closedItems().shownAgentIcons(), 1);
-    EXPECT_TRUE(m.showsClosedActivity());
+    EXPECT_EQ(m.closedNotch().closedItems().shownAgentIcons(), 1);
+    EXPECT_TRUE(m.closedNotch().showsClosedActivity());
     EXPECT_GE(activity.count(), 1);
 
     QFile::remove(ClaudeSessions::liveFolder() + "/a.json");
     m.agents().claude().rescan();
     EXPECT_FALSE(m.agentsActive()) << "a finished mark is no work";
     EXPECT_EQ(m.agents().finished(), AgentMonitor::Kind::claude);
-    m.setIsExpanded(true);
+    m.interfaceState().setIsExpanded(true);
     EXPECT_FALSE(m.agents().finished()) << "opening the notch clears it";
 
     m.setFeature(Feature::agents, false);

@@ -189,16 +189,16 @@ TEST_F(ClosedNotchTest, LabelWidthsAreWholePointsWithEvenDigits)
 TEST_F(ClosedNotchTest, TheModelShowsTheTimerMarkWithItsText)
 {
     AppModel &m = makeModel();
-    EXPECT_FALSE(m.closedMark().has_value());
-    EXPECT_FALSE(m.showsClosedActivity());
+    EXPECT_FALSE(m.closedNotch().closedMark().has_value());
+    EXPECT_FALSE(m.closedNotch().showsClosedActivity());
     m.roots().timers().start("Tea", 90);
-    const auto mark = m.closedMark();
+    const auto mark = m.closedNotch().closedMark();
     ASSERT_TRUE(mark.has_value());
     EXPECT_EQ(mark->timer.title, "Tea");
-    EXPECT_EQ(m.closedMarkText(*mark), QStringLiteral("2m"));
-    EXPECT_TRUE(m.showsClosedActivity());
+    EXPECT_EQ(m.closedNotch().closedMarkText(*mark), QStringLiteral("2m"));
+    EXPECT_TRUE(m.closedNotch().showsClosedActivity());
     clock.advance(31000);
-    EXPECT_EQ(m.closedMarkText(*m.closedMark()), QStringLiteral("1m"));
+    EXPECT_EQ(m.closedNotch().closedMarkText(*m.closedNotch().closedMark()), QStringLiteral("1m"));
 }
 
 TEST_F(ClosedNotchTest, TheEdgeStripGrowsByItsItems)
@@ -241,17 +241,17 @@ TEST_F(ClosedNotchTest, GlowTintsPutARunningTimerFirstWithoutRepeats)
 {
     AppModel &m = makeModel();
     using T = NotchGlowTint;
-    EXPECT_TRUE(m.glowTints().isEmpty());
+    EXPECT_TRUE(m.closedNotch().glowTints().isEmpty());
     const QString path = sessionfixtures::rolloutPath(sessionfixtures::uuidLike(1));
     sessionfixtures::writeBytes(path, sessionfixtures::sessionHead() + "\n" + sessionfixtures::event("task_started") + "\n");
     sessionfixtures::setModified(path, clock.now());
     m.agents().codex().update({path});
-    EXPECT_EQ(m.glowTints(), QList<T>{T::chatGPT()});
+    EXPECT_EQ(m.closedNotch().glowTints(), QList<T>{T::chatGPT()});
     m.roots().timers().start("Tea", 90);
-    EXPECT_EQ(m.glowTints(), (QList<T>{T::claude(), T::chatGPT()})) << "a running timer glows orange first";
+    EXPECT_EQ(m.closedNotch().glowTints(), (QList<T>{T::claude(), T::chatGPT()})) << "a running timer glows orange first";
     m.look().set(Look::showsGlow, false);
-    EXPECT_TRUE(m.glowTints().isEmpty());
-    EXPECT_TRUE(m.glowColors().isEmpty());
+    EXPECT_TRUE(m.closedNotch().glowTints().isEmpty());
+    EXPECT_TRUE(m.closedNotch().glowColors().isEmpty());
 }
 
 } // namespace

@@ -14,25 +14,25 @@ TEST_F(InterfaceStateTest, OpeningAndClosingResetTheirState)
 {
     AppModel &m = makeModel();
     m.setAskingQuit(true);
-    m.setPickedTab(NotchTab::tray);
-    m.setIsExpanded(false); // same value: the rules run, the picked tab stays
+    m.interfaceState().setPickedTab(NotchTab::tray);
+    m.interfaceState().setIsExpanded(false); // same value: the rules run, the picked tab stays
     EXPECT_FALSE(m.askingQuit());
-    EXPECT_EQ(m.pickedTab(), NotchTab(NotchTab::tray));
+    EXPECT_EQ(m.interfaceState().pickedTab(), NotchTab(NotchTab::tray));
 
-    m.setIsExpanded(true);
-    EXPECT_FALSE(m.pickedTab().has_value());
-    EXPECT_TRUE(m.updateSeen());
+    m.interfaceState().setIsExpanded(true);
+    EXPECT_FALSE(m.interfaceState().pickedTab().has_value());
+    EXPECT_TRUE(m.interfaceState().updateSeen());
 
-    m.setPickedTab(NotchTab::todos);
-    m.setShowsUpdateNotes(true);
+    m.interfaceState().setPickedTab(NotchTab::todos);
+    m.interfaceState().setShowsUpdateNotes(true);
     m.setAskingQuit(true);
-    m.setIsExpanded(true); // again open: nothing is withdrawn
-    EXPECT_EQ(m.pickedTab(), NotchTab(NotchTab::todos));
+    m.interfaceState().setIsExpanded(true); // again open: nothing is withdrawn
+    EXPECT_EQ(m.interfaceState().pickedTab(), NotchTab(NotchTab::todos));
     EXPECT_TRUE(m.askingQuit());
 
-    m.setIsExpanded(false);
-    EXPECT_FALSE(m.pickedTab().has_value());
-    EXPECT_FALSE(m.showsUpdateNotes());
+    m.interfaceState().setIsExpanded(false);
+    EXPECT_FALSE(m.interfaceState().pickedTab().has_value());
+    EXPECT_FALSE(m.interfaceState().showsUpdateNotes());
     EXPECT_FALSE(m.askingQuit());
 }
 
@@ -41,34 +41,34 @@ TEST_F(InterfaceStateTest, ATuckedEdgePanelLingersAfterEachClose)
     Defaults::suite().setString("notchPlacement", "left");
     Defaults::suite().setBoolean("edgeHidden", true);
     AppModel &m = makeModel();
-    m.setIsExpanded(true);
-    m.setIsExpanded(false);
-    EXPECT_TRUE(m.edgeLingering());
+    m.interfaceState().setIsExpanded(true);
+    m.interfaceState().setIsExpanded(false);
+    EXPECT_TRUE(m.interfaceState().edgeLingering());
     clock.advance(1000);
-    m.setIsExpanded(true);
+    m.interfaceState().setIsExpanded(true);
     clock.advance(600); // the first end finds the panel open: nothing changes
-    EXPECT_TRUE(m.edgeLingering());
-    m.setIsExpanded(false);
+    EXPECT_TRUE(m.interfaceState().edgeLingering());
+    m.interfaceState().setIsExpanded(false);
     clock.advance(1599);
-    EXPECT_TRUE(m.edgeLingering());
+    EXPECT_TRUE(m.interfaceState().edgeLingering());
     clock.advance(1);
-    EXPECT_FALSE(m.edgeLingering());
+    EXPECT_FALSE(m.interfaceState().edgeLingering());
 }
 
 TEST_F(InterfaceStateTest, NoLingeringAtTheTopOrWhenNotTucked)
 {
     Defaults::suite().setBoolean("edgeHidden", true);
     AppModel &top = makeModel();
-    top.setIsExpanded(true);
-    top.setIsExpanded(false);
-    EXPECT_FALSE(top.edgeLingering());
+    top.interfaceState().setIsExpanded(true);
+    top.interfaceState().setIsExpanded(false);
+    EXPECT_FALSE(top.interfaceState().edgeLingering());
 
     Defaults::suite().setString("notchPlacement", "right");
     Defaults::suite().setBoolean("edgeHidden", false);
     AppModel &shown = makeModel();
-    shown.setIsExpanded(true);
-    shown.setIsExpanded(false);
-    EXPECT_FALSE(shown.edgeLingering());
+    shown.interfaceState().setIsExpanded(true);
+    shown.interfaceState().setIsExpanded(false);
+    EXPECT_FALSE(shown.interfaceState().edgeLingering());
 }
 
 TEST_F(InterfaceStateTest, BeginSetupChoosesDefaultFeaturesOnlyWhenNoneAreStored)
@@ -79,9 +79,9 @@ TEST_F(InterfaceStateTest, BeginSetupChoosesDefaultFeaturesOnlyWhenNoneAreStored
     fresh.beginSetup();
     EXPECT_EQ(fresh.features(), Feature::defaults()); // no AI client in the test home
     EXPECT_TRUE(Feature::anyStored());
-    EXPECT_TRUE(fresh.isSettingUp());
-    EXPECT_EQ(fresh.setupStep(), AppModel::SetupStep::place);
-    EXPECT_TRUE(fresh.setupStartedAtPlace());
+    EXPECT_TRUE(fresh.interfaceState().isSettingUp());
+    EXPECT_EQ(fresh.interfaceState().setupStep(), InterfaceState::SetupStep::place);
+    EXPECT_TRUE(fresh.interfaceState().setupStartedAtPlace());
     EXPECT_EQ(opened, 1);
 
     fresh.setFeature(Feature::pet, true);
@@ -90,9 +90,9 @@ TEST_F(InterfaceStateTest, BeginSetupChoosesDefaultFeaturesOnlyWhenNoneAreStored
     EXPECT_TRUE(again.features().contains(Feature::pet));
 
     again.restartSetup();
-    EXPECT_EQ(again.setupStep(), AppModel::SetupStep::role);
-    EXPECT_FALSE(again.setupStartedAtPlace());
-    EXPECT_TRUE(again.isSettingUp());
+    EXPECT_EQ(again.interfaceState().setupStep(), InterfaceState::SetupStep::role);
+    EXPECT_FALSE(again.interfaceState().setupStartedAtPlace());
+    EXPECT_TRUE(again.interfaceState().isSettingUp());
 }
 
 TEST_F(InterfaceStateTest, FinishingTheSetupClosesTheNotchWithASuccessToast)
@@ -100,9 +100,9 @@ TEST_F(InterfaceStateTest, FinishingTheSetupClosesTheNotchWithASuccessToast)
     AppModel &m = makeModel();
     int closed = 0;
     m.closeNotch = [&] { ++closed; };
-    m.setIsSettingUp(true);
+    m.interfaceState().setIsSettingUp(true);
     m.finishSetup();
-    EXPECT_FALSE(m.isSettingUp());
+    EXPECT_FALSE(m.interfaceState().isSettingUp());
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(m.notices().toast(), (Notice{"You're set. Point at the notch anytime.", Notice::Tone::success, std::nullopt}));
     clock.advance(6000);
@@ -165,16 +165,16 @@ TEST_F(InterfaceStateTest, NewTabsTextNamesWhereToAddTabsThatDoNotShow)
 TEST_F(InterfaceStateTest, EqualAssignmentsNotifyNobody)
 {
     AppModel &m = makeModel();
-    QSignalSpy tab(&m, &AppModel::tabChanged);
-    QSignalSpy extra(&m, &AppModel::windowExtraChanged);
-    QSignalSpy step(&m, &AppModel::setupStepChanged);
-    m.setTab(NotchTab::home);
-    m.setWindowExtra(0);
-    m.setSetupStep(AppModel::SetupStep::place);
+    QSignalSpy tab(&m.interfaceState(), &InterfaceState::tabChanged);
+    QSignalSpy extra(&m.interfaceState(), &InterfaceState::windowExtraChanged);
+    QSignalSpy step(&m.interfaceState(), &InterfaceState::setupStepChanged);
+    m.interfaceState().setTab(NotchTab::home);
+    m.interfaceState().setWindowExtra(0);
+    m.interfaceState().setSetupStep(InterfaceState::SetupStep::place);
     EXPECT_EQ(tab.count() + extra.count() + step.count(), 0);
-    m.setTab(NotchTab::tray);
-    m.setWindowExtra(120);
-    m.setSetupStep(AppModel::SetupStep::features);
+    m.interfaceState().setTab(NotchTab::tray);
+    m.interfaceState().setWindowExtra(120);
+    m.interfaceState().setSetupStep(InterfaceState::SetupStep::features);
     EXPECT_EQ(tab.count() + extra.count() + step.count(), 3);
 }
 

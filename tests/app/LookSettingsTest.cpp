@@ -133,7 +133,7 @@ TEST_F(LookSettingsTest, PlacementReplacesThePanelAndReopensItDuringSetup)
     clock.advance(1000);
     EXPECT_EQ(opened, 0); // not setting up: no reopening
 
-    m.setIsSettingUp(true);
+    m.interfaceState().setIsSettingUp(true);
     m.look().setPlacement(NotchPlacement::island);
     EXPECT_EQ(placed, 2);
     ASSERT_EQ(changed.count(), 1);
@@ -143,7 +143,7 @@ TEST_F(LookSettingsTest, PlacementReplacesThePanelAndReopensItDuringSetup)
     clock.advance(1);
     EXPECT_EQ(opened, 1);
 
-    m.setIsExpanded(true); // open already: no second opening
+    m.interfaceState().setIsExpanded(true); // open already: no second opening
     m.look().setPlacement(NotchPlacement::right);
     clock.advance(300);
     EXPECT_EQ(opened, 1);

@@ -108,14 +108,14 @@ TEST_F(NoticeTest, OpeningTheNotchClearsAlertsButKeepsTheToast)
     m.notices().postAlert("One", std::nullopt);
     m.notices().postAlert("Two", std::nullopt);
     m.notices().postAlert("Three", std::nullopt);
-    m.setIsExpanded(true);
+    m.interfaceState().setIsExpanded(true);
     EXPECT_TRUE(m.notices().alerts().isEmpty());
     EXPECT_FALSE(m.notices().current().has_value());
 
-    m.setIsExpanded(false);
+    m.interfaceState().setIsExpanded(false);
     m.notices().postAlert("Four", std::nullopt);
     m.notices().showToast("Still here", Notice::Tone::normal, 0);
-    m.setIsExpanded(true);
+    m.interfaceState().setIsExpanded(true);
     EXPECT_TRUE(m.notices().alerts().isEmpty());
     EXPECT_EQ(m.notices().current()->text, "Still here");
 }

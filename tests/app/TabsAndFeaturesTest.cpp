@@ -127,13 +127,13 @@ TEST_F(TabsAndFeaturesTest, ShownTabAndSelection)
     AppModel &m = modelWith({Feature::note, Feature::tray, Feature::pet}, {HomeBlock::note});
     EXPECT_EQ(m.shownTab(), NotchTab(NotchTab::home));
     m.selectTab(NotchTab::tray);
-    EXPECT_EQ(m.tab(), NotchTab(NotchTab::tray));
+    EXPECT_EQ(m.interfaceState().tab(), NotchTab(NotchTab::tray));
     m.selectTab(NotchTab::media); // off: nothing
-    EXPECT_EQ(m.tab(), NotchTab(NotchTab::tray));
+    EXPECT_EQ(m.interfaceState().tab(), NotchTab(NotchTab::tray));
 
     m.tabArrangement().setHidden({NotchTab::tray});
     m.selectTab(NotchTab::tray); // hidden: nothing happens, and the page falls back
-    EXPECT_EQ(m.tab(), NotchTab(NotchTab::tray));
+    EXPECT_EQ(m.interfaceState().tab(), NotchTab(NotchTab::tray));
     EXPECT_EQ(m.shownTab(), NotchTab(NotchTab::home));
 
     m.tabArrangement().setHidden({NotchTab::home, NotchTab::tray});
@@ -155,8 +155,8 @@ TEST_F(TabsAndFeaturesTest, TabsBeyondTheHeaderCannotBeSelected)
     const QList<NotchTab> visible = m.visibleTabs();
     ASSERT_GT(visible.size(), 12);
     m.selectTab(visible.at(12));
-    EXPECT_EQ(m.tab(), NotchTab(NotchTab::home));
-    m.setTab(visible.at(12));
+    EXPECT_EQ(m.interfaceState().tab(), NotchTab(NotchTab::home));
+    m.interfaceState().setTab(visible.at(12));
     EXPECT_EQ(m.shownTab(), visible.first());
 }
 
@@ -166,12 +166,12 @@ TEST_F(TabsAndFeaturesTest, SetFeatureSavesAppliesAndDocksAFloatingNote)
     QList<bool> floated;
     m.setNoteFloating = [&](bool on) {
         floated.append(on);
-        m.setNoteFloatingState(on);
+        m.interfaceState().setNoteFloatingState(on);
     };
     QSignalSpy talkKey(&m, &AppModel::talkKeyChanged);
     QSignalSpy features(&m, &AppModel::featuresChanged);
 
-    m.setNoteFloatingState(true);
+    m.interfaceState().setNoteFloatingState(true);
     m.setFeature(Feature::todos, false);
     EXPECT_TRUE(floated.isEmpty()); // the note is still on
     EXPECT_EQ(talkKey.count(), 1);
@@ -180,7 +180,7 @@ TEST_F(TabsAndFeaturesTest, SetFeatureSavesAppliesAndDocksAFloatingNote)
 
     m.setFeature(Feature::note, false);
     EXPECT_EQ(floated, (QList<bool>{false}));
-    EXPECT_FALSE(m.noteFloating());
+    EXPECT_FALSE(m.interfaceState().noteFloating());
     EXPECT_EQ(talkKey.count(), 2);
     EXPECT_TRUE(Feature::load().isEmpty());
 

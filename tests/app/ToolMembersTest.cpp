@@ -33,13 +33,13 @@ TEST_F(ToolMembersTest, QuickActionsFollowTheirFileAndFlushWithSaveAll)
 TEST_F(ToolMembersTest, KeepAwakeIsTheClosedMarkWithoutARunningTimer)
 {
     AppModel &m = makeModel();
-    EXPECT_FALSE(m.closedMark());
+    EXPECT_FALSE(m.closedNotch().closedMark());
     m.toggles().setAwake(true, 600);
-    ASSERT_TRUE(m.closedMark());
-    EXPECT_EQ(*m.closedMark(), ClosedMark::forAwake(clock.now().addSecs(600)));
-    EXPECT_EQ(m.closedMarkText(*m.closedMark()), QStringLiteral("10m"));
+    ASSERT_TRUE(m.closedNotch().closedMark());
+    EXPECT_EQ(*m.closedNotch().closedMark(), ClosedMark::forAwake(clock.now().addSecs(600)));
+    EXPECT_EQ(m.closedNotch().closedMarkText(*m.closedNotch().closedMark()), QStringLiteral("10m"));
     m.toggles().setAwake(false);
-    EXPECT_FALSE(m.closedMark());
+    EXPECT_FALSE(m.closedNotch().closedMark());
     EXPECT_TRUE(inhibitor->held.isEmpty());
 }
 

@@ -81,7 +81,7 @@ TEST_F(WorkspaceOpsTest, CreatingAddsAtTheEndAndMakesItCurrent)
     writeFile("workspaces.json", R"([{"id":"A","title":"Personal"}])");
     AppModel &m = makeModel();
     typeNote(m, m.workspace(), "before");
-    m.createWorkspace("Work");
+    m.workspaceEditor().createWorkspace("Work");
 
     ASSERT_EQ(m.workspaces().size(), 2);
     const Workspace created = m.workspaces().last();
@@ -101,17 +101,17 @@ TEST_F(WorkspaceOpsTest, RenamingChangesListAndCurrentButNotTheCurrentKey)
     threeWorkspaces("B");
     AppModel &m = makeModel();
     Defaults::standard().remove("workspace");
-    m.renameWorkspace("B", "Job");
+    m.workspaceEditor().renameWorkspace("B", "Job");
     EXPECT_EQ(m.workspace(), (Workspace{"B", "Job"}));
     EXPECT_EQ(m.workspaces().at(1).title, "Job");
     EXPECT_TRUE(readFile("workspaces.json").contains("\"Job\""));
     EXPECT_FALSE(Defaults::standard().contains("workspace"));
 
-    m.renameWorkspace("A", "Home"); // not current
+    m.workspaceEditor().renameWorkspace("A", "Home"); // not current
     EXPECT_EQ(m.workspace(), (Workspace{"B", "Job"}));
 
     QFile::remove(path("workspaces.json"));
-    m.renameWorkspace("nope", "X");
+    m.workspaceEditor().renameWorkspace("nope", "X");
     EXPECT_FALSE(exists("workspaces.json"));
     EXPECT_EQ(m.workspaces().size(), 3);
 }
@@ -136,7 +136,7 @@ TEST_F(WorkspaceOpsTest, DeletingTheCurrentOneSwitchesToItsNeighbourFirst)
         const Workspace doomed = *std::find_if(m.workspaces().cbegin(), m.workspaces().cend(),
                                                [&](const Workspace &w) { return w.id == c.doomed; });
         typeNote(m, doomed, QStringLiteral("kept in the Trash"));
-        m.deleteWorkspace(doomed);
+        m.workspaceEditor().deleteWorkspace(doomed);
         EXPECT_EQ(m.workspace().id, c.next) << c.doomed;
         EXPECT_EQ(Defaults::standard().string("workspace"), c.current == QString(c.doomed) ? c.next : c.current);
         EXPECT_EQ(listedIds(), c.left);
@@ -157,7 +157,7 @@ TEST_F(WorkspaceOpsTest, DeletingNeverTakesTheLastOneOrAnUnknownOne)
     writeFile("workspaces.json", R"([{"id":"A","title":"Personal"}])");
     AppModel &m = makeModel();
     typeNote(m, m.workspace(), "last");
-    m.deleteWorkspace(m.workspace());
+    m.workspaceEditor().deleteWorkspace(m.workspace());
     EXPECT_EQ(m.workspaces().size(), 1);
     EXPECT_TRUE(exists("Workspaces/A"));
     EXPECT_EQ(m.spaces().count("A"), 1u);
@@ -166,8 +166,8 @@ TEST_F(WorkspaceOpsTest, DeletingNeverTakesTheLastOneOrAnUnknownOne)
     AppModel &three = makeModel();
     // Not in the list (and no folder name at all): nothing is touched.
     writeFile("sibling.txt", "keep");
-    three.deleteWorkspace(Workspace{"..", "Up"});
-    three.deleteWorkspace(Workspace{"Z", "Unknown"});
+    three.workspaceEditor().deleteWorkspace(Workspace{"..", "Up"});
+    three.workspaceEditor().deleteWorkspace(Workspace{"Z", "Unknown"});
     EXPECT_EQ(three.workspaces().size(), 3);
     EXPECT_TRUE(exists("sibling.txt"));
     EXPECT_FALSE(QFileInfo::exists(homeDir() + "/.local/share/Trash"));
@@ -178,7 +178,7 @@ TEST_F(WorkspaceOpsTest, DeletingAWorkspaceWhoseFolderNeverExistedTrashesAnEmpty
     threeWorkspaces("A");
     AppModel &m = makeModel();
     QDir(path("Workspaces/C")).removeRecursively();
-    m.deleteWorkspace(m.workspaces().at(2));
+    m.workspaceEditor().deleteWorkspace(m.workspaces().at(2));
     EXPECT_TRUE(QFileInfo(trashed("C")).isDir());
     EXPECT_TRUE(logLines.filter("could not move workspace folder").isEmpty());
 }
@@ -191,7 +191,7 @@ TEST_F(WorkspaceOpsTest, ReminderAlertsForgetTheDeletedWorkspace)
     m.space(m.workspaces().at(1))->reminders().add("Dentist", due);
     m.reminderAlerts().start();
     ASSERT_EQ(m.reminderAlerts().pending().size(), 1);
-    m.deleteWorkspace(m.workspaces().at(1));
+    m.workspaceEditor().deleteWorkspace(m.workspaces().at(1));
     EXPECT_TRUE(m.reminderAlerts().pending().isEmpty());
 }
 

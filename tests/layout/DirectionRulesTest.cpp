@@ -33,7 +33,8 @@ const QSet<QString> &widgetHeaders()
 
 // A small tree with one break of each rule (two for the engines: direct and through app/) among
 // includes the rules allow: the entry and ui/ reaching ui/ and Widgets, a planner page on
-// AppModel, an engine's own header, a header cycle, a generated .moc.
+// AppModel, an engine's own header, a header cycle, a generated .moc, a vocabulary type on its
+// own header, store/ and platform/.
 const std::pair<const char *, const char *> kTree[] = {
     {"main.cpp", "#include \"ui/AppEntry.h\"\n#include <QCoreApplication>\n"},
     {"ui/AppEntry.h", "#include <QWidget>\n#include \"app/AppModel.h\"\n#include \"controls/SymbolButton.h\"\n"},
@@ -53,6 +54,8 @@ const std::pair<const char *, const char *> kTree[] = {
     {"platform/Log.cpp", "#include \"platform/Log.h\"\n#include \"store/DataFiles.h\"\n"},
     {"store/DataFiles.h", "#include \"platform/Log.h\"\n#include \"DataFiles.h\"\n"},
     {"store/TodoStore.h", "#include \"store/DataFiles.h\"\n#include \"look/Theme.h\"\n"},
+    {"vocabulary/Tab.h", "#include \"store/DataFiles.h\"\n#include \"platform/Log.h\"\n#include \"app/Features.h\"\n"},
+    {"vocabulary/Tab.cpp", "#include \"Tab.h\"\n"},
 };
 
 const RuleCase kRules[] = {
@@ -70,6 +73,9 @@ const RuleCase kRules[] = {
      {QStringLiteral("src/platform/Log.cpp:2: #include \"store/DataFiles.h\": platform/ includes nothing of ours")}},
     {"StoreOnlyOnPlatform", DirectionRule::StoreOnlyOnPlatform,
      {QStringLiteral("src/store/TodoStore.h:2: #include \"look/Theme.h\": store/ includes only platform/")}},
+    {"VocabularyOnlyOnStore", DirectionRule::VocabularyOnlyOnStore,
+     {QStringLiteral("src/vocabulary/Tab.h:3: #include \"app/Features.h\": vocabulary/ includes only store/ and "
+                     "platform/")}},
 };
 
 class DirectionRulesTest : public ::testing::TestWithParam<RuleCase>

@@ -139,6 +139,11 @@ QString breach(DirectionRule rule, const QString &file, const Include &include, 
             && !isUnder(to, QStringLiteral("platform")))
             return QStringLiteral("store/ includes only platform/");
         break;
+    case DirectionRule::VocabularyOnlyOnStore:
+        if (isUnder(file, QStringLiteral("vocabulary")) && !to.isEmpty() && !isUnder(to, QStringLiteral("vocabulary"))
+            && !isUnder(to, QStringLiteral("store")) && !isUnder(to, QStringLiteral("platform")))
+            return QStringLiteral("vocabulary/ includes only store/ and platform/");
+        break;
     }
     return {};
 }

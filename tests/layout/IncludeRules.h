@@ -12,6 +12,7 @@ enum class DirectionRule {
     EnginesWithoutAppModel, // engines never reach app/AppModel.h
     PlatformIncludesNothing,// platform/ includes nothing of ours outside platform/
     StoreOnlyOnPlatform,    // store/ includes only store/ and platform/
+    VocabularyOnlyOnStore,  // vocabulary/ includes only vocabulary/, store/ and platform/
 };
 
 struct DirectionViolation final

@@ -1,5 +1,5 @@
-#include "app/Feature.h"
-#include "notch/NotchTab.h"
+#include "vocabulary/Feature.h"
+#include "vocabulary/NotchTab.h"
 #include "look/Symbols.h"
 
 #include <gtest/gtest.h>

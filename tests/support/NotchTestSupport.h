@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/AppModel.h"
-#include "app/Feature.h"
 #include "notch/NotchController.h"
 #include "notch/NotchGeometry.h"
-#include "planner/HomeBlock.h"
+#include "vocabulary/Feature.h"
+#include "vocabulary/HomeBlock.h"
 
 #include "FakeLoginItems.h"
 #include "FakeNotifications.h"

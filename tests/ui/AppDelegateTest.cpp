@@ -84,11 +84,11 @@ TEST_F(AppDelegateTest, AFoundUpdateShowsItsToastAndAsksToBeSeenAgain)
 {
     AppModel &model = launch().model();
     clock.advance(20000); // past the launch's own notices
-    model.setUpdateSeen(true);
+    model.interfaceState().setUpdateSeen(true);
     ASSERT_TRUE(model.updates().onFound);
     model.updates().onFound("2.0");
-    EXPECT_FALSE(model.updateSeen());
-    EXPECT_FALSE(model.showsUpdateNotes());
+    EXPECT_FALSE(model.interfaceState().updateSeen());
+    EXPECT_FALSE(model.interfaceState().showsUpdateNotes());
     ASSERT_TRUE(model.notices().toast().has_value());
     EXPECT_EQ(model.notices().toast()->text, "Ombrel 2.0 is here · open the notch to update");
     clock.advance(11999);
@@ -102,12 +102,12 @@ TEST_F(AppDelegateTest, UpdateNotesHookComesOnlyAsALaunchArgument)
     Defaults::standard().setBoolean("NotchShowUpdateNotes", true);
     AppModel &stored = launch().model();
     stored.updates().onFound("2.0");
-    EXPECT_FALSE(stored.showsUpdateNotes());
+    EXPECT_FALSE(stored.interfaceState().showsUpdateNotes());
 
     setLaunchArguments({"-NotchShowUpdateNotes", "YES"});
     AppModel &argued = launch().model();
     argued.updates().onFound("2.0");
-    EXPECT_TRUE(argued.showsUpdateNotes());
+    EXPECT_TRUE(argued.interfaceState().showsUpdateNotes());
 }
 
 TEST_F(AppDelegateTest, CalculatorHooksComeOnlyAsLaunchArguments)
@@ -172,9 +172,9 @@ TEST_F(AppDelegateTest, SnapshotHookWritesAfterItsDelayAndOnlyFromTheCommandLine
 TEST_F(AppDelegateTest, SetupHookBeginsTheSetup)
 {
     Defaults::standard().setBoolean("NotchSetupNow", true);
-    EXPECT_FALSE(launch().model().isSettingUp());
+    EXPECT_FALSE(launch().model().interfaceState().isSettingUp());
     setLaunchArguments({"-NotchSetupNow", "true"});
-    EXPECT_TRUE(launch().model().isSettingUp());
+    EXPECT_TRUE(launch().model().interfaceState().isSettingUp());
 }
 
 TEST_F(AppDelegateTest, TheTerminationSignalWritesEveryPendingSaveFirst)
@@ -217,7 +217,7 @@ TEST_F(AppDelegateTest, TheChatsPostTheirAlertsAndTheOkAlertsGoOnceNothingWaits)
     EXPECT_EQ(alertTexts(model.notices()), (QStringList{"Claude and Codex are done · open the notch",
                                               "ChatGPT replied · open the notch",
                                               "The Assistant is done · open the notch"}));
-    model.setIsExpanded(true);
+    model.interfaceState().setIsExpanded(true);
     model.notices().setAlerts({});
     model.chat().onReply(ChatProvider::claude);
     EXPECT_TRUE(model.notices().alerts().isEmpty()) << "nothing is posted while the notch is open";

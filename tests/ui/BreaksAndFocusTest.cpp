@@ -232,22 +232,22 @@ TEST_F(BreaksDelegateTest, SetNoteFloatingFloatsAndDocksTheStickyNote)
     AppModel &m = d.model();
     ASSERT_NE(d.stickyNote(), nullptr);
     ASSERT_TRUE(m.setNoteFloating);
-    EXPECT_FALSE(m.noteFloating()) << "it did not float before, so the launch leaves it docked";
+    EXPECT_FALSE(m.interfaceState().noteFloating()) << "it did not float before, so the launch leaves it docked";
 
     m.setNoteFloating(true);
-    EXPECT_TRUE(m.noteFloating());
+    EXPECT_TRUE(m.interfaceState().noteFloating());
     ASSERT_NE(d.stickyNote()->panel(), nullptr);
     EXPECT_TRUE(d.stickyNote()->panel()->isVisible());
 
     m.setFeature(Feature::note, false); // turning the note off docks it through the same hook
-    EXPECT_FALSE(m.noteFloating());
+    EXPECT_FALSE(m.interfaceState().noteFloating());
 }
 
 TEST_F(BreaksDelegateTest, ANoteThatFloatedAtQuitFloatsAgainAtLaunch)
 {
     Defaults::suite().setBoolean(StickyNoteController::floatingKey, true);
     AppDelegate &d = launch({Feature::note});
-    EXPECT_TRUE(d.model().noteFloating());
+    EXPECT_TRUE(d.model().interfaceState().noteFloating());
 }
 
 } // namespace

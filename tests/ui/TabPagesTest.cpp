@@ -32,7 +32,7 @@ protected:
     QWidget *openOn(NotchTab tab)
     {
         model->applyFeatures();
-        model->setTab(tab);
+        model->interfaceState().setTab(tab);
         shell = std::make_unique<NotchShell>(*model, services());
         shell->controller().expand(tab, false);
         QTest::qWait(450); // the body's spring and the content's fade

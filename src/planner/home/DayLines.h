@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Feature.h"
 #include "store/Countdown.h"
 #include "store/Reminder.h"
 #include "store/RoutineItem.h"
 #include "store/TodoItem.h"
+#include "vocabulary/Feature.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Feature.h"
-#include "planner/HomeBlock.h"
+#include "vocabulary/Feature.h"
+#include "vocabulary/HomeBlock.h"
 
 #include <QList>
 #include <QMap>

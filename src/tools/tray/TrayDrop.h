@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Feature.h"
-#include "notch/NotchTab.h"
+#include "vocabulary/Feature.h"
+#include "vocabulary/NotchTab.h"
 
 #include <QByteArray>
 #include <QList>

@@ -32,7 +32,7 @@ AgentStatusChip::AgentStatusChip(AppModel &model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_seed(int(QRandomGenerator::system()->bounded(10000)))
-    , m_glyphs(new AgentGlyphs(model.agentActivity(), 12, false, 4, this))
+    , m_glyphs(new AgentGlyphs(model.closedNotch().agentActivity(), 12, false, 4, this))
     , m_fade(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("agentStatusChip"));
@@ -56,7 +56,7 @@ void AgentStatusChip::setSeed(int seed)
 
 void AgentStatusChip::refresh()
 {
-    const AgentActivity &activity = m_model.agentActivity();
+    const AgentActivity &activity = m_model.closedNotch().agentActivity();
     setVisible(AgentChip::shows(activity));
     m_glyphs->setActivity(activity);
     const bool verb = AgentChip::showsVerb(activity);
@@ -107,7 +107,7 @@ bool AgentStatusChip::showsText() const
 
 QColor AgentStatusChip::textColor() const
 {
-    return m_model.agentActivity().claudeNeedsYou() ? Theme::amber() : Theme::text();
+    return m_model.closedNotch().agentActivity().claudeNeedsYou() ? Theme::amber() : Theme::text();
 }
 
 void AgentStatusChip::resizeEvent(QResizeEvent *)

@@ -34,7 +34,7 @@ void ClosedMarkText::setMinimumScale(double scale)
 
 void ClosedMarkText::refresh()
 {
-    const QString text = m_model.closedMarkText(m_mark).value_or(QString());
+    const QString text = m_model.closedNotch().closedMarkText(m_mark).value_or(QString());
     if (text != m_text) {
         m_text = text;
         updateGeometry();

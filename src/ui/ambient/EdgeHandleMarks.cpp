@@ -44,11 +44,11 @@ void EdgeHandleMarks::refresh()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kSpacing);
     column->setAlignment(Qt::AlignCenter);
-    const ClosedItems items = m_model.closedItems();
+    const ClosedItems items = m_model.closedNotch().closedItems();
     if (items.mark)
         column->addWidget(ClosedMarkIcon::picture(m_model, *items.mark, m_stack), 0, Qt::AlignHCenter);
     if (items.agentsActive) {
-        auto *glyphs = new AgentGlyphs(m_model.agentActivity(), 12, true, kSpacing, m_stack);
+        auto *glyphs = new AgentGlyphs(m_model.closedNotch().agentActivity(), 12, true, kSpacing, m_stack);
         glyphs->setFixedWidth(kGlyphColumn);
         column->addWidget(glyphs, 0, Qt::AlignHCenter);
     }

@@ -56,14 +56,14 @@ LiveActivityView::LiveActivityView(AppModel &model, QWidget *parent)
 
 bool LiveActivityView::rightSideFree() const
 {
-    const ClosedItems items = m_model.closedItems();
+    const ClosedItems items = m_model.closedNotch().closedItems();
     return !(items.mark && items.markText) && !(items.isMedia() && items.mediaWave);
 }
 
 void LiveActivityView::refresh()
 {
     const NotchGeometry &g = m_model.geometry();
-    const ClosedItems items = m_model.closedItems();
+    const ClosedItems items = m_model.closedNotch().closedItems();
     m_islandRow = g.islandStyle && !g.hasNotch;
 
     // The pets keep their walk across refreshes; only new kinds or a new range start them anew.
@@ -77,7 +77,7 @@ void LiveActivityView::refresh()
     if (items.mark)
         add(m_left, ClosedMarkIcon::picture(m_model, *items.mark, m_left));
     if (items.agentsActive)
-        add(m_left, new AgentGlyphs(m_model.agentActivity(), 14, false, 4, m_left));
+        add(m_left, new AgentGlyphs(m_model.closedNotch().agentActivity(), 14, false, 4, m_left));
     if (items.mark && items.markText)
         add(m_right, new ClosedMarkText(m_model, *items.mark, m_right));
     if (items.isMedia() && items.mediaWave) {
@@ -139,7 +139,7 @@ void LiveActivityView::refreshPets(bool shown)
         m_overlayKey.clear();
         return;
     }
-    const ClosedItems items = m_model.closedItems();
+    const ClosedItems items = m_model.closedNotch().closedItems();
     const double side = closedSides(items, g.islandStyle);
     const double whole = 2 * side + g.notchSize.width();
     const double margin = NotchPet::roamMargin(int(kinds.size()));

@@ -61,7 +61,7 @@ void SystemIslandExtras::refresh()
     m_orb = nullptr;
     m_bubble = nullptr;
     const NotchGeometry &g = m_model.geometry();
-    const ClosedItems items = m_model.closedItems();
+    const ClosedItems items = m_model.closedNotch().closedItems();
     const double inset = g.islandStyle && !g.hasNotch ? 5 : 0;
     const double bar = g.notchSize.height() - inset;
     // The island is centred in the panel; the capsule starts 8 points right of it.
@@ -85,7 +85,7 @@ void SystemIslandExtras::refresh()
     if (items.mark)
         add(ClosedMarkIcon::picture(m_model, *items.mark, m_capsule));
     if (items.agentsActive)
-        add(new AgentGlyphs(m_model.agentActivity(), 13, false, 4, m_capsule));
+        add(new AgentGlyphs(m_model.closedNotch().agentActivity(), 13, false, 4, m_capsule));
     if (items.mark && items.markText)
         add(new ClosedMarkText(m_model, *items.mark, m_capsule));
     m_capsule->setGeometry(m_capsuleRect.toAlignedRect());

@@ -38,7 +38,7 @@ AgentsView::AgentsView(AppModel &model, QWidget *parent)
     recent->follow(model.agents());
     m_recent = recent;
     row->addWidget(m_recent);
-    m_card->setMotionGate([&model] { return model.isExpanded(); });
+    m_card->setMotionGate([&model] { return model.interfaceState().isExpanded(); });
 }
 
 AssistantView::AssistantView(AppModel &model, QWidget *parent)
@@ -49,5 +49,5 @@ AssistantView::AssistantView(AppModel &model, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_card);
-    m_card->setMotionGate([&model] { return model.isExpanded(); });
+    m_card->setMotionGate([&model] { return model.interfaceState().isExpanded(); });
 }

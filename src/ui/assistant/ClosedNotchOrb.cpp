@@ -20,7 +20,7 @@ ClosedNotchOrb::ClosedNotchOrb(AppModel &model, QWidget *parent)
     setObjectName(QStringLiteral("closedNotchOrb"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // It moves while it shows, beside the closed panel.
-    m_orb->setGate([this] { return !m_model.isExpanded() && m_model.assistantBusy(); });
+    m_orb->setGate([this] { return !m_model.interfaceState().isExpanded() && m_model.assistantBusy(); });
     hide();
 }
 
@@ -32,8 +32,8 @@ int ClosedNotchOrb::side(double notchHeight, double gap)
 
 void ClosedNotchOrb::refresh(const QPointF &parentOrigin)
 {
-    const std::optional<QRectF> area = m_model.closedSideRect();
-    const bool shown = area && !m_model.isExpanded();
+    const std::optional<QRectF> area = m_model.closedNotch().closedSideRect();
+    const bool shown = area && !m_model.interfaceState().isExpanded();
     if (!shown) {
         hide();
         m_orb->sync();

@@ -1,7 +1,7 @@
 #include "ui/notch/CustomizePage.h"
 
 #include "app/AppModel.h"
-#include "notch/NotchTab.h"
+#include "vocabulary/NotchTab.h"
 #include "ui/notch/NotchTabsEditor.h"
 #include "look/Theme.h"
 #include "ui/planner/home/HomeEditor.h"

@@ -38,14 +38,14 @@ EdgePanel::EdgePanel(AppModel &model, bool left, QWidget *parent)
         row->addLayout(page, 1);
         row->addWidget(m_bar);
     }
-    connect(&m_model, &AppModel::isSettingUpChanged, this, &EdgePanel::refreshSetup);
+    connect(&m_model.interfaceState(), &InterfaceState::isSettingUpChanged, this, &EdgePanel::refreshSetup);
     refreshSetup();
 }
 
 void EdgePanel::refreshSetup()
 {
     // The setup steps, with a 30-point header, take the page's place while they run.
-    const bool settingUp = m_model.isSettingUp();
+    const bool settingUp = m_model.interfaceState().isSettingUp();
     m_content->setVisible(!settingUp);
     if (settingUp && !m_setup) {
         m_setup = new NotchSetupView(m_model, kSetupHeader, this);

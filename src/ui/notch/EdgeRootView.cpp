@@ -57,13 +57,14 @@ EdgeRootView::EdgeRootView(AppModel &model, QWidget *parent)
     connect(m_spring, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { step(v.toDouble()); });
     connect(m_spring, &QAbstractAnimation::finished, this, [this] { step(1); });
 
-    for (auto signal : {&AppModel::isExpandedChanged, &AppModel::geometryChanged, &AppModel::edgeLingeringChanged})
-        connect(&m_model, signal, this, &EdgeRootView::refresh);
+    connect(&m_model, &AppModel::geometryChanged, this, &EdgeRootView::refresh);
+    for (auto signal : {&InterfaceState::isExpandedChanged, &InterfaceState::edgeLingeringChanged,
+                        &InterfaceState::updateSeenChanged})
+        connect(&m_model.interfaceState(), signal, this, &EdgeRootView::refresh);
     for (auto signal : {&Notices::toastChanged, &Notices::alertsChanged})
         connect(&m_model.notices(), signal, this, &EdgeRootView::refresh);
     m_model.look().onChange({Look::edgeHidden, Look::showsGlow, Look::showsMediaWave}, this, &EdgeRootView::refresh);
-    for (auto signal : {&AppModel::agentsActivityChanged, &AppModel::assistantBusyChanged, &AppModel::updateSeenChanged,
-                        &AppModel::featuresChanged})
+    for (auto signal : {&AppModel::agentsActivityChanged, &AppModel::assistantBusyChanged, &AppModel::featuresChanged})
         connect(&m_model, signal, this, &EdgeRootView::refresh);
     connect(&m_model, &AppModel::showsPetInNotchChanged, this, &EdgeRootView::refresh);
     connect(&m_model.roots().timers().list(), &StoredListSignals::itemsChanged, this, &EdgeRootView::refresh);
@@ -91,12 +92,12 @@ void EdgeRootView::refresh()
     const auto edge = m_model.geometry().edge;
     if (!edge)
         return;
-    const bool expanded = m_model.isExpanded();
+    const bool expanded = m_model.interfaceState().isExpanded();
     const bool hasNotice = m_model.notices().current().has_value();
     // The handle's marks (what runs, the agents) size it and keep it out of the edge.
-    const ClosedItems items = m_model.closedItems();
+    const ClosedItems items = m_model.closedNotch().closedItems();
     const bool hasMarks = hasClosedExtras(items);
-    m_tucked = edgeHandleTucked(expanded, hasMarks, m_model.look().isOn(Look::edgeHidden), m_model.edgeLingering(), hasNotice);
+    m_tucked = edgeHandleTucked(expanded, hasMarks, m_model.look().isOn(Look::edgeHidden), m_model.interfaceState().edgeLingering(), hasNotice);
     const QSizeF handle = edgeHandleSize(closedExtrasSize(items).height());
     const EdgePill pill = edgePill(expanded, m_tucked, handle);
     const QRectF target = edgePillRect(pill, *edge, size());
@@ -133,7 +134,7 @@ void EdgeRootView::refreshMarks(bool closed)
     } else if (m_marks) {
         m_marks->refresh();
     }
-    const QList<NotchGlowTint> tints = closed ? m_model.glowColors() : QList<NotchGlowTint>{};
+    const QList<NotchGlowTint> tints = closed ? m_model.closedNotch().glowColors() : QList<NotchGlowTint>{};
     QString key;
     if (!tints.isEmpty()) {
         key = QString::number(m_to.width()) + QLatin1Char('x') + QString::number(m_to.height());

@@ -32,7 +32,7 @@ ExpandedNotchView::ExpandedNotchView(AppModel &model, QWidget *parent)
     m_column->addSpacing(kContentBottom);
 
     connect(&m_model, &AppModel::geometryChanged, this, &ExpandedNotchView::refreshLayout);
-    connect(&m_model, &AppModel::isSettingUpChanged, this, &ExpandedNotchView::refreshSetup);
+    connect(&m_model.interfaceState(), &InterfaceState::isSettingUpChanged, this, &ExpandedNotchView::refreshSetup);
     refreshLayout();
     refreshSetup();
 }
@@ -55,7 +55,7 @@ void ExpandedNotchView::refreshLayout()
 void ExpandedNotchView::refreshSetup()
 {
     // The setup steps take the place of the header and the page while they run.
-    const bool settingUp = m_model.isSettingUp();
+    const bool settingUp = m_model.interfaceState().isSettingUp();
     m_header->setVisible(!settingUp);
     m_content->setVisible(!settingUp);
     if (settingUp && !m_setup) {

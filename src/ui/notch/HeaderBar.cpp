@@ -63,7 +63,7 @@ HeaderBar::HeaderBar(AppModel &model, QWidget *parent)
     connect(&model.tabArrangement(), &TabArrangement::changed, this, &HeaderBar::rebuildTabs);
     model.look().onChange({Look::placement}, this, &HeaderBar::rebuildTabs);
     connect(&model, &AppModel::geometryChanged, this, [this] { setNotchGeometry(m_model.geometry()); });
-    connect(&model, &AppModel::tabChanged, this, &HeaderBar::refreshTitled);
+    connect(&model.interfaceState(), &InterfaceState::tabChanged, this, &HeaderBar::refreshTitled);
     connect(&model.updates(), &Updates::waitingChanged, this, &HeaderBar::refreshUpdatePill);
     connect(&model.calendar(), &CalendarStore::changed, this, &HeaderBar::refreshUpdatePill);
 }

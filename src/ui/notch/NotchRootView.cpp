@@ -90,10 +90,12 @@ NotchRootView::NotchRootView(AppModel &model, QWidget *parent)
     connect(m_spring, &QAbstractAnimation::finished, this, [this] { step(1); });
 
     m_composited = desktopComposites();
-    for (auto signal : {&AppModel::isExpandedChanged, &AppModel::geometryChanged, &AppModel::windowExtraChanged,
-                        &AppModel::featuresChanged, &AppModel::agentsActivityChanged, &AppModel::assistantBusyChanged,
-                        &AppModel::updateSeenChanged})
+    for (auto signal : {&AppModel::geometryChanged, &AppModel::featuresChanged, &AppModel::agentsActivityChanged,
+                        &AppModel::assistantBusyChanged})
         connect(&m_model, signal, this, &NotchRootView::refresh);
+    for (auto signal : {&InterfaceState::isExpandedChanged, &InterfaceState::windowExtraChanged,
+                        &InterfaceState::updateSeenChanged})
+        connect(&m_model.interfaceState(), signal, this, &NotchRootView::refresh);
     connect(&m_model, &AppModel::showsPetInNotchChanged, this, &NotchRootView::refresh);
     m_model.look().onChange({Look::appearance, Look::showsMediaWave, Look::showsIslandNames, Look::showsGlow}, this,
                             &NotchRootView::refresh);
@@ -134,7 +136,7 @@ void NotchRootView::refresh()
         return;
     }
     // A chat with messages asks for the taller body.
-    const NotchBody target = notchBody(m_model.isExpanded(), m_model.chatHasMessages(), m_model.closedShape(), geometry);
+    const NotchBody target = notchBody(m_model.interfaceState().isExpanded(), m_model.chatHasMessages(), m_model.closedNotch().closedShape(), geometry);
     if (!m_placed) {
         m_placed = true;
         m_from = m_to = m_now = target;
@@ -173,7 +175,7 @@ void NotchRootView::refreshContent(bool atEdge)
         Q_EMIT drawnRegionChanged();
     }
 
-    const bool open = m_model.isExpanded() && !atEdge;
+    const bool open = m_model.interfaceState().isExpanded() && !atEdge;
     if (m_expanded && !open) {
         fadeOutAndDelete(m_expanded, kContentFadeOutMs);
         m_expanded = nullptr;
@@ -193,7 +195,7 @@ void NotchRootView::refreshContent(bool atEdge)
 void NotchRootView::refreshClosed(bool atEdge)
 {
     const NotchGeometry &g = m_model.geometry();
-    const bool closed = !atEdge && !m_model.isExpanded();
+    const bool closed = !atEdge && !m_model.interfaceState().isExpanded();
     const bool island = closed && g.systemIsland;
     const bool around = closed && !g.systemIsland;
 
@@ -235,7 +237,7 @@ void NotchRootView::refreshClosed(bool atEdge)
     }
 
     // The glow: made anew for a new look, faded in and out.
-    const QList<NotchGlowTint> tints = around ? m_model.glowTints() : QList<NotchGlowTint>{};
+    const QList<NotchGlowTint> tints = around ? m_model.closedNotch().glowTints() : QList<NotchGlowTint>{};
     const bool orbit = g.islandStyle;
     QString key;
     if (!tints.isEmpty()) {
@@ -357,6 +359,6 @@ void NotchRootView::paintEvent(QPaintEvent *)
     const QRectF frame = m_now.frame(width());
     const QPainterPath shape = m_now.shape().path(frame);
     // Glass changes nothing while the notch is closed.
-    const bool open = m_model.isExpanded();
+    const bool open = m_model.interfaceState().isExpanded();
     paintBackground(p, shape, frame, open, open && m_model.look().appearance() == NotchAppearance::glass);
 }

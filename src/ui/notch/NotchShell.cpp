@@ -70,7 +70,7 @@ NotchShell::NotchShell(AppModel &model, NotchController::Services services, QObj
     connect(m_pointer.get(), &GlobalPointer::leftButtonPressed, this,
             [this](const QPointF &position) { m_controller->leftButtonPressed(position); });
 
-    connect(&m_model, &AppModel::isExpandedChanged, this, &NotchShell::scheduleMinuteRefresh);
+    connect(&m_model.interfaceState(), &InterfaceState::isExpandedChanged, this, &NotchShell::scheduleMinuteRefresh);
     connect(&m_model.roots().timers().list(), &StoredListSignals::itemsChanged, this, &NotchShell::scheduleMinuteRefresh);
     scheduleMinuteRefresh();
 
@@ -191,7 +191,7 @@ bool NotchShell::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_model.isExpanded())
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_model.interfaceState().isExpanded())
             return m_controller->escapePressed();
         break;
     case QEvent::Show:
@@ -228,10 +228,10 @@ bool NotchShell::eventFilter(QObject *watched, QEvent *event)
 void NotchShell::scheduleMinuteRefresh()
 {
     m_minute.cancel();
-    if (m_model.isExpanded())
+    if (m_model.interfaceState().isExpanded())
         return;
-    const auto mark = m_model.closedMark();
-    if (!mark || !m_model.closedMarkText(*mark))
+    const auto mark = m_model.closedNotch().closedMark();
+    if (!mark || !m_model.closedNotch().closedMarkText(*mark))
         return;
     // The text beside the mark turns over on whole minutes counted from its anchor.
     const QDateTime now = Clock::instance().now();

@@ -127,9 +127,9 @@ TabButton::TabButton(NotchTab tab, AppModel &model, bool titled, std::optional<i
 
     connect(this, &QAbstractButton::clicked, this, &TabButton::clicked);
     // What decides the shown tab.
-    for (auto signal : {&AppModel::tabChanged, &AppModel::featuresChanged, &AppModel::homeBlocksChanged,
-                        &AppModel::geometryChanged})
+    for (auto signal : {&AppModel::featuresChanged, &AppModel::homeBlocksChanged, &AppModel::geometryChanged})
         connect(&model, signal, this, &TabButton::selectionChanged);
+    connect(&model.interfaceState(), &InterfaceState::tabChanged, this, &TabButton::selectionChanged);
     connect(&model.tabArrangement(), &TabArrangement::changed, this, &TabButton::selectionChanged);
     model.look().onChange({Look::placement}, this, &TabButton::selectionChanged);
 }
@@ -233,9 +233,9 @@ qreal TabButton::selectionLook() const
 
 void TabButton::clicked()
 {
-    m_model.setPickedTab(m_tab);
-    if (m_model.tab() != m_tab)
-        m_model.setTab(m_tab);
+    m_model.interfaceState().setPickedTab(m_tab);
+    if (m_model.interfaceState().tab() != m_tab)
+        m_model.interfaceState().setTab(m_tab);
 }
 
 QSize TabButton::sizeHint() const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "notch/NotchTab.h"
 #include "ui/controls/ShapedButton.h"
+#include "vocabulary/NotchTab.h"
 
 #include <QPointer>
 

@@ -63,9 +63,10 @@ TabContent::TabContent(AppModel &model, QWidget *parent)
     setObjectName(QStringLiteral("tabContent"));
     // The shown tab follows the selection, the tab lists, the features and the blocks; the
     // notes follow the update.
-    for (auto signal : {&AppModel::tabChanged, &AppModel::featuresChanged, &AppModel::homeBlocksChanged,
-                        &AppModel::geometryChanged, &AppModel::showsUpdateNotesChanged})
+    for (auto signal : {&AppModel::featuresChanged, &AppModel::homeBlocksChanged, &AppModel::geometryChanged})
         connect(&m_model, signal, this, &TabContent::refreshPage);
+    for (auto signal : {&InterfaceState::tabChanged, &InterfaceState::showsUpdateNotesChanged})
+        connect(&m_model.interfaceState(), signal, this, &TabContent::refreshPage);
     connect(&m_model.tabArrangement(), &TabArrangement::changed, this, &TabContent::refreshPage);
     connect(&m_model.updates(), &Updates::waitingChanged, this, &TabContent::refreshPage);
     connect(&m_model, &AppModel::askingQuitChanged, this, &TabContent::refreshQuit);
@@ -75,7 +76,7 @@ TabContent::TabContent(AppModel &model, QWidget *parent)
 
 void TabContent::refreshPage()
 {
-    const bool notes = m_model.showsUpdateNotes() && m_model.updates().waiting().has_value();
+    const bool notes = m_model.interfaceState().showsUpdateNotes() && m_model.updates().waiting().has_value();
     const NotchTab tab = m_model.shownTab();
     if (m_page && notes == m_showsNotes && (notes || m_pageTab == tab))
         return;

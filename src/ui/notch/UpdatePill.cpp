@@ -49,7 +49,7 @@ void installNow(AppModel &model, QWidget *from)
 
 void showNotes(AppModel &model, bool show)
 {
-    model.setShowsUpdateNotes(show);
+    model.interfaceState().setShowsUpdateNotes(show);
 }
 
 } // namespace UpdateActions

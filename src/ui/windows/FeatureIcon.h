@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Feature.h"
+#include "vocabulary/Feature.h"
 
 #include <QPainterPath>
 #include <QPixmap>

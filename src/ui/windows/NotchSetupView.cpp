@@ -26,7 +26,7 @@
 
 namespace {
 
-using Step = AppModel::SetupStep;
+using Step = InterfaceState::SetupStep;
 
 QLabel *note(const QString &text, QWidget *parent)
 {
@@ -109,8 +109,8 @@ NotchSetupView::NotchSetupView(AppModel &model, int headerHeight, QWidget *paren
     setObjectName(QStringLiteral("notchSetup"));
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    connect(&model, &AppModel::setupStepChanged, this, &NotchSetupView::rebuild);
-    connect(&model, &AppModel::setupStartedAtPlaceChanged, this, &NotchSetupView::refresh);
+    connect(&model.interfaceState(), &InterfaceState::setupStepChanged, this, &NotchSetupView::rebuild);
+    connect(&model.interfaceState(), &InterfaceState::setupStartedAtPlaceChanged, this, &NotchSetupView::refresh);
     connect(&model.shaping(), &SetupAnswers::changed, this, &NotchSetupView::refresh);
     connect(&model, &AppModel::featuresChanged, this, &NotchSetupView::refresh);
     connect(&model.look(), &LookSettings::placementAssigned, this, &NotchSetupView::refresh);
@@ -126,7 +126,7 @@ void NotchSetupView::refresh()
 
 void NotchSetupView::rebuild()
 {
-    const int step = int(m_model.setupStep());
+    const int step = int(m_model.interfaceState().setupStep());
     if (step == m_builtStep && m_step)
         return;
     m_builtStep = step;
@@ -134,7 +134,7 @@ void NotchSetupView::rebuild()
         m_step->hide();
         m_step->deleteLater();
     }
-    switch (m_model.setupStep()) {
+    switch (m_model.interfaceState().setupStep()) {
     case Step::place:
         m_step = placementStep();
         break;
@@ -157,7 +157,7 @@ void NotchSetupView::rebuild()
 
 void NotchSetupView::go(int step)
 {
-    m_model.setSetupStep(static_cast<Step>(step));
+    m_model.interfaceState().setSetupStep(static_cast<Step>(step));
 }
 
 QWidget *NotchSetupView::header(const QString &title, QWidget *controls)
@@ -279,7 +279,7 @@ QWidget *NotchSetupView::roleStep()
         ++i;
     }
     std::function<void()> back;
-    if (m_model.setupStartedAtPlace())
+    if (m_model.interfaceState().setupStartedAtPlace())
         back = [this] { go(int(Step::place)); };
     QWidget *controls = backAndNext(QStringLiteral("Next"), back, [this] {
         m_model.shaping().fillDefaults();

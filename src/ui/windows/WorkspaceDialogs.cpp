@@ -77,7 +77,7 @@ void showNewWorkspaceDialog(AppModel &model)
     if (const auto name = askName(QStringLiteral("newWorkspaceDialog"), QStringLiteral("New Workspace"),
                                   QStringLiteral("A separate note, to-dos, routines and reminders, for example Work or Home."),
                                   QStringLiteral("Create"), {}))
-        model.createWorkspace(*name);
+        model.workspaceEditor().createWorkspace(*name);
 }
 
 void showRenameWorkspaceDialog(AppModel &model, std::optional<Workspace> workspace)
@@ -85,7 +85,7 @@ void showRenameWorkspaceDialog(AppModel &model, std::optional<Workspace> workspa
     const Workspace ws = target(model, workspace);
     if (const auto name = askName(QStringLiteral("renameWorkspaceDialog"), QStringLiteral("Rename Workspace"), {},
                                   QStringLiteral("Rename"), ws.title))
-        model.renameWorkspace(ws.id, *name);
+        model.workspaceEditor().renameWorkspace(ws.id, *name);
 }
 
 QString deleteWorkspaceMessage(const QString &title)
@@ -99,5 +99,5 @@ void confirmDeleteWorkspace(AppModel &model, std::optional<Workspace> workspace)
     if (confirmDestructive(deleteWorkspaceMessage(ws.title),
                            QStringLiteral("Its note, to-dos, routines, reminders and archive move to the Trash."),
                            QStringLiteral("Delete")))
-        model.deleteWorkspace(ws);
+        model.workspaceEditor().deleteWorkspace(ws);
 }

@@ -51,7 +51,7 @@ TEST_F(ClosedViewsTest, ATimersMinutesTurnOverWhenItsCountChangesNotOnTheWallClo
     clock.set(QDateTime(QDate(2025, 3, 4), QTime(11, 59, 31), utc));
     AppModel &m = makeModel();
     m.roots().timers().start(QStringLiteral("Tea"), 359); // ends at 12:05:30
-    const ClosedMark mark = *m.closedMark();
+    const ClosedMark mark = *m.closedNotch().closedMark();
     ClosedMarkText text(m, mark);
     EXPECT_EQ(text.text(), "6m");
     EXPECT_EQ(text.nextRefreshIn(), 59000) << "the next change is at 12:00:30";
@@ -69,7 +69,7 @@ TEST_F(ClosedViewsTest, TheClosedIslandShowsTheTimerItsMinutesAndTheGlow)
     ASSERT_TRUE(m.geometry().islandStyle && !m.geometry().hasNotch) << "a screen without a notch: the island";
     m.roots().timers().start(QStringLiteral("Tea"), 1500);
     claude(m, "busy");
-    ASSERT_TRUE(m.agentActivity().claudeWorking);
+    ASSERT_TRUE(m.closedNotch().agentActivity().claudeWorking);
 
     NotchRootView root(m);
     showAt(root, QSize(748, 260));
@@ -102,7 +102,7 @@ TEST_F(ClosedViewsTest, TheClosedIslandShowsTheTimerItsMinutesAndTheGlow)
     EXPECT_EQ(orbit->config().tints, QList<NotchGlowTint>{NotchGlowTint::claude()});
     EXPECT_EQ(orbit->config().size, QSizeF(root.targetBody().width, root.targetBody().height - root.targetBody().gap));
 
-    m.setIsExpanded(true);
+    m.interfaceState().setIsExpanded(true);
     settle();
     EXPECT_EQ(root.activity(), nullptr);
     EXPECT_EQ(root.glow(), nullptr) << "no glow while open";
@@ -137,8 +137,8 @@ TEST_F(ClosedViewsTest, TheChipSaysWhatAWaitingSessionNeedsAndNarrowShowsOnlyThe
     EXPECT_FALSE(chip.isVisibleTo(nullptr)) << "nothing at all without agents";
     claude(m, "waiting", "permission prompt");
     codexWorks(m);
-    ASSERT_EQ(m.agentActivity().claudeWaiting, AgentActivity::Waiting::approval);
-    ASSERT_TRUE(m.agentActivity().codexWorking);
+    ASSERT_EQ(m.closedNotch().agentActivity().claudeWaiting, AgentActivity::Waiting::approval);
+    ASSERT_TRUE(m.closedNotch().agentActivity().codexWorking);
     showAt(chip, chip.sizeHint());
     EXPECT_EQ(chip.text(), "Claude needs approval");
     EXPECT_EQ(chip.textColor(), Theme::amber());
@@ -151,7 +151,7 @@ TEST_F(ClosedViewsTest, TheChipSaysWhatAWaitingSessionNeedsAndNarrowShowsOnlyThe
     EXPECT_FALSE(chip.showsText());
 
     claude(m, "busy");
-    ASSERT_FALSE(m.agentActivity().claudeNeedsYou());
+    ASSERT_FALSE(m.closedNotch().agentActivity().claudeNeedsYou());
     chip.setSeed(0);
     EXPECT_EQ(chip.text(), AgentChip::verb(clock.now(), 0));
     const QString first = chip.text();

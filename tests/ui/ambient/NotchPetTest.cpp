@@ -116,14 +116,14 @@ TEST_F(NotchPetTest, PetsShowOnTheClosedNotchOnlyWhenAsked)
     ASSERT_FALSE(activity->isIslandRow());
     NotchPet *overlay = activity->petOverlay();
     ASSERT_NE(overlay, nullptr);
-    const double side = closedSides(m.closedItems(), false);
+    const double side = closedSides(m.closedNotch().closedItems(), false);
     const double whole = 2 * side + 180;
     EXPECT_EQ(overlay->width(), int(whole));
     EXPECT_EQ(overlay->path(), NotchPetPath::roam(29, 29)) << "the timer's minutes take the right side";
     EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
     m.roots().timers().stop(tea);
     settle();
-    EXPECT_EQ(root.activity()->petOverlay()->path(), NotchPetPath::roam(29, int(2 * closedSides(m.closedItems(), false) + 180) - 29));
+    EXPECT_EQ(root.activity()->petOverlay()->path(), NotchPetPath::roam(29, int(2 * closedSides(m.closedNotch().closedItems(), false) + 180) - 29));
 
     // At a screen edge the first pet sits at the end of the marks.
     EdgeHandleMarks marks(m);

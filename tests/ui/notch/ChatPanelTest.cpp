@@ -66,19 +66,19 @@ TEST_F(ChatPanelTest, AChatWithMessagesMakesTheOpenPanelTaller)
 {
     controller->expand(NotchTab::agents, false);
     EXPECT_FALSE(model->chatHasMessages());
-    EXPECT_EQ(model->windowExtra(), 0);
+    EXPECT_EQ(model->interfaceState().windowExtra(), 0);
     ChatConversation conversation;
     conversation.messages = {ChatMessage::make(ChatRole::user, "hello")};
     model->chat().setConversation(conversation, ChatProvider::claude);
     EXPECT_TRUE(model->chatHasMessages());
-    EXPECT_EQ(model->windowExtra(), NotchController::chatExtra);
+    EXPECT_EQ(model->interfaceState().windowExtra(), NotchController::chatExtra);
     // Another provider's empty conversation, or another tab, is the usual panel again.
     model->chat().setProvider(ChatProvider::chatGPT);
     EXPECT_FALSE(model->chatHasMessages());
     model->chat().setProvider(ChatProvider::claude);
-    model->setTab(NotchTab::assistant);
+    model->interfaceState().setTab(NotchTab::assistant);
     EXPECT_FALSE(model->chatHasMessages());
-    model->setTab(NotchTab::agents);
+    model->interfaceState().setTab(NotchTab::agents);
     controller->collapse();
     EXPECT_FALSE(model->chatHasMessages()) << "a closed panel shows no chat";
 }
@@ -88,15 +88,15 @@ TEST_F(ChatPanelTest, AChatManagingItsViewsHoldsThePanelOpen)
     controller->expand(NotchTab::agents, false);
     model->helper().setManagingTeam(true);
     controller->collapse();
-    EXPECT_TRUE(model->isExpanded());
+    EXPECT_TRUE(model->interfaceState().isExpanded());
     model->helper().setManagingTeam(false);
     controller->collapse();
-    EXPECT_FALSE(model->isExpanded());
+    EXPECT_FALSE(model->interfaceState().isExpanded());
 }
 
 TEST_F(ChatPanelTest, AWaitingApprovalPicksItsTabAndLightsItsDot)
 {
-    model->setTab(NotchTab::home);
+    model->interfaceState().setTab(NotchTab::home);
     ASSERT_TRUE(model->shownTabs().contains(NotchTab::assistant) && model->shownTabs().contains(NotchTab::agents));
     EXPECT_FALSE(HeaderContent::tabMarks(NotchTab::agents, *model).alert);
     ask(model->chat(), ChatProvider::claude);
@@ -104,7 +104,7 @@ TEST_F(ChatPanelTest, AWaitingApprovalPicksItsTabAndLightsItsDot)
     EXPECT_TRUE(HeaderContent::tabMarks(NotchTab::agents, *model).alert);
     EXPECT_FALSE(HeaderContent::tabMarks(NotchTab::assistant, *model).alert);
     controller->expand(std::nullopt, false);
-    EXPECT_EQ(model->tab(), NotchTab::agents);
+    EXPECT_EQ(model->interfaceState().tab(), NotchTab::agents);
     controller->collapse();
 
     // The Assistant's question comes first.
@@ -112,15 +112,15 @@ TEST_F(ChatPanelTest, AWaitingApprovalPicksItsTabAndLightsItsDot)
     ASSERT_TRUE(model->helper().approval());
     EXPECT_TRUE(HeaderContent::tabMarks(NotchTab::assistant, *model).alert);
     controller->expand(std::nullopt, false);
-    EXPECT_EQ(model->tab(), NotchTab::assistant);
+    EXPECT_EQ(model->interfaceState().tab(), NotchTab::assistant);
 }
 
 TEST_F(ChatPanelTest, TheOrbBesideTheClosedNotchHasItsRectangleWhileTheAssistantWorks)
 {
-    EXPECT_FALSE(model->closedSideRect());
+    EXPECT_FALSE(model->closedNotch().closedSideRect());
     ask(model->helper(), ChatProvider::ombrel);
     ASSERT_TRUE(model->assistantBusy());
-    const std::optional<QRectF> area = model->closedSideRect();
+    const std::optional<QRectF> area = model->closedNotch().closedSideRect();
     ASSERT_TRUE(area);
     const NotchGeometry &g = model->geometry();
     const double nh = g.notchSize.height();

@@ -70,21 +70,21 @@ TEST_F(HeaderBarTest, ShowsAButtonPerShownTabAndAClickSelectsAndRecordsThePick)
 
     TabButton *tray = child<TabButton>(&bar, QStringLiteral("tab-tray"));
     EXPECT_EQ(tray->toolTip(), "Tray");
-    EXPECT_FALSE(m.pickedTab());
-    QSignalSpy tabChanged(&m, &AppModel::tabChanged);
+    EXPECT_FALSE(m.interfaceState().pickedTab());
+    QSignalSpy tabChanged(&m.interfaceState(), &InterfaceState::tabChanged);
     QTest::mouseClick(tray, Qt::LeftButton, {}, tray->rect().center());
-    EXPECT_EQ(m.tab(), NotchTab::tray);
-    EXPECT_EQ(m.pickedTab(), NotchTab::tray);
+    EXPECT_EQ(m.interfaceState().tab(), NotchTab::tray);
+    EXPECT_EQ(m.interfaceState().pickedTab(), NotchTab::tray);
     EXPECT_EQ(tabChanged.count(), 1);
     EXPECT_TRUE(tray->isSelected());
     EXPECT_FALSE(bar.buttonFor(NotchTab::home)->isSelected());
 
     // Clicking the selected tab again records it as picked and changes nothing else.
-    m.setPickedTab(std::nullopt);
+    m.interfaceState().setPickedTab(std::nullopt);
     settle();
     tray = bar.buttonFor(NotchTab::tray);
     QTest::mouseClick(tray, Qt::LeftButton, {}, tray->rect().center());
-    EXPECT_EQ(m.pickedTab(), NotchTab::tray);
+    EXPECT_EQ(m.interfaceState().pickedTab(), NotchTab::tray);
     EXPECT_EQ(tabChanged.count(), 1);
 
     // Hiding a tab elsewhere takes its button away.
@@ -99,7 +99,7 @@ TEST_F(HeaderBarTest, TheSelectedButtonIsTitledWhileThereIsRoom)
     AppModel &m = modelShowing(tabsOf({NotchTab::home, NotchTab::reminders, NotchTab::tray}));
     HeaderBar bar(m);
     showAt(bar, kHeader);
-    m.setTab(NotchTab::reminders);
+    m.interfaceState().setTab(NotchTab::reminders);
     settle();
     EXPECT_TRUE(bar.isTitled());
     TabButton *reminders = bar.buttonFor(NotchTab::reminders);
@@ -132,7 +132,7 @@ TEST_F(HeaderBarTest, AroundACameraNotchTheMiddleStaysFreeAndButtonsThatDoNotFit
     notch.notchSize = QSizeF(200, 32);
     m.setGeometry(notch);
     m.setVisibleTabs(all);
-    m.setTab(NotchTab::routines);
+    m.interfaceState().setTab(NotchTab::routines);
     HeaderBar bar(m);
     // Framed narrower than the full header, the row cannot hold every shown tab.
     const QSize size(600, 36);
@@ -202,7 +202,7 @@ TEST_F(HeaderBarTest, TheTrayCountsItsItemsAndRemindersShowADotWhenOneIsOverdue)
     // An overdue reminder in another workspace leaves the dot off; so do a reminder due later
     // and a done one.
     const Workspace first = m.workspace();
-    m.createWorkspace(QStringLiteral("Other"));
+    m.workspaceEditor().createWorkspace(QStringLiteral("Other"));
     ASSERT_NE(m.workspace().id, first.id);
     m.space(first)->reminders().add(QStringLiteral("Elsewhere"), clock.now().addSecs(-60));
     ReminderStore &here = m.currentSpace()->reminders();
@@ -246,7 +246,7 @@ TEST_F(HeaderBarTest, TheSettingsButtonDoesNothingWhileThereIsNoMainWindow)
     EXPECT_EQ(settings->toolTip(), "Settings");
     QTest::mouseClick(settings, Qt::LeftButton, {}, settings->rect().center());
     EXPECT_FALSE(m.askingQuit());
-    EXPECT_EQ(m.tab(), NotchTab::home);
+    EXPECT_EQ(m.interfaceState().tab(), NotchTab::home);
 }
 
 class HeaderUpdateTest : public HeaderBarTest
@@ -299,7 +299,7 @@ TEST_F(HeaderUpdateTest, TheUpdatePillShowsOnlyWhileAnUpdateWaitsAndInstallsFrom
     ASSERT_TRUE(finished.count() > 0 || finished.wait(5000));
     ASSERT_EQ(urlOpener->opened.size(), 1);
     EXPECT_EQ(urlOpener->opened.first(), QUrl("https://ombrel.example/releases/1.3.0"));
-    EXPECT_FALSE(m.showsUpdateNotes()) << "the pill installs; the notes open from the info button";
+    EXPECT_FALSE(m.interfaceState().showsUpdateNotes()) << "the pill installs; the notes open from the info button";
     settle();
     EXPECT_FALSE(m.updates().waiting());
     EXPECT_FALSE(pill->isVisible());

@@ -59,7 +59,7 @@ protected:
     void pointTo(const QPointF &p)
     {
         window.at = p;
-        if (!model->isExpanded())
+        if (!model->interfaceState().isExpanded())
             controller->pointerMoved(p);
     }
 
@@ -73,12 +73,12 @@ TEST_F(NotchControllerTest, RestingOnTheNotchOpensItAndLeavingClosesAndSavesEver
     NotchController &c = makeController();
     ASSERT_EQ(window.frames.last(), QRectF(346, 0, 748, 260));
     EXPECT_FALSE(window.takesPointer) << "closed, every click passes through";
-    EXPECT_EQ(window.hoverArea, m.closedHoverRect());
+    EXPECT_EQ(window.hoverArea, m.closedNotch().closedHoverRect());
     EXPECT_EQ(*window.hoverArea, QRectF(720 - 42 - 6, -1, 96, 34));
 
     pointTo(kOnNotch);
     clock.advance(HoverTracker::openDelayMs);
-    ASSERT_TRUE(m.isExpanded());
+    ASSERT_TRUE(m.interfaceState().isExpanded());
     EXPECT_TRUE(window.takesPointer);
     EXPECT_FALSE(window.hoverArea.has_value()) << "the open panel listens for itself";
 
@@ -87,11 +87,11 @@ TEST_F(NotchControllerTest, RestingOnTheNotchOpensItAndLeavingClosesAndSavesEver
     clock.advance(500);
     pointTo(kAway);
     clock.advance(HoverTracker::pollIntervalMs);
-    EXPECT_TRUE(m.isExpanded());
+    EXPECT_TRUE(m.interfaceState().isExpanded());
     clock.advance(HoverTracker::closeDelayMs);
-    ASSERT_FALSE(m.isExpanded());
+    ASSERT_FALSE(m.interfaceState().isExpanded());
     EXPECT_FALSE(window.takesPointer);
-    EXPECT_EQ(window.hoverArea, m.closedHoverRect());
+    EXPECT_EQ(window.hoverArea, m.closedNotch().closedHoverRect());
     // Closing committed the draft and wrote it at once, without waiting for the debounce.
     EXPECT_TRUE(readFile("Workspaces/" + m.workspace().id + "/todos.json").contains("Call the bank"));
     EXPECT_EQ(clock.pendingCount(), 0) << "closed and idle, nothing is scheduled";
@@ -104,10 +104,10 @@ TEST_F(NotchControllerTest, TheModelsCallbacksOpenCloseAndGoWithTheController)
     makeController();
     ASSERT_TRUE(m.openNotch && m.closeNotch && m.placeNotch);
     m.openNotch();
-    EXPECT_TRUE(m.isExpanded());
+    EXPECT_TRUE(m.interfaceState().isExpanded());
     EXPECT_FALSE(controller->tracker().heldUntilVisit());
     m.closeNotch();
-    EXPECT_FALSE(m.isExpanded());
+    EXPECT_FALSE(m.interfaceState().isExpanded());
     controller.reset();
     EXPECT_FALSE(m.openNotch || m.closeNotch || m.placeNotch);
 }
@@ -118,22 +118,22 @@ TEST_F(NotchControllerTest, ANotchShownFromElsewhereHoldsUntilVisitedOrClickedOu
     NotchController &c = makeController();
     window.at = kAway;
     c.expand(NotchTab::tray, true);
-    EXPECT_EQ(m.tab(), NotchTab(NotchTab::tray));
+    EXPECT_EQ(m.interfaceState().tab(), NotchTab(NotchTab::tray));
     pointTo(QPointF(100, 600));
     clock.advance(3000);
-    EXPECT_TRUE(m.isExpanded());
+    EXPECT_TRUE(m.interfaceState().isExpanded());
 
     c.leftButtonPressed(QPointF(100, 600));
-    EXPECT_FALSE(m.isExpanded());
+    EXPECT_FALSE(m.interfaceState().isExpanded());
 
     // Visited once, it closes like any other.
     c.expand(std::nullopt, true);
-    EXPECT_EQ(m.tab(), NotchTab(NotchTab::tray)) << "no tab asked for: the tab stays";
+    EXPECT_EQ(m.interfaceState().tab(), NotchTab(NotchTab::tray)) << "no tab asked for: the tab stays";
     pointTo(kInPanel);
     clock.advance(HoverTracker::pollIntervalMs);
     pointTo(kAway);
     clock.advance(HoverTracker::pollIntervalMs + HoverTracker::closeDelayMs);
-    EXPECT_FALSE(m.isExpanded());
+    EXPECT_FALSE(m.interfaceState().isExpanded());
 }
 
 TEST_F(NotchControllerTest, EscapeClosesTheOpenNotchUnlessItIsHeld)
@@ -143,25 +143,25 @@ TEST_F(NotchControllerTest, EscapeClosesTheOpenNotchUnlessItIsHeld)
     EXPECT_FALSE(c.escapePressed()) << "closed: the key goes on";
     c.expand(std::nullopt, false);
     EXPECT_TRUE(c.escapePressed());
-    EXPECT_FALSE(m.isExpanded());
+    EXPECT_FALSE(m.interfaceState().isExpanded());
 
     // Setting up: the key is swallowed and the notch stays.
-    m.setIsSettingUp(true);
+    m.interfaceState().setIsSettingUp(true);
     c.expand(std::nullopt, false);
     EXPECT_TRUE(c.isHeld());
     EXPECT_TRUE(c.escapePressed());
-    EXPECT_TRUE(m.isExpanded());
-    m.setIsSettingUp(false);
+    EXPECT_TRUE(m.interfaceState().isExpanded());
+    m.interfaceState().setIsSettingUp(false);
 
     // A chat managing its team keeps the key for itself.
     managingTeam = true;
     EXPECT_FALSE(c.escapePressed());
-    EXPECT_TRUE(m.isExpanded());
+    EXPECT_TRUE(m.interfaceState().isExpanded());
     c.collapse();
-    EXPECT_TRUE(m.isExpanded()) << "held while the team is managed";
+    EXPECT_TRUE(m.interfaceState().isExpanded()) << "held while the team is managed";
     managingTeam = false;
     c.collapse();
-    EXPECT_FALSE(m.isExpanded());
+    EXPECT_FALSE(m.interfaceState().isExpanded());
 }
 
 TEST_F(NotchControllerTest, ClosingGivesUpTheKeyboardButNotDuringTheTraysOwnDrag)
@@ -170,17 +170,17 @@ TEST_F(NotchControllerTest, ClosingGivesUpTheKeyboardButNotDuringTheTraysOwnDrag
     NotchController &c = makeController();
     c.expand(std::nullopt, false);
     window.key = true;
-    m.setIsDropTargeted(true);
+    m.interfaceState().setIsDropTargeted(true);
     c.collapse();
     EXPECT_EQ(window.keyGivenUp, 1);
-    EXPECT_FALSE(m.isDropTargeted());
+    EXPECT_FALSE(m.interfaceState().isDropTargeted());
 
     c.expand(std::nullopt, false);
     window.key = true;
     trayDragging = true;
     c.collapse();
     EXPECT_EQ(window.keyGivenUp, 1);
-    EXPECT_FALSE(m.isExpanded());
+    EXPECT_FALSE(m.interfaceState().isExpanded());
 }
 
 TEST_F(NotchControllerTest, AFileDraggedOntoTheClosedNotchOpensTheTray)
@@ -203,13 +203,13 @@ TEST_F(NotchControllerTest, AFileDraggedOntoTheClosedNotchOpensTheTray)
         SCOPED_TRACE(c.name);
         controller.reset();
         AppModel &m = makeModel(c.trayOn ? allFeaturesBut() : allFeaturesBut({Feature::tray}));
-        m.setTab(NotchTab::home);
+        m.interfaceState().setTab(NotchTab::home);
         paused = c.paused;
         trayDragging = c.ownDrag;
         makeController().dragEntered();
-        EXPECT_EQ(m.isExpanded(), c.opens);
+        EXPECT_EQ(m.interfaceState().isExpanded(), c.opens);
         if (c.opens) {
-            EXPECT_EQ(m.tab(), NotchTab(NotchTab::tray));
+            EXPECT_EQ(m.interfaceState().tab(), NotchTab(NotchTab::tray));
         }
     }
 }
@@ -221,7 +221,7 @@ TEST_F(NotchControllerTest, HoverOpeningPausesOverAFullScreenApp)
     paused = true;
     pointTo(kOnNotch);
     clock.advance(1000);
-    EXPECT_FALSE(m.isExpanded());
+    EXPECT_FALSE(m.interfaceState().isExpanded());
 }
 
 TEST_F(NotchControllerTest, MovingToTheRightEdgeWhileOpenClosesFirst)
@@ -230,13 +230,13 @@ TEST_F(NotchControllerTest, MovingToTheRightEdgeWhileOpenClosesFirst)
     NotchController &c = makeController();
     c.expand(std::nullopt, false);
     int openWhenMoved = -1;
-    QObject::connect(&m, &AppModel::geometryChanged, [&] { openWhenMoved = m.isExpanded(); });
+    QObject::connect(&m, &AppModel::geometryChanged, [&] { openWhenMoved = m.interfaceState().isExpanded(); });
     m.look().setPlacement(NotchPlacement::right);
     EXPECT_EQ(openWhenMoved, 0);
     ASSERT_EQ(m.geometry().edge, PanelEdge::right);
     // 772 × 440 against the right edge, centred in the visible frame (0 to 860).
     EXPECT_EQ(window.frames.last(), QRectF(1440 - 772, 210, 772, 440));
-    EXPECT_EQ(window.hoverArea, m.closedHoverRect());
+    EXPECT_EQ(window.hoverArea, m.closedNotch().closedHoverRect());
 
     // Placing the same geometry again changes nothing.
     const qsizetype framesBefore = window.frames.size();
@@ -249,7 +249,7 @@ TEST_F(NotchControllerTest, MovingToTheRightEdgeWhileOpenClosesFirst)
     m.look().setPlacement(NotchPlacement::automatic);
     c.expand(std::nullopt, false);
     m.look().setPlacement(NotchPlacement::island);
-    EXPECT_TRUE(m.isExpanded());
+    EXPECT_TRUE(m.interfaceState().isExpanded());
 }
 
 TEST_F(NotchControllerTest, AClickOnAnotherScreenMovesTheClosedNotchThere)
@@ -290,15 +290,15 @@ TEST_F(NotchControllerTest, ThePanelGrowsAtOnceForAChatAndShrinksOnlyLater)
     NotchController &c = makeController();
     chatMessages = true;
     c.trackContentHeight();
-    EXPECT_EQ(m.windowExtra(), NotchController::chatExtra);
+    EXPECT_EQ(m.interfaceState().windowExtra(), NotchController::chatExtra);
     EXPECT_EQ(window.frames.last(), QRectF(346, 0, 748, 380));
 
     chatMessages = false;
     c.trackContentHeight();
     clock.advance(NotchController::shrinkDelayMs - 1);
-    EXPECT_EQ(m.windowExtra(), 120);
+    EXPECT_EQ(m.interfaceState().windowExtra(), 120);
     clock.advance(1);
-    EXPECT_EQ(m.windowExtra(), 0);
+    EXPECT_EQ(m.interfaceState().windowExtra(), 0);
     EXPECT_EQ(window.frames.last(), QRectF(346, 0, 748, 260));
 
     // Messages back before the shrink: the panel keeps its height.
@@ -310,7 +310,7 @@ TEST_F(NotchControllerTest, ThePanelGrowsAtOnceForAChatAndShrinksOnlyLater)
     chatMessages = true;
     c.trackContentHeight();
     clock.advance(1000);
-    EXPECT_EQ(m.windowExtra(), 120);
+    EXPECT_EQ(m.interfaceState().windowExtra(), 120);
 }
 
 class NotchSwitchesTest : public NotchControllerTest
@@ -323,9 +323,9 @@ TEST_F(NotchSwitchesTest, ForcedOpenOnATabTheNotchNeverCloses)
                         "-NotchMirrorStarts", "YES"});
     AppModel &m = makeModel();
     NotchController &c = makeController();
-    ASSERT_TRUE(m.isExpanded());
-    EXPECT_EQ(m.tab(), NotchTab(NotchTab::reminders));
-    EXPECT_EQ(m.pickedTab(), NotchTab(NotchTab::reminders));
+    ASSERT_TRUE(m.interfaceState().isExpanded());
+    EXPECT_EQ(m.interfaceState().tab(), NotchTab(NotchTab::reminders));
+    EXPECT_EQ(m.interfaceState().pickedTab(), NotchTab(NotchTab::reminders));
     EXPECT_TRUE(window.key);
     pointTo(kAway);
     clock.advance(5000);
@@ -334,7 +334,7 @@ TEST_F(NotchSwitchesTest, ForcedOpenOnATabTheNotchNeverCloses)
     c.menuEnded();
     clock.advance(5000);
     c.collapse();
-    EXPECT_TRUE(m.isExpanded());
+    EXPECT_TRUE(m.interfaceState().isExpanded());
 }
 
 TEST_F(NotchSwitchesTest, SwitchesCountOnlyAsLaunchArgumentsAndAnUnknownTabIsIgnored)
@@ -342,16 +342,16 @@ TEST_F(NotchSwitchesTest, SwitchesCountOnlyAsLaunchArgumentsAndAnUnknownTabIsIgn
     Defaults::standard().setString("NotchForceExpanded", "YES");
     AppModel &m = makeModel();
     makeController();
-    EXPECT_FALSE(m.isExpanded()) << "a settings file never forces the notch open";
+    EXPECT_FALSE(m.interfaceState().isExpanded()) << "a settings file never forces the notch open";
 
     controller.reset();
     setLaunchArguments({"-NotchForceExpanded", "YES", "-NotchTab", "Reminders"});
     AppModel &again = makeModel();
-    again.setTab(NotchTab::todos);
+    again.interfaceState().setTab(NotchTab::todos);
     makeController();
-    EXPECT_TRUE(again.isExpanded());
-    EXPECT_EQ(again.tab(), NotchTab(NotchTab::todos));
-    EXPECT_FALSE(again.pickedTab().has_value());
+    EXPECT_TRUE(again.interfaceState().isExpanded());
+    EXPECT_EQ(again.interfaceState().tab(), NotchTab(NotchTab::todos));
+    EXPECT_FALSE(again.interfaceState().pickedTab().has_value());
 }
 
 TEST_F(NotchSwitchesTest, TheCycleTestOpensAndClosesOnScheduleAndSaysWhenItIsDone)
@@ -359,9 +359,9 @@ TEST_F(NotchSwitchesTest, TheCycleTestOpensAndClosesOnScheduleAndSaysWhenItIsDon
     setLaunchArguments({"-NotchCycleTest", "2", "-NotchTab", "todos"});
     AppModel &m = makeModel();
     makeController();
-    EXPECT_EQ(m.tab(), NotchTab(NotchTab::todos));
+    EXPECT_EQ(m.interfaceState().tab(), NotchTab(NotchTab::todos));
     QList<bool> states;
-    QObject::connect(&m, &AppModel::isExpandedChanged, [&] { states.append(m.isExpanded()); });
+    QObject::connect(&m.interfaceState(), &InterfaceState::isExpandedChanged, [&] { states.append(m.interfaceState().isExpanded()); });
     clock.advance(2999);
     EXPECT_TRUE(states.isEmpty());
     clock.advance(1);

@@ -84,7 +84,7 @@ TEST_F(ShellViewsTest, TheClosedPanelLetsClicksThroughAndItsHoverWindowLiesOverT
     EXPECT_TRUE(panel->passesClicks());
     EXPECT_FALSE(panel->acceptsFocus());
     EXPECT_TRUE(s.hoverWindow()->isVisible());
-    EXPECT_EQ(s.hoverWindow()->geometry(), m.closedHoverRect().toAlignedRect());
+    EXPECT_EQ(s.hoverWindow()->geometry(), m.closedNotch().closedHoverRect().toAlignedRect());
 
     s.controller().expand(std::nullopt, false);
     EXPECT_FALSE(panel->passesClicks());
@@ -111,8 +111,8 @@ TEST_F(ShellViewsTest, AFileDroppedOnTheClosedNotchJoinsTheTray)
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(hover, &enter);
     EXPECT_TRUE(enter.isAccepted());
-    EXPECT_TRUE(m.isExpanded()) << "the drag opens the tray";
-    EXPECT_EQ(m.tab(), NotchTab::tray);
+    EXPECT_TRUE(m.interfaceState().isExpanded()) << "the drag opens the tray";
+    EXPECT_EQ(m.interfaceState().tab(), NotchTab::tray);
     // The drop lands where the drag is, even before the panel is under the pointer.
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(hover, &drop);
@@ -125,7 +125,7 @@ TEST_F(ShellViewsTest, TheBodyGrowsFromTheClosedIslandToTheOpenNotchAndBack)
 {
     AppModel &m = makeModel();
     makeShell();
-    const ClosedShape closed = m.closedShape();
+    const ClosedShape closed = m.closedNotch().closedShape();
     EXPECT_EQ(root()->body(), (NotchBody{closed.width, closed.height, closed.topRadius, closed.bottomRadius, 5}));
     EXPECT_EQ(root()->expanded(), nullptr);
 
@@ -154,7 +154,7 @@ TEST_F(ShellViewsTest, TheOpenNotchHasTheHeaderOverThePageAndTheIslandsPadding)
     EXPECT_EQ(view->header()->geometry(), QRect(32, 5, 748 - 64, 36));
     EXPECT_EQ(view->content()->geometry(), QRect(32, 5 + 36 + 8, 748 - 64, 260 - 5 - 36 - 8 - 14));
 
-    m.setIsSettingUp(true);
+    m.interfaceState().setIsSettingUp(true);
     EXPECT_FALSE(view->header()->isVisible());
     EXPECT_FALSE(view->content()->isVisible());
 }
@@ -184,7 +184,7 @@ TEST_F(ShellViewsTest, EachTabShowsItsPageOrItsTitleAndAPageStartsFreshWhenItCom
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tab.rawValue().toStdString());
-        m.setTab(c.tab);
+        m.interfaceState().setTab(c.tab);
         settle();
         ASSERT_NE(content.page(), nullptr);
         EXPECT_EQ(content.pageTab(), c.tab);
@@ -199,20 +199,20 @@ TEST_F(ShellViewsTest, EachTabShowsItsPageOrItsTitleAndAPageStartsFreshWhenItCom
         }
     }
 
-    m.setTab(NotchTab::home);
+    m.interfaceState().setTab(NotchTab::home);
     QPointer<QWidget> first = content.page();
-    m.setTab(NotchTab::note);
-    m.setTab(NotchTab::home);
+    m.interfaceState().setTab(NotchTab::note);
+    m.interfaceState().setTab(NotchTab::home);
     settle();
     EXPECT_TRUE(first.isNull()) << "switching away discarded the page";
     EXPECT_NE(content.page(), nullptr);
 
     // A selected tab that is hidden shows the first shown tab's page; notes asked for with no
     // update waiting change nothing.
-    m.setTab(NotchTab::reminders);
+    m.interfaceState().setTab(NotchTab::reminders);
     m.tabArrangement().setHidden({NotchTab::reminders});
     EXPECT_EQ(content.pageTab(), m.shownTabs().first());
-    m.setShowsUpdateNotes(true);
+    m.interfaceState().setShowsUpdateNotes(true);
     EXPECT_EQ(content.pageTab(), m.shownTabs().first());
 }
 
@@ -274,13 +274,13 @@ TEST_F(ShellViewsTest, EscapeAndMenusReachTheControllerFromAnyWindowOfTheApp)
     ASSERT_NE(target, nullptr);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     EXPECT_TRUE(QCoreApplication::sendEvent(target, &press));
-    EXPECT_FALSE(m.isExpanded());
+    EXPECT_FALSE(m.interfaceState().isExpanded());
 }
 
 TEST_F(ShellViewsTest, AClickIntoATextFieldOfThePanelLetsItTakeTheKeyboard)
 {
     AppModel &m = makeModel();
-    m.setTab(NotchTab::note);
+    m.interfaceState().setTab(NotchTab::note);
     makeShell();
     shell->controller().expand(std::nullopt, false);
     settled([&] { return root()->body() == root()->targetBody(); });

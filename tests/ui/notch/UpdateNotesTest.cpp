@@ -70,9 +70,9 @@ TEST_F(UpdateNotesTest, TheInfoButtonOpensTheNotesWithVersionDateAndLines)
     showAt(info, info.sizeHint());
     EXPECT_EQ(info.size(), QSize(22, 22));
     EXPECT_EQ(info.toolTip(), "What's new in Ombrel 1.3.0");
-    QSignalSpy shown(&m, &AppModel::showsUpdateNotesChanged);
+    QSignalSpy shown(&m.interfaceState(), &InterfaceState::showsUpdateNotesChanged);
     QTest::mouseClick(&info, Qt::LeftButton, {}, info.rect().center());
-    EXPECT_TRUE(m.showsUpdateNotes());
+    EXPECT_TRUE(m.interfaceState().showsUpdateNotes());
     QTest::mouseClick(&info, Qt::LeftButton, {}, info.rect().center());
     EXPECT_EQ(shown.count(), 1) << "an unchanged value tells nobody";
 
@@ -87,11 +87,11 @@ TEST_F(UpdateNotesTest, TheInfoButtonOpensTheNotesWithVersionDateAndLines)
     EXPECT_FALSE(notes.shownNotes().isEmpty());
 
     QTest::mouseClick(child(&notes, QStringLiteral("notesBack")), Qt::LeftButton);
-    EXPECT_FALSE(m.showsUpdateNotes());
-    m.setShowsUpdateNotes(true);
+    EXPECT_FALSE(m.interfaceState().showsUpdateNotes());
+    m.interfaceState().setShowsUpdateNotes(true);
     auto *later = child(&notes, QStringLiteral("notesLater"));
     QTest::mouseClick(later, Qt::LeftButton, {}, later->rect().center());
-    EXPECT_FALSE(m.showsUpdateNotes());
+    EXPECT_FALSE(m.interfaceState().showsUpdateNotes());
 }
 
 TEST_F(UpdateNotesTest, NotesAreShownAsPlainText)

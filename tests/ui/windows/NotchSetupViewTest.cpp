@@ -85,7 +85,7 @@ TEST_F(NotchSetupViewTest, ClickingThroughTheStepsWritesTheAnswers)
     EXPECT_EQ(Defaults::suite().optionalBoolean("feature.pet"), true);
 
     click(view.findChild<WhitePill *>("setupDone"));
-    EXPECT_FALSE(m.isSettingUp());
+    EXPECT_FALSE(m.interfaceState().isSettingUp());
     EXPECT_TRUE(loginItems->registered);
     ASSERT_TRUE(m.notices().current());
     EXPECT_EQ(m.notices().current()->text, "You're set. Point at the notch anytime.");
@@ -103,14 +103,14 @@ TEST_F(NotchSetupViewTest, AgainFromSettingsThereIsNoBackAndTheCountIsOfWhatIsOf
     // A title ticked under other roles is not offered now: it counts for nothing.
     m.shaping().setStarters({"Update dependencies"});
     m.shaping().fillDefaults();
-    m.setSetupStep(AppModel::SetupStep::starters);
+    m.interfaceState().setSetupStep(InterfaceState::SetupStep::starters);
     settle();
     EXPECT_EQ(next(view), "Skip");
     click(child(&view, "starter-0"));
     EXPECT_EQ(next(view), "Add 1");
 
     // Done with the switch off while the login item is off calls nothing.
-    m.setSetupStep(AppModel::SetupStep::features);
+    m.interfaceState().setSetupStep(InterfaceState::SetupStep::features);
     settle();
     click(child(&view, "setupOpenAtLogin"));
     EXPECT_FALSE(view.openAtLogin());
@@ -120,7 +120,7 @@ TEST_F(NotchSetupViewTest, AgainFromSettingsThereIsNoBackAndTheCountIsOfWhatIsOf
     // On a settings suite of its own the login item stays as it is, whatever the switch says.
     setLaunchArguments({});
     m.beginSetup();
-    m.setSetupStep(AppModel::SetupStep::features);
+    m.interfaceState().setSetupStep(InterfaceState::SetupStep::features);
     NotchSetupView again(m, 32);
     ASSERT_TRUE(again.openAtLogin());
     again.finish();
@@ -131,12 +131,12 @@ TEST_F(NotchSetupViewTest, AFailedLoginItemStillEndsTheSetupAndSaysSo)
 {
     AppModel &m = modelWith({Feature::note});
     m.beginSetup();
-    m.setSetupStep(AppModel::SetupStep::features);
+    m.interfaceState().setSetupStep(InterfaceState::SetupStep::features);
     NotchSetupView view(m, 32);
     showAt(view, QSize(720, 260));
     loginItems->failWith = "read-only autostart folder";
     click(view.findChild<WhitePill *>("setupDone"));
-    EXPECT_FALSE(m.isSettingUp());
+    EXPECT_FALSE(m.interfaceState().isSettingUp());
     ASSERT_TRUE(m.notices().current());
     EXPECT_EQ(m.notices().current()->text, "Couldn't change Open at login: read-only autostart folder");
 }

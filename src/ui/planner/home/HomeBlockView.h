@@ -1,7 +1,7 @@
 #pragma once
 
-#include "planner/HomeBlock.h"
 #include "store/TodoItem.h"
+#include "vocabulary/HomeBlock.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -97,16 +97,16 @@ NoteCard::NoteCard(AppModel &model, QWidget *parent)
     m_float->setObjectName(QStringLiteral("noteFloat"));
     connect(m_float, &QAbstractButton::clicked, this, [this] {
         if (m_model.setNoteFloating)
-            m_model.setNoteFloating(!m_model.noteFloating());
+            m_model.setNoteFloating(!m_model.interfaceState().noteFloating());
     });
-    connect(&model, &AppModel::noteFloatingChanged, this, &NoteCard::updateFloatButton);
+    connect(&model.interfaceState(), &InterfaceState::noteFloatingChanged, this, &NoteCard::updateFloatButton);
     connect(&model, &AppModel::workspaceChanged, this, [this] { m_editor->setNote(m_model.currentSpace()->note()); });
     updateFloatButton();
 }
 
 void NoteCard::updateFloatButton()
 {
-    const bool floating = m_model.noteFloating();
+    const bool floating = m_model.interfaceState().noteFloating();
     m_float->setSymbol(floating ? QStringLiteral("pip.enter") : QStringLiteral("pip.exit"));
     m_float->setColor(floating ? Theme::text() : Theme::secondaryText());
     m_float->setToolTip(floating ? QStringLiteral("Back to the notch") : QStringLiteral("Keep on screen"));

@@ -242,7 +242,7 @@ void StickyNoteController::open()
     }
     m_panel->show();
     m_panel->raise();
-    m_model.setNoteFloatingState(true);
+    m_model.interfaceState().setNoteFloatingState(true);
     Defaults::suite().setBoolean(floatingKey, true);
 }
 
@@ -257,7 +257,7 @@ void StickyNoteController::close()
         m_panel->deleteLater();
         m_panel = nullptr;
     }
-    m_model.setNoteFloatingState(false);
+    m_model.interfaceState().setNoteFloatingState(false);
     Defaults::suite().setBoolean(floatingKey, false);
 }
 

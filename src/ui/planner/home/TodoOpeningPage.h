@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planner/HomeBlock.h"
+#include "vocabulary/HomeBlock.h"
 #include "ui/planner/home/TodoDetail.h"
 #include "store/TodoItem.h"
 #include "store/TodoStore.h"

@@ -46,9 +46,9 @@ bool NotchDropTarget::eventFilter(QObject *, QEvent *event)
             e->ignore();
             return true;
         }
-        if (m_model.tab() != drop.targetTab())
-            m_model.setTab(drop.targetTab());
-        m_model.setIsDropTargeted(true);
+        if (m_model.interfaceState().tab() != drop.targetTab())
+            m_model.interfaceState().setTab(drop.targetTab());
+        m_model.interfaceState().setIsDropTargeted(true);
         e->setDropAction(Qt::CopyAction);
         e->accept();
         Q_EMIT dragAccepted();
@@ -65,11 +65,11 @@ bool NotchDropTarget::eventFilter(QObject *, QEvent *event)
         return true;
     }
     case QEvent::DragLeave:
-        m_model.setIsDropTargeted(false);
+        m_model.interfaceState().setIsDropTargeted(false);
         return true;
     case QEvent::Drop: {
         auto *e = static_cast<QDropEvent *>(event);
-        m_model.setIsDropTargeted(false);
+        m_model.interfaceState().setIsDropTargeted(false);
         if (e->source() || !perform(*e->mimeData())) {
             e->ignore();
             return true;
@@ -92,16 +92,16 @@ bool NotchDropTarget::perform(const QMimeData &mime)
         return false;
     for (const QUrl &file : drop.files) {
         m_model.roots().tray().add({file}, false);
-        if (m_model.tab() != NotchTab::tray)
-            m_model.setTab(NotchTab::tray);
+        if (m_model.interfaceState().tab() != NotchTab::tray)
+            m_model.interfaceState().setTab(NotchTab::tray);
     }
     if (drop.dataFormat)
         landData(mime.data(*drop.dataFormat), *drop.dataFormat, drop.suggestedName);
     if (drop.text && drop.files.isEmpty() && !drop.dataFormat) {
         if (WorkspaceData *space = m_model.currentSpace())
             space->note().append(*drop.text);
-        if (m_model.tab() != NotchTab::home)
-            m_model.setTab(NotchTab::home);
+        if (m_model.interfaceState().tab() != NotchTab::home)
+            m_model.interfaceState().setTab(NotchTab::home);
     }
     return true;
 }
@@ -124,6 +124,6 @@ void NotchDropTarget::landData(const QByteArray &bytes, const QString &format, c
         }
         QFile::remove(temp);
     }
-    if (m_model.tab() != NotchTab::tray)
-        m_model.setTab(NotchTab::tray);
+    if (m_model.interfaceState().tab() != NotchTab::tray)
+        m_model.interfaceState().setTab(NotchTab::tray);
 }

@@ -32,7 +32,7 @@ public:
         , m_model(model)
     {
         setObjectName(QStringLiteral("trayMiniEmpty"));
-        connect(&model, &AppModel::isDropTargetedChanged, this, qOverload<>(&QWidget::update));
+        connect(&model.interfaceState(), &InterfaceState::isDropTargetedChanged, this, qOverload<>(&QWidget::update));
     }
 
 protected:
@@ -42,7 +42,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QPointF c = QRectF(rect()).center();
         drawHomeSymbol(p, QRectF(c.x() - 16, c.y() - 28, 32, 28), QStringLiteral("tray.and.arrow.down"), 20,
-                       m_model.isDropTargeted() ? Theme::highlight() : Theme::secondaryText());
+                       m_model.interfaceState().isDropTargeted() ? Theme::highlight() : Theme::secondaryText());
         p.setFont(Theme::font(12));
         p.setPen(Theme::faintText());
         p.drawText(QRectF(0, c.y() + 6, width(), 18), Qt::AlignHCenter | Qt::AlignTop,
@@ -119,8 +119,8 @@ TrayMiniCard::TrayMiniCard(AppModel &model, QWidget *parent)
 
     connect(&model.roots().tray(), &TrayStore::itemsChanged, this, &TrayMiniCard::rebuild);
     connect(&model.roots().tray(), &TrayStore::missingChanged, this, &TrayMiniCard::rebuild);
-    connect(&model, &AppModel::isDropTargetedChanged, this, [this] {
-        m_highlight->setVisible(m_model.isDropTargeted());
+    connect(&model.interfaceState(), &InterfaceState::isDropTargetedChanged, this, [this] {
+        m_highlight->setVisible(m_model.interfaceState().isDropTargeted());
         m_highlight->raise();
     });
     rebuild();
@@ -134,7 +134,7 @@ void TrayMiniCard::rebuild()
     m_pillText->setText(pillText(present));
     m_empty->setVisible(tray.items().isEmpty());
     m_scroll->setVisible(!tray.items().isEmpty());
-    m_highlight->setVisible(m_model.isDropTargeted());
+    m_highlight->setVisible(m_model.interfaceState().isDropTargeted());
     m_highlight->raise();
     for (TrayTile *tile : std::as_const(m_tiles))
         retire(tile);

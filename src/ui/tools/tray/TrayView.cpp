@@ -44,13 +44,13 @@ public:
         , m_model(model)
     {
         setObjectName(QStringLiteral("emptyTray"));
-        connect(&model, &AppModel::isDropTargetedChanged, this, qOverload<>(&QWidget::update));
+        connect(&model.interfaceState(), &InterfaceState::isDropTargetedChanged, this, qOverload<>(&QWidget::update));
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const bool targeted = m_model.isDropTargeted();
+        const bool targeted = m_model.interfaceState().isDropTargeted();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r(rect());
@@ -198,8 +198,8 @@ TrayView::TrayView(AppModel &model, QWidget *parent)
     }, Qt::QueuedConnection);
     connect(&model.roots().tray(), &TrayStore::itemsChanged, this, &TrayView::rebuild);
     connect(&model.roots().tray(), &TrayStore::missingChanged, this, &TrayView::rebuild);
-    connect(&model, &AppModel::isDropTargetedChanged, this, [this] {
-        m_highlight->setVisible(m_model.isDropTargeted());
+    connect(&model.interfaceState(), &InterfaceState::isDropTargetedChanged, this, [this] {
+        m_highlight->setVisible(m_model.interfaceState().isDropTargeted());
         m_highlight->raise();
     });
     rebuild();
@@ -220,7 +220,7 @@ void TrayView::rebuild()
     m_empty->setVisible(empty);
     m_box->setVisible(!empty);
     m_actions->setVisible(!empty);
-    m_highlight->setVisible(m_model.isDropTargeted());
+    m_highlight->setVisible(m_model.interfaceState().isDropTargeted());
     m_highlight->raise();
 
     // Tiles go with deleteLater: one of them may be handling the drag or click that changed the tray.

@@ -178,7 +178,7 @@ TEST_F(ArchivePageTest, SwitchingTheWorkspaceShowsItsArchive)
     writeFile("Workspaces/Personal/todos.json",
               encodeRecordList(QList<TodoItem>{doneTodo("Personal thing", berlin(2025, 3, 4, 18, 0))}));
     makePage();
-    model->createWorkspace(QStringLiteral("Work"));
+    model->workspaceEditor().createWorkspace(QStringLiteral("Work"));
     Workspace work;
     for (const Workspace &w : model->workspaces()) {
         if (w.title == QLatin1String("Work"))

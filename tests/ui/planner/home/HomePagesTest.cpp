@@ -130,7 +130,7 @@ TEST_F(HomePagesTest, AStaleOrHiddenOpenedToDoShowsTheNormalContent)
     list.openTodo(item);
     EXPECT_TRUE(list.detail());
     const Workspace personal = model->workspace();
-    model->createWorkspace("Work");
+    model->workspaceEditor().createWorkspace("Work");
     settle();
     EXPECT_EQ(list.detail(), nullptr) << "the other workspace's card shows";
     auto *card = child<TodoCard>(&list, "todoCard");
@@ -169,7 +169,7 @@ TEST_F(HomePagesTest, TheNoteCardTypesIntoTheStoreAndFollowsIt)
     EXPECT_EQ(editor->toPlainText(), "Written elsewhere");
 
     // Another workspace, another note.
-    model->createWorkspace("Work");
+    model->workspaceEditor().createWorkspace("Work");
     EXPECT_TRUE(editor->toPlainText().isEmpty());
     QTest::keyClicks(editor, "Work note");
     EXPECT_EQ(model->currentSpace()->note().text(), "Work note");
@@ -185,12 +185,12 @@ TEST_F(HomePagesTest, TheFloatButtonAsksTheAppAndFollowsTheState)
     EXPECT_EQ(button->toolTip(), "Keep on screen");
     EXPECT_EQ(button->symbol(), "pip.exit");
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_FALSE(model->noteFloating()) << "nothing happens before the app sets the callback";
+    EXPECT_FALSE(model->interfaceState().noteFloating()) << "nothing happens before the app sets the callback";
 
     QList<bool> asked;
     model->setNoteFloating = [&](bool on) {
         asked.append(on);
-        model->setNoteFloatingState(on);
+        model->interfaceState().setNoteFloatingState(on);
     };
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(asked, QList<bool>{true});
@@ -220,7 +220,7 @@ TEST_F(HomePagesTest, BlocksOfTheWorkspaceFollowASwitch)
     auto *card = qobject_cast<TodoCard *>(block.card());
     ASSERT_TRUE(card);
     EXPECT_EQ(card->rows().size(), 1);
-    model->createWorkspace("Work");
+    model->workspaceEditor().createWorkspace("Work");
     settle();
     card = qobject_cast<TodoCard *>(block.card());
     ASSERT_TRUE(card);

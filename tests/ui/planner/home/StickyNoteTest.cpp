@@ -50,7 +50,7 @@ TEST_F(StickyNoteTest, FloatingMakesAFramelessNoteAboveOtherWindows)
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_EQ(panel->geometry(), stickyNoteFirstFrame(QGuiApplication::primaryScreen()->availableGeometry()));
     EXPECT_EQ(panel->minimumSize(), QSize(200, 120));
-    EXPECT_TRUE(model->noteFloating());
+    EXPECT_TRUE(model->interfaceState().noteFloating());
     EXPECT_TRUE(Defaults::suite().boolean("noteFloating"));
     EXPECT_EQ(child<QLabel>(panel, "stickyTitle")->text(), "Quick Note");
     EXPECT_EQ(child(panel, "stickyDock")->toolTip(), "Back to the notch");
@@ -80,7 +80,7 @@ TEST_F(StickyNoteTest, TypingInTheNoteEditsTheWorkspaceNoteAndDockingSavesIt)
     QTest::mouseClick(child(sticky.panel(), "stickyDock"), Qt::LeftButton);
     settle();
     EXPECT_EQ(sticky.panel(), nullptr);
-    EXPECT_FALSE(model->noteFloating());
+    EXPECT_FALSE(model->interfaceState().noteFloating());
     EXPECT_FALSE(Defaults::suite().boolean("noteFloating"));
     EXPECT_TRUE(readFile(noteFile()).contains("From the sticky note")) << "saved at once, without the debounce";
 
@@ -112,7 +112,7 @@ TEST_F(StickyNoteTest, TheFrameAndTheFloatingStateSurviveARelaunch)
     settle();
     ASSERT_TRUE(controller->panel());
     EXPECT_EQ(controller->panel()->geometry(), moved);
-    EXPECT_TRUE(model->noteFloating());
+    EXPECT_TRUE(model->interfaceState().noteFloating());
 
     // Quit while docked: it stays docked.
     controller->toggle(false);
@@ -159,7 +159,7 @@ TEST_F(StickyNoteTest, TheLaunchHookFloatsAtLaunchOnly)
     makeController().restore();
     settle();
     EXPECT_TRUE(controller->panel());
-    EXPECT_TRUE(model->noteFloating());
+    EXPECT_TRUE(model->interfaceState().noteFloating());
 }
 
 TEST_F(StickyNoteTest, TitleFollowsTheWorkspacesAndTheNoteFeature)
@@ -167,7 +167,7 @@ TEST_F(StickyNoteTest, TitleFollowsTheWorkspacesAndTheNoteFeature)
     makeModel();
     makeController().toggle(true);
     settle();
-    model->createWorkspace("Work");
+    model->workspaceEditor().createWorkspace("Work");
     settle();
     EXPECT_EQ(child<QLabel>(controller->panel(), "stickyTitle")->text(), QString::fromUtf8("Quick Note \u00B7 Work"));
     auto *editor = child<QPlainTextEdit>(controller->panel(), "noteEditor");

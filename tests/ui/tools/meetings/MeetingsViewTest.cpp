@@ -148,7 +148,7 @@ TEST_F(MeetingsViewTest, TheHeaderPillShowsTheLiveMeetingAndOpensTheTab)
     EXPECT_EQ(pill.toolTip(), QStringLiteral("Investor call"));
     ASSERT_TRUE(showPage(pill, pill.sizeHint()));
     QTest::mouseClick(&pill, Qt::LeftButton, {}, QPoint(12, pill.height() / 2));
-    EXPECT_EQ(model->tab(), NotchTab::meetings);
+    EXPECT_EQ(model->interfaceState().tab(), NotchTab::meetings);
 
     connect(event("Pairing", berlin(2025, 4, 10, 9, 0), 30));
     EXPECT_EQ(pill.countdown(), QStringLiteral("now"));

@@ -267,7 +267,7 @@ TEST_F(TrayPagesTest, DropsLandInTheTrayOrTheNote)
     files.setUrls({file("dropped.pdf")});
     EXPECT_TRUE(target.perform(files));
     EXPECT_EQ(trayNames(), QStringList{"dropped.pdf"});
-    EXPECT_EQ(model->tab(), NotchTab::tray);
+    EXPECT_EQ(model->interfaceState().tab(), NotchTab::tray);
 
     QMimeData picture;
     picture.setData("image/png", QByteArray("\x89PNG data"));
@@ -282,7 +282,7 @@ TEST_F(TrayPagesTest, DropsLandInTheTrayOrTheNote)
     text.setText("  remember the milk \n");
     EXPECT_TRUE(target.perform(text));
     EXPECT_EQ(model->currentSpace()->note().text(), "remember the milk");
-    EXPECT_EQ(model->tab(), NotchTab::home);
+    EXPECT_EQ(model->interfaceState().tab(), NotchTab::home);
 
     DragSourceDelegate::shared().setDragging(true);
     EXPECT_FALSE(target.perform(files)) << "the tray's own drag never lands";

@@ -1,4 +1,4 @@
-#include "planner/HomeBlock.h"
+#include "vocabulary/HomeBlock.h"
 
 #include "platform/Defaults.h"
 

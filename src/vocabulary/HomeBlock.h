@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Feature.h"
 #include "store/RawEnum.h"
+#include "vocabulary/Feature.h"
 
 #include <QList>
 #include <QString>

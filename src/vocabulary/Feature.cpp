@@ -1,8 +1,8 @@
-#include "app/Feature.h"
+#include "vocabulary/Feature.h"
 
-#include "notch/NotchTab.h"
-#include "planner/HomeBlock.h"
 #include "platform/Defaults.h"
+#include "vocabulary/HomeBlock.h"
+#include "vocabulary/NotchTab.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "app/Feature.h"
-#include "notch/NotchTab.h"
-#include "planner/HomeBlock.h"
 #include "platform/Defaults.h"
+#include "vocabulary/Feature.h"
+#include "vocabulary/HomeBlock.h"
+#include "vocabulary/NotchTab.h"
 
 #include "TestEnvironment.h"
 

@@ -1,5 +1,5 @@
-#include "planner/HomeBlock.h"
 #include "platform/Defaults.h"
+#include "vocabulary/HomeBlock.h"
 
 #include "TestEnvironment.h"
 

@@ -1,6 +1,6 @@
-#include "app/Feature.h"
-#include "notch/NotchTab.h"
 #include "platform/Defaults.h"
+#include "vocabulary/Feature.h"
+#include "vocabulary/NotchTab.h"
 
 #include "TestEnvironment.h"
 

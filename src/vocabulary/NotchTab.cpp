@@ -1,4 +1,4 @@
-#include "notch/NotchTab.h"
+#include "vocabulary/NotchTab.h"
 
 #include "platform/Defaults.h"
 

@@ -1,0 +1,83 @@
+#include "app/WorkspaceEditor.h"
+
+#include "app/AppModel.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "store/ReminderAlerts.h"
+#include "store/WorkspaceData.h"
+
+#include <QDir>
+#include <QUuid>
+
+#include <algorithm>
+
+WorkspaceEditor::WorkspaceEditor(AppModel &model)
+    : m_model(model)
+{
+}
+
+void WorkspaceEditor::createWorkspace(const QString &title)
+{
+    const Workspace created{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), title};
+    QList<Workspace> list = m_model.workspaces();
+    list.append(created);
+    m_model.setWorkspaces(list);
+    saveWorkspaceList(m_model.dataFolder(), m_model.workspaces());
+    // Starting again hooks the new workspace's reminder list.
+    m_model.reminderAlerts().start();
+    m_model.switchWorkspace(created);
+}
+
+void WorkspaceEditor::renameWorkspace(const QString &id, const QString &title)
+{
+    const auto it = std::find_if(m_model.workspaces().cbegin(), m_model.workspaces().cend(),
+                                 [&](const Workspace &w) { return w.id == id; });
+    if (it == m_model.workspaces().cend())
+        return;
+    QList<Workspace> list = m_model.workspaces();
+    Workspace &renamed = list[it - m_model.workspaces().cbegin()];
+    renamed.title = title;
+    const Workspace entry = renamed;
+    m_model.setWorkspaces(list);
+    saveWorkspaceList(m_model.dataFolder(), m_model.workspaces());
+    if (m_model.workspace().id == id)
+        m_model.setWorkspace(entry);
+}
+
+void WorkspaceEditor::deleteWorkspace(const Workspace &workspace)
+{
+    if (m_model.workspaces().size() < 2)
+        return;
+    const auto it = std::find_if(m_model.workspaces().cbegin(), m_model.workspaces().cend(),
+                                 [&](const Workspace &w) { return w.id == workspace.id; });
+    if (it == m_model.workspaces().cend())
+        return;
+    const qsizetype index = it - m_model.workspaces().cbegin();
+    const Workspace doomed = *it;
+
+    if (m_model.workspace().id == doomed.id)
+        m_model.switchWorkspace(m_model.workspaces().at(index == 0 ? 1 : index - 1));
+    const auto loaded = m_model.m_spaces.find(doomed.id);
+    if (loaded != m_model.m_spaces.end()) {
+        m_model.flushSpace(*loaded->second);
+        m_model.m_spaces.erase(loaded);
+    }
+    QList<Workspace> list = m_model.workspaces();
+    list.removeAt(index);
+    m_model.setWorkspaces(list);
+    saveWorkspaceList(m_model.dataFolder(), m_model.workspaces());
+    m_model.reminderAlerts().reschedule();
+
+    // Only a folder inside Workspaces/ is ever trashed: an id that is no folder name has none.
+    const QString folder = workspaceFolder(m_model.dataFolder(), doomed.id);
+    QString error;
+    if (folder.isEmpty()) {
+        error = QStringLiteral("the workspace id is not a folder name");
+    } else {
+        // One that never had a folder sends an empty one, so the Trash always holds it.
+        QDir().mkpath(folder);
+        if (moveToTrash(folder, &error))
+            return;
+    }
+    logLine(QStringLiteral("could not move workspace folder to the Trash: ") + error);
+}
