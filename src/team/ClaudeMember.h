@@ -58,14 +58,14 @@ public:
                                        const std::optional<QString> &forkFrom);
 
     QString id() const { return m_id; }
-    bool isWorking() const { return m_working; }
+    bool isWorking() const override { return m_working; }
     std::optional<QString> status() const override { return m_status; }
     void setStatus(const std::optional<QString> &status);
     std::optional<QDateTime> startedAt() const override { return m_startedAt; }
     std::optional<QDateTime> heardAt() const override { return m_heardAt; }
     // The tool use waiting for the person; later requests wait behind it, each answered in turn.
     const std::optional<ChatApproval> &approval() const { return m_approval; }
-    bool hasProcess() const { return m_process != nullptr; }
+    bool hasProcess() const override { return m_process != nullptr; }
     bool inputOpen() const;
     AgentProcess *process() const { return m_process; }
     QString folder() const { return m_folder; }
@@ -84,7 +84,7 @@ public:
     // Ends that process when it is still ours and running and no turn runs.
     void stop(AgentProcess *process);
     // Ends the process whatever it does (the person stopped the room).
-    void terminate();
+    void terminate() override;
     void handleLine(const QByteArray &line);
 
     std::function<bool(const QString &tool)> autoAllow;

@@ -36,14 +36,14 @@ public:
     static QString shellText(const QString &templateLine);
 
     QString id() const { return m_id; }
-    bool isWorking() const { return m_working; }
+    bool isWorking() const override { return m_working; }
     std::optional<QString> status() const override { return m_status; }
     std::optional<QDateTime> startedAt() const override { return m_startedAt; }
-    bool hasProcess() const { return m_process != nullptr; }
+    bool hasProcess() const override { return m_process != nullptr; }
 
     void run(const QString &prompt, const QString &templateLine, const QString &folder,
              const QMap<QString, QString> &environment);
-    void terminate();
+    void terminate() override;
 
     std::function<void(const QString &text, bool failed)> onDone;
 

@@ -22,6 +22,12 @@ public:
     virtual std::optional<QDateTime> startedAt() const = 0;
     // When the agent last said anything; none for agents that only answer at the end.
     virtual std::optional<QDateTime> heardAt() const { return std::nullopt; }
+    // A turn runs; the room is busy while any member's does.
+    virtual bool isWorking() const = 0;
+    // Its process is there, working or idle; the person's request ends only when none is.
+    virtual bool hasProcess() const = 0;
+    // Ends the run whatever it does (the person stopped the room).
+    virtual void terminate() = 0;
 
 protected:
     struct RunHandlers final

@@ -1,22 +1,42 @@
 #include "team/TeamRoom.h"
 
+#include "assistant/AgentProcess.h"
 #include "command/NotchToolServer.h"
 #include "team/ClaudeMember.h"
 #include "team/CustomMember.h"
 #include "team/ScreenTools.h"
+#include "team/TeamFiles.h"
+#include "team/TeamHandoffs.h"
+#include "team/TeamPrompts.h"
+#include "team/TeamReviews.h"
+#include "team/TeamRouting.h"
+#include "team/TeamTools.h"
+#include "team/TeamTurns.h"
+#include "team/TeamWaits.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLocale>
+#include <QProcess>
 
 TeamRoom::TeamRoom(QObject *parent)
     : QObject(parent)
     , appExecutable(runningExecutablePath())
 {
+    m_routing = std::make_unique<TeamRouting>(*this);
+    m_waits = std::make_unique<TeamWaits>(*this);
+    m_handoffs = std::make_unique<TeamHandoffs>(*this);
+    m_reviews = std::make_unique<TeamReviews>(*this);
+    m_prompts = std::make_unique<TeamPrompts>(*this);
+    m_tools = std::make_unique<TeamTools>(*this);
+    m_turns = std::make_unique<TeamTurns>(*this);
 }
 
 TeamRoom::~TeamRoom()
 {
-    for (const Wait &wait : std::as_const(m_waits))
-        Clock::instance().cancel(wait.timer);
+    m_waits->clear();
 }
 
 // --- Conversation and members ----------------------------------------------------------------------
@@ -120,9 +140,7 @@ void TeamRoom::removeMember(const QString &id)
     ChatConversation c = conversation();
     c.members = list;
     storeConversation(c);
-    m_claudes.erase(id);
-    m_codexes.erase(id);
-    m_customs.erase(id);
+    m_drivers.erase(id);
     if (m_target == Target{Member{id}})
         setTarget(Everyone{});
     saveChat();
@@ -189,74 +207,40 @@ void TeamRoom::setTarget(const Target &target)
 
 ClaudeMember *TeamRoom::claudeDriver(const QString &id) const
 {
-    const auto it = m_claudes.find(id);
-    return it == m_claudes.end() ? nullptr : it->second.get();
+    return dynamic_cast<ClaudeMember *>(m_drivers.contains(id) ? m_drivers.at(id).get() : nullptr);
 }
 
 Teammate *TeamRoom::codexDriver(const QString &id) const
 {
-    const auto it = m_codexes.find(id);
-    return it == m_codexes.end() ? nullptr : it->second.get();
+    return dynamic_cast<Teammate *>(m_drivers.contains(id) ? m_drivers.at(id).get() : nullptr);
 }
 
 CustomMember *TeamRoom::customDriver(const QString &id) const
 {
-    const auto it = m_customs.find(id);
-    return it == m_customs.end() ? nullptr : it->second.get();
+    return dynamic_cast<CustomMember *>(m_drivers.contains(id) ? m_drivers.at(id).get() : nullptr);
 }
 
 const MemberDriver *TeamRoom::driver(const QString &id) const
 {
-    if (const MemberDriver *c = claudeDriver(id))
-        return c;
-    if (const MemberDriver *t = codexDriver(id))
-        return t;
-    return customDriver(id);
+    const auto it = m_drivers.find(id);
+    return it == m_drivers.end() ? nullptr : it->second.get();
 }
 
 bool TeamRoom::isBusy() const
 {
-    for (const auto &[id, driver] : m_claudes) {
-        if (driver->isWorking())
-            return true;
-    }
-    for (const auto &[id, driver] : m_codexes) {
-        if (driver->hasProcess())
-            return true;
-    }
-    for (const auto &[id, driver] : m_customs) {
-        if (driver->isWorking())
-            return true;
-    }
-    return !m_waits.isEmpty();
+    return std::any_of(m_drivers.begin(), m_drivers.end(), [](const auto &entry) { return entry.second->isWorking(); })
+        || !m_waits->isEmpty();
 }
 
 bool TeamRoom::hasProcess() const
 {
-    for (const auto &[id, driver] : m_claudes) {
-        if (driver->hasProcess())
-            return true;
-    }
-    for (const auto &[id, driver] : m_codexes) {
-        if (driver->hasProcess())
-            return true;
-    }
-    for (const auto &[id, driver] : m_customs) {
-        if (driver->isWorking())
-            return true;
-    }
-    return false;
+    return std::any_of(m_drivers.begin(), m_drivers.end(), [](const auto &entry) { return entry.second->hasProcess(); });
 }
 
 bool TeamRoom::isWorking(const QString &id) const
 {
-    if (const ClaudeMember *c = claudeDriver(id))
-        return c->isWorking();
-    if (const Teammate *t = codexDriver(id))
-        return t->hasProcess();
-    if (const CustomMember *m = customDriver(id))
-        return m->isWorking();
-    return false;
+    const MemberDriver *d = driver(id);
+    return d && d->isWorking();
 }
 
 bool TeamRoom::canRun(const TeamMember &m) const
@@ -272,29 +256,12 @@ bool TeamRoom::canRun(const TeamMember &m) const
 
 bool TeamRoom::isOutOfUsage(const QString &id) const
 {
-    const auto it = m_exhausted.constFind(id);
-    return it != m_exhausted.cend() && *it > Clock::instance().now();
+    return m_routing->isOutOfUsage(id);
 }
 
 std::optional<TeamMember> TeamRoom::lead() const
 {
-    const QList<TeamMember> list = members();
-    QList<TeamMember> runnable;
-    for (const TeamMember &m : list) {
-        if (canRun(m))
-            runnable.append(m);
-    }
-    for (const TeamMember &m : runnable) {
-        if (m.kind == TeamMember::Kind::claude && !isOutOfUsage(m.id))
-            return m;
-    }
-    for (const TeamMember &m : runnable) {
-        if (!isOutOfUsage(m.id))
-            return m;
-    }
-    if (!runnable.isEmpty())
-        return runnable.first();
-    return std::nullopt;
+    return m_routing->lead();
 }
 
 std::optional<std::pair<TeamMember, ChatApproval>> TeamRoom::pendingApproval() const
@@ -346,7 +313,7 @@ std::optional<QString> TeamRoom::memberStatus(const QString &id) const
         return QStringLiteral("Tidying up its memory");
     if (!isWorking(id) && isOutOfUsage(id))
         return QStringLiteral("Out of usage · back ~")
-            + QLocale().toString(m_exhausted.value(id).toLocalTime().time(), QLocale::ShortFormat);
+            + QLocale().toString(m_routing->backAt(id).toLocalTime().time(), QLocale::ShortFormat);
     const MemberDriver *d = driver(id);
     return d ? d->status() : std::nullopt;
 }
@@ -373,7 +340,7 @@ QList<TeamRoom::Tint> TeamRoom::glowTints() const
             if (const ClaudeMember *c = claudeDriver(m.id); c && c->approval())
                 continue;
         }
-        if (std::any_of(m_waits.begin(), m_waits.end(), [&](const Wait &w) { return w.asker == m.id; }))
+        if (m_waits->isWaiting(m.id))
             continue;
         const Tint tint = m.kind == TeamMember::Kind::claude ? Tint::claude : Tint::chatGPT;
         if (!tints.contains(tint))
@@ -405,16 +372,10 @@ void TeamRoom::stop()
             h.report = QStringLiteral("Stopped. Changes already made are still in the project.");
         });
     }
-    m_tasksFor.clear();
+    m_handoffs->clearTasks();
     saveChat();
-    for (const Wait &wait : std::as_const(m_waits))
-        Clock::instance().cancel(wait.timer);
-    m_waits.clear();
-    for (auto &[id, driver] : m_claudes)
-        driver->terminate();
-    for (auto &[id, driver] : m_codexes)
-        driver->stopRun();
-    for (auto &[id, driver] : m_customs)
+    m_waits->clear();
+    for (auto &[id, driver] : m_drivers)
         driver->terminate();
     Q_EMIT changed();
     if (!hasProcess())
@@ -426,20 +387,11 @@ void TeamRoom::reset()
     if (hasProcess())
         return;
     m_closeTimer.cancel();
-    for (const Wait &wait : std::as_const(m_waits))
-        Clock::instance().cancel(wait.timer);
-    m_waits.clear();
-    m_claudes.clear();
-    m_codexes.clear();
-    m_customs.clear();
-    m_replyIDs.clear();
-    m_turnText.clear();
-    m_tasksFor.clear();
-    m_codexQueue.clear();
-    m_customQueue.clear();
-    m_feedback.clear();
-    m_seen.clear();
-    m_handoffs = 0;
+    m_waits->clear();
+    m_drivers.clear();
+    m_turns->forget();
+    m_handoffs->forget();
+    m_prompts->forget();
     setTarget(Everyone{});
     Q_EMIT changed();
 }
@@ -460,9 +412,9 @@ void TeamRoom::allowAll()
         m_allowsAll = true;
         Q_EMIT changed();
     }
-    for (auto &[id, driver] : m_claudes) {
-        if (driver->approval())
-            driver->answer(true);
+    for (auto &[id, driver] : m_drivers) {
+        if (auto *claude = dynamic_cast<ClaudeMember *>(driver.get()); claude && claude->approval())
+            claude->answer(true);
     }
 }
 
@@ -470,42 +422,306 @@ void TeamRoom::allowAll()
 
 bool TeamRoom::isHandoffOpen(const QUuid &messageID) const
 {
-    const auto h = handoff(messageID);
-    return h && h->chatID && !h->toID && h->state == HandoffState::working;
+    return m_handoffs->isOpen(messageID);
 }
 
 void TeamRoom::closeChatHandoff(bool failed)
 {
-    for (const ChatMessage &message : conversation().messages) {
-        if (message.handoff && message.handoff->chatID && message.handoff->fromName
-            && message.handoff->state == HandoffState::working) {
-            updateHandoff(message.id, [failed](ChatHandoff &h) { h.state = failed ? HandoffState::failed : HandoffState::done; });
-            saveChat();
-            return;
-        }
-    }
+    m_handoffs->closeChat(failed);
 }
 
 void TeamRoom::deliverChatResult(const QUuid &cardID, const QString &report, bool failed)
 {
-    const auto h = handoff(cardID);
-    if (!h)
+    m_handoffs->deliverChatResult(cardID, report, failed);
+}
+
+void TeamRoom::beginOpenedChat(const QString &task, const QString &title, const QString &openerName, const QUuid &openerChat)
+{
+    m_handoffs->beginOpenedChat(task, title, openerName, openerChat);
+}
+
+// --- The person ---------------------------------------------------------------------------------------
+
+void TeamRoom::send(const QString &text, bool later, const std::optional<Target> &target,
+                    const std::optional<QString> &audio, const QStringList &files)
+{
+    if (!canDeliver(text, target))
         return;
-    updateHandoff(cardID, [&](ChatHandoff &card) {
-        card.state = failed ? HandoffState::failed : HandoffState::done;
-        card.report = report;
-    });
+    const QStringList copies = copyAttachments(files);
+    m_handoffs->beginRequest();
+    m_stopping = false;
+    m_reviews->beginRequest();
+    // "Allow everything" holds for one request of the person.
+    if (m_allowsAll) {
+        m_allowsAll = false;
+        Q_EMIT changed();
+    }
+    m_voiceSession = audio.has_value();
+    const Target effective = mentions(text).value_or(target.value_or(m_target));
+    ChatMessage message = ChatMessage::make(ChatRole::user, text);
+    if (!copies.isEmpty())
+        message.files = copies;
+    message.audio = audio;
+    if (const auto *one = std::get_if<Member>(&effective)) {
+        if (const auto found = member(one->id)) {
+            message.memberID = found->id;
+            message.author = TeamMember::provider(found->kind);
+        }
+    }
+    const bool queued = later && isBusy();
+    if (queued)
+        message.queued = true;
+    storeMembers(members());
+    ChatConversation c = conversation();
+    c.members = members();
+    c.messages.append(message);
+    storeConversation(c);
+    busy(true);
+    if (!queued)
+        m_routing->deliver(deliveryText(text, copies), effective);
     saveChat();
-    if (m_stopping)
+}
+
+void TeamRoom::deliverQueued(const QUuid &messageID)
+{
+    ChatConversation c = conversation();
+    for (ChatMessage &message : c.messages) {
+        if (message.id != messageID)
+            continue;
+        if (!message.queued.value_or(false))
+            return;
+        message.queued.reset();
+        const ChatMessage copy = message;
+        storeConversation(c);
+        busy(true);
+        const Target target = copy.memberID ? Target{Member{*copy.memberID}} : Target{Everyone{}};
+        m_routing->deliver(deliveryText(copy.text, copy.files.value_or(QStringList{})), target);
+        saveChat();
         return;
-    const auto opener = member(h->fromID);
-    if (!opener)
+    }
+}
+
+void TeamRoom::dropQueued(const QUuid &messageID)
+{
+    ChatConversation c = conversation();
+    c.messages.removeIf([&](const ChatMessage &m) { return m.id == messageID && m.queued.value_or(false); });
+    storeConversation(c);
+    saveChat();
+    settle();
+}
+
+void TeamRoom::react(const QUuid &messageID, const QString &emoji)
+{
+    ChatConversation c = conversation();
+    for (ChatMessage &message : c.messages) {
+        if (message.id != messageID)
+            continue;
+        if (message.reactions && message.reactions->contains(emoji)) {
+            message.reactions.reset();
+            storeConversation(c);
+            saveChat();
+            return;
+        }
+        message.reactions = QStringList{emoji};
+        const ChatMessage copy = message;
+        storeConversation(c);
+        saveChat();
+        if (copy.role != ChatRole::assistant)
+            return;
+        const auto writer = author(copy);
+        if (!writer)
+            return;
+        const QString note = TeamPrompts::reactionNote(emoji, copy.text);
+        ClaudeMember *driver = writer->kind == TeamMember::Kind::claude ? claudeDriver(writer->id) : nullptr;
+        if (driver && driver->isWorking())
+            driver->send(note);
+        else
+            m_prompts->addFeedback(writer->id, note);
         return;
-    startTurn(*opener,
-              QStringLiteral("[") + h->toNames.value_or(QStringLiteral("The new chat"))
-                  + (failed ? QStringLiteral(" didn't finish “") : QStringLiteral(" finished “")) + h->title
-                  + QStringLiteral("” in their chat]:\n") + report + QStringLiteral("\n\nCheck the work and fit it in where needed."),
-              false, std::nullopt);
+    }
+}
+
+void TeamRoom::screenEscaped(const QString &name)
+{
+    if (!isBusy())
+        return;
+    ChatConversation c = conversation();
+    ChatMessage note = ChatMessage::make(ChatRole::assistant, QStringLiteral("You pressed Esc · ") + name
+                                                                  + QStringLiteral(" stopped using your screen"));
+    note.isNote = true;
+    c.messages.append(note);
+    storeConversation(c);
+    stop();
+}
+
+QStringList TeamRoom::copyAttachments(const QStringList &paths) const
+{
+    if (paths.isEmpty())
+        return {};
+    const QString base = chatFolder() + QStringLiteral("/Attachments");
+    const QString target = base + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    QStringList result;
+    for (const QString &path : paths) {
+        if (path.startsWith(base + QLatin1Char('/'))) {
+            result.append(path);
+            continue;
+        }
+        const QString copy = target + QLatin1Char('/') + QFileInfo(path).fileName();
+        bool copied = false;
+        if (QDir().mkpath(target) && !QFileInfo::exists(copy)) {
+            if (QFileInfo(path).isDir())
+                copied = QProcess::execute(QStringLiteral("/bin/cp"), {QStringLiteral("-R"), QStringLiteral("--"), path, copy}) == 0;
+            else
+                copied = QFile::copy(path, copy);
+        }
+        result.append(copied ? copy : path);
+    }
+    return result;
+}
+
+std::optional<QString> TeamRoom::savePastedImage(const QImage &image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const QString folder = chatFolder() + QStringLiteral("/Attachments/Pasted");
+    QDir().mkpath(folder);
+    QString stamp = Clock::instance().now().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    stamp.replace(QLatin1Char(':'), QLatin1Char('.'));
+    // Two pictures in one second keep both: the second is numbered.
+    QString path = folder + QStringLiteral("/Pasted ") + stamp + QStringLiteral(".png");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder + QStringLiteral("/Pasted ") + stamp + QLatin1Char(' ') + QString::number(n) + QStringLiteral(".png");
+    if (!image.save(path, "PNG"))
+        return std::nullopt;
+    return path;
+}
+
+void TeamRoom::logEnd(const QString &name, const std::optional<QString> &error) const
+{
+    const QString folder = chatFolder();
+    if (folder.isEmpty())
+        return;
+    const QString stamp = Clock::instance().now().toUTC().toString(Qt::ISODate);
+    const QByteArray entry = (QStringLiteral("--- ") + stamp + QLatin1Char(' ') + name + QStringLiteral(" ended without answering\n")
+                              + error.value_or(QString()) + QLatin1Char('\n'))
+                                 .toUtf8();
+    TeamFiles::appendToLog(folder + QStringLiteral("/agent-errors.log"), entry);
+}
+
+// --- The request's end --------------------------------------------------------------------------------
+
+void TeamRoom::settle()
+{
+    m_closeTimer.cancel();
+    if (isBusy())
+        return;
+    if (!m_stopping) {
+        for (const ChatMessage &message : conversation().messages) {
+            if (message.queued.value_or(false)) {
+                deliverQueued(message.id);
+                return;
+            }
+        }
+    }
+    if (std::none_of(m_drivers.begin(), m_drivers.end(), [](const auto &entry) {
+            const auto *claude = dynamic_cast<const ClaudeMember *>(entry.second.get());
+            return claude && claude->hasProcess();
+        })) {
+        finishRequest();
+        return;
+    }
+    QPointer<TeamRoom> self(this);
+    m_closeTimer.start(1500, [self] {
+        if (self)
+            self->closeIdle();
+    });
+}
+
+void TeamRoom::finishRequest()
+{
+    if (hasProcess())
+        return;
+    emitEvent({Event::Kind::done, {}, {}, {}});
+    if (!m_stopping) {
+        const ChatConversation c = conversation();
+        if ((c.messages.isEmpty() || c.messages.last().role != ChatRole::user) && chime)
+            chime();
+    }
+    m_stopping = false;
+    m_turns->dropQueues();
+    busy(false);
+    saveChat();
+    tidy();
+}
+
+void TeamRoom::closeIdle()
+{
+    if (isBusy())
+        return;
+    for (auto &[id, driver] : m_drivers) {
+        auto *claude = dynamic_cast<ClaudeMember *>(driver.get());
+        if (!claude)
+            continue;
+        claude->closeInput();
+        if (AgentProcess *process = claude->process()) {
+            QPointer<ClaudeMember> member(claude);
+            QPointer<AgentProcess> watched(process);
+            Clock::instance().schedule(10000, [member, watched] {
+                if (member && watched)
+                    member->stop(watched);
+            });
+        }
+    }
+}
+
+void TeamRoom::tidy()
+{
+    if (!tidyHook)
+        return;
+    const QString where = folder();
+    for (const TeamMember &m : members()) {
+        if (m.kind != TeamMember::Kind::claude || m_tidying.contains(m.id) || !m_memory.contains(m.id)
+            || m_memory.value(m.id) <= 0.6 || !m.sessionID)
+            continue;
+        m_tidying.insert(m.id);
+        Q_EMIT changed();
+        QPointer<TeamRoom> self(this);
+        const QString id = m.id;
+        tidyHook(*m.sessionID, where, [self, id](const std::optional<QString> &session) {
+            if (self)
+                self->tidied(session, id);
+        });
+    }
+}
+
+void TeamRoom::tidied(const std::optional<QString> &session, const QString &id)
+{
+    m_tidying.remove(id);
+    if (session) {
+        const auto current = member(id);
+        if (!current || current->sessionID != session) {
+            QList<TeamMember> list = members();
+            for (TeamMember &m : list) {
+                if (m.id == id) {
+                    m.sessionID = session;
+                    break;
+                }
+            }
+            ChatConversation c = conversation();
+            if (!c.members || *c.members != list) {
+                c.members = list;
+                storeConversation(c);
+            }
+        }
+        if (claudeDriver(id))
+            m_drivers.erase(id);
+        m_memory.insert(id, 0.1);
+    }
+    Q_EMIT changed();
+    saveChat();
+    const QList<std::function<void()>> actions = m_afterTidy.take(id);
+    for (const auto &action : actions)
+        action();
 }
 
 // --- Small shared steps -------------------------------------------------------------------------------------
@@ -558,4 +774,102 @@ void TeamRoom::busy(bool value)
     if (onBusy)
         onBusy(value);
     Q_EMIT changed();
+}
+
+// --- Routing, hand-offs, prompts and tools: the parts' own ---------------------------------------------
+
+std::optional<TeamRoom::Target> TeamRoom::mentions(const QString &text) const
+{
+    return m_routing->mentions(text);
+}
+
+bool TeamRoom::canDeliver(const QString &text, const std::optional<Target> &target) const
+{
+    return m_routing->canDeliver(text, target);
+}
+
+std::optional<TeamMember> TeamRoom::backupMember(const TeamMember &member) const
+{
+    return m_routing->backupMember(member);
+}
+
+TeamRoom::Answer TeamRoom::ask(const QString &askerID, const QString &teammate, const QString &title, const QString &task)
+{
+    return m_handoffs->ask(askerID, teammate, title, task);
+}
+
+TeamRoom::Answer TeamRoom::startChat(const QString &openerID, const QString &title, const QStringList &people, const QString &task)
+{
+    return m_handoffs->startChat(openerID, title, people, task);
+}
+
+bool TeamRoom::isUsageLimit(const QString &text)
+{
+    return TeamHandoffs::isUsageLimit(text);
+}
+
+std::optional<TeamMember::Kind> TeamRoom::newTeammateKind(const QString &text)
+{
+    return TeamHandoffs::newTeammateKind(text);
+}
+
+QString TeamRoom::joinNames(const QStringList &names)
+{
+    return TeamHandoffs::joinNames(names);
+}
+
+QString TeamRoom::resultReport(const QString &name, bool failed, const QStringList &titles, const QString &report,
+                               const QStringList &files)
+{
+    return TeamHandoffs::resultReport(name, failed, titles, report, files);
+}
+
+bool TeamRoom::verdictPasses(const QString &verdict)
+{
+    return TeamReviews::verdictPasses(verdict);
+}
+
+QString TeamRoom::claudeSystemPrompt(const TeamMember &member) const
+{
+    return m_prompts->claudeSystemPrompt(member);
+}
+
+QString TeamRoom::customPrompt(const TeamMember &member, const QString &text) const
+{
+    return m_prompts->customPrompt(member, text);
+}
+
+QString TeamRoom::attachmentNote(const QString &text, const QStringList &paths)
+{
+    return TeamPrompts::attachmentNote(text, paths);
+}
+
+QString TeamRoom::deliveryText(const QString &text, const QStringList &files) const
+{
+    return m_prompts->deliveryText(text, files);
+}
+
+QString TeamRoom::catchUp(const TeamMember &member)
+{
+    return m_prompts->catchUp(member);
+}
+
+QString TeamRoom::catchUpContext(const TeamMember &member)
+{
+    return m_prompts->catchUpContext(member);
+}
+
+QString TeamRoom::editingNotice(const QString &id) const
+{
+    return m_prompts->editingNotice(id);
+}
+
+QJsonArray TeamRoom::toolList(const QString &memberID) const
+{
+    return m_tools->toolList(memberID);
+}
+
+void TeamRoom::handleTool(const QString &memberID, const QString &requestID, const QJsonObject &message)
+{
+    m_tools->handleTool(memberID, requestID, message);
 }

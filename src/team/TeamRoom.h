@@ -33,11 +33,18 @@ class ClaudeMember;
 class CustomMember;
 class MemberDriver;
 class QImage;
+class TeamHandoffs;
+class TeamPrompts;
+class TeamReviews;
+class TeamRouting;
+class TeamTools;
+class TeamTurns;
+class TeamWaits;
 
-// The live side of one team chat: the members' drivers and their processes, the person's
-// requests and their routing, hand-offs, waits, reviews and takeovers. The conversation itself
-// stays with the chat (read afresh for every step, written back after every change). Main
-// thread only.
+// The live side of one team chat: the members' drivers and their processes and the person's
+// requests. Routing, turns, hand-offs, reviews, waits, prompts and the tool server are its
+// parts. The conversation itself stays with the chat (read afresh for every step, written back
+// after every change). Main thread only.
 class TeamRoom final : public QObject
 {
     Q_OBJECT
@@ -190,15 +197,14 @@ Q_SIGNALS:
     void targetChanged();
 
 private:
-    struct Wait
-    {
-        QString asker;
-        QString on;
-        QString requestID;
-        std::optional<QJsonValue> rpcID;
-        std::optional<QUuid> taskID;
-        Clock::TimerId timer = 0;
-    };
+    // The parts of the room; each reads and changes the room's shared state through it.
+    friend class TeamHandoffs;
+    friend class TeamPrompts;
+    friend class TeamReviews;
+    friend class TeamRouting;
+    friend class TeamTools;
+    friend class TeamTurns;
+    friend class TeamWaits;
 
     QString folder() const;
     QString chatFolder() const;
@@ -211,77 +217,31 @@ private:
     void emitEvent(const Event &event);
     void busy(bool value);
 
-    void deliver(const QString &text, const Target &target);
-    void startTurn(const TeamMember &member, const QString &text, bool interrupt, const std::optional<QUuid> &handoffID);
-    ClaudeMember &claudeMember(const TeamMember &member);
-    Teammate &codexMember(const TeamMember &member);
-    CustomMember &customMember(const TeamMember &member);
-
-    void turnBegan(const QString &id);
-    void appendText(const QString &id, const QString &text, bool newBlock);
-    bool autoAllows(const QString &tool) const;
-    void memberNeedsApproval(const QString &id);
     void settle();
     void finishRequest();
     void closeIdle();
     void tidy();
     void tidied(const std::optional<QString> &session, const QString &id);
 
-    void noteSession(const QString &id, const QString &session);
-    void postCodexMessage(const QString &id, const QString &text);
-    void noteContext(const QString &id, double fraction);
-    void noteUsage(const AgentModels::Usage &usage);
-    void noteEdit(const QString &id, const QString &path);
-    void tellNow(const TeamMember &member, const QString &text);
-
-    void claudeTurnEnded(const QString &id, const QString &text, bool isError);
-    void claudeExited(const QString &id, bool wasWorking, const std::optional<QString> &line);
-    void codexDone(const QString &id, const Teammate::Outcome &outcome);
-    void customDone(const QString &id, const QString &text, bool failed);
-    void reportResult(const QString &id, const QString &report, bool failed, const QStringList &files);
-    void recordWorkTime(const QString &id);
-    void dropEmptyReply(const QString &id);
-    void dropWaitsOf(const QString &asker);
-
-    void startNextHandoff(const QString &id);
-    void deliverResult(const QString &id, const QString &result, const std::optional<QUuid> &handoffID);
-    void failQueued(const QString &id, const QString &reason);
-    void waitFor(const QString &askerID, const QString &teammate, const QString &requestID, const std::optional<QJsonValue> &rpcID);
-    void answerWaits(const QString &id, const QString &result, const std::optional<QUuid> &handoffID);
-    void crossCheck(const QString &id, const QStringList &files, const QList<QUuid> &tasks, const QString &said);
-    void reviewVerdict(const QUuid &reviewID, const QString &reviewerID, const QString &result);
-    bool takeOver(const QString &id, const QString &text, const QList<QUuid> &tasks);
+    std::unique_ptr<TeamRouting> m_routing;
+    std::unique_ptr<TeamWaits> m_waits;
+    std::unique_ptr<TeamHandoffs> m_handoffs;
+    std::unique_ptr<TeamReviews> m_reviews;
+    std::unique_ptr<TeamPrompts> m_prompts;
+    std::unique_ptr<TeamTools> m_tools;
+    std::unique_ptr<TeamTurns> m_turns;
 
     QPointer<QObject> m_chatObject;
     TeamChat *m_chat = nullptr;
     bool m_voiceSession = false;
     Target m_target = Everyone{};
-    std::map<QString, std::unique_ptr<ClaudeMember>> m_claudes;
-    std::map<QString, std::unique_ptr<Teammate>> m_codexes;
-    std::map<QString, std::unique_ptr<CustomMember>> m_customs;
+    // Every member's driver by member id, whichever agent it runs.
+    std::map<QString, std::unique_ptr<MemberDriver>> m_drivers;
     QMap<QString, double> m_memory;
     QSet<QString> m_tidying;
     QHash<QString, QList<std::function<void()>>> m_afterTidy;
-    QHash<QString, QUuid> m_replyIDs;
-    QHash<QString, QString> m_turnText;
-    QHash<QString, QList<QUuid>> m_tasksFor;
-    QList<Wait> m_waits;
-    QHash<QString, QStringList> m_codexQueue;
-    QHash<QString, QStringList> m_feedback;
-    QHash<QString, QStringList> m_customQueue;
-    QHash<QString, QUuid> m_seen;
-    int m_handoffs = 0;
-    int m_recruited = 0;
-    int m_opened = 0;
     bool m_stopping = false;
     ScheduledWork m_closeTimer;
     bool m_screenLookAllowed = false;
     bool m_allowsAll = false;
-    QHash<QString, QDateTime> m_turnStart;
-    QHash<QString, QString> m_lastSaid;
-    QHash<QString, QString> m_retried;
-    QSet<QString> m_fixing;
-    QSet<QString> m_checkedThisRound;
-    QHash<QString, QDateTime> m_exhausted;
-    QHash<QString, QSet<QString>> m_editing;
 };

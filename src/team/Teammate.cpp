@@ -251,7 +251,7 @@ void Teammate::interrupt(const QString &note)
     m_process->interrupt();
 }
 
-void Teammate::stopRun()
+void Teammate::terminate()
 {
     if (!m_process)
         return;

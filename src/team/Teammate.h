@@ -65,7 +65,9 @@ public:
     std::optional<QDateTime> startedAt() const override { return m_startedAt; }
     std::optional<QDateTime> heardAt() const override { return m_heardAt; }
     std::optional<QUuid> handoffID() const { return m_handoffID; }
-    bool hasProcess() const { return m_process != nullptr; }
+    // One run is one turn.
+    bool isWorking() const override { return hasProcess(); }
+    bool hasProcess() const override { return m_process != nullptr; }
     QString inbox() const;
 
     bool start(const QString &prompt, const QString &folder, const std::optional<QString> &resume,
@@ -73,7 +75,7 @@ public:
                const QStringList &teammates, const QMap<QString, QString> &environment);
     void interrupt(const QString &note);
     // The room stops the member: no restart, the run reports as stopped.
-    void stopRun();
+    void terminate() override;
     void handleLine(const QByteArray &line);
     void readInbox();
 

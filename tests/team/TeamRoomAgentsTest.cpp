@@ -319,6 +319,37 @@ TEST_F(TeamRoomAgentsTest, ACodexInterruptedBeforeItsThreadStartsAgainWithItsFir
     EXPECT_FALSE(agents->words(2, "cargs").contains("resume"));
 }
 
+TEST_F(TeamRoomAgentsTest, EveryKindOfMemberKeepsTheRoomBusyUntilStopEndsThemAll)
+{
+    agents->stream("claude", {textStart(), delta("Looking"), "@sleep 60"});
+    agents->stream("codex", {kThread, "@sleep 60"});
+    room().addMember(Kind::custom, QString("Gem"), QString("/bin/sleep 60"));
+    const QString gem = room().members().last().id;
+    const QStringList ids{"claude", "codex", gem};
+    room().send("@Claude look", false, std::nullopt, std::nullopt, {});
+    room().send("@Codex build", false, std::nullopt, std::nullopt, {});
+    room().send("@Gem check", false, std::nullopt, std::nullopt, {});
+    for (const QString &id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_TRUE(waitUntil(clock, [&] { return room().isWorking(id); }));
+        EXPECT_NE(room().driver(id), nullptr);
+    }
+    EXPECT_NE(room().claudeDriver("claude"), nullptr);
+    EXPECT_EQ(room().claudeDriver("codex"), nullptr) << "each member has the driver of its own kind";
+    EXPECT_NE(room().codexDriver("codex"), nullptr);
+    EXPECT_NE(room().customDriver(gem), nullptr);
+    EXPECT_EQ(room().memberStatus(gem), QString("Working"));
+    EXPECT_TRUE(room().isBusy());
+    EXPECT_TRUE(room().hasProcess());
+
+    room().stop();
+    ASSERT_TRUE(waitUntil(clock, [&] { return !room().hasProcess(); }));
+    EXPECT_FALSE(room().isBusy());
+    for (const QString &id : ids)
+        EXPECT_FALSE(room().isWorking(id)) << id.toStdString();
+    EXPECT_TRUE(doneReported());
+}
+
 TEST_F(TeamRoomAgentsTest, AMessageToEveryoneReachesTheLeadBareAndWorkingMembersMarked)
 {
     agents->stream("codex", {kThread, "@sleep 3", codexMessage("First."), kTurnDone}, 1);

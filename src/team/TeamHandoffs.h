@@ -1,0 +1,64 @@
+#pragma once
+
+#include "assistant/ChatRecords.h"
+#include "team/TeamMember.h"
+#include "team/TeamRoom.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+// Work passed between members: tasks handed to a teammate and queued behind their turn, chats
+// opened for a part of the work, the results going back to who asked, and takeovers when a
+// member runs out of usage. Part of its room.
+class TeamHandoffs final
+{
+public:
+    using Answer = TeamRoom::Answer;
+
+    explicit TeamHandoffs(TeamRoom &room);
+
+    static bool isUsageLimit(const QString &text);
+    static std::optional<TeamMember::Kind> newTeammateKind(const QString &text);
+    static QString joinNames(const QStringList &names);
+    // The chat's card of a hand-off.
+    static ChatMessage handoffMessage(const ChatHandoff &handoff);
+    static QString resultReport(const QString &name, bool failed, const QStringList &titles, const QString &report,
+                                const QStringList &files);
+
+    Answer ask(const QString &askerID, const QString &teammate, const QString &title, const QString &task);
+    Answer startChat(const QString &openerID, const QString &title, const QStringList &people, const QString &task);
+    void beginOpenedChat(const QString &task, const QString &title, const QString &openerName, const QUuid &openerChat);
+    bool isOpen(const QUuid &messageID) const;
+    void closeChat(bool failed);
+    void deliverChatResult(const QUuid &cardID, const QString &report, bool failed);
+
+    // Starts the member's first queued task when it is free.
+    void startNext(const QString &id);
+    void deliverResult(const QString &id, const QString &result, const std::optional<QUuid> &handoffID);
+    // Fails the tasks queued for the member, each reported back to who asked.
+    void failQueued(const QString &id, const QString &reason);
+    // Marks the member's tasks done or failed and sends the result to whoever waits on it.
+    void reportResult(const QString &id, const QString &report, bool failed, const QStringList &files);
+    // Whether a stand-in took over the member's work after it hit its usage limit.
+    bool takeOver(const QString &id, const QString &text, const QList<QUuid> &tasks);
+
+    // The tasks a Claude Code or custom member works on now.
+    QList<QUuid> tasksOf(const QString &id) const { return m_tasksFor.value(id); }
+    void dropTasks(const QString &id) { m_tasksFor.remove(id); }
+    void clearTasks() { m_tasksFor.clear(); }
+    // A new request of the person: the limits on handing work around start again.
+    void beginRequest();
+    void forget();
+
+private:
+    TeamRoom &m_room;
+    int m_handoffs = 0;
+    int m_recruited = 0;
+    int m_opened = 0;
+    QHash<QString, QList<QUuid>> m_tasksFor;
+};
