@@ -113,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, DirectionRulesTest, ::testing::ValuesIn(kRules),
 // split into classes of their own.
 const QSet<QString> kUnpairedForNow = {
     QStringLiteral("assistant/AgentChatAgents.cpp"), QStringLiteral("assistant/AgentChatTurn.cpp"),
-    QStringLiteral("team/ChatVoiceRoom.cpp"),        QStringLiteral("team/TeamRoomHandoffs.cpp"),
-    QStringLiteral("team/TeamRoomTurns.cpp"),
+    QStringLiteral("team/ChatVoiceRoom.cpp"),
 };
 
 struct NamesCase
