@@ -2,7 +2,7 @@
 
 #include "team/TeamRoom.h"
 
-#include "assistant/AgentProcess.h"
+#include "agents/AgentProcess.h"
 #include "team/ClaudeMember.h"
 #include "team/CustomMember.h"
 #include "team/ScreenTools.h"

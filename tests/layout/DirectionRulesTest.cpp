@@ -32,7 +32,8 @@ const QSet<QString> &widgetHeaders()
 
 // A small tree with one break of each rule (two for the engines: direct and through app/) among
 // includes the rules allow: the entry and ui/ reaching ui/ and Widgets, a planner page on
-// AppModel, an engine's own header, a header cycle, a generated .moc.
+// AppModel, an engine's own header, a header cycle, a generated .moc, the chat on the team and
+// both on agents/.
 const std::pair<const char *, const char *> kTree[] = {
     {"main.cpp", "#include \"ui/AppEntry.h\"\n#include <QCoreApplication>\n"},
     {"ui/AppEntry.h", "#include <QWidget>\n#include \"app/AppModel.h\"\n#include \"controls/SymbolButton.h\"\n"},
@@ -52,6 +53,10 @@ const std::pair<const char *, const char *> kTree[] = {
     {"platform/Log.cpp", "#include \"platform/Log.h\"\n#include \"store/DataFiles.h\"\n"},
     {"store/DataFiles.h", "#include \"platform/Log.h\"\n#include \"DataFiles.h\"\n"},
     {"store/TodoStore.h", "#include \"store/DataFiles.h\"\n#include \"look/Theme.h\"\n"},
+    {"agents/ChatProvider.h", "#include \"store/DataFiles.h\"\n"},
+    {"agents/ClaudeStream.h", "#include \"ChatProvider.h\"\n#include \"team/TeamRoom.h\"\n"},
+    {"assistant/AgentChat.h", "#include \"team/TeamRoom.h\"\n#include \"agents/ChatProvider.h\"\n"},
+    {"team/TeamRoom.h", "#include \"agents/ChatProvider.h\"\n#include \"assistant/AgentChat.h\"\n"},
 };
 
 const RuleCase kRules[] = {
@@ -69,6 +74,11 @@ const RuleCase kRules[] = {
      {QStringLiteral("src/platform/Log.cpp:2: #include \"store/DataFiles.h\": platform/ includes nothing of ours")}},
     {"StoreOnlyOnPlatform", DirectionRule::StoreOnlyOnPlatform,
      {QStringLiteral("src/store/TodoStore.h:2: #include \"look/Theme.h\": store/ includes only platform/")}},
+    {"TeamWithoutAssistant", DirectionRule::TeamWithoutAssistant,
+     {QStringLiteral("src/team/TeamRoom.h:2: #include \"assistant/AgentChat.h\": team/ never includes assistant/")}},
+    {"AgentsBelowChatAndTeam", DirectionRule::AgentsBelowChatAndTeam,
+     {QStringLiteral("src/agents/ClaudeStream.h:2: #include \"team/TeamRoom.h\": agents/ includes neither "
+                     "assistant/ nor team/")}},
 };
 
 class DirectionRulesTest : public ::testing::TestWithParam<RuleCase>

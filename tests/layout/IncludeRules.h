@@ -12,6 +12,8 @@ enum class DirectionRule {
     EnginesWithoutAppModel, // engines never reach app/AppModel.h
     PlatformIncludesNothing,// platform/ includes nothing of ours outside platform/
     StoreOnlyOnPlatform,    // store/ includes only store/ and platform/
+    TeamWithoutAssistant,   // team/ never includes assistant/: what both need lives in agents/
+    AgentsBelowChatAndTeam, // agents/ includes neither assistant/ nor team/
 };
 
 struct DirectionViolation final

@@ -17,7 +17,7 @@
 #include "team/TranscriptRuns.h"
 #include "team/VoiceRecorder.h"
 #include "ui/assistant/ApprovalCard.h"
-#include "assistant/MessageText.h"
+#include "agents/MessageText.h"
 #include "ui/assistant/ChatRules.h"
 #include "ui/assistant/InlineMarkdown.h"
 #include "ui/controls/SelectableText.h"
