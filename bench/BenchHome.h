@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assistant/AgentExecutables.h"
+#include "agents/AgentExecutables.h"
 
 #include <QCoreApplication>
 #include <QDir>

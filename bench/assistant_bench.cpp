@@ -3,9 +3,9 @@
 // writing a chat file of 2,000 messages, which blocks the main thread.
 #include "BenchHome.h"
 
+#include "agents/AgentExecutables.h"
+#include "agents/AgentProcess.h"
 #include "assistant/AgentChat.h"
-#include "assistant/AgentExecutables.h"
-#include "assistant/AgentProcess.h"
 #include "platform/Defaults.h"
 #include "store/DataFiles.h"
 

@@ -2,8 +2,8 @@
 // stream through a member, and an ask's round trip from Codex's bridge through the inbox.
 #include "BenchHome.h"
 
+#include "agents/AgentExecutables.h"
 #include "assistant/AgentChat.h"
-#include "assistant/AgentExecutables.h"
 #include "platform/Defaults.h"
 #include "platform/FileEvents.h"
 #include "team/ClaudeMember.h"

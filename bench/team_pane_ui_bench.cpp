@@ -2,8 +2,8 @@
 // and one streamed delta of a reply (the view's catching up and its repaint).
 #include "BenchHome.h"
 
+#include "agents/TeamMember.h"
 #include "assistant/AgentChat.h"
-#include "team/TeamMember.h"
 #include "ui/team/Bubbles.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "team/ScreenTools.h"
 #include "team/TeamFiles.h"
 
-#include "assistant/AgentExecutables.h"
-#include "assistant/AgentProcess.h"
+#include "agents/AgentExecutables.h"
+#include "agents/AgentProcess.h"
 #include "assistant/Dictation.h"
 #include "assistant/OmbrelHelper.h"
 #include "platform/Defaults.h"

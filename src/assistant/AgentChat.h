@@ -1,9 +1,10 @@
 #pragma once
 
-#include "assistant/AgentModels.h"
+#include "agents/AgentModels.h"
 #include "assistant/AgentSession.h"
-#include "assistant/ChatProvider.h"
-#include "assistant/ChatRecords.h"
+#include "agents/ChatProvider.h"
+#include "agents/ChatRecords.h"
+#include "agents/ClaudeStream.h"
 #include "assistant/SphereMood.h"
 #include "platform/Clock.h"
 #include "team/TeamChat.h"
@@ -224,6 +225,9 @@ private:
     Message *replyMessage(Provider provider);
     // The stored thread of a single-agent provider; none for team and assistant.
     Conversation *storedConversation(Provider provider);
+    void handleClaudePartial(const ClaudeStream::Partial &partial, Provider provider);
+    void handleClaudeResult(const ClaudeStream::Result &result, Provider provider);
+    void handleToolRequest(const QString &requestID, const QJsonObject &request, Provider provider);
     void raiseApproval(const Approval &approval, Provider provider);
     void clearApprovals();
 

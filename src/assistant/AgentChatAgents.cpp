@@ -2,7 +2,7 @@
 // models, and carrying on the person's own sessions.
 #include "assistant/AgentChat.h"
 
-#include "assistant/AgentExecutables.h"
+#include "agents/AgentExecutables.h"
 #include "assistant/AgentSignIn.h"
 #include "assistant/ChatFolder.h"
 #include "assistant/ChatTranscripts.h"

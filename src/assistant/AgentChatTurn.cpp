@@ -3,15 +3,18 @@
 #include "assistant/AgentChat.h"
 
 #include "assistant/AgentCommandLines.h"
-#include "assistant/AgentExecutables.h"
-#include "assistant/AgentProcess.h"
+#include "agents/AgentExecutables.h"
+#include "agents/AgentProcess.h"
+#include "agents/AgentRun.h"
+#include "agents/ClaudeStream.h"
+#include "agents/CodexStream.h"
+#include "agents/StreamLine.h"
+#include "agents/ToolActivity.h"
 #include "assistant/ChatFolder.h"
 #include "assistant/ChatTranscripts.h"
 #include "assistant/ClaudeSessions.h"
 #include "assistant/OmbrelHelper.h"
 #include "platform/Paths.h"
-#include "team/ClaudeMember.h"
-#include "team/Teammate.h"
 #include "team/TeamRoom.h"
 
 #include <QJsonArray>
@@ -22,7 +25,6 @@
 namespace {
 
 constexpr int kErrorLinesKept = 6;
-constexpr qint64 kEndDelayMs = 200;
 
 std::optional<QString> jsonString(const QJsonObject &object, const char *key)
 {
@@ -63,12 +65,7 @@ QJsonObject allowDecision(const QJsonObject &input)
 
 bool AgentChat::hasToolResult(const QJsonArray &content)
 {
-    for (const QJsonValue &item : content) {
-        const QJsonValue type = item.toObject().value(QStringLiteral("type"));
-        if (type.isString() && type.toString() == QStringLiteral("tool_result"))
-            return true;
-    }
-    return false;
+    return ClaudeStream::hasToolResult(content);
 }
 
 bool AgentChat::mentionsSignIn(const QString &text)
@@ -84,27 +81,26 @@ void AgentChat::launchTurn(const QString &executable, Provider provider, const Q
     const Conversation c = conversation(provider);
     const QStringList arguments = AgentCommandLines::arguments(provider, c);
     const QString folder = provider == Provider::ombrel ? homeDir() : c.folder.value_or(chatFolder(m_dataFolder));
-    auto *process = new AgentProcess(this);
-    QPointer<AgentChat> self(this);
-    connect(process, &AgentProcess::lines, this, [this, provider](const QList<QByteArray> &lines) {
-        handleLines(lines, provider);
-    });
-    connect(process, &AgentProcess::errorText, this, &AgentChat::handleErrorText);
     const bool helper = m_isHelper;
-    QPointer<AgentProcess> guarded(process);
-    connect(process, &AgentProcess::ended, this, [self, guarded, provider, helper](qint64 pid) {
-        Clock::instance().schedule(kEndDelayMs, [self, guarded, provider, helper, pid] {
-            if (helper)
-                ClaudeSessions::ownPIDs().remove(qint32(pid));
-            if (guarded)
-                guarded->deleteLater();
-            if (self)
-                self->finishTurn(provider);
-        });
-    });
+    QPointer<AgentChat> self(this);
     QString error;
-    if (!process->start(executable, arguments, folder, AgentCommandLines::childEnvironmentList(), &error)) {
-        delete process;
+    AgentProcess *process = AgentRun::start(
+        this, executable, arguments, folder, AgentCommandLines::childEnvironmentList(),
+        {{},
+         [self, provider](const QByteArray &line) {
+             // A line may end the chat: the rest of its batch is dropped.
+             if (self)
+                 self->handleLines({line}, provider);
+         },
+         [this](const QString &text) { handleErrorText(text); },
+         [this, provider, helper](AgentProcess *ended) {
+             if (helper)
+                 ClaudeSessions::ownPIDs().remove(qint32(ended->pid()));
+             ended->deleteLater();
+             finishTurn(provider);
+         }},
+        &error);
+    if (!process) {
         postError(QStringLiteral("Couldn't start ") + provider.cliProvider().agentName() + QStringLiteral(": ") + error,
                   provider);
         finishTurn(provider);
@@ -147,19 +143,13 @@ void AgentChat::handleLines(const QList<QByteArray> &lines, Provider provider)
     for (const QByteArray &line : lines) {
         if (!self)
             return;
-        if (line.isEmpty())
-            continue;
-        const QJsonDocument doc = QJsonDocument::fromJson(line);
-        if (!doc.isObject())
-            continue;
-        const QJsonObject event = doc.object();
-        const QJsonValue type = event.value(QStringLiteral("type"));
-        if (!type.isString())
+        const auto read = StreamLine::read(line);
+        if (!read)
             continue;
         if (provider == Provider::chatGPT)
-            handleCodexEvent(type.toString(), event, provider);
+            handleCodexEvent(read->type, read->object, provider);
         else if (provider != Provider::assistant)
-            handleClaudeEvent(type.toString(), event, provider);
+            handleClaudeEvent(read->type, read->object, provider);
     }
 }
 
@@ -249,9 +239,10 @@ void AgentChat::clearApprovals()
     setApproval(std::nullopt);
 }
 
-void AgentChat::handleClaudeEvent(const QString &type, const QJsonObject &event, Provider provider)
+void AgentChat::handleClaudeEvent(const QString &type, const QJsonObject &object, Provider provider)
 {
-    if (const auto session = jsonString(event, "session_id")) {
+    const ClaudeStream::Event event = ClaudeStream::read(type, object);
+    if (const auto &session = event.sessionID) {
         // Nearly every event repeats the id: only a new one is checked and stored.
         const Conversation *stored = storedConversation(provider);
         if (stored && stored->sessionID != session && ChatTranscripts::isSafeSessionID(*session)) {
@@ -260,135 +251,117 @@ void AgentChat::handleClaudeEvent(const QString &type, const QJsonObject &event,
             setConversation(c, provider);
         }
     }
-    if (type == QStringLiteral("system")) {
-        if (jsonString(event, "subtype") == QStringLiteral("init")) {
-            if (const auto model = jsonString(event, "model")) {
-                Conversation c = conversation(provider);
-                c.model = model;
-                setConversation(c, provider);
-            }
+    if (const auto *system = std::get_if<ClaudeStream::System>(&event.body)) {
+        if (system->subtype == QStringLiteral("init") && system->model) {
+            Conversation c = conversation(provider);
+            c.model = system->model;
+            setConversation(c, provider);
         }
-        return;
-    }
-    if (type == QStringLiteral("rate_limit_event")) {
-        if (const auto usage = AgentModels::claudeUsage(event, Clock::instance().now())) {
+    } else if (const auto *limit = std::get_if<ClaudeStream::RateLimit>(&event.body)) {
+        if (const auto &usage = limit->usage) {
             if (m_usage.value(Provider::claude) != *usage || !m_usage.contains(Provider::claude)) {
                 m_usage.insert(Provider::claude, *usage);
                 Q_EMIT usageChanged();
             }
         }
-        return;
-    }
-    if (type == QStringLiteral("stream_event")) {
-        const QJsonObject inner = event.value(QStringLiteral("event")).toObject();
-        const QString innerType = inner.value(QStringLiteral("type")).toString();
-        if (innerType == QStringLiteral("content_block_start")) {
-            const QJsonValue blockValue = inner.value(QStringLiteral("content_block"));
-            if (!blockValue.isObject())
-                return;
-            const QJsonObject block = blockValue.toObject();
-            const QString blockType = block.value(QStringLiteral("type")).toString();
-            if (blockType == QStringLiteral("text")) {
-                if (provider == Provider::ombrel && m_toolSinceText)
-                    setReplyText(provider, QString());
-                m_toolSinceText = false;
-                if (const Message *reply = replyMessage(provider); reply && !reply->text.isEmpty())
-                    appendReply(QStringLiteral("\n\n"), provider);
-                setStatus(std::nullopt);
-            } else if (blockType == QStringLiteral("tool_use")) {
-                m_toolSinceText = true;
-                setStatus(AgentCommandLines::activityLabel(jsonString(block, "name")));
-            } else if (blockType == QStringLiteral("thinking")) {
-                setStatus(QStringLiteral("Thinking"));
-            }
-        } else if (innerType == QStringLiteral("content_block_delta")) {
-            const QJsonObject delta = inner.value(QStringLiteral("delta")).toObject();
-            const auto text = jsonString(delta, "text");
-            if (delta.value(QStringLiteral("type")).toString() == QStringLiteral("text_delta") && text) {
-                m_streamed = true;
-                appendReply(*text, provider);
-            }
-        }
-        return;
-    }
-    if (type == QStringLiteral("user")) {
-        const QJsonArray content = event.value(QStringLiteral("message")).toObject().value(QStringLiteral("content")).toArray();
-        if (!m_approval && hasToolResult(content))
+    } else if (const auto *partial = std::get_if<ClaudeStream::Partial>(&event.body)) {
+        handleClaudePartial(*partial, provider);
+    } else if (const auto *results = std::get_if<ClaudeStream::ToolResults>(&event.body)) {
+        if (!m_approval && results->any)
             setStatus(QStringLiteral("Thinking"));
-        return;
-    }
-    if (type == QStringLiteral("assistant")) {
-        const QJsonArray content = event.value(QStringLiteral("message")).toObject().value(QStringLiteral("content")).toArray();
+    } else if (const auto *assistant = std::get_if<ClaudeStream::Assistant>(&event.body)) {
+        const QJsonArray &content = assistant->content;
         if (!m_approval && !content.isEmpty()) {
             const QJsonObject last = content.last().toObject();
             if (last.value(QStringLiteral("type")).toString() == QStringLiteral("tool_use"))
-                setStatus(ClaudeMember::describeTool(jsonString(last, "name").value_or(QString()),
+                setStatus(ToolActivity::describeTool(jsonString(last, "name").value_or(QString()),
                                                      last.value(QStringLiteral("input")).toObject()));
         }
         if (!m_streamed) {
-            const QString text = ChatTranscripts::textParts(content).join(QStringLiteral("\n\n"));
+            const QString text = assistant->texts.join(QStringLiteral("\n\n"));
             if (!text.isEmpty())
                 appendReply(text, provider);
         }
-        return;
+    } else if (const auto *result = std::get_if<ClaudeStream::Result>(&event.body)) {
+        handleClaudeResult(*result, provider);
+    } else if (const auto *control = std::get_if<ClaudeStream::ControlRequest>(&event.body)) {
+        if (control->subtype == QStringLiteral("can_use_tool"))
+            handleToolRequest(control->requestID, control->request, provider);
     }
-    if (type == QStringLiteral("result")) {
-        const QString result = jsonString(event, "result").value_or(QString());
-        if (const QJsonValue usage = event.value(QStringLiteral("usage")); usage.isObject()) {
-            Conversation c = conversation(provider);
-            c.tokens = jsonIntSum(c.tokens.value_or(0),
-                                  {QStringLiteral("input_tokens"), QStringLiteral("cache_creation_input_tokens"),
-                                   QStringLiteral("cache_read_input_tokens"), QStringLiteral("output_tokens")},
-                                  usage.toObject());
-            setConversation(c, provider);
+}
+
+void AgentChat::handleClaudePartial(const ClaudeStream::Partial &partial, Provider provider)
+{
+    if (const auto *start = std::get_if<ClaudeStream::BlockStart>(&partial.part)) {
+        if (start->blockType == QStringLiteral("text")) {
+            if (provider == Provider::ombrel && m_toolSinceText)
+                setReplyText(provider, QString());
+            m_toolSinceText = false;
+            if (const Message *reply = replyMessage(provider); reply && !reply->text.isEmpty())
+                appendReply(QStringLiteral("\n\n"), provider);
+            setStatus(std::nullopt);
+        } else if (start->blockType == QStringLiteral("tool_use")) {
+            m_toolSinceText = true;
+            setStatus(AgentCommandLines::activityLabel(start->name));
+        } else if (start->blockType == QStringLiteral("thinking")) {
+            setStatus(QStringLiteral("Thinking"));
         }
-        if (event.value(QStringLiteral("is_error")).toBool(false)) {
-            const QString chosen = m_chosenModel.value(Provider::claude);
-            if (!chosen.isEmpty() && AgentModels::isModelError(result) && !m_nextModel) {
-                m_nextModel = std::make_pair(chosen, QString());
-            } else {
-                setReplyText(provider, std::nullopt);
-                postError(result.isEmpty() ? QStringLiteral("Claude couldn't answer.") : result, provider);
-            }
+    } else if (const auto *delta = std::get_if<ClaudeStream::TextDelta>(&partial.part)) {
+        m_streamed = true;
+        appendReply(delta->text, provider);
+    }
+}
+
+void AgentChat::handleClaudeResult(const ClaudeStream::Result &result, Provider provider)
+{
+    if (const auto &usage = result.usage) {
+        Conversation c = conversation(provider);
+        c.tokens = jsonIntSum(c.tokens.value_or(0),
+                              {QStringLiteral("input_tokens"), QStringLiteral("cache_creation_input_tokens"),
+                               QStringLiteral("cache_read_input_tokens"), QStringLiteral("output_tokens")},
+                              *usage);
+        setConversation(c, provider);
+    }
+    if (result.isError) {
+        const QString chosen = m_chosenModel.value(Provider::claude);
+        if (!chosen.isEmpty() && AgentModels::isModelError(result.text) && !m_nextModel) {
+            m_nextModel = std::make_pair(chosen, QString());
         } else {
-            const Message *reply = replyMessage(provider);
-            if ((!reply || reply->text.isEmpty()) && !result.isEmpty())
-                appendReply(result, provider);
+            setReplyText(provider, std::nullopt);
+            postError(result.text.isEmpty() ? QStringLiteral("Claude couldn't answer.") : result.text, provider);
         }
-        closeInput();
+    } else {
+        const Message *reply = replyMessage(provider);
+        if ((!reply || reply->text.isEmpty()) && !result.text.isEmpty())
+            appendReply(result.text, provider);
+    }
+    closeInput();
+}
+
+void AgentChat::handleToolRequest(const QString &requestID, const QJsonObject &request, Provider provider)
+{
+    const QString tool = jsonString(request, "tool_name").value_or(QStringLiteral("a tool"));
+    const QJsonObject input = request.value(QStringLiteral("input")).toObject();
+    if (provider == Provider::ombrel && OmbrelHelper::autoAllows(tool, input)) {
+        writeInput(controlResponse(requestID, allowDecision(input)));
         return;
     }
-    if (type == QStringLiteral("control_request")) {
-        const auto requestID = jsonString(event, "request_id");
-        const QJsonValue requestValue = event.value(QStringLiteral("request"));
-        if (!requestID || !requestValue.isObject())
-            return;
-        const QJsonObject request = requestValue.toObject();
-        if (jsonString(request, "subtype") != QStringLiteral("can_use_tool"))
-            return;
-        const QString tool = jsonString(request, "tool_name").value_or(QStringLiteral("a tool"));
-        const QJsonObject input = request.value(QStringLiteral("input")).toObject();
-        if (provider == Provider::ombrel && OmbrelHelper::autoAllows(tool, input)) {
-            writeInput(controlResponse(*requestID, allowDecision(input)));
-            return;
+    Approval approval;
+    approval.id = requestID;
+    approval.tool = tool;
+    for (const char *key : {"command", "file_path", "url", "pattern", "query"}) {
+        if (const auto value = jsonString(input, key)) {
+            approval.detail = value;
+            break;
         }
-        Approval approval;
-        approval.id = *requestID;
-        approval.tool = tool;
-        for (const char *key : {"command", "file_path", "url", "pattern", "query"}) {
-            if (const auto value = jsonString(input, key)) {
-                approval.detail = value;
-                break;
-            }
-        }
-        if (provider == Provider::ombrel)
-            approval.title = OmbrelHelper::describe(tool, input, jsonString(request, "description"));
-        else
-            approval.title = jsonString(request, "description")
-                                 .value_or(jsonString(input, "description").value_or(QStringLiteral("Use ") + tool));
-        approval.input = compactJson(input);
-        raiseApproval(approval, provider);
     }
+    if (provider == Provider::ombrel)
+        approval.title = OmbrelHelper::describe(tool, input, jsonString(request, "description"));
+    else
+        approval.title = jsonString(request, "description")
+                             .value_or(jsonString(input, "description").value_or(QStringLiteral("Use ") + tool));
+    approval.input = compactJson(input);
+    raiseApproval(approval, provider);
 }
 
 bool AgentChat::needsApproval() const
@@ -427,7 +400,7 @@ void AgentChat::answerApproval(bool allow)
     setStatus(allow ? AgentCommandLines::activityLabel(answered.tool) : QStringLiteral("Thinking"));
 }
 
-void AgentChat::handleCodexEvent(const QString &type, const QJsonObject &event, Provider)
+void AgentChat::handleCodexEvent(const QString &type, const QJsonObject &object, Provider)
 {
     const Provider provider = Provider::chatGPT;
     auto currentModel = [this] {
@@ -436,60 +409,34 @@ void AgentChat::handleCodexEvent(const QString &type, const QJsonObject &event, 
             return chosen;
         return AgentModels::codexConfigValue(QStringLiteral("model")).value_or(QString());
     };
-    if (type == QStringLiteral("thread.started")) {
+    const CodexStream::Event event = CodexStream::read(type, object);
+    if (const auto *thread = std::get_if<CodexStream::ThreadStarted>(&event.body)) {
         Conversation c = conversation(provider);
-        if (const auto thread = jsonString(event, "thread_id"); thread && ChatTranscripts::isSafeSessionID(*thread))
-            c.sessionID = thread;
+        if (thread->threadID && ChatTranscripts::isSafeSessionID(*thread->threadID))
+            c.sessionID = thread->threadID;
         const QString model = currentModel();
         c.model = model.isEmpty() ? std::nullopt : std::optional<QString>(model);
         setConversation(c, provider);
-        return;
-    }
-    if (type == QStringLiteral("item.started")) {
-        const QJsonObject item = event.value(QStringLiteral("item")).toObject();
-        const QString itemType = item.value(QStringLiteral("type")).toString();
-        if (itemType == QStringLiteral("command_execution")) {
-            const QString command = jsonString(item, "command").value_or(QString());
-            setStatus(command.isEmpty()
-                          ? QStringLiteral("Running a command")
-                          : ClaudeMember::describeTool(QStringLiteral("Bash"),
-                                                       {{QStringLiteral("command"), unwrapShellCommand(command)}}));
-        } else if (itemType == QStringLiteral("file_change")) {
-            setStatus(QStringLiteral("Editing files"));
-        } else if (itemType == QStringLiteral("web_search")) {
-            const auto query = jsonString(item, "query");
-            setStatus(query ? ClaudeMember::describeTool(QStringLiteral("WebSearch"), {{QStringLiteral("query"), *query}})
-                            : QStringLiteral("Searching the web"));
-        } else if (itemType == QStringLiteral("mcp_tool_call")) {
-            setStatus(ClaudeMember::describeTool(jsonString(item, "tool").value_or(QString()),
-                                                 item.value(QStringLiteral("arguments")).toObject()));
-        } else if (itemType == QStringLiteral("reasoning")) {
-            setStatus(QStringLiteral("Thinking"));
-        }
-        return;
-    }
-    if (type == QStringLiteral("item.completed")) {
-        const QJsonObject item = event.value(QStringLiteral("item")).toObject();
-        const auto text = jsonString(item, "text");
-        if (item.value(QStringLiteral("type")).toString() != QStringLiteral("agent_message") || !text)
+    } else if (const auto *started = std::get_if<CodexStream::ItemStarted>(&event.body)) {
+        if (const auto activity = CodexStream::itemActivity(started->item))
+            setStatus(*activity);
+    } else if (const auto *done = std::get_if<CodexStream::ItemCompleted>(&event.body)) {
+        const auto text = jsonString(done->item.item, "text");
+        if (done->item.itemType != QStringLiteral("agent_message") || !text)
             return;
         if (const Message *reply = replyMessage(provider); reply && !reply->text.isEmpty())
             appendReply(QStringLiteral("\n\n"), provider);
         appendReply(*text, provider);
         setStatus(std::nullopt);
-        return;
-    }
-    if (type == QStringLiteral("turn.completed")) {
-        if (const QJsonValue usage = event.value(QStringLiteral("usage")); usage.isObject()) {
+    } else if (const auto *completed = std::get_if<CodexStream::TurnCompleted>(&event.body)) {
+        if (const auto &usage = completed->usage) {
             Conversation c = conversation(provider);
             c.tokens = jsonIntSum(c.tokens.value_or(0), {QStringLiteral("input_tokens"), QStringLiteral("output_tokens")},
-                                  usage.toObject());
+                                  *usage);
             setConversation(c, provider);
         }
-        return;
-    }
-    if (type == QStringLiteral("turn.failed")) {
-        const auto text = jsonString(event.value(QStringLiteral("error")).toObject(), "message");
+    } else if (const auto *failed = std::get_if<CodexStream::TurnFailed>(&event.body)) {
+        const auto &text = failed->message;
         if (!text) {
             postError(QStringLiteral("ChatGPT couldn't answer."), provider);
             return;
@@ -503,11 +450,9 @@ void AgentChat::handleCodexEvent(const QString &type, const QJsonObject &event, 
             }
         }
         postError(*text, provider);
-        return;
-    }
-    if (type == QStringLiteral("error")) {
-        if (const auto message = jsonString(event, "message"))
-            m_errorLines.append(*message);
+    } else if (const auto *error = std::get_if<CodexStream::Error>(&event.body)) {
+        if (error->message)
+            m_errorLines.append(*error->message);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "assistant/AgentCommandLines.h"
 
-#include "assistant/AgentExecutables.h"
-#include "assistant/AgentModels.h"
+#include "agents/AgentExecutables.h"
+#include "agents/AgentModels.h"
 #include "assistant/OmbrelHelper.h"
 #include "command/NotchToolServer.h"
 #include "platform/Paths.h"

@@ -1,7 +1,7 @@
 #include "assistant/ChatTranscripts.h"
 
+#include "agents/AgentModels.h"
 #include "assistant/AgentCommandLines.h"
-#include "assistant/AgentModels.h"
 #include "platform/Paths.h"
 #include "platform/ProcessRunner.h"
 

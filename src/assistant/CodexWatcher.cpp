@@ -1,7 +1,7 @@
 #include "assistant/CodexWatcher.h"
 
+#include "agents/AgentModels.h"
 #include "assistant/AgentFiles.h"
-#include "assistant/AgentModels.h"
 #include "store/ArchiveExport.h"
 #include "store/FolderWatcher.h"
 

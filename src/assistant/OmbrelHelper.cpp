@@ -1,8 +1,8 @@
 #include "assistant/OmbrelHelper.h"
 
-#include "assistant/AgentModels.h"
+#include "agents/AgentModels.h"
 #include "platform/Paths.h"
-#include "team/ClaudeMember.h"
+#include "agents/SafeCommands.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -222,7 +222,7 @@ bool autoAllows(const QString &tool, const QJsonObject &input)
     if (kAlwaysRuns.contains(tool)) {
         // Reading is fine, but not where the person's keys and passwords live.
         const QString text = QString::fromUtf8(QJsonDocument(input).toJson(QJsonDocument::Compact));
-        return !ClaudeMember::namesSecretPlace(text);
+        return !SafeCommands::namesSecretPlace(text);
     }
     if (tool == QStringLiteral("Bash")) {
         const QJsonValue command = input.value(QStringLiteral("command"));
@@ -233,7 +233,7 @@ bool autoAllows(const QString &tool, const QJsonObject &input)
             if (padded.contains(fragment))
                 return false;
         }
-        return ClaudeMember::isSafeCommand(command.toString(), readOnlyPrefixes(), false);
+        return SafeCommands::isSafeCommand(command.toString(), readOnlyPrefixes(), false);
     }
     if (tool.endsWith(QStringLiteral("__notch")))
         return !isRiskyNotchCall(input);

@@ -1,8 +1,10 @@
 #include "team/ClaudeMember.h"
 
-#include "assistant/AgentChat.h"
-#include "assistant/AgentExecutables.h"
-#include "assistant/AgentProcess.h"
+#include "agents/AgentExecutables.h"
+#include "agents/AgentProcess.h"
+#include "agents/ClaudeStream.h"
+#include "agents/SafeCommands.h"
+#include "agents/ToolActivity.h"
 #include "command/NotchToolServer.h"
 #include "platform/Clock.h"
 #include "team/ScreenTools.h"
@@ -11,52 +13,37 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
-#include <QSet>
-#include <QUrl>
 
 #include <algorithm>
 
-namespace {
-
-const QStringList kDenied{
-    QStringLiteral(">"),          QStringLiteral("`"),           QStringLiteral("$("),
-    QStringLiteral("<("),         QStringLiteral("sudo"),        QStringLiteral(" rm "),
-    QStringLiteral("rm -"),       QStringLiteral("-delete"),     QStringLiteral("-exec"),
-    QStringLiteral("-ok "),       QStringLiteral("-okdir"),      QStringLiteral("-fprint"),
-    QStringLiteral("-fls"),       QStringLiteral("sort -o"),     QStringLiteral("xxd -r"),
-    QStringLiteral("tree -o"),    QStringLiteral("--output"),    QStringLiteral("sed -i"),
-    QStringLiteral("curl"),       QStringLiteral("wget"),        QStringLiteral("ssh"),
-    QStringLiteral("scp"),        QStringLiteral("git push"),    QStringLiteral("git reset"),
-    QStringLiteral("git checkout"), QStringLiteral("git clean"), QStringLiteral("git restore"),
-    QStringLiteral("git commit"), QStringLiteral("git rebase"),  QStringLiteral("chmod"),
-    QStringLiteral("chown"),      QStringLiteral("kill")};
-
-const QStringList kReadOnly{
-    QStringLiteral("ls"),   QStringLiteral("cat"),  QStringLiteral("head"),   QStringLiteral("tail"),
-    QStringLiteral("wc"),   QStringLiteral("grep"), QStringLiteral("rg"),     QStringLiteral("find"),
-    QStringLiteral("pwd"),  QStringLiteral("echo"), QStringLiteral("file"),   QStringLiteral("which"),
-    QStringLiteral("tree"), QStringLiteral("du"),   QStringLiteral("stat"),   QStringLiteral("sort"),
-    QStringLiteral("uniq"), QStringLiteral("jq"),   QStringLiteral("diff"),   QStringLiteral("sed -n"),
-    QStringLiteral("cd"),   QStringLiteral("git status"), QStringLiteral("git diff"), QStringLiteral("git log"),
-    QStringLiteral("git show"), QStringLiteral("git branch"), QStringLiteral("git rev-parse"),
-    QStringLiteral("git ls-files")};
-
-const QStringList kBuildAndTest{
-    QStringLiteral("swift build"),  QStringLiteral("swift test"),  QStringLiteral("xcodebuild"),
-    QStringLiteral("npm test"),     QStringLiteral("npm run build"), QStringLiteral("npm run lint"),
-    QStringLiteral("npm run test"), QStringLiteral("pnpm test"),   QStringLiteral("pnpm build"),
-    QStringLiteral("yarn test"),    QStringLiteral("yarn build"),  QStringLiteral("pytest"),
-    QStringLiteral("python3 -m pytest"), QStringLiteral("cargo build"), QStringLiteral("cargo test"),
-    QStringLiteral("cargo check"),  QStringLiteral("go build"),    QStringLiteral("go test"),
-    QStringLiteral("go vet"),       QStringLiteral("tsc"),         QStringLiteral("eslint"),
-    QStringLiteral("swiftlint")};
-
-QString fileName(const QString &path)
+QString ClaudeMember::activityLabel(const std::optional<QString> &tool)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.mid(slash + 1);
+    return ToolActivity::activityLabel(tool);
 }
+
+QString ClaudeMember::describeTool(const QString &tool, const QJsonObject &input)
+{
+    return ToolActivity::describeTool(tool, input);
+}
+
+QString ClaudeMember::shorten(const QString &text, int limit)
+{
+    return ToolActivity::shorten(text, limit);
+}
+
+bool ClaudeMember::isSafeCommand(const QString &command, const QStringList &extraPrefixes, bool allowsBuildAndTest)
+{
+    return SafeCommands::isSafeCommand(command, extraPrefixes, allowsBuildAndTest);
+}
+
+bool ClaudeMember::namesSecretPlace(const QString &text)
+{
+    return SafeCommands::namesSecretPlace(text);
+}
+
+// --- The driver -------------------------------------------------------------------------------
+
+namespace {
 
 std::optional<QString> stringValue(const QJsonObject &input, const char *key)
 {
@@ -65,347 +52,6 @@ std::optional<QString> stringValue(const QJsonObject &input, const char *key)
         return std::nullopt;
     return value.toString();
 }
-
-// Shell words of one piece: quotes and backslashes taken away, as the shell would.
-QStringList shellWords(const QString &piece)
-{
-    QStringList words;
-    QString word;
-    bool inWord = false;
-    QChar quote;
-    for (qsizetype i = 0; i < piece.size(); ++i) {
-        const QChar c = piece.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else if (c == QLatin1Char('\\') && quote == QLatin1Char('"') && i + 1 < piece.size())
-                word += piece.at(++i);
-            else
-                word += c;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-            inWord = true;
-        } else if (c == QLatin1Char('\\') && i + 1 < piece.size()) {
-            word += piece.at(++i);
-            inWord = true;
-        } else if (c.isSpace()) {
-            if (inWord)
-                words.append(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord)
-        words.append(word);
-    return words;
-}
-
-// A sed script that only prints: addresses with p, P, =, l, q, Q, d, n, or s/// without the
-// flags that write (w) or run (e) anything.
-bool sedScriptOnlyPrints(const QString &script)
-{
-    static const QRegularExpression command(QStringLiteral(
-        R"(^\s*((\d+(~\d+)?|\$|/(?:[^/\\]|\\.)*/I?)(\s*,\s*(\d+|\$|\+\d+|/(?:[^/\\]|\\.)*/I?))?\s*!?\s*)?)"
-        R"(([pP=lqQdn]|s/(?:[^/\\]|\\.)*/(?:[^/\\]|\\.)*/[gpiImM0-9]*)\s*$)"));
-    const QStringList parts = script.split(QLatin1Char(';'));
-    return std::all_of(parts.begin(), parts.end(), [](const QString &part) {
-        return command.match(part).hasMatch();
-    });
-}
-
-bool sedIsSafe(const QStringList &words)
-{
-    static const QSet<QString> plain{QStringLiteral("-n"), QStringLiteral("--quiet"), QStringLiteral("--silent"),
-                                     QStringLiteral("-E"), QStringLiteral("-r"), QStringLiteral("--regexp-extended"),
-                                     QStringLiteral("-s"), QStringLiteral("--separate"), QStringLiteral("-z"),
-                                     QStringLiteral("--null-data"), QStringLiteral("-u"), QStringLiteral("--posix")};
-    QStringList scripts;
-    bool quiet = false;
-    bool scriptGiven = false;
-    for (qsizetype i = 1; i < words.size(); ++i) {
-        const QString &w = words.at(i);
-        if (w == QStringLiteral("-e") || w == QStringLiteral("--expression")) {
-            if (i + 1 >= words.size())
-                return false;
-            scripts.append(words.at(++i));
-            scriptGiven = true;
-        } else if (w.startsWith(QStringLiteral("--expression="))) {
-            scripts.append(w.mid(13));
-            scriptGiven = true;
-        } else if (w.startsWith(QLatin1Char('-')) && w.size() > 1) {
-            // Short clusters such as "-nE" are taken letter by letter; -i (in place), -f (a
-            // script file) and anything unknown ask.
-            if (plain.contains(w)) {
-                quiet = quiet || w == QStringLiteral("-n") || w == QStringLiteral("--quiet") || w == QStringLiteral("--silent");
-                continue;
-            }
-            if (w.startsWith(QStringLiteral("--")))
-                return false;
-            for (qsizetype k = 1; k < w.size(); ++k) {
-                const QString letter = QStringLiteral("-") + w.at(k);
-                if (!plain.contains(letter))
-                    return false;
-                quiet = quiet || letter == QStringLiteral("-n");
-            }
-        } else if (!scriptGiven) {
-            scripts.append(w);
-            scriptGiven = true;
-        }
-    }
-    return quiet && !scripts.isEmpty()
-        && std::all_of(scripts.begin(), scripts.end(), sedScriptOnlyPrints);
-}
-
-// The operands of a command whose options in `withValue` take the next word.
-int operandCount(const QStringList &words, qsizetype from, const QSet<QString> &withValue)
-{
-    int count = 0;
-    for (qsizetype i = from; i < words.size(); ++i) {
-        const QString &w = words.at(i);
-        if (w == QStringLiteral("--")) {
-            count += int(words.size() - i - 1);
-            break;
-        }
-        if (w.startsWith(QLatin1Char('-')) && w.size() > 1) {
-            if (withValue.contains(w))
-                ++i;
-            continue;
-        }
-        ++count;
-    }
-    return count;
-}
-
-bool gitBranchIsSafe(const QStringList &words)
-{
-    static const QSet<QString> listing{QStringLiteral("-a"), QStringLiteral("--all"), QStringLiteral("-r"),
-                                       QStringLiteral("--remotes"), QStringLiteral("-v"), QStringLiteral("-vv"),
-                                       QStringLiteral("--verbose"), QStringLiteral("--show-current"),
-                                       QStringLiteral("--no-color"), QStringLiteral("--color"),
-                                       QStringLiteral("--no-column"), QStringLiteral("-i"),
-                                       QStringLiteral("--ignore-case")};
-    static const QSet<QString> takesPattern{QStringLiteral("-l"), QStringLiteral("--list"),
-                                            QStringLiteral("--contains"), QStringLiteral("--no-contains"),
-                                            QStringLiteral("--merged"), QStringLiteral("--no-merged"),
-                                            QStringLiteral("--points-at"), QStringLiteral("--sort"),
-                                            QStringLiteral("--format")};
-    bool listMode = false;
-    for (qsizetype i = 2; i < words.size(); ++i) {
-        const QString &w = words.at(i);
-        const QString option = w.section(QLatin1Char('='), 0, 0);
-        if (takesPattern.contains(option)) {
-            listMode = true;
-            continue;
-        }
-        if (listing.contains(w))
-            continue;
-        // Creating, deleting, renaming, copying or re-tracking a branch asks; so does a bare
-        // name, which creates one.
-        if (!listMode || w.startsWith(QLatin1Char('-')))
-            return false;
-    }
-    return true;
-}
-
-bool optionsAreSafe(const QString &piece)
-{
-    const QStringList words = shellWords(piece);
-    if (words.isEmpty())
-        return false;
-    const QString &first = words.first();
-    auto any = [&](auto test) { return std::any_of(words.begin() + 1, words.end(), test); };
-    if (first == QStringLiteral("sed"))
-        return sedIsSafe(words);
-    if (first == QStringLiteral("rg"))
-        return !any([](const QString &w) { return w.startsWith(QStringLiteral("--pre")); });
-    if (first == QStringLiteral("sort"))
-        return !any([](const QString &w) {
-            if (w.startsWith(QStringLiteral("--")))
-                return w.startsWith(QStringLiteral("--output")) || w.startsWith(QStringLiteral("--compress-program"));
-            return w.startsWith(QLatin1Char('-')) && w.contains(QLatin1Char('o'));
-        });
-    if (first == QStringLiteral("uniq"))
-        return operandCount(words, 1, {QStringLiteral("-f"), QStringLiteral("-s"), QStringLiteral("-w")}) <= 1;
-    if (first == QStringLiteral("xxd"))
-        return operandCount(words, 1, {QStringLiteral("-c"), QStringLiteral("-g"), QStringLiteral("-l"),
-                                       QStringLiteral("-o"), QStringLiteral("-s"), QStringLiteral("-n"),
-                                       QStringLiteral("-cols"), QStringLiteral("-len"), QStringLiteral("-seek")}) <= 1;
-    if (first == QStringLiteral("tail"))
-        // Following a file never ends: the turn would hang on it.
-        return !any([](const QString &w) {
-            if (w.startsWith(QStringLiteral("--")))
-                return w.startsWith(QStringLiteral("--follow")) || w == QStringLiteral("--retry")
-                    || w.startsWith(QStringLiteral("--pid"));
-            return w.startsWith(QLatin1Char('-')) && (w.contains(QLatin1Char('f')) || w.contains(QLatin1Char('F')));
-        });
-    if (first == QStringLiteral("file"))
-        return !any([](const QString &w) { return w == QStringLiteral("-C") || w == QStringLiteral("--compile"); });
-    if (first == QStringLiteral("date"))
-        return !any([](const QString &w) { return w.startsWith(QStringLiteral("-s")) || w.startsWith(QStringLiteral("--set")); });
-    if (first == QStringLiteral("ps"))
-        // BSD-style letters with "e" print every process's environment.
-        return !any([](const QString &w) { return !w.startsWith(QLatin1Char('-')) && w.contains(QLatin1Char('e')); });
-    if (first == QStringLiteral("git") && words.size() > 1) {
-        if (words.at(1) == QStringLiteral("branch"))
-            return gitBranchIsSafe(words);
-        return !any([](const QString &w) { return w == QStringLiteral("--ext-diff"); });
-    }
-    return true;
-}
-
-} // namespace
-
-QString ClaudeMember::activityLabel(const std::optional<QString> &tool)
-{
-    if (!tool)
-        return QStringLiteral("Working");
-    const QString &t = *tool;
-    if (t == QStringLiteral("WebSearch"))
-        return QStringLiteral("Searching the web");
-    if (t == QStringLiteral("WebFetch"))
-        return QStringLiteral("Reading a page");
-    if (t == QStringLiteral("Read"))
-        return QStringLiteral("Reading files");
-    if (t == QStringLiteral("Edit") || t == QStringLiteral("Write") || t == QStringLiteral("MultiEdit")
-        || t == QStringLiteral("NotebookEdit"))
-        return QStringLiteral("Editing files");
-    if (t == QStringLiteral("Bash"))
-        return QStringLiteral("Running a command");
-    if (t == QStringLiteral("Grep") || t == QStringLiteral("Glob"))
-        return QStringLiteral("Searching files");
-    if (t == QStringLiteral("Task") || t == QStringLiteral("Agent"))
-        return QStringLiteral("Working on it");
-    if (t == QStringLiteral("mcp__team__ask"))
-        return QStringLiteral("Handing over a task");
-    if (t == QStringLiteral("mcp__team__wait_for"))
-        return QStringLiteral("Waiting for a teammate");
-    return QStringLiteral("Working");
-}
-
-QString ClaudeMember::shorten(const QString &text, int limit)
-{
-    const QString joined = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).join(QLatin1Char(' '));
-    if (joined.size() <= limit)
-        return joined;
-    return joined.left(limit) + QStringLiteral("…");
-}
-
-QString ClaudeMember::describeTool(const QString &tool, const QJsonObject &input)
-{
-    std::optional<QString> path;
-    for (const char *key : {"file_path", "notebook_path", "path"}) {
-        if (input.contains(QLatin1String(key))) {
-            path = stringValue(input, key);
-            break;
-        }
-    }
-    const qsizetype cut = tool.lastIndexOf(QStringLiteral("__"));
-    const QString name = cut < 0 ? tool : tool.mid(cut + 2);
-    const auto pattern = stringValue(input, "pattern");
-    if (name == QStringLiteral("Read"))
-        return path ? QStringLiteral("Reading ") + fileName(*path) : QStringLiteral("Reading files");
-    if (name == QStringLiteral("Edit") || name == QStringLiteral("MultiEdit") || name == QStringLiteral("NotebookEdit"))
-        return path ? QStringLiteral("Editing ") + fileName(*path) : QStringLiteral("Editing files");
-    if (name == QStringLiteral("Write"))
-        return path ? QStringLiteral("Writing ") + fileName(*path) : QStringLiteral("Writing a file");
-    if (name == QStringLiteral("Grep"))
-        return pattern ? QStringLiteral("Searching for “") + shorten(*pattern, 40) + QStringLiteral("”")
-                       : QStringLiteral("Searching files");
-    if (name == QStringLiteral("Glob"))
-        return pattern ? QStringLiteral("Looking for ") + shorten(*pattern, 40) : QStringLiteral("Looking for files");
-    if (name == QStringLiteral("Bash")) {
-        const auto command = stringValue(input, "command");
-        return command ? QStringLiteral("Running ") + shorten(*command, 60) : QStringLiteral("Running a command");
-    }
-    if (name == QStringLiteral("WebSearch")) {
-        const auto query = stringValue(input, "query");
-        return query ? QStringLiteral("Searching the web for “") + shorten(*query, 40) + QStringLiteral("”")
-                     : QStringLiteral("Searching the web");
-    }
-    if (name == QStringLiteral("WebFetch")) {
-        if (const auto url = stringValue(input, "url")) {
-            const QString host = QUrl(*url).host();
-            if (!host.isEmpty())
-                return QStringLiteral("Reading ") + host;
-        }
-        return QStringLiteral("Reading a page");
-    }
-    if (name == QStringLiteral("Task") || name == QStringLiteral("Agent"))
-        return QStringLiteral("Working with a helper");
-    if (name == QStringLiteral("TodoWrite"))
-        return QStringLiteral("Planning");
-    if (name == QStringLiteral("ask")) {
-        const auto teammate = stringValue(input, "teammate");
-        return teammate ? QStringLiteral("Handing a task to ") + *teammate : QStringLiteral("Handing over a task");
-    }
-    if (name == QStringLiteral("wait_for")) {
-        const auto teammate = stringValue(input, "teammate");
-        return teammate ? QStringLiteral("Waiting for ") + *teammate : QStringLiteral("Waiting for a teammate");
-    }
-    if (name == QStringLiteral("start_chat"))
-        return QStringLiteral("Opening a side chat");
-    if (name == QStringLiteral("notch"))
-        return QStringLiteral("Using your notch");
-    if (name.startsWith(QStringLiteral("browser_")))
-        return QStringLiteral("Using the browser");
-    if (name.startsWith(QStringLiteral("screen_")))
-        return QStringLiteral("Using your screen");
-    return activityLabel(tool);
-}
-
-bool ClaudeMember::namesSecretPlace(const QString &text)
-{
-    static const QRegularExpression secret(QStringLiteral(
-        R"((^|[\s/'"=:~])\.(ssh|gnupg|aws)(/|$|[\s'"])|)"
-        R"(keyrings?(/|$|[\s'"])|)"
-        R"(\.mozilla|\.config/(google-chrome|chromium|BraveSoftware|vivaldi|opera|microsoft-edge)|snap/firefox|)"
-        R"(\.password-store|(^|[\s/'"=])\.env(\.[\w.-]+)?($|[\s'"])|)"
-        R"(/proc/[^/\s]+/environ)"));
-    return secret.match(text).hasMatch();
-}
-
-bool ClaudeMember::isSafeCommand(const QString &command, const QStringList &extraPrefixes, bool allowsBuildAndTest)
-{
-    static const QRegularExpression timeout(QStringLiteral(R"((^|[;&|]\s*)timeout\s+\d+[smh]?\s+)"));
-    QString text = command;
-    text.replace(QStringLiteral("2>/dev/null"), QString());
-    text.replace(QStringLiteral("2>&1"), QString());
-    text.replace(timeout, QStringLiteral("\\1"));
-    const QString padded = QLatin1Char(' ') + text + QLatin1Char(' ');
-    for (const QString &denied : kDenied) {
-        if (padded.contains(denied))
-            return false;
-    }
-    if (namesSecretPlace(text))
-        return false;
-    QStringList allowed = kReadOnly;
-    if (allowsBuildAndTest)
-        allowed += kBuildAndTest;
-    allowed += extraPrefixes;
-    static const QRegularExpression separators(QStringLiteral("[&;|\\n\\r]"));
-    QStringList pieces;
-    for (const QString &piece : text.split(separators)) {
-        const QString trimmed = piece.trimmed();
-        if (!trimmed.isEmpty())
-            pieces.append(trimmed);
-    }
-    if (pieces.isEmpty())
-        return false;
-    return std::all_of(pieces.begin(), pieces.end(), [&](const QString &piece) {
-        const bool listed = std::any_of(allowed.begin(), allowed.end(), [&](const QString &prefix) {
-            return piece == prefix || piece.startsWith(prefix + QLatin1Char(' '));
-        });
-        return listed && optionsAreSafe(piece);
-    });
-}
-
-
-// --- The driver -------------------------------------------------------------------------------
-
-namespace {
 
 QString compactJson(const QJsonObject &object)
 {
@@ -718,83 +364,61 @@ void ClaudeMember::permissionRequest(const QString &requestID, const QJsonObject
 
 void ClaudeMember::handleLine(const QByteArray &line)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-    if (!document.isObject())
+    const auto event = ClaudeStream::read(line);
+    if (!event)
         return;
-    const QJsonObject object = document.object();
-    const auto type = stringValue(object, "type");
-    if (!type)
-        return;
-    if (const auto session = stringValue(object, "session_id"); session && onSession)
-        onSession(*session);
+    if (event->sessionID && onSession)
+        onSession(*event->sessionID);
     if (m_working) {
         m_heardAt = Clock::instance().now();
         Q_EMIT changed();
     }
-    if (*type == QLatin1String("stream_event")) {
-        const QJsonValue eventValue = object.value(QStringLiteral("event"));
-        if (!eventValue.isObject())
-            return;
+    if (const auto *partial = std::get_if<ClaudeStream::Partial>(&event->body)) {
         if (!m_working)
             beginTurn();
-        const QJsonObject event = eventValue.toObject();
-        const QString kind = stringValue(event, "type").value_or(QString());
-        if (kind == QLatin1String("content_block_delta")) {
-            const QJsonObject delta = event.value(QStringLiteral("delta")).toObject();
-            const auto text = stringValue(delta, "text");
-            if (stringValue(delta, "type") == QStringLiteral("text_delta") && text) {
-                m_streamed = true;
-                if (onText)
-                    onText(*text, false);
-            }
-        } else if (kind == QLatin1String("content_block_start")) {
-            const QJsonObject block = event.value(QStringLiteral("content_block")).toObject();
-            const QString blockType = stringValue(block, "type").value_or(QString());
-            if (blockType == QLatin1String("text")) {
+        if (const auto *delta = std::get_if<ClaudeStream::TextDelta>(&partial->part)) {
+            m_streamed = true;
+            if (onText)
+                onText(delta->text, false);
+        } else if (const auto *start = std::get_if<ClaudeStream::BlockStart>(&partial->part)) {
+            if (start->blockType == QLatin1String("text")) {
                 setStatus(std::nullopt);
                 if (onText)
                     onText(QString(), true);
-            } else if (blockType == QLatin1String("tool_use")) {
-                setStatus(activityLabel(stringValue(block, "name")));
-            } else if (blockType == QLatin1String("thinking")) {
+            } else if (start->blockType == QLatin1String("tool_use")) {
+                setStatus(activityLabel(start->name));
+            } else if (start->blockType == QLatin1String("thinking")) {
                 setStatus(QStringLiteral("Thinking"));
             }
         }
         return;
     }
-    if (*type == QLatin1String("control_request")) {
-        const auto requestID = stringValue(object, "request_id");
-        const QJsonValue requestValue = object.value(QStringLiteral("request"));
-        if (!requestID || !requestValue.isObject())
-            return;
-        const QJsonObject request = requestValue.toObject();
-        const auto subtype = stringValue(request, "subtype");
-        if (subtype == QStringLiteral("mcp_message")) {
+    if (const auto *control = std::get_if<ClaudeStream::ControlRequest>(&event->body)) {
+        const QJsonObject &request = control->request;
+        if (control->subtype == QStringLiteral("mcp_message")) {
             const QJsonValue message = request.value(QStringLiteral("message"));
             if (stringValue(request, "server_name") == QStringLiteral("team") && message.isObject() && onTool)
-                onTool(*requestID, message.toObject());
-        } else if (subtype == QStringLiteral("can_use_tool")) {
-            permissionRequest(*requestID, request);
+                onTool(control->requestID, message.toObject());
+        } else if (control->subtype == QStringLiteral("can_use_tool")) {
+            permissionRequest(control->requestID, request);
         }
         return;
     }
-    if (*type == QLatin1String("rate_limit_event")) {
-        if (const auto usage = AgentModels::claudeUsage(object, Clock::instance().now()); usage && onUsage)
-            onUsage(*usage);
+    if (const auto *limit = std::get_if<ClaudeStream::RateLimit>(&event->body)) {
+        if (limit->usage && onUsage)
+            onUsage(*limit->usage);
         return;
     }
-    if (*type == QLatin1String("system")) {
-        const auto subtype = stringValue(object, "subtype");
-        if (!subtype)
+    if (const auto *system = std::get_if<ClaudeStream::System>(&event->body)) {
+        if (!system->subtype)
             return;
-        if (subtype->contains(QStringLiteral("compact"))
-            || stringValue(object, "status").value_or(QString()).contains(QStringLiteral("compact")))
+        if (system->subtype->contains(QStringLiteral("compact"))
+            || system->status.value_or(QString()).contains(QStringLiteral("compact")))
             setStatus(QStringLiteral("Tidying up its memory"));
         return;
     }
-    if (*type == QLatin1String("assistant")) {
-        const QJsonObject message = object.value(QStringLiteral("message")).toObject();
+    if (const auto *assistant = std::get_if<ClaudeStream::Assistant>(&event->body)) {
+        const QJsonObject &message = assistant->message;
         if (message.value(QStringLiteral("usage")).isObject()) {
             const QJsonObject usage = message.value(QStringLiteral("usage")).toObject();
             const qint64 sum = usage.value(QStringLiteral("input_tokens")).toInteger()
@@ -804,7 +428,7 @@ void ClaudeMember::handleLine(const QByteArray &line)
                 m_lastContext = int(sum);
         }
         QList<QJsonObject> content;
-        for (const QJsonValue &item : message.value(QStringLiteral("content")).toArray()) {
+        for (const QJsonValue &item : assistant->content) {
             if (item.isObject())
                 content.append(item.toObject());
         }
@@ -813,22 +437,18 @@ void ClaudeMember::handleLine(const QByteArray &line)
                                    content.last().value(QStringLiteral("input")).toObject()));
         static const QStringList editors{QStringLiteral("Edit"), QStringLiteral("Write"), QStringLiteral("MultiEdit"),
                                          QStringLiteral("NotebookEdit")};
-        QStringList texts;
         for (const QJsonObject &item : content) {
-            const QString itemType = stringValue(item, "type").value_or(QString());
-            if (itemType == QLatin1String("tool_use") && editors.contains(stringValue(item, "name").value_or(QString()))) {
+            if (stringValue(item, "type") == QStringLiteral("tool_use")
+                && editors.contains(stringValue(item, "name").value_or(QString()))) {
                 const QJsonObject input = item.value(QStringLiteral("input")).toObject();
                 const QJsonValue path = input.contains(QStringLiteral("file_path")) ? input.value(QStringLiteral("file_path"))
                                                                                      : input.value(QStringLiteral("notebook_path"));
                 if (path.isString() && onEdit)
                     onEdit(path.toString());
-            } else if (itemType == QLatin1String("text")) {
-                if (const auto text = stringValue(item, "text"))
-                    texts.append(*text);
             }
         }
         if (!m_streamed) {
-            const QString joined = texts.join(QStringLiteral("\n\n"));
+            const QString joined = assistant->texts.join(QStringLiteral("\n\n"));
             if (!joined.isEmpty() && onText) {
                 onText(QString(), true);
                 onText(joined, false);
@@ -836,13 +456,12 @@ void ClaudeMember::handleLine(const QByteArray &line)
         }
         return;
     }
-    if (*type == QLatin1String("user")) {
-        const QJsonArray content = object.value(QStringLiteral("message")).toObject().value(QStringLiteral("content")).toArray();
-        if (!m_approval && AgentChat::hasToolResult(content))
+    if (const auto *results = std::get_if<ClaudeStream::ToolResults>(&event->body)) {
+        if (!m_approval && results->any)
             setStatus(QStringLiteral("Thinking"));
         return;
     }
-    if (*type == QLatin1String("result")) {
+    if (const auto *result = std::get_if<ClaudeStream::Result>(&event->body)) {
         m_working = false;
         m_status.reset();
         m_approval.reset();
@@ -852,7 +471,7 @@ void ClaudeMember::handleLine(const QByteArray &line)
         Q_EMIT changed();
         if (m_lastContext > 0 && onContext) {
             qint64 window = 200000;
-            const QJsonObject models = object.value(QStringLiteral("modelUsage")).toObject();
+            const QJsonObject &models = result->modelUsage;
             if (!models.isEmpty()) {
                 const QJsonValue context = models.begin().value().toObject().value(QStringLiteral("contextWindow"));
                 if (context.isDouble() && context.toInteger() > 0)
@@ -861,7 +480,7 @@ void ClaudeMember::handleLine(const QByteArray &line)
             onContext(std::min(1.0, double(m_lastContext) / double(std::min<qint64>(window, 200000))));
         }
         if (onTurnEnd)
-            onTurnEnd(stringValue(object, "result").value_or(QString()), object.value(QStringLiteral("is_error")).toBool(false));
+            onTurnEnd(result->text, result->isError);
     }
 }
 

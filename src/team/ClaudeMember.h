@@ -1,8 +1,8 @@
 #pragma once
 
-#include "assistant/AgentProcess.h"
-#include "assistant/AgentModels.h"
-#include "assistant/ChatRecords.h"
+#include "agents/AgentProcess.h"
+#include "agents/AgentModels.h"
+#include "agents/ChatRecords.h"
 #include "team/MemberDriver.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "team/CustomMember.h"
 
-#include "assistant/AgentProcess.h"
+#include "agents/AgentProcess.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 

@@ -2,7 +2,7 @@
 
 #include "team/MemberDriver.h"
 
-#include "assistant/AgentProcess.h"
+#include "agents/AgentProcess.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>

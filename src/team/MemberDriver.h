@@ -1,5 +1,7 @@
 #pragma once
 
+#include "agents/AgentRun.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
@@ -30,17 +32,9 @@ public:
     virtual void terminate() = 0;
 
 protected:
-    struct RunHandlers final
-    {
-        // The driver's run now: lines of an older run are dropped.
-        std::function<AgentProcess *()> current;
-        std::function<void(const QByteArray &line)> line;
-        std::function<void(const QString &text)> errorText;
-        std::function<void(AgentProcess *process)> ended;
-    };
+    using RunHandlers = AgentRun::Handlers;
 
-    // Starts one run of an agent as a child of `owner` and wires it to `handlers`; its end
-    // reaches `ended` 200 ms later, so lines still in the pipe come first. Null when it could
+    // Starts one run of an agent as a child of `owner` (see AgentRun::start). Null when it could
     // not start.
     static AgentProcess *startRun(QObject *owner, const QString &program, const QStringList &arguments,
                                   const QString &folder, const QMap<QString, QString> &environment,

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "agents/TeamMember.h"
 #include "look/CompanionMark.h"
-#include "team/TeamMember.h"
 
 #include <QColor>
 

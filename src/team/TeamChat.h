@@ -1,8 +1,8 @@
 #pragma once
 
-#include "assistant/AgentModels.h"
-#include "assistant/ChatProvider.h"
-#include "assistant/ChatRecords.h"
+#include "agents/AgentModels.h"
+#include "agents/ChatProvider.h"
+#include "agents/ChatRecords.h"
 
 #include <QMap>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "team/TeamChatList.h"
 
-#include "assistant/MessageText.h"
+#include "agents/MessageText.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "assistant/ChatRecords.h"
-#include "team/TeamMember.h"
+#include "agents/ChatRecords.h"
+#include "agents/TeamMember.h"
 
 #include <QList>
 #include <QString>

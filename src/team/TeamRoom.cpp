@@ -1,6 +1,6 @@
 #include "team/TeamRoom.h"
 
-#include "assistant/AgentProcess.h"
+#include "agents/AgentProcess.h"
 #include "command/NotchToolServer.h"
 #include "team/ClaudeMember.h"
 #include "team/CustomMember.h"

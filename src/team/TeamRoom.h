@@ -1,10 +1,10 @@
 #pragma once
 
-#include "assistant/AgentModels.h"
-#include "assistant/ChatRecords.h"
+#include "agents/AgentModels.h"
+#include "agents/ChatRecords.h"
+#include "agents/TeamMember.h"
 #include "platform/Clock.h"
 #include "team/TeamChat.h"
-#include "team/TeamMember.h"
 #include "team/TeamTint.h"
 #include "team/Teammate.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "agents/TeamMember.h"
 #include "team/ProjectFiles.h"
-#include "team/TeamMember.h"
 
 #include <QList>
 #include <QString>

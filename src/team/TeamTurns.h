@@ -1,7 +1,7 @@
 #pragma once
 
-#include "assistant/AgentModels.h"
-#include "team/TeamMember.h"
+#include "agents/AgentModels.h"
+#include "agents/TeamMember.h"
 #include "team/Teammate.h"
 
 #include <QDateTime>

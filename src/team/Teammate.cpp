@@ -1,12 +1,12 @@
 #include "team/Teammate.h"
 
-#include "assistant/AgentExecutables.h"
-#include "assistant/AgentModels.h"
-#include "assistant/AgentProcess.h"
+#include "agents/AgentExecutables.h"
+#include "agents/AgentModels.h"
+#include "agents/AgentProcess.h"
+#include "agents/CodexStream.h"
 #include "command/NotchToolServer.h"
 #include "platform/Clock.h"
 #include "platform/FileEvents.h"
-#include "team/ClaudeMember.h"
 #include "team/TeamFiles.h"
 
 #include <QDir>
@@ -16,22 +16,6 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
-
-QString unwrapShellCommand(const QString &command)
-{
-    static const QStringList wrappers{QStringLiteral("/bin/zsh -lc "), QStringLiteral("/bin/bash -lc "),
-                                      QStringLiteral("bash -lc "), QStringLiteral("zsh -lc ")};
-    for (const QString &wrapper : wrappers) {
-        if (!command.startsWith(wrapper))
-            continue;
-        QString rest = command.mid(wrapper.size());
-        if (rest.size() > 1 && rest.front() == rest.back()
-            && (rest.front() == QLatin1Char('\'') || rest.front() == QLatin1Char('"')))
-            rest = rest.mid(1, rest.size() - 2);
-        return rest;
-    }
-    return command;
-}
 
 namespace {
 
@@ -270,18 +254,11 @@ void Teammate::errorText(const QString &text)
 
 void Teammate::handleLine(const QByteArray &line)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(line);
-    if (!document.isObject())
+    const auto event = CodexStream::read(line);
+    if (!event)
         return;
-    const QJsonObject event = document.object();
-    const QJsonValue typeValue = event.value(QStringLiteral("type"));
-    if (!typeValue.isString())
-        return;
-    const QString type = typeValue.toString();
     m_heardAt = Clock::instance().now();
     Q_EMIT changed();
-    const QJsonObject item = event.value(QStringLiteral("item")).toObject();
-    const QString itemType = stringOf(item, "type");
     const auto armKill = [this] {
         QPointer<Teammate> self(this);
         QPointer<AgentProcess> process(m_process);
@@ -290,36 +267,25 @@ void Teammate::handleLine(const QByteArray &line)
                 process->terminate();
         });
     };
-    if (type == QLatin1String("thread.started")) {
-        const QJsonValue thread = event.value(QStringLiteral("thread_id"));
-        if (thread.isString()) {
-            m_thread = thread.toString();
+    if (const auto *thread = std::get_if<CodexStream::ThreadStarted>(&event->body)) {
+        if (thread->threadID) {
+            m_thread = thread->threadID;
             if (onThread)
                 onThread(*m_thread);
         }
-    } else if (type == QLatin1String("item.started")) {
-        if (itemType == QLatin1String("command_execution")) {
-            const QString command = stringOf(item, "command");
-            if (command.contains(QStringLiteral("imagegen")) || command.contains(QStringLiteral("generated_images")))
-                setStatus(QStringLiteral("Making an image"));
-            else if (!command.isEmpty())
-                setStatus(ClaudeMember::describeTool(QStringLiteral("Bash"), {{QStringLiteral("command"), unwrapShellCommand(command)}}));
-            else
-                setStatus(QStringLiteral("Running a command"));
-        } else if (itemType == QLatin1String("file_change")) {
-            setStatus(QStringLiteral("Editing files"));
-        } else if (itemType == QLatin1String("web_search")) {
-            const QJsonValue query = item.value(QStringLiteral("query"));
-            setStatus(query.isString() ? ClaudeMember::describeTool(QStringLiteral("WebSearch"), {{QStringLiteral("query"), query}})
-                                       : QStringLiteral("Searching the web"));
-        } else if (itemType == QLatin1String("mcp_tool_call")) {
-            setStatus(ClaudeMember::describeTool(stringOf(item, "tool"), item.value(QStringLiteral("arguments")).toObject()));
-        } else if (itemType == QLatin1String("reasoning")) {
-            setStatus(QStringLiteral("Thinking"));
-        } else if (itemType == QLatin1String("agent_message")) {
+    } else if (const auto *started = std::get_if<CodexStream::ItemStarted>(&event->body)) {
+        const CodexStream::Item &item = started->item;
+        const QString command = stringOf(item.item, "command");
+        if (item.itemType == QLatin1String("command_execution")
+            && (command.contains(QStringLiteral("imagegen")) || command.contains(QStringLiteral("generated_images"))))
+            setStatus(QStringLiteral("Making an image"));
+        else if (item.itemType == QLatin1String("agent_message"))
             setStatus(QStringLiteral("Writing"));
-        }
-    } else if (type == QLatin1String("item.completed")) {
+        else if (const auto activity = CodexStream::itemActivity(item))
+            setStatus(*activity);
+    } else if (const auto *done = std::get_if<CodexStream::ItemCompleted>(&event->body)) {
+        const QJsonObject &item = done->item.item;
+        const QString &itemType = done->item.itemType;
         if (itemType == QLatin1String("agent_message")) {
             const QString text = stringOf(item, "text").trimmed();
             if (!text.isEmpty()) {
@@ -340,17 +306,15 @@ void Teammate::handleLine(const QByteArray &line)
                     onEdit(p);
             }
         }
-    } else if (type == QLatin1String("turn.completed")) {
+    } else if (std::holds_alternative<CodexStream::TurnCompleted>(event->body)) {
         m_completed = true;
         armKill();
-    } else if (type == QLatin1String("turn.failed")) {
-        const QJsonValue message = event.value(QStringLiteral("error")).toObject().value(QStringLiteral("message"));
-        m_failure = message.isString() ? message.toString() : QStringLiteral("Codex couldn't finish.");
+    } else if (const auto *failed = std::get_if<CodexStream::TurnFailed>(&event->body)) {
+        m_failure = failed->message.value_or(QStringLiteral("Codex couldn't finish."));
         armKill();
-    } else if (type == QLatin1String("error")) {
-        const QJsonValue message = event.value(QStringLiteral("message"));
-        if (message.isString())
-            m_errorLines.append(message.toString());
+    } else if (const auto *error = std::get_if<CodexStream::Error>(&event->body)) {
+        if (error->message)
+            m_errorLines.append(*error->message);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "assistant/AgentProcess.h"
+#include "agents/AgentProcess.h"
+#include "agents/ToolActivity.h"
 #include "team/MemberDriver.h"
-#include "team/TeamMember.h"
+#include "agents/TeamMember.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -21,10 +22,6 @@
 #include <utility>
 
 class FileEvents;
-
-// The display form of a command Codex ran: without its login-shell wrapper ("bash -lc …") and
-// one pair of outer quotes.
-QString unwrapShellCommand(const QString &command);
 
 // One Codex member of a team chat: one run of `codex exec --json` per turn, resumed on the same
 // thread; new messages interrupt the run and restart it with them. Its team tools come through

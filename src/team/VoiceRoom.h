@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-class AgentChat;
 class VoiceRecorder;
 
 // What voice messages and hands-free voice use of a chat: its recorder and draft, and its
@@ -44,5 +43,3 @@ public:
     virtual void setEventHandler(std::function<void(const TeamRoomEvent &)> handler) = 0;
     virtual void setChime(std::function<void()> chime) = 0;
 };
-
-std::unique_ptr<VoiceRoom> makeChatVoiceRoom(AgentChat &chat);

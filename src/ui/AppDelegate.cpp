@@ -8,6 +8,7 @@
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
 #include "assistant/AgentMonitor.h"
+#include "assistant/ChatVoiceRoom.h"
 #include "team/browser/TeamBrowser.h"
 #include "ui/app/WindowSnapshots.h"
 #include "command/AIConnect.h"

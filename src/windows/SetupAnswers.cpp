@@ -1,7 +1,7 @@
 #include "windows/SetupAnswers.h"
 
+#include "agents/AgentExecutables.h"
 #include "app/AppModel.h"
-#include "assistant/AgentExecutables.h"
 #include "command/AIConnect.h"
 
 SetupAnswers::SetupAnswers(QObject *parent)

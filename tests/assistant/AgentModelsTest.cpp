@@ -1,6 +1,6 @@
+#include "agents/AgentExecutables.h"
+#include "agents/AgentModels.h"
 #include "assistant/AgentChat.h"
-#include "assistant/AgentExecutables.h"
-#include "assistant/AgentModels.h"
 #include "assistant/ChatTranscripts.h"
 
 #include "FakeAgents.h"

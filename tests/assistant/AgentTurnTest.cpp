@@ -1,5 +1,5 @@
+#include "agents/AgentModels.h"
 #include "assistant/AgentChat.h"
-#include "assistant/AgentModels.h"
 #include "assistant/ChatFolder.h"
 #include "assistant/ClaudeSessions.h"
 #include "store/DataFiles.h"

@@ -34,7 +34,7 @@ const QSet<QString> &widgetHeaders()
 // A small tree with one break of each rule (two for the engines: direct and through app/) among
 // includes the rules allow: the entry and ui/ reaching ui/ and Widgets, a planner page on
 // AppModel, an engine's own header, a header cycle, a generated .moc, a vocabulary type on its
-// own header, store/ and platform/.
+// own header, store/ and platform/, the chat on the team and both on agents/.
 const std::pair<const char *, const char *> kTree[] = {
     {"main.cpp", "#include \"ui/AppEntry.h\"\n#include <QCoreApplication>\n"},
     {"ui/AppEntry.h", "#include <QWidget>\n#include \"app/AppModel.h\"\n#include \"controls/SymbolButton.h\"\n"},
@@ -56,6 +56,10 @@ const std::pair<const char *, const char *> kTree[] = {
     {"store/TodoStore.h", "#include \"store/DataFiles.h\"\n#include \"look/Theme.h\"\n"},
     {"vocabulary/Tab.h", "#include \"store/DataFiles.h\"\n#include \"platform/Log.h\"\n#include \"app/Features.h\"\n"},
     {"vocabulary/Tab.cpp", "#include \"Tab.h\"\n"},
+    {"agents/ChatProvider.h", "#include \"store/DataFiles.h\"\n"},
+    {"agents/ClaudeStream.h", "#include \"ChatProvider.h\"\n#include \"team/TeamRoom.h\"\n"},
+    {"assistant/AgentChat.h", "#include \"team/TeamRoom.h\"\n#include \"agents/ChatProvider.h\"\n"},
+    {"team/TeamRoom.h", "#include \"agents/ChatProvider.h\"\n#include \"assistant/AgentChat.h\"\n"},
 };
 
 const RuleCase kRules[] = {
@@ -76,6 +80,11 @@ const RuleCase kRules[] = {
     {"VocabularyOnlyOnStore", DirectionRule::VocabularyOnlyOnStore,
      {QStringLiteral("src/vocabulary/Tab.h:3: #include \"app/Features.h\": vocabulary/ includes only store/ and "
                      "platform/")}},
+    {"TeamWithoutAssistant", DirectionRule::TeamWithoutAssistant,
+     {QStringLiteral("src/team/TeamRoom.h:2: #include \"assistant/AgentChat.h\": team/ never includes assistant/")}},
+    {"AgentsBelowChatAndTeam", DirectionRule::AgentsBelowChatAndTeam,
+     {QStringLiteral("src/agents/ClaudeStream.h:2: #include \"team/TeamRoom.h\": agents/ includes neither "
+                     "assistant/ nor team/")}},
 };
 
 class DirectionRulesTest : public ::testing::TestWithParam<RuleCase>
@@ -112,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, DirectionRulesTest, ::testing::ValuesIn(kRules),
 // Files that still hold part of a class whose header is named otherwise, until their class is
 // split into classes of their own.
 const QSet<QString> kUnpairedForNow = {
-    QStringLiteral("assistant/AgentChatAgents.cpp"), QStringLiteral("assistant/AgentChatTurn.cpp"),
-    QStringLiteral("team/ChatVoiceRoom.cpp"),
+    QStringLiteral("assistant/AgentChatAgents.cpp"),
+    QStringLiteral("assistant/AgentChatTurn.cpp"),
 };
 
 struct NamesCase

@@ -28,7 +28,7 @@ bool isUnder(const QString &file, const QString &folder)
 
 bool isEngine(const QString &file)
 {
-    for (const char *folder : {"assistant", "team", "tools", "intents", "planner/timers"})
+    for (const char *folder : {"agents", "assistant", "team", "tools", "intents", "planner/timers"})
         if (isUnder(file, QLatin1String(folder)))
             return true;
     return false;
@@ -143,6 +143,15 @@ QString breach(DirectionRule rule, const QString &file, const Include &include, 
         if (isUnder(file, QStringLiteral("vocabulary")) && !to.isEmpty() && !isUnder(to, QStringLiteral("vocabulary"))
             && !isUnder(to, QStringLiteral("store")) && !isUnder(to, QStringLiteral("platform")))
             return QStringLiteral("vocabulary/ includes only store/ and platform/");
+        break;
+    case DirectionRule::TeamWithoutAssistant:
+        if (isUnder(file, QStringLiteral("team")) && isUnder(to, QStringLiteral("assistant")))
+            return QStringLiteral("team/ never includes assistant/");
+        break;
+    case DirectionRule::AgentsBelowChatAndTeam:
+        if (isUnder(file, QStringLiteral("agents"))
+            && (isUnder(to, QStringLiteral("assistant")) || isUnder(to, QStringLiteral("team"))))
+            return QStringLiteral("agents/ includes neither assistant/ nor team/");
         break;
     }
     return {};

@@ -13,6 +13,8 @@ enum class DirectionRule {
     PlatformIncludesNothing,// platform/ includes nothing of ours outside platform/
     StoreOnlyOnPlatform,    // store/ includes only store/ and platform/
     VocabularyOnlyOnStore,  // vocabulary/ includes only vocabulary/, store/ and platform/
+    TeamWithoutAssistant,   // team/ never includes assistant/: what both need lives in agents/
+    AgentsBelowChatAndTeam, // agents/ includes neither assistant/ nor team/
 };
 
 struct DirectionViolation final

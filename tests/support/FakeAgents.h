@@ -2,7 +2,7 @@
 
 #include "TestEnvironment.h"
 
-#include "assistant/AgentExecutables.h"
+#include "agents/AgentExecutables.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

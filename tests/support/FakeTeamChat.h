@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assistant/AgentExecutables.h"
+#include "agents/AgentExecutables.h"
 #include "assistant/AgentCommandLines.h"
 #include "team/TeamChat.h"
 #include "team/TeamRoom.h"

@@ -1,7 +1,7 @@
 #include "ui/assistant/EffortMenu.h"
 
+#include "agents/AgentModels.h"
 #include "assistant/AgentChat.h"
-#include "assistant/AgentModels.h"
 
 #include <QActionGroup>
 #include <QMenu>

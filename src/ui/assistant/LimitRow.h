@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assistant/AgentModels.h"
+#include "agents/AgentModels.h"
 
 #include <QColor>
 #include <QWidget>

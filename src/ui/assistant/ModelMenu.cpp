@@ -1,7 +1,7 @@
 #include "ui/assistant/ModelMenu.h"
 
+#include "agents/AgentModels.h"
 #include "assistant/AgentChat.h"
-#include "assistant/AgentModels.h"
 #include "assistant/UsageTexts.h"
 
 #include <QActionGroup>

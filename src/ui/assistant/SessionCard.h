@@ -1,7 +1,7 @@
 #pragma once
 
+#include "agents/ChatRecords.h"
 #include "assistant/AgentSession.h"
-#include "assistant/ChatRecords.h"
 #include "ui/assistant/SessionRow.h"
 
 #include <QHash>

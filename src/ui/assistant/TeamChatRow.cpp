@@ -1,7 +1,7 @@
 #include "ui/assistant/TeamChatRow.h"
 
+#include "agents/MessageText.h"
 #include "assistant/AgentChat.h"
-#include "assistant/MessageText.h"
 #include "look/Theme.h"
 #include "team/TeamChatList.h"
 #include "ui/controls/ElidedLabel.h"

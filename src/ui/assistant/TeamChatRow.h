@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assistant/ChatRecords.h"
+#include "agents/ChatRecords.h"
 #include "ui/controls/HoverRow.h"
 
 class AgentChat;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "assistant/ChatRecords.h"
+#include "agents/ChatRecords.h"
+#include "agents/TeamMember.h"
 #include "team/FileClick.h"
-#include "team/TeamMember.h"
 #include "ui/assistant/ApprovalCard.h"
 
 #include "platform/RecordingPlayer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "team/TeamMember.h"
+#include "agents/TeamMember.h"
 
 #include <QWidget>
 

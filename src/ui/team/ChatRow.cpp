@@ -1,7 +1,7 @@
 #include "ui/team/ChatRow.h"
 
+#include "agents/MessageText.h"
 #include "assistant/AgentChat.h"
-#include "assistant/MessageText.h"
 #include "look/Theme.h"
 #include "team/TeamChatList.h"
 #include "team/TeamRoom.h"

@@ -1,6 +1,7 @@
 #include "ui/team/MicButton.h"
 
 #include "assistant/AgentChat.h"
+#include "assistant/ChatVoiceRoom.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "platform/Clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assistant/ChatProvider.h"
+#include "agents/ChatProvider.h"
 #include "team/TeamText.h"
 
 #include <QList>

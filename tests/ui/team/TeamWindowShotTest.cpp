@@ -2,9 +2,9 @@
 // sample chat while stand-in agents keep Codex at work and Claude waiting for an answer. Runs
 // when OMBREL_DOCS_DIR names the folder to write to; skipped otherwise.
 
+#include "agents/TeamMember.h"
 #include "assistant/AgentChat.h"
 #include "platform/Defaults.h"
-#include "team/TeamMember.h"
 
 #include "FakeAgents.h"
 

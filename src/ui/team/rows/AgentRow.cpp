@@ -1,7 +1,7 @@
 #include "ui/team/rows/AgentRow.h"
 
 #include "assistant/AgentChat.h"
-#include "assistant/MessageText.h"
+#include "agents/MessageText.h"
 #include "look/Theme.h"
 #include "platform/Clock.h"
 #include "team/TeamRoom.h"

@@ -1,6 +1,6 @@
 #include "ui/team/rows/HandoffRow.h"
 
-#include "assistant/ChatRecords.h"
+#include "agents/ChatRecords.h"
 #include "look/ContinuousShapes.h"
 #include "look/Theme.h"
 #include "platform/Clock.h"

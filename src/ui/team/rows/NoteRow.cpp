@@ -1,6 +1,6 @@
 #include "ui/team/rows/NoteRow.h"
 
-#include "assistant/ChatRecords.h"
+#include "agents/ChatRecords.h"
 #include "look/Theme.h"
 #include "ui/team/rows/RowContext.h"
 #include "ui/team/rows/RowText.h"

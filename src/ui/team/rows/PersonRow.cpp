@@ -1,6 +1,6 @@
 #include "ui/team/rows/PersonRow.h"
 
-#include "assistant/ChatRecords.h"
+#include "agents/ChatRecords.h"
 #include "look/ContinuousShapes.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"

@@ -1,4 +1,4 @@
-#include "team/TeamMember.h"
+#include "agents/TeamMember.h"
 
 #include "store/Json.h"
 

@@ -1,4 +1,4 @@
-#include "assistant/MessageText.h"
+#include "agents/MessageText.h"
 
 #include "platform/Clock.h"
 

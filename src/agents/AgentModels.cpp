@@ -1,4 +1,4 @@
-#include "assistant/AgentModels.h"
+#include "agents/AgentModels.h"
 
 #include "platform/Defaults.h"
 #include "platform/Paths.h"

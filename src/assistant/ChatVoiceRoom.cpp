@@ -1,4 +1,4 @@
-#include "team/VoiceRoom.h"
+#include "assistant/ChatVoiceRoom.h"
 
 #include "assistant/AgentChat.h"
 #include "team/TeamRoom.h"

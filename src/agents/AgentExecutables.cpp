@@ -1,4 +1,4 @@
-#include "assistant/AgentExecutables.h"
+#include "agents/AgentExecutables.h"
 
 #include "platform/Clock.h"
 #include "platform/Paths.h"

@@ -1,4 +1,4 @@
-#include "assistant/ChatProvider.h"
+#include "agents/ChatProvider.h"
 
 QString ChatProvider::rawValue() const
 {

@@ -1,4 +1,4 @@
-#include "assistant/MessageText.h"
+#include "agents/MessageText.h"
 
 #include "BerlinTime.h"
 #include "TestEnvironment.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "assistant/AgentModels.h"
-#include "assistant/ChatProvider.h"
-#include "team/TeamMember.h"
+#include "agents/AgentModels.h"
+#include "agents/ChatProvider.h"
+#include "agents/TeamMember.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "assistant/ChatRecords.h"
+#include "agents/ChatRecords.h"
 
 #include "platform/Clock.h"
 #include "store/Json.h"

@@ -1,4 +1,4 @@
-#include "assistant/AgentProcess.h"
+#include "agents/AgentProcess.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "team/VoiceRoom.h"
+
+#include <memory>
+
+class AgentChat;
+
+// Voice for the chat's current team room: its recorder and draft, and the room it shows.
+std::unique_ptr<VoiceRoom> makeChatVoiceRoom(AgentChat &chat);
