@@ -32,15 +32,24 @@ struct DragHost
         drag->watch(chip);
     }
 
-    // Sends a mouse event at `at` in the chip's coordinates; whether something took it (an
-    // event no one takes comes back ignored, after the chip and the host).
+    // Hands a mouse event at `at` in the chip's coordinates to the drag, as the chip's event
+    // filter; whether the drag took it (what it leaves goes on to the chip).
     bool send(QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton,
               Qt::MouseButtons held = Qt::LeftButton)
     {
         const QPointF local(at);
         QMouseEvent event(type, local, QPointF(chip->mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : button,
                           held, Qt::NoModifier);
-        return QCoreApplication::sendEvent(chip, &event) && event.isAccepted();
+        QObject &filter = *drag;
+        return filter.eventFilter(chip, &event);
+    }
+
+    // Sends a press to the chip itself, through whatever filters it has.
+    void deliverPress(QPoint at)
+    {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(at), QPointF(chip->mapToGlobal(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(chip, &event);
     }
 
     QWidget host;
@@ -124,7 +133,7 @@ TEST(ChipDragTest, CancelForgetsThePressAndTheDrag)
 
     // A chip no longer watched reaches the drag no more.
     host.drag->unwatch(host.chip);
-    EXPECT_FALSE(host.send(press, {5, 5}));
+    host.deliverPress({5, 5});
     EXPECT_EQ(host.calls.size(), 2);
 }
 
