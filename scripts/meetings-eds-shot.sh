@@ -77,7 +77,7 @@ cat > $R/bus.conf <<EOS
   <type>session</type>
   <listen>unix:dir=$R/run</listen>
   <auth>EXTERNAL</auth>
-  <policy context="default"><allow send_destination="*"/><allow own="*"/></policy>
+  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
 </busconfig>
 EOS
 dbus-daemon --config-file=$R/bus.conf --nofork --print-address=4 4> $R/bus-address &

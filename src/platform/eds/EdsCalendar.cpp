@@ -17,9 +17,10 @@
 
 namespace {
 
-// How long opening a calendar waits for its account to come online; its cached events are read
-// meanwhile, and the view tells when the account brings more.
-constexpr guint32 kConnectSeconds = 5;
+// Opening a calendar waits only briefly for its account to come online (offline it may never;
+// zero would wait for ever): its cached events are read meanwhile, and the view tells when the
+// account brings more.
+constexpr guint32 kConnectSeconds = 1;
 
 QString text(const char *value)
 {

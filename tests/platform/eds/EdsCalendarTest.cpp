@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -63,8 +64,9 @@ protected:
     // The next answer, taken on the thread it arrives on.
     DesktopCalendarRead nextRead(QSignalSpy &spy, int count)
     {
-        if (spy.size() < count)
+        if (spy.size() < count) {
             EXPECT_TRUE(spy.wait(30000)) << "no answer from the desktop's calendars";
+        }
         if (spy.size() < count)
             return {};
         return spy.at(count - 1).at(0).value<DesktopCalendarRead>();
@@ -116,8 +118,11 @@ TEST_F(EdsCalendarTest, ReadsEveryEnabledCalendarExpandedAndTellsOfChanges)
         ASSERT_NE(found, nullptr) << e.title << " at " << e.start.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(found->end, e.end) << e.title;
         EXPECT_FALSE(found->allDay) << e.title;
-        if (*e.color)
+        if (*e.color) {
             EXPECT_EQ(found->color.toLower(), QString::fromLatin1(e.color)) << e.title;
+        } else {
+            EXPECT_NE(found->color.toLower(), QStringLiteral("#e01b24")) << e.title << " has its own calendar's colour";
+        }
     }
     const auto titled = [&](const char *title) {
         return std::count_if(read.events.begin(), read.events.end(),
