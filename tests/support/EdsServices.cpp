@@ -11,9 +11,6 @@
 #undef signals
 #include <libecal/libecal.h>
 
-#include <csignal>
-#include <unistd.h>
-
 namespace {
 
 QString configHome()
