@@ -11,6 +11,8 @@ packages=(
   xvfb xauth x11-utils dbus dbus-x11
   libx11-dev libxext-dev libxi-dev libxfixes-dev libxss-dev libxtst-dev
   libsqlite3-dev libical-dev
+  # The desktop's calendars: Evolution Data Server's client library, and its services for the tests.
+  libecal2.0-dev evolution-data-server
   libarchive-dev libheif-dev libcld2-dev
   # Text grab: recognition (English pack), barcodes, reading aloud.
   libtesseract-dev tesseract-ocr-eng libzxing-dev qt6-speech-dev qt6-speech-speechd-plugin

@@ -11,12 +11,7 @@ mkdir -p $R/{home,cfg,data,run,shots}
 chmod 700 $R/run
 export HOME=$R/home XDG_CONFIG_HOME=$R/cfg XDG_DATA_HOME=$R/home/.local/share XDG_RUNTIME_DIR=$R/run TZ=Europe/Berlin LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset DBUS_SESSION_BUS_ADDRESS
-exec 3> $R/display
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-XPID=$!
-for s in $(seq 1 50); do [ -s $R/display ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 $R/display)
-export QT_QPA_PLATFORM=xcb
+. "$HERE/scripts/xvfb-display.sh"
 # The pet feature on, both pets, no welcome.
 mkdir -p $R/cfg/Tolvane
 cat > $R/cfg/Tolvane/Ombrel.conf <<'EOS'

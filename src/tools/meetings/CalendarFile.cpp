@@ -1,14 +1,12 @@
 #include "tools/meetings/CalendarFile.h"
 
-#include "tools/meetings/JoinLinks.h"
+#include "platform/ical/IcalEvent.h"
+#include "tools/meetings/CalendarEvents.h"
 
-#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-
-#include <libical/ical.h>
 
 #include <memory>
 
@@ -24,122 +22,38 @@ QString text(const char *value)
     return value ? QString::fromUtf8(value) : QString();
 }
 
-std::optional<QDateTime> moment(const icaltimetype &time)
+Meeting meetingAt(CalendarEvent facts, const QString &source, const QDateTime &start, const QDateTime &end)
 {
-    if (icaltime_is_null_time(time) || !icaltime_is_valid_time(time))
-        return std::nullopt;
-    if (icaltime_is_utc(time))
-        return QDateTime::fromSecsSinceEpoch(icaltime_as_timet(time), Qt::UTC);
-    if (time.zone)
-        return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(time, time.zone), Qt::UTC);
-    // A floating time is the wall clock wherever the person is.
-    return QDateTime(QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second),
-                     Qt::LocalTime)
-        .toUTC();
-}
-
-QString address(const char *value)
-{
-    QString address = text(value).trimmed().toLower();
-    if (address.startsWith(QLatin1String("mailto:")))
-        address = address.mid(7);
-    return address;
-}
-
-bool declined(icalcomponent *event, const QSet<QString> &addresses)
-{
-    if (addresses.isEmpty())
-        return false;
-    for (icalproperty *attendee = icalcomponent_get_first_property(event, ICAL_ATTENDEE_PROPERTY); attendee;
-         attendee = icalcomponent_get_next_property(event, ICAL_ATTENDEE_PROPERTY)) {
-        if (!addresses.contains(address(icalproperty_get_attendee(attendee))))
-            continue;
-        // The person's first entry decides.
-        icalparameter *status = icalproperty_get_first_parameter(attendee, ICAL_PARTSTAT_PARAMETER);
-        return status && icalparameter_get_partstat(status) == ICAL_PARTSTAT_DECLINED;
-    }
-    return false;
-}
-
-std::optional<QColor> colorOf(icalcomponent *component)
-{
-    icalproperty *property = icalcomponent_get_first_property(component, ICAL_COLOR_PROPERTY);
-    if (!property)
-        return std::nullopt;
-    const QColor color = QColor::fromString(text(icalproperty_get_color(property)).trimmed());
-    // A colour we can't read still marks the calendar, in the system blue.
-    return color.isValid() ? color : QColor::fromRgbF(0.25f, 0.56f, 1.0f);
-}
-
-QString secondsText(const QDateTime &start)
-{
-    return QString::number(start.toSecsSinceEpoch()) + QStringLiteral(".0");
-}
-
-struct EventFacts
-{
-    QString uid;
-    QString title;
-    QString url;
-    QString location;
-    QString notes;
-    std::optional<QColor> color;
-};
-
-Meeting meetingAt(const EventFacts &facts, const QString &source, const QDateTime &start, const QDateTime &end)
-{
-    QString uid = facts.uid;
-    if (uid.isEmpty()) {
-        // Stable across reads, so an alert dismissed for it stays dismissed.
-        const QByteArray key = (source + QLatin1Char('\n') + facts.title + QLatin1Char('\n') + secondsText(start)).toUtf8();
-        uid = QStringLiteral("ics-") + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(20));
-    }
-    Meeting meeting;
-    meeting.id = uid + QLatin1Char('@') + secondsText(start);
-    meeting.title = facts.title.isEmpty() ? QStringLiteral("Untitled") : facts.title;
-    meeting.start = start;
-    meeting.end = end;
-    meeting.joinURL = JoinLinks::joinLink(facts.url, facts.location, facts.notes);
-    meeting.color = facts.color;
-    return meeting;
+    facts.start = start;
+    facts.end = end;
+    return CalendarEvents::meeting(facts, source);
 }
 
 void addEvents(icalcomponent *calendar, const QString &source, const QDateTime &from, const QDateTime &to,
                const QSet<QString> &addresses, QList<Meeting> &out)
 {
-    const std::optional<QColor> calendarColor = colorOf(calendar);
+    const QString calendarColor = IcalEvent::colorOf(calendar);
     // Occurrences that a changed copy (RECURRENCE-ID) replaces.
     QSet<QPair<QString, qint64>> replaced;
     for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
          event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
         if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
-            if (auto at = moment(icalcomponent_get_recurrenceid(event)))
+            if (auto at = IcalEvent::instant(icalcomponent_get_recurrenceid(event)))
                 replaced.insert({text(icalcomponent_get_uid(event)), at->toSecsSinceEpoch()});
         }
     }
     for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
          event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED)
+        CalendarEvent facts = IcalEvent::factsOf(event);
+        if (!CalendarEvents::isMeeting(facts, addresses))
             continue;
         const icaltimetype dtstart = icalcomponent_get_dtstart(event);
-        if (dtstart.is_date)
-            continue; // all day
-        const std::optional<QDateTime> start = moment(dtstart);
+        const std::optional<QDateTime> start = IcalEvent::instant(dtstart);
         if (!start)
             continue;
-        const std::optional<QDateTime> end = moment(icalcomponent_get_dtend(event));
+        const std::optional<QDateTime> end = IcalEvent::instant(icalcomponent_get_dtend(event));
         const qint64 length = end && *end > *start ? start->secsTo(*end) : 0;
-        if (declined(event, addresses))
-            continue;
-        EventFacts facts;
-        facts.uid = text(icalcomponent_get_uid(event));
-        facts.title = text(icalcomponent_get_summary(event)).trimmed();
-        if (icalproperty *url = icalcomponent_get_first_property(event, ICAL_URL_PROPERTY))
-            facts.url = text(icalproperty_get_url(url));
-        facts.location = text(icalcomponent_get_location(event));
-        facts.notes = text(icalcomponent_get_description(event));
-        facts.color = colorOf(event);
-        if (!facts.color)
+        if (facts.color.isEmpty())
             facts.color = calendarColor;
 
         icalproperty *rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
@@ -155,7 +69,7 @@ void addEvents(icalcomponent *calendar, const QString &source, const QDateTime &
             icaltimetype exdate = icalproperty_get_exdate(ex);
             if (!exdate.zone && !icaltime_is_utc(exdate))
                 exdate.zone = dtstart.zone;
-            if (auto at = moment(exdate))
+            if (auto at = IcalEvent::instant(exdate))
                 excluded.insert(at->toSecsSinceEpoch());
         }
         icalrecur_iterator *steps = icalrecur_iterator_new(icalproperty_get_rrule(rule), dtstart);
@@ -167,7 +81,7 @@ void addEvents(icalcomponent *calendar, const QString &source, const QDateTime &
                 break;
             if (!next.zone && !icaltime_is_utc(next))
                 next.zone = dtstart.zone;
-            const std::optional<QDateTime> at = moment(next);
+            const std::optional<QDateTime> at = IcalEvent::instant(next);
             if (!at || *at >= to)
                 break;
             const QDateTime stop = at->addSecs(length);
@@ -193,9 +107,7 @@ CalendarRead parse(const QByteArray &bytes, const QString &source, const QDateTi
         result.error = QStringLiteral("%1 is not an iCalendar file").arg(source);
         return result;
     }
-    QSet<QString> own;
-    for (const QString &a : addresses)
-        own.insert(address(a.toUtf8().constData()));
+    const QSet<QString> own = CalendarEvents::ownAddresses(addresses);
     if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
         addEvents(root.get(), source, from, to, own, result.meetings);
     } else {

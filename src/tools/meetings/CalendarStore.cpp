@@ -1,7 +1,9 @@
 #include "tools/meetings/CalendarStore.h"
 
 #include "platform/Defaults.h"
+#include "platform/DesktopCalendar.h"
 #include "platform/FileEvents.h"
+#include "tools/meetings/CalendarEvents.h"
 #include "tools/meetings/CalendarFile.h"
 
 #include <QDir>
@@ -30,9 +32,15 @@ QString localCalendar()
 } // namespace
 
 CalendarStore::CalendarStore(QObject *parent)
+    : CalendarStore(makeSystemDesktopCalendar(), parent)
+{
+}
+
+CalendarStore::CalendarStore(std::unique_ptr<DesktopCalendar> desktop, QObject *parent)
     : QObject(parent)
     , m_fake(Defaults::standard().launchSwitch(QStringLiteral("NotchFakeMeetings")))
     , m_now(Clock::instance().now())
+    , m_desktop(std::move(desktop))
 {
     m_reader.setMaxThreadCount(1);
     m_reader.setObjectName(QStringLiteral("calendar"));
@@ -40,6 +48,8 @@ CalendarStore::CalendarStore(QObject *parent)
         m_fakeAnchor = m_now;
         m_access = Access::granted;
     }
+    if (m_desktop)
+        connect(m_desktop.get(), &DesktopCalendar::eventsRead, this, &CalendarStore::desktopRead);
 }
 
 CalendarStore::~CalendarStore()
@@ -55,9 +65,14 @@ QStringList CalendarStore::sources()
     return QFileInfo::exists(local) ? QStringList{local} : QStringList{};
 }
 
-QStringList CalendarStore::addresses()
+QStringList CalendarStore::addresses() const
 {
-    return Defaults::suite().stringList(QStringLiteral("calendarAddresses")).value_or(QStringList{});
+    QStringList all = Defaults::suite().stringList(QStringLiteral("calendarAddresses")).value_or(QStringList{});
+    for (const QString &address : m_desktopAddresses) {
+        if (!all.contains(address, Qt::CaseInsensitive))
+            all.append(address);
+    }
+    return all;
 }
 
 void CalendarStore::start()
@@ -75,6 +90,11 @@ void CalendarStore::stop()
     m_wake.cancel();
     m_events.reset();
     m_meetings.clear();
+    m_desktopMeetings.clear();
+    m_desktopWaiting = false;
+    m_desktopDay = QDate();
+    if (m_desktop)
+        m_desktop->unwatch();
     if (m_day.today.isEmpty() && m_day.upcoming.isEmpty() && !m_day.tomorrowFirst)
         return;
     m_day = {};
@@ -108,9 +128,54 @@ void CalendarStore::refresh()
         apply(sampleMeetings(m_fakeAnchor), Access::granted, {});
         return;
     }
-    // The last read at the new instant now; the files' answer when it comes.
-    apply(m_meetings, m_access, m_errors);
+    // The last reads at the new instant now; the new answers when they come.
+    applyAll();
+    watchDesktop();
     startRead();
+}
+
+void CalendarStore::watchDesktop()
+{
+    const QDate date = Clock::instance().now().toLocalTime().date();
+    if (!m_desktop || date == m_desktopDay)
+        return;
+    // The desktop's calendars tell of their own changes; only a new day needs a new watch.
+    m_desktopDay = date;
+    m_desktopWaiting = true;
+    m_desktop->watch(startOfDay(date), startOfDay(date.addDays(kWindowDays)));
+}
+
+void CalendarStore::desktopRead(const DesktopCalendarRead &read)
+{
+    if (!m_started)
+        return;
+    m_desktopWaiting = false;
+    m_desktopConnected = read.connected;
+    m_desktopErrors = read.errors;
+    m_desktopAddresses = read.addresses;
+    const QSet<QString> own = CalendarEvents::ownAddresses(addresses());
+    m_desktopMeetings.clear();
+    for (const CalendarEvent &event : read.events) {
+        if (CalendarEvents::isMeeting(event, own))
+            m_desktopMeetings.append(CalendarEvents::meeting(event, QString()));
+    }
+    applyAll();
+    // The files' invitations are declined by the accounts' addresses too.
+    if (addresses() != m_filesAddresses)
+        startRead();
+    finishIfIdle();
+}
+
+void CalendarStore::applyAll()
+{
+    const Access access = m_desktopConnected ? Access::granted : m_filesAccess;
+    apply(CalendarEvents::merged(m_desktopMeetings, m_meetings), access, m_desktopErrors + m_filesErrors);
+}
+
+void CalendarStore::finishIfIdle()
+{
+    if (!isReading())
+        emit readFinished();
 }
 
 void CalendarStore::startRead()
@@ -120,11 +185,12 @@ void CalendarStore::startRead()
         return;
     }
     m_reading = true;
+    m_filesAddresses = addresses();
     const QDate date = Clock::instance().now().toLocalTime().date();
     const QDateTime from = startOfDay(date);
     const QDateTime to = startOfDay(date.addDays(kWindowDays));
     // Only copies cross to the worker; its answer comes back as a posted call.
-    m_reader.start([this, sources = sources(), addresses = addresses(), from, to] {
+    m_reader.start([this, sources = sources(), addresses = m_filesAddresses, from, to] {
         Read read;
         read.meetings = fetch(sources, addresses, from, to, &read.access, &read.errors);
         QMetaObject::invokeMethod(this, [this, read = std::move(read)]() mutable { readDone(std::move(read)); },
@@ -137,7 +203,9 @@ void CalendarStore::readDone(Read read)
     m_reading = false;
     if (m_started) {
         m_meetings = std::move(read.meetings);
-        apply(m_meetings, read.access, read.errors);
+        m_filesAccess = read.access;
+        m_filesErrors = std::move(read.errors);
+        applyAll();
     }
     if (m_readAgain && m_started) {
         m_readAgain = false;
@@ -145,7 +213,7 @@ void CalendarStore::readDone(Read read)
         return;
     }
     m_readAgain = false;
-    emit readFinished();
+    finishIfIdle();
 }
 
 void CalendarStore::apply(const QList<Meeting> &meetings, Access access, const QStringList &errors)

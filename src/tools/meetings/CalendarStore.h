@@ -11,14 +11,17 @@
 #include <memory>
 #include <optional>
 
+class DesktopCalendar;
 class FileEvents;
+struct DesktopCalendarRead;
 
-// The person's meetings of today and the next 31 days, read from iCalendar files: the
-// settings-suite list "calendarFiles" (files or folders of them), else the desktop's local
-// calendar when it exists. Every answer is taken at `now`, the instant of the last refresh; one
+// The person's meetings of today and the next 31 days, from the desktop's calendars and from
+// iCalendar files: the settings-suite list "calendarFiles" (files or folders of them), else the
+// desktop's local calendar file when it exists; an event both hold is listed once. Every answer is taken at `now`, the instant of the last refresh; one
 // one-shot timer refreshes at the next moment an answer can change, and a change of the files
-// refreshes at once. Nothing polls. The files are read and expanded on a serial worker thread;
-// the result is applied on the main thread, where all of the store's state lives. Meanwhile a
+// refreshes at once, as does a change the desktop's calendars report. Nothing polls. The files are
+// read and expanded on a serial worker thread, the desktop's calendars on their own; the results
+// are applied on the main thread, where all of the store's state lives. Meanwhile a
 // refresh answers from the last read at the new instant. With the launch switch
 // "NotchFakeMeetings" seven sample meetings around the store's creation stand in for the files.
 class CalendarStore final : public QObject
@@ -35,7 +38,10 @@ public:
         std::optional<Meeting> tomorrowFirst;
     };
 
+    // On the system's desktop calendars.
     explicit CalendarStore(QObject *parent = nullptr);
+    // On `desktop`; null: the files alone.
+    explicit CalendarStore(std::unique_ptr<DesktopCalendar> desktop, QObject *parent = nullptr);
     // Waits for a read in progress; its result is dropped.
     ~CalendarStore() override;
 
@@ -46,8 +52,10 @@ public:
     const QDateTime &now() const { return m_now; }
     bool isStarted() const { return m_started; }
     bool isFake() const { return m_fake; }
-    // A read of the files is under way.
-    bool isReading() const { return m_reading; }
+    // A read of the files, or the desktop calendars' first answer for the current days, is under way.
+    bool isReading() const { return m_reading || m_desktopWaiting; }
+    // The desktop's calendars answered.
+    bool isDesktopConnected() const { return m_desktopConnected; }
     // What the last read could not read, one line per source.
     const QStringList &errors() const { return m_errors; }
 
@@ -60,9 +68,10 @@ public:
     std::optional<Meeting> currentMeeting() const { return currentMeetingAt(m_day.today, m_now); }
     QString countdownText(const Meeting &meeting) const { return countdownTextAt(meeting, m_now); }
 
-    // The calendar sources and the person's own addresses, from the settings suite.
+    // The calendar files, from the settings suite.
     static QStringList sources();
-    static QStringList addresses();
+    // The person's own addresses: the settings suite's, then the desktop accounts' last read.
+    QStringList addresses() const;
 
     // Live: from 10 minutes before its start until 10 minutes after it, or its end if sooner;
     // the earliest start wins.
@@ -76,7 +85,7 @@ public:
     // The next instant an answer can change: a meeting boundary, the live meeting's minute
     // tick or one second past midnight.
     static QDateTime nextWake(const Day &day, const QDateTime &now);
-    // Every source's meetings within [from, to), sorted by start (stable); `access` tells
+    // Every file source's meetings within [from, to), sorted by start (stable); `access` tells
     // whether any source read.
     static QList<Meeting> fetch(const QStringList &sources, const QStringList &addresses, const QDateTime &from,
                                 const QDateTime &to, Access *access, QStringList *errors);
@@ -85,7 +94,7 @@ public:
 
 signals:
     void changed();
-    // A read of the files has been applied (or dropped by a stop).
+    // The reads under way have been applied (or dropped by a stop): `isReading` is false.
     void readFinished();
 
 private:
@@ -100,13 +109,29 @@ private:
     void scheduleWake();
     void startRead();
     void readDone(Read read);
+    void desktopRead(const DesktopCalendarRead &read);
+    void watchDesktop();
+    void finishIfIdle();
+    // The files' last read and the desktop's, as one answer at the current instant.
+    void applyAll();
     void apply(const QList<Meeting> &meetings, Access access, const QStringList &errors);
 
     bool m_fake = false;
     QDateTime m_fakeAnchor;
     Access m_access = Access::notAsked;
-    // The last read, kept so a timer's refresh needs no new one.
+    // The last reads, kept so a timer's refresh needs no new one.
     QList<Meeting> m_meetings;
+    Access m_filesAccess = Access::notAsked;
+    QStringList m_filesErrors;
+    QStringList m_filesAddresses;
+    std::unique_ptr<DesktopCalendar> m_desktop;
+    QList<Meeting> m_desktopMeetings;
+    QStringList m_desktopAddresses;
+    QStringList m_desktopErrors;
+    bool m_desktopConnected = false;
+    bool m_desktopWaiting = false;
+    // The first day the desktop's calendars are watched from; null: not watched.
+    QDate m_desktopDay;
     bool m_reading = false;
     bool m_readAgain = false;
     Day m_day;
