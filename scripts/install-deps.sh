@@ -35,6 +35,8 @@ packages=(
   imagemagick
   # The agents' browser: Qt WebEngine (its own library, loaded at first use) and the site rules.
   qt6-webengine-dev libpsl-dev publicsuffix
+  # The tray's video conversion to MPEG-4.
+  ffmpeg
 )
 
 missing=()

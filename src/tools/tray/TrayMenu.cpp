@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace TrayMenu {
 
@@ -11,6 +12,7 @@ Plan plan(const QList<QUrl> &present)
 {
     Plan p;
     p.all = present;
+    p.convertsVideos = !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
     for (const QUrl &url : present) {
         const TrayTools::Kind kind = TrayTools::kindOf(url.toLocalFile());
         if (kind == TrayTools::Kind::picture)
@@ -35,7 +37,7 @@ QStringList titles(const Plan &plan)
             out << (plan.pictures.size() == 1 ? QStringLiteral("Make Image Smaller") : QStringLiteral("Make Images Smaller"));
             out << QStringLiteral("Convert Images To");
         }
-        if (!plan.videos.isEmpty())
+        if (!plan.videos.isEmpty() && plan.convertsVideos)
             out << (plan.videos.size() == 1 ? QStringLiteral("Convert Video to MP4")
                                             : QStringLiteral("Convert Videos to MP4"));
         out << QStringLiteral("-");

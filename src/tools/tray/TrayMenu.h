@@ -15,6 +15,8 @@ struct Plan
     QList<QUrl> all;
     QList<QUrl> pictures;
     QList<QUrl> videos;
+    // Videos are converted by ffmpeg; without it on the PATH the menu leaves them out.
+    bool convertsVideos = false;
 };
 
 Plan plan(const QList<QUrl> &present);

@@ -150,23 +150,33 @@ TEST_F(TrayToolsTest, MenuOffersWhatTheFilesAllow)
     struct Case
     {
         QStringList files;
+        bool ffmpeg;
         QStringList titles;
     };
     const QStringList tail{"Copy All to Folder…", "Move All to Folder…", "-", "Clear Tray"};
     const QList<Case> cases{
-        {{}, tail},
-        {{"report.pdf"}, QStringList{"Zip", "-"} + tail},
-        {{"a.png", "b.JPG", "c.mov"},
+        {{}, true, tail},
+        {{"report.pdf"}, true, QStringList{"Zip", "-"} + tail},
+        {{"a.png", "b.JPG", "c.mov"}, true,
          QStringList{"Zip All", "Make Images Smaller", "Convert Images To", "Convert Video to MP4", "-"} + tail},
-        {{"picture", "d.mp4", "e.mkv"}, QStringList{"Zip All", "Convert Videos to MP4", "-"} + tail},
-        {{"one.heic"}, QStringList{"Zip", "Make Image Smaller", "Convert Images To", "-"} + tail},
+        {{"picture", "d.mp4", "e.mkv"}, true, QStringList{"Zip All", "Convert Videos to MP4", "-"} + tail},
+        {{"one.heic"}, true, QStringList{"Zip", "Make Image Smaller", "Convert Images To", "-"} + tail},
+        // Without ffmpeg the conversion, which could only fail, is not offered.
+        {{"a.png", "c.mov"}, false, QStringList{"Zip All", "Make Images Smaller", "Convert Images To", "-"} + tail},
+        {{"d.mp4"}, false, QStringList{"Zip", "-"} + tail},
     };
+    const QByteArray path = qgetenv("PATH");
+    const QString empty = homeDir() + QStringLiteral("/no-programs");
+    QDir().mkpath(empty);
     for (const Case &c : cases) {
+        qputenv("PATH", c.ffmpeg ? QByteArray(OMBREL_FIXTURES_DIR "/bin") : QFile::encodeName(empty));
         QList<QUrl> urls;
         for (const QString &f : c.files)
             urls.append(QUrl::fromLocalFile(in + QLatin1Char('/') + f));
-        EXPECT_EQ(TrayMenu::titles(TrayMenu::plan(urls)), c.titles) << c.files.join(',').toStdString();
+        EXPECT_EQ(TrayMenu::titles(TrayMenu::plan(urls)), c.titles)
+            << c.files.join(',').toStdString() << (c.ffmpeg ? " with ffmpeg" : " without ffmpeg");
     }
+    qputenv("PATH", path);
 }
 
 TEST_F(TrayToolsTest, NoticesNameTheRealFolderAndTheSavings)
