@@ -26,6 +26,8 @@ packages=(
   fonts-material-design-icons-iconfont
   # The tray tile's dot-matrix lettering.
   fonts-dejavu-core
+  # Emoji in reactions and messages, in colour.
+  fonts-noto-color-emoji
   # The Assistant's orb: OpenGL widgets, and Mesa's software renderer under Xvfb.
   libqt6opengl6-dev libgl1-mesa-dri
   nodejs npm
