@@ -94,10 +94,36 @@ TEST_F(TrayToolsTest, ZipsOneFileAtTheTopAndSeveralInAFolderNeverOverwriting)
     EXPECT_EQ(got.value("Tray 5 Mar 14.07/notes 2.txt"), "second");
     EXPECT_EQ(got.value("Tray 5 Mar 14.07/Photos/x.txt"), "x");
 
-    // A missing input or a missing output folder fails and leaves no archive.
+    // A missing input fails and leaves no archive.
     EXPECT_FALSE(TrayTools::zip({QUrl::fromLocalFile(in + "/gone.pdf")}, out, at));
     EXPECT_FALSE(QFileInfo::exists(out + "/gone.zip"));
-    EXPECT_FALSE(TrayTools::zip({report}, out + "/missing", at));
+}
+
+// A fresh home has no Downloads: the tools make the folder they write to, and where it can't
+// be made (under a file) the notice names it.
+TEST_F(TrayToolsTest, AMissingOutputFolderIsMadeOrNamed)
+{
+    const QDateTime at(QDate(2025, 3, 5), QTime(14, 7), Qt::LocalTime);
+    const QUrl report = file(QStringLiteral("Report.pdf"), "%PDF-1");
+    const QString downloads = homeDir() + QStringLiteral("/Downloads");
+    ASSERT_FALSE(QFileInfo::exists(downloads));
+    const auto archive = TrayTools::zip({report}, downloads, at);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(*archive, downloads + "/Report.zip");
+    EXPECT_EQ(TrayMenu::zipNotice(archive, downloads), "Report.zip is in Downloads");
+
+    const QString pictures = homeDir() + QStringLiteral("/Pictures/Smaller");
+    const QStringList smaller = TrayTools::reencodeImages({picture(QStringLiteral("p.png"), 40, 30)}, 0, QString(), "png", 90, pictures);
+    ASSERT_EQ(smaller.size(), 1);
+    EXPECT_EQ(QFileInfo(smaller.first()).absolutePath(), pictures);
+
+    const QString blocked = report.toLocalFile() + QStringLiteral("/Out");
+    EXPECT_FALSE(TrayTools::zip({report}, blocked, at));
+    EXPECT_EQ(TrayMenu::zipNotice(std::nullopt, blocked),
+              "Couldn't make the zip: the folder " + blocked + " is missing and can't be made");
+    EXPECT_TRUE(TrayTools::reencodeImages({picture(QStringLiteral("q.png"), 40, 30)}, 0, QString(), "png", 90, blocked).isEmpty());
+    EXPECT_EQ(TrayMenu::conversionNotice({}, {report}, blocked),
+              "Couldn't convert them: the folder " + blocked + " is missing and can't be made");
 }
 
 TEST_F(TrayToolsTest, PicturesAreReencodedAndNonPicturesSkipped)
