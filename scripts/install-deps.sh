@@ -37,8 +37,8 @@ packages=(
   imagemagick
   # The agents' browser: Qt WebEngine (its own library, loaded at first use) and the site rules.
   qt6-webengine-dev libpsl-dev publicsuffix
-  # The tray's video conversion to MPEG-4.
-  ffmpeg
+  # The tray's video conversion to MPEG-4, and its thumbnails of PDFs (Poppler) and videos.
+  ffmpeg libpoppler-qt6-dev ffmpegthumbnailer
 )
 
 missing=()

@@ -3,12 +3,20 @@
 #include "tools/tray/TrayMenu.h"
 #include "tools/tray/TrayTools.h"
 
+#include "PrivateBus.h"
 #include "TestEnvironment.h"
 
+#include "platform/DesktopThumbnails.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QTimer>
+#include <QtConcurrent>
 
 #include <libheif/heif.h>
 
@@ -254,4 +262,119 @@ TEST_F(TrayToolsTest, ThumbnailsAreMadeOnceAndOnlyForPictures)
     EXPECT_FALSE(cache.make(in + QStringLiteral("/missing.png")));
 }
 
+// The desktop's thumbnail service as a test plays it: every Queue writes a green picture into
+// the freedesktop cache for the file, then says Ready and Finished for its handle.
+class FakeThumbnailService final : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.thumbnails.Thumbnailer1")
+
+public:
+    explicit FakeThumbnailService(const QDBusConnection &bus)
+        : m_bus(bus)
+    {
+    }
+
+    QStringList asked;
+
+public Q_SLOTS:
+    uint Queue(const QStringList &uris, const QStringList &mimeTypes, const QString &, const QString &, uint)
+    {
+        const uint handle = uint(asked.size() + 1);
+        asked += mimeTypes;
+        for (const QString &uri : uris) {
+            const QString path = QUrl(uri).toLocalFile();
+            QImage green(128, 64, QImage::Format_RGB32);
+            green.fill(Qt::green);
+            green.setText(QStringLiteral("Thumb::URI"), uri);
+            green.setText(QStringLiteral("Thumb::MTime"),
+                          QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
+            const QString target = ThumbnailCache::cachePath(path, QStringLiteral("normal"));
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            green.save(target, "PNG");
+        }
+        QTimer::singleShot(0, this, [this, handle, uris] {
+            const QString path = QStringLiteral("/org/freedesktop/thumbnails/Thumbnailer1");
+            const QString interface = QStringLiteral("org.freedesktop.thumbnails.Thumbnailer1");
+            QDBusMessage ready = QDBusMessage::createSignal(path, interface, QStringLiteral("Ready"));
+            ready << handle << uris;
+            m_bus.send(ready);
+            QDBusMessage finished = QDBusMessage::createSignal(path, interface, QStringLiteral("Finished"));
+            finished << handle;
+            m_bus.send(finished);
+        });
+        return handle;
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
+// Made off the main thread, as the tray makes them, while the main thread answers the bus.
+std::optional<QImage> makeInBackground(ThumbnailCache &cache, const QString &path)
+{
+    QFuture<std::optional<QImage>> future = QtConcurrent::run([&cache, path] { return cache.make(path); });
+    while (!future.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return future.result();
+}
+
+QRgb middle(const QImage &image)
+{
+    return image.pixel(image.width() / 2, image.height() / 2);
+}
+
+// PDFs and videos: without a thumbnail service, the first page and a frame of our own making.
+TEST_F(TrayToolsTest, PdfsAndVideosGetThumbnailsOfTheirOwn)
+{
+    ThumbnailCache cache;
+    struct Case
+    {
+        const char *fixture;
+        QSize size;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"red-page.pdf", QSize(112, 56), Qt::red},
+        {"blue-clip.mp4", QSize(112, 84), Qt::blue},
+    };
+    for (const Case &c : cases) {
+        const QString path = in + QLatin1Char('/') + QString::fromLatin1(c.fixture);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OMBREL_FIXTURES_DIR "/") + QString::fromLatin1(c.fixture), path));
+        const auto made = makeInBackground(cache, path);
+        ASSERT_TRUE(made) << c.fixture << " (ffmpegthumbnailer and Poppler come with scripts/install-deps.sh)";
+        EXPECT_EQ(made->size(), c.size) << c.fixture;
+        const QColor seen(middle(*made));
+        EXPECT_NEAR(seen.red(), c.colour.red(), 40) << c.fixture;
+        EXPECT_NEAR(seen.green(), c.colour.green(), 40) << c.fixture;
+        EXPECT_NEAR(seen.blue(), c.colour.blue(), 40) << c.fixture;
+    }
+    EXPECT_FALSE(makeInBackground(cache, file(QStringLiteral("broken.pdf"), "%PDF-1.4 nothing").toLocalFile()));
+}
+
+// Where the desktop runs a thumbnail service, it is asked first and its picture is taken.
+TEST_F(TrayToolsTest, TheDesktopsThumbnailServiceIsAskedWhenItRuns)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    QDBusConnection serviceSide = bus.connection(QStringLiteral("thumbnail-service"));
+    FakeThumbnailService service(serviceSide);
+    ASSERT_TRUE(serviceSide.registerObject(QStringLiteral("/org/freedesktop/thumbnails/Thumbnailer1"), &service,
+                                           QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(serviceSide.registerService(QStringLiteral("org.freedesktop.thumbnails.Thumbnailer1")));
+    QDBusConnection appSide = bus.connection(QStringLiteral("app"));
+
+    ThumbnailCache cache;
+    cache.setDesktopThumbnails([appSide] { return makeDesktopThumbnails(appSide); });
+    const QString pdf = in + QStringLiteral("/page.pdf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OMBREL_FIXTURES_DIR "/red-page.pdf"), pdf));
+    const auto made = makeInBackground(cache, pdf);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(service.asked, QStringList{"application/pdf"});
+    EXPECT_EQ(QColor(middle(*made)), QColor(Qt::green)) << "the service's picture, not our own page";
+    EXPECT_EQ(made->size(), QSize(112, 56));
+}
+
 } // namespace
+
+#include "TrayToolsTest.moc"
