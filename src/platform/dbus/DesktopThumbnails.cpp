@@ -21,17 +21,17 @@ class Answer final : public QObject
     Q_OBJECT
 
 public:
-    quint32 handle = 0;
+    uint handle = 0;
     bool ready = false;
     QEventLoop loop;
 
 public Q_SLOTS:
-    void onReady(quint32 h, const QStringList &) { finish(h, true); }
-    void onError(quint32 h, const QStringList &, int, const QString &) { finish(h, false); }
-    void onFinished(quint32 h) { finish(h, ready); }
+    void onReady(uint h, const QStringList &) { finish(h, true); }
+    void onError(uint h, const QStringList &, int, const QString &) { finish(h, false); }
+    void onFinished(uint h) { finish(h, ready); }
 
 private:
-    void finish(quint32 h, bool made)
+    void finish(uint h, bool made)
     {
         if (h != handle)
             return;
@@ -56,14 +56,14 @@ public:
         if (!running.isValid() || !running.value())
             return false;
         Answer answer;
-        for (const auto &[signal, slot] : {std::pair{"Ready", SLOT(onReady(quint32, QStringList))},
-                                           std::pair{"Error", SLOT(onError(quint32, QStringList, int, QString))},
-                                           std::pair{"Finished", SLOT(onFinished(quint32))}})
+        for (const auto &[signal, slot] : {std::pair{"Ready", SLOT(onReady(uint, QStringList))},
+                                           std::pair{"Error", SLOT(onError(uint, QStringList, int, QString))},
+                                           std::pair{"Finished", SLOT(onFinished(uint))}})
             m_bus.connect(kService, kPath, kInterface, QString::fromLatin1(signal), &answer, slot);
         QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Queue"));
         call << QStringList{QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded())} << QStringList{mimeType}
-             << QStringLiteral("normal") << QStringLiteral("default") << quint32(0);
-        const QDBusReply<quint32> handle = m_bus.call(call, QDBus::Block, timeoutMs);
+             << QStringLiteral("normal") << QStringLiteral("default") << uint(0);
+        const QDBusReply<uint> handle = m_bus.call(call, QDBus::Block, timeoutMs);
         if (!handle.isValid())
             return false;
         answer.handle = handle.value();

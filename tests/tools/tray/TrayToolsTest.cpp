@@ -114,6 +114,7 @@ TEST_F(TrayToolsTest, AMissingOutputFolderIsMadeOrNamed)
     const QDateTime at(QDate(2025, 3, 5), QTime(14, 7), Qt::LocalTime);
     const QUrl report = file(QStringLiteral("Report.pdf"), "%PDF-1");
     const QString downloads = homeDir() + QStringLiteral("/Downloads");
+    QDir(downloads).removeRecursively();
     ASSERT_FALSE(QFileInfo::exists(downloads));
     const auto archive = TrayTools::zip({report}, downloads, at);
     ASSERT_TRUE(archive);
@@ -196,7 +197,7 @@ TEST_F(TrayToolsTest, MenuOffersWhatTheFilesAllow)
         {{"picture", "d.mp4", "e.mkv"}, true, QStringList{"Zip All", "Convert Videos to MP4", "-"} + tail},
         {{"one.heic"}, true, QStringList{"Zip", "Make Image Smaller", "Convert Images To", "-"} + tail},
         // Without ffmpeg the conversion, which could only fail, is not offered.
-        {{"a.png", "c.mov"}, false, QStringList{"Zip All", "Make Images Smaller", "Convert Images To", "-"} + tail},
+        {{"a.png", "c.mov"}, false, QStringList{"Zip All", "Make Image Smaller", "Convert Images To", "-"} + tail},
         {{"d.mp4"}, false, QStringList{"Zip", "-"} + tail},
     };
     const QByteArray path = qgetenv("PATH");

@@ -37,7 +37,7 @@ void answerFileDialog(QString *openedIn, const std::optional<QString> &choice, i
             return;
         }
         dialog->selectFile(*choice);
-        dialog->accept();
+        static_cast<QDialog *>(dialog)->accept(); // public in QDialog; the dialog's own check runs
     });
 }
 

@@ -159,6 +159,7 @@ TEST_F(TrayPagesTest, TilesRemoveOpenAndDragOut)
 TEST_F(TrayPagesTest, ZipAllMakesTheMissingDownloadsFolder)
 {
     const QString downloads = homeDir() + "/Downloads";
+    QDir(downloads).removeRecursively();
     ASSERT_FALSE(QFileInfo::exists(downloads));
     model->roots().tray().add({file("one.pdf", "%PDF")}, false);
     TrayView view(*model);
