@@ -48,15 +48,12 @@ namespace {
 QImage fromFreedesktopCache(const QString &path, const QFileInfo &info)
 {
     for (const QString &size : {QStringLiteral("normal"), QStringLiteral("large")}) {
-        QImageReader cache(ThumbnailCache::cachePath(path, size));
-        if (!cache.canRead())
+        // The picture's own text: the reader's split of "key: value" pairs cuts "Thumb::MTime".
+        const QImage image(ThumbnailCache::cachePath(path, size));
+        const QString mtime = image.text(QStringLiteral("Thumb::MTime"));
+        if (image.isNull() || mtime.isEmpty() || mtime.toLongLong() != info.lastModified().toSecsSinceEpoch())
             continue;
-        const QString mtime = cache.text(QStringLiteral("Thumb::MTime"));
-        if (mtime.isEmpty() || mtime.toLongLong() != info.lastModified().toSecsSinceEpoch())
-            continue;
-        const QImage image = cache.read();
-        if (!image.isNull())
-            return image;
+        return image;
     }
     return {};
 }
