@@ -8,6 +8,7 @@
 #include "ui/controls/PillButton.h"
 #include "ui/controls/PillMenu.h"
 #include "ui/controls/SettingsRow.h"
+#include "ui/notch/CustomizePage.h"
 #include "ui/windows/AIPage.h"
 #include "ui/windows/AddButton.h"
 #include "ui/windows/AdaptiveGrid.h"
@@ -276,7 +277,7 @@ TEST_F(MainWindowTest, TheTaskbarDisplayRowSaysWhenTheDesktopHasNoTray)
     AppModel &m = wiredModel();
     for (const Case c : {Case{true, false}, Case{false, true}}) {
         trayIcon->host = c.host;
-        SettingsPage page(m);
+        CustomizePage page(m);
         showAt(page, QSize(1040, 900));
         auto *row = child<SettingsRow>(&page, "dockDisplayRow");
         EXPECT_TRUE(row->detail().startsWith("Keeps Ombrel in the taskbar as a tiny LED screen"));

@@ -80,6 +80,7 @@ TEST_F(CalculatorViewTest, TheEmptyFieldsHintIsDrawnInTheTertiaryColour)
     const int tertiary = qRound(255 * Theme::tertiaryText().alphaF());
     for (const bool compact : {false, true}) {
         SCOPED_TRACE(compact ? "Home block" : "page");
+        calculator->setInput(QString());
         show(compact);
         auto *hint = view->field()->findChild<HintText *>();
         ASSERT_NE(hint, nullptr);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QLabel>
 
 #include <memory>
@@ -155,7 +156,10 @@ TEST(MeetingRowLayoutTest, TheTitleKeepsItsShareBesideTheTimeAndJoin)
         {"de_DE", 201, true},  {"ja_JP", 201, true},  {"C", 181, true},
     };
     for (const Case &c : cases) {
-        const QString widest = QLocale(QString::fromLatin1(c.locale)).toString(QTime(23, 58), QLocale::ShortFormat);
+        // The locale's short time without seconds, as the rows write it.
+        const QLocale locale(QString::fromLatin1(c.locale));
+        const QString widest = locale.toString(
+            QTime(23, 58), locale.timeFormat(QLocale::ShortFormat).remove(QRegularExpression(QStringLiteral("[:.]?s+"))));
         const MeetingRowLayout layout = meetingRowLayout(c.rowWidth, widest);
         const qreal inner = c.rowWidth - 2 * 6 - 3 - 8;
         SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(int(c.rowWidth)) + " " + widest.toStdString());
