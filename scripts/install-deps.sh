@@ -28,6 +28,8 @@ packages=(
   fonts-material-design-icons-iconfont
   # The tray tile's dot-matrix lettering.
   fonts-dejavu-core
+  # Emoji in reactions and messages, in colour.
+  fonts-noto-color-emoji
   # The Assistant's orb: OpenGL widgets, and Mesa's software renderer under Xvfb.
   libqt6opengl6-dev libgl1-mesa-dri
   nodejs npm
@@ -37,6 +39,8 @@ packages=(
   imagemagick
   # The agents' browser: Qt WebEngine (its own library, loaded at first use) and the site rules.
   qt6-webengine-dev libpsl-dev publicsuffix
+  # The tray's video conversion to MPEG-4, and its thumbnails of PDFs (Poppler) and videos.
+  ffmpeg libpoppler-qt6-dev ffmpegthumbnailer
 )
 
 missing=()

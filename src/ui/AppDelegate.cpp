@@ -334,11 +334,11 @@ void AppDelegate::runLateHooks()
         m_teamWindow->runResizeTest();
     if (const auto file = hook(kVoiceTranscribeHook); file && !file->isEmpty()) {
         VoiceRecorder::transcribe(*file, [](const VoiceRecorder::Transcript &transcript) {
-            // The log's own prefix is "Ombrel: ".
+            // These lines name the app without the log's usual colon after it.
             if (transcript.text)
-                logLine(QStringLiteral("voice: ") + *transcript.text);
+                logWholeLine(QStringLiteral("Ombrel voice: ") + *transcript.text);
             else
-                logLine(QStringLiteral("voice failed: ") + transcript.failure);
+                logWholeLine(QStringLiteral("Ombrel voice failed: ") + transcript.failure);
         });
     }
 

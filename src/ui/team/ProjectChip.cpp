@@ -3,6 +3,7 @@
 #include "assistant/AgentChat.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "ui/controls/FileDialogFolder.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,8 +27,10 @@ QString systemFolderPanel(QWidget *parent, const QString &message)
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Choose"));
+    dialog.setDirectory(fileDialogFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    rememberFileDialogChoice(dialog.selectedFiles());
     return dialog.selectedFiles().first();
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "ui/assistant/UsageLine.h"
 #include "ui/controls/CircleSymbolButton.h"
 #include "ui/controls/FileChips.h"
+#include "ui/controls/FileDialogFolder.h"
 #include "ui/team/MentionList.h"
 #include "ui/team/MicButton.h"
 #include "ui/team/ProjectChip.h"
@@ -285,8 +286,11 @@ void TeamComposer::addFiles()
         QFileDialog dialog(window());
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Add"));
-        if (dialog.exec() == QDialog::Accepted)
+        dialog.setDirectory(fileDialogFolder());
+        if (dialog.exec() == QDialog::Accepted) {
             chosen = dialog.selectedUrls();
+            rememberFileDialogChoice(dialog.selectedFiles());
+        }
     }
     if (!chosen)
         return;

@@ -1,4 +1,6 @@
 #include "NotchTestSupport.h"
+#include "app/Notices.h"
+#include "ui/ambient/NoticeBubble.h"
 
 #include "ui/notch/EdgePanel.h"
 #include "ui/notch/EdgeNotice.h"
@@ -8,6 +10,7 @@
 #include "ui/notch/NotchPanel.h"
 #include "ui/notch/NotchRootView.h"
 #include "ui/notch/NotchShell.h"
+#include "ui/notch/PanelToast.h"
 #include "ui/notch/QuitAsk.h"
 #include "ui/notch/TabButton.h"
 #include "ui/notch/TabContent.h"
@@ -157,6 +160,33 @@ TEST_F(ShellViewsTest, TheOpenNotchHasTheHeaderOverThePageAndTheIslandsPadding)
     m.interfaceState().setIsSettingUp(true);
     EXPECT_FALSE(view->header()->isVisible());
     EXPECT_FALSE(view->content()->isVisible());
+}
+
+// The closed notch's bubble is out of sight while the panel is open: a toast from an action
+// in the panel shows over the bottom of the open page, for as long as the toast lasts.
+TEST_F(ShellViewsTest, AToastShowsOverTheOpenPanelWhileItLasts)
+{
+    AppModel &m = makeModel();
+    makeShell();
+    shell->controller().expand(std::nullopt, false);
+    ExpandedNotchView *view = root()->expanded();
+    ASSERT_NE(view, nullptr);
+    settled([&] { return root()->body() == root()->targetBody(); });
+    ASSERT_EQ(view->toast()->bubble(), nullptr);
+
+    m.notices().showToast(QStringLiteral("one.zip is in Downloads"), Notice::Tone::normal, 5);
+    NoticeBubble *bubble = view->toast()->bubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(bubble->isVisible());
+    EXPECT_EQ(bubble->notice().text, "one.zip is in Downloads");
+    const QRect shown = bubble->geometry();
+    EXPECT_TRUE(view->rect().contains(shown)) << "inside the open panel";
+    EXPECT_EQ(shown.bottom() + 1, view->height() - PanelToast::bottomInset);
+    EXPECT_NEAR(shown.center().x(), view->width() / 2, 1);
+    EXPECT_TRUE(bubble->testAttribute(Qt::WA_TransparentForMouseEvents)) << "the page below keeps its clicks";
+
+    clock.advance(5000);
+    EXPECT_EQ(view->toast()->bubble(), nullptr) << "it ends with the toast";
 }
 
 TEST_F(ShellViewsTest, EachTabShowsItsPageOrItsTitleAndAPageStartsFreshWhenItComesBack)
