@@ -55,6 +55,7 @@ protected:
                                   "@read"});
     }
 
+    // The place in a reported line "<word> x y width height".
     static QRect rectOf(const QString &reported)
     {
         const QStringList words = reported.split(' ');
@@ -161,7 +162,8 @@ TEST_F(ChatXvfbTest, TheApprovalCardShowsTheLineBehindBlankSpaceAndScrollsWhatIs
         steps.append(QStringLiteral("echo step %1").arg(i));
     asks(steps.join('\n') + "\nrm -rf ~/Documents", "Print the steps");
     startChild("chat_click_child", {"detail", dataDir()});
-    ASSERT_TRUE(line("card")) << seen();
+    const auto longCard = line("card");
+    ASSERT_TRUE(longCard) << seen();
     const auto bar = line("scrollbar");
     ASSERT_TRUE(bar) << seen();
     EXPECT_TRUE(bar->startsWith("scrollbar shown")) << bar->toStdString();
@@ -177,9 +179,11 @@ TEST_F(ChatXvfbTest, TheApprovalCardShowsTheLineBehindBlankSpaceAndScrollsWhatIs
     const auto scrolled = line("scrolled");
     ASSERT_TRUE(scrolled) << seen();
     EXPECT_GT(scrolled->section(' ', 1).toInt(), 0);
-    const QImage bars = grab(rectOf(*bar));
-    ASSERT_FALSE(bars.isNull());
-    EXPECT_GT(inked(bars, rectOf(*bar).topLeft(), rectOf(*bar)), 0) << "the bar is drawn";
+    const QRect longArea = rectOf(*longCard);
+    const QImage scrolledShot = grab(longArea);
+    ASSERT_FALSE(scrolledShot.isNull()) << longCard->toStdString();
+    const QRect barArea = rectOf(bar->section(' ', 1));
+    EXPECT_GT(inked(scrolledShot, longArea.topLeft(), barArea), 20) << "the bar is drawn: " << bar->toStdString();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -70,10 +71,26 @@ int main(int argc, char **argv)
         return true;
     };
     AgentChat chat(signIn, args.at(2), std::move(services));
+    // The notch panel's black behind the card, as the app hosts it (declared first, so the
+    // card leaves it before it goes).
+    QWidget panel;
     ChatCard card(chat, [] {});
-    card.setWindowFlags(Qt::FramelessWindowHint);
-    card.setGeometry(40, 40, 480, 340);
-    card.show();
+    if (detailMode) {
+        panel.setWindowFlags(Qt::FramelessWindowHint);
+        panel.setAutoFillBackground(true);
+        QPalette black = panel.palette();
+        black.setColor(QPalette::Window, Qt::black);
+        panel.setPalette(black);
+        auto *layout = new QVBoxLayout(&panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&card);
+        panel.setGeometry(40, 40, 480, 340);
+        panel.show();
+    } else {
+        card.setWindowFlags(Qt::FramelessWindowHint);
+        card.setGeometry(40, 40, 480, 340);
+        card.show();
+    }
 
     QTimer poll;
     bool reported = false;
