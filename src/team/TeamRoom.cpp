@@ -237,6 +237,11 @@ bool TeamRoom::hasProcess() const
     return std::any_of(m_drivers.begin(), m_drivers.end(), [](const auto &entry) { return entry.second->hasProcess(); });
 }
 
+int TeamRoom::processCount() const
+{
+    return int(std::count_if(m_drivers.begin(), m_drivers.end(), [](const auto &entry) { return entry.second->hasProcess(); }));
+}
+
 bool TeamRoom::isWorking(const QString &id) const
 {
     const MemberDriver *d = driver(id);

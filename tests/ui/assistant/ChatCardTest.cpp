@@ -18,6 +18,8 @@
 #include "TestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QJsonArray>
 #include <QLabel>
 #include <QScrollBar>
@@ -173,6 +175,47 @@ TEST_F(ChatCardTest, TheApprovalCardShowsAllOfALongDetailAndScrollsInside)
     EXPECT_EQ(card.findChild<PillButton *>("allowAll"), nullptr);
     card.findChild<PillButton *>("allow")->click();
     EXPECT_TRUE(answered);
+}
+
+TEST_F(ChatCardTest, TheApprovalCardShowsEveryLineThatRunsAboveItsDescription)
+{
+    struct Case
+    {
+        const char *name;
+        QString command;
+        QString shown;
+        bool scrolls;
+    };
+    const QString hidden = "ls -la" + QString(12, '\n') + "rm -rf ~/Documents";
+    QStringList steps;
+    for (int i = 1; i <= 14; ++i)
+        steps.append(QStringLiteral("echo step %1").arg(i));
+    const QList<Case> cases{
+        {"blank run folded", hidden, "ls -la\n⏎ × 12\nrm -rf ~/Documents", false},
+        {"longer than the card", hidden + "\n" + steps.join('\n'), "ls -la\n⏎ × 12\nrm -rf ~/Documents\n" + steps.join('\n'), true},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        ChatApproval approval{"r1", "Bash", "List your project files", test.command, "{}"};
+        ApprovalCard card(approval, "Claude", {}, [](bool) {});
+        card.resize(360, card.heightForWidth(360));
+        card.show();
+        QCoreApplication::processEvents();
+        SelectableText *detail = card.detailView();
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->toPlainText(), test.shown);
+        auto *title = card.findChild<QLabel *>("approvalTitle");
+        ASSERT_NE(title, nullptr);
+        EXPECT_GT(title->y(), detail->y()) << "what runs comes first, the description under it";
+        EXPECT_EQ(detail->verticalScrollBar()->isVisible(), test.scrolls);
+        if (test.scrolls) {
+            EXPECT_GT(detail->verticalScrollBar()->maximum(), 0);
+        } else {
+            // The last line that does something is on the card, not below its edge.
+            const QRectF last = detail->document()->documentLayout()->blockBoundingRect(detail->document()->lastBlock());
+            EXPECT_LE(last.bottom(), detail->viewport()->height() + 1);
+        }
+    }
 }
 
 TEST_F(ChatCardTest, TheProviderSwitchChangesTheConversationAndThePlaceholder)

@@ -1,8 +1,12 @@
 #include "FakeAgents.h"
 #include "XvfbChildTest.h"
 
+#include <QDir>
+#include <QImage>
 #include <QJsonArray>
+#include <QRect>
 
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace {
@@ -37,6 +41,53 @@ protected:
         XTestFakeButtonEvent(m_x, 1, True, 0);
         XTestFakeButtonEvent(m_x, 1, False, 30);
         XSync(m_x, False);
+    }
+
+    // An agent that asks to run `command`, described as `description`.
+    void asks(const QString &command, const QString &description)
+    {
+        agents->write("status", R"({"loggedIn":true})");
+        agents->stream("claude", {jsonLine({{"type", "control_request"},
+                                            {"request_id", "r1"},
+                                            {"request", QJsonObject{{"subtype", "can_use_tool"}, {"tool_name", "Bash"},
+                                                                    {"description", description},
+                                                                    {"input", QJsonObject{{"command", command}}}}}}),
+                                  "@read"});
+    }
+
+    // The place in a reported line "<word> x y width height".
+    static QRect rectOf(const QString &reported)
+    {
+        const QStringList words = reported.split(' ');
+        return words.size() == 5 ? QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt()) : QRect();
+    }
+
+    // The screen's pixels in `area`, as the X server holds them.
+    QImage grab(const QRect &area) const
+    {
+        XImage *x = XGetImage(m_x, DefaultRootWindow(m_x), area.x(), area.y(), area.width(), area.height(), AllPlanes, ZPixmap);
+        if (!x)
+            return {};
+        QImage image(area.size(), QImage::Format_RGB32);
+        for (int y = 0; y < area.height(); ++y)
+            for (int px = 0; px < area.width(); ++px)
+                image.setPixel(px, y, 0xff000000 | XGetPixel(x, px, y));
+        XDestroyImage(x);
+        return image;
+    }
+
+    // Pixels in `area` of the picture (taken at `origin`) that stand out from its first one.
+    static int inked(const QImage &shot, const QPoint &origin, const QRect &area)
+    {
+        const QRect local = area.translated(-origin).intersected(shot.rect());
+        if (local.isEmpty())
+            return 0;
+        const int ground = qGray(shot.pixel(local.topLeft()));
+        int count = 0;
+        for (int y = local.top(); y <= local.bottom(); ++y)
+            for (int x = local.left(); x <= local.right(); ++x)
+                count += std::abs(qGray(shot.pixel(x, y)) - ground) > 40;
+        return count;
     }
 
     std::unique_ptr<FakeAgents> agents;
@@ -82,6 +133,57 @@ TEST_F(ChatXvfbTest, TheAssistantsSignInTurnsIntoItsPageOnceTheAgentIsSignedIn)
     ASSERT_TRUE(line("page", 40000)) << m_seen.join('\n').toStdString();
     ASSERT_TRUE(m_child.waitForFinished(10000));
     EXPECT_EQ(m_child.exitCode(), 0);
+}
+
+TEST_F(ChatXvfbTest, TheApprovalCardShowsTheLineBehindBlankSpaceAndScrollsWhatIsLong)
+{
+    // The blank run hides nothing: its last line is on the screen, under the folded mark.
+    asks("ls -la" + QString(12, '\n') + "rm -rf ~/Documents", "List your project files");
+    startChild("chat_click_child", {"detail", dataDir()});
+    const auto card = line("card");
+    ASSERT_TRUE(card) << seen();
+    EXPECT_EQ(line("text").value_or(QString()), "text ls -la\\n⏎ × 12\\nrm -rf ~/Documents");
+    EXPECT_TRUE(line("scrollbar").value_or(QString()).startsWith("scrollbar hidden")) << "three lines fit";
+    const auto last = line("last");
+    ASSERT_TRUE(last) << seen();
+    const QRect area = rectOf(*card).adjusted(-12, -12, 12, 12);
+    const QImage shot = grab(area);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(inked(shot, area.topLeft(), rectOf(*last)), 20) << "the line that removes files is drawn";
+    const QString docs = qEnvironmentVariable("OMBREL_DOCS_DIR");
+    EXPECT_TRUE(shot.save(QDir(docs.isEmpty() ? homeDir() : docs).filePath("approval-long-command.png")));
+    stopChild();
+
+    // More lines than the card shows: a scroll bar, and the wheel moves the text.
+    QDir(agents->dir()).removeRecursively();
+    QDir().mkpath(agents->dir());
+    QStringList steps;
+    for (int i = 1; i <= 20; ++i)
+        steps.append(QStringLiteral("echo step %1").arg(i));
+    asks(steps.join('\n') + "\nrm -rf ~/Documents", "Print the steps");
+    startChild("chat_click_child", {"detail", dataDir()});
+    const auto longCard = line("card");
+    ASSERT_TRUE(longCard) << seen();
+    const auto bar = line("scrollbar");
+    ASSERT_TRUE(bar) << seen();
+    EXPECT_TRUE(bar->startsWith("scrollbar shown")) << bar->toStdString();
+    const auto centre = line("centre");
+    ASSERT_TRUE(centre) << seen();
+    const QStringList at = centre->split(' ');
+    XTestFakeMotionEvent(m_x, -1, at[1].toInt(), at[2].toInt(), 0);
+    for (int i = 0; i < 3; ++i) {
+        XTestFakeButtonEvent(m_x, 5, True, 0);
+        XTestFakeButtonEvent(m_x, 5, False, 10);
+    }
+    XSync(m_x, False);
+    const auto scrolled = line("scrolled");
+    ASSERT_TRUE(scrolled) << seen();
+    EXPECT_GT(scrolled->section(' ', 1).toInt(), 0);
+    const QRect longArea = rectOf(*longCard);
+    const QImage scrolledShot = grab(longArea);
+    ASSERT_FALSE(scrolledShot.isNull()) << longCard->toStdString();
+    const QRect barArea = rectOf(bar->section(' ', 1));
+    EXPECT_GT(inked(scrolledShot, longArea.topLeft(), barArea), 20) << "the bar is drawn: " << bar->toStdString();
 }
 
 } // namespace
