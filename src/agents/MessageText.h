@@ -7,6 +7,10 @@
 // trimmed at both ends.
 QString strippingFilesLines(const QString &text);
 
+// A time of day in the locale's short time style, without the seconds some locales' short
+// style carries (the C locale's is "HH:mm:ss").
+QString shortTimeOfDay(const QTime &time);
+
 // A list row's short stamp in the person's locale: the time for today, "Yesterday", else the day
 // and abbreviated month (no year).
 QString shortStamp(const QDateTime &date);
