@@ -139,7 +139,7 @@ TEST_F(NotchSetupViewTest, FeaturesTurnedOnThatTheFullNotchLeavesOutAreNamedInTh
     m.interfaceState().setSetupStep(InterfaceState::SetupStep::features);
     NotchSetupView view(m, 32);
     showAt(view, QSize(720, 480));
-    auto *note = [&] { return view.findChild<QLabel *>("setupNotchFull"); };
+    const auto note = [&] { return view.findChild<QLabel *>("setupNotchFull"); };
     ASSERT_NE(note(), nullptr);
     EXPECT_FALSE(note()->isVisibleTo(&view)) << "everything that is on fits";
 
