@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -82,6 +83,15 @@ QString strippingFilesLines(const QString &text)
     return kept.join(QLatin1Char('\n')).trimmed();
 }
 
+QString shortTimeOfDay(const QTime &time)
+{
+    const QLocale locale;
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
+    format.remove(seconds);
+    return locale.toString(time, format);
+}
+
 QString shortStamp(const QDateTime &date)
 {
     return shortStamp(date, Clock::instance().now());
@@ -94,7 +104,7 @@ QString shortStamp(const QDateTime &date, const QDateTime &now)
     const QDate today = now.toLocalTime().date();
     const QLocale locale;
     if (day == today)
-        return locale.toString(local.time(), QLocale::ShortFormat);
+        return shortTimeOfDay(local.time());
     if (day == today.addDays(-1))
         return QStringLiteral("Yesterday");
     // The locale's own order of day and month, without the year.

@@ -12,6 +12,9 @@ QString strippingFilesLines(const QString &text);
 // "⏎ × N", N the line breaks folded, so blank space can never hide what follows. Carriage returns,
 // form feeds, vertical tabs and the Unicode line and paragraph separators count as breaks.
 QString foldingBlankRuns(const QString &text);
+// A time of day in the locale's short time style, without the seconds some locales' short
+// style carries (the C locale's is "HH:mm:ss").
+QString shortTimeOfDay(const QTime &time);
 
 // A list row's short stamp in the person's locale: the time for today, "Yesterday", else the day
 // and abbreviated month (no year).

@@ -517,6 +517,7 @@ TeamRoom &AgentChat::room(const QUuid &id)
         if (self)
             self->roomBusyChanged(id, busy);
     };
+    connect(made.get(), &TeamRoom::changed, this, &AgentChat::roomChanged);
     made->onApproval = [self](const QString &) {
         if (self && self->onApproval)
             self->onApproval(Provider::team);
@@ -767,11 +768,16 @@ void AgentChat::newTeamChat(const QList<TeamMember> &members, const std::optiona
 
 void AgentChat::setFolder(const std::optional<QString> &folder)
 {
-    if (isReplying(m_provider))
+    setFolder(folder, m_provider);
+}
+
+void AgentChat::setFolder(const std::optional<QString> &folder, Provider provider)
+{
+    if (isReplying(provider))
         return;
-    if (conversation(m_provider).folder == folder)
+    if (conversation(provider).folder == folder)
         return;
-    if (m_provider == Provider::team) {
+    if (provider == Provider::team) {
         if (currentRoom().isBusy())
             return;
         Conversation chat = teamChat();
@@ -787,10 +793,10 @@ void AgentChat::setFolder(const std::optional<QString> &folder)
             chat.teammateID.reset();
         }
         setTeamChat(chat);
-    } else if (m_provider != Provider::assistant) {
+    } else if (provider != Provider::assistant) {
         Conversation fresh;
         fresh.folder = folder;
-        setConversation(fresh, m_provider);
+        setConversation(fresh, provider);
     }
     if (folder) {
         QStringList folders = m_recentFolders;

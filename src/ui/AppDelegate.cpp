@@ -462,6 +462,8 @@ void AppDelegate::wireChatAlerts()
     };
     connect(&model.chat(), &AgentChat::approvalChanged, this, watch);
     connect(&model.helper(), &AgentChat::approvalChanged, this, watch);
+    // A team member's approval is answered in its room (the Team window, the notch's card).
+    connect(&model.chat(), &AgentChat::roomChanged, this, watch);
     model.chat().onReply = [post, bubble](ChatProvider provider) {
         if (provider == ChatProvider::team)
             post(QStringLiteral("Claude and Codex are done \u00B7 open the notch"), bubble);

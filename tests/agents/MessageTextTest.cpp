@@ -88,4 +88,26 @@ TEST(MessageText, ShortStampPicksTimeYesterdayOrDayAndMonth)
     QLocale::setDefault(QLocale::c());
 }
 
+TEST(MessageText, ShortTimesNeverShowSecondsEvenWhereTheLocalesShortStyleHasThem)
+{
+    const QDateTime now = berlin(2025, 3, 4, 11, 0);
+    const QDateTime moment = berlin(2025, 3, 4, 10, 6, 1);
+    struct Case
+    {
+        QLocale locale;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {QLocale::c(), "10:06"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "10:06"},
+        {QLocale(QLocale::German, QLocale::Germany), "10:06"},
+    };
+    for (const Case &test : cases) {
+        QLocale::setDefault(test.locale);
+        EXPECT_EQ(shortStamp(moment, now), test.expected) << test.locale.name().toStdString();
+        EXPECT_EQ(shortTimeOfDay(QTime(10, 6, 1)), test.expected) << test.locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 } // namespace

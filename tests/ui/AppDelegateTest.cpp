@@ -217,6 +217,13 @@ TEST_F(AppDelegateTest, TheChatsPostTheirAlertsAndTheOkAlertsGoOnceNothingWaits)
     EXPECT_EQ(alertTexts(model.notices()), (QStringList{"Claude and Codex are done · open the notch",
                                               "ChatGPT replied · open the notch",
                                               "The Assistant is done · open the notch"}));
+    // A team member's approval answered in its room: the room changes, and nothing waits.
+    model.chat().onApproval(ChatProvider::team);
+    ASSERT_EQ(alertTexts(model.notices()).last(), "Claude needs your OK · open the notch");
+    Q_EMIT model.chat().roomChanged();
+    EXPECT_EQ(alertTexts(model.notices()), (QStringList{"Claude and Codex are done · open the notch",
+                                              "ChatGPT replied · open the notch",
+                                              "The Assistant is done · open the notch"}));
     model.interfaceState().setIsExpanded(true);
     model.notices().setAlerts({});
     model.chat().onReply(ChatProvider::claude);

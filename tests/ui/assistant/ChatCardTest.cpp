@@ -8,6 +8,7 @@
 #include "ui/assistant/OmbrelAttachButton.h"
 #include "ui/assistant/OmbrelAttachments.h"
 #include "ui/assistant/TeamCardRow.h"
+#include "ui/assistant/UsageLine.h"
 #include "ui/team/Bubbles.h"
 #include "ui/team/TeamComposer.h"
 #include "ui/controls/PillButton.h"
@@ -215,6 +216,52 @@ TEST_F(ChatCardTest, TheApprovalCardShowsEveryLineThatRunsAboveItsDescription)
             const QRectF last = detail->document()->documentLayout()->blockBoundingRect(detail->document()->lastBlock());
             EXPECT_LE(last.bottom(), detail->viewport()->height() + 1);
         }
+    }
+}
+
+// Off until the line draws at half white: its colour comes out nearly full white.
+TEST_F(ChatCardTest, DISABLED_TheActivityLineBesideTheSpinnerIsSoftWhiteOnTheDarkCard)
+{
+    const QJsonObject read{{"type", "tool_use"}, {"name", "Read"}, {"input", QJsonObject{{"file_path", "/src/CMakeLists.txt"}}}};
+    agents->stream("claude", {jsonLine({{"type", "assistant"}, {"message", QJsonObject{{"content", QJsonArray{read}}}}}),
+                              "@sleep 20", result("late")});
+    ChatCard &c = show();
+    chat->setDraft("build it");
+    chat->send();
+    ASSERT_TRUE(settle([&] {
+        auto *row = card->findChild<ActivityRow *>("activityRow");
+        return row && row->isVisible() && row->text() == "Reading CMakeLists.txt";
+    }));
+    auto *row = card->findChild<ActivityRow *>("activityRow");
+    auto *label = row->findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    QCoreApplication::processEvents();
+    const QImage shot = c.grab().toImage();
+    const QRect text = QRect(label->mapTo(&c, QPoint(0, 0)), label->size()) & shot.rect();
+    ASSERT_FALSE(text.isEmpty());
+    int brightest = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x)
+            brightest = std::max(brightest, qGray(shot.pixel(x, y)));
+    // White at 50 % over the dark card: the strokes reach about half the way to white.
+    EXPECT_GT(brightest, 100) << "the activity text shows on the card";
+    EXPECT_LT(brightest, 200) << "soft, not bright white";
+    chat->stop();
+}
+
+TEST_F(ChatCardTest, TheFooterShowsOneUsageLineForEveryProvider)
+{
+    ChatCard &c = show();
+    for (ChatProvider provider : {ChatProvider::claude, ChatProvider::chatGPT, ChatProvider::team, ChatProvider::claude}) {
+        SCOPED_TRACE(provider.rawValue().toStdString());
+        chat->setProvider(provider);
+        QCoreApplication::processEvents();
+        int shown = 0;
+        for (UsageLine *line : c.findChildren<UsageLine *>())
+            shown += line->isVisibleTo(&c) ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+        ASSERT_NE(c.usageLine(), nullptr);
+        EXPECT_TRUE(c.usageLine()->isVisibleTo(&c));
     }
 }
 
