@@ -2,7 +2,7 @@
 
 #include "platform/DesktopThumbnails.h"
 #include "platform/PdfPages.h"
-#include "store/ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 
 #include <QCryptographicHash>
 #include <QDir>
