@@ -35,7 +35,7 @@
 #include "platform/Log.h"
 #include "platform/TerminationSignal.h"
 #include "platform/TrayIcon.h"
-#include "platform/recognition/PocketSphinxRecognizer.h"
+#include "platform/recognition/SpeechRecognizerLibrary.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/TodoStore.h"
@@ -92,8 +92,9 @@ AppDelegate::AppDelegate(const QString &dataFolder, AppServices services, QObjec
     : QObject(parent)
     , m_model(std::make_unique<AppModel>(dataFolder, std::move(services)))
 {
-    // Dictation recognizes with the installed model; only the running app takes dictation.
-    PocketSphinx::install();
+    // Dictation recognizes with the installed model, loaded at the first dictation; only the
+    // running app takes dictation.
+    SpeechRecognizerLibrary::install();
 }
 
 AppDelegate::~AppDelegate()
