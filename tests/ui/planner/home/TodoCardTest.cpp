@@ -239,8 +239,9 @@ TEST_F(TodoCardTest, AHugeTitleIsLaidOutOnlyAsFarAsItsRowShows)
         EXPECT_LE(layout.lines, 2);
         EXPECT_LE(layout.length, 3 * TruncationProbe::maxCharactersPerLine);
         EXPECT_EQ(layout.stopped, cases[i].truncated);
-        if (!cases[i].truncated)
+        if (!cases[i].truncated) {
             EXPECT_EQ(layout.length, cases[i].title.size());
+        }
     }
 }
 
