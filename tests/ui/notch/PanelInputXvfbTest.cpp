@@ -141,9 +141,10 @@ TEST_F(PanelInputXvfbTest, TheGrownAgentsCardTakesAClickAndTheKeysInItsComposer)
             ASSERT_TRUE(waitFor([&] { return focusedWindow() == team; }));
         }
 
-        // The composer, near the card's foot, well below the closed panel's height.
+        // The composer, above the project chip at the card's foot, well below the closed
+        // panel's height.
         const QRect body = input.boundingRect();
-        const QPoint composer(frame.x() + body.center().x() - 60, frame.y() + body.bottom() - 30);
+        const QPoint composer(frame.x() + body.left() + 200, frame.y() + body.bottom() - 60);
         ASSERT_GT(composer.y() - frame.y(), kClosedHeight);
         click(composer.x(), composer.y());
         ASSERT_TRUE(waitFor([&] { return focusedWindow() == panel; }, 5000))

@@ -1,6 +1,6 @@
 // The open panel's help texts on an X server of the test's own: the panel never becomes the
-// active window, and still the pointer resting on an icon-only tab brings up its name. The
-// tooltip's words are read back with the app's own text recognition.
+// active window, and still the pointer resting on an icon-only tab or button brings up its
+// name. The tooltip's words are read back with the app's own text recognition.
 
 #include "platform/Defaults.h"
 
@@ -17,10 +17,9 @@
 
 namespace {
 
-// The first tab's centre in the open panel, and the name of the tab below it.
-constexpr int kFirstTabX = 40;
-constexpr int kFirstTabY = 60;
-constexpr const char *kSecondTab = "Tray";
+// In the open panel's header row: the first tab (Home) and the settings button at the right.
+constexpr QPoint kHomeTab(44, 22);
+constexpr QPoint kSettingsButton(682, 22);
 
 class PanelToolTipXvfbTest : public AppOnDisplayTest
 {
@@ -89,7 +88,7 @@ protected:
     }
 };
 
-TEST_F(PanelToolTipXvfbTest, ThePointerRestingOnAnIconOnlyTabShowsItsName)
+TEST_F(PanelToolTipXvfbTest, ThePointerRestingOnAnIconOnlyTabOrButtonShowsItsName)
 {
     movePointer(640, 900);
     startApp(testSettingsArguments() + QStringList{"-NotchForceExpanded", "YES", "-NotchTab", "home"},
@@ -100,13 +99,12 @@ TEST_F(PanelToolTipXvfbTest, ThePointerRestingOnAnIconOnlyTabShowsItsName)
     const QRect frame = frameOf(panel);
     ASSERT_EQ(toolTip(), Window(0));
 
-    // The tab bar runs down the card's left side; its first tab is Home's.
     struct Case
     {
         QPoint at;
         const char *words;
     };
-    for (const Case &c : {Case{QPoint(kFirstTabX, kFirstTabY), "Home"}, Case{QPoint(kFirstTabX, kFirstTabY + 28), kSecondTab}}) {
+    for (const Case &c : {Case{kHomeTab, "Home"}, Case{kSettingsButton, "Settings"}}) {
         SCOPED_TRACE(c.words);
         movePointer(frame.x() + c.at.x() - 3, frame.y() + c.at.y());
         QThread::msleep(50);
