@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils dbus dbus-x11
+  # The hover window's test runs a window manager that composes nothing.
+  openbox
   libx11-dev libxext-dev libxi-dev libxfixes-dev libxss-dev libxtst-dev
   libsqlite3-dev libical-dev
   # The desktop's calendars: Evolution Data Server's client library, and its services for the tests.

@@ -307,6 +307,40 @@ TEST_F(ShellViewsTest, EscapeAndMenusReachTheControllerFromAnyWindowOfTheApp)
     EXPECT_FALSE(m.interfaceState().isExpanded());
 }
 
+// Counts the timer events the whole app receives while it is installed.
+class TimerEvents final : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(ShellViewsTest, TheOpenPanelUnderAPointerAtRestRunsNoTimer)
+{
+    AppModel &m = makeModel();
+    m.interfaceState().setTab(NotchTab::note);
+    makeShell();
+    shell->controller().expand(std::nullopt, false);
+    ASSERT_TRUE(settled([&] { return root()->body() == root()->targetBody(); }));
+    // Past the content's fade-in.
+    QTest::qWait(800);
+    ASSERT_TRUE(m.interfaceState().isExpanded());
+
+    TimerEvents timers;
+    qApp->installEventFilter(&timers);
+    QTest::qWait(500);
+    qApp->removeEventFilter(&timers);
+    EXPECT_EQ(timers.count, 0) << "something wakes the open panel while nothing happens";
+    EXPECT_TRUE(m.interfaceState().isExpanded());
+}
+
 TEST_F(ShellViewsTest, AClickIntoATextFieldOfThePanelLetsItTakeTheKeyboard)
 {
     AppModel &m = makeModel();
