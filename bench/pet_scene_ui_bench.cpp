@@ -16,8 +16,6 @@ namespace {
 
 void BM_PetPageFrame(benchmark::State &state)
 {
-    QTemporaryDir home;
-    useBenchHome(home);
     PetHome pets(Defaults::suite(), [](const QByteArray &) { return nullptr; });
     pets.setAnimals({PetKind::cat, PetKind::dog});
     // The pet tab's card in the open panel.
@@ -50,5 +48,12 @@ BENCHMARK(BM_IslandPetsBuild)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     drawOffscreenByDefault();
-    return runBenchmarks<QApplication>(argc, argv);
+    // One home for every run of the benchmarks: the settings keep their file open across runs.
+    QTemporaryDir home;
+    if (!useBenchHome(home))
+        return 1;
+    const int status = runBenchmarks<QApplication>(argc, argv);
+    // The settings are written out while their folder is there; afterwards it goes, whole.
+    Defaults::resetForTesting();
+    return status;
 }

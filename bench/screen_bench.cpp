@@ -24,12 +24,17 @@ void BM_ScreenLook(benchmark::State &state)
 {
     ScreenTools &tools = ScreenTools::shared();
     QString reply;
+    bool failed = false;
     for (auto _ : state) {
         tools.run(QStringLiteral("screen_look"), {}, QStringLiteral("Bench"), {}, g_folder,
-                  [&](const QString &text, bool failed) { reply = failed ? QStringLiteral("failed: ") + text : text; });
+                  [&](const QString &text, bool lookFailed) {
+                      reply = text;
+                      failed = lookFailed;
+                  });
         benchmark::DoNotOptimize(reply);
     }
-    if (!reply.startsWith(QStringLiteral("The screen, 1568×980 px")))
+    // Only the tool's own failure is an error; its reply names whatever size the screen has.
+    if (failed || reply.isEmpty())
         state.SkipWithError(reply.toUtf8().constData());
 }
 BENCHMARK(BM_ScreenLook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

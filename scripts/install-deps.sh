@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils dbus dbus-x11
+  # The hover window's test runs a window manager that composes nothing.
+  openbox
   libx11-dev libxext-dev libxi-dev libxfixes-dev libxss-dev libxtst-dev
   libsqlite3-dev libical-dev
   # The desktop's calendars: Evolution Data Server's client library, and its services for the tests.
@@ -28,6 +30,8 @@ packages=(
   fonts-material-design-icons-iconfont
   # The tray tile's dot-matrix lettering.
   fonts-dejavu-core
+  # Emoji in reactions and messages, in colour.
+  fonts-noto-color-emoji
   # The Assistant's orb: OpenGL widgets, and Mesa's software renderer under Xvfb.
   libqt6opengl6-dev libgl1-mesa-dri
   nodejs npm
@@ -37,6 +41,8 @@ packages=(
   imagemagick
   # The agents' browser: Qt WebEngine (its own library, loaded at first use) and the site rules.
   qt6-webengine-dev libpsl-dev publicsuffix
+  # The tray's video conversion to MPEG-4, and its thumbnails of PDFs (Poppler) and videos.
+  ffmpeg libpoppler-qt6-dev ffmpegthumbnailer
 )
 
 missing=()

@@ -23,11 +23,11 @@ int main(int argc, char **argv)
     if (mode == StartMode::app)
         return AppLibrary::run(argc, argv);
 
-    // The text-grab child reads pictures with the app's libraries and needs no data folder.
-    // The recogniser lives in that library; without it there is simply no text.
+    // The text-grab child reads pictures with the recognisers' library and needs no data folder;
+    // without it there is simply no text.
     if (mode == StartMode::textGrab) {
         using Grab = int (*)(int, char **, const QStringList &);
-        const auto grab = reinterpret_cast<Grab>(AppLibrary::entry(AppLibrary::textGrabSymbol));
+        const auto grab = reinterpret_cast<Grab>(AppLibrary::entry(AppLibrary::textGrabFileName, AppLibrary::textGrabSymbol));
         return grab ? grab(argc, argv, words->mid(1)) : 0;
     }
 
@@ -45,10 +45,10 @@ int main(int argc, char **argv)
         setLogToStandardError(false);
 
     // The media helper touches no data: it reads the players on the session bus, so it comes
-    // with the app's library.
+    // with a small library of its own.
     if (mode == StartMode::mediaHelper) {
         using Helper = int (*)(const QStringList &);
-        const auto helper = reinterpret_cast<Helper>(AppLibrary::entry(AppLibrary::mediaHelperSymbol));
+        const auto helper = reinterpret_cast<Helper>(AppLibrary::entry(AppLibrary::mediaFileName, AppLibrary::mediaHelperSymbol));
         return helper ? helper(words->mid(1)) : 1;
     }
 
@@ -61,9 +61,9 @@ int main(int argc, char **argv)
     switch (mode) {
     case StartMode::intents: {
         // Serves the intents on the session bus without the app (started by bus activation). It
-        // speaks D-Bus, so it comes with the app's library.
+        // speaks D-Bus, so it comes with a library of its own.
         using Serve = int (*)(const QString &);
-        const auto serve = reinterpret_cast<Serve>(AppLibrary::entry(AppLibrary::intentsServerSymbol));
+        const auto serve = reinterpret_cast<Serve>(AppLibrary::entry(AppLibrary::intentsFileName, AppLibrary::intentsServerSymbol));
         return serve ? serve(dataFolder) : 1;
     }
     case StartMode::toolServer:

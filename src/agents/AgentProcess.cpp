@@ -6,20 +6,63 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+const QByteArray LineBuffer::cutMark = QByteArrayLiteral(" … [cut: the line went on past 4 MiB]");
+
+namespace {
+
+// The line without a last character that the cut split in two.
+void dropSplitCharacter(QByteArray &line)
+{
+    qsizetype lead = line.size();
+    while (lead > 0 && line.size() - lead < 3 && (uchar(line.at(lead - 1)) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return;
+    const uchar first = uchar(line.at(lead - 1));
+    const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (line.size() - (lead - 1) < length)
+        line.truncate(lead - 1);
+}
+
+} // namespace
+
 QList<QByteArray> LineBuffer::append(const QByteArray &bytes)
 {
     QList<QByteArray> lines;
-    m_buffer.append(bytes);
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype end = m_buffer.indexOf('\n', start);
-        if (end < 0)
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const qsizetype feed = bytes.indexOf('\n', at);
+        if (m_skipping) {
+            if (feed < 0)
+                break;
+            m_skipping = false;
+            at = feed + 1;
+            continue;
+        }
+        const qsizetype end = feed < 0 ? bytes.size() : feed;
+        const qsizetype room = maxLineBytes - m_buffer.size();
+        if (end - at > room) {
+            m_buffer.append(bytes.constData() + at, room);
+            dropSplitCharacter(m_buffer);
+            lines.append(m_buffer + cutMark);
+            m_buffer.clear();
+            m_skipping = true;
+            at += room;
+            continue;
+        }
+        if (feed < 0) {
+            m_buffer.append(bytes.constData() + at, end - at);
             break;
-        lines.append(m_buffer.mid(start, end - start));
-        start = end + 1;
+        }
+        if (m_buffer.isEmpty()) {
+            lines.append(bytes.mid(at, end - at));
+        } else {
+            m_buffer.append(bytes.constData() + at, end - at);
+            lines.append(m_buffer);
+            m_buffer.clear();
+        }
+        at = feed + 1;
     }
-    if (start > 0)
-        m_buffer.remove(0, start);
     return lines;
 }
 
@@ -115,6 +158,8 @@ void AgentProcess::readOutput()
     const QByteArray bytes = m_process.readAllStandardOutput();
     if (bytes.isEmpty())
         return;
+    m_outputBytes += bytes.size();
+    Q_EMIT outputRead(m_outputBytes);
     const QList<QByteArray> batch = m_buffer.append(bytes);
     if (!batch.isEmpty())
         Q_EMIT lines(batch);

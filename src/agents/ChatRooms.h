@@ -35,6 +35,8 @@ struct ChatRoomsHost final
     std::function<void()> approval;
     std::function<void(const TeamRoomEvent &)> event;
     std::function<void()> chime;
+    // Any room's observed state changed (its members' work, approvals, waits).
+    std::function<void()> changed;
     // Compacts a member's Claude session in place; the completion gets its new id (none: failed).
     std::function<void(const QString &sessionID, const QString &folder,
                        std::function<void(const std::optional<QString> &)> completion)>

@@ -158,6 +158,16 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     connect(m_agents.get(), &AgentMonitor::activityChanged, this, &AppModel::agentsActivityChanged);
     m_chat = std::make_unique<AgentChat>(false, dataFolder, chatServices);
     m_helper = std::make_unique<AgentChat>(true, dataFolder, std::move(chatServices));
+    // A member starting or ending work changes the closed notch's glow.
+    const auto roomsGlow = [this] {
+        const QList<TeamTint> tints = teamGlowTints();
+        if (tints == m_teamTints)
+            return;
+        m_teamTints = tints;
+        Q_EMIT agentsActivityChanged();
+    };
+    connect(m_chat.get(), &AgentChat::roomChanged, this, roomsGlow);
+    connect(m_chat.get(), &AgentChat::roomsBusyChanged, this, roomsGlow);
     connect(m_helper.get(), &AgentChat::replyingChanged, this, &AppModel::assistantBusyChanged);
     connect(m_helper.get(), &AgentChat::approvalChanged, this, &AppModel::assistantBusyChanged);
     m_background = std::make_unique<BackgroundScanner>(*m_services.windowCloser);

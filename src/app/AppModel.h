@@ -323,7 +323,8 @@ Q_SIGNALS:
     void geometryChanged();
     // The Assistant started or stopped replying, or an approval came or went.
     void assistantBusyChanged();
-    // The outside agents' live state changed (what the closed notch shows of them).
+    // The outside agents' live state or the team rooms' glow changed (what the closed notch
+    // shows of them).
     void agentsActivityChanged();
     void showsPetInNotchChanged();
     // Features were applied; the hands-free voice registers or drops its talk key again.
@@ -381,6 +382,8 @@ private:
     ClosedNotch m_closed{*this};
     WorkspaceEditor m_workspaceEditor{*this};
     bool m_askingQuit = false;
+    // The rooms' glow as last told, so that only a change of it is told again.
+    QList<TeamTint> m_teamTints;
     std::unique_ptr<FolderWatcher> m_dataWatcher;
     std::unique_ptr<ReminderAlerts> m_reminderAlerts;
     QList<HomeBlock> m_homeBlocks;

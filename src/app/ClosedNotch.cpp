@@ -281,7 +281,9 @@ ClosedItems ClosedNotch::closedItems() const
                                         m_model.look().isOn(Look::showsIslandNames),
                                         m_model.nowPlaying().track() ? m_model.nowPlaying().track()->artist : std::nullopt);
     items.mediaWave = m_model.look().isOn(Look::showsMediaWave);
-    items.agentsActive = m_model.agentsActive();
+    // An agent that has just finished keeps its resting glyph until the notch opens (or the
+    // mark's half hour ends), beside the ones that work or wait.
+    items.agentsActive = m_model.agentsActive() || m_model.agents().finished().has_value();
     items.agentIcons = int(m_model.agents().showsClaude()) + int(m_model.agents().showsChatGPT());
     items.assistantBusy = m_model.assistantBusy();
     items.petInNotch = m_model.showsPetInNotch();

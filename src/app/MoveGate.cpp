@@ -167,12 +167,18 @@ QStringList MoveGate::companionsOf(const QString &bundlePath)
     const QFileInfo bundle(resolved(bundlePath));
     if (bundle.isDir())
         return {};
-    // Where the program finds it (beside it, or in an install's lib folder); the copy lies beside.
-    for (const QString &library : AppLibrary::candidates(bundle.filePath())) {
-        if (QFileInfo::exists(library))
-            return {library};
+    // Each library where the program finds it (beside it, or in an install's lib folder); the
+    // copies lie beside.
+    QStringList companions;
+    for (const char *name : AppLibrary::fileNames) {
+        for (const QString &library : AppLibrary::candidates(bundle.filePath(), QLatin1String(name))) {
+            if (QFileInfo::exists(library)) {
+                companions.append(library);
+                break;
+            }
+        }
     }
-    return {};
+    return companions;
 }
 
 MoveGate::MoveResult MoveGate::moveToApplications(const QString &bundlePath, const CopyStep &copy)

@@ -40,8 +40,8 @@ public:
         QString error; // the reason, when not moved
     };
 
-    // What moves with the bundle: the app library of a program file, which lies beside it in
-    // the copy.
+    // What moves with the bundle: the private libraries of a program file, which lie beside it
+    // in the copy.
     static QStringList companionsOf(const QString &bundlePath);
     // Copies the bundle and its companions into ~/Applications under staging names, and only
     // once every copy is complete moves older copies there to the Trash and puts the new ones in

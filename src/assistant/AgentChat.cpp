@@ -107,6 +107,10 @@ AgentChat::AgentChat(bool isHelper, const QString &dataFolder, AgentChatServices
         if (self && self->playChime)
             self->playChime();
     };
+    host.changed = [self] {
+        if (self)
+            Q_EMIT self->roomChanged();
+    };
     m_rooms = makeTeamRooms(std::move(host));
     m_agents = std::make_unique<AgentReadiness>(*this);
     m_turn = std::make_unique<AgentTurn>(*this);
@@ -719,11 +723,16 @@ void AgentChat::newTeamChat(const QList<TeamMember> &members, const std::optiona
 
 void AgentChat::setFolder(const std::optional<QString> &folder)
 {
-    if (isReplying(m_provider))
+    setFolder(folder, m_provider);
+}
+
+void AgentChat::setFolder(const std::optional<QString> &folder, Provider provider)
+{
+    if (isReplying(provider))
         return;
-    if (conversation(m_provider).folder == folder)
+    if (conversation(provider).folder == folder)
         return;
-    if (m_provider == Provider::team) {
+    if (provider == Provider::team) {
         if (m_rooms->isBusy(currentRoomID()))
             return;
         Conversation chat = teamChat();
@@ -739,10 +748,10 @@ void AgentChat::setFolder(const std::optional<QString> &folder)
             chat.teammateID.reset();
         }
         setTeamChat(chat);
-    } else if (m_provider != Provider::assistant) {
+    } else if (provider != Provider::assistant) {
         Conversation fresh;
         fresh.folder = folder;
-        setConversation(fresh, m_provider);
+        setConversation(fresh, provider);
     }
     if (folder) {
         QStringList folders = m_recentFolders;

@@ -141,7 +141,10 @@ public:
     void carryOn(const AgentSession &session, bool asTeam);
     void tidyTeamSession(const QString &sessionID, const QString &folder,
                          std::function<void(const std::optional<QString> &)> completion);
+    // The folder of the current provider's conversation, or of the given provider's (the team
+    // window's chip sets the team chat's whatever the panel shows).
     void setFolder(const std::optional<QString> &folder);
+    void setFolder(const std::optional<QString> &folder, Provider provider);
     void newTeamChat(const QList<TeamMember> &members, const std::optional<QString> &folder);
 
     // --- Team chats and rooms -----------------------------------------------------------------
@@ -208,6 +211,8 @@ Q_SIGNALS:
     void compactingChanged();
     void recentFoldersChanged();
     void managingTeamChanged();
+    // Any room's observed state changed (its members' work, approvals, waits).
+    void roomChanged();
 
 private:
     friend class AgentReadiness;

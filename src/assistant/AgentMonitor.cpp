@@ -5,8 +5,10 @@
 #include "platform/SchemeHandlers.h"
 #include "store/FolderWatcher.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QUrl>
 
 #include <algorithm>
@@ -285,6 +287,40 @@ void AgentMonitor::clearFinished()
 
 void AgentMonitor::refresh()
 {
+    rebuildLists();
+    readTranscripts();
+}
+
+void AgentMonitor::readTranscripts()
+{
+    if (m_readingTranscripts) {
+        m_readAgain = true;
+        return;
+    }
+    m_readingTranscripts = true;
+    const QDateTime cutoff = Clock::instance().now().addSecs(-cutoffSeconds);
+    QPointer<AgentMonitor> self(this);
+    // The monitor may be gone when the reading ends: the result then goes nowhere.
+    (void)QtConcurrent::run([self, cutoff] {
+        QList<ClaudeProjectSessions::Session> sessions = ClaudeProjectSessions::read(cutoff, threadLimit);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self, sessions = std::move(sessions)] {
+                if (!self)
+                    return;
+                self->m_readingTranscripts = false;
+                if (sessions != self->m_transcripts) {
+                    self->m_transcripts = sessions;
+                    self->rebuildLists();
+                }
+                if (std::exchange(self->m_readAgain, false))
+                    self->readTranscripts();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AgentMonitor::rebuildLists()
+{
     const QDateTime now = Clock::instance().now();
     const QDateTime cutoff = now.addSecs(-cutoffSeconds);
 
@@ -319,6 +355,23 @@ void AgentMonitor::refresh()
             session.link = deepLink(QStringLiteral("claude://code/continue?session="), saved.id);
         session.resumeID = saved.sessionID;
         session.cwd = saved.cwd;
+        claudeList.append(session);
+    }
+    // Claude Code's own transcripts: every session of this computer, with or without the app.
+    for (const ClaudeProjectSessions::Session &transcript : std::as_const(m_transcripts)) {
+        if (transcript.lastActivity < cutoff || seen.contains(transcript.sessionID))
+            continue;
+        seen.insert(transcript.sessionID);
+        const ClaudeSessions::Live *live = liveByID.value(transcript.sessionID);
+        AgentSession session;
+        session.id = transcript.sessionID;
+        session.app = AgentSession::App::claude;
+        session.title = transcript.title;
+        session.project = ClaudeSessions::projectName(transcript.cwd);
+        session.state = live ? sessionState(live->state) : AgentSession::State::idle;
+        session.lastActivity = transcript.lastActivity;
+        session.resumeID = transcript.sessionID;
+        session.cwd = transcript.cwd;
         claudeList.append(session);
     }
     for (const ClaudeSessions::Live &live : std::as_const(m_claudeLive)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/AgentSession.h"
+#include "assistant/ClaudeProjectSessions.h"
 #include "assistant/ClaudeSessions.h"
 #include "platform/Clock.h"
 
@@ -48,7 +49,11 @@ public:
     bool isListVisible() const { return m_isListVisible; }
     void setListVisible(bool visible) { m_isListVisible = visible; }
 
+    // Rebuilds both lists, and reads Claude Code's own transcripts again off the main thread;
+    // when they differ from the last reading the lists are rebuilt once more.
     void refresh();
+    // Claude Code's transcripts as last read.
+    const QList<ClaudeProjectSessions::Session> &claudeTranscripts() const { return m_transcripts; }
     // The notch opened: the finished mark goes unless an agent works.
     void clearFinished();
 
@@ -93,6 +98,8 @@ private:
     void codexChanged(const QSet<QString> &working);
     void markFinished(Kind kind, bool justFinished);
     void setFinished(std::optional<Kind> kind);
+    void rebuildLists();
+    void readTranscripts();
 
     QList<ClaudeSessions::Live> m_claudeLive;
     QSet<QString> m_chatGPTWorkingIDs;
@@ -105,4 +112,7 @@ private:
     HandlerCheck m_hasHandler;
     std::unique_ptr<ClaudeSessions> m_claude;
     std::unique_ptr<CodexWatcher> m_codex;
+    QList<ClaudeProjectSessions::Session> m_transcripts;
+    bool m_readingTranscripts = false;
+    bool m_readAgain = false;
 };

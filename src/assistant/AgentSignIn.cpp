@@ -56,7 +56,7 @@ Status status(ChatProvider provider, const QString &executable, const QString &w
 
 QString scriptName(ChatProvider provider)
 {
-    return QStringLiteral("Sign in to ") + provider.cliProvider().agentName() + QStringLiteral(".command");
+    return QStringLiteral("Sign in to ") + provider.cliProvider().agentName() + QStringLiteral(".sh");
 }
 
 QString loginCommand(ChatProvider provider, const QString &executable)

@@ -13,7 +13,7 @@ enum class Status { signedIn, signedOut, undecided };
 Status status(ChatProvider provider, const QString &executable, const QString &workingFolder);
 // How the output of a status command reads.
 Status readStatus(ChatProvider provider, const QByteArray &output);
-// "Sign in to Claude Code.command" or "Sign in to Codex.command".
+// "Sign in to Claude Code.sh" or "Sign in to Codex.sh".
 QString scriptName(ChatProvider provider);
 QString scriptText(ChatProvider provider, const QString &executable);
 // The login words after the executable: "auth login" or "login".

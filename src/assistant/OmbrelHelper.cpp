@@ -28,9 +28,6 @@ const QStringList kAlwaysRuns{
     QStringLiteral("BashOutput"), QStringLiteral("TaskOutput"), QStringLiteral("Monitor"),
     QStringLiteral("KillShell"),  QStringLiteral("KillBash"),   QStringLiteral("TaskStop")};
 
-const QStringList kAskingFragments{QStringLiteral(" -o "), QStringLiteral("-ok "), QStringLiteral("-okdir"),
-                                   QStringLiteral("-fprint"), QStringLiteral("xxd -r"), QStringLiteral("--output")};
-
 const QStringList kRemoveWords{QStringLiteral("remove"), QStringLiteral("delete"), QStringLiteral("rm"),
                                QStringLiteral("clear")};
 const QStringList kKindWords{QStringLiteral("todo"),  QStringLiteral("todos"), QStringLiteral("reminder"),
@@ -154,18 +151,18 @@ const QStringList &readOnlyPrefixes()
         QStringLiteral("df"),          QStringLiteral("lsblk"),        QStringLiteral("findmnt"),
         QStringLiteral("free"),        QStringLiteral("uptime"),       QStringLiteral("date"),
         QStringLiteral("whoami"),      QStringLiteral("id"),           QStringLiteral("uname"),
-        QStringLiteral("ps"),          QStringLiteral("top -b"),       QStringLiteral("vmstat"),
+        QStringLiteral("ps"),          QStringLiteral("vmstat"),
         QStringLiteral("lscpu"),       QStringLiteral("lsusb"),        QStringLiteral("lspci"),
         QStringLiteral("lsof"),        QStringLiteral("ss"),           QStringLiteral("ip addr show"),
         QStringLiteral("ip link show"), QStringLiteral("hostnamectl status"), QStringLiteral("timedatectl status"),
-        QStringLiteral("systemctl status"), QStringLiteral("sensors"), QStringLiteral("upower -i"),
-        QStringLiteral("upower -e"),   QStringLiteral("upower --dump"), QStringLiteral("getfattr -d"),
-        QStringLiteral("gsettings get"), QStringLiteral("gsettings list-keys"), QStringLiteral("dpkg -l"),
-        QStringLiteral("dpkg -L"),     QStringLiteral("dpkg -s"),      QStringLiteral("apt list"),
+        QStringLiteral("systemctl status"), QStringLiteral("sensors"), QStringLiteral("upower"),
+        QStringLiteral("getfattr"),
+        QStringLiteral("gsettings get"), QStringLiteral("gsettings list-keys"), QStringLiteral("dpkg"),
+        QStringLiteral("apt list"),
         QStringLiteral("apt-cache policy"), QStringLiteral("apt-cache show"), QStringLiteral("flatpak list"),
         QStringLiteral("snap list"),   QStringLiteral("lsb_release"),  QStringLiteral("nproc"),
         QStringLiteral("locate"),      QStringLiteral("gio info"),     QStringLiteral("xdg-mime query"),
-        QStringLiteral("zipinfo"),     QStringLiteral("unzip -l"),     QStringLiteral("unzip -t"),
+        QStringLiteral("zipinfo"),     QStringLiteral("unzip"),
         QStringLiteral("pdfinfo"),     QStringLiteral("identify"),     QStringLiteral("ffprobe"),
         QStringLiteral("sha256sum"),   QStringLiteral("sha1sum"),      QStringLiteral("md5sum"),
         QStringLiteral("hexdump"),     QStringLiteral("xxd"),          QStringLiteral("strings"),
@@ -219,21 +216,14 @@ bool isRiskyNotchCall(const QJsonObject &input)
 
 bool autoAllows(const QString &tool, const QJsonObject &input)
 {
+    // The agent runs from the home folder.
     if (kAlwaysRuns.contains(tool)) {
         // Reading is fine, but not where the person's keys and passwords live.
-        const QString text = QString::fromUtf8(QJsonDocument(input).toJson(QJsonDocument::Compact));
-        return !SafeCommands::namesSecretPlace(text);
+        return !SafeCommands::toolReadsSecret(tool, input, homeDir());
     }
     if (tool == QStringLiteral("Bash")) {
         const QJsonValue command = input.value(QStringLiteral("command"));
-        if (!command.isString())
-            return false;
-        const QString padded = QLatin1Char(' ') + command.toString() + QLatin1Char(' ');
-        for (const QString &fragment : kAskingFragments) {
-            if (padded.contains(fragment))
-                return false;
-        }
-        return SafeCommands::isSafeCommand(command.toString(), readOnlyPrefixes(), false);
+        return command.isString() && SafeCommands::isSafeCommand(command.toString(), readOnlyPrefixes(), false, homeDir());
     }
     if (tool.endsWith(QStringLiteral("__notch")))
         return !isRiskyNotchCall(input);

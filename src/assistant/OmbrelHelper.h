@@ -29,7 +29,7 @@ const QList<Suggestion> &catalogue();
 QList<Suggestion> suggestions(const QStringList &personas);
 
 QString systemPrompt();
-// The read-only commands the Assistant runs without asking, on top of the shared list.
+// The entries of the shared command table the Assistant may also run without asking.
 const QStringList &readOnlyPrefixes();
 // The folders beyond the home folder it may read: ~/Applications, /opt, /media/<user>, /mnt,
 // each only when it exists (the agent refuses a folder that does not).

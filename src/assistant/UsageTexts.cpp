@@ -1,5 +1,7 @@
 #include "assistant/UsageTexts.h"
 
+#include "agents/MessageText.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -82,7 +84,7 @@ QString resetText(const QDateTime &date, const QDateTime &now)
 {
     const QLocale locale;
     const QDateTime local = date.toLocalTime();
-    const QString time = locale.toString(local.time(), QLocale::ShortFormat);
+    const QString time = shortTimeOfDay(local.time());
     const QDate today = now.toLocalTime().date();
     if (local.date() == today)
         return QStringLiteral("at ") + time;

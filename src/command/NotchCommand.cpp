@@ -130,7 +130,7 @@ int runNotchCommand(const QStringList &words, const QString &dataFolder)
     if (is("show"))
         return showCommand(dataFolder, rest.contains(QStringLiteral("--json")));
     if (is("workspace", "workspaces"))
-        return workspaceCommand(dataFolder);
+        return workspaceCommand(dataFolder, rest);
     if (is("open"))
         return openCommand();
     if (is("todo", "todos"))

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "store/CountdownStore.h"
 #include "store/ReminderStore.h"
+#include "store/TextLimits.h"
 #include "store/TodoStore.h"
 
 namespace {
@@ -34,6 +35,8 @@ int reminderCommand(const QString &dataFolder, const QStringList &words)
                 return printError(kReminderAddUsage);
             if (!isStorableDate(*due))
                 return printError(kTooFarAhead);
+            if (const auto problem = titleLengthProblem(title, "reminder title"))
+                return printError(*problem);
             reminders.add(title, *due);
         } else if (isOneOf(sub, {"done", "undo", "remove", "delete", "move"})) {
             const QString reference = args.value(0);
@@ -75,6 +78,8 @@ int countdownCommand(const QString &dataFolder, const QStringList &words)
                 return printError(QStringLiteral("That day has passed."));
             if (!isStorableDate(*day))
                 return printError(kTooFarAhead);
+            if (const auto problem = titleLengthProblem(title, "countdown title"))
+                return printError(*problem);
             countdowns.add(title, *day);
         } else if (isOneOf(sub, {"remove", "delete"})) {
             const QString reference = args.value(0);

@@ -7,6 +7,7 @@
 #include "command/CommandStores.h"
 #include "command/CommandWords.h"
 #include "store/RoutineStore.h"
+#include "store/TextLimits.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ int routineCommand(const QString &dataFolder, const QStringList &words)
             const QString title = joinedFrom(args, 1);
             if (!week || title.trimmed().isEmpty())
                 return printError(kAddUsage);
+            if (const auto problem = titleLengthProblem(title, "routine title"))
+                return printError(*problem);
             routines.add(title, *week);
         } else if (sub == QLatin1String("repeat")) {
             const auto routine = args.size() == 2 ? find(args.at(0)) : std::nullopt;
@@ -98,6 +101,8 @@ int routineCommand(const QString &dataFolder, const QStringList &words)
                 // The store deletes a routine whose title is made blank; an edit never should.
                 if (title.trimmed().isEmpty())
                     return printError(kEditUsage);
+                if (const auto problem = titleLengthProblem(title, "routine title"))
+                    return printError(*problem);
                 routines.rename(routine->id, title);
             } else {
                 const auto week = args.size() >= 2 ? weekNumber(args.at(1)) : std::nullopt;

@@ -8,6 +8,7 @@
 #include "command/CommandWords.h"
 #include "store/DataFiles.h"
 #include "store/TimerStore.h"
+#include "store/TextLimits.h"
 
 #include <cmath>
 
@@ -38,6 +39,8 @@ int timerCommand(const QString &dataFolder, const QStringList &words)
         // success that started nothing.
         if (*seconds > TimerStore::maxDuration)
             return printError(QStringLiteral("A timer can run for at most a year."));
+        if (const auto problem = titleLengthProblem(joinedFrom(words, 2), "timer name"))
+            return printError(*problem);
         // Under a second starts nothing and is no failure; an end past what the file can hold is.
         if (!timers.start(joinedFrom(words, 2), *seconds) && *seconds >= 1)
             return printError(QStringLiteral("That timer would end too far ahead: the last moment that can be kept is 31 December 9999."));

@@ -7,6 +7,7 @@
 #include "command/CommandStores.h"
 #include "command/CommandWords.h"
 #include "store/NoteStore.h"
+#include "store/TextLimits.h"
 #include "store/TodoStore.h"
 
 #include <algorithm>
@@ -38,6 +39,8 @@ int todoCommand(const QString &dataFolder, const QStringList &words)
             // Blank words make no to-do: the same answer as no words.
             if (rest.trimmed().isEmpty())
                 return printError(kTodoAddUsage);
+            if (const auto problem = titleLengthProblem(rest, "to-do title"))
+                return printError(*problem);
             todos.add(rest);
         } else if (isOneOf(sub, {"done", "check", "undo", "undone", "uncheck"})) {
             const auto item = findTodo(todos, rest);
@@ -66,6 +69,8 @@ int todoCommand(const QString &dataFolder, const QStringList &words)
             // The store deletes a to-do whose title is made blank; an edit never should.
             if (!item || title.trimmed().isEmpty())
                 return printError(kTodoEditUsage);
+            if (const auto problem = titleLengthProblem(title, "to-do title"))
+                return printError(*problem);
             todos.edit(item->id, title);
         } else {
             return printUnknown(QStringLiteral("Unknown: notch todo "), sub);
@@ -79,14 +84,15 @@ int noteCommand(const QString &dataFolder, const QStringList &words)
 {
     const auto change = [](NoteStore &note, const QString &sub, const QStringList &args) {
         const QString rest = joinedFrom(args, 0);
-        if (sub == QLatin1String("append") || sub == QLatin1String("add"))
-            note.append(rest);
-        else if (sub == QLatin1String("set"))
-            note.storeText(rest);
-        else if (sub == QLatin1String("clear"))
-            note.storeText(QString());
-        else
+        const bool adds = sub == QLatin1String("append") || sub == QLatin1String("add");
+        if (!adds && sub != QLatin1String("set") && sub != QLatin1String("clear"))
             return printUnknown(QStringLiteral("Unknown: notch note "), sub);
+        if (const auto problem = noteInputProblem(rest.trimmed()))
+            return printError(*problem);
+        if (adds)
+            note.append(rest);
+        else
+            note.storeText(sub == QLatin1String("set") ? rest : QString());
         return 0;
     };
     return changeWorkspaceStore<NoteStore>(dataFolder, words, [](const NoteStore &note) { printLine(note.text()); }, change);

@@ -8,8 +8,13 @@
 #include "store/DataFiles.h"
 #include "store/Workspace.h"
 
-int workspaceCommand(const QString &dataFolder)
+int workspaceCommand(const QString &dataFolder, const QStringList &words)
 {
+    // Workspaces are made, renamed and deleted only by the app: a running app takes up a list
+    // written by another process only at its next launch, and would write its own over it.
+    if (!words.isEmpty())
+        return printError(QStringLiteral("notch workspace only lists the workspaces; nothing was changed. Create, "
+                                         "rename or delete a workspace in the app's settings (New Workspace)."));
     // Reading the list may rebuild and write workspaces.json.
     DataFolderLock lock;
     const auto name = Defaults::standard().string(QStringLiteral("workspace"));

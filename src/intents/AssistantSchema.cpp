@@ -2,9 +2,11 @@
 
 #include "intents/Entities.h"
 #include "intents/SiriSearch.h"
-#include "platform/Log.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
+#include "store/FreshChange.h"
 #include "store/RoutineStore.h"
+#include "store/TextLimits.h"
 
 #include <QLocale>
 #include <QSet>
@@ -131,6 +133,24 @@ QString siriItemText(const QString &title, const std::optional<QString> &note)
     const QString n = note ? note->trimmed() : QString();
     return n.isEmpty() ? t : t + QStringLiteral(" · ") + n;
 }
+
+namespace {
+
+// What a title is called in the sentence that refuses a long one.
+const char *titleKind(SiriListKind kind)
+{
+    switch (kind) {
+    case SiriListKind::todos:
+        return "to-do title";
+    case SiriListKind::reminders:
+        return "reminder title";
+    case SiriListKind::routines:
+        return "routine title";
+    }
+    return "title";
+}
+
+} // namespace
 
 AssistantSchema::AssistantSchema(IntentData &data)
     : m_data(data)
@@ -428,6 +448,8 @@ WorkspaceData *AssistantSchema::spaceOf(const SiriPlace &place)
 AssistantSchema::Result AssistantSchema::add(const QString &text, const SiriPlace &place,
                                              const std::optional<QVariantMap> &due)
 {
+    if (const auto problem = titleLengthProblem(text, titleKind(place.kind)))
+        return {{}, *problem};
     WorkspaceData *data = spaceOf(place);
     std::optional<QUuid> id;
     switch (place.kind) {
@@ -555,6 +577,8 @@ AssistantSchema::Result AssistantSchema::updateReminder(const QVariantMap &param
             return added;
         place = *moved;
     } else if (title && !title->trimmed().isEmpty()) {
+        if (const auto problem = titleLengthProblem(*title, titleKind(place.kind)))
+            return {{}, *problem};
         if (WorkspaceData *data = spaceOf(place)) {
             switch (place.kind) {
             case SiriListKind::todos:
@@ -562,6 +586,7 @@ AssistantSchema::Result AssistantSchema::updateReminder(const QVariantMap &param
                 data->todos().flush();
                 break;
             case SiriListKind::reminders: {
+                const FreshChange fresh(data->reminders().list());
                 QList<Reminder> items = data->reminders().list().items();
                 for (Reminder &reminder : items) {
                     if (reminder.id == *place.item) {
@@ -657,7 +682,10 @@ AssistantSchema::Result AssistantSchema::createNote(const QVariantMap &parameter
         return {{}, QStringLiteral("What should the note say?")};
     if (!data)
         return {{}, QStringLiteral("Couldn't open the note.")};
-    data->note().append(lines.join(QLatin1Char('\n')));
+    const QString added = lines.join(QLatin1Char('\n'));
+    if (const auto problem = noteInputProblem(added))
+        return {{}, *problem};
+    data->note().append(added);
     data->note().flush();
     return {noteMap(*data), {}};
 }

@@ -4,8 +4,6 @@ IntentData::IntentData(const QString &dataFolder)
     : m_model(runningModel())
     , m_folder(m_model ? m_model->dataFolder() : dataFolder)
 {
-    if (!m_model)
-        m_lock = std::make_unique<DataFolderLock>();
 }
 
 const QList<Workspace> &IntentData::workspaceList()

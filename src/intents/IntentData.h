@@ -14,9 +14,11 @@
 #include <vector>
 
 // How one request (an intent, a query, a search) reaches the data: the running app's own stores
-// when its model is up, else stores loaded from `dataFolder` for the life of this object,
-// with the data-folder lock held from loading to the last flush so that a command or the app
-// writing at the same time never loses a change. One object per request; nothing is kept.
+// when its model is up, else stores loaded from `dataFolder` for the life of this object. Either
+// way the data-folder lock is held for the whole request, from loading (or taking up what another
+// process wrote) to the last flush, so that a command or the app writing at the same time never
+// loses a change and no write comes between a change and its flush. One object per request;
+// nothing is kept.
 class IntentData final
 {
 public:
@@ -44,7 +46,7 @@ private:
 
     std::shared_ptr<IntentModel> m_model;
     QString m_folder;
-    std::unique_ptr<DataFolderLock> m_lock;
+    DataFolderLock m_lock;
     std::optional<QList<Workspace>> m_list;
     std::vector<std::unique_ptr<WorkspaceData>> m_loaded;
     std::unique_ptr<TimerStore> m_timers;

@@ -4,6 +4,7 @@
 #include "intents/SpokenSummaries.h"
 #include "platform/Defaults.h"
 #include "store/RoutineStore.h"
+#include "store/TextLimits.h"
 
 #include <cmath>
 
@@ -79,6 +80,8 @@ IntentOutcome addTodo(IntentData &data, const IntentArguments &arguments)
     const QString text = arguments.text(QStringLiteral("text")).value_or(QString()).trimmed();
     if (text.isEmpty())
         return IntentOutcome::failed(QStringLiteral("The to-do is empty."));
+    if (const auto problem = titleLengthProblem(text, "to-do title"))
+        return IntentOutcome::failed(*problem);
     if (!space)
         return IntentOutcome::failed(QStringLiteral("Couldn't add the to-do."));
     if (const auto problem = unreadable(space->todos().storedFile()))
@@ -144,6 +147,8 @@ IntentOutcome editTodo(IntentData &data, const IntentArguments &arguments)
     const QString text = arguments.text(QStringLiteral("text")).value_or(QString()).trimmed();
     if (text.isEmpty())
         return IntentOutcome::failed(QStringLiteral("The new text is empty."));
+    if (const auto problem = titleLengthProblem(text, "to-do title"))
+        return IntentOutcome::failed(*problem);
     return changeTodo(data, arguments, [&text](TodoStore &todos, const TodoItem &item, const QString &) {
         todos.edit(item.id, text);
         return QStringLiteral("Changed to %1.").arg(quoted(text));
@@ -159,6 +164,8 @@ IntentOutcome addToNote(IntentData &data, const IntentArguments &arguments)
     if (!space)
         return IntentOutcome::failed(QStringLiteral("Couldn't add to the note."));
     if (const auto problem = unreadable(space->note().storedFile()))
+        return IntentOutcome::failed(*problem);
+    if (const auto problem = noteInputProblem(text.trimmed()))
         return IntentOutcome::failed(*problem);
     space->note().append(text);
     space->note().flush();
@@ -214,6 +221,8 @@ IntentOutcome addRoutine(IntentData &data, const IntentArguments &arguments)
     const QString text = arguments.text(QStringLiteral("text")).value_or(QString()).trimmed();
     if (text.isEmpty())
         return IntentOutcome::failed(QStringLiteral("The routine is empty."));
+    if (const auto problem = titleLengthProblem(text, "routine title"))
+        return IntentOutcome::failed(*problem);
     if (!space)
         return IntentOutcome::failed(QStringLiteral("Couldn't add the routine."));
     RoutineStore &routines = space->routines();
@@ -239,6 +248,8 @@ IntentOutcome addReminder(IntentData &data, const IntentArguments &arguments)
     const QString text = arguments.text(QStringLiteral("text")).value_or(QString()).trimmed();
     if (text.isEmpty())
         return IntentOutcome::failed(QStringLiteral("The reminder is empty."));
+    if (const auto problem = titleLengthProblem(text, "reminder title"))
+        return IntentOutcome::failed(*problem);
     const QDateTime date = arguments.date(QStringLiteral("date")).value_or(QDateTime());
     if (!space)
         return IntentOutcome::failed(QStringLiteral("Couldn't add the reminder."));
@@ -302,6 +313,8 @@ IntentOutcome startTimer(IntentData &data, const IntentArguments &arguments)
     if (const auto problem = unreadable(timers.list().storedFile()))
         return IntentOutcome::failed(*problem);
     const auto name = arguments.text(QStringLiteral("name"));
+    if (const auto problem = titleLengthProblem(name.value_or(QString()), "timer name"))
+        return IntentOutcome::failed(*problem);
     if (!timers.start(name.value_or(QString()), seconds))
         return IntentOutcome::failed(QStringLiteral("Couldn't start the timer."));
     timers.list().flush();

@@ -75,7 +75,6 @@ void HoverTracker::opened(bool hold)
     cancelClosing();
     if (hold)
         m_heldUntilVisit = !pointIn(m_host.panelFrame(), m_host.pointer());
-    startPolling();
 }
 
 void HoverTracker::closed()
@@ -83,8 +82,6 @@ void HoverTracker::closed()
     cancelClosing();
     cancelOpening();
     m_heldUntilVisit = false;
-    m_poll.cancel();
-    m_lastPolled.reset();
 }
 
 void HoverTracker::scheduleClosing()
@@ -102,28 +99,4 @@ void HoverTracker::hoverExpand()
         return;
     const auto side = m_host.sideRect();
     m_host.open(side && pointIn(*side, pointer));
-}
-
-void HoverTracker::startPolling()
-{
-    if (m_poll.isPending())
-        return;
-    m_lastPolled = m_host.pointer();
-    m_poll.start(pollIntervalMs, [this] { poll(); });
-}
-
-void HoverTracker::poll()
-{
-    if (!m_host.isOpen()) {
-        m_lastPolled.reset();
-        return;
-    }
-    // Only a movement counts, as only a movement makes an event: a pointer resting outside a
-    // held panel does not start a closing the moment the hold ends.
-    const QPointF pointer = m_host.pointer();
-    m_poll.start(pollIntervalMs, [this] { poll(); });
-    if (!m_lastPolled || *m_lastPolled != pointer) {
-        m_lastPolled = pointer;
-        pointerMoved(pointer);
-    }
 }

@@ -9,10 +9,9 @@
 #include <optional>
 
 // When the notch opens on hover and when it closes again. The windows feed it what the pointer
-// does; it decides after the delays, through the clock. While the notch is open it reads the
-// pointer a few times a second (the open panel is where the person works); while it is closed
-// it only hears the events the closed notch's own window receives, so a closed, idle notch
-// runs no timer at all. Main thread only.
+// does; it decides after the delays, through the clock. Closed, it hears the events the closed
+// notch's own window receives; open, the pointer's movements anywhere on the desktop. It never
+// looks for itself, so a pointer at rest wakes nothing, open or closed. Main thread only.
 class HoverTracker final
 {
 public:
@@ -42,7 +41,6 @@ public:
     static constexpr qint64 closeDelayMs = 250;
     // The open panel counts as this much larger on every side before the pointer has left it.
     static constexpr double leaveMargin = 6;
-    static constexpr qint64 pollIntervalMs = 40;
 
     explicit HoverTracker(Host host);
     HoverTracker(const HoverTracker &) = delete;
@@ -70,21 +68,16 @@ public:
 
     bool isOpeningPending() const { return m_expandWork.isPending(); }
     bool isClosingPending() const { return m_collapseWork.isPending(); }
-    bool isPolling() const { return m_poll.isPending(); }
     bool heldUntilVisit() const { return m_heldUntilVisit; }
     int openMenus() const { return m_openMenus; }
 
 private:
     void scheduleClosing();
     void hoverExpand();
-    void poll();
-    void startPolling();
 
     Host m_host;
     ScheduledWork m_expandWork;
     ScheduledWork m_collapseWork;
-    ScheduledWork m_poll;
-    std::optional<QPointF> m_lastPolled;
     int m_openMenus = 0;
     bool m_heldUntilVisit = false;
 };

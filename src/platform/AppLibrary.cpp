@@ -8,11 +8,10 @@
 
 #include <dlfcn.h>
 
-QStringList AppLibrary::candidates(const QString &executablePath)
+QStringList AppLibrary::candidates(const QString &executablePath, const QString &library)
 {
     const QDir folder = QFileInfo(executablePath).absoluteDir();
-    return {folder.filePath(QLatin1String(fileName)),
-            QDir::cleanPath(folder.filePath(QStringLiteral("../lib/ombrel/") + QLatin1String(fileName)))};
+    return {folder.filePath(library), QDir::cleanPath(folder.filePath(QStringLiteral("../lib/ombrel/") + library))};
 }
 
 QFunctionPointer AppLibrary::openEntry(const QStringList &paths, const char *symbol, QString *why)
@@ -33,20 +32,20 @@ QFunctionPointer AppLibrary::openEntry(const QStringList &paths, const char *sym
     return nullptr;
 }
 
-QFunctionPointer AppLibrary::entry(const char *symbol)
+QFunctionPointer AppLibrary::entry(const char *library, const char *symbol)
 {
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     QString why;
-    if (const QFunctionPointer found = openEntry(candidates(self), symbol, &why))
+    if (const QFunctionPointer found = openEntry(candidates(self, QLatin1String(library)), symbol, &why))
         return found;
     logLine(QStringLiteral("could not load the app's library %1 beside %2: %3")
-                .arg(QLatin1String(fileName), self, why));
+                .arg(QLatin1String(library), self, why));
     return nullptr;
 }
 
 int AppLibrary::run(int argc, char **argv)
 {
     using Entry = int (*)(int, char **);
-    const auto run = reinterpret_cast<Entry>(entry(entrySymbol));
+    const auto run = reinterpret_cast<Entry>(entry(fileName, entrySymbol));
     return run ? run(argc, argv) : 1;
 }

@@ -4,11 +4,23 @@
 #include <QStringList>
 
 // The app's GUI half is a private library beside the executable, loaded only to run the app, so
-// a command never loads Gui, Widgets, D-Bus or X11.
+// a command never loads Gui, Widgets, D-Bus or X11. A mode that needs more than a command and
+// far less than the app has a small library of its own, with only the shared libraries it uses.
 namespace AppLibrary {
 
 inline constexpr char fileName[] = "libombrel-app.so";
-// The entries it exports: int(int argc, char **argv), the app's exit status; and for a mode
+// The media helper (Qt Core, D-Bus and Network), the intents' bus server (the stores and
+// D-Bus) and the text-grab child (the recognisers and Qt Gui for pictures).
+inline constexpr char mediaFileName[] = "libombrel-media.so";
+inline constexpr char intentsFileName[] = "libombrel-intents.so";
+inline constexpr char textGrabFileName[] = "libombrel-text-grab.so";
+// An engine the app opens at its first use: dictation's recognizer.
+inline constexpr char speechRecognitionFileName[] = "libombrel-speech-recognition.so";
+// Every library the program loads at some time, which moves with it.
+inline constexpr const char *fileNames[] = {fileName, mediaFileName, intentsFileName, textGrabFileName,
+                                            speechRecognitionFileName};
+
+// The entries they export: int(int argc, char **argv), the app's exit status; and for a mode
 // that needs more than a command has, int(const QString &dataFolder) serving the intents.
 inline constexpr char entrySymbol[] = "ombrel_run_app";
 inline constexpr char intentsServerSymbol[] = "ombrel_run_intents_server";
@@ -16,19 +28,21 @@ inline constexpr char intentsServerSymbol[] = "ombrel_run_intents_server";
 inline constexpr char textGrabSymbol[] = "ombrel_run_text_grab";
 // int(const QStringList &words): the media helper, which speaks D-Bus.
 inline constexpr char mediaHelperSymbol[] = "ombrel_run_media_helper";
+// SpeechRecognizer *(const QString &language): a recognizer the caller owns, or none.
+inline constexpr char speechRecognizerSymbol[] = "ombrel_make_speech_recognizer";
 
-// Where the library of the executable at `executablePath` may lie, in the order tried: beside
-// it (the build tree, ~/Applications), then <prefix>/lib/ombrel/ for <prefix>/bin/ombrel.
-QStringList candidates(const QString &executablePath);
+// Where the library `library` of the executable at `executablePath` may lie, in the order tried:
+// beside it (the build tree, ~/Applications), then <prefix>/lib/ombrel/ for <prefix>/bin/ombrel.
+QStringList candidates(const QString &executablePath, const QString &library = QLatin1String(fileName));
 
 // The entry `symbol` of the first of these libraries that opens and has it; none, with the
 // reason in `why`, when none does.
 QFunctionPointer openEntry(const QStringList &paths, const char *symbol, QString *why);
 
-// One entry of the library, loaded at the first call; nothing, after a line naming why, when
-// the library or the entry cannot be loaded.
-QFunctionPointer entry(const char *symbol);
-// Loads the library and runs the app. When it cannot be loaded: 1, after a line naming why.
+// One entry of the library `library`, loaded at the first call; nothing, after a line naming
+// why, when the library or the entry cannot be loaded.
+QFunctionPointer entry(const char *library, const char *symbol);
+// Loads the app's library and runs the app. When it cannot be loaded: 1, after a line naming why.
 int run(int argc, char **argv);
 
 } // namespace AppLibrary

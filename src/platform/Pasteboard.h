@@ -22,6 +22,9 @@ public:
     // The formats the current content offers (MIME types and other target names).
     virtual QStringList types() const = 0;
     virtual std::optional<QString> text() const = 0;
+    // The plain text, unless the clipboard's plain-text bytes number more than `maxBytes`: such a
+    // clip is judged by its size alone and never decoded into a text.
+    virtual std::optional<QString> textWithin(qsizetype maxBytes) const = 0;
     // Replaces the content with this plain text alone.
     virtual void setText(const QString &text) = 0;
     // The picture on the clipboard as PNG data; empty when it holds none.

@@ -21,8 +21,13 @@ public:
     virtual void stop() = 0;
 
 Q_SIGNALS:
+    // The text being read is now heard.
+    void started();
     // A text was read to its end.
     void finished();
+    // The text can't be read (no speech engine, or it broke off); `reason` says why, in words
+    // for the person. `finished` does not come after it.
+    void failed(const QString &reason);
 };
 
 // Qt TextToSpeech on the speech dispatcher.

@@ -1,7 +1,9 @@
 #include "store/CountdownStore.h"
 
 #include "platform/Clock.h"
+#include "store/FreshChange.h"
 #include "store/ReminderPhraseParser.h"
+#include "store/TextLimits.h"
 
 #include <QRegularExpression>
 
@@ -83,8 +85,9 @@ std::optional<Countdown> CountdownStore::find(const QString &reference) const
 
 std::optional<QUuid> CountdownStore::add(const QString &title, const QDateTime &date)
 {
+    const FreshChange fresh(m_list);
     const QString trimmed = title.trimmed();
-    if (trimmed.isEmpty() || !isStorableDate(startOfDay(date)))
+    if (trimmed.isEmpty() || !isStorableDate(startOfDay(date)) || titleLengthProblem(trimmed, "countdown title"))
         return std::nullopt;
     const QDateTime today = startOfDay(Clock::instance().now());
     QList<Countdown> items = m_list.items();
@@ -97,6 +100,7 @@ std::optional<QUuid> CountdownStore::add(const QString &title, const QDateTime &
 
 void CountdownStore::remove(const QUuid &id)
 {
+    const FreshChange fresh(m_list);
     QList<Countdown> items = m_list.items();
     items.removeIf([&](const Countdown &c) { return c.id == id; });
     m_list.commit(items);

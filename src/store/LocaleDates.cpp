@@ -12,9 +12,9 @@ QString trimSeparators(QString format)
 }
 
 // The locale's long date with abbreviated weekday and month names.
-QString abbreviatedLongFormat()
+QString abbreviatedLongFormat(const QLocale &locale = QLocale::system())
 {
-    QString format = QLocale::system().dateFormat(QLocale::LongFormat);
+    QString format = locale.dateFormat(QLocale::LongFormat);
     format.replace(QStringLiteral("dddd"), QStringLiteral("ddd"));
     format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
     // The day of the month in plain digits ("4", not "04").
@@ -59,6 +59,17 @@ QString weekdayDayMonthText(const QDate &day)
 QString weekdayDayMonthYearText(const QDate &day)
 {
     return QLocale::system().toString(day, abbreviatedLongFormat());
+}
+
+QString dateAndTimeWithSecondsText(const QDateTime &moment, const QLocale &locale)
+{
+    const QDateTime local = moment.toLocalTime();
+    // The long time carries the seconds and, after them, the zone, which is left out.
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    static const QRegularExpression zone(QStringLiteral("\\s*t+"));
+    time.remove(zone);
+    return locale.toString(local.date(), withoutWeekday(abbreviatedLongFormat(locale))) + QStringLiteral(", ")
+        + locale.toString(local.time(), time.trimmed());
 }
 
 QString dayRangeText(const QDate &first, const QDate &last)

@@ -1,7 +1,9 @@
 #include "store/NoteStore.h"
 
 #include "platform/Clock.h"
+#include "store/FreshChange.h"
 #include "store/Json.h"
+#include "store/TextLimits.h"
 
 QJsonObject toJson(const NoteStore::Payload &payload)
 {
@@ -46,7 +48,8 @@ void NoteStore::setText(const QString &text)
 void NoteStore::append(const QString &line)
 {
     const QString trimmed = line.trimmed();
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty() || noteInputProblem(trimmed))
         return;
+    const FreshChange fresh(m_text);
     setText(text().isEmpty() ? trimmed : text() + QLatin1Char('\n') + trimmed);
 }

@@ -1,6 +1,8 @@
 #include "store/ReminderStore.h"
 
 #include "platform/Clock.h"
+#include "store/FreshChange.h"
+#include "store/TextLimits.h"
 
 #include <QRegularExpression>
 
@@ -79,8 +81,9 @@ std::optional<Reminder> ReminderStore::find(const QString &reference) const
 
 std::optional<QUuid> ReminderStore::add(const QString &title, const QDateTime &dueAt)
 {
+    const FreshChange fresh(m_list);
     const QString trimmed = title.trimmed();
-    if (trimmed.isEmpty() || !isStorableDate(dueAt))
+    if (trimmed.isEmpty() || !isStorableDate(dueAt) || titleLengthProblem(trimmed, "reminder title"))
         return std::nullopt;
     Reminder reminder;
     reminder.id = QUuid::createUuid();
@@ -93,6 +96,7 @@ std::optional<QUuid> ReminderStore::add(const QString &title, const QDateTime &d
 template<class Change>
 void ReminderStore::changeReminder(const QUuid &id, Change change)
 {
+    const FreshChange fresh(m_list);
     QList<Reminder> items = m_list.items();
     const auto it = std::find_if(items.begin(), items.end(), [&](const Reminder &r) { return r.id == id; });
     if (it == items.end())
@@ -138,6 +142,7 @@ void ReminderStore::reschedule(const QUuid &id, const QDateTime &dueAt)
 
 void ReminderStore::remove(const QUuid &id)
 {
+    const FreshChange fresh(m_list);
     QList<Reminder> items = m_list.items();
     items.removeIf([&](const Reminder &r) { return r.id == id; });
     m_list.commit(items);

@@ -1,6 +1,8 @@
 #include "store/RoutineStore.h"
 
 #include "platform/Clock.h"
+#include "store/FreshChange.h"
+#include "store/TextLimits.h"
 
 #include <QRegularExpression>
 
@@ -66,8 +68,9 @@ std::optional<RoutineItem> RoutineStore::find(const QString &reference) const
 
 std::optional<QUuid> RoutineStore::add(const QString &title, int week)
 {
+    const FreshChange fresh(m_list);
     const QString trimmed = title.trimmed();
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty() || titleLengthProblem(trimmed, "routine title"))
         return std::nullopt;
     RoutineItem routine;
     routine.id = QUuid::createUuid();
@@ -80,6 +83,7 @@ std::optional<QUuid> RoutineStore::add(const QString &title, int week)
 template<class Change>
 void RoutineStore::changeRoutine(const QUuid &id, Change change)
 {
+    const FreshChange fresh(m_list);
     QList<RoutineItem> items = m_list.items();
     const auto it = std::find_if(items.begin(), items.end(), [&](const RoutineItem &r) { return r.id == id; });
     if (it == items.end())
@@ -90,6 +94,9 @@ void RoutineStore::changeRoutine(const QUuid &id, Change change)
 
 void RoutineStore::rename(const QUuid &id, const QString &title)
 {
+    if (titleLengthProblem(title, "routine title"))
+        return;
+    const FreshChange fresh(m_list);
     QList<RoutineItem> items = m_list.items();
     const auto it = std::find_if(items.begin(), items.end(), [&](const RoutineItem &r) { return r.id == id; });
     if (it == items.end())
@@ -104,6 +111,7 @@ void RoutineStore::rename(const QUuid &id, const QString &title)
 
 void RoutineStore::move(const QUuid &id, int week, std::optional<int> position)
 {
+    const FreshChange fresh(m_list);
     QList<RoutineItem> items = m_list.items();
     const auto it = std::find_if(items.begin(), items.end(), [&](const RoutineItem &r) { return r.id == id; });
     if (it == items.end())
@@ -140,6 +148,7 @@ void RoutineStore::setDone(const QUuid &id, bool done)
 
 void RoutineStore::toggleDone(const QUuid &id)
 {
+    const FreshChange fresh(m_list);
     const auto &all = m_list.items();
     const auto it = std::find_if(all.cbegin(), all.cend(), [&](const RoutineItem &r) { return r.id == id; });
     if (it == all.cend())
@@ -165,6 +174,7 @@ void RoutineStore::setMonths(const QUuid &id, const std::optional<QList<int>> &m
 
 void RoutineStore::toggleMonth(const QUuid &id, int month)
 {
+    const FreshChange fresh(m_list);
     const auto &all = m_list.items();
     const auto it = std::find_if(all.cbegin(), all.cend(), [&](const RoutineItem &r) { return r.id == id; });
     if (it == all.cend())
@@ -184,6 +194,7 @@ void RoutineStore::toggleMonth(const QUuid &id, int month)
 
 void RoutineStore::remove(const QUuid &id)
 {
+    const FreshChange fresh(m_list);
     QList<RoutineItem> items = m_list.items();
     items.removeIf([&](const RoutineItem &r) { return r.id == id; });
     m_list.commit(items);

@@ -24,7 +24,9 @@ std::optional<QByteArray> StoredFile::readInitial()
 
 std::optional<QByteArray> StoredFile::changedBytes()
 {
-    if (m_folder.isEmpty())
+    // Held since lastDisk was seen (a command, or a change under FreshChange): no other process
+    // can have written the file, so it is not read again.
+    if (m_folder.isEmpty() || (m_seenInSession != 0 && m_seenInSession == DataFolderLock::heldSession()))
         return std::nullopt;
     DataFileRead read = readDataFile(path());
     if (!read.problem.isEmpty()) {
@@ -37,6 +39,8 @@ std::optional<QByteArray> StoredFile::changedBytes()
         return std::nullopt;
     }
     if (m_lastDisk && *read.bytes == *m_lastDisk) {
+        // Seen again under this lock: a save within it need not read the file once more.
+        m_seenInSession = DataFolderLock::heldSession();
         // The bytes we know again: a problem of reading is over, one of these bytes is not.
         if (!m_problemIsInBytes)
             setProblem(QString());

@@ -1,6 +1,8 @@
 #include "store/TimerStore.h"
 
 #include "platform/Clock.h"
+#include "store/FreshChange.h"
+#include "store/TextLimits.h"
 
 #include <QRegularExpression>
 
@@ -50,7 +52,8 @@ TimerStore::TimerStore(const QString &folder)
 
 std::optional<QUuid> TimerStore::start(const QString &title, double duration)
 {
-    if (!(duration >= 1) || !(duration <= maxDuration))
+    const FreshChange fresh(m_list);
+    if (!(duration >= 1) || !(duration <= maxDuration) || titleLengthProblem(title, "timer name"))
         return std::nullopt;
     CountdownTimer timer;
     timer.id = QUuid::createUuid();
@@ -67,6 +70,7 @@ std::optional<QUuid> TimerStore::start(const QString &title, double duration)
 
 void TimerStore::togglePause(const QUuid &id)
 {
+    const FreshChange fresh(m_list);
     QList<CountdownTimer> items = m_list.items();
     for (CountdownTimer &timer : items) {
         if (timer.id != id)
@@ -86,6 +90,7 @@ void TimerStore::togglePause(const QUuid &id)
 
 void TimerStore::stop(const QUuid &id)
 {
+    const FreshChange fresh(m_list);
     QList<CountdownTimer> items = m_list.items();
     items.removeIf([&](const CountdownTimer &timer) { return timer.id == id; });
     m_list.commit(items);
@@ -111,6 +116,7 @@ std::optional<CountdownTimer> TimerStore::find(const QString &reference) const
 
 QList<CountdownTimer> TimerStore::takeFinished()
 {
+    const FreshChange fresh(m_list);
     const QDateTime now = Clock::instance().now();
     QList<CountdownTimer> finished;
     for (const CountdownTimer &timer : m_list.items()) {

@@ -1,6 +1,8 @@
 #include "store/TodoStore.h"
 
 #include "platform/Clock.h"
+#include "store/FreshChange.h"
+#include "store/TextLimits.h"
 
 #include <QRegularExpression>
 
@@ -113,8 +115,9 @@ std::optional<TodoItem> TodoStore::find(const QString &reference) const
 void TodoStore::add(const QString &title)
 {
     const QString trimmed = title.trimmed();
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty() || titleLengthProblem(trimmed, "to-do title"))
         return;
+    const FreshChange fresh(m_list);
     m_list.append(TodoItem{QUuid::createUuid(), trimmed, false, Clock::instance().now(), std::nullopt});
 }
 
@@ -128,6 +131,9 @@ void TodoStore::commitDraft()
 
 void TodoStore::edit(const QUuid &id, const QString &title)
 {
+    if (titleLengthProblem(title, "to-do title"))
+        return;
+    const FreshChange fresh(m_list);
     const qsizetype index = indexOf(m_list.items(), id);
     if (index < 0)
         return;
@@ -142,6 +148,7 @@ void TodoStore::edit(const QUuid &id, const QString &title)
 
 void TodoStore::toggle(const QUuid &id)
 {
+    const FreshChange fresh(m_list);
     const qsizetype index = indexOf(m_list.items(), id);
     if (index < 0)
         return;
@@ -154,6 +161,7 @@ void TodoStore::toggle(const QUuid &id)
 
 void TodoStore::setDone(const QUuid &id, bool done)
 {
+    const FreshChange fresh(m_list);
     const qsizetype index = indexOf(m_list.items(), id);
     if (index < 0 || m_list.items().at(index).isDone == done)
         return;
@@ -162,6 +170,7 @@ void TodoStore::setDone(const QUuid &id, bool done)
 
 void TodoStore::remove(const QUuid &id)
 {
+    const FreshChange fresh(m_list);
     QList<TodoItem> items = m_list.items();
     items.removeIf([&](const TodoItem &i) { return i.id == id; });
     change(items);
@@ -169,6 +178,7 @@ void TodoStore::remove(const QUuid &id)
 
 void TodoStore::move(const QUuid &id, qsizetype position)
 {
+    const FreshChange fresh(m_list);
     QList<TodoItem> open;
     QList<TodoItem> done;
     for (const TodoItem &item : m_list.items())

@@ -4,6 +4,7 @@
 #include "platform/FileBookmark.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "store/FreshChange.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -127,6 +128,7 @@ void TrayStore::setMissing(const QSet<QUuid> &missing)
 
 void TrayStore::add(const QList<QUrl> &files, bool isOwnedCopy)
 {
+    const FreshChange fresh(m_list);
     QSet<QString> known;
     for (const TrayItem &item : this->items())
         known.insert(item.path);
@@ -165,6 +167,7 @@ std::optional<QUrl> TrayStore::keepCopy(const QUrl &source, const QString &name)
 
 void TrayStore::remove(const QSet<QUuid> &ids, bool trash)
 {
+    const FreshChange fresh(m_list);
     QList<TrayItem> removed;
     QList<TrayItem> kept;
     for (const TrayItem &item : items())
@@ -185,6 +188,7 @@ void TrayStore::remove(const QSet<QUuid> &ids, bool trash)
 
 void TrayStore::removeURLs(const QList<QUrl> &files, bool trash)
 {
+    const FreshChange fresh(m_list);
     QSet<QString> paths;
     for (const QUrl &url : files) {
         if (const auto path = standardPath(url))
@@ -200,6 +204,7 @@ void TrayStore::removeURLs(const QList<QUrl> &files, bool trash)
 
 void TrayStore::clear()
 {
+    const FreshChange fresh(m_list);
     QSet<QUuid> ids;
     for (const TrayItem &item : items())
         ids.insert(item.id);
@@ -208,6 +213,7 @@ void TrayStore::clear()
 
 void TrayStore::refresh()
 {
+    const FreshChange fresh(m_list);
     QSet<QUuid> missing;
     QList<TrayItem> items = this->items();
     for (TrayItem &item : items) {

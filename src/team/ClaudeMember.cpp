@@ -31,14 +31,15 @@ QString ClaudeMember::shorten(const QString &text, int limit)
     return ToolActivity::shorten(text, limit);
 }
 
-bool ClaudeMember::isSafeCommand(const QString &command, const QStringList &extraPrefixes, bool allowsBuildAndTest)
+bool ClaudeMember::isSafeCommand(const QString &command, const QStringList &extraPrefixes, bool allowsBuildAndTest,
+                                 const QString &folder)
 {
-    return SafeCommands::isSafeCommand(command, extraPrefixes, allowsBuildAndTest);
+    return SafeCommands::isSafeCommand(command, extraPrefixes, allowsBuildAndTest, folder);
 }
 
-bool ClaudeMember::namesSecretPlace(const QString &text)
+bool ClaudeMember::namesSecretPlace(const QString &path, const QString &folder)
 {
-    return SafeCommands::namesSecretPlace(text);
+    return SafeCommands::namesSecretPlace(path, folder);
 }
 
 // --- The driver -------------------------------------------------------------------------------
@@ -336,7 +337,7 @@ void ClaudeMember::permissionRequest(const QString &requestID, const QJsonObject
     bool allowed = false;
     if (tool == QStringLiteral("Bash")) {
         const QJsonValue command = input.value(QStringLiteral("command"));
-        allowed = command.isString() && isSafeCommand(command.toString(), {}, true);
+        allowed = command.isString() && isSafeCommand(command.toString(), {}, true, m_folder);
     } else if (browser) {
         allowed = browserCanRun && browserCanRun(tool, input, m_folder);
     } else if (screen) {

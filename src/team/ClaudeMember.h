@@ -41,13 +41,14 @@ public:
     // White space collapsed to single spaces; cut to `limit` characters with "…".
     static QString shorten(const QString &text, int limit);
     // True only when every piece of the command is a read-only command whose options, per
-    // command, can neither write, run code nor wait forever, and nothing in it names a place
-    // that holds secrets. `extraPrefixes` are further read-only commands; build and test
-    // commands count only when `allowsBuildAndTest`.
-    static bool isSafeCommand(const QString &command, const QStringList &extraPrefixes, bool allowsBuildAndTest);
-    // Paths whose contents are secrets: keys, key rings, browser profiles, cloud credentials,
-    // environment files and other processes' environments.
-    static bool namesSecretPlace(const QString &text);
+    // command, can neither write, run code nor wait forever, and no path in it is a place that
+    // holds secrets. `extraPrefixes` name further commands of the shared table; build and test
+    // commands count only when `allowsBuildAndTest`; relative paths are taken from `folder`.
+    static bool isSafeCommand(const QString &command, const QStringList &extraPrefixes, bool allowsBuildAndTest,
+                              const QString &folder = {});
+    // A path (made canonical first) whose contents are secrets: keys, tokens, key rings, browser
+    // profiles, shell histories, environment files, other processes' environments.
+    static bool namesSecretPlace(const QString &path, const QString &folder = {});
 
     // --- What goes to Claude Code -----------------------------------------------------------------
     // The user message's content: the text, or the text and up to six attached pictures.

@@ -22,6 +22,16 @@ CustomMember::~CustomMember()
     }
 }
 
+QString CustomMember::overflowText()
+{
+    return QStringLiteral("It printed more than %1 MiB in one turn, so it was stopped.").arg(maxOutputBytes / (1024 * 1024));
+}
+
+qsizetype CustomMember::bufferedBytes() const
+{
+    return m_output.size() + m_error.size() + (m_process ? m_process->pendingOutput().size() : 0);
+}
+
 std::optional<QString> CustomMember::findExecutable(const QString &name)
 {
     const auto executable = [](const QString &path) {
@@ -99,13 +109,29 @@ void CustomMember::run(const QString &prompt, const QString &templateLine, const
     m_process = process;
     m_output.clear();
     m_error.clear();
+    m_overflowed = false;
+    // Counted as it is read, dropped bytes too: output without line feeds never makes a line.
+    connect(process, &AgentProcess::outputRead, this, [this, process](qint64 total) {
+        if (m_overflowed || total <= maxOutputBytes)
+            return;
+        m_overflowed = true;
+        m_output.clear();
+        process->terminate();
+    });
     connect(process, &AgentProcess::lines, this, [this](const QList<QByteArray> &lines) {
+        if (m_overflowed)
+            return;
         for (const QByteArray &line : lines)
             m_output += line + '\n';
     });
-    connect(process, &AgentProcess::errorText, this, [this](const QString &text) { m_error += text.toUtf8(); });
+    connect(process, &AgentProcess::errorText, this, [this](const QString &text) {
+        m_error += text.toUtf8();
+        if (m_error.size() > maxErrorBytes)
+            m_error.remove(0, m_error.size() - maxErrorBytes);
+    });
     connect(process, &AgentProcess::ended, this, [this, process] {
-        m_output += process->pendingOutput();
+        if (!m_overflowed)
+            m_output += process->pendingOutput();
         const int code = process->exitCode();
         QPointer<CustomMember> self(this);
         Clock::instance().schedule(300, [self, process, code] {
@@ -138,6 +164,11 @@ void CustomMember::finish(AgentProcess *process, int exitCode)
     m_status.reset();
     m_startedAt.reset();
     Q_EMIT changed();
+    if (m_overflowed) {
+        if (onDone)
+            onDone(overflowText(), true);
+        return;
+    }
     const QString output = QString::fromUtf8(m_output).trimmed();
     const bool failed = exitCode != 0 || output.isEmpty();
     QString lastError;

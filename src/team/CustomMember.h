@@ -24,6 +24,13 @@ class CustomMember final : public QObject, public MemberDriver
     Q_OBJECT
 
 public:
+    // Output kept of one turn; a member that prints more is stopped.
+    static constexpr qsizetype maxOutputBytes = 2 * 1024 * 1024;
+    // The end of its standard error kept, for the line that says why it failed.
+    static constexpr qsizetype maxErrorBytes = 64 * 1024;
+    // What the transcript says of a member stopped for printing too much.
+    static QString overflowText();
+
     explicit CustomMember(const QString &id, QObject *parent = nullptr);
     ~CustomMember() override;
 
@@ -40,6 +47,8 @@ public:
     std::optional<QString> status() const override { return m_status; }
     std::optional<QDateTime> startedAt() const override { return m_startedAt; }
     bool hasProcess() const override { return m_process != nullptr; }
+    // The bytes of output and error it holds for the turn, its process's unfinished line too.
+    qsizetype bufferedBytes() const;
 
     void run(const QString &prompt, const QString &templateLine, const QString &folder,
              const QMap<QString, QString> &environment);
@@ -60,4 +69,5 @@ private:
     QPointer<AgentProcess> m_process;
     QByteArray m_output;
     QByteArray m_error;
+    bool m_overflowed = false;
 };

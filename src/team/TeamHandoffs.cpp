@@ -27,7 +27,9 @@ QStringList namesOf(const QList<TeamMember> &members)
 
 TeamHandoffs::TeamHandoffs(TeamRoom &room)
     : m_room(room)
+    , m_request(std::make_shared<Request>())
 {
+    m_request->rooms.append(&m_room);
 }
 
 ChatMessage TeamHandoffs::handoffMessage(const ChatHandoff &handoff)
@@ -42,6 +44,33 @@ void TeamHandoffs::beginRequest()
     m_handoffs = 0;
     m_recruited = 0;
     m_opened = 0;
+    m_request = std::make_shared<Request>();
+    m_request->rooms.append(&m_room);
+}
+
+int TeamHandoffs::agentsRunning() const
+{
+    int running = 0;
+    for (const QPointer<TeamRoom> &room : m_request->rooms) {
+        if (room)
+            running += room->processCount();
+    }
+    return running;
+}
+
+std::optional<TeamHandoffs::Answer> TeamHandoffs::overAgents(qsizetype joining)
+{
+    const int running = agentsRunning();
+    if (running + joining <= agentsAtOnce)
+        return std::nullopt;
+    if (!m_request->toldAgents) {
+        m_request->toldAgents = true;
+        m_room.postNote(QStringLiteral("Nobody new joins while %1 agents work on this message at once").arg(agentsAtOnce));
+    }
+    return Answer{QStringLiteral("%1 agents already work on this message, the most that run at once. Ask a teammate "
+                                 "who's here, or finish it yourself.")
+                      .arg(running),
+                  true};
 }
 
 void TeamHandoffs::forget()
@@ -130,6 +159,8 @@ TeamHandoffs::Answer TeamHandoffs::ask(const QString &askerID, const QString &te
         TeamChat *owner = m_room.chat();
         if (!owner || !owner->executable(TeamMember::provider(*kind)))
             return {kindName(*kind) + QStringLiteral(" isn't on this computer. Hand it to someone in the chat."), true};
+        if (const auto refused = overAgents(1))
+            return *refused;
         const TeamMember made = TeamMember::make(*kind, list);
         ChatConversation c = m_room.conversation();
         c.members = list + QList<TeamMember>{made};
@@ -197,6 +228,15 @@ TeamHandoffs::Answer TeamHandoffs::startChat(const QString &openerID, const QStr
         return {kEnoughHandoffs, true};
     if (m_opened > 1)
         return {QStringLiteral("Two new chats are enough for one request. Ask a teammate here instead."), true};
+    if (m_request->opened >= chatsPerMessage) {
+        if (!m_request->toldChats) {
+            m_request->toldChats = true;
+            m_room.postNote(QStringLiteral("No more new chats: one message opens %1 at most").arg(chatsPerMessage));
+        }
+        return {QStringLiteral("This message has opened %1 chats already, the most it may. Ask a teammate here instead.")
+                    .arg(chatsPerMessage),
+                true};
+    }
     QList<TeamMember::Kind> kinds;
     for (const QString &person : people.mid(0, 3)) {
         const QString p = person.toLower();
@@ -211,6 +251,8 @@ TeamHandoffs::Answer TeamHandoffs::startChat(const QString &openerID, const QStr
         if (!owner->executable(TeamMember::provider(kind)))
             return {kindName(kind) + QStringLiteral(" isn't on this computer. Open it with the other kind, or ask a teammate here."), true};
     }
+    if (const auto refused = overAgents(kinds.size()))
+        return *refused;
     QList<TeamMember> fresh;
     const QList<TeamMember> current = m_room.members();
     for (const TeamMember::Kind kind : kinds)
@@ -218,6 +260,7 @@ TeamHandoffs::Answer TeamHandoffs::startChat(const QString &openerID, const QStr
     const QString name = title.trimmed().isEmpty() ? QStringLiteral("Part of the work") : title.trimmed();
     ++m_handoffs;
     ++m_opened;
+    ++m_request->opened;
     ChatHandoff record;
     record.title = name;
     record.task = brief;
@@ -242,16 +285,22 @@ TeamHandoffs::Answer TeamHandoffs::startChat(const QString &openerID, const QStr
     m_room.updateHandoff(message.id, [&](ChatHandoff &h) { h.chatID = opened.id; });
     m_room.emitEvent({TeamRoomEvent::Kind::handoff, opener->name, *record.toNames, name});
     m_room.saveChat();
-    owner->teamRoom(*opened.id).beginOpenedChat(brief, name, opener->name, *m_room.chatID);
+    owner->teamRoom(*opened.id).m_handoffs->beginOpenedChat(brief, name, opener->name, *m_room.chatID, m_request);
     return {QStringLiteral("Opened the chat “") + name + QStringLiteral("” with ") + *record.toNames
                 + QStringLiteral(". They work on it now, alongside you; their result comes back to you as a message when "
                                  "they're done (no need to wait_for). Carry on with your part."),
             false};
 }
 
-void TeamHandoffs::beginOpenedChat(const QString &task, const QString &title, const QString &openerName, const QUuid &openerChat)
+void TeamHandoffs::beginOpenedChat(const QString &task, const QString &title, const QString &openerName, const QUuid &openerChat,
+                                   std::shared_ptr<Request> request)
 {
     beginRequest();
+    // Its own counters start again, but what it opens still counts for the message behind it.
+    if (request) {
+        m_request = std::move(request);
+        m_request->rooms.append(&m_room);
+    }
     m_room.m_stopping = false;
     const auto leader = m_room.m_routing->lead();
     if (!leader) {

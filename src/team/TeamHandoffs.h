@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <QPointer>
+
+#include <memory>
 #include <optional>
 
 // Work passed between members: tasks handed to a teammate and queued behind their turn, chats
@@ -19,6 +22,22 @@ class TeamHandoffs final
 {
 public:
     using Answer = TeamRoom::Answer;
+
+    // One message of the person may open this many chats in all: the chats opened from the
+    // chats it opened count too, however deep.
+    static constexpr int chatsPerMessage = 4;
+    // Agent processes that one message's chats may run at once; no chat is opened and nobody
+    // new brought in past it.
+    static constexpr int agentsAtOnce = 8;
+
+    // What one message of the person set going: its room and every chat opened from it.
+    struct Request
+    {
+        int opened = 0;
+        QList<QPointer<TeamRoom>> rooms;
+        bool toldChats = false;
+        bool toldAgents = false;
+    };
 
     explicit TeamHandoffs(TeamRoom &room);
 
@@ -32,7 +51,9 @@ public:
 
     Answer ask(const QString &askerID, const QString &teammate, const QString &title, const QString &task);
     Answer startChat(const QString &openerID, const QString &title, const QStringList &people, const QString &task);
-    void beginOpenedChat(const QString &task, const QString &title, const QString &openerName, const QUuid &openerChat);
+    // The start of a chat opened by start_chat: it works for the opener's request (none: a new one).
+    void beginOpenedChat(const QString &task, const QString &title, const QString &openerName, const QUuid &openerChat,
+                         std::shared_ptr<Request> request = nullptr);
     bool isOpen(const QUuid &messageID) const;
     void closeChat(bool failed);
     void deliverChatResult(const QUuid &cardID, const QString &report, bool failed);
@@ -56,7 +77,13 @@ public:
     void forget();
 
 private:
+    // Agent processes running now in the rooms of the current request.
+    int agentsRunning() const;
+    // Why nobody new may start for the request (and a note in the transcript the first time).
+    std::optional<Answer> overAgents(qsizetype joining);
+
     TeamRoom &m_room;
+    std::shared_ptr<Request> m_request;
     int m_handoffs = 0;
     int m_recruited = 0;
     int m_opened = 0;

@@ -1,5 +1,7 @@
 #include "team/TeamRoom.h"
 
+#include "agents/MessageText.h"
+
 #include "agents/AgentProcess.h"
 #include "command/NotchToolServer.h"
 #include "team/ClaudeMember.h"
@@ -237,6 +239,11 @@ bool TeamRoom::hasProcess() const
     return std::any_of(m_drivers.begin(), m_drivers.end(), [](const auto &entry) { return entry.second->hasProcess(); });
 }
 
+int TeamRoom::processCount() const
+{
+    return int(std::count_if(m_drivers.begin(), m_drivers.end(), [](const auto &entry) { return entry.second->hasProcess(); }));
+}
+
 bool TeamRoom::isWorking(const QString &id) const
 {
     const MemberDriver *d = driver(id);
@@ -313,7 +320,7 @@ std::optional<QString> TeamRoom::memberStatus(const QString &id) const
         return QStringLiteral("Tidying up its memory");
     if (!isWorking(id) && isOutOfUsage(id))
         return QStringLiteral("Out of usage · back ~")
-            + QLocale().toString(m_routing->backAt(id).toLocalTime().time(), QLocale::ShortFormat);
+            + shortTimeOfDay(m_routing->backAt(id).toLocalTime().time());
     const MemberDriver *d = driver(id);
     return d ? d->status() : std::nullopt;
 }

@@ -121,6 +121,8 @@ public:
     // --- Questions --------------------------------------------------------------------------------
     bool isBusy() const;
     bool hasProcess() const;
+    // The agent processes its members run now.
+    int processCount() const;
     bool isWorking(const QString &id) const;
     bool canRun(const TeamMember &member) const;
     bool isOutOfUsage(const QString &id) const;

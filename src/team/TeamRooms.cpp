@@ -34,6 +34,8 @@ TeamRoom &TeamRooms::room(const QUuid &id)
     made->chatID = id;
     made->onBusy = [busy = m_host.busy, id](bool isBusy) { busy(id, isBusy); };
     made->onApproval = [approval = m_host.approval](const QString &) { approval(); };
+    if (m_host.changed)
+        QObject::connect(made.get(), &TeamRoom::changed, made.get(), m_host.changed);
     made->onEvent = m_host.event;
     made->tidyHook = m_host.tidy;
     made->browserTools = TeamBrowser::toolList();

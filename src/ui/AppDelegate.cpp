@@ -35,7 +35,7 @@
 #include "platform/Log.h"
 #include "platform/TerminationSignal.h"
 #include "platform/TrayIcon.h"
-#include "platform/recognition/PocketSphinxRecognizer.h"
+#include "platform/recognition/SpeechRecognizerLibrary.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/TodoStore.h"
@@ -92,8 +92,9 @@ AppDelegate::AppDelegate(const QString &dataFolder, AppServices services, QObjec
     : QObject(parent)
     , m_model(std::make_unique<AppModel>(dataFolder, std::move(services)))
 {
-    // Dictation recognizes with the installed model; only the running app takes dictation.
-    PocketSphinx::install();
+    // Dictation recognizes with the installed model, loaded at the first dictation; only the
+    // running app takes dictation.
+    SpeechRecognizerLibrary::install();
 }
 
 AppDelegate::~AppDelegate()
@@ -334,11 +335,11 @@ void AppDelegate::runLateHooks()
         m_teamWindow->runResizeTest();
     if (const auto file = hook(kVoiceTranscribeHook); file && !file->isEmpty()) {
         VoiceRecorder::transcribe(*file, [](const VoiceRecorder::Transcript &transcript) {
-            // The log's own prefix is "Ombrel: ".
+            // These lines name the app without the log's usual colon after it.
             if (transcript.text)
-                logLine(QStringLiteral("voice: ") + *transcript.text);
+                logWholeLine(QStringLiteral("Ombrel voice: ") + *transcript.text);
             else
-                logLine(QStringLiteral("voice failed: ") + transcript.failure);
+                logWholeLine(QStringLiteral("Ombrel voice failed: ") + transcript.failure);
         });
     }
 
@@ -462,6 +463,8 @@ void AppDelegate::wireChatAlerts()
     };
     connect(&model.chat(), &AgentChat::approvalChanged, this, watch);
     connect(&model.helper(), &AgentChat::approvalChanged, this, watch);
+    // A team member's approval is answered in its room (the Team window, the notch's card).
+    connect(&model.chat(), &AgentChat::roomChanged, this, watch);
     model.chat().onReply = [post, bubble](ChatProvider provider) {
         if (provider == ChatProvider::team)
             post(QStringLiteral("Claude and Codex are done \u00B7 open the notch"), bubble);

@@ -5,7 +5,6 @@
 #include "ui/app/MoveGateDialog.h"
 #include "ui/ambient/SystemTrayIcon.h"
 #include "command/ExistingUser.h"
-#include "intents/IntentsService.h"
 #include "intents/ShortcutRunner.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
@@ -15,12 +14,9 @@
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
 #include "store/Workspace.h"
-#include "tools/textgrab/TextGrabCommand.h"
-#include "tools/media/MediaHelper.h"
 #include "ui/intents/ShortcutPrompt.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QStringList>
 
 #include <X11/Xlib.h>
@@ -144,22 +140,4 @@ int runApp(int argc, char **argv)
 int ombrel_run_app(int argc, char **argv)
 {
     return runApp(argc, argv);
-}
-
-int ombrel_run_intents_server(const QString &dataFolder)
-{
-    return runIntentsServer(dataFolder);
-}
-
-int ombrel_run_text_grab(int argc, char **argv, const QStringList &words)
-{
-    // Fonts for the warm-up picture, and never a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    return TextGrabCommand::run(words);
-}
-
-int ombrel_run_media_helper(const QStringList &words)
-{
-    return runMediaHelper(words);
 }

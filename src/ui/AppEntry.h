@@ -11,10 +11,3 @@ int runApp(int argc, char **argv);
 
 // The app library's entry (see platform/AppLibrary.h): runApp, under a name the executable finds.
 extern "C" __attribute__((visibility("default"))) int ombrel_run_app(int argc, char **argv);
-// The intents' bus service, for the executable's "intents" mode.
-extern "C" __attribute__((visibility("default"))) int ombrel_run_intents_server(const QString &dataFolder);
-// The text-grab child process (the words after "text-grab"); it needs no display.
-extern "C" __attribute__((visibility("default"))) int ombrel_run_text_grab(int argc, char **argv,
-                                                                           const QStringList &words);
-// The media helper: the words after "media-helper"; its exit status.
-extern "C" __attribute__((visibility("default"))) int ombrel_run_media_helper(const QStringList &words);

@@ -1,5 +1,9 @@
 #include "windows/FeatureShelves.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 const QList<Shelf> &Shelf::all()
 {
     using F = Feature;
@@ -39,4 +43,40 @@ QString storeCardTitle(Feature feature)
     default:
         return feature.title();
     }
+}
+
+QList<Feature> featuresLeftOut(const QSet<Feature> &on, const QList<NotchTab> &visible, const QList<NotchTab> &shown)
+{
+    QList<Feature> left;
+    for (const Feature feature : Feature::allCases()) {
+        if (!on.contains(feature))
+            continue;
+        // The tabs this feature brings and the notch would list (home counts through its blocks
+        // only when it is the feature's own tab).
+        QList<NotchTab> own;
+        for (const NotchTab tab : visible) {
+            if (tab != NotchTab::home && Feature::forTab(tab).contains(feature))
+                own.append(tab);
+        }
+        if (own.isEmpty())
+            continue;
+        if (std::none_of(own.cbegin(), own.cend(), [&](NotchTab tab) { return shown.contains(tab); }))
+            left.append(feature);
+    }
+    return left;
+}
+
+QString leftOutNote(const QList<Feature> &features)
+{
+    if (features.isEmpty())
+        return {};
+    QStringList names;
+    for (const Feature feature : features)
+        names.append(storeCardTitle(feature));
+    const QString joined = names.size() == 1
+        ? names.first()
+        : QStringList(names.mid(0, names.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+    return QStringLiteral("The notch is full: ") + joined + (names.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are"))
+        + QStringLiteral(" hidden. Hide a tab in Customize to show ")
+        + (names.size() == 1 ? QStringLiteral("it.") : QStringLiteral("them."));
 }

@@ -240,7 +240,7 @@ TEST_F(ChatStateTest, SignInWritesTheScriptOpensATerminalAndWatchesForThreeMinut
     agents->install("claude");
     auto chat = make();
     chat->openSignIn(ChatProvider::ombrel);
-    const QString script = chatFolder(dataDir()) + "/Sign in to Claude Code.command";
+    const QString script = chatFolder(dataDir()) + "/Sign in to Claude Code.sh";
     ASSERT_EQ(scripts, QStringList{script});
     QFile file(script);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

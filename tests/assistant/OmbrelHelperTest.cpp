@@ -1,5 +1,6 @@
 #include "assistant/AgentCommandLines.h"
 #include "assistant/OmbrelHelper.h"
+#include "agents/SafeCommandsTable.h"
 
 #include "TestEnvironment.h"
 
@@ -9,6 +10,8 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,10 +58,38 @@ TEST(OmbrelHelperTest, TheAssistantAllowsOnlyHarmlessToolUses)
         {"starting a timer", "mcp__Ombrel__notch", notch({"timer", "start", "Tea", "5m"}), true},
         {"a notch call without words", "mcp__Ombrel__notch", {}, true},
         {"writing", "Write", {{"file_path", "/tmp/x"}}, false},
+        {"reading a key behind a glob", "Read", {{"file_path", "~/.ss?/id_rsa"}}, false},
+        {"reading its own environment", "Read", {{"file_path", "/proc/self/./environ"}}, false},
+        {"searching the whole home", "Grep", {{"pattern", "PRIVATE KEY"}, {"path", "~"}}, false},
+        {"searching from the home, where it runs", "Grep", {{"pattern", "PRIVATE KEY"}}, false},
+        {"listing keys", "LS", {{"path", "~/.ssh"}}, false},
+        {"planning", "TodoWrite", {{"todos", QJsonArray{}}}, true},
+        {"listing a zip", "Bash", {{"command", "unzip -l a.zip"}}, true},
+        {"listing a zip into autostart", "Bash", {{"command", "unzip -l --l a.zip -d ~/.config/autostart"}}, false},
+        {"a tree into a file", "Bash", {{"command", "tree -a -o ~/.bashrc"}}, false},
+        {"processes for ever", "Bash", {{"command", "top -b"}}, false},
+        {"memory every second", "Bash", {{"command", "vmstat 1"}}, false},
+        {"free memory every second", "Bash", {{"command", "free -s 1"}}, false},
+        {"open files every second", "Bash", {{"command", "lsof -r 1"}}, false},
+        {"following a log", "Bash", {{"command", "tail --fo ~/app.log"}}, false},
+        {"reading a history", "Bash", {{"command", "cat ~/.bash_history"}}, false},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(OmbrelHelper::autoAllows(test.tool, test.input), test.allowed);
+    }
+}
+
+TEST(OmbrelHelperTest, EverySystemCommandIsAnEntryOfTheSharedTable)
+{
+    for (const QString &name : OmbrelHelper::readOnlyPrefixes()) {
+        SCOPED_TRACE(name.toStdString());
+        const auto &rules = SafeCommands::commandRules();
+        const auto found = std::find_if(rules.begin(), rules.end(), [&](const SafeCommands::CommandRule &rule) {
+            return rule.name() == name;
+        });
+        ASSERT_NE(found, rules.end());
+        EXPECT_FALSE(found->shared) << "the team member does not run the assistant's system commands";
     }
 }
 

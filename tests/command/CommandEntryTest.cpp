@@ -177,6 +177,38 @@ TEST_F(CommandEntryTest, CommandsAndTheToolServerLoadNoGuiStack)
     }
 }
 
+// The helpers the app and the bus start run on a small library each, never on the app's.
+TEST_F(CommandEntryTest, EachHelperLoadsItsOwnLibraryAndNotTheAppsStack)
+{
+    const QRegularExpression opened(QStringLiteral("calling init: (\\S+)"));
+    const QString engines = QStringLiteral("|ombrel-app|Qt6(Widgets|WebEngine|Multimedia|TextToSpeech|Sql)|heif|pocketsphinx|libecal");
+    struct Case
+    {
+        QStringList words;
+        QString library;
+        QRegularExpression refused;
+    };
+    const Case cases[] = {
+        {{"media-helper", "dance"}, "/libombrel-media.so",
+         QRegularExpression("Qt6Gui|libX|libxcb|tesseract|ZXing" + engines)},
+        {{"intents"}, "/libombrel-intents.so",
+         QRegularExpression("Qt6(Gui|Network)|libX|libxcb|tesseract|ZXing" + engines)},
+        // Qt Gui brings D-Bus with it here, and the pictures need Qt Gui.
+        {{"text-grab", "/nonexistent.png"}, "/libombrel-text-grab.so", QRegularExpression("Qt6Network" + engines)},
+    };
+    for (const Case &c : cases) {
+        // No session bus, so the intents' server gives up at once.
+        const NotchResult r = run(c.words, {},
+                                  {{QStringLiteral("LD_DEBUG"), QStringLiteral("libs")},
+                                   {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent")}});
+        QStringList libraries;
+        for (auto it = opened.globalMatch(r.err); it.hasNext();)
+            libraries.append(it.next().captured(1));
+        EXPECT_SAME(libraries.filter(c.library).size(), 1) << c.words.join(' ').toStdString();
+        EXPECT_SAME(libraries.filter(c.refused), QStringList{}) << c.words.join(' ').toStdString();
+    }
+}
+
 TEST_F(CommandEntryTest, TheTextGrabChildNeedsNoDataFolderAndIsQuietWithoutAPicture)
 {
     QFile::remove(path(QStringLiteral("workspaces.json")));

@@ -215,6 +215,55 @@ TEST_F(TodoCommandTest, CommandsRunningAtOnceLoseNoChange)
     EXPECT_SAME(titles.size(), 5 + kRuns);
 }
 
+TEST_F(TodoCommandTest, ATitleOrANotePastItsLimitIsRefusedWithASentence)
+{
+    const QString titleLimit = QStringLiteral("A to-do title can be at most 1,000 characters.");
+    const QString noteLimit = QStringLiteral("The note can take at most 1,000,000 characters at a time.");
+    // A word of a command line holds at most 128 KiB, so a long note comes in many words.
+    const QStringList tenWords(10, QString(99999, QLatin1Char('n')));
+    struct Case
+    {
+        const char *what;
+        QStringList words;
+        // Empty when the change is made.
+        QString refusal;
+    } cases[] = {
+        {"a title of the limit", {"todo", "add", QString(1000, QLatin1Char('a'))}, {}},
+        {"the limit made of words", {"todo", "add", QString(499, QLatin1Char('b')), QString(500, QLatin1Char('b'))}, {}},
+        {"one character more", {"todo", "add", QString(1001, QLatin1Char('c'))}, titleLimit},
+        {"an edit past the limit", {"todo", "edit", "1", QString(1001, QLatin1Char('d'))}, titleLimit},
+        {"a routine of the limit", {"routine", "add", "2", QString(1000, QLatin1Char('r'))}, {}},
+        {"a routine past it", {"routine", "add", "2", QString(1001, QLatin1Char('r'))},
+         "A routine title can be at most 1,000 characters."},
+        {"a routine renamed past it", {"routine", "edit", "2.1", QString(1001, QLatin1Char('r'))},
+         "A routine title can be at most 1,000 characters."},
+        {"a reminder past it", {"reminder", "add", "2030-01-01 09:00", QString(1001, QLatin1Char('m'))},
+         "A reminder title can be at most 1,000 characters."},
+        {"a countdown past it", {"countdown", "add", "2030-01-01", QString(1001, QLatin1Char('c'))},
+         "A countdown title can be at most 1,000 characters."},
+        {"a timer named past it", {"timer", "add", "25", QString(1001, QLatin1Char('t'))},
+         "A timer name can be at most 1,000 characters."},
+        {"a note just within the limit", QStringList{"note", "set"} + tenWords, {}},
+        {"a note past it", QStringList{"note", "set"} + tenWords + QStringList{"more"}, noteLimit},
+        {"a line past it", QStringList{"note", "append"} + tenWords + QStringList{"more"}, noteLimit},
+        {"a short line after a long note", {"note", "append", "more"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = snapshot();
+        const NotchResult r = run(c.words);
+        if (c.refusal.isEmpty()) {
+            EXPECT_SAME(r.status, 0) << r;
+            EXPECT_NE(snapshot(), before);
+        } else {
+            EXPECT_SAME(r.status, 1) << r;
+            EXPECT_SAME(r.err, c.refusal + QLatin1Char('\n'));
+            EXPECT_SAME(snapshot(), before);
+        }
+    }
+    EXPECT_SAME(NoteStore(path("Workspaces/Personal")).text(), tenWords.join(QLatin1Char(' ')) + QStringLiteral("\nmore"));
+}
+
 class NoteCommandTest : public NotchCommandTest
 {
 protected:

@@ -282,6 +282,26 @@ TEST_F(WorkspaceCommandTest, ANameThatMatchesNothingFailsButDataVerbsUseTheFirst
     EXPECT_SAME(linesOf(showResult.out).value(0), "WORKSPACE: Personal  (others: Work; notch -workspace \"<name>\" show)");
 }
 
+TEST_F(WorkspaceCommandTest, WordsAfterTheVerbChangeNothingAndSayWhy)
+{
+    writeWorkspaces({{"P", "Personal"}});
+    const QString why = QStringLiteral(
+        "notch workspace only lists the workspaces; nothing was changed. Create, rename or delete a workspace in "
+        "the app's settings (New Workspace).\n");
+    const QStringList cases[] = {{"add", "Work"}, {"add"}, {"rename", "Personal", "Home"}, {"delete", "Personal"}, {"Work"}};
+    for (const QStringList &words : cases) {
+        for (const char *verb : {"workspace", "workspaces"}) {
+            SCOPED_TRACE((QString::fromLatin1(verb) + QLatin1Char(' ') + words.join(QLatin1Char(' '))).toStdString());
+            const auto before = snapshot();
+            const NotchResult r = run(QStringList{QString::fromLatin1(verb)} + words);
+            EXPECT_SAME(r.status, 1);
+            EXPECT_SAME(r.err, why);
+            EXPECT_TRUE(r.out.isEmpty());
+            EXPECT_SAME(snapshot(), before);
+        }
+    }
+}
+
 TEST_F(WorkspaceCommandTest, WithoutAListTheFoldersAreListed)
 {
     QFile::remove(path("workspaces.json"));

@@ -77,6 +77,57 @@ TEST_F(IntentsTest, AddTodoWritesTheFileBeforeItAnswers)
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(IntentsTest, TitlesAndTheNoteAreBoundedAtTheDoor)
+{
+    ASSERT_EQ(perform(QStringLiteral("AddTodoIntent"), params({{"text", "Call the bank"}})).kind, Kind::Done);
+    const QString todoId = entityId("Personal", readList<TodoItem>(kTodos).value(0).id);
+    const QString titleLimit = QStringLiteral("A to-do title can be at most 1,000 characters.");
+    const QString noteLimit = QStringLiteral("The note can take at most 1,000,000 characters at a time.");
+    struct Case
+    {
+        const char *what;
+        const char *intent;
+        QVariantMap parameters;
+        // Empty when the change is made.
+        QString refusal;
+    } cases[] = {
+        {"a title of the limit", "AddTodoIntent", params({{"text", QString(1000, QLatin1Char('a'))}}), {}},
+        {"spaces around it are not counted", "AddTodoIntent",
+         params({{"text", QStringLiteral("  ") + QString(1000, QLatin1Char('b')) + QStringLiteral("  ")}}), {}},
+        {"one character past it", "AddTodoIntent", params({{"text", QString(1001, QLatin1Char('c'))}}), titleLimit},
+        {"eight megabytes", "AddTodoIntent", params({{"text", QString(8 << 20, QLatin1Char('d'))}}), titleLimit},
+        {"an edit past the limit", "EditTodoIntent",
+         params({{"todo", todoId}, {"text", QString(1001, QLatin1Char('e'))}}), titleLimit},
+        {"a routine past it", "AddRoutineIntent", params({{"text", QString(1001, QLatin1Char('r'))}}),
+         "A routine title can be at most 1,000 characters."},
+        {"a reminder past it", "AddReminderIntent",
+         params({{"text", QString(1001, QLatin1Char('m'))}, {"date", "2030-01-01T09:00:00Z"}}),
+         "A reminder title can be at most 1,000 characters."},
+        {"a timer named past it", "StartTimerIntent", params({{"length", 60.0}, {"name", QString(1001, QLatin1Char('t'))}}),
+         "A timer name can be at most 1,000 characters."},
+        {"a note line of the limit", "AddToNoteIntent", params({{"text", QString(1000000, QLatin1Char('f'))}}), {}},
+        {"one character more", "AddToNoteIntent", params({{"text", QString(1000001, QLatin1Char('g'))}}), noteLimit},
+        {"eight megabytes of note", "AddToNoteIntent", params({{"text", QString(8 << 20, QLatin1Char('h'))}}), noteLimit},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = snapshot();
+        const IntentOutcome outcome = perform(QString::fromLatin1(c.intent), c.parameters);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(outcome.kind, Kind::Done) << outcome;
+            EXPECT_NE(snapshot(), before);
+        } else {
+            EXPECT_EQ(outcome.kind, Kind::Failed) << outcome;
+            EXPECT_EQ(outcome.message, c.refusal);
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+    QStringList stored;
+    for (const TodoItem &item : readList<TodoItem>(kTodos))
+        stored.append(item.title);
+    EXPECT_EQ(stored, (QStringList{"Call the bank", QString(1000, QLatin1Char('a')), QString(1000, QLatin1Char('b'))}));
+}
+
 TEST_F(IntentsTest, DialogsNameTheWorkspaceOnlyWhenThereAreTwo)
 {
     useTwoWorkspaces();

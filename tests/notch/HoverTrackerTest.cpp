@@ -222,21 +222,24 @@ TEST_F(HoverTrackerTest, AHeldPanelSchedulesNoClosing)
     EXPECT_TRUE(open);
 }
 
-TEST_F(HoverTrackerTest, TheOpenPanelWatchesThePointerAndTheClosedNotchRunsNoTimer)
+TEST_F(HoverTrackerTest, APointerAtRestRunsNoTimerOpenOrClosedAndAMovementAwayCloses)
 {
     EXPECT_EQ(clock.pendingCount(), 0);
     moveTo(kOnNotch);
     clock.advance(HoverTracker::openDelayMs);
     ASSERT_TRUE(open);
-    EXPECT_TRUE(tracker->isPolling());
+    EXPECT_EQ(clock.pendingCount(), 0) << "the open panel under a resting pointer schedules nothing";
+    moveTo(kOnNotch + QPointF(0, 100));
+    clock.advance(5000);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(clock.pendingCount(), 0) << "nor after a movement inside it";
 
-    // No window reports the pointer now; the tracker looks itself.
-    pointer = kFarAway;
-    clock.advance(HoverTracker::pollIntervalMs);
+    // The desktop reports the movement away; the closing is the one timer.
+    moveTo(kFarAway);
     EXPECT_TRUE(tracker->isClosingPending());
+    EXPECT_EQ(clock.pendingCount(), 1);
     clock.advance(HoverTracker::closeDelayMs);
     EXPECT_FALSE(open);
-    EXPECT_FALSE(tracker->isPolling());
     EXPECT_EQ(clock.pendingCount(), 0) << "a closed, idle notch schedules nothing";
 }
 
@@ -249,8 +252,8 @@ TEST_F(HoverTrackerTest, APointerRestingOutsideAPanelWhoseHoldEndsDoesNotCloseIt
     held = false;
     clock.advance(1000);
     EXPECT_TRUE(open);
-    pointer = kFarAway + QPointF(1, 0);
-    clock.advance(HoverTracker::pollIntervalMs + HoverTracker::closeDelayMs);
+    moveTo(kFarAway + QPointF(1, 0));
+    clock.advance(HoverTracker::closeDelayMs);
     EXPECT_FALSE(open);
 }
 

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace {
 
 QDateTime utc(const char *text)
@@ -357,6 +359,42 @@ TEST_F(TodoStoreTest, ManyChangesGiveOneWriteAndFlushWritesAtOnce)
     QFile::remove(path(file()));
     clock.advance(1000);
     EXPECT_FALSE(exists(file()));
+}
+
+TEST_F(TodoStoreTest, AChangeMadeAfterAForeignWriteAppliesOnTopOfIt)
+{
+    const TodoItem first = open(1, QStringLiteral("first"));
+    const TodoItem second = open(2, QStringLiteral("second"));
+    const TodoItem theirs = open(3, QStringLiteral("from the command"));
+    struct Case
+    {
+        const char *what;
+        std::function<void(TodoStore &)> change;
+        // The titles on disk after the change, in order; its done state for "first".
+        QStringList titles;
+        bool firstDone;
+    } cases[] = {
+        {"add", [](TodoStore &s) { s.add(QStringLiteral("mine")); }, {"first", "second", "from the command", "mine"}, false},
+        {"edit", [&](TodoStore &s) { s.edit(first.id, QStringLiteral("renamed")); }, {"renamed", "second", "from the command"},
+         false},
+        {"tick", [&](TodoStore &s) { s.setDone(first.id, true); }, {"first", "second", "from the command"}, true},
+        {"remove", [&](TodoStore &s) { s.remove(second.id); }, {"first", "from the command"}, false},
+        {"move", [&](TodoStore &s) { s.move(theirs.id, 0); }, {"from the command", "first", "second"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeItems({first, second});
+        TodoStore store(folder());
+        // Another process adds while this store has not reloaded yet.
+        writeItems({first, second, theirs});
+        c.change(store);
+        store.flush();
+        const TodoStore onDisk(folder());
+        const QStringList found = titles(onDisk.items());
+        EXPECT_EQ(found, c.titles);
+        EXPECT_EQ(onDisk.items().value(found.indexOf(QStringLiteral("first")), TodoItem{}).isDone, c.firstDone);
+        EXPECT_EQ(store.items(), onDisk.items());
+    }
 }
 
 TEST_F(TodoStoreTest, ReloadIgnoresOwnBytesAndTheFileWinsOverUnsavedChanges)

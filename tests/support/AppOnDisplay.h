@@ -2,12 +2,16 @@
 
 // Include this after every Qt header: Xlib's macros (None, Bool, KeyPress…) break Qt's.
 
+#include "platform/Defaults.h"
+
 #include "PrivateBus.h"
 #include "TestEnvironment.h"
 #include "XvfbDisplay.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QRect>
+#include <QRegion>
 #include <QStringList>
 #include <QThread>
 
@@ -16,6 +20,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +133,48 @@ protected:
     {
         XWindowAttributes attributes;
         return XGetWindowAttributes(m_x, w, &attributes) && attributes.map_state == IsViewable;
+    }
+
+    // The shown top-level window of that title; 0 when none shows.
+    Window viewableWindowNamed(const QString &title) const
+    {
+        for (const Window w : topLevelWindows())
+            if (nameOf(w) == title && isViewable(w))
+                return w;
+        return 0;
+    }
+
+    // Where a window lies on the screen.
+    QRect frameOf(Window w) const
+    {
+        XWindowAttributes attributes;
+        if (!w || !XGetWindowAttributes(m_x, w, &attributes))
+            return {};
+        Window child = 0;
+        int x = 0, y = 0;
+        XTranslateCoordinates(m_x, w, DefaultRootWindow(m_x), 0, 0, &x, &y, &child);
+        return QRect(x, y, attributes.width, attributes.height);
+    }
+
+    // A window's shape of that kind (ShapeBounding: what it shows; ShapeInput: where it takes
+    // the pointer), in its own coordinates.
+    QRegion shapeOf(Window w, int kind) const
+    {
+        QRegion region;
+        int count = 0, ordering = 0;
+        if (XRectangle *r = XShapeGetRectangles(m_x, w, kind, &count, &ordering)) {
+            for (int k = 0; k < count; ++k)
+                region += QRect(r[k].x, r[k].y, r[k].width, r[k].height);
+            XFree(r);
+        }
+        return region;
+    }
+
+    // Someone who has used the app: no welcome window over the screen.
+    static void markOnboarded()
+    {
+        Defaults::suite().setBoolean(QStringLiteral("onboardingDone"), true);
+        Defaults::suite().sync();
     }
 
     Window focusedWindow() const

@@ -8,7 +8,17 @@ class FakePasteboard final : public Pasteboard
 public:
     qint64 changeCount() const override { return count; }
     QStringList types() const override { return currentTypes; }
-    std::optional<QString> text() const override { return currentText; }
+    std::optional<QString> text() const override
+    {
+        ++decoded;
+        return currentText;
+    }
+    std::optional<QString> textWithin(qsizetype maxBytes) const override
+    {
+        if (currentText && currentText->toUtf8().size() > maxBytes)
+            return std::nullopt;
+        return text();
+    }
     void setText(const QString &text) override
     {
         writes.append(text);
@@ -28,6 +38,8 @@ public:
     qint64 count = 0;
     QStringList currentTypes;
     std::optional<QString> currentText;
+    // Texts handed out in full.
+    mutable int decoded = 0;
     QStringList writes;
     QByteArray picture;
 };

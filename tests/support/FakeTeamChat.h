@@ -22,10 +22,12 @@ public:
     {
         ChatConversation first;
         first.id = QUuid::createUuid();
+        m_firstID = *first.id;
         chats.append(first);
     }
 
-    QUuid firstID() const { return *chats.first().id; }
+    // The chat made first (chats a room opens go in front of it).
+    QUuid firstID() const { return m_firstID; }
 
     ChatConversation teamChatByID(const std::optional<QUuid> &id) const override
     {
@@ -118,6 +120,7 @@ public:
 
 private:
     QString m_folder;
+    QUuid m_firstID;
 };
 
 inline TeamMember teamMember(const QString &id, TeamMember::Kind kind, const QString &name,

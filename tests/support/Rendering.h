@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 // Draws a widget and its children onto a plain background, with nothing of the window's own.
@@ -42,4 +43,14 @@ inline int countPixels(const QImage &image, const QRect &area,
 inline bool isInked(const QColor &c)
 {
     return c.alpha() > 0 && (c.red() > 40 || c.green() > 40 || c.blue() > 40);
+}
+
+// The brightest grey level drawn in `image` (0 when nothing but black is there).
+inline int brightestGrey(const QImage &image)
+{
+    int brightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            brightest = std::max(brightest, qGray(image.pixel(x, y)));
+    return brightest;
 }

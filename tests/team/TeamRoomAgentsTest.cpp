@@ -4,7 +4,10 @@
 #include "FakeTeamChat.h"
 #include "TestEnvironment.h"
 
+#include "agents/AgentProcess.h"
 #include "team/ClaudeMember.h"
+#include "team/CustomMember.h"
+#include "team/TeamHandoffs.h"
 #include "team/ScreenTools.h"
 #include "team/TeamRoom.h"
 
@@ -55,6 +58,17 @@ QByteArray mcp(const char *requestID, const QJsonObject &message)
 QByteArray codexMessage(const QString &text)
 {
     return line({{"type", "item.completed"}, {"item", QJsonObject{{"type", "agent_message"}, {"text", text}}}});
+}
+
+QByteArray startChatCall(const char *requestID, int rpcID)
+{
+    return mcp(requestID, {{"jsonrpc", "2.0"},
+                           {"id", rpcID},
+                           {"method", "tools/call"},
+                           {"params", QJsonObject{{"name", "start_chat"},
+                                                  {"arguments", QJsonObject{{"title", "A part"},
+                                                                            {"people", QJsonArray{"Claude Code"}},
+                                                                            {"task", "Do that part"}}}}}});
 }
 
 const QByteArray kThread = jsonLine({{"type", "thread.started"}, {"thread_id", "T1"}});
@@ -446,6 +460,91 @@ TEST_F(TeamRoomAgentsTest, ScreenToolsAreListedLastAndALookCarriesItsPicture)
     EXPECT_EQ(answer(4)["content"].toArray().size(), 1);
     EXPECT_EQ(calls, (QStringList{"screen_look by Claude", "screen_type by Claude"}));
     ASSERT_TRUE(escape);
+}
+
+TEST_F(TeamRoomAgentsTest, AMemberThatPrintsWithoutEndIsStoppedWithASentenceAndItsBufferStaysBounded)
+{
+    struct Case
+    {
+        const char *command;
+    };
+    // Lines without end, and bytes that never end a line.
+    for (const Case &test : QList<Case>{{"yes"}, {"cat /dev/zero"}}) {
+        SCOPED_TRACE(test.command);
+        chat = std::make_unique<FakeTeamChat>(path("Chat"));
+        chat->chats.first().folder = project;
+        room().addMember(Kind::custom, QString("Gem"), QString(test.command));
+        const QString gem = room().members().last().id;
+        room().send("@Gem go", false, std::nullopt, std::nullopt, {});
+        const qsizetype bound = CustomMember::maxOutputBytes + LineBuffer::maxLineBytes + CustomMember::maxErrorBytes;
+        qsizetype peak = 0;
+        ASSERT_TRUE(waitUntil(clock, [&] {
+            if (const CustomMember *driver = room().customDriver(gem))
+                peak = std::max(peak, driver->bufferedBytes());
+            return doneReported() || peak > 2 * bound;
+        }, 60000));
+        EXPECT_GT(peak, 0) << "it did print";
+        EXPECT_LE(peak, bound);
+        EXPECT_FALSE(room().hasProcess());
+        QStringList errors;
+        for (const ChatMessage &m : messages(ChatRole::error))
+            errors.append(m.text);
+        EXPECT_TRUE(errors.contains("Gem: " + CustomMember::overflowText())) << errors.join('\n').toStdString();
+        EXPECT_TRUE(messages(ChatRole::assistant).isEmpty()) << "nothing of the flood goes in the transcript";
+    }
+}
+
+TEST_F(TeamRoomAgentsTest, ChatsOpenedFromOpenedChatsCountForTheMessageThatStartedThem)
+{
+    // Every Claude, in every chat opened, tries to open three more.
+    agents->stream("claude", {startChatCall("m1", 1), "@read", startChatCall("m2", 2), "@read", startChatCall("m3", 3), "@read",
+                              result("Split it up")});
+    room().send("@Claude build it all", false, std::nullopt, std::nullopt, {});
+    const auto quiet = [&] {
+        for (const auto &[id, r] : chat->rooms) {
+            if (r->isBusy() || r->hasProcess())
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(waitUntil(clock, [&] { return chat->chats.size() > TeamHandoffs::chatsPerMessage && quiet(); }, 90000))
+        << chat->chats.size();
+    EXPECT_EQ(chat->chats.size(), 1 + TeamHandoffs::chatsPerMessage);
+
+    QString answers;
+    for (int run = 1; run <= agents->runs(); ++run)
+        answers += inputLines(run).join('\n');
+    EXPECT_TRUE(answers.contains(QString("This message has opened %1 chats already, the most it may.").arg(TeamHandoffs::chatsPerMessage)));
+    qsizetype notes = 0;
+    for (const ChatConversation &c : chat->chats) {
+        for (const ChatMessage &m : c.messages)
+            notes += m.text == QString("No more new chats: one message opens %1 at most").arg(TeamHandoffs::chatsPerMessage);
+    }
+    EXPECT_GE(notes, 1);
+}
+
+TEST_F(TeamRoomAgentsTest, NoChatIsOpenedWhileTheMessageRunsAsManyAgentsAsMayRunAtOnce)
+{
+    QStringList names{"Ada", "Bea", "Cyd", "Dot", "Eve", "Flo", "Gus"};
+    names = names.mid(0, TeamHandoffs::agentsAtOnce - 1);
+    for (const QString &name : names)
+        room().addMember(Kind::custom, name, QString("/bin/sleep 60"));
+    for (const QString &name : names)
+        room().send("@" + name + " wait", false, std::nullopt, std::nullopt, {});
+    ASSERT_TRUE(waitUntil(clock, [&] { return room().processCount() == names.size(); }));
+    agents->stream("claude", {startChatCall("m1", 1), "@read", result("Tried")});
+    room().send("@Claude split it", false, std::nullopt, std::nullopt, {});
+    ASSERT_TRUE(waitUntil(clock, [&] { return inputLines(1).join('\n').contains("mcp_response"); }));
+
+    EXPECT_TRUE(inputLines(1).join('\n').contains(
+        QString("%1 agents already work on this message, the most that run at once.").arg(TeamHandoffs::agentsAtOnce)))
+        << inputLines(1).join('\n').toStdString();
+    EXPECT_EQ(chat->chats.size(), 1) << "no chat was opened";
+    QStringList notes;
+    for (const ChatMessage &m : messages(ChatRole::error))
+        notes.append(m.text);
+    EXPECT_TRUE(notes.contains(QString("Nobody new joins while %1 agents work on this message at once").arg(TeamHandoffs::agentsAtOnce)))
+        << notes.join('\n').toStdString();
 }
 
 } // namespace

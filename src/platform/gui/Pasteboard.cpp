@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace {
 
 class SystemPasteboard final : public Pasteboard
@@ -34,6 +36,22 @@ public:
     {
         const QMimeData *data = mimeData();
         if (!data || !data->hasText())
+            return std::nullopt;
+        return data->text();
+    }
+
+    std::optional<QString> textWithin(qsizetype maxBytes) const override
+    {
+        const QMimeData *data = mimeData();
+        if (!data || !data->hasText())
+            return std::nullopt;
+        // The bytes of one plain-text format, counted as they came: a clip of many megabytes is
+        // never turned into a text (nor into a second copy of it).
+        const QStringList formats = data->formats();
+        const auto format = std::find_if(formats.cbegin(), formats.cend(), [](const QString &f) {
+            return f == QLatin1String("text/plain") || f.startsWith(QLatin1String("text/plain;"));
+        });
+        if (format != formats.cend() && data->data(*format).size() > maxBytes)
             return std::nullopt;
         return data->text();
     }

@@ -317,13 +317,16 @@ bool hasModelFor(const QString &language)
     return lower == QStringLiteral("en") || lower.startsWith(QStringLiteral("en-")) || lower.startsWith(QStringLiteral("en_"));
 }
 
+std::unique_ptr<SpeechRecognizer> make(const QString &language)
+{
+    if (!hasModelFor(language) || modelFolder().isEmpty())
+        return nullptr;
+    return std::make_unique<Recognizer>();
+}
+
 void install()
 {
-    setSpeechRecognizerFactory([](const QString &language) -> std::unique_ptr<SpeechRecognizer> {
-        if (!hasModelFor(language) || modelFolder().isEmpty())
-            return nullptr;
-        return std::make_unique<Recognizer>();
-    });
+    setSpeechRecognizerFactory(make);
 }
 
 } // namespace PocketSphinx

@@ -12,6 +12,8 @@ namespace PocketSphinx {
 QString modelFolder();
 // True for the English identifiers ("en", "en-US", "en_GB", …): the one model there is.
 bool hasModelFor(const QString &language);
+// A recognizer for the language, or none without its model.
+std::unique_ptr<SpeechRecognizer> make(const QString &language);
 // Installs the factory that every Dictation uses.
 void install();
 

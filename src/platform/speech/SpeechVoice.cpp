@@ -16,13 +16,17 @@ public:
         connect(m_speech, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
             // Ready after this text's own speaking is its end; a stop clears m_reading first, and
             // the Ready of a text stopped for this one comes before this one speaks.
-            if (state == QTextToSpeech::Speaking && m_reading)
+            if (state == QTextToSpeech::Speaking && m_reading && !m_started) {
                 m_started = true;
+                Q_EMIT started();
+            }
             if (state == QTextToSpeech::Ready && m_reading && m_started) {
                 m_reading = false;
                 Q_EMIT finished();
             }
         });
+        connect(m_speech, &QTextToSpeech::errorOccurred, this,
+                [this](QTextToSpeech::ErrorReason, const QString &message) { fail(message); });
     }
 
     void speak(const QString &text, const std::optional<QString> &language) override
@@ -35,6 +39,11 @@ public:
         }
         m_reading = true;
         m_started = false;
+        // An engine that could not start says nothing more: its error is the answer.
+        if (m_speech->state() == QTextToSpeech::Error) {
+            fail(m_speech->errorString());
+            return;
+        }
         m_speech->say(text);
     }
 
@@ -45,6 +54,14 @@ public:
     }
 
 private:
+    void fail(const QString &message)
+    {
+        if (!m_reading)
+            return;
+        m_reading = false;
+        Q_EMIT failed(message.isEmpty() ? QStringLiteral("the speech engine stopped") : message);
+    }
+
     QTextToSpeech *m_speech;
     bool m_reading = false;
     bool m_started = false;

@@ -7,6 +7,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <memory>
+
 // Xlib's macros (None, Bool, Status) stay inside this file.
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -17,6 +19,8 @@ class SilentGlobalPointer final : public GlobalPointer
 {
 public:
     bool isListening() const override { return false; }
+    void setHearsMotion(bool) override {}
+    bool hearsMotion() const override { return false; }
 };
 
 class X11GlobalPointer final : public GlobalPointer
@@ -33,8 +37,27 @@ public:
 
     bool isListening() const override { return m_input.isListening(); }
 
+    void setHearsMotion(bool hears) override
+    {
+        if (hears == hearsMotion())
+            return;
+        if (!hears) {
+            m_motion.reset();
+            return;
+        }
+        // A connection opened only while movements matter: no motion reaches the app otherwise.
+        m_motion = std::make_unique<RawInput>(Xlib::openOwnConnection(), XI_RawMotion, 2, [this](const QList<int> &) {
+            Q_EMIT moved(QPointF(QCursor::pos()));
+        });
+        if (!m_motion->isListening())
+            m_motion.reset();
+    }
+
+    bool hearsMotion() const override { return m_motion != nullptr; }
+
 private:
     RawInput m_input;
+    std::unique_ptr<RawInput> m_motion;
 };
 
 } // namespace

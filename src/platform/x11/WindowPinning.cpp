@@ -1,6 +1,8 @@
 #include "platform/WindowPinning.h"
 #include "platform/GuiApplication.h"
 
+#include "platform/x11/XlibCalls.h"
+
 #include <QGuiApplication>
 #include <QList>
 #include <QWindow>
@@ -42,10 +44,7 @@ QList<Atom> currentStates(Display *display, Window window, Atom property)
 
 void keepOnEveryDesktop(QWindow *window)
 {
-    if (!window || !guiApplication() || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto *x11 = guiApplication()->nativeInterface<QNativeInterface::QX11Application>();
-    Display *display = x11 ? x11->display() : nullptr;
+    Display *display = window ? Xlib::qtDisplay() : nullptr;
     if (!display)
         return;
     const Window id = static_cast<Window>(window->winId());

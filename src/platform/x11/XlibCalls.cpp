@@ -72,6 +72,14 @@ std::optional<QList<unsigned long>> longsProperty(Display *display, Window windo
     return out;
 }
 
+Display *qtDisplay()
+{
+    if (!guiApplication() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = guiApplication()->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
+
 Display *openOwnConnection()
 {
     QByteArray name;

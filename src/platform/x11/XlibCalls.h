@@ -38,6 +38,10 @@ private:
 
 Atom atom(Display *display, const char *name);
 
+// The connection Qt's X11 platform talks to the display on, for requests about Qt's own windows;
+// null off the xcb platform.
+Display *qtDisplay();
+
 // A connection of our own to the display Qt's X11 platform uses, so that nothing of ours mixes
 // with Qt's requests and events; null when it cannot be opened. The caller closes it.
 Display *openOwnConnection();

@@ -10,6 +10,19 @@
 #include <memory>
 #include <utility>
 
+// A request the engine is about to send: a navigation, or anything a page or its workers fetch.
+struct BrowserRequest
+{
+    QUrl url;
+    // The top-level page the request is for; empty when it belongs to no page.
+    QUrl firstParty;
+    // The origin of the document that started it; empty when the browser itself did (an
+    // address loaded, back, forward, reload).
+    QUrl initiator;
+    // A navigation of a page's main frame.
+    bool mainFrame = false;
+};
+
 // One page view of the agents' browser, as the browser model sees it. The web engine lives in a
 // library of its own that the app loads when the browser is first needed; it implements these
 // two interfaces. They are header-only and talk back through plain callbacks, so the library
@@ -39,6 +52,8 @@ public:
         std::function<std::pair<QString, std::function<void(bool ok)>>(const QString &suggestedName, const QUrl &origin,
                                                                         const QUrl &referrer)>
             download;
+        // A request of this page or a navigation of its main frame: false refuses it.
+        std::function<bool(const BrowserRequest &request)> request;
         // Whether the page may read this file URL at all (a file page stays inside its folder).
         std::function<bool(const QUrl &url, const QString &readFolder)> fileAllowed;
     };
@@ -80,6 +95,10 @@ public:
     virtual std::unique_ptr<BrowserPage> makePage(bool keepsSignIns, BrowserPage *opener = nullptr) = 0;
     // Clears the persistent store's cookies, cache and site data; `done` runs on the main thread.
     virtual void clearSiteData(std::function<void()> done) = 0;
+
+    // Whether any request of any page or worker may go (asked before the page's own `request`);
+    // unset lets every request go.
+    std::function<bool(const BrowserRequest &request)> requestAllowed;
 };
 
 // The library's entry point: `BrowserEngine *ombrel_browser_engine()`, one engine per process.

@@ -288,6 +288,7 @@ void TeamBrowser::wire(BrowserPage &page)
         return startDownload(suggested, origin, referrer);
     };
     page.events.fileAllowed = &TeamBrowser::fileReadAllowed;
+    page.events.request = [this, p](const BrowserRequest &request) { return allowsRequest(*p, request); };
 }
 
 void TeamBrowser::attach(BrowserPage *page)
@@ -600,8 +601,10 @@ BrowserEngine *TeamBrowser::loadEngine(const QStringList &candidates)
     QString why;
     using Entry = BrowserEngine *(*)();
     if (const auto entry = reinterpret_cast<Entry>(AppLibrary::openEntry(candidates, browserEngineSymbol, &why))) {
-        if (BrowserEngine *made = entry())
+        if (BrowserEngine *made = entry()) {
+            made->requestAllowed = &TeamBrowserPolicy::requestAllowed;
             return made;
+        }
         why = QStringLiteral("the web engine did not start");
     }
     logLine(QStringLiteral("could not load the browser's library %1: %2").arg(QLatin1String(browserLibraryName), why));
@@ -632,6 +635,39 @@ bool TeamBrowser::allowsNavigation(const QUrl &url, bool mainFrame)
         return true;
     showAction(QStringLiteral("Stopped: %1 isn't allowed yet").arg(url.host().isEmpty() ? QStringLiteral("that site") : url.host()));
     finishLoadWaiters(false);
+    return false;
+}
+
+bool TeamBrowser::allowsRequest(BrowserPage &page, const BrowserRequest &request)
+{
+    if (requestAllowed(request))
+        return true;
+    if (!request.mainFrame)
+        return false;
+    const QString host = request.url.host();
+    showAction(QStringLiteral("Stopped: %1 isn't allowed yet").arg(host.isEmpty() ? QStringLiteral("that site") : host));
+    const QUrl shown = page.url();
+    if (!shown.isEmpty() && shown != QUrl(QStringLiteral("about:blank"))) {
+        finishLoadWaiters(false);
+        return false;
+    }
+    // A window a page opened for that site shows nothing: it goes, once the engine's call is over.
+    QPointer<TeamBrowser> self(this);
+    BrowserPage *gone = &page;
+    QTimer::singleShot(0, this, [self, gone] {
+        if (!self)
+            return;
+        if (self->m_popup.get() == gone) {
+            self->closePopup();
+            return;
+        }
+        for (const auto &[id, view] : self->m_views) {
+            if (view.get() == gone && self->m_tabs.size() > 1) {
+                self->closeTab(id);
+                return;
+            }
+        }
+    });
     return false;
 }
 

@@ -128,6 +128,9 @@ public:
     bool blocksNavigation(const QUrl &url) const;
     // The navigation guard: false stops the navigation (with a note, and failed waits).
     bool allowsNavigation(const QUrl &url, bool mainFrame);
+    // The site rule on a request of a page: a refused navigation of its main frame leaves a note
+    // and fails the waits; a window a page opened for it goes.
+    bool allowsRequest(BrowserPage &page, const BrowserRequest &request);
 
     // --- Downloads ---------------------------------------------------------------------------------------
     // The file a new download is saved as (its folder created): the member's project "downloads"

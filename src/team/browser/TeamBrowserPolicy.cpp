@@ -46,6 +46,12 @@ bool insideFolder(const QString &path, const QString &folder)
     return file.startsWith(root);
 }
 
+bool reachesNetwork(const QUrl &url)
+{
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ws"), QStringLiteral("wss")};
+    return schemes.contains(url.scheme().toLower());
+}
+
 } // namespace
 
 QSet<QString> TeamBrowserPolicy::approvedSites;
@@ -202,3 +208,18 @@ bool TeamBrowserPolicy::fileReadAllowed(const QUrl &url, const QString &folder)
     return insideFolder(url.toLocalFile(), folder);
 }
 
+
+bool TeamBrowserPolicy::requestAllowed(const BrowserRequest &request)
+{
+    // Files are kept to their folder by the file rule; data, blob and about pages go nowhere.
+    if (!reachesNetwork(request.url) || isLocal(request.url, QString()))
+        return true;
+    if (!request.url.host().isEmpty() && approvedSites.contains(site(request.url.host())))
+        return true;
+    const auto outside = [](const QUrl &url) { return reachesNetwork(url) && !url.host().isEmpty() && !isLocal(url, QString()); };
+    // A navigation the browser started (an address loaded, back, forward, reload) goes where it
+    // was sent; one a page starts goes on only from a page out on the web.
+    if (request.mainFrame)
+        return request.initiator.isEmpty() || outside(request.initiator);
+    return outside(request.firstParty);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "team/browser/BrowserPage.h"
+
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -23,6 +25,10 @@ public:
     static bool hasNetworkWords(const QString &code);
     static QString site(const QString &host);
     static bool isLocal(const QUrl &url, const QString &folder);
+    // Whether the engine may send a request: to this computer's own servers, to a site allowed in
+    // this run, or for a page out on the web where the browser was sent. A page of this computer
+    // reaches nothing else, whatever in it starts the request.
+    static bool requestAllowed(const BrowserRequest &request);
     // A file URL that a page whose reads are kept to `folder` may load.
     static bool fileReadAllowed(const QUrl &url, const QString &folder);
 };

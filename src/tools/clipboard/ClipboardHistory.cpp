@@ -101,7 +101,8 @@ void ClipboardHistory::poll()
         if (skippedTypes().contains(type))
             return;
     }
-    const auto text = m_pasteboard.text();
+    // A clip far past the limit is refused by its size before it is read into a text.
+    const auto text = m_pasteboard.textWithin(maxCharacters * maxBytesPerCharacter);
     if (!text || trimmedText(*text).isEmpty())
         return;
     // Cheap bound first: a text of more UTF-16 units than the limit allows may still be short

@@ -25,6 +25,9 @@ public:
     static inline const QString fileName = QStringLiteral("clipboard.json");
     static constexpr int maxUnpinned = 60;
     static constexpr int maxCharacters = 20000;
+    // Bytes a character of a copied text takes at most, but for a freak of stacked accents: a
+    // clip with more bytes than this allows is skipped without being read.
+    static constexpr int maxBytesPerCharacter = 64;
 
     // Formats whose presence marks a copy as secret or passing; such a copy is never recorded.
     static const QSet<QString> &skippedTypes();

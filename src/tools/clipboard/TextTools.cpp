@@ -1,6 +1,7 @@
 #include "tools/clipboard/TextTools.h"
 
 #include "tools/clipboard/ClipboardHistory.h"
+#include "store/LocaleDates.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -199,10 +200,7 @@ std::optional<QString> timestampDate(const QString &text)
     const double seconds = trimmed.size() == 13 ? value / 1000.0 : value;
     if (!(seconds > 978307200.0 && seconds < 4102444800.0))
         return std::nullopt;
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0)).toLocalTime();
-    const QLocale locale;
-    return locale.toString(when.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(", ")
-        + locale.toString(when.time(), QStringLiteral("HH:mm:ss"));
+    return dateAndTimeWithSecondsText(QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0)), QLocale());
 }
 
 bool hasControlCharacters(const QString &text)

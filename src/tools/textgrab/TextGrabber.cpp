@@ -232,21 +232,51 @@ SpeechVoice &TextGrabber::voice()
         m_voice = m_voiceFactory ? m_voiceFactory() : makeSystemVoice();
         QPointer<TextGrabber> self(this);
         connect(m_voice.get(), &SpeechVoice::finished, this, [self] {
+            if (!self)
+                return;
+            self->m_speechStart.cancel();
+            self->setSpeaking(std::nullopt);
+        });
+        connect(m_voice.get(), &SpeechVoice::started, this, [self] {
             if (self)
-                self->setSpeaking(std::nullopt);
+                self->m_speechStart.cancel();
+        });
+        connect(m_voice.get(), &SpeechVoice::failed, this, [self](const QString &reason) {
+            if (self)
+                self->speechFailed(reason);
         });
     }
     return *m_voice;
 }
 
+void TextGrabber::speechFailed(const QString &reason)
+{
+    m_speechStart.cancel();
+    if (!m_speaking)
+        return;
+    setSpeaking(std::nullopt);
+    logLine(QStringLiteral("text grab could not read aloud: ") + reason);
+    if (notice)
+        notice(QStringLiteral("Couldn't read it aloud: ") + reason);
+}
+
 void TextGrabber::toggleReading(const Grab &grab)
 {
+    m_speechStart.cancel();
     if (m_speaking == grab.id) {
         voice().stop();
         setSpeaking(std::nullopt);
         return;
     }
     setSpeaking(grab.id);
+    // A speech engine with no sound output may never begin, and say nothing about it.
+    QPointer<TextGrabber> self(this);
+    m_speechStart.start(speechStartMs, [self] {
+        if (!self)
+            return;
+        self->voice().stop();
+        self->speechFailed(QStringLiteral("the speech didn't start. Is there a sound output?"));
+    });
     const auto language = detectLanguage(grab.text);
     voice().speak(grab.text, language ? std::optional<QString>(language->code) : std::nullopt);
 }
@@ -254,6 +284,7 @@ void TextGrabber::toggleReading(const Grab &grab)
 void TextGrabber::remove(const Grab &grab)
 {
     if (m_speaking == grab.id) {
+        m_speechStart.cancel();
         voice().stop();
         setSpeaking(std::nullopt);
     }

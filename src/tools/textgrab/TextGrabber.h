@@ -48,6 +48,8 @@ public:
     // A child that has not answered by then is ended: nothing stays "Reading…".
     static constexpr double childTimeoutSeconds = 30;
     static inline const QString hotKeyHint = QStringLiteral("Ctrl+Shift+2");
+    // Speech that has not begun by then will not: the reading ends and the person is told.
+    static constexpr qint64 speechStartMs = 10000;
 
     using VoiceFactory = std::function<std::unique_ptr<SpeechVoice>()>;
 
@@ -98,6 +100,7 @@ Q_SIGNALS:
 private:
     void setState(State state);
     void setSpeaking(const std::optional<QUuid> &id);
+    void speechFailed(const QString &reason);
     void runChild(const QStringList &arguments, std::function<void(const std::optional<QString> &)> done);
     void startPicker();
     bool readPicture(const QString &prefix, const QByteArray &png);
@@ -116,4 +119,5 @@ private:
     bool m_toldKeyTaken = false;
     ScheduledWork m_warmUp;
     ScheduledWork m_pickDelay;
+    ScheduledWork m_speechStart;
 };

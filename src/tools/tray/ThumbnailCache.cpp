@@ -1,11 +1,17 @@
 #include "tools/tray/ThumbnailCache.h"
 
+#include "platform/DesktopThumbnails.h"
+#include "platform/PdfPages.h"
+#include "platform/ProcessRunner.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMimeDatabase>
 #include <QMutexLocker>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 ThumbnailCache &ThumbnailCache::shared()
@@ -30,6 +36,60 @@ std::optional<QImage> ThumbnailCache::cached(const QString &path) const
     return std::nullopt;
 }
 
+void ThumbnailCache::setDesktopThumbnails(std::function<std::unique_ptr<DesktopThumbnails>()> factory)
+{
+    QMutexLocker lock(&m_mutex);
+    m_desktop = std::move(factory);
+}
+
+namespace {
+
+// A fresh thumbnail in the freedesktop cache: one that names the file's current modification time.
+QImage fromFreedesktopCache(const QString &path, const QFileInfo &info)
+{
+    for (const QString &size : {QStringLiteral("normal"), QStringLiteral("large")}) {
+        // The picture's own text: the reader's split of "key: value" pairs cuts "Thumb::MTime".
+        const QImage image(ThumbnailCache::cachePath(path, size));
+        const QString mtime = image.text(QStringLiteral("Thumb::MTime"));
+        if (image.isNull() || mtime.isEmpty() || mtime.toLongLong() != info.lastModified().toSecsSinceEpoch())
+            continue;
+        return image;
+    }
+    return {};
+}
+
+QImage readPicture(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return {};
+    const QSize full = reader.size();
+    if (full.isValid())
+        reader.setScaledSize(full.scaled(ThumbnailCache::pixels, ThumbnailCache::pixels, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+// A frame from a tenth into the video, by ffmpegthumbnailer.
+QImage videoFrame(const QString &path)
+{
+    const QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("tolvane-thumb-XXXXXX")));
+    if (!folder.isValid())
+        return {};
+    const QString out = folder.filePath(QStringLiteral("frame.png"));
+    const ProcessResult result =
+        ProcessRunner::run(QStringLiteral("ffmpegthumbnailer"),
+                           {QStringLiteral("-i"), path, QStringLiteral("-o"), out, QStringLiteral("-s"),
+                            QString::number(ThumbnailCache::pixels), QStringLiteral("-c"), QStringLiteral("png")},
+                           ThumbnailCache::videoFrameSeconds)
+            .result();
+    if (result.status != 0)
+        return {};
+    return QImage(out);
+}
+
+} // namespace
+
 std::optional<QImage> ThumbnailCache::make(const QString &path)
 {
     if (auto hit = cached(path))
@@ -37,28 +97,26 @@ std::optional<QImage> ThumbnailCache::make(const QString &path)
     const QFileInfo info(path);
     if (!info.isFile())
         return std::nullopt;
-    QImage image;
-    // A cached thumbnail counts only while it names the file's current modification time.
-    for (const QString &size : {QStringLiteral("normal"), QStringLiteral("large")}) {
-        QImageReader cache(cachePath(path, size));
-        if (!cache.canRead())
-            continue;
-        const QString mtime = cache.text(QStringLiteral("Thumb::MTime"));
-        if (mtime.isEmpty() || mtime.toLongLong() != info.lastModified().toSecsSinceEpoch())
-            continue;
-        image = cache.read();
-        if (!image.isNull())
-            break;
-    }
+    QImage image = fromFreedesktopCache(path, info);
+    if (image.isNull())
+        image = readPicture(path);
     if (image.isNull()) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        if (!reader.canRead())
+        // PDFs and videos: the desktop's thumbnail service when it runs, else our own.
+        const QString mime = QMimeDatabase().mimeTypeForFile(info).name();
+        const bool pdf = mime == QLatin1String("application/pdf");
+        const bool video = mime.startsWith(QLatin1String("video/"));
+        if (!pdf && !video)
             return std::nullopt;
-        const QSize full = reader.size();
-        if (full.isValid())
-            reader.setScaledSize(full.scaled(pixels, pixels, Qt::KeepAspectRatio));
-        image = reader.read();
+        std::function<std::unique_ptr<DesktopThumbnails>()> factory;
+        {
+            QMutexLocker lock(&m_mutex);
+            factory = m_desktop;
+        }
+        const std::unique_ptr<DesktopThumbnails> desktop = factory ? factory() : makeDesktopThumbnails();
+        if (desktop && desktop->request(path, mime, desktopWaitMs))
+            image = fromFreedesktopCache(path, info);
+        if (image.isNull())
+            image = pdf ? QImage::fromData(pdfFirstPagePng(path, pixels), "PNG") : videoFrame(path);
         if (image.isNull())
             return std::nullopt;
     }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace TrayMenu {
 
@@ -11,6 +12,7 @@ Plan plan(const QList<QUrl> &present)
 {
     Plan p;
     p.all = present;
+    p.convertsVideos = !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
     for (const QUrl &url : present) {
         const TrayTools::Kind kind = TrayTools::kindOf(url.toLocalFile());
         if (kind == TrayTools::Kind::picture)
@@ -35,7 +37,7 @@ QStringList titles(const Plan &plan)
             out << (plan.pictures.size() == 1 ? QStringLiteral("Make Image Smaller") : QStringLiteral("Make Images Smaller"));
             out << QStringLiteral("Convert Images To");
         }
-        if (!plan.videos.isEmpty())
+        if (!plan.videos.isEmpty() && plan.convertsVideos)
             out << (plan.videos.size() == 1 ? QStringLiteral("Convert Video to MP4")
                                             : QStringLiteral("Convert Videos to MP4"));
         out << QStringLiteral("-");
@@ -51,17 +53,29 @@ QString folderName(const QString &folder)
     return name.isEmpty() ? folder : name;
 }
 
+namespace {
+
+// Why a tool wrote nothing, when its output folder is the cause.
+QString folderProblem(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return QString();
+    return QStringLiteral(": the folder ") + folder + QStringLiteral(" is missing and can't be made");
+}
+
+} // namespace
+
 QString zipNotice(const std::optional<QString> &archive, const QString &folder)
 {
     if (!archive)
-        return QStringLiteral("Couldn't make the zip");
+        return QStringLiteral("Couldn't make the zip") + folderProblem(folder);
     return QFileInfo(*archive).fileName() + QStringLiteral(" is in ") + folderName(folder);
 }
 
 QString conversionNotice(const QStringList &outputs, const QList<QUrl> &inputs, const QString &folder)
 {
     if (outputs.isEmpty())
-        return QStringLiteral("Couldn't convert them");
+        return QStringLiteral("Couldn't convert them") + folderProblem(folder);
     QString first = outputs.size() == 1 ? QFileInfo(outputs.first()).fileName()
                                         : QString::number(outputs.size()) + QStringLiteral(" files");
     first += QStringLiteral(" in ") + folderName(folder);

@@ -15,6 +15,8 @@ struct Plan
     QList<QUrl> all;
     QList<QUrl> pictures;
     QList<QUrl> videos;
+    // Videos are converted by ffmpeg; without it on the PATH the menu leaves them out.
+    bool convertsVideos = false;
 };
 
 Plan plan(const QList<QUrl> &present);
@@ -25,7 +27,8 @@ QStringList titles(const Plan &plan);
 
 QString zipTitle(int count);
 
-// "<name> is in <folder>", "3 files in <folder> · 64% smaller", or "Couldn't convert them".
+// "<name> is in <folder>", "3 files in <folder> · 64% smaller", or "Couldn't convert them"
+// (saying so when the output folder is missing).
 QString zipNotice(const std::optional<QString> &archive, const QString &folder);
 QString conversionNotice(const QStringList &outputs, const QList<QUrl> &inputs, const QString &folder);
 QString convertingNotice(int videos);

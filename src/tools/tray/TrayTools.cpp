@@ -141,7 +141,8 @@ QString freeEntryName(const QString &name, QSet<QString> &used)
 
 std::optional<QString> zip(const QList<QUrl> &inputs, const QString &folder, const QDateTime &now)
 {
-    if (inputs.isEmpty() || !QFileInfo(folder).isDir())
+    // The output folder (a fresh home's Downloads among them) is made when it is missing.
+    if (inputs.isEmpty() || !QDir().mkpath(folder))
         return std::nullopt;
     const QString base = zipBaseName(inputs, now);
     const auto destination = createUnique(folder, base + QStringLiteral(".zip"));
@@ -207,6 +208,8 @@ QStringList reencodeImages(const QList<QUrl> &inputs, int maxSide, const QString
                            int quality, const QString &folder)
 {
     QStringList written;
+    if (!QDir().mkpath(folder))
+        return written;
     for (const QUrl &url : inputs) {
         const QString path = url.toLocalFile();
         if (kindOf(path) != Kind::picture)
@@ -244,6 +247,8 @@ QStringList reencodeImages(const QList<QUrl> &inputs, int maxSide, const QString
 QStringList convertVideos(const QList<QUrl> &inputs, const QString &folder)
 {
     QStringList written;
+    if (!QDir().mkpath(folder))
+        return written;
     for (const QUrl &url : inputs) {
         const QString input = url.toLocalFile();
         if (kindOf(input) != Kind::video)

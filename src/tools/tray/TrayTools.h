@@ -8,7 +8,7 @@
 #include <optional>
 
 // The tray's file tools: they read their inputs, never change them, and write every output
-// into the output folder under a free name, created exclusively so parallel tools never
+// into the output folder (made when missing) under a free name, created exclusively so parallel tools never
 // overwrite one another. They run off the main thread; callers hand results back.
 namespace TrayTools {
 

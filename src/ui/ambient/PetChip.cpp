@@ -17,6 +17,31 @@ PetChip::PetChip(const QString &symbol, bool isOn, int size, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+namespace {
+
+// The sprite's painted pixels, cropped to their bounds.
+QImage petFigure(PetKind kind)
+{
+    PixelCanvas canvas(40, 30);
+    drawPet(canvas, kind, PetPose::sit(), 0, false);
+    const QImage image = canvas.makeImage();
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                bounds |= QRect(x, y, 1, 1);
+    return image.copy(bounds);
+}
+
+} // namespace
+
+void PetChip::setAnimal(PetKind kind)
+{
+    m_animal = kind;
+    m_figure = petFigure(kind);
+    update();
+}
+
 void PetChip::set(const QString &symbol, bool isOn)
 {
     if (symbol == m_symbol && isOn == m_isOn)
@@ -66,5 +91,20 @@ void PetChip::paintEvent(QPaintEvent *)
     p.drawEllipse(circle.adjusted(0.25, 0.25, -0.25, -0.25));
     const qreal glyph = symbolBoxSize(m_size * 0.42);
     const QRectF box((m_size - glyph) / 2, (m_size - glyph) / 2, glyph, glyph);
-    paintSymbol(p, box, m_symbol, symbolColor());
+    if (m_figure.isNull()) {
+        paintSymbol(p, box, m_symbol, symbolColor());
+        return;
+    }
+    // The figure's shape filled with the symbol colour, as wide as the chip's inner circle.
+    const qreal side = m_size * 0.62;
+    QSizeF size = QSizeF(m_figure.size()).scaled(side, side, Qt::KeepAspectRatio);
+    const QRectF target((m_size - size.width()) / 2, (m_size - size.height()) / 2, size.width(), size.height());
+    QImage tinted = m_figure.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter fill(&tinted);
+        fill.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        fill.fillRect(tinted.rect(), symbolColor());
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(target, tinted);
 }

@@ -85,6 +85,7 @@ PetView::PetView(PetHome &home, bool compact, QWidget *parent)
         auto *button = new PetChip(kind == PetKind::cat ? QStringLiteral("cat.fill") : QStringLiteral("dog.fill"),
                                    home.has(kind), chip, this);
         button->setObjectName(QStringLiteral("petChip-") + petKindRawValue(kind));
+        button->setAnimal(kind);
         connect(button, &QAbstractButton::clicked, this, [this, kind] { m_home.toggle(kind); });
         m_pets[kind] = button;
     }

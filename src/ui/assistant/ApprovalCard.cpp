@@ -1,5 +1,6 @@
 #include "ui/assistant/ApprovalCard.h"
 
+#include "agents/MessageText.h"
 #include "look/ContinuousShapes.h"
 #include "look/ControlPainting.h"
 #include "look/Symbols.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -21,6 +23,12 @@ constexpr qreal kRadius = 10;
 constexpr qreal kAskerSize = 11;
 constexpr qreal kTitleSize = 12.5;
 constexpr qreal kDetailSize = 11;
+// A thin bar in the text's own grey, on no track of its own.
+const QString kScrollBarStyle = QStringLiteral(
+    "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+    "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 110); border-radius: 3px; min-height: 14px; }"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }");
 
 
 // The asker line's hand.
@@ -64,12 +72,8 @@ ApprovalCard::ApprovalCard(const ChatApproval &approval, const QString &who, std
     asker->addWidget(askerText, 1);
     column->addLayout(asker);
 
-    // The agent writes the title; it wraps in full.
-    auto *title = themedLabel(approval.title, kTitleSize, QFont::Medium, Theme::text(), this);
-    title->setObjectName(QStringLiteral("approvalTitle"));
-    title->setWordWrap(true);
-    column->addWidget(title);
-
+    // What will run comes first, and the agent's own words for it after: a description must
+    // not stand above a command it may not match.
     if (approval.detail && !approval.detail->isEmpty()) {
         m_detail = new SelectableText(this);
         m_detail->setObjectName(QStringLiteral("approvalDetail"));
@@ -78,12 +82,20 @@ ApprovalCard::ApprovalCard(const ChatApproval &approval, const QString &who, std
         mono.setStyleHint(QFont::Monospace);
         m_detail->setTextFont(mono);
         m_detail->setTextColor(Theme::secondaryText());
-        m_detail->setPlain(*approval.detail);
-        // All of it, scrolling inside the card when it is long: the title alone must not
-        // stand for what will run.
+        // Every line that does something; blank runs folded so they cannot push it out of view.
+        m_detail->setPlain(foldingBlankRuns(*approval.detail));
+        // All of it, scrolling inside the card when it is long, with a scroll bar that says so.
         m_detail->setMaximumLines(detailLines);
+        m_detail->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_detail->verticalScrollBar()->setStyleSheet(kScrollBarStyle);
         column->addWidget(m_detail);
     }
+
+    // The agent writes the title; it wraps in full.
+    auto *title = themedLabel(approval.title, kTitleSize, QFont::Medium, Theme::text(), this);
+    title->setObjectName(QStringLiteral("approvalTitle"));
+    title->setWordWrap(true);
+    column->addWidget(title);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);

@@ -9,9 +9,9 @@
 class PillButton;
 class SelectableText;
 
-// A tool use waiting for the person: who asks, the plain title, the whole detail (what will
-// run; long ones scroll inside the card, never cut), and Deny / Allow (and Allow All when
-// offered). It owns no state and calls only its actions.
+// A tool use waiting for the person: who asks, the whole detail (what will run, blank runs
+// folded; long ones scroll inside the card with a scroll bar, never cut), the plain title under
+// it, and Deny / Allow (and Allow All when offered). It owns no state and calls only its actions.
 class ApprovalCard final : public QWidget
 {
     Q_OBJECT

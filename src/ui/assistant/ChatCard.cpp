@@ -15,7 +15,6 @@
 #include "ui/assistant/TeamCardRow.h"
 #include "ui/assistant/TeamWelcome.h"
 #include "ui/assistant/UsageLine.h"
-#include "assistant/UsageTexts.h"
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
@@ -121,7 +120,8 @@ ChatCard::ChatCard(AgentChat &chat, std::function<void()> openTeamWindow, QWidge
         m_usageSlot->setObjectName(QStringLiteral("usageSlot"));
         auto *slot = new QHBoxLayout(m_usageSlot);
         slot->setContentsMargins(0, 0, 0, 0);
-        slot->addWidget(new ChatUsageLine(chat, m_usageSlot));
+        m_usageLine = new ChatUsageLine(chat, m_usageSlot);
+        slot->addWidget(m_usageLine);
         row->addWidget(m_usageSlot);
         stack->addWidget(m_footer);
     } else {
@@ -142,6 +142,11 @@ ChatCard::ChatCard(AgentChat &chat, std::function<void()> openTeamWindow, QWidge
 
 ChatCard::~ChatCard() = default;
 
+UsageLine *ChatCard::usageLine() const
+{
+    return m_usageLine ? m_usageLine->line() : nullptr;
+}
+
 void ChatCard::setMotionGate(std::function<bool()> gate)
 {
     m_gate = std::move(gate);
@@ -157,8 +162,11 @@ bool ChatCard::hasMessages() const
 void ChatCard::refresh()
 {
     const ChatRules::MainArea area = ChatRules::mainArea(m_chat);
-    if (!m_built || area != m_area) {
+    // The main area speaks of the provider it was made for ("Get Claude Code"): another
+    // provider makes it anew.
+    if (!m_built || area != m_area || m_chat.provider() != m_areaProvider) {
         m_area = area;
+        m_areaProvider = m_chat.provider();
         m_built = true;
         rebuildMain();
     }
@@ -179,7 +187,6 @@ void ChatCard::refresh()
         m_helperNewChat->setEnabled(!m_chat.isReplying(ChatProvider::ombrel));
         m_helperNewChat->raise();
     }
-    refreshUsage();
     if (m_branch) {
         const QString note = ChatRules::branchNote(conversation, m_chat.provider());
         m_branch->setText(note);
@@ -223,27 +230,6 @@ void ChatCard::rebuildMain()
     }
     m_main->show();
     m_stack->raise();
-}
-
-void ChatCard::refreshUsage()
-{
-    if (!m_usageSlot)
-        return;
-    const ChatProvider provider = m_chat.provider();
-    const ChatConversation conversation = m_chat.conversation(provider);
-    QList<ChatProvider> providers = provider == ChatProvider::team ? UsageTexts::usageProviders(conversation.membersOrDefault())
-                                                                   : QList<ChatProvider>{provider.cliProvider()};
-    if (providers.isEmpty())
-        providers = {ChatProvider::claude, ChatProvider::chatGPT};
-    const std::optional<qint64> tokens = provider == ChatProvider::team ? std::nullopt : conversation.tokens;
-    if (m_usage && providers == m_usageProviders && tokens == m_usageTokens)
-        return;
-    m_usageProviders = providers;
-    m_usageTokens = tokens;
-    delete m_usage;
-    m_usage = new UsageLine(m_chat, providers, false, tokens, m_usageSlot);
-    m_usage->setScale(0.85);
-    m_usageSlot->layout()->addWidget(m_usage);
 }
 
 void ChatCard::refreshStack()

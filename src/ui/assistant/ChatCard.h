@@ -29,7 +29,7 @@ public:
     QWidget *mainWidget() const { return m_main; }
     Composer *composer() const { return m_composer; }
     // The footer's usage line (none on the Assistant's card).
-    class UsageLine *usageLine() const { return m_usage; }
+    class UsageLine *usageLine() const;
     int composerHeight() const { return m_composerHeight; }
     // The team parts: "Open Window" in the header and the people row, shown for a team chat.
     QAbstractButton *openWindowButton() const { return m_openWindow; }
@@ -50,7 +50,6 @@ private:
     void refresh();
     void rebuildMain();
     void refreshStack();
-    void refreshUsage();
     void place();
     bool hasMessages() const;
 
@@ -58,6 +57,7 @@ private:
     std::function<void()> m_openTeamWindow;
     std::function<bool()> m_gate;
     ChatRules::MainArea m_area = ChatRules::MainArea::notInstalled;
+    ChatProvider m_areaProvider;
     bool m_built = false;
     QWidget *m_header = nullptr;
     QAbstractButton *m_openWindow = nullptr;
@@ -74,8 +74,6 @@ private:
     Composer *m_composer;
     QWidget *m_footer = nullptr;
     QWidget *m_usageSlot = nullptr;
-    class UsageLine *m_usage = nullptr;
-    QList<ChatProvider> m_usageProviders;
-    std::optional<qint64> m_usageTokens;
+    class ChatUsageLine *m_usageLine = nullptr;
     int m_composerHeight = 32;
 };

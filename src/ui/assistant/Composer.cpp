@@ -109,8 +109,11 @@ void DraftField::setPlaceholderSource(std::function<QString()> source)
 void DraftField::refreshPlaceholder()
 {
     const QString text = m_placeholder ? m_placeholder() : ChatRules::placeholder(m_chat.provider());
-    if (placeholderText() != text)
-        setPlaceholderText(text);
+    if (placeholderText() == text)
+        return;
+    setPlaceholderText(text);
+    // The field repaints a new placeholder only when one starts or stops showing.
+    viewport()->update();
 }
 
 int DraftField::wantedHeight() const

@@ -51,7 +51,9 @@ LimitRow::LimitRow(const AgentModels::Limit &limit, QWidget *parent)
     header->addStretch();
     header->addWidget(m_percent);
     column->addLayout(header);
-    column->addSpacing(int(barHeight));
+    // The bar's own room below the header: a spacer gets no layout spacing of its own, so it
+    // holds the gap above the bar too.
+    column->addSpacing(kSpacing + int(barHeight));
     m_resets = themedLabel(resetLine(), 10.5, QFont::Normal, Theme::textFaint(), this);
     m_resets->setObjectName(QStringLiteral("limitResets"));
     m_resets->setVisible(limit.resetsAt.has_value());

@@ -249,9 +249,14 @@ ActivityRow::ActivityRow(ChatProvider provider, const QString &text, QWidget *pa
     m_label = new QLabel(this);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setFont(Theme::font(11.5));
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, Theme::secondaryText());
-    m_label->setPalette(palette);
+    // The list's style sheet repolishes its rows and drops a palette set before: the colour
+    // goes in a style sheet of the label's own.
+    const QColor soft = Theme::secondaryText();
+    m_label->setStyleSheet(QStringLiteral("QLabel { color: rgba(%1, %2, %3, %4); background: transparent; }")
+                               .arg(soft.red())
+                               .arg(soft.green())
+                               .arg(soft.blue())
+                               .arg(soft.alpha()));
     row->addWidget(m_label, 1);
     setText(text);
 }

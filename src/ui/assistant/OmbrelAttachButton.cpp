@@ -3,6 +3,7 @@
 #include "assistant/AgentChat.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "ui/controls/FileDialogFolder.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>
@@ -30,6 +31,7 @@ public:
         setLabelText(QFileDialog::Accept, QStringLiteral("Choose"));
         setWindowTitle(QStringLiteral("Choose the files for Ombrel."));
         setLabelText(QFileDialog::LookIn, QStringLiteral("Choose the files for Ombrel."));
+        setDirectory(fileDialogFolder());
         for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
             if (view->objectName() == QLatin1String("listView") || view->objectName() == QLatin1String("treeView"))
                 view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -80,8 +82,10 @@ QStringList pickFiles(AgentChat &chat)
         FilesAndFolders dialog;
         dialog.raise();
         dialog.activateWindow();
-        if (dialog.exec() == QDialog::Accepted)
+        if (dialog.exec() == QDialog::Accepted) {
             files = dialog.chosen;
+            rememberFileDialogChoice(files);
+        }
     }
     chat.setManagingTeam(false);
     return files;

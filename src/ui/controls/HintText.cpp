@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QPainter>
 
 HintText::HintText(QWidget *parent)
     : QLabel(parent)
@@ -47,6 +48,18 @@ bool HintText::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_field && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
         follow();
     return QLabel::eventFilter(watched, event);
+}
+
+void HintText::paintEvent(QPaintEvent *)
+{
+    // Drawn here rather than by the style: inside a field that has a style sheet, the style
+    // draws a label in the sheet's default text colour, black on the black card.
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    const QRect area = contentsRect();
+    p.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
 }
 
 void HintText::follow()

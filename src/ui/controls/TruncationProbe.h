@@ -15,14 +15,34 @@ class TruncationProbe final
 public:
     explicit TruncationProbe(std::function<void(bool)> report) : m_report(std::move(report)) {}
 
-    // Measures again; call when the text, the font or the title's frame changes.
+    // A line the title can show never holds more characters than this.
+    static constexpr qsizetype maxCharactersPerLine = 500;
+
+    // How much of a text one measurement laid out.
+    struct Layout
+    {
+        qreal height = 0;
+        int lines = 0;
+        // The characters handed to the layout: never more than the lines that can show need.
+        qsizetype length = 0;
+        // Laying out stopped before the end of the text.
+        bool stopped = false;
+    };
+
+    // Measures again; call when the text, the font or the title's frame changes. Only the lines
+    // the frame can show and one more are laid out, however long the text.
     void measure(const QString &text, const QFont &font, const QSizeF &given);
     bool isTruncated() const { return m_truncated; }
+    const Layout &lastLayout() const { return m_last; }
 
     // The height of the text wrapped at `width` (a long word breaks anywhere).
     static qreal fullHeight(const QString &text, const QFont &font, qreal width);
+    // The same, laid out only until the height passes `stopAbove`: the first lines of the text,
+    // never more than maxCharactersPerLine for each line that could fit.
+    static Layout layOut(const QString &text, const QFont &font, qreal width, qreal stopAbove);
 
 private:
     std::function<void(bool)> m_report;
     bool m_truncated = false;
+    Layout m_last;
 };

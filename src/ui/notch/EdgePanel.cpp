@@ -1,6 +1,7 @@
 #include "ui/notch/EdgePanel.h"
 
 #include "app/AppModel.h"
+#include "ui/notch/PanelToast.h"
 #include "ui/notch/TabContent.h"
 #include "ui/notch/VerticalTabBar.h"
 #include "ui/tools/tray/NotchDropTarget.h"
@@ -24,6 +25,7 @@ EdgePanel::EdgePanel(AppModel &model, bool left, QWidget *parent)
 {
     setObjectName(QStringLiteral("edgePanel"));
     new NotchDropTarget(model, this);
+    m_toast = new PanelToast(model, this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

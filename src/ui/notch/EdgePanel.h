@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppModel;
+class PanelToast;
 class QVBoxLayout;
 class TabContent;
 class VerticalTabBar;
@@ -20,6 +21,7 @@ public:
     bool isLeft() const { return m_left; }
     VerticalTabBar *tabBar() const { return m_bar; }
     TabContent *content() const { return m_content; }
+    PanelToast *toast() const { return m_toast; }
 
     QSize sizeHint() const override { return {764, 440}; }
 
@@ -30,6 +32,7 @@ private:
     bool m_left;
     VerticalTabBar *m_bar;
     TabContent *m_content;
+    PanelToast *m_toast = nullptr;
     QVBoxLayout *m_page = nullptr;
     QWidget *m_setup = nullptr;
 };

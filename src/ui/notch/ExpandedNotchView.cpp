@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "ui/notch/HeaderBar.h"
+#include "ui/notch/PanelToast.h"
 #include "notch/ShellLayout.h"
 #include "ui/notch/TabContent.h"
 #include "ui/windows/NotchSetupView.h"
@@ -23,6 +24,7 @@ ExpandedNotchView::ExpandedNotchView(AppModel &model, QWidget *parent)
     , m_column(new QVBoxLayout(this))
     , m_header(new HeaderBar(model, this))
     , m_content(new TabContent(model, this))
+    , m_toast(new PanelToast(model, this))
 {
     setObjectName(QStringLiteral("expandedNotch"));
     m_column->setSpacing(0);

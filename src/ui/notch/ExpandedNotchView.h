@@ -4,6 +4,7 @@
 
 class AppModel;
 class HeaderBar;
+class PanelToast;
 class TabContent;
 class QVBoxLayout;
 
@@ -20,6 +21,7 @@ public:
     HeaderBar *header() const { return m_header; }
     TabContent *content() const { return m_content; }
     QWidget *setup() const { return m_setup; }
+    PanelToast *toast() const { return m_toast; }
 
     QSize sizeHint() const override;
 
@@ -31,6 +33,7 @@ private:
     QVBoxLayout *m_column;
     HeaderBar *m_header;
     TabContent *m_content;
+    PanelToast *m_toast;
     // The setup steps, while the model is setting up.
     QWidget *m_setup = nullptr;
 };

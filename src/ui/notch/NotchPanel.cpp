@@ -1,6 +1,7 @@
 #include "ui/notch/NotchPanel.h"
 
 #include "ui/notch/NotchRootView.h"
+#include "platform/InputShape.h"
 #include "platform/WindowPinning.h"
 
 #include "ui/tools/tray/NotchDropTarget.h"
@@ -15,13 +16,15 @@ namespace {
 constexpr Qt::WindowFlags kWindowFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
     | Qt::NoDropShadowWindowHint | Qt::WindowDoesNotAcceptFocus;
 
-void makeFloating(QWidget *window)
+void makeFloating(QWidget *window, Qt::WindowFlags extra = {})
 {
-    window->setWindowFlags(kWindowFlags);
+    window->setWindowFlags(kWindowFlags | extra);
     window->setAttribute(Qt::WA_TranslucentBackground);
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->setAttribute(Qt::WA_X11DoNotAcceptFocus);
     window->setAutoFillBackground(false);
+    // A tool window that never becomes the active one: its help texts show all the same.
+    window->setAttribute(Qt::WA_AlwaysShowToolTips);
     // The native window exists from here on, so the desktop hints go on before it is shown.
     window->winId();
     keepOnEveryDesktop(window->windowHandle());
@@ -39,20 +42,34 @@ NotchPanel::NotchPanel(AppModel &model, QWidget *parent)
     setObjectName(QStringLiteral("notchPanel"));
     setWindowTitle(windowTitleText);
     makeFloating(this);
-    setPassesClicks(true);
+    applyInputRegion();
+    connect(m_root, &NotchRootView::drawnRegionChanged, this, &NotchPanel::applyInputRegion);
     new NotchDropTarget(model, this);
 }
 
 void NotchPanel::setPassesClicks(bool passes)
 {
-    if (QWindow *window = windowHandle())
-        window->setFlag(Qt::WindowTransparentForInput, passes);
+    if (passes == m_passesClicks)
+        return;
+    m_passesClicks = passes;
+    applyInputRegion();
 }
 
-bool NotchPanel::passesClicks() const
+QRegion NotchPanel::inputRegion() const
 {
-    const QWindow *window = windowHandle();
-    return window && window->flags().testFlag(Qt::WindowTransparentForInput);
+    return m_passesClicks ? QRegion() : m_root->drawnRegion();
+}
+
+void NotchPanel::applyInputRegion()
+{
+    // Set on the window itself at every change of size or shape: a region the window system
+    // sized once would leave the grown panel's lower part dead.
+    const QRegion region = inputRegion();
+    if (region == m_appliedInput && m_inputApplied)
+        return;
+    m_appliedInput = region;
+    m_inputApplied = true;
+    setWindowInputRegion(windowHandle(), region);
 }
 
 void NotchPanel::setAcceptsFocus(bool accepts)
@@ -71,6 +88,7 @@ bool NotchPanel::acceptsFocus() const
 void NotchPanel::resizeEvent(QResizeEvent *)
 {
     m_root->setGeometry(rect());
+    applyInputRegion();
 }
 
 NotchHoverWindow::NotchHoverWindow(QWidget *parent)
@@ -78,7 +96,9 @@ NotchHoverWindow::NotchHoverWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("notchHover"));
     setWindowTitle(windowTitleText);
-    makeFloating(this);
+    // Left alone by any window manager: never framed, grown or stacked over the panel it
+    // lies under.
+    makeFloating(this, Qt::X11BypassWindowManagerHint);
     setMouseTracking(true);
     setAcceptDrops(true);
 }

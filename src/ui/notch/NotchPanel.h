@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
 
 class AppModel;
@@ -17,9 +18,12 @@ public:
 
     NotchRootView *rootView() const { return m_root; }
 
-    // Every click passes through to the windows below (false), or the panel takes them.
+    // Every click passes through to the windows below, or the panel takes those over what it
+    // draws (and lets the rest through), at every size it takes.
     void setPassesClicks(bool passes);
-    bool passesClicks() const;
+    bool passesClicks() const { return m_passesClicks; }
+    // Where the panel takes clicks now, in its own coordinates.
+    QRegion inputRegion() const;
     // Whether the window manager may give the panel the keyboard; a click into a text field
     // allows it and asks for it.
     void setAcceptsFocus(bool accepts);
@@ -31,7 +35,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void applyInputRegion();
+
     NotchRootView *m_root;
+    bool m_passesClicks = true;
+    bool m_inputApplied = false;
+    QRegion m_appliedInput;
 };
 
 // The closed notch's own small window, over its hover rectangle (or the strip at a screen edge):

@@ -8,6 +8,7 @@
 #include "platform/DesktopCompositing.h"
 #include "platform/GlobalPointer.h"
 #include "platform/PointerZone.h"
+#include "platform/WindowStacking.h"
 #include "store/TimerStore.h"
 
 #include <QAbstractSpinBox>
@@ -69,6 +70,10 @@ NotchShell::NotchShell(AppModel &model, NotchController::Services services, QObj
     connect(hoverDrops, &NotchDropTarget::dragAccepted, this, [this] { m_controller->dragEntered(); });
     connect(m_pointer.get(), &GlobalPointer::leftButtonPressed, this,
             [this](const QPointF &position) { m_controller->leftButtonPressed(position); });
+    // The open panel hears the pointer's movements over the whole desktop, and only while open.
+    connect(m_pointer.get(), &GlobalPointer::moved, this, &NotchShell::openPointerMoved);
+    connect(m_controller.get(), &NotchController::openChanged, this, &NotchShell::followOpen);
+    followOpen(m_model.interfaceState().isExpanded());
 
     connect(&m_model.interfaceState(), &InterfaceState::isExpandedChanged, this, &NotchShell::scheduleMinuteRefresh);
     connect(&m_model.roots().timers().list(), &StoredListSignals::itemsChanged, this, &NotchShell::scheduleMinuteRefresh);
@@ -96,13 +101,37 @@ void NotchShell::hoverPointerMoved(const QPointF &global)
     if (m_restingAt && *m_restingAt == global)
         return;
     m_restingAt.reset();
+    m_hoverAt = global;
+    m_controller->pointerMoved(global);
+}
+
+void NotchShell::followOpen(bool open)
+{
+    m_lastMotion.reset();
+    m_pointer->setHearsMotion(open);
+}
+
+void NotchShell::openPointerMoved(const QPointF &global)
+{
+    // A batch that leaves the pointer where it was (pushed against a screen edge) is no movement.
+    if (!m_model.interfaceState().isExpanded() || (m_lastMotion && *m_lastMotion == global))
+        return;
+    m_lastMotion = global;
     m_controller->pointerMoved(global);
 }
 
 void NotchShell::hoverPointerLeft()
 {
+    // A window that came up over a resting pointer (the text grab's picker) is no movement:
+    // the notch that just closed under it must not open again over it.
+    const QPointF now = pointer();
+    if ((m_restingAt && *m_restingAt == now) || (m_hoverAt && *m_hoverAt == now)) {
+        m_restingAt = now;
+        return;
+    }
     m_restingAt.reset();
-    m_controller->pointerMoved(pointer());
+    m_hoverAt = now;
+    m_controller->pointerMoved(now);
 }
 
 void NotchShell::setPanelFrame(const QRectF &frame)
@@ -139,6 +168,7 @@ void NotchShell::setHoverArea(const std::optional<QRectF> &area)
         // it, where drags arrive; the zone, hearing the pointer over all of the rectangle.
         m_hover->raise();
         m_panel->raise();
+        stackBelow(m_hover->windowHandle(), m_panel->windowHandle());
     }
 }
 
@@ -191,7 +221,9 @@ bool NotchShell::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_model.interfaceState().isExpanded())
+        // Only the panel's own Escape closes it: a window over it (an alert) has its own.
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_model.interfaceState().isExpanded()
+            && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_panel.get())
             return m_controller->escapePressed();
         break;
     case QEvent::Show:

@@ -56,6 +56,8 @@ private:
     void cutWindows();
     void hoverPointerMoved(const QPointF &global);
     void hoverPointerLeft();
+    void followOpen(bool open);
+    void openPointerMoved(const QPointF &global);
 
     AppModel &m_model;
     std::unique_ptr<NotchPanel> m_panel;
@@ -67,5 +69,9 @@ private:
     bool m_composited = true;
     // Where the pointer was when the hover window came up under it.
     std::optional<QPointF> m_restingAt;
+    // Where the closed notch's windows last heard the pointer.
+    std::optional<QPointF> m_hoverAt;
+    // Where the open panel last heard the pointer.
+    std::optional<QPointF> m_lastMotion;
     QSet<QObject *> m_menus;
 };

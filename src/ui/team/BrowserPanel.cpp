@@ -1,5 +1,6 @@
 #include "ui/team/BrowserPanel.h"
 
+#include "platform/FileReveal.h"
 #include "team/browser/TeamBrowser.h"
 #include "ui/controls/GlassPill.h"
 #include "ui/controls/SymbolButton.h"
@@ -7,7 +8,6 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -309,8 +309,13 @@ void BrowserPanel::refresh()
         m_field->setText(m_browser.address());
     m_status->setVisible(m_browser.lastAction().has_value());
     m_status->setText(m_browser.lastAction().value_or(QString()));
-    m_empty->setVisible(m_browser.address().isEmpty());
-    if (m_empty->isVisible())
+    // With nothing open the page view stays hidden: a view draws over every widget beside it, so
+    // only then does the empty state show.
+    const bool empty = m_browser.address().isEmpty();
+    if (m_shownPage)
+        m_shownPage->setVisible(!empty);
+    m_empty->setVisible(empty);
+    if (empty)
         m_empty->raise();
     if (m_popupFrame->isVisible())
         m_popupFrame->raise();
@@ -353,9 +358,10 @@ void BrowserPanel::fillMenu()
             finished = &d;
     }
     if (finished) {
-        const QString folder = QFileInfo(finished->path).absolutePath();
+        const QString path = finished->path;
         QAction *reveal = m_menu->addAction(QStringLiteral("Show \u201c%1\u201d in Files").arg(finished->name));
-        connect(reveal, &QAction::triggered, this, [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+        // The file selected in the file manager; its folder only where no file manager answers.
+        connect(reveal, &QAction::triggered, this, [this, path] { m_openers.reveal().reveal({path}); });
     }
     m_menu->addSeparator();
     QAction *keep = m_menu->addAction(QStringLiteral("Stay Signed In to Sites"));
@@ -386,10 +392,8 @@ void BrowserPanel::placePage()
         widget->setParent(m_page);
         static_cast<QGridLayout *>(m_page->layout())->addWidget(widget, 0, 0);
     }
-    if (widget) {
-        widget->show();
+    if (widget)
         widget->lower();
-    }
     refresh();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "team/FileClick.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -20,6 +22,9 @@ class BrowserPanel final : public QWidget
 public:
     explicit BrowserPanel(TeamBrowser &browser, QWidget *parent = nullptr);
     ~BrowserPanel() override;
+
+    // Where a download is shown in the file manager (the system's when none is given).
+    void setOpeners(UrlOpener *opener, FileReveal *reveal) { m_openers.set(opener, reveal); }
 
     QLineEdit *addressField() const { return m_field; }
     QMenu *optionsMenu() const { return m_menu; }
@@ -60,4 +65,5 @@ private:
     QWidget *m_popupHost = nullptr;
     QPointer<QWidget> m_shownPage;
     QPointer<QWidget> m_shownPopup;
+    FileOpeners m_openers;
 };

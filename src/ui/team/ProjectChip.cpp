@@ -3,6 +3,8 @@
 #include "assistant/AgentChat.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "ui/controls/FileDialogFolder.h"
+#include "ui/controls/DarkMenu.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,8 +28,10 @@ QString systemFolderPanel(QWidget *parent, const QString &message)
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Choose"));
+    dialog.setDirectory(fileDialogFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    rememberFileDialogChoice(dialog.selectedFiles());
     return dialog.selectedFiles().first();
 }
 } // namespace
@@ -37,9 +41,9 @@ void setFolderPanel(std::function<QString(QWidget *, const QString &)> panel)
     folderPanel() = std::move(panel);
 }
 
-void chooseChatFolder(AgentChat &chat, QWidget *parent)
+void chooseChatFolder(AgentChat &chat, QWidget *parent, std::optional<ChatProvider> shown)
 {
-    const ChatProvider provider = chat.provider();
+    const ChatProvider provider = shown.value_or(chat.provider());
     const QString message = provider == ChatProvider::team ? QStringLiteral("Claude and Codex will work in this folder.")
                                                            : provider.title() + QStringLiteral(" will work in this folder.");
     // The notch panel stays open while the picker is up.
@@ -48,13 +52,27 @@ void chooseChatFolder(AgentChat &chat, QWidget *parent)
     const QString path = folderPanel() ? folderPanel()(parent, message) : systemFolderPanel(parent, message);
     chat.setManagingTeam(held);
     if (!path.isEmpty())
-        chat.setFolder(path);
+        chat.setFolder(path, provider);
 }
 
 ProjectChip::ProjectChip(AgentChat &chat, QWidget *parent)
     : QAbstractButton(parent)
     , m_chat(chat)
 {
+    setUp();
+}
+
+ProjectChip::ProjectChip(AgentChat &chat, ChatProvider provider, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_chat(chat)
+    , m_provider(provider)
+{
+    setUp();
+}
+
+void ProjectChip::setUp()
+{
+    AgentChat &chat = m_chat;
     setObjectName(QStringLiteral("projectChip"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -65,9 +83,14 @@ ProjectChip::ProjectChip(AgentChat &chat, QWidget *parent)
     refresh();
 }
 
+ChatProvider ProjectChip::provider() const
+{
+    return m_provider.value_or(m_chat.provider());
+}
+
 std::optional<QString> ProjectChip::folder() const
 {
-    return m_chat.conversation(m_chat.provider()).folder;
+    return m_chat.conversation(provider()).folder;
 }
 
 QString ProjectChip::label() const
@@ -84,12 +107,12 @@ QString ProjectChip::symbol() const
 bool ProjectChip::isBusy() const
 {
     // For the team: the current room's work, from the moment the chat counts it as busy.
-    if (m_chat.provider() == ChatProvider::team) {
+    if (provider() == ChatProvider::team) {
         const std::optional<QUuid> id = m_chat.teamChatID();
         if (id && m_chat.roomsBusy().contains(*id))
             return true;
     }
-    return m_chat.isReplying(m_chat.provider());
+    return m_chat.isReplying(provider());
 }
 
 void ProjectChip::refresh()
@@ -98,7 +121,7 @@ void ProjectChip::refresh()
     setEnabled(!isBusy());
     if (!f)
         setToolTip(QStringLiteral("A plain chat, not in a project"));
-    else if (m_chat.provider() == ChatProvider::team)
+    else if (provider() == ChatProvider::team)
         setToolTip(*f);
     else
         setToolTip(QStringLiteral("Works in ") + *f + QStringLiteral(". Another project starts a new chat."));
@@ -134,11 +157,12 @@ void ProjectChip::paintEvent(QPaintEvent *)
 QMenu *ProjectChip::makeMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
+    styleDarkMenu(menu);
     const auto current = folder();
     QAction *none = menu->addAction(QStringLiteral("No project"));
     none->setCheckable(true);
     none->setChecked(!current);
-    connect(none, &QAction::triggered, this, [this] { m_chat.setFolder(std::nullopt); });
+    connect(none, &QAction::triggered, this, [this] { m_chat.setFolder(std::nullopt, provider()); });
     if (!m_chat.recentFolders().isEmpty()) {
         menu->addSection(QStringLiteral("Recent projects"));
         for (const QString &path : m_chat.recentFolders()) {
@@ -146,12 +170,12 @@ QMenu *ProjectChip::makeMenu(QWidget *parent)
             action->setCheckable(true);
             action->setChecked(current == path);
             action->setToolTip(path);
-            connect(action, &QAction::triggered, this, [this, path] { m_chat.setFolder(path); });
+            connect(action, &QAction::triggered, this, [this, path] { m_chat.setFolder(path, provider()); });
         }
     }
     menu->addSeparator();
     QAction *choose = menu->addAction(QStringLiteral("Choose folder…"));
-    connect(choose, &QAction::triggered, this, [this] { chooseChatFolder(m_chat, this); }, Qt::QueuedConnection);
+    connect(choose, &QAction::triggered, this, [this] { chooseChatFolder(m_chat, this, provider()); }, Qt::QueuedConnection);
     return menu;
 }
 

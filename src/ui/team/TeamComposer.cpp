@@ -11,6 +11,7 @@
 #include "ui/assistant/UsageLine.h"
 #include "ui/controls/CircleSymbolButton.h"
 #include "ui/controls/FileChips.h"
+#include "ui/controls/FileDialogFolder.h"
 #include "ui/team/MentionList.h"
 #include "ui/team/MicButton.h"
 #include "ui/team/ProjectChip.h"
@@ -96,6 +97,9 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box(rect());
         const QPainterPath shape = continuousRoundedRect(box, m_radius);
+        // The transcript scrolls under the composer; with no blur to hide it, a dark base
+        // keeps its text from reading through the glass.
+        p.fillPath(shape, QColor(16, 18, 24, 230));
         GlassField::paintBehind(p, shape);
         GlassField::paintOver(p, shape, focused);
         if (!ring)
@@ -210,7 +214,8 @@ TeamComposer::TeamComposer(AgentChat &chat, bool compact, QWidget *parent)
     // The voice message button while there is nothing to send.
     setVoiceControls(new MicButton(chat, false, s.send));
     if (!compact) {
-        m_project = new ProjectChip(chat, this);
+        // The team window shows the team chat's folder, whatever the panel's chat shows.
+        m_project = new ProjectChip(chat, ChatProvider::team, this);
         connect(&TeamPastedImage::center(), &TeamPastedImage::posted, this, &TeamComposer::takePastedImage);
     }
 
@@ -285,8 +290,11 @@ void TeamComposer::addFiles()
         QFileDialog dialog(window());
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Add"));
-        if (dialog.exec() == QDialog::Accepted)
+        dialog.setDirectory(fileDialogFolder());
+        if (dialog.exec() == QDialog::Accepted) {
             chosen = dialog.selectedUrls();
+            rememberFileDialogChoice(dialog.selectedFiles());
+        }
     }
     if (!chosen)
         return;
@@ -516,6 +524,15 @@ void TeamComposer::place()
                              line.height());
         m_usage->raise();
     }
+}
+
+bool TeamComposer::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // The chip hangs outside the layout: a new label (another folder) is placed here.
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return handled;
 }
 
 bool TeamComposer::eventFilter(QObject *watched, QEvent *event)

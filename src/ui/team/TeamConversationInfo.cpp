@@ -68,7 +68,7 @@ TeamConversationInfo::TeamConversationInfo(AgentChat &chat, QWidget *parent)
     m_path->setObjectName(QStringLiteral("infoFolderPath"));
     project->addWidget(m_path);
     m_folderButton = new PillButton(QStringLiteral("Choose Folder…"), QStringLiteral("folder"), false,
-                                    [this] { chooseChatFolder(m_chat, this); }, content);
+                                    [this] { chooseChatFolder(m_chat, this, ChatProvider::team); }, content);
     project->addWidget(m_folderButton, 0, Qt::AlignLeft);
     column->addLayout(project);
     column->addWidget(divider(content));

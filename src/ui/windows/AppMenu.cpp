@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -21,6 +22,25 @@ void sendToFocus(const char *slot)
 
 } // namespace
 
+QMessageBox *makeAboutBox(QWidget *parent)
+{
+    auto *box = new QMessageBox(parent);
+    box->setWindowTitle(QStringLiteral("About Ombrel"));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(QStringLiteral("Ombrel ") + appVersion());
+    box->setInformativeText(
+        QStringLiteral("A panel at the top of the screen for your day's small things and your coding agents."));
+    if (!QApplication::windowIcon().isNull())
+        box->setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+    // A button of our own: a standard one takes the desktop style's icons.
+    QPushButton *ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("aboutOK"));
+    ok->setIcon(QIcon());
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    return box;
+}
+
 void installMainMenu(QMenuBar *bar, QWidget *window, std::function<void()> openSettings,
                      std::function<void()> checkForUpdates)
 {
@@ -28,7 +48,9 @@ void installMainMenu(QMenuBar *bar, QWidget *window, std::function<void()> openS
     QMenu *app = bar->addMenu(QStringLiteral("Ombrel"));
     app->setObjectName(QStringLiteral("appMenu"));
     app->addAction(QStringLiteral("About Ombrel"), [target] {
-        QMessageBox::about(target, QStringLiteral("About Ombrel"), QStringLiteral("Ombrel ") + appVersion());
+        QMessageBox *box = makeAboutBox(target);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->exec();
     });
     if (checkForUpdates)
         app->addAction(QStringLiteral("Check for Updates\u2026"), checkForUpdates);

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "app/LookSettings.h"
+#include "platform/TrayIcon.h"
 #include "ui/controls/NotchSwitch.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/PillMenu.h"
@@ -27,6 +28,10 @@ const FlagRow kFlags[] = {
     {Look::showsTimerWave, "timerWave", "Timer wave", "The rolling 0/1 wave in a running timer."},
     {Look::showsMediaWave, "mediaWave", "Media wave", "The bouncing bars while something plays."},
 };
+
+const QString kDockDetail = QStringLiteral("Keeps Ombrel in the taskbar as a tiny LED screen: a timer counting down, the "
+                                           "next meeting, what's playing, or the time.");
+const QString kNoTrayDetail = QStringLiteral(" This desktop has no tray area, so it has nowhere to show.");
 
 QList<PillMenu<NotchPlacement>::Choice> choices(bool systemIsland)
 {
@@ -80,10 +85,9 @@ AppearanceSection::AppearanceSection(AppModel &model, QWidget *parent)
     m_dock = new NotchSwitch;
     m_dock->setObjectName(QStringLiteral("dockDisplay"));
     connect(m_dock, &QAbstractButton::clicked, this, [this](bool on) { m_model.look().set(Look::showsDockDisplay, on); });
-    addRow(new SettingsRow(QStringLiteral("Taskbar display"),
-                           QStringLiteral("Keeps Ombrel in the taskbar as a tiny LED screen: a timer counting down, the "
-                                          "next meeting, what's playing, or the time."),
-                           std::nullopt, m_dock));
+    m_dockRow = new SettingsRow(QStringLiteral("Taskbar display"), kDockDetail, std::nullopt, m_dock);
+    m_dockRow->setObjectName(QStringLiteral("dockDisplayRow"));
+    addRow(m_dockRow);
 
     m_glass = new NotchSwitch;
     m_glass->setObjectName(QStringLiteral("liquidGlass"));
@@ -120,6 +124,9 @@ void AppearanceSection::refresh()
     m_edgeStyle->setVisible(geometry.edge.has_value());
     m_edgeMenu->setSelection(look.isOn(Look::edgeHidden));
     m_dock->setOn(look.isOn(Look::showsDockDisplay));
+    // Without a tray host the tile has nowhere to show: the row says so rather than show nothing.
+    const TrayIcon *tray = m_model.services().trayIcon.get();
+    m_dockRow->setDetail(tray && tray->hasHost() ? kDockDetail : kDockDetail + kNoTrayDetail);
     m_glass->setOn(look.appearance() == NotchAppearance::glass);
     for (const auto &[setting, toggle] : std::as_const(m_flags))
         toggle->setOn(look.isOn(static_cast<Look>(setting)));

@@ -28,6 +28,7 @@ private:
     SettingsRow *m_edgeStyle;
     PillMenu<bool> *m_edgeMenu;
     NotchSwitch *m_dock;
+    SettingsRow *m_dockRow;
     NotchSwitch *m_glass;
     QList<std::pair<int, NotchSwitch *>> m_flags;
 };

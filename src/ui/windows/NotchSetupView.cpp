@@ -387,7 +387,17 @@ QWidget *NotchSetupView::featuresStep()
         layout->addWidget(card, i / 4, i % 4);
         ++i;
     }
-    return stepColumn(header(QStringLiteral("Your Ombrel \u00B7 change anything"), controls), 8, {grid});
+    // A feature turned on here may not fit the notch: the setup says so at once.
+    const QList<Feature> left = featuresLeftOut(m_model.features(), m_model.visibleTabs(), m_model.shownTabs());
+    for (const Feature feature : left) {
+        if (auto *card = grid->findChild<QWidget *>(QStringLiteral("setupFeature-") + feature.rawValue()))
+            card->setToolTip(QStringLiteral("Hidden \u00B7 The notch is full"));
+    }
+    auto *full = themedLabel(leftOutNote(left), 11.5, QFont::Normal, Theme::amber());
+    full->setObjectName(QStringLiteral("setupNotchFull"));
+    full->setWordWrap(true);
+    full->setVisible(!left.isEmpty());
+    return stepColumn(header(QStringLiteral("Your Ombrel \u00B7 change anything"), controls), 8, {grid, full});
 }
 
 void NotchSetupView::finish()

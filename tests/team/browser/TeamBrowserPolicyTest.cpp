@@ -244,6 +244,66 @@ TEST_F(TeamBrowserPolicyTest, WhileAMemberActsALocalPageCannotLeadToAnUnallowedS
     EXPECT_TRUE(navigation(QUrl(QStringLiteral("https://evil.example/")), true));
 }
 
+TEST_F(TeamBrowserPolicyTest, RequestsGoOnlyWhereThePersonAllowed)
+{
+    TeamBrowser::approvedSites.insert(QStringLiteral("good.example"));
+    const QString local = QStringLiteral("http://127.0.0.1:3000/");
+    const QString web = QStringLiteral("https://news.example/");
+    const struct
+    {
+        const char *url;
+        QString firstParty;
+        QString initiator;
+        bool mainFrame;
+        bool allowed;
+    } cases[] = {
+        // From a local page: this computer's servers and allowed sites only.
+        {"http://localhost:8080/app.js", local, local, false, true},
+        {"http://dev.localhost/api", local, local, false, true},
+        {"https://cdn.good.example/lib.js", local, local, false, true},
+        {"http://127.0.0.2:9000/leak?Secret", local, local, false, false},
+        {"https://evil.example/pixel.gif", local, local, false, false},
+        {"wss://evil.example/socket", local, local, false, false},
+        {"http://127.0.0.2:9000/away", local, local, true, false},
+        {"https://evil.example/", local, local, true, false},
+        {"https://www.good.example/", local, local, true, true},
+        // A file page is this computer's too.
+        {"https://evil.example/pixel.gif", QStringLiteral("file:///home/me/project/index.html"), QString(), false, false},
+        // A worker's request belongs to no page.
+        {"https://evil.example/pixel.gif", QString(), local, false, false},
+        // Addresses the browser itself was sent to (typed, back, forward, reload) go.
+        {"https://evil.example/", QString(), QString(), true, true},
+        // A page out on the web, where the browser was sent, loads and links as it likes.
+        {"https://cdn.elsewhere.example/lib.js", web, web, false, true},
+        {"https://elsewhere.example/", web, web, true, true},
+        // Data, blob and about pages reach nothing.
+        {"data:text/plain,hi", local, local, false, true},
+        {"about:blank", local, local, true, true},
+    };
+    for (const auto &c : cases) {
+        const BrowserRequest request{QUrl(QString::fromLatin1(c.url)), QUrl(c.firstParty), QUrl(c.initiator), c.mainFrame};
+        EXPECT_EQ(TeamBrowser::requestAllowed(request), c.allowed) << c.url << " from " << c.firstParty.toStdString();
+    }
+}
+
+TEST_F(TeamBrowserPolicyTest, ARefusedNavigationLeavesANoteAndFailsTheWaits)
+{
+    onPage(QStringLiteral("http://localhost:3000/"));
+    QList<bool> heard;
+    browser->addLoadWaiter([&](bool ok) { heard.append(ok); });
+    const auto request = browser->view()->events.request;
+    const QUrl here(QStringLiteral("http://localhost:3000/"));
+    // Long after any member's call: the rule holds whoever acts.
+    clock.advanceSeconds(60);
+    EXPECT_FALSE(request({QUrl(QStringLiteral("http://127.0.0.2:9000/leak")), here, here, false}));
+    EXPECT_FALSE(browser->lastAction()) << "a refused picture leaves no note";
+    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_FALSE(request({QUrl(QStringLiteral("http://127.0.0.2:9000/away")), here, here, true}));
+    EXPECT_EQ(browser->lastAction(), QStringLiteral("Stopped: 127.0.0.2 isn't allowed yet"));
+    EXPECT_EQ(heard, QList<bool>{false});
+    EXPECT_TRUE(request({QUrl(QStringLiteral("http://localhost:4000/")), here, here, true}));
+}
+
 TEST_F(TeamBrowserPolicyTest, OnAnAllowedSiteTheGuardStandsAside)
 {
     onPage(QStringLiteral("https://good.example/"));

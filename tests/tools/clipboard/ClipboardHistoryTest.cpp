@@ -79,6 +79,36 @@ TEST_F(ClipboardHistoryTest, RecordsCopiesAndSkipsWhatMustNotBeKept)
     }
 }
 
+TEST_F(ClipboardHistoryTest, AClipFarPastTheLimitIsSkippedByItsSizeWithoutBeingRead)
+{
+    const qsizetype budget = qsizetype(ClipboardHistory::maxCharacters) * ClipboardHistory::maxBytesPerCharacter;
+    const struct
+    {
+        const char *what;
+        QString text;
+        bool read;
+        bool recorded;
+    } cases[] = {
+        {"more bytes than any 20000 characters take", QString(budget + 1, QLatin1Char('a')), false, false},
+        {"just over the limit: read, then counted", QString(ClipboardHistory::maxCharacters + 1, QLatin1Char('a')), true,
+         false},
+        {"20000 characters of several bytes each", QStringLiteral("e\u0301\u0302\u0303").repeated(ClipboardHistory::maxCharacters),
+         true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        make();
+        frontmost.app.reset();
+        pasteboard.decoded = 0;
+        pasteboard.copy(c.text);
+        EXPECT_EQ(pasteboard.decoded > 0, c.read);
+        EXPECT_EQ(history->items().size(), c.recorded ? 1 : 0);
+        EXPECT_EQ(history->lastChange(), pasteboard.count) << "the change is used up either way";
+        history.reset();
+        QFile::remove(path(ClipboardHistory::fileName));
+    }
+}
+
 TEST_F(ClipboardHistoryTest, SameTextMovesToTheTopKeepingPinAndName)
 {
     make();

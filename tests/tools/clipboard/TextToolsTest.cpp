@@ -1,5 +1,7 @@
 #include "tools/clipboard/TextTools.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +106,30 @@ TEST(TextTools, Timestamps)
     for (const char *rejected : {"0978307200", "4102444800", "170000000000", "17000000x0", "abcdefghij"})
         EXPECT_FALSE(TextTools::timestampDate(QString::fromLatin1(rejected)).has_value()) << rejected;
     EXPECT_TRUE(TextTools::timestampDate(QStringLiteral("0978307201")).has_value());
+}
+
+// The date follows the person's locale: its order, month names and clock (the tests run in
+// Berlin, where 1700000000 is the 14th of November 2023 at 23:13:20).
+TEST(TextTools, TimestampsReadInThePersonsLocale)
+{
+    struct Case
+    {
+        const char *locale;
+        QString expected;
+    };
+    const QLocale before;
+    const QList<Case> cases{
+        {"en_US", "Nov 14, 2023, 11:13:20 PM"},
+        {"en_GB", "14 Nov 2023, 23:13:20"},
+        {"de_DE", "14. Nov. 2023, 23:13:20"},
+        {"fr_FR", "14 nov. 2023, 23:13:20"},
+        {"ja_JP", "2023年11月14日, 23時13分20秒"},
+    };
+    for (const Case &c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(TextTools::timestampDate(QStringLiteral("1700000000")), std::optional<QString>(c.expected)) << c.locale;
+    }
+    QLocale::setDefault(before);
 }
 
 } // namespace

@@ -48,11 +48,20 @@ public:
 class FakeVoice final : public SpeechVoice
 {
 public:
-    void speak(const QString &text, const std::optional<QString> &) override { spoken.append(text); }
+    void speak(const QString &text, const std::optional<QString> &) override
+    {
+        spoken.append(text);
+        if (refuseWith)
+            Q_EMIT failed(*refuseWith);
+    }
     void stop() override { ++stops; }
+    void start() { Q_EMIT started(); }
     void finish() { Q_EMIT finished(); }
+    void breakOff(const QString &reason) { Q_EMIT failed(reason); }
     QStringList spoken;
     int stops = 0;
+    // An engine that can't speak at all answers every text with this.
+    std::optional<QString> refuseWith;
 };
 
 class TextGrabberTest : public DataFolderTest
@@ -264,6 +273,60 @@ TEST_F(TextGrabberTest, WarmUpRunsOnceTwentySecondsAfterTheFirstPrepare)
     QTest::qWait(50);
     EXPECT_EQ(calls(), QStringList{QStringLiteral("warm")});
     EXPECT_EQ(grabber->state().phase, Phase::idle);
+}
+
+// However the speech fails (no engine, an error part way, or no sound ever starting), the
+// reading ends, the stop button goes and the person is told why; speech that started is
+// waited for as long as it lasts.
+TEST_F(TextGrabberTest, ReadingAloudEndsWhenTheSpeechFails)
+{
+    grabber->finish(QStringLiteral("some text"));
+    const TextGrabber::Grab grab = grabber->grabs().at(0);
+    notices.clear();
+
+    // No engine: the answer comes at once.
+    grabber->toggleReading(grab);
+    grabber->toggleReading(grab); // the voice is made on first use
+    voice->refuseWith = QStringLiteral("Connection to speech-dispatcher failed");
+    grabber->toggleReading(grab);
+    EXPECT_EQ(grabber->speaking(), std::nullopt);
+    EXPECT_EQ(notices, QStringList{"Couldn't read it aloud: Connection to speech-dispatcher failed"});
+    voice->refuseWith.reset();
+    notices.clear();
+
+    // An error part way.
+    grabber->toggleReading(grab);
+    voice->start();
+    voice->breakOff(QStringLiteral("the audio device went away"));
+    EXPECT_EQ(grabber->speaking(), std::nullopt);
+    EXPECT_EQ(notices, QStringList{"Couldn't read it aloud: the audio device went away"});
+    notices.clear();
+
+    // Nothing ever heard: the bound ends it.
+    const int stops = voice->stops;
+    grabber->toggleReading(grab);
+    clock.advance(TextGrabber::speechStartMs - 1);
+    EXPECT_EQ(grabber->speaking(), grab.id);
+    EXPECT_TRUE(notices.isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(grabber->speaking(), std::nullopt);
+    EXPECT_EQ(voice->stops, stops + 1) << "the engine is told to stop";
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().startsWith("Couldn't read it aloud: ")) << notices.first().toStdString();
+    notices.clear();
+
+    // Speech that started takes its time and ends by itself, quietly.
+    grabber->toggleReading(grab);
+    voice->start();
+    clock.advance(TextGrabber::speechStartMs * 6);
+    EXPECT_EQ(grabber->speaking(), grab.id);
+    voice->finish();
+    EXPECT_EQ(grabber->speaking(), std::nullopt);
+    // A stop by the person leaves no bound behind.
+    grabber->toggleReading(grab);
+    grabber->toggleReading(grab);
+    clock.advance(TextGrabber::speechStartMs * 2);
+    EXPECT_TRUE(notices.isEmpty());
 }
 
 TEST_F(TextGrabberTest, OneGrabIsReadAloudAtATime)

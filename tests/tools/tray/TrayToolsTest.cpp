@@ -3,12 +3,20 @@
 #include "tools/tray/TrayMenu.h"
 #include "tools/tray/TrayTools.h"
 
+#include "PrivateBus.h"
 #include "TestEnvironment.h"
 
+#include "platform/DesktopThumbnails.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QTimer>
+#include <QtConcurrent>
 
 #include <libheif/heif.h>
 
@@ -94,10 +102,37 @@ TEST_F(TrayToolsTest, ZipsOneFileAtTheTopAndSeveralInAFolderNeverOverwriting)
     EXPECT_EQ(got.value("Tray 5 Mar 14.07/notes 2.txt"), "second");
     EXPECT_EQ(got.value("Tray 5 Mar 14.07/Photos/x.txt"), "x");
 
-    // A missing input or a missing output folder fails and leaves no archive.
+    // A missing input fails and leaves no archive.
     EXPECT_FALSE(TrayTools::zip({QUrl::fromLocalFile(in + "/gone.pdf")}, out, at));
     EXPECT_FALSE(QFileInfo::exists(out + "/gone.zip"));
-    EXPECT_FALSE(TrayTools::zip({report}, out + "/missing", at));
+}
+
+// A fresh home has no Downloads: the tools make the folder they write to, and where it can't
+// be made (under a file) the notice names it.
+TEST_F(TrayToolsTest, AMissingOutputFolderIsMadeOrNamed)
+{
+    const QDateTime at(QDate(2025, 3, 5), QTime(14, 7), Qt::LocalTime);
+    const QUrl report = file(QStringLiteral("Report.pdf"), "%PDF-1");
+    const QString downloads = homeDir() + QStringLiteral("/Downloads");
+    QDir(downloads).removeRecursively();
+    ASSERT_FALSE(QFileInfo::exists(downloads));
+    const auto archive = TrayTools::zip({report}, downloads, at);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(*archive, downloads + "/Report.zip");
+    EXPECT_EQ(TrayMenu::zipNotice(archive, downloads), "Report.zip is in Downloads");
+
+    const QString pictures = homeDir() + QStringLiteral("/Pictures/Smaller");
+    const QStringList smaller = TrayTools::reencodeImages({picture(QStringLiteral("p.png"), 40, 30)}, 0, QString(), "png", 90, pictures);
+    ASSERT_EQ(smaller.size(), 1);
+    EXPECT_EQ(QFileInfo(smaller.first()).absolutePath(), pictures);
+
+    const QString blocked = report.toLocalFile() + QStringLiteral("/Out");
+    EXPECT_FALSE(TrayTools::zip({report}, blocked, at));
+    EXPECT_EQ(TrayMenu::zipNotice(std::nullopt, blocked),
+              "Couldn't make the zip: the folder " + blocked + " is missing and can't be made");
+    EXPECT_TRUE(TrayTools::reencodeImages({picture(QStringLiteral("q.png"), 40, 30)}, 0, QString(), "png", 90, blocked).isEmpty());
+    EXPECT_EQ(TrayMenu::conversionNotice({}, {report}, blocked),
+              "Couldn't convert them: the folder " + blocked + " is missing and can't be made");
 }
 
 TEST_F(TrayToolsTest, PicturesAreReencodedAndNonPicturesSkipped)
@@ -150,23 +185,33 @@ TEST_F(TrayToolsTest, MenuOffersWhatTheFilesAllow)
     struct Case
     {
         QStringList files;
+        bool ffmpeg;
         QStringList titles;
     };
     const QStringList tail{"Copy All to Folder…", "Move All to Folder…", "-", "Clear Tray"};
     const QList<Case> cases{
-        {{}, tail},
-        {{"report.pdf"}, QStringList{"Zip", "-"} + tail},
-        {{"a.png", "b.JPG", "c.mov"},
+        {{}, true, tail},
+        {{"report.pdf"}, true, QStringList{"Zip", "-"} + tail},
+        {{"a.png", "b.JPG", "c.mov"}, true,
          QStringList{"Zip All", "Make Images Smaller", "Convert Images To", "Convert Video to MP4", "-"} + tail},
-        {{"picture", "d.mp4", "e.mkv"}, QStringList{"Zip All", "Convert Videos to MP4", "-"} + tail},
-        {{"one.heic"}, QStringList{"Zip", "Make Image Smaller", "Convert Images To", "-"} + tail},
+        {{"picture", "d.mp4", "e.mkv"}, true, QStringList{"Zip All", "Convert Videos to MP4", "-"} + tail},
+        {{"one.heic"}, true, QStringList{"Zip", "Make Image Smaller", "Convert Images To", "-"} + tail},
+        // Without ffmpeg the conversion, which could only fail, is not offered.
+        {{"a.png", "c.mov"}, false, QStringList{"Zip All", "Make Image Smaller", "Convert Images To", "-"} + tail},
+        {{"d.mp4"}, false, QStringList{"Zip", "-"} + tail},
     };
+    const QByteArray path = qgetenv("PATH");
+    const QString empty = homeDir() + QStringLiteral("/no-programs");
+    QDir().mkpath(empty);
     for (const Case &c : cases) {
+        qputenv("PATH", c.ffmpeg ? QByteArray(OMBREL_FIXTURES_DIR "/bin") : QFile::encodeName(empty));
         QList<QUrl> urls;
         for (const QString &f : c.files)
             urls.append(QUrl::fromLocalFile(in + QLatin1Char('/') + f));
-        EXPECT_EQ(TrayMenu::titles(TrayMenu::plan(urls)), c.titles) << c.files.join(',').toStdString();
+        EXPECT_EQ(TrayMenu::titles(TrayMenu::plan(urls)), c.titles)
+            << c.files.join(',').toStdString() << (c.ffmpeg ? " with ffmpeg" : " without ffmpeg");
     }
+    qputenv("PATH", path);
 }
 
 TEST_F(TrayToolsTest, NoticesNameTheRealFolderAndTheSavings)
@@ -218,4 +263,119 @@ TEST_F(TrayToolsTest, ThumbnailsAreMadeOnceAndOnlyForPictures)
     EXPECT_FALSE(cache.make(in + QStringLiteral("/missing.png")));
 }
 
+// The desktop's thumbnail service as a test plays it: every Queue writes a green picture into
+// the freedesktop cache for the file, then says Ready and Finished for its handle.
+class FakeThumbnailService final : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.thumbnails.Thumbnailer1")
+
+public:
+    explicit FakeThumbnailService(const QDBusConnection &bus)
+        : m_bus(bus)
+    {
+    }
+
+    QStringList asked;
+
+public Q_SLOTS:
+    uint Queue(const QStringList &uris, const QStringList &mimeTypes, const QString &, const QString &, uint)
+    {
+        const uint handle = uint(asked.size() + 1);
+        asked += mimeTypes;
+        for (const QString &uri : uris) {
+            const QString path = QUrl(uri).toLocalFile();
+            QImage green(128, 64, QImage::Format_RGB32);
+            green.fill(Qt::green);
+            green.setText(QStringLiteral("Thumb::URI"), uri);
+            green.setText(QStringLiteral("Thumb::MTime"),
+                          QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
+            const QString target = ThumbnailCache::cachePath(path, QStringLiteral("normal"));
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            green.save(target, "PNG");
+        }
+        QTimer::singleShot(0, this, [this, handle, uris] {
+            const QString path = QStringLiteral("/org/freedesktop/thumbnails/Thumbnailer1");
+            const QString interface = QStringLiteral("org.freedesktop.thumbnails.Thumbnailer1");
+            QDBusMessage ready = QDBusMessage::createSignal(path, interface, QStringLiteral("Ready"));
+            ready << handle << uris;
+            m_bus.send(ready);
+            QDBusMessage finished = QDBusMessage::createSignal(path, interface, QStringLiteral("Finished"));
+            finished << handle;
+            m_bus.send(finished);
+        });
+        return handle;
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
+// Made off the main thread, as the tray makes them, while the main thread answers the bus.
+std::optional<QImage> makeInBackground(ThumbnailCache &cache, const QString &path)
+{
+    QFuture<std::optional<QImage>> future = QtConcurrent::run([&cache, path] { return cache.make(path); });
+    while (!future.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return future.result();
+}
+
+QRgb middle(const QImage &image)
+{
+    return image.pixel(image.width() / 2, image.height() / 2);
+}
+
+// PDFs and videos: without a thumbnail service, the first page and a frame of our own making.
+TEST_F(TrayToolsTest, PdfsAndVideosGetThumbnailsOfTheirOwn)
+{
+    ThumbnailCache cache;
+    struct Case
+    {
+        const char *fixture;
+        QSize size;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"red-page.pdf", QSize(112, 56), Qt::red},
+        {"blue-clip.mp4", QSize(112, 84), Qt::blue},
+    };
+    for (const Case &c : cases) {
+        const QString path = in + QLatin1Char('/') + QString::fromLatin1(c.fixture);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OMBREL_FIXTURES_DIR "/") + QString::fromLatin1(c.fixture), path));
+        const auto made = makeInBackground(cache, path);
+        ASSERT_TRUE(made) << c.fixture << " (ffmpegthumbnailer and Poppler come with scripts/install-deps.sh)";
+        EXPECT_EQ(made->size(), c.size) << c.fixture;
+        const QColor seen(middle(*made));
+        EXPECT_NEAR(seen.red(), c.colour.red(), 40) << c.fixture;
+        EXPECT_NEAR(seen.green(), c.colour.green(), 40) << c.fixture;
+        EXPECT_NEAR(seen.blue(), c.colour.blue(), 40) << c.fixture;
+    }
+    EXPECT_FALSE(makeInBackground(cache, file(QStringLiteral("broken.pdf"), "%PDF-1.4 nothing").toLocalFile()));
+}
+
+// Where the desktop runs a thumbnail service, it is asked first and its picture is taken.
+TEST_F(TrayToolsTest, TheDesktopsThumbnailServiceIsAskedWhenItRuns)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    QDBusConnection serviceSide = bus.connection(QStringLiteral("thumbnail-service"));
+    FakeThumbnailService service(serviceSide);
+    ASSERT_TRUE(serviceSide.registerObject(QStringLiteral("/org/freedesktop/thumbnails/Thumbnailer1"), &service,
+                                           QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(serviceSide.registerService(QStringLiteral("org.freedesktop.thumbnails.Thumbnailer1")));
+    QDBusConnection appSide = bus.connection(QStringLiteral("app"));
+
+    ThumbnailCache cache;
+    cache.setDesktopThumbnails([appSide] { return makeDesktopThumbnails(appSide); });
+    const QString pdf = in + QStringLiteral("/page.pdf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OMBREL_FIXTURES_DIR "/red-page.pdf"), pdf));
+    const auto made = makeInBackground(cache, pdf);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(service.asked, QStringList{"application/pdf"});
+    EXPECT_EQ(QColor(middle(*made)), QColor(Qt::green)) << "the service's picture, not our own page";
+    EXPECT_EQ(made->size(), QSize(112, 56));
+}
+
 } // namespace
+
+#include "TrayToolsTest.moc"

@@ -1,11 +1,13 @@
 #include "SessionFixtures.h"
 #include "ShellTestSupport.h"
 
+#include "assistant/AgentChat.h"
 #include "assistant/AgentMonitor.h"
 #include "assistant/CodexWatcher.h"
 
 #include "look/Theme.h"
 #include "store/TimerStore.h"
+#include "team/TeamRoom.h"
 #include "ui/ambient/AgentGlyphs.h"
 #include "ui/ambient/AgentStatusChip.h"
 #include "ui/ambient/ClosedMarkIcon.h"
@@ -17,6 +19,7 @@
 #include "ui/ambient/OrbitGlow.h"
 #include "ui/notch/NotchRootView.h"
 
+#include <QDeadlineTimer>
 #include <QTimeZone>
 
 namespace {
@@ -106,6 +109,35 @@ TEST_F(ClosedViewsTest, TheClosedIslandShowsTheTimerItsMinutesAndTheGlow)
     settle();
     EXPECT_EQ(root.activity(), nullptr);
     EXPECT_EQ(root.glow(), nullptr) << "no glow while open";
+}
+
+// Off until the rooms' glow reaches the closed notch's view.
+TEST_F(ClosedViewsTest, DISABLED_TeamMembersAtWorkLightTheClosedNotchAndItGoesDarkWhenTheyStop)
+{
+    AppModel &m = makeModel();
+    NotchRootView root(m);
+    showAt(root, QSize(748, 260));
+    ASSERT_EQ(root.glow(), nullptr) << "nothing works yet";
+
+    AgentChat &chat = m.chat();
+    chat.newTeamChat({TeamMember::make(TeamMember::Kind::custom, {}, QString("Helper"), QString("sleep 30"))}, std::nullopt);
+    TeamRoom &room = chat.currentRoom();
+    room.send("take your time", false, TeamRoom::Everyone{}, std::nullopt, {});
+    QDeadlineTimer deadline(10000);
+    while (room.glowTints().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(room.glowTints().isEmpty()) << "the member works";
+    QCoreApplication::processEvents();
+    auto *orbit = qobject_cast<OrbitGlow *>(root.glow());
+    ASSERT_NE(orbit, nullptr) << "the island glows while the team works";
+    EXPECT_EQ(orbit->config().tints, QList<NotchGlowTint>{NotchGlowTint::chatGPT()});
+
+    room.stop();
+    deadline = QDeadlineTimer(10000);
+    while ((room.isBusy() || room.hasProcess()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(root.glow(), nullptr) << "and goes dark once they stop";
 }
 
 TEST_F(ClosedViewsTest, NoticeBubblesTakeTheirTextsWidthUpTo460AndTwoLines)

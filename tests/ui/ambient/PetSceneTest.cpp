@@ -391,4 +391,27 @@ TEST_F(PetSceneTest, TheCompactFormHasOnlyThePetChipsAndHoverDarkensAnOffChip)
     EXPECT_EQ(cat->symbolColor(), QColor(Qt::black));
 }
 
+TEST_F(PetSceneTest, TheCatAndTheDogChipsEachShowTheirOwnAnimal)
+{
+    home->setAnimals({PetKind::cat, PetKind::dog});
+    for (bool compact : {false, true}) {
+        PetView view(*home, compact);
+        showAt(view, compact ? QSize(300, 120) : QSize(600, 200));
+        PetChip *cat = view.petChip(PetKind::cat);
+        PetChip *dog = view.petChip(PetKind::dog);
+        ASSERT_TRUE(cat->isOn() && dog->isOn());
+        EXPECT_EQ(cat->animal(), PetKind::cat);
+        EXPECT_EQ(dog->animal(), PetKind::dog);
+        const QImage catImage = cat->grab().toImage();
+        const QImage dogImage = dog->grab().toImage();
+        EXPECT_NE(catImage, dogImage) << "the same picture on both chips" << (compact ? " (compact)" : "");
+        // The animal is drawn in the symbol's colour: black on the white circle of an on chip.
+        int dark = 0;
+        for (int y = 0; y < catImage.height(); ++y)
+            for (int x = 0; x < catImage.width(); ++x)
+                dark += qGray(catImage.pixel(x, y)) < 60 && qAlpha(catImage.pixel(x, y)) > 200;
+        EXPECT_GT(dark, 6) << (compact ? "compact" : "page");
+    }
+}
+
 } // namespace

@@ -141,6 +141,33 @@ TEST_F(MoveGateTest, TheAppLibraryMovesWithTheProgram)
     EXPECT_EQ(trashedNames().size(), 4);
 }
 
+// The helpers' libraries move too, each found where the program would load it from.
+TEST_F(MoveGateTest, EveryPrivateLibraryMovesWithTheProgram)
+{
+    makeFile(downloads(), "new program", true);
+    makeFile(downloadedLibrary(), "new library");
+    makeFile(homeDir() + "/Downloads/libombrel-media.so", "media");
+    makeFile(homeDir() + "/Downloads/libombrel-text-grab.so", "text grab");
+    makeFile(homeDir() + "/Downloads/libombrel-unknown.so", "not ours");
+    EXPECT_EQ(MoveGate::companionsOf(downloads()),
+              (QStringList{downloadedLibrary(), homeDir() + "/Downloads/libombrel-media.so",
+                           homeDir() + "/Downloads/libombrel-text-grab.so"}));
+    makeFile(homeDir() + "/prefix/bin/ombrel", "program", true);
+    makeFile(homeDir() + "/prefix/lib/ombrel/libombrel-app.so", "library");
+    makeFile(homeDir() + "/prefix/lib/ombrel/libombrel-intents.so", "intents");
+    EXPECT_EQ(MoveGate::companionsOf(homeDir() + "/prefix/bin/ombrel"),
+              (QStringList{homeDir() + "/prefix/lib/ombrel/libombrel-app.so",
+                           homeDir() + "/prefix/lib/ombrel/libombrel-intents.so"}));
+
+    const MoveGate::MoveResult result = MoveGate::moveToApplications(downloads());
+    ASSERT_TRUE(result.moved) << result.error.toStdString();
+    EXPECT_EQ(contents(homeDir() + "/Applications/libombrel-media.so"), "media");
+    EXPECT_EQ(contents(homeDir() + "/Applications/libombrel-text-grab.so"), "text grab");
+    EXPECT_EQ(entriesBelow(homeDir() + "/Applications"),
+              (QStringList{"libombrel-app.so", "libombrel-media.so", "libombrel-text-grab.so", "ombrel"}));
+    EXPECT_TRUE(QFile::exists(homeDir() + "/Downloads/libombrel-unknown.so"));
+}
+
 TEST_F(MoveGateTest, AFailedCopyRemovesNothing)
 {
     // The copy breaks off half way through the program, or through the library after the

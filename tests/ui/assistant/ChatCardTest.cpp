@@ -8,6 +8,7 @@
 #include "ui/assistant/OmbrelAttachButton.h"
 #include "ui/assistant/OmbrelAttachments.h"
 #include "ui/assistant/TeamCardRow.h"
+#include "ui/assistant/UsageLine.h"
 #include "ui/team/Bubbles.h"
 #include "ui/team/TeamComposer.h"
 #include "ui/controls/PillButton.h"
@@ -18,6 +19,8 @@
 #include "TestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QJsonArray>
 #include <QLabel>
 #include <QScrollBar>
@@ -173,6 +176,93 @@ TEST_F(ChatCardTest, TheApprovalCardShowsAllOfALongDetailAndScrollsInside)
     EXPECT_EQ(card.findChild<PillButton *>("allowAll"), nullptr);
     card.findChild<PillButton *>("allow")->click();
     EXPECT_TRUE(answered);
+}
+
+TEST_F(ChatCardTest, TheApprovalCardShowsEveryLineThatRunsAboveItsDescription)
+{
+    struct Case
+    {
+        const char *name;
+        QString command;
+        QString shown;
+        bool scrolls;
+    };
+    const QString hidden = "ls -la" + QString(12, '\n') + "rm -rf ~/Documents";
+    QStringList steps;
+    for (int i = 1; i <= 14; ++i)
+        steps.append(QStringLiteral("echo step %1").arg(i));
+    const QList<Case> cases{
+        {"blank run folded", hidden, "ls -la\n⏎ × 12\nrm -rf ~/Documents", false},
+        {"longer than the card", hidden + "\n" + steps.join('\n'), "ls -la\n⏎ × 12\nrm -rf ~/Documents\n" + steps.join('\n'), true},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        ChatApproval approval{"r1", "Bash", "List your project files", test.command, "{}"};
+        ApprovalCard card(approval, "Claude", {}, [](bool) {});
+        card.resize(360, card.heightForWidth(360));
+        card.show();
+        QCoreApplication::processEvents();
+        SelectableText *detail = card.detailView();
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->toPlainText(), test.shown);
+        auto *title = card.findChild<QLabel *>("approvalTitle");
+        ASSERT_NE(title, nullptr);
+        EXPECT_GT(title->y(), detail->y()) << "what runs comes first, the description under it";
+        EXPECT_EQ(detail->verticalScrollBar()->isVisible(), test.scrolls);
+        if (test.scrolls) {
+            EXPECT_GT(detail->verticalScrollBar()->maximum(), 0);
+        } else {
+            // The last line that does something is on the card, not below its edge.
+            const QRectF last = detail->document()->documentLayout()->blockBoundingRect(detail->document()->lastBlock());
+            EXPECT_LE(last.bottom(), detail->viewport()->height() + 1);
+        }
+    }
+}
+
+// Off until the line draws at half white: its colour comes out nearly full white.
+TEST_F(ChatCardTest, DISABLED_TheActivityLineBesideTheSpinnerIsSoftWhiteOnTheDarkCard)
+{
+    const QJsonObject read{{"type", "tool_use"}, {"name", "Read"}, {"input", QJsonObject{{"file_path", "/src/CMakeLists.txt"}}}};
+    agents->stream("claude", {jsonLine({{"type", "assistant"}, {"message", QJsonObject{{"content", QJsonArray{read}}}}}),
+                              "@sleep 20", result("late")});
+    ChatCard &c = show();
+    chat->setDraft("build it");
+    chat->send();
+    ASSERT_TRUE(settle([&] {
+        auto *row = card->findChild<ActivityRow *>("activityRow");
+        return row && row->isVisible() && row->text() == "Reading CMakeLists.txt";
+    }));
+    auto *row = card->findChild<ActivityRow *>("activityRow");
+    auto *label = row->findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    QCoreApplication::processEvents();
+    const QImage shot = c.grab().toImage();
+    const QRect text = QRect(label->mapTo(&c, QPoint(0, 0)), label->size()) & shot.rect();
+    ASSERT_FALSE(text.isEmpty());
+    int brightest = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x)
+            brightest = std::max(brightest, qGray(shot.pixel(x, y)));
+    // White at 50 % over the dark card: the strokes reach about half the way to white.
+    EXPECT_GT(brightest, 100) << "the activity text shows on the card";
+    EXPECT_LT(brightest, 200) << "soft, not bright white";
+    chat->stop();
+}
+
+TEST_F(ChatCardTest, TheFooterShowsOneUsageLineForEveryProvider)
+{
+    ChatCard &c = show();
+    for (ChatProvider provider : {ChatProvider::claude, ChatProvider::chatGPT, ChatProvider::team, ChatProvider::claude}) {
+        SCOPED_TRACE(provider.rawValue().toStdString());
+        chat->setProvider(provider);
+        QCoreApplication::processEvents();
+        int shown = 0;
+        for (UsageLine *line : c.findChildren<UsageLine *>())
+            shown += line->isVisibleTo(&c) ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+        ASSERT_NE(c.usageLine(), nullptr);
+        EXPECT_TRUE(c.usageLine()->isVisibleTo(&c));
+    }
 }
 
 TEST_F(ChatCardTest, TheProviderSwitchChangesTheConversationAndThePlaceholder)

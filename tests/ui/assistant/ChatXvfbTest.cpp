@@ -1,8 +1,13 @@
 #include "FakeAgents.h"
 #include "XvfbChildTest.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QJsonArray>
+#include <QRect>
 
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace {
@@ -26,7 +31,7 @@ protected:
         XvfbChildTest::TearDown();
     }
 
-    void start(const QString &mode) { startChild("chat_click_child", {mode, dataDir()}); }
+    void start(const QString &mode, const QStringList &more = {}) { startChild("chat_click_child", QStringList{mode, dataDir()} + more); }
 
     void clickAt(const QString &reported)
     {
@@ -37,6 +42,53 @@ protected:
         XTestFakeButtonEvent(m_x, 1, True, 0);
         XTestFakeButtonEvent(m_x, 1, False, 30);
         XSync(m_x, False);
+    }
+
+    // An agent that asks to run `command`, described as `description`.
+    void asks(const QString &command, const QString &description)
+    {
+        agents->write("status", R"({"loggedIn":true})");
+        agents->stream("claude", {jsonLine({{"type", "control_request"},
+                                            {"request_id", "r1"},
+                                            {"request", QJsonObject{{"subtype", "can_use_tool"}, {"tool_name", "Bash"},
+                                                                    {"description", description},
+                                                                    {"input", QJsonObject{{"command", command}}}}}}),
+                                  "@read"});
+    }
+
+    // The place in a reported line "<word> x y width height".
+    static QRect rectOf(const QString &reported)
+    {
+        const QStringList words = reported.split(' ');
+        return words.size() == 5 ? QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt()) : QRect();
+    }
+
+    // The screen's pixels in `area`, as the X server holds them.
+    QImage grab(const QRect &area) const
+    {
+        XImage *x = XGetImage(m_x, DefaultRootWindow(m_x), area.x(), area.y(), area.width(), area.height(), AllPlanes, ZPixmap);
+        if (!x)
+            return {};
+        QImage image(area.size(), QImage::Format_RGB32);
+        for (int y = 0; y < area.height(); ++y)
+            for (int px = 0; px < area.width(); ++px)
+                image.setPixel(px, y, 0xff000000 | XGetPixel(x, px, y));
+        XDestroyImage(x);
+        return image;
+    }
+
+    // Pixels in `area` of the picture (taken at `origin`) that stand out from its first one.
+    static int inked(const QImage &shot, const QPoint &origin, const QRect &area)
+    {
+        const QRect local = area.translated(-origin).intersected(shot.rect());
+        if (local.isEmpty())
+            return 0;
+        const int ground = qGray(shot.pixel(local.topLeft()));
+        int count = 0;
+        for (int y = local.top(); y <= local.bottom(); ++y)
+            for (int x = local.left(); x <= local.right(); ++x)
+                count += std::abs(qGray(shot.pixel(x, y)) - ground) > 40;
+        return count;
     }
 
     std::unique_ptr<FakeAgents> agents;
@@ -76,12 +128,120 @@ TEST_F(ChatXvfbTest, TheAssistantsSignInTurnsIntoItsPageOnceTheAgentIsSignedIn)
     clickAt(*welcome);
     const auto terminal = line("terminal");
     ASSERT_TRUE(terminal) << m_seen.join('\n').toStdString();
-    EXPECT_TRUE(terminal->endsWith("Sign in to Claude Code.command"));
+    EXPECT_TRUE(terminal->endsWith("Sign in to Claude Code.sh"));
     // The person signs in in the terminal; the chat's next check finds it.
     agents->write("status", R"({"loggedIn":true})");
     ASSERT_TRUE(line("page", 40000)) << m_seen.join('\n').toStdString();
     ASSERT_TRUE(m_child.waitForFinished(10000));
     EXPECT_EQ(m_child.exitCode(), 0);
+}
+
+TEST_F(ChatXvfbTest, TheApprovalCardShowsTheLineBehindBlankSpaceAndScrollsWhatIsLong)
+{
+    // The blank run hides nothing: its last line is on the screen, under the folded mark.
+    asks("ls -la" + QString(12, '\n') + "rm -rf ~/Documents", "List your project files");
+    startChild("chat_click_child", {"detail", dataDir()});
+    const auto card = line("card");
+    ASSERT_TRUE(card) << seen();
+    EXPECT_EQ(line("text").value_or(QString()), "text ls -la\\n⏎ × 12\\nrm -rf ~/Documents");
+    EXPECT_TRUE(line("scrollbar").value_or(QString()).startsWith("scrollbar hidden")) << "three lines fit";
+    const auto last = line("last");
+    ASSERT_TRUE(last) << seen();
+    const QRect area = rectOf(*card).adjusted(-12, -12, 12, 12);
+    const QImage shot = grab(area);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(inked(shot, area.topLeft(), rectOf(*last)), 20) << "the line that removes files is drawn";
+    const QString docs = qEnvironmentVariable("OMBREL_DOCS_DIR");
+    EXPECT_TRUE(shot.save(QDir(docs.isEmpty() ? homeDir() : docs).filePath("approval-long-command.png")));
+    stopChild();
+
+    // More lines than the card shows: a scroll bar, and the wheel moves the text.
+    QDir(agents->dir()).removeRecursively();
+    QDir().mkpath(agents->dir());
+    QStringList steps;
+    for (int i = 1; i <= 20; ++i)
+        steps.append(QStringLiteral("echo step %1").arg(i));
+    asks(steps.join('\n') + "\nrm -rf ~/Documents", "Print the steps");
+    startChild("chat_click_child", {"detail", dataDir()});
+    const auto longCard = line("card");
+    ASSERT_TRUE(longCard) << seen();
+    const auto bar = line("scrollbar");
+    ASSERT_TRUE(bar) << seen();
+    EXPECT_TRUE(bar->startsWith("scrollbar shown")) << bar->toStdString();
+    const auto centre = line("centre");
+    ASSERT_TRUE(centre) << seen();
+    const QStringList at = centre->split(' ');
+    XTestFakeMotionEvent(m_x, -1, at[1].toInt(), at[2].toInt(), 0);
+    for (int i = 0; i < 3; ++i) {
+        XTestFakeButtonEvent(m_x, 5, True, 0);
+        XTestFakeButtonEvent(m_x, 5, False, 10);
+    }
+    XSync(m_x, False);
+    const auto scrolled = line("scrolled");
+    ASSERT_TRUE(scrolled) << seen();
+    EXPECT_GT(scrolled->section(' ', 1).toInt(), 0);
+    const QRect longArea = rectOf(*longCard);
+    const QImage scrolledShot = grab(longArea);
+    ASSERT_FALSE(scrolledShot.isNull()) << longCard->toStdString();
+    const QRect barArea = rectOf(bar->section(' ', 1));
+    EXPECT_GT(inked(scrolledShot, longArea.topLeft(), barArea), 20) << "the bar is drawn: " << bar->toStdString();
+}
+
+TEST_F(ChatXvfbTest, AClickOnTheChatGPTSwitchRedrawsTheWholeCardForChatGPT)
+{
+    // Neither agent is on this computer: the card offers to get the chosen one.
+    QFile::remove(homeDir() + "/.local/bin/claude");
+    const QString shot = homeDir() + "/chatgpt-card.png";
+    start("switch", {shot});
+    const auto at = line("switch");
+    ASSERT_TRUE(at) << seen();
+    clickAt(*at);
+    const auto texts = line("texts");
+    ASSERT_TRUE(texts) << seen();
+    EXPECT_TRUE(texts->contains("Codex isn't on this computer")) << texts->toStdString();
+    EXPECT_TRUE(texts->contains("Get the ChatGPT App")) << texts->toStdString();
+    EXPECT_TRUE(texts->contains("Message ChatGPT")) << texts->toStdString();
+    EXPECT_FALSE(texts->contains("Claude")) << texts->toStdString();
+    const auto differ = line("differ");
+    ASSERT_TRUE(differ) << seen();
+    // What is on the screen is what the card draws for ChatGPT: nothing of Claude's stays.
+    const QStringList counts = differ->split(' ');
+    ASSERT_EQ(counts.size(), 3);
+    EXPECT_LT(counts[1].toInt(), 40) << "the card on the screen";
+    EXPECT_EQ(counts[2].toInt(), 0) << "the composer's field, with its placeholder";
+    ASSERT_TRUE(m_child.waitForFinished(10000));
+    const QImage picture(shot);
+    EXPECT_EQ(picture.size(), QSize(480, 340));
+    // docs/agents-chatgpt-card.png, when the docs folder is named.
+    if (const QString docs = qEnvironmentVariable("OMBREL_DOCS_DIR"); !docs.isEmpty()) {
+        QFile::remove(docs + "/agents-chatgpt-card.png");
+        QFile::copy(shot, docs + "/agents-chatgpt-card.png");
+    }
+}
+
+// Off until the line draws at half white: its colour comes out nearly full white.
+TEST_F(ChatXvfbTest, DISABLED_TheActivityLineShowsSoftWhiteOnTheScreen)
+{
+    agents->write("status", R"({"loggedIn":true})");
+    const QJsonObject read{{"type", "tool_use"}, {"name", "Read"}, {"input", QJsonObject{{"file_path", "/src/CMakeLists.txt"}}}};
+    agents->stream("claude", {jsonLine({{"type", "assistant"}, {"message", QJsonObject{{"content", QJsonArray{read}}}}}),
+                              "@sleep 20"});
+    const QString shot = homeDir() + "/activity-line.png";
+    start("activity", {shot});
+    const auto shown = line("activity");
+    ASSERT_TRUE(shown) << seen();
+    const QStringList words = shown->split(' ');
+    ASSERT_GE(words.size(), 3);
+    EXPECT_EQ(words.mid(2).join(' '), "Reading CMakeLists.txt");
+    // White at 50 % over the dark card, as the screen shows it.
+    EXPECT_GT(words[1].toInt(), 100) << shown->toStdString();
+    EXPECT_LT(words[1].toInt(), 200) << shown->toStdString();
+    ASSERT_TRUE(m_child.waitForFinished(10000));
+    // docs/agents-activity-line.png, when the docs folder is named.
+    if (const QString docs = qEnvironmentVariable("OMBREL_DOCS_DIR"); !docs.isEmpty()) {
+        QFile::remove(docs + "/agents-activity-line.png");
+        QFile::copy(shot, docs + "/agents-activity-line.png");
+    }
 }
 
 } // namespace

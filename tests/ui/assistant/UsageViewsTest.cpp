@@ -1,4 +1,5 @@
 #include "assistant/AgentChat.h"
+#include "assistant/UsageTexts.h"
 #include "look/Theme.h"
 #include "platform/Defaults.h"
 #include "ui/assistant/ChatUsageLine.h"
@@ -100,6 +101,46 @@ TEST_F(UsageViewsTest, PanelCardsRowsAndTheChatRow)
     EXPECT_NE(single.findChild<QWidget *>("chatTokens"), nullptr);
     UsagePanel none(*chat, {ChatProvider::claude}, 0);
     EXPECT_EQ(none.findChild<QWidget *>("chatTokens"), nullptr);
+}
+
+TEST_F(UsageViewsTest, EveryLimitRowDrawsItsBarInsideItselfWithOrWithoutAResetTime)
+{
+    struct Case
+    {
+        const char *what;
+        AgentModels::Limit limit;
+        double left;
+    };
+    const QDateTime now = clock.now();
+    const Case cases[] = {
+        {"a reset ahead", {"5 hours", 0.4, now.addSecs(3600)}, 0.6},
+        {"no reset time", {"Week", 0.4, std::nullopt}, 0.6},
+        {"a reset that passed: unused, full", {"Day", 0.9, now.addSecs(-60)}, 1.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LimitRow row(UsageTexts::normalised(c.limit, now));
+        showAt(row, QSize(200, row.sizeHint().height()));
+        const QImage shot = row.grab().toImage();
+        // The bar's row: the lowest line of the bar colour, and how far along it reaches.
+        const QColor bar = limitColor(c.left);
+        int lines = 0, reach = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            int last = -1;
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor px = shot.pixelColor(x, y);
+                if (std::abs(px.red() - bar.red()) < 12 && std::abs(px.green() - bar.green()) < 12
+                    && std::abs(px.blue() - bar.blue()) < 12 && px.alpha() > 200)
+                    last = x;
+            }
+            if (last >= 0) {
+                ++lines;
+                reach = std::max(reach, last + 1);
+            }
+        }
+        EXPECT_GE(lines, 2) << "the bar shows within the row";
+        EXPECT_NEAR(reach, 200 * c.left, 3);
+    }
 }
 
 TEST_F(UsageViewsTest, MenusStoreTheChoiceAndTheDefaultRemovesIt)

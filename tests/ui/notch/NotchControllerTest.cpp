@@ -54,13 +54,12 @@ protected:
         return *controller;
     }
 
-    // The pointer goes to `p`: reported by the hover window while closed, read by the
-    // controller's own look while open.
+    // The pointer goes to `p`: reported by the hover window while closed, by the desktop's
+    // movements while open.
     void pointTo(const QPointF &p)
     {
         window.at = p;
-        if (!model->interfaceState().isExpanded())
-            controller->pointerMoved(p);
+        controller->pointerMoved(p);
     }
 
     FakeNotchWindow window;
@@ -86,9 +85,9 @@ TEST_F(NotchControllerTest, RestingOnTheNotchOpensItAndLeavingClosesAndSavesEver
     pointTo(kInPanel);
     clock.advance(500);
     pointTo(kAway);
-    clock.advance(HoverTracker::pollIntervalMs);
+    clock.advance(HoverTracker::closeDelayMs - 1);
     EXPECT_TRUE(m.interfaceState().isExpanded());
-    clock.advance(HoverTracker::closeDelayMs);
+    clock.advance(1);
     ASSERT_FALSE(m.interfaceState().isExpanded());
     EXPECT_FALSE(window.takesPointer);
     EXPECT_EQ(window.hoverArea, m.closedNotch().closedHoverRect());
@@ -130,9 +129,8 @@ TEST_F(NotchControllerTest, ANotchShownFromElsewhereHoldsUntilVisitedOrClickedOu
     c.expand(std::nullopt, true);
     EXPECT_EQ(m.interfaceState().tab(), NotchTab(NotchTab::tray)) << "no tab asked for: the tab stays";
     pointTo(kInPanel);
-    clock.advance(HoverTracker::pollIntervalMs);
     pointTo(kAway);
-    clock.advance(HoverTracker::pollIntervalMs + HoverTracker::closeDelayMs);
+    clock.advance(HoverTracker::closeDelayMs);
     EXPECT_FALSE(m.interfaceState().isExpanded());
 }
 

@@ -364,4 +364,52 @@ TEST_F(ShellProcessTest, TheCatWalksOnTheClosedIslandWhenKeptThere)
     EXPECT_TRUE(waitFor([&] { return grab() != first; }, 5000)) << "the cat never moved";
 }
 
+// The text grab's key pressed while the pointer rests on the open panel's island: the panel
+// closes first, the picker comes up over it, and the notch under the resting pointer does not
+// open again over the picker.
+TEST_F(ShellProcessTest, TheTextGrabKeyOverTheOpenPanelClosesItBeforeThePicker)
+{
+    Defaults::suite().setBoolean(QStringLiteral("feature.textGrab"), true);
+    Defaults::suite().sync();
+    movePointer(640, 600);
+    startApp();
+    ASSERT_TRUE(waitFor([this] { return isClosed(); }, 30000));
+    movePointer(kScreenWidth / 2, 10);
+    ASSERT_TRUE(waitFor([this] { return isOpen(); }));
+    QThread::msleep(500);
+
+    const auto picker = [this] {
+        for (const Window w : topLevelWindows()) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(m_x, w, &a) && a.map_state == IsViewable && a.x == 0 && a.y == 0
+                && a.width == DisplayWidth(m_x, DefaultScreen(m_x)) && a.height == DisplayHeight(m_x, DefaultScreen(m_x)))
+                return true;
+        }
+        return false;
+    };
+    const KeyCode control = XKeysymToKeycode(m_x, XK_Control_L);
+    const KeyCode shift = XKeysymToKeycode(m_x, XK_Shift_L);
+    const KeyCode two = XKeysymToKeycode(m_x, XK_2);
+    XTestFakeKeyEvent(m_x, control, True, 0);
+    XTestFakeKeyEvent(m_x, shift, True, 0);
+    XTestFakeKeyEvent(m_x, two, True, 0);
+    XTestFakeKeyEvent(m_x, two, False, 0);
+    XTestFakeKeyEvent(m_x, shift, False, 0);
+    XTestFakeKeyEvent(m_x, control, False, 0);
+    XFlush(m_x);
+
+    ASSERT_TRUE(waitFor(picker, 10000)) << "the key brought up no picker";
+    EXPECT_EQ(panel().inputRectangles, 0) << "the panel was still open when the picker came";
+    // The picker stays up, the pointer rests where it was: the notch stays shut under it.
+    QThread::msleep(1000);
+    EXPECT_TRUE(picker());
+    EXPECT_EQ(panel().inputRectangles, 0) << "the notch opened again over the picker";
+
+    const KeyCode escape = XKeysymToKeycode(m_x, XK_Escape);
+    XTestFakeKeyEvent(m_x, escape, True, 0);
+    XTestFakeKeyEvent(m_x, escape, False, 0);
+    XFlush(m_x);
+    EXPECT_TRUE(waitFor([&] { return !picker(); }, 10000));
+}
+
 } // namespace

@@ -1,4 +1,6 @@
 #include "NotchTestSupport.h"
+#include "app/Notices.h"
+#include "ui/ambient/NoticeBubble.h"
 
 #include "ui/notch/EdgePanel.h"
 #include "ui/notch/EdgeNotice.h"
@@ -8,6 +10,7 @@
 #include "ui/notch/NotchPanel.h"
 #include "ui/notch/NotchRootView.h"
 #include "ui/notch/NotchShell.h"
+#include "ui/notch/PanelToast.h"
 #include "ui/notch/QuitAsk.h"
 #include "ui/notch/TabButton.h"
 #include "ui/notch/TabContent.h"
@@ -159,6 +162,33 @@ TEST_F(ShellViewsTest, TheOpenNotchHasTheHeaderOverThePageAndTheIslandsPadding)
     EXPECT_FALSE(view->content()->isVisible());
 }
 
+// The closed notch's bubble is out of sight while the panel is open: a toast from an action
+// in the panel shows over the bottom of the open page, for as long as the toast lasts.
+TEST_F(ShellViewsTest, AToastShowsOverTheOpenPanelWhileItLasts)
+{
+    AppModel &m = makeModel();
+    makeShell();
+    shell->controller().expand(std::nullopt, false);
+    ExpandedNotchView *view = root()->expanded();
+    ASSERT_NE(view, nullptr);
+    settled([&] { return root()->body() == root()->targetBody(); });
+    ASSERT_EQ(view->toast()->bubble(), nullptr);
+
+    m.notices().showToast(QStringLiteral("one.zip is in Downloads"), Notice::Tone::normal, 5);
+    NoticeBubble *bubble = view->toast()->bubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(bubble->isVisible());
+    EXPECT_EQ(bubble->notice().text, "one.zip is in Downloads");
+    const QRect shown = bubble->geometry();
+    EXPECT_TRUE(view->rect().contains(shown)) << "inside the open panel";
+    EXPECT_EQ(shown.bottom() + 1, view->height() - PanelToast::bottomInset);
+    EXPECT_NEAR(shown.center().x(), view->width() / 2, 1);
+    EXPECT_TRUE(bubble->testAttribute(Qt::WA_TransparentForMouseEvents)) << "the page below keeps its clicks";
+
+    clock.advance(5000);
+    EXPECT_EQ(view->toast()->bubble(), nullptr) << "it ends with the toast";
+}
+
 TEST_F(ShellViewsTest, EachTabShowsItsPageOrItsTitleAndAPageStartsFreshWhenItComesBack)
 {
     AppModel &m = makeModel(allFeaturesBut(), {HomeBlock::note, HomeBlock::todos});
@@ -275,6 +305,40 @@ TEST_F(ShellViewsTest, EscapeAndMenusReachTheControllerFromAnyWindowOfTheApp)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     EXPECT_TRUE(QCoreApplication::sendEvent(target, &press));
     EXPECT_FALSE(m.interfaceState().isExpanded());
+}
+
+// Counts the timer events the whole app receives while it is installed.
+class TimerEvents final : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(ShellViewsTest, TheOpenPanelUnderAPointerAtRestRunsNoTimer)
+{
+    AppModel &m = makeModel();
+    m.interfaceState().setTab(NotchTab::note);
+    makeShell();
+    shell->controller().expand(std::nullopt, false);
+    ASSERT_TRUE(settled([&] { return root()->body() == root()->targetBody(); }));
+    // Past the content's fade-in.
+    QTest::qWait(800);
+    ASSERT_TRUE(m.interfaceState().isExpanded());
+
+    TimerEvents timers;
+    qApp->installEventFilter(&timers);
+    QTest::qWait(500);
+    qApp->removeEventFilter(&timers);
+    EXPECT_EQ(timers.count, 0) << "something wakes the open panel while nothing happens";
+    EXPECT_TRUE(m.interfaceState().isExpanded());
 }
 
 TEST_F(ShellViewsTest, AClickIntoATextFieldOfThePanelLetsItTakeTheKeyboard)

@@ -5,10 +5,17 @@
 #include "ui/controls/SymbolButton.h"
 #include "ui/team/TeamWindow.h"
 
+#include "platform/FileReveal.h"
+
 #include "FakeBrowserEngine.h"
+#include "FakeFileManager.h"
+#include "FakeUrlOpener.h"
+#include "PrivateBus.h"
 #include "TestEnvironment.h"
 
 #include <QAction>
+#include <QDBusConnection>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -119,6 +126,39 @@ TEST_F(BrowserPanelTest, TheMenuRevealsTheLastFinishedDownloadAndSignsOut)
     keep->setChecked(true);
     EXPECT_EQ(engine.clears, 1);
     EXPECT_TRUE(TeamBrowser::keepsSignIns());
+}
+
+TEST_F(BrowserPanelTest, ShowInFilesSelectsTheDownloadInTheFileManagerElseOpensItsFolder)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    FakeUrlOpener opener;
+    auto reveal = makeSystemFileReveal(opener, bus.connection(QStringLiteral("app")));
+    panel->setOpeners(&opener, reveal.get());
+    browser->load(QStringLiteral("localhost:1"));
+    auto [path, end] = page()->events.download(QStringLiteral("report one.pdf"), QUrl(), QUrl());
+    end(true);
+    const auto showInFiles = [&] {
+        QMetaObject::invokeMethod(panel->optionsMenu(), "aboutToShow");
+        for (QAction *action : panel->optionsMenu()->actions()) {
+            if (action->text().endsWith(QStringLiteral(" in Files")))
+                action->trigger();
+        }
+    };
+
+    // No file manager on the bus: the folder opens.
+    showInFiles();
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.first(), QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+
+    FakeFileManager manager;
+    QDBusConnection files = bus.connection(QStringLiteral("files"));
+    ASSERT_TRUE(files.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(files.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    showInFiles();
+    ASSERT_EQ(manager.shown.size(), 1);
+    EXPECT_EQ(manager.shown.first(), QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)});
+    EXPECT_EQ(opener.opened.size(), 1) << "the file manager answered: no folder opens";
 }
 
 TEST_F(BrowserPanelTest, ChipsSwitchAndCloseTabsAndMiddleClickCloses)

@@ -18,6 +18,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
@@ -364,6 +366,93 @@ TEST_F(TeamComposerTest, FilesJoinOnceFromThePanelADropOrAPasteAndLeaveByTheirCh
     composer->addChosenFiles({readme});
     chat->selectTeamChat(first);
     EXPECT_TRUE(composer->attachments().isEmpty());
+}
+
+TEST_F(TeamComposerTest, TheProjectChipShowsAndSetsTheTeamChatsFolderWhateverThePanelShows)
+{
+    // The panel's own chat is with Claude, in "site", with two messages.
+    const QString site = homeDir() + "/site";
+    QDir().mkpath(site);
+    chat->setProvider(ChatProvider::claude);
+    chat->setFolder(site);
+    ChatConversation claude = chat->conversation(ChatProvider::claude);
+    claude.messages = {ChatMessage::make(ChatRole::user, "hello"), ChatMessage::make(ChatRole::assistant, "hi")};
+    chat->setConversation(claude, ChatProvider::claude);
+    TeamMember helper = TeamMember::make(TeamMember::Kind::custom, {}, QString("Helper"), QString("pwd > \"$HOME/ran-in\""));
+    open({helper}, std::nullopt);
+    chat->setProvider(ChatProvider::claude);
+    QCoreApplication::processEvents();
+    ProjectChip *chip = composer->projectChip();
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->label(), "No project") << "the team chat has no folder, whatever Claude's chat has";
+    EXPECT_EQ(chip->symbol(), "bubble.left");
+
+    const auto choose = [&](const QString &text) {
+        std::unique_ptr<QMenu> menu(chip->makeMenu(nullptr));
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                QCoreApplication::processEvents();
+                return true;
+            }
+        }
+        return false;
+    };
+    {
+        // The menu opens in the panel's dark look, its texts light.
+        std::unique_ptr<QMenu> menu(chip->makeMenu(nullptr));
+        menu->ensurePolished();
+        const QImage look = menu->grab().toImage();
+        ASSERT_FALSE(look.isNull());
+        EXPECT_LT(qGray(look.pixel(look.width() - 4, look.height() / 2)), 70) << "a dark menu";
+        int brightest = 0;
+        for (int y = 0; y < look.height(); ++y)
+            for (int x = 0; x < look.width(); ++x)
+                brightest = std::max(brightest, qGray(look.pixel(x, y)));
+        EXPECT_GT(brightest, 180) << "light texts";
+    }
+    ASSERT_TRUE(choose("site"));
+    EXPECT_EQ(chat->teamChat().folder, site);
+    EXPECT_EQ(chip->label(), "site");
+    ASSERT_TRUE(choose("No project"));
+    EXPECT_FALSE(chat->teamChat().folder.has_value());
+    EXPECT_EQ(chip->label(), "No project");
+    EXPECT_GE(chip->width(), chip->sizeHint().width()) << "the chip's label is never cut";
+    const ChatConversation still = chat->conversation(ChatProvider::claude);
+    EXPECT_EQ(still.folder, site) << "Claude's conversation keeps its folder";
+    EXPECT_EQ(still.messages.size(), 2) << "and its messages";
+    EXPECT_EQ(chat->provider(), ChatProvider::claude);
+
+    // A team chat without a folder: its members work in the chat folder, never the data folder.
+    chat->setProvider(ChatProvider::team);
+    chat->currentRoom().send("where are you", false, TeamRoom::Everyone{}, std::nullopt, {});
+    ASSERT_TRUE(waitUntil(clock, [&] { return QFile::exists(homeDir() + "/ran-in") && !chat->currentRoom().isBusy(); }));
+    QFile ran(homeDir() + "/ran-in");
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+    const QString where = QString::fromUtf8(ran.readAll()).trimmed();
+    EXPECT_EQ(QDir(where).canonicalPath(), QDir(path("Chat")).canonicalPath());
+    EXPECT_NE(QDir(where).canonicalPath(), QDir(dataDir()).canonicalPath());
+}
+
+TEST_F(TeamComposerTest, TheTranscriptUnderTheComposerDoesNotReadThroughItsField)
+{
+    chat->newTeamChat({TeamMember::make(TeamMember::Kind::codex, {})}, project);
+    // Bright transcript text behind the whole composer, as when the transcript scrolls under it.
+    QWidget behind;
+    behind.setAutoFillBackground(true);
+    QPalette white = behind.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    behind.setPalette(white);
+    auto *view = new TeamComposer(*chat, false, &behind);
+    showAt(behind, QSize(700, 200));
+    view->setGeometry(behind.rect());
+    settle();
+    const QImage shot = behind.grab().toImage();
+    QWidget *group = view->findChild<QWidget *>("fieldGroup");
+    ASSERT_NE(group, nullptr);
+    // A point of the field's glass right of its placeholder and left of its button.
+    const QPoint inside = group->mapTo(&behind, QPoint(group->width() * 2 / 3, group->height() / 2));
+    EXPECT_LT(qGray(shot.pixel(inside)), 90) << "the field stays dark over the transcript";
 }
 
 TEST_F(TeamComposerTest, TheCompactComposerIgnoresPastesAndHangsNothingBelowItsRow)

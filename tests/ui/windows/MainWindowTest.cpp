@@ -8,6 +8,7 @@
 #include "ui/controls/PillButton.h"
 #include "ui/controls/PillMenu.h"
 #include "ui/controls/SettingsRow.h"
+#include "ui/notch/CustomizePage.h"
 #include "ui/windows/AIPage.h"
 #include "ui/windows/AddButton.h"
 #include "ui/windows/AdaptiveGrid.h"
@@ -264,6 +265,29 @@ TEST_F(MainWindowTest, SettingsControlsWriteTheirSettings)
     EXPECT_TRUE(login->isOn());
     EXPECT_TRUE(loginItems->registered);
     EXPECT_EQ(row->detail(), "Ombrel starts with your computer.");
+}
+
+TEST_F(MainWindowTest, TheTaskbarDisplayRowSaysWhenTheDesktopHasNoTray)
+{
+    struct Case
+    {
+        bool host;
+        bool saysNoTray;
+    };
+    AppModel &m = wiredModel();
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        trayIcon->host = c.host;
+        CustomizePage page(m);
+        showAt(page, QSize(1040, 900));
+        auto *row = child<SettingsRow>(&page, "dockDisplayRow");
+        EXPECT_TRUE(row->detail().startsWith("Keeps Ombrel in the taskbar as a tiny LED screen"));
+        EXPECT_EQ(row->detail().contains("This desktop has no tray area"), c.saysNoTray) << row->detail().toStdString();
+        auto *toggle = child<NotchSwitch>(&page, "dockDisplay");
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+        EXPECT_TRUE(m.look().isOn(Look::showsDockDisplay));
+        EXPECT_EQ(row->detail().contains("This desktop has no tray area"), c.saysNoTray) << "also once it is on";
+        m.look().set(Look::showsDockDisplay, false);
+    }
 }
 
 TEST_F(MainWindowTest, WorkspaceCardsCountOpenToDosAndTheDialogsChangeTheList)

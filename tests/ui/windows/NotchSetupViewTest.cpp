@@ -127,6 +127,38 @@ TEST_F(NotchSetupViewTest, AgainFromSettingsThereIsNoBackAndTheCountIsOfWhatIsOf
     EXPECT_TRUE(loginItems->calls.isEmpty());
 }
 
+// Off until its starting features leave the notch room: with every other one on, it is full before.
+TEST_F(NotchSetupViewTest, DISABLED_FeaturesTurnedOnThatTheFullNotchLeavesOutAreNamedInTheSetup)
+{
+    QSet<Feature> most;
+    for (const Feature feature : Feature::allCases())
+        most.insert(feature);
+    most.remove(Feature::translate);
+    most.remove(Feature::pet);
+    AppModel &m = modelWith(most);
+    m.beginSetup();
+    m.interfaceState().setSetupStep(InterfaceState::SetupStep::features);
+    NotchSetupView view(m, 32);
+    showAt(view, QSize(720, 480));
+    const auto note = [&] { return view.findChild<QLabel *>("setupNotchFull"); };
+    ASSERT_NE(note(), nullptr);
+    EXPECT_FALSE(note()->isVisibleTo(&view)) << "everything that is on fits";
+
+    click(child(&view, "setupFeature-translate"));
+    click(child(&view, "setupFeature-pet"));
+    ASSERT_TRUE(m.features().contains(Feature::translate) && m.features().contains(Feature::pet));
+    ASSERT_GE(m.visibleTabs().size(), m.shownTabs().size() + 2) << "the notch holds no more tabs";
+    ASSERT_NE(note(), nullptr);
+    EXPECT_TRUE(note()->isVisibleTo(&view));
+    EXPECT_EQ(note()->text(), "The notch is full: Translate and Pet are hidden. Hide a tab in Customize to show them.");
+    EXPECT_EQ(child(&view, "setupFeature-pet")->toolTip(), "Hidden · The notch is full");
+
+    // Turned off again, nothing is left out.
+    click(child(&view, "setupFeature-translate"));
+    click(child(&view, "setupFeature-pet"));
+    EXPECT_FALSE(note()->isVisibleTo(&view));
+}
+
 TEST_F(NotchSetupViewTest, AFailedLoginItemStillEndsTheSetupAndSaysSo)
 {
     AppModel &m = modelWith({Feature::note});

@@ -116,6 +116,7 @@ public:
     }
 
     bool isTruncated() const { return m_probe.isTruncated(); }
+    const TruncationProbe::Layout &lastLayout() const { return m_probe.lastLayout(); }
     static QFont titleFont() { return Theme::font(kTitleSize); }
 
 protected:
@@ -127,7 +128,9 @@ protected:
         font.setStrikeOut(m_done);
         painter.setFont(font);
         painter.setPen(m_done ? Theme::tertiaryText() : Theme::text());
-        const QString shown = QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, width());
+        // Eliding measures the whole text it is given; one line never shows more than this.
+        const QString shown = QFontMetricsF(font).elidedText(
+            m_title.left(TruncationProbe::maxCharactersPerLine + 1), Qt::ElideRight, width());
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     }
 
@@ -223,6 +226,11 @@ TodoRow::~TodoRow()
 bool TodoRow::isTruncated() const
 {
     return m_title->isTruncated();
+}
+
+const TruncationProbe::Layout &TodoRow::titleLayout() const
+{
+    return m_title->lastLayout();
 }
 
 void TodoRow::setItem(const TodoItem &item)

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "store/TodoItem.h"
+#include "ui/controls/TruncationProbe.h"
 
 #include <QHash>
 #include <QList>
@@ -54,6 +55,8 @@ public:
     bool isDragged() const { return m_dragged; }
     bool isEditing() const { return m_editing; }
     bool isTruncated() const;
+    // What the title's last measurement laid out.
+    const TruncationProbe::Layout &titleLayout() const;
 
     void beginEdit();
     // Commits once: Return, the editor losing focus and the row going off screen all call it.

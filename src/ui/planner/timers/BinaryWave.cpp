@@ -10,8 +10,9 @@
 
 namespace {
 
-// The bands ask for 12 to 24 frames a second; 24 it is.
-constexpr double kFramesPerSecond = 24;
+// The bands ask for 12 to 24 frames a second. They drift a few pixels a frame at most, dimmed
+// behind the window's content, so 12 look the same and cost half.
+constexpr double kFramesPerSecond = 12;
 
 QFont digitFont(double size)
 {
@@ -89,8 +90,9 @@ void BinaryWavePainter::paint(QPainter &painter, const QRectF &rect, double scre
     for (size_t t = 1; t < m_digits.size(); ++t) {
         if (m_digits[t].isNull() || m_bands[t].isNull() || m_scratch.isNull())
             continue; // a mask that could not be made hides its tint
-        m_scratch.fill(Qt::transparent);
+        // A plain copy of the tint's digits, then the band cuts it: no clearing pass.
         QPainter p(&m_scratch);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(0, 0, m_digits[t]);
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         p.drawImage(QPointF(offset * scale, 0), m_bands[t]);

@@ -17,6 +17,7 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInfo>
 
 QT_BEGIN_NAMESPACE
 // Qt Gui's own setter of the context every other one shares with (exported, not in its headers).
@@ -46,6 +47,20 @@ QString plainUserAgent(const QString &agent)
 }
 
 } // namespace
+
+SiteGuard::SiteGuard(BrowserEngine &engine, QObject *parent)
+    : QWebEngineUrlRequestInterceptor(parent)
+    , m_engine(engine)
+{
+}
+
+void SiteGuard::interceptRequest(QWebEngineUrlRequestInfo &info)
+{
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+        return;
+    if (m_engine.requestAllowed && !m_engine.requestAllowed(browserRequest(info)))
+        info.block(true);
+}
 
 WebBrowserEngine::WebBrowserEngine() = default;
 
@@ -86,6 +101,7 @@ std::shared_ptr<QWebEngineProfile> WebBrowserEngine::persistentProfile()
 std::shared_ptr<QWebEngineProfile> WebBrowserEngine::adopt(QWebEngineProfile *profile)
 {
     profile->setHttpUserAgent(plainUserAgent(profile->httpUserAgent()));
+    profile->setUrlRequestInterceptor(new SiteGuard(*this, profile));
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
                      [this](QWebEngineDownloadRequest *request) { startDownload(request); });
     // Deleted a turn later, after the pages that used it (they go the same way, first).
@@ -102,6 +118,8 @@ std::unique_ptr<BrowserPage> WebBrowserEngine::makePage(bool keepsSignIns, Brows
     else
         profile = adopt(new QWebEngineProfile());
     auto page = std::make_unique<WebBrowserPage>(profile);
+    if (opener)
+        page->openerUrl = opener->url();
     QWebEnginePage *key = page->page();
     m_pages.insert(key, page.get());
     page->onGone = [this, key] { m_pages.remove(key); };

@@ -3,6 +3,7 @@
 #include "team/browser/BrowserPage.h"
 
 #include <QHash>
+#include <QWebEngineUrlRequestInterceptor>
 
 #include <memory>
 
@@ -13,6 +14,20 @@ class WebBrowserPage;
 
 // Page views on Qt WebEngine: one persistent store of site data shared by every page that keeps
 // sign-ins, or a store of its own per page; downloads routed to the page that started them.
+// Holds every request of a store of site data to the site rule, those of no page (a worker's)
+// included. A page's own navigations go on to its page's guard, which notes a refusal.
+class SiteGuard final : public QWebEngineUrlRequestInterceptor
+{
+    Q_OBJECT
+
+public:
+    SiteGuard(BrowserEngine &engine, QObject *parent);
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+
+private:
+    BrowserEngine &m_engine;
+};
+
 class WebBrowserEngine final : public BrowserEngine
 {
 public:

@@ -28,6 +28,18 @@ bool WebPageDelegate::acceptNavigationRequest(const QUrl &url, NavigationType ty
         return false;
     if (url.isLocalFile() && !m_owner->fileAllowed(url))
         return false;
+    if (isMainFrame) {
+        // Who started it, as the request guard will see it: the browser (an address loaded, back,
+        // forward, reload and their redirects) or the page (its opener's, for a new window).
+        if (type == NavigationTypeTyped || type == NavigationTypeBackForward || type == NavigationTypeReload)
+            m_browserStarted = true;
+        else if (type != NavigationTypeRedirect)
+            m_browserStarted = false;
+        const QUrl from = m_owner->url().isEmpty() || m_owner->url() == QUrl(QStringLiteral("about:blank")) ? m_owner->openerUrl : m_owner->url();
+        // Refused here, the page never shows the address at all.
+        if (m_owner->events.request && !m_owner->events.request({url, QUrl(), m_browserStarted ? QUrl() : from, true}))
+            return false;
+    }
     return !m_owner->events.navigation || m_owner->events.navigation(url, isMainFrame);
 }
 
@@ -86,9 +98,22 @@ FileReadGuard::FileReadGuard(WebBrowserPage &owner, QObject *parent)
 {
 }
 
+BrowserRequest browserRequest(const QWebEngineUrlRequestInfo &info)
+{
+    return {info.requestUrl(), info.firstPartyUrl(), info.initiator(), info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame};
+}
+
 void FileReadGuard::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
-    if (info.requestUrl().isLocalFile() && (!m_owner || !m_owner->fileAllowed(info.requestUrl())))
+    if (!m_owner) {
+        info.block(true);
+        return;
+    }
+    if (info.requestUrl().isLocalFile() && !m_owner->fileAllowed(info.requestUrl())) {
+        info.block(true);
+        return;
+    }
+    if (m_owner->events.request && !m_owner->events.request(browserRequest(info)))
         info.block(true);
 }
 

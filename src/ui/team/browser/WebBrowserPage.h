@@ -33,9 +33,14 @@ protected:
 
 private:
     WebBrowserPage *m_owner;
+    bool m_browserStarted = false;
 };
 
-// Keeps a page's file reads inside the folder its own file came from.
+// A request as the browser's site rule reads it.
+BrowserRequest browserRequest(const QWebEngineUrlRequestInfo &info);
+
+// Keeps a page's file reads inside the folder its own file came from, and its requests and
+// navigations where the browser's site rule lets them go.
 class FileReadGuard final : public QWebEngineUrlRequestInterceptor
 {
     Q_OBJECT
@@ -76,6 +81,8 @@ public:
     const std::shared_ptr<QWebEngineProfile> &profile() const { return m_profile; }
     QString readFolder() const { return m_readFolder; }
     bool fileAllowed(const QUrl &url) const;
+    // The address of the page that opened this one, when one did.
+    QUrl openerUrl;
     // Called as the page goes, so nothing reaches it afterwards.
     std::function<void()> onGone;
 

@@ -84,15 +84,73 @@ MeetingRow::MeetingRow(const Meeting &meeting, const QDateTime &now, bool plain,
     }
 }
 
+namespace {
+
+qreal columnFor(const QString &time, qreal size)
+{
+    return std::ceil(QFontMetricsF(monospacedDigitsFont(size, QFont::Medium)).horizontalAdvance(time)) + 4;
+}
+
+qreal joinWidth()
+{
+    return std::ceil(QFontMetricsF(joinFont()).horizontalAdvance(QStringLiteral("Join"))) + 2 * kJoinPadding;
+}
+
+} // namespace
+
+MeetingRowLayout meetingRowLayout(qreal rowWidth, const QString &widestTime)
+{
+    const qreal inner = std::max<qreal>(0, rowWidth - 2 * kRowPadding - 3 - kSpacing);
+    const qreal fixed = kSpacing + joinWidth() + kMinGap;
+    MeetingRowLayout layout;
+    layout.timeSize = kTimeSize;
+    layout.timeColumn = columnFor(widestTime, kTimeSize);
+    const qreal room = inner - fixed - MeetingRowLayout::titleShare * inner;
+    if (layout.timeColumn > room) {
+        // Text widths scale with the size: the size that fits the room, then measured again.
+        qreal size = std::max(MeetingRowLayout::minTimeSize,
+                              std::floor(kTimeSize * std::max<qreal>(0, room - 4) / (layout.timeColumn - 4) * 4) / 4);
+        while (size > MeetingRowLayout::minTimeSize && columnFor(widestTime, size) > room)
+            size -= 0.25;
+        layout.timeSize = size;
+        layout.timeColumn = columnFor(widestTime, size);
+    }
+    layout.title = std::max<qreal>(0, inner - layout.timeColumn - fixed);
+    return layout;
+}
+
 int MeetingRow::timeColumnWidth()
 {
-    static const int width = [] {
-        const QDateTime sample(QDate(2026, 1, 1), QTime(23, 58), Qt::LocalTime);
-        const qreal measured = QFontMetricsF(monospacedDigitsFont(kTimeSize, QFont::Medium))
-                                   .horizontalAdvance(shortTimeText(sample));
-        return static_cast<int>(std::ceil(measured)) + 4;
-    }();
+    static const int width = static_cast<int>(columnFor(widestTime(), kTimeSize));
     return width;
+}
+
+QString MeetingRow::widestTime()
+{
+    const QDateTime sample(QDate(2026, 1, 1), QTime(23, 58), Qt::LocalTime);
+    return shortTimeText(sample);
+}
+
+qreal MeetingRow::trailingWidth() const
+{
+    if (m_join)
+        return m_join->sizeHint().width();
+    if (m_isNow)
+        return QFontMetricsF(Theme::font(kNowSize, QFont::DemiBold)).horizontalAdvance(QStringLiteral("now"));
+    return 0;
+}
+
+qreal MeetingRow::titleWidth(const MeetingRowLayout &layout) const
+{
+    const qreal inner = std::max<qreal>(0, width() - 2 * kRowPadding - 3 - kSpacing);
+    return std::max<qreal>(0, inner - layout.timeColumn - kSpacing - trailingWidth() - kMinGap);
+}
+
+QString MeetingRow::shownTitle() const
+{
+    const MeetingRowLayout layout = meetingRowLayout(width(), widestTime());
+    const QFont titleFont = Theme::font(kTitleSize, m_isNow ? QFont::DemiBold : QFont::Normal);
+    return QFontMetricsF(titleFont).elidedText(m_meeting.title, Qt::ElideRight, titleWidth(layout));
 }
 
 QSize MeetingRow::sizeHint() const
@@ -117,29 +175,25 @@ void MeetingRow::paintEvent(QPaintEvent *)
     painter.fillPath(continuousRoundedRect(bar, 1.5), m_meeting.color.value_or(Theme::tertiary()));
     x += 3 + kSpacing;
 
-    const QFont timeFont = monospacedDigitsFont(kTimeSize, QFont::Medium);
-    painter.setFont(timeFont);
+    const MeetingRowLayout layout = meetingRowLayout(width(), widestTime());
+    painter.setFont(monospacedDigitsFont(layout.timeSize, QFont::Medium));
     painter.setPen(Theme::secondary());
-    painter.drawText(QRectF(x, 0, timeColumnWidth(), h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    painter.drawText(QRectF(x, 0, layout.timeColumn, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      shortTimeText(m_meeting.start));
-    x += timeColumnWidth() + kSpacing;
+    x += layout.timeColumn + kSpacing;
 
-    qreal trailing = kRowPadding;
-    const QFont nowFont = Theme::font(kNowSize, QFont::DemiBold);
-    if (m_join) {
-        trailing += m_join->sizeHint().width();
-    } else if (m_isNow) {
+    if (!m_join && m_isNow) {
+        const QFont nowFont = Theme::font(kNowSize, QFont::DemiBold);
         const qreal nowWidth = QFontMetricsF(nowFont).horizontalAdvance(QStringLiteral("now"));
         painter.setFont(nowFont);
         painter.setPen(Theme::blue());
         painter.drawText(QRectF(width() - kRowPadding - nowWidth, 0, nowWidth, h), Qt::AlignRight | Qt::AlignVCenter,
                          QStringLiteral("now"));
-        trailing += nowWidth;
     }
     const QFont titleFont = Theme::font(kTitleSize, m_isNow ? QFont::DemiBold : QFont::Normal);
-    const qreal titleWidth = std::max<qreal>(0, width() - x - trailing - kMinGap);
+    const qreal title = titleWidth(layout);
     painter.setFont(titleFont);
     painter.setPen(m_isPast ? Theme::secondary() : Theme::primary());
-    painter.drawText(QRectF(x, 0, titleWidth, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetricsF(titleFont).elidedText(m_meeting.title, Qt::ElideRight, titleWidth));
+    painter.drawText(QRectF(x, 0, title, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QFontMetricsF(titleFont).elidedText(m_meeting.title, Qt::ElideRight, title));
 }

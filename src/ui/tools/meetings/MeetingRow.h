@@ -29,6 +29,23 @@ private:
     QUrl m_url;
 };
 
+// How a row shares out its width right of the colour bar: the start-time column, the title and
+// the trailing Join or "now". The title keeps at least `titleShare` of it, about what the
+// design's own fonts leave it in a Home block; where the locale's widest time ("11:58 PM") is
+// too wide for that, the time is drawn smaller (down to `minTimeSize`) rather than the title cut
+// to a few letters. The column is the same for every row of one width, so titles line up.
+struct MeetingRowLayout
+{
+    qreal timeColumn = 0;
+    qreal timeSize = 0;
+    // The title's width with a Join button at the end.
+    qreal title = 0;
+
+    static constexpr qreal titleShare = 0.42;
+    static constexpr qreal minTimeSize = 9;
+};
+MeetingRowLayout meetingRowLayout(qreal rowWidth, const QString &widestTime);
+
 // One meeting in a list: colour bar, start time, title and, trailing, Join while it has a link
 // and hasn't ended, else "now" while it runs. Children: "joinButton".
 class MeetingRow final : public QWidget
@@ -47,14 +64,21 @@ public:
 
     QSize sizeHint() const override;
 
-    // The width of the start-time column, measured once so every row's title lines up.
+    // The width of the start-time column at its full size, measured once so every row's title
+    // lines up; the time as the locale writes its widest one.
     static int timeColumnWidth();
+    static QString widestTime();
+    // The title as drawn now (elided to its width).
+    QString shownTitle() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    qreal titleWidth(const MeetingRowLayout &layout) const;
+    qreal trailingWidth() const;
+
     Meeting m_meeting;
     bool m_isNow = false;
     bool m_isPast = false;

@@ -7,6 +7,7 @@
 #include "platform/UrlOpener.h"
 #include "tools/meetings/CalendarStore.h"
 #include "ui/controls/CardBackground.h"
+#include "ui/controls/FileDialogFolder.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/controls/CardHeader.h"
 #include "ui/controls/Retire.h"
@@ -114,17 +115,22 @@ void pickCalendar(CalendarStore &calendar, QWidget *parent)
     anchor.showMenu({
         MenuEntry::action(QStringLiteral("Calendar File…"),
                           [&calendar, owner] {
-                              const QString path = QFileDialog::getOpenFileName(
-                                  owner, QStringLiteral("Connect Calendar"), QString(), QStringLiteral("Calendars (*.ics)"));
-                              if (!path.isEmpty())
-                                  connectCalendar(calendar, path);
+                              const QString path =
+                                  QFileDialog::getOpenFileName(owner, QStringLiteral("Connect Calendar"), fileDialogFolder(),
+                                                               QStringLiteral("Calendars (*.ics)"));
+                              if (path.isEmpty())
+                                  return;
+                              rememberFileDialogChoice({path});
+                              connectCalendar(calendar, path);
                           }),
         MenuEntry::action(QStringLiteral("Folder of Calendars…"),
                           [&calendar, owner] {
-                              const QString path =
-                                  QFileDialog::getExistingDirectory(owner, QStringLiteral("Connect Calendar Folder"));
-                              if (!path.isEmpty())
-                                  connectCalendar(calendar, path);
+                              const QString path = QFileDialog::getExistingDirectory(
+                                  owner, QStringLiteral("Connect Calendar Folder"), fileDialogFolder());
+                              if (path.isEmpty())
+                                  return;
+                              rememberFileDialogChoice({path});
+                              connectCalendar(calendar, path);
                           }),
     });
 }

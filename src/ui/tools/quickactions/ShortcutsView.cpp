@@ -7,6 +7,7 @@
 #include "platform/DesktopEntries.h"
 #include "tools/quickactions/QuickActions.h"
 #include "ui/controls/CardBackground.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/controls/Retire.h"
 #include "ui/controls/QuietScrollArea.h"
@@ -94,11 +95,14 @@ ShortcutsView::ShortcutsView(AppModel &model, bool compact, QWidget *parent)
     } else {
         layout->setContentsMargins(kWidePadding, kWidePadding, kWidePadding, kWidePadding);
         layout->setSpacing(kWideSpacing);
-        m_header = themedLabel(QString(), kHeaderSize, QFont::DemiBold, Theme::secondary(), this);
+        m_header = new ElidedLabel(this);
         m_header->setObjectName(QStringLiteral("shortcutsHeader"));
-        m_header->setContentsMargins(kHeaderInset, 0, kHeaderInset, 0);
-        m_header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        layout->addWidget(m_header);
+        m_header->setTextFont(Theme::font(kHeaderSize, QFont::DemiBold));
+        m_header->setColor(Theme::secondary());
+        auto *headerRow = new QHBoxLayout;
+        headerRow->setContentsMargins(kHeaderInset, 0, kHeaderInset, 0);
+        headerRow->addWidget(m_header);
+        layout->addLayout(headerRow);
         m_strip = new QHBoxLayout(m_content);
         m_strip->setContentsMargins(0, 0, 0, 0);
         m_strip->setSpacing(kStripGap);
@@ -173,8 +177,7 @@ void ShortcutsView::rebuild()
     });
     if (m_header) {
         m_header->setText(m_actions.items().isEmpty()
-                              ? QStringLiteral("Your Shortcuts (lights, a Focus, a playlist\u2026), apps you don't keep in "
-                                               "the taskbar, and links, one click away.")
+                              ? QStringLiteral("Apps you don't keep in the taskbar, and links, one click away.")
                               : QStringLiteral("One click away"));
     }
     m_columns = 0;

@@ -8,9 +8,9 @@
 
 class AppModel;
 class AddActionTile;
+class ElidedLabel;
 class QGridLayout;
 class QHBoxLayout;
-class QLabel;
 class QScrollArea;
 class QuickActions;
 class QuickActionTile;
@@ -27,7 +27,7 @@ public:
 
     QList<QuickActionTile *> tiles() const { return m_tiles; }
     AddActionTile *addTile() const { return m_add; }
-    QLabel *header() const { return m_header; }
+    ElidedLabel *header() const { return m_header; }
     QList<MenuEntry> addEntries();
     // The card width of the strip for a region `width` wide.
     static int cardWidth(int width);
@@ -63,7 +63,7 @@ private:
     AppModel &m_model;
     QuickActions &m_actions;
     bool m_compact;
-    QLabel *m_header = nullptr;
+    ElidedLabel *m_header = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     QGridLayout *m_grid = nullptr;

@@ -10,6 +10,7 @@
 #include "tools/tray/TrayMenu.h"
 #include "tools/tray/TrayTools.h"
 #include "ui/controls/CardBackground.h"
+#include "ui/controls/FileDialogFolder.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/controls/ViewAnchor.h"
@@ -167,8 +168,10 @@ TrayActions::TrayActions(AppModel &model, QWidget *parent)
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         dialog.setLabelText(QFileDialog::Accept, move ? QStringLiteral("Move Here") : QStringLiteral("Copy Here"));
+        dialog.setDirectory(fileDialogFolder());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
+        rememberFileDialogChoice(dialog.selectedFiles());
         return dialog.selectedFiles().first();
     };
     alert = [](const QString &message, const QString &detail) {

@@ -1,16 +1,36 @@
 // A chat card on a real X server, for the tests that click it through X. "approval": sends a
 // message, reports the Allow button's place once the card shows, and reports what the chat did
 // once the click arrived. "signin": shows the Assistant's sign-in, reports the Sign In button's
-// place, and reports when the page took its place.
+// place, and reports when the page took its place. "detail": sends a message, then reports the
+// approval card's place, the detail's text, its scroll bar and the place of its last line, and
+// later each new scroll position.
+// "switch": shows the Agents card, reports the
+// ChatGPT switch's place, and once the click arrived and the screen was drawn, reports the
+// card's texts and how many pixels on the screen differ from what the card draws now; the
+// screen's picture goes to the path given after the data folder. "activity": sends a message
+// and, once the activity line shows beside the spinner, saves the screen's picture of the card
+// to that path and reports the brightest grey of the line's text on the screen.
 #include "assistant/AgentChat.h"
 #include "ui/assistant/ApprovalCard.h"
 #include "ui/assistant/ChatCard.h"
+#include "ui/assistant/Composer.h"
 #include "ui/controls/PillButton.h"
+#include "ui/controls/SelectableText.h"
 
+#include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -26,6 +46,107 @@ QString place(QWidget *button)
     return QStringLiteral("%1 %2").arg(centre.x()).arg(centre.y());
 }
 
+QString box(const QRect &global)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(global.x()).arg(global.y()).arg(global.width()).arg(global.height());
+}
+
+// The card's place, its detail, scroll bar and last line (where it stands on the screen).
+void reportDetail(ApprovalCard *card)
+{
+    SelectableText *detail = card->detailView();
+    say(QStringLiteral("card ") + box(QRect(card->mapToGlobal(QPoint()), card->size())));
+    if (!detail)
+        return;
+    say(QStringLiteral("text ") + detail->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\\n")));
+    QScrollBar *bar = detail->verticalScrollBar();
+    say(QStringLiteral("scrollbar ") + (bar->isVisible() ? QStringLiteral("shown ") : QStringLiteral("hidden "))
+        + box(QRect(bar->mapToGlobal(QPoint()), bar->size())));
+    const QRectF last = detail->document()->documentLayout()->blockBoundingRect(detail->document()->lastBlock());
+    const QPoint origin = detail->viewport()->mapToGlobal(QPoint(0, -bar->value()));
+    say(QStringLiteral("last ") + box(last.toAlignedRect().translated(origin)));
+    say(QStringLiteral("centre ") + place(detail));
+}
+
+// Pixels whose colour is off by more than a little, between two pictures of one size.
+int differing(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 60)
+                ++count;
+        }
+    return count;
+}
+
+// The switch's place, then, once ChatGPT is chosen and drawn, what the card shows.
+void watchSwitch(QApplication &app, AgentChat &chat, ChatCard &card, const QString &shotPath)
+{
+    auto *poll = new QTimer(&app);
+    auto reported = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, &app, [&app, &chat, &card, shotPath, poll, reported] {
+        auto *button = card.findChild<QAbstractButton *>(QStringLiteral("provider-chatGPT"));
+        if (!*reported && button && button->isVisible() && card.mainArea() == ChatRules::MainArea::notInstalled) {
+            *reported = true;
+            say(QStringLiteral("switch ") + place(button));
+            return;
+        }
+        if (!*reported || chat.provider() != ChatProvider::chatGPT)
+            return;
+        poll->stop();
+        card.composer()->field()->clearFocus();
+        // What reached the screen, after the card's own repaints.
+        QTimer::singleShot(600, &app, [&app, &card, shotPath] {
+            const QPoint at = card.mapToGlobal(QPoint(0, 0));
+            const QImage screen = card.screen()->grabWindow(0, at.x(), at.y(), card.width(), card.height()).toImage();
+            screen.save(shotPath);
+            QStringList texts;
+            for (QLabel *label : card.findChildren<QLabel *>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    texts.append(label->text());
+            for (QAbstractButton *button : card.findChildren<QAbstractButton *>(QStringLiteral("download")))
+                texts.append(button->text());
+            texts.append(card.composer()->field()->placeholderText());
+            say(QStringLiteral("texts ") + texts.join(QStringLiteral(" | ")));
+            const QImage drawn = card.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect field(card.composer()->field()->mapTo(&card, QPoint(0, 0)), card.composer()->field()->size());
+            say(QStringLiteral("differ %1 %2")
+                    .arg(differing(screen.convertToFormat(QImage::Format_RGB32), drawn))
+                    .arg(differing(screen.copy(field).convertToFormat(QImage::Format_RGB32), drawn.copy(field))));
+            app.quit();
+        });
+    });
+    poll->start(50);
+}
+
+// Once the activity line shows, what the screen shows of it.
+void watchActivity(QApplication &app, ChatCard &card, const QString &shotPath)
+{
+    auto *poll = new QTimer(&app);
+    QObject::connect(poll, &QTimer::timeout, &app, [&app, &card, shotPath, poll] {
+        auto *row = card.findChild<QWidget *>(QStringLiteral("activityRow"));
+        auto *label = row ? row->findChild<QLabel *>() : nullptr;
+        if (!label || !label->isVisible() || label->text().isEmpty())
+            return;
+        poll->stop();
+        QTimer::singleShot(600, &app, [&app, &card, label, shotPath] {
+            const QPoint at = card.mapToGlobal(QPoint(0, 0));
+            const QImage screen = card.screen()->grabWindow(0, at.x(), at.y(), card.width(), card.height()).toImage();
+            screen.save(shotPath);
+            const QRect text = QRect(label->mapTo(&card, QPoint(0, 0)), label->size()) & screen.rect();
+            int brightest = 0;
+            for (int y = text.top(); y <= text.bottom(); ++y)
+                for (int x = text.left(); x <= text.right(); ++x)
+                    brightest = std::max(brightest, qGray(screen.pixel(x, y)));
+            say(QStringLiteral("activity %1 %2").arg(brightest).arg(label->text()));
+            app.quit();
+        });
+    });
+    poll->start(50);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -35,16 +156,46 @@ int main(int argc, char **argv)
     if (args.size() < 3)
         return 2;
     const bool signIn = args.at(1) == QLatin1String("signin");
+    const bool detailMode = args.at(1) == QLatin1String("detail");
+    const bool switching = args.at(1) == QLatin1String("switch");
     AgentChatServices services;
     services.openTerminal = [](const QString &script) {
         say(QStringLiteral("terminal ") + script);
         return true;
     };
     AgentChat chat(signIn, args.at(2), std::move(services));
+    // The notch panel's black behind the card, as the app hosts it (declared first, so the
+    // card leaves it before it goes).
+    QWidget panel;
     ChatCard card(chat, [] {});
-    card.setWindowFlags(Qt::FramelessWindowHint);
-    card.setGeometry(40, 40, 480, 340);
-    card.show();
+    if (detailMode) {
+        panel.setWindowFlags(Qt::FramelessWindowHint);
+        panel.setAutoFillBackground(true);
+        QPalette black = panel.palette();
+        black.setColor(QPalette::Window, Qt::black);
+        panel.setPalette(black);
+        auto *layout = new QVBoxLayout(&panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&card);
+        panel.setGeometry(40, 40, 480, 340);
+        panel.show();
+    } else {
+        card.setWindowFlags(Qt::FramelessWindowHint);
+        card.setGeometry(40, 40, 480, 340);
+        card.show();
+    }
+    if (args.at(1) == QLatin1String("activity")) {
+        watchActivity(app, card, args.value(3));
+        chat.setDraft(QStringLiteral("build it"));
+        chat.send();
+        QTimer::singleShot(60000, &app, [&] { app.exit(3); });
+        return app.exec();
+    }
+    if (switching) {
+        watchSwitch(app, chat, card, args.value(3));
+        QTimer::singleShot(60000, &app, [&] { app.exit(3); });
+        return app.exec();
+    }
 
     QTimer poll;
     bool reported = false;
@@ -62,6 +213,22 @@ int main(int argc, char **argv)
             return;
         }
         auto *cardView = card.findChild<ApprovalCard *>(QStringLiteral("approvalCard"));
+        if (detailMode) {
+            static int scrolled = 0;
+            if (!cardView || !cardView->isVisible())
+                return;
+            if (!reported) {
+                reported = true;
+                // One more round, so the list has laid the card out where it stays.
+                QTimer::singleShot(300, &app, [&card] { reportDetail(card.findChild<ApprovalCard *>(QStringLiteral("approvalCard"))); });
+                return;
+            }
+            if (SelectableText *detail = cardView->detailView(); detail && detail->verticalScrollBar()->value() != scrolled) {
+                scrolled = detail->verticalScrollBar()->value();
+                say(QStringLiteral("scrolled %1").arg(scrolled));
+            }
+            return;
+        }
         auto *allow = cardView ? cardView->findChild<PillButton *>(QStringLiteral("allow")) : nullptr;
         if (!reported && allow && allow->isVisible()) {
             reported = true;

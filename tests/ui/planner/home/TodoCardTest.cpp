@@ -3,6 +3,7 @@
 #include "platform/OneShotLaunchSwitch.h"
 #include "planner/home/WeekTexts.h"
 #include "platform/Defaults.h"
+#include "store/Json.h"
 #include "store/TodoStore.h"
 
 #include "HomeWidgetSupport.h"
@@ -206,6 +207,42 @@ TEST_F(TodoCardTest, LongTitlesOpenOnASingleClickShortOnesDoNot)
     card->resize(2000, 300);
     QApplication::processEvents();
     EXPECT_FALSE(row(1)->isTruncated());
+}
+
+TEST_F(TodoCardTest, AHugeTitleIsLaidOutOnlyAsFarAsItsRowShows)
+{
+    // Such titles come only from a file written elsewhere: the store refuses them when added.
+    const struct
+    {
+        const char *name;
+        QString title;
+        bool truncated;
+    } cases[] = {
+        {"one unbroken word", QString(300000, QLatin1Char('x')), true},
+        {"many short words", QStringLiteral("word ").repeated(60000).trimmed(), true},
+        {"a title that fits", QStringLiteral("Call the bank"), false},
+    };
+    QList<TodoItem> items;
+    for (const auto &c : cases)
+        items.append(TodoItem{QUuid::createUuid(), c.title, false, clock.now(), std::nullopt});
+    writeFile("Workspaces/Personal/todos.json", encodeRecordList(items));
+    todos = std::make_unique<TodoStore>(path("Workspaces/Personal"));
+    makeCard({320, 300});
+    ASSERT_EQ(card->rows().size(), qsizetype(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const TruncationProbe::Layout &layout = row(i)->titleLayout();
+        EXPECT_EQ(row(i)->isTruncated(), cases[i].truncated);
+        // The row shows one line: at most that line and the next are laid out, from a prefix
+        // bounded by the lines that could fit, whatever the length of the title.
+        EXPECT_GE(layout.lines, 1);
+        EXPECT_LE(layout.lines, 2);
+        EXPECT_LE(layout.length, 3 * TruncationProbe::maxCharactersPerLine);
+        EXPECT_EQ(layout.stopped, cases[i].truncated);
+        if (!cases[i].truncated) {
+            EXPECT_EQ(layout.length, cases[i].title.size());
+        }
+    }
 }
 
 TEST_F(TodoCardTest, TheOpenFirstLongToDoSwitchOpensOnceAndOnlyFromTheLaunch)

@@ -2,6 +2,7 @@
 
 #include "tools/calculator/Calculator.h"
 #include "look/Theme.h"
+#include "ui/controls/HintText.h"
 #include "ui/controls/ShrinkingText.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/tools/calculator/CalculatorHistory.h"
@@ -10,6 +11,7 @@
 #include "ui/tools/calculator/VatPill.h"
 
 #include "PageTestSupport.h"
+#include "Rendering.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -69,6 +71,26 @@ TEST_F(CalculatorViewTest, KeysBuildASumAndEqualsWritesTheTape)
     EXPECT_EQ(calculator->input(), QString());
     EXPECT_EQ(calculator->tape().size(), 1) << "AC keeps the tape";
     EXPECT_EQ(view->key(QStringLiteral("."))->text(), QStringLiteral("."));
+}
+
+// The hint of the empty field shows on the black card in the tertiary text colour (white at
+// 0.28 is grey 71 on black), on the page and in the Home block alike.
+TEST_F(CalculatorViewTest, TheEmptyFieldsHintIsDrawnInTheTertiaryColour)
+{
+    const int tertiary = qRound(255 * Theme::tertiaryText().alphaF());
+    for (const bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "Home block" : "page");
+        calculator->setInput(QString());
+        show(compact);
+        auto *hint = view->field()->findChild<HintText *>();
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->text(), "Type a sum");
+        EXPECT_NEAR(brightestGrey(renderWidget(*hint)), tertiary, 6);
+        QTest::keyClicks(view->field(), "1");
+        EXPECT_FALSE(hint->isVisible()) << "typed text takes its place";
+        view.reset();
+    }
 }
 
 TEST_F(CalculatorViewTest, ReturnAndTypedEqualsBothWriteTheLine)

@@ -5,10 +5,13 @@
 #include "ui/tools/clipboard/ClipboardView.h"
 
 #include "ui/controls/ElidedLabel.h"
+#include "ui/controls/HintText.h"
+#include "look/Theme.h"
 
 #include "AppModelFixture.h"
 #include "FakePasteboard.h"
 #include "HomeWidgetSupport.h"
+#include "Rendering.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +152,21 @@ TEST_F(ClipboardViewTest, NamingSavesTrimmedAndClicksWaitWhileNaming)
     EXPECT_TRUE(history->items().first().isPinned);
     EXPECT_EQ(child<ElidedLabel>(row, "clipName")->text(), "IBAN");
     EXPECT_EQ(child<ClampedText>(row, "clipPreview")->maxLines(), 1);
+}
+
+TEST_F(ClipboardViewTest, TheNameFieldsHintIsDrawnInTheTertiaryColour)
+{
+    pasteboard.copy(QStringLiteral("DE00 1234"));
+    ClipboardView view(*history, false);
+    showAt(view, {560, 260});
+    ClipRow *row = view.rows().first();
+    row->openNameField();
+    auto *hint = child<QLineEdit>(row, "clipNameField")->findChild<HintText *>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), "Name it: IBAN, Rejection email…");
+    // White at 0.28 on the black card: grey 71, not the black of the card.
+    EXPECT_NEAR(brightestGrey(renderWidget(*hint)), qRound(255 * Theme::tertiaryText().alphaF()), 6);
 }
 
 TEST_F(ClipboardViewTest, CompactFormHasTheTitleOneLineAndFewerActions)

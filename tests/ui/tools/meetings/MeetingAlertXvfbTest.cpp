@@ -1,12 +1,18 @@
 // The launched app's meeting alert on an X server of the test's own: the sample meetings of the
 // launch switch, the alert shown at once, a real Escape through the X server.
 
+#include "platform/Defaults.h"
+#include "platform/network/SingleInstance.h"
+
 #include <QTest>
+
+#include <unistd.h>
 
 // Xlib's macros stay below every Qt header.
 #include "AppOnDisplay.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -25,6 +31,28 @@ protected:
                 found.append(w);
         }
         return found;
+    }
+
+    // The notch's panel takes the pointer somewhere: it is open.
+    bool panelOpen() const
+    {
+        for (const Window w : topLevelWindows()) {
+            if (nameOf(w) != QStringLiteral("Ombrel Notch") || !isViewable(w))
+                continue;
+            int rectangles = 0, ordering = 0;
+            if (XRectangle *r = XShapeGetRectangles(m_x, w, ShapeInput, &rectangles, &ordering))
+                XFree(r);
+            return rectangles > 0;
+        }
+        return false;
+    }
+
+    void pressEscape()
+    {
+        const KeyCode escape = XKeysymToKeycode(m_x, XK_Escape);
+        XTestFakeKeyEvent(m_x, escape, True, 0);
+        XTestFakeKeyEvent(m_x, escape, False, 0);
+        XFlush(m_x);
     }
 
     bool welcomeShown() const
@@ -63,4 +91,28 @@ TEST_F(MeetingAlertXvfbTest, TheAlertCoversEachScreenTakesTheKeysAndEscapeCloses
     XFlush(m_x);
     EXPECT_TRUE(waitFor([&] { return coverWindows().isEmpty(); }, 10000)) << "Escape closes it";
     EXPECT_EQ(m_app.state(), QProcess::Running) << "and the app runs on";
+}
+
+// The panel opened under the alert (asked to come forward by a second start): Escape is the
+// alert's, as its card says; the panel stays as it was.
+TEST_F(MeetingAlertXvfbTest, EscapeGoesToTheAlertBeforeThePanelBelowIt)
+{
+    Defaults::suite().setBoolean(QStringLiteral("onboardingDone"), true);
+    Defaults::suite().sync();
+    XTestFakeMotionEvent(m_x, -1, 900, 600, 0);
+    XFlush(m_x);
+    startApp(testSettingsArguments() + QStringList{"-NotchFakeMeetings", "YES", "-NotchMeetingAlertNow", "YES"});
+    QList<Window> covers;
+    ASSERT_TRUE(waitFor([&] {
+        covers = coverWindows();
+        return !covers.isEmpty();
+    }, 20000));
+    const QString socket = homeDir() + "/runtime/ombrel-" + QString::number(::geteuid()) + ".socket";
+    ASSERT_TRUE(SingleInstance::sendReopen(socket, 5000));
+    ASSERT_TRUE(waitFor([&] { return panelOpen(); })) << "the panel did not open";
+    ASSERT_TRUE(waitFor([&] { return covers.contains(focusedWindow()); }, 10000)) << "the alert has the keys";
+
+    pressEscape();
+    EXPECT_TRUE(waitFor([&] { return coverWindows().isEmpty(); }, 10000)) << "the first Escape left the alert";
+    EXPECT_TRUE(panelOpen()) << "the first Escape closed the panel below the alert";
 }

@@ -98,11 +98,11 @@ TEST_F(MeetingsFromDesktopTest, TheTabTheAlertAndTheClosedMarkShowTheDesktopsMee
     EXPECT_EQ(rows.last()->meeting().color, QColor(0xe0, 0x1b, 0x24)) << "the Work calendar's colour";
 
     // The closed notch marks the meeting ten minutes ahead.
-    const std::optional<ClosedMark> mark = model->closedMark();
+    const std::optional<ClosedMark> mark = model->closedNotch().closedMark();
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->kind, ClosedMark::Kind::meeting);
     EXPECT_EQ(mark->meeting.title, QStringLiteral("Standup"));
-    EXPECT_EQ(model->closedMarkText(*mark), QStringLiteral("10m"));
+    EXPECT_EQ(model->closedNotch().closedMarkText(*mark), QStringLiteral("10m"));
 
     // A minute before its start the alert covers the screens.
     alert = std::make_unique<MeetingAlert>(*model, std::make_unique<FakeWindowFocus>());

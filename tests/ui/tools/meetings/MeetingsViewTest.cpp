@@ -3,6 +3,7 @@
 #include "PageTestSupport.h"
 
 #include "platform/Defaults.h"
+#include "look/Theme.h"
 #include "tools/meetings/CalendarStore.h"
 #include "ui/planner/home/HomeBlockView.h"
 #include "ui/tools/meetings/MeetingPill.h"
@@ -10,6 +11,9 @@
 #include "ui/tools/meetings/MeetingsView.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QLabel>
 
 #include <memory>
@@ -132,6 +136,43 @@ TEST_F(MeetingsViewTest, TheHomeBlockTellsTomorrowsFirstMeetingOnAnEmptyDay)
     connect(day());
     EXPECT_EQ(rows(&block).size(), 3);
     EXPECT_TRUE(model->calendar().liveMeeting().has_value());
+    for (MeetingRow *row : rows(&block))
+        EXPECT_EQ(row->shownTitle(), row->meeting().title) << "a short title shows whole beside Join";
+}
+
+// A Home block is about 200 points wide: with a Join button and a locale's long time
+// ("11:58 PM") the title still keeps its share, the time giving way first; wide rows keep the
+// time at its full size in one column.
+TEST(MeetingRowLayoutTest, TheTitleKeepsItsShareBesideTheTimeAndJoin)
+{
+    struct Case
+    {
+        const char *locale;
+        qreal rowWidth;
+        bool timeAtFullSize;
+    };
+    const Case cases[] = {
+        {"en_US", 201, false}, {"en_US", 221, true}, {"en_US", 600, true},
+        {"de_DE", 201, true},  {"ja_JP", 201, true},  {"C", 181, true},
+    };
+    for (const Case &c : cases) {
+        // The locale's short time without seconds, as the rows write it.
+        const QLocale locale(QString::fromLatin1(c.locale));
+        const QString widest = locale.toString(
+            QTime(23, 58), locale.timeFormat(QLocale::ShortFormat).remove(QRegularExpression(QStringLiteral("[:.]?s+"))));
+        const MeetingRowLayout layout = meetingRowLayout(c.rowWidth, widest);
+        const qreal inner = c.rowWidth - 2 * 6 - 3 - 8;
+        SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(int(c.rowWidth)) + " " + widest.toStdString());
+        EXPECT_GE(layout.title, MeetingRowLayout::titleShare * inner - 0.5);
+        EXPECT_EQ(layout.timeSize == 11.5, c.timeAtFullSize) << layout.timeSize;
+        EXPECT_GE(layout.timeSize, MeetingRowLayout::minTimeSize);
+        const QFont timeFont = Theme::font(layout.timeSize, QFont::Medium);
+        EXPECT_LE(QFontMetricsF(timeFont).horizontalAdvance(widest), layout.timeColumn) << "the time fits its column";
+        EXPECT_NEAR(layout.timeColumn + 8 + layout.title + 4 + (std::ceil(QFontMetricsF(Theme::font(11, QFont::DemiBold))
+                                                                               .horizontalAdvance("Join")) + 16),
+                    inner, 0.01)
+            << "nothing is lost between them";
+    }
 }
 
 TEST_F(MeetingsViewTest, TheHeaderPillShowsTheLiveMeetingAndOpensTheTab)

@@ -2,6 +2,7 @@
 
 #include "app/Notices.h"
 #include "tools/quickactions/QuickActions.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/tools/quickactions/AddActionTile.h"
 #include "ui/tools/quickactions/QuickActionTile.h"
@@ -60,7 +61,9 @@ protected:
 TEST_F(ShortcutsViewTest, EmptyTabShowsTheLongHeaderAndTheAddMenu)
 {
     show(false, QSize(640, 220)); // a strip region of 620 inside the padding
-    EXPECT_TRUE(view->header()->text().startsWith(QStringLiteral("Your Shortcuts")));
+    // This desktop has no Shortcuts app: the line speaks of apps and links only.
+    EXPECT_EQ(view->header()->text(), QStringLiteral("Apps you don't keep in the taskbar, and links, one click away."));
+    EXPECT_EQ(view->header()->shownText(), view->header()->text()) << "620 wide holds it whole";
     EXPECT_TRUE(view->tiles().isEmpty());
     EXPECT_EQ(view->addTile()->width(), 200) << "three cards fill 620";
     EXPECT_EQ(ShortcutsView::cardWidth(380), 150);
@@ -84,6 +87,18 @@ TEST_F(ShortcutsViewTest, EmptyTabShowsTheLongHeaderAndTheAddMenu)
     const auto again = view->addEntries()[1].entries;
     EXPECT_FALSE(std::find_if(again.cbegin(), again.cend(), [](const MenuEntry &e) { return e.title == "Editor"; })->enabled)
         << "an app that has a tile is offered disabled";
+}
+
+TEST_F(ShortcutsViewTest, TheEmptyHeaderEndsInAnEllipsisWhereItIsCut)
+{
+    show(false, QSize(260, 220));
+    const ElidedLabel *header = view->header();
+    const QString shown = header->shownText();
+    ASSERT_NE(shown, header->text()) << "260 is too narrow for the whole line";
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(header->text().startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_LE(QFontMetricsF(header->font()).horizontalAdvance(shown), header->width());
+    EXPECT_LE(header->geometry().right(), view->width() - 10) << "inside the page's padding and the inset";
 }
 
 TEST_F(ShortcutsViewTest, TilesRunReportFailuresAndEditThroughTheirMenu)

@@ -155,6 +155,23 @@ TEST_F(TrayPagesTest, TilesRemoveOpenAndDragOut)
     EXPECT_TRUE(model->roots().tray().items().isEmpty());
 }
 
+// A fresh home has no Downloads yet: Zip All makes it and writes there.
+TEST_F(TrayPagesTest, ZipAllMakesTheMissingDownloadsFolder)
+{
+    const QString downloads = homeDir() + "/Downloads";
+    QDir(downloads).removeRecursively();
+    ASSERT_FALSE(QFileInfo::exists(downloads));
+    model->roots().tray().add({file("one.pdf", "%PDF")}, false);
+    TrayView view(*model);
+    showAt(view, {760, 150});
+    auto *actions = child<TrayActions>(&view, "trayActions");
+    actions->zip(actions->presentUrls());
+    QTRY_VERIFY(model->notices().toast().has_value());
+    EXPECT_EQ(model->notices().toast()->text, "one.zip is in Downloads");
+    EXPECT_TRUE(QFileInfo::exists(downloads + "/one.zip"));
+    EXPECT_EQ(trayNames(), (QStringList{"one.pdf", "one.zip"}));
+}
+
 TEST_F(TrayPagesTest, TheMoreMenuAndItsTools)
 {
     const QString out = homeDir() + "/Out";

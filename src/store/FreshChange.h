@@ -1,0 +1,22 @@
+#pragma once
+
+#include "store/DataFiles.h"
+
+// Held across one change of a store made in the app or by an intent: under the data-folder lock,
+// another process's write is taken up first (the store's reload), so the change applies to what
+// is on disk now and its save never finds the file newer than the change. Nested changes share
+// the first lock; in a command, which holds the lock from loading on, the reload reads nothing.
+class FreshChange final
+{
+public:
+    template<class Store>
+    explicit FreshChange(Store &store)
+    {
+        store.reload();
+    }
+    FreshChange(const FreshChange &) = delete;
+    FreshChange &operator=(const FreshChange &) = delete;
+
+private:
+    DataFolderLock m_lock;
+};

@@ -1,0 +1,158 @@
+// The closed notch under a window manager that composes nothing (openbox on an X server of the
+// test's own): a reply of a stand-in Claude Code puts a notice under the island, the hover
+// window grows over it, and still no window manager frames it or stacks it over the panel.
+
+#include "platform/Defaults.h"
+
+#include "FakeAgents.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QThread>
+
+// Xlib's macros stay below every Qt header.
+#include "AppOnDisplay.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+namespace {
+
+class HoverUnderWindowManagerXvfbTest : public AppOnDisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        AppOnDisplayTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        markOnboarded();
+        agents = std::make_unique<FakeAgents>(homeDir());
+        agents->install(QStringLiteral("claude"));
+        agents->stream(QStringLiteral("claude"), {jsonLine({{"type", "result"}, {"result", "Hi there"}})});
+
+        m_wm.setEnvironment(appEnvironment(homeDir(), m_display.display(), m_bus->address()));
+        m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_wm.start(QStringLiteral("openbox"), {"--sm-disable"});
+        ASSERT_TRUE(m_wm.waitForStarted(10000)) << "openbox is not installed";
+        const Atom check = XInternAtom(m_x, "_NET_SUPPORTING_WM_CHECK", False);
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired() && !hasProperty(DefaultRootWindow(m_x), check))
+            QThread::msleep(50);
+        ASSERT_TRUE(hasProperty(DefaultRootWindow(m_x), check)) << "openbox never took the screen";
+    }
+
+    void TearDown() override
+    {
+        AppOnDisplayTest::TearDown();
+        stop(m_wm);
+        agents.reset();
+    }
+
+    bool hasProperty(Window w, Atom property) const
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        const bool found = XGetWindowProperty(m_x, w, property, 0, 1, False, AnyPropertyType, &type, &format, &count,
+                                              &after, &data) == Success
+            && type != 0;
+        if (data)
+            XFree(data);
+        return found;
+    }
+
+    // The window of that title, at any depth below the root (a window manager frames windows).
+    Window find(Window parent, const QString &title) const
+    {
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_x, parent, &root, &up, &children, &count))
+            return 0;
+        Window found = 0;
+        for (unsigned int i = 0; i < count && !found; ++i)
+            found = nameOf(children[i]) == title ? children[i] : find(children[i], title);
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    Window parentOf(Window w) const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_x, w, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        return parent;
+    }
+
+    // The root's child that holds `w`.
+    Window topLevelOf(Window w) const
+    {
+        while (w && parentOf(w) != DefaultRootWindow(m_x))
+            w = parentOf(w);
+        return w;
+    }
+
+    std::unique_ptr<FakeAgents> agents;
+    QProcess m_wm;
+};
+
+TEST_F(HoverUnderWindowManagerXvfbTest, TheHoverWindowStaysUnmanagedAndUnderThePanelWhileANoticeShows)
+{
+    XWarpPointer(m_x, 0, DefaultRootWindow(m_x), 0, 0, 0, 0, 640, 900);
+    XFlush(m_x);
+    startApp(testSettingsArguments() + QStringList{"-NotchChatSend", "hello there"}, QProcess::ForwardedErrorChannel);
+    const Window root = DefaultRootWindow(m_x);
+    Window panel = 0;
+    Window hover = 0;
+    ASSERT_TRUE(waitFor([&] {
+        panel = find(root, "Ombrel Notch");
+        hover = find(root, "Ombrel Notch Hover");
+        return panel && hover && isViewable(hover);
+    }, 30000));
+    // The reply came with the panel closed: a notice under the island, the hover window grown
+    // over it.
+    const int closedHeight = frameOf(hover).height();
+    ASSERT_TRUE(waitFor([&] { return isViewable(hover) && frameOf(hover).height() > closedHeight + 10; }, 30000))
+        << "no notice came: the hover window stayed " << closedHeight << " high";
+    QThread::msleep(800);
+
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(m_x, hover, &attributes));
+    EXPECT_TRUE(attributes.override_redirect) << "the window manager may frame the hover window";
+    EXPECT_EQ(parentOf(hover), root) << "the window manager framed the hover window";
+    EXPECT_FALSE(hasProperty(hover, XInternAtom(m_x, "WM_STATE", False))) << "the window manager manages it";
+
+    // Bottom to top: the hover window lies below the panel's frame.
+    const Window panelTop = topLevelOf(panel);
+    const QList<Window> stack = topLevelWindows();
+    ASSERT_TRUE(stack.contains(hover) && stack.contains(panelTop));
+    EXPECT_LT(stack.indexOf(hover), stack.indexOf(panelTop)) << "the hover window lies over the panel";
+
+    // What the hover window shows is only what the panel draws there, the notice's words
+    // among it, no black block.
+    const QRect frame = frameOf(hover);
+    const QRegion hoverShows = shapeOf(hover, ShapeBounding).translated(frame.topLeft());
+    const QRegion panelShows = shapeOf(panel, ShapeBounding).translated(frameOf(panel).topLeft());
+    EXPECT_TRUE((hoverShows - panelShows).isEmpty()) << "the hover window shows beyond the panel";
+    XImage *image = XGetImage(m_x, root, frame.x(), frame.y(), unsigned(frame.width()), unsigned(frame.height()), AllPlanes,
+                              ZPixmap);
+    ASSERT_NE(image, nullptr);
+    int bright = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (!hoverShows.contains(QPoint(frame.x() + x, frame.y() + y)))
+                continue;
+            const unsigned long v = XGetPixel(image, x, y);
+            bright += ((v >> 16) & 0xff) > 120 && ((v >> 8) & 0xff) > 120 && (v & 0xff) > 120 ? 1 : 0;
+        }
+    }
+    XDestroyImage(image);
+    EXPECT_GT(bright, 10) << "the notice's words under the hover window show black";
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// The grown panel takes the pointer and the keys over all it draws, on an X server of the test's
+// own: a stand-in Claude Code answers, the Agents card grows, and the person clicks into its
+// composer below the closed panel's height and types. With OMBREL_DOCS_DIR set it also takes
+// docs/panel-grown-click.png.
+
+#include "platform/Defaults.h"
+
+#include "FakeAgents.h"
+
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegion>
+#include <QThread>
+
+// Xlib's macros stay below every Qt header.
+#include "AppOnDisplay.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
+
+namespace {
+
+constexpr int kClosedHeight = 260;
+constexpr int kGrownHeight = 380;
+
+class PanelInputXvfbTest : public AppOnDisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        AppOnDisplayTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        markOnboarded();
+        agents = std::make_unique<FakeAgents>(homeDir());
+        agents->install(QStringLiteral("claude"));
+        agents->stream(QStringLiteral("claude"), {jsonLine({{"type", "result"}, {"result", "Hi there"}})});
+    }
+
+    void TearDown() override
+    {
+        AppOnDisplayTest::TearDown();
+        agents.reset();
+    }
+
+    QStringList claudeTexts() const
+    {
+        QStringList texts;
+        const QJsonObject chat = QJsonDocument::fromJson(readFile("chat.json")).object();
+        for (const QJsonValue m : chat["claude"].toObject()["messages"].toArray())
+            texts.append(m.toObject()["text"].toString());
+        return texts;
+    }
+
+    void click(int x, int y)
+    {
+        XTestFakeMotionEvent(m_x, -1, x, y, 0);
+        XTestFakeButtonEvent(m_x, 1, True, 0);
+        XTestFakeButtonEvent(m_x, 1, False, 0);
+        XFlush(m_x);
+    }
+
+    void type(const QString &text)
+    {
+        for (const QChar c : text) {
+            const KeySym sym = c == QLatin1Char(' ') ? XK_space : XStringToKeysym(QString(c).toLatin1().constData());
+            const KeyCode code = XKeysymToKeycode(m_x, sym);
+            XTestFakeKeyEvent(m_x, code, True, 0);
+            XTestFakeKeyEvent(m_x, code, False, 0);
+            XFlush(m_x);
+            QThread::msleep(15);
+        }
+    }
+
+    void press(KeySym sym)
+    {
+        const KeyCode code = XKeysymToKeycode(m_x, sym);
+        XTestFakeKeyEvent(m_x, code, True, 0);
+        XTestFakeKeyEvent(m_x, code, False, 0);
+        XFlush(m_x);
+    }
+
+    QImage grab(const QRect &area) const
+    {
+        XImage *x = XGetImage(m_x, DefaultRootWindow(m_x), area.x(), area.y(), unsigned(area.width()),
+                              unsigned(area.height()), AllPlanes, ZPixmap);
+        if (!x)
+            return {};
+        QImage image(area.size(), QImage::Format_RGB32);
+        for (int y = 0; y < area.height(); ++y)
+            for (int px = 0; px < area.width(); ++px)
+                image.setPixel(px, y, 0xff000000 | XGetPixel(x, px, y));
+        XDestroyImage(x);
+        return image;
+    }
+
+    std::unique_ptr<FakeAgents> agents;
+};
+
+// The composer lies in the grown card's lower part; each row is clicked with another window
+// holding the keyboard or not.
+TEST_F(PanelInputXvfbTest, TheGrownAgentsCardTakesAClickAndTheKeysInItsComposer)
+{
+    struct Case
+    {
+        const char *name;
+        bool teamWindowFocused;
+    };
+    for (const Case &c : {Case{"alone", false}, Case{"team window focused", true}}) {
+        SCOPED_TRACE(c.name);
+        QStringList arguments = testSettingsArguments()
+            + QStringList{"-NotchForceExpanded", "YES", "-NotchTab", "agents", "-NotchChatSend", "hello there"};
+        if (c.teamWindowFocused)
+            arguments += QStringList{"-NotchOpenTeamWindow", "YES"};
+        XTestFakeMotionEvent(m_x, -1, 640, 900, 0);
+        XFlush(m_x);
+        startApp(arguments, QProcess::ForwardedErrorChannel);
+
+        Window panel = 0;
+        ASSERT_TRUE(waitFor([&] { return (panel = viewableWindowNamed("Ombrel Notch")) != 0; }, 30000));
+        ASSERT_TRUE(waitFor([&] { return claudeTexts() == QStringList{"hello there", "Hi there"}; }, 30000))
+            << claudeTexts().join('|').toStdString();
+        // The card grew, and it takes the pointer over all of its grown body.
+        ASSERT_TRUE(waitFor([&] { return frameOf(panel).height() >= kGrownHeight; }));
+        const QRect frame = frameOf(panel);
+        ASSERT_TRUE(waitFor([&] { return shapeOf(panel, ShapeInput).boundingRect().height() > kClosedHeight + 100; }))
+            << "input " << shapeOf(panel, ShapeInput).boundingRect().height() << " high in a panel " << frame.height()
+            << " high";
+        const QRegion input = shapeOf(panel, ShapeInput);
+        EXPECT_FALSE(input.contains(QPoint(2, frame.height() - 2))) << "a corner the card does not draw takes clicks";
+
+        Window team = 0;
+        if (c.teamWindowFocused) {
+            ASSERT_TRUE(waitFor([&] { return (team = viewableWindowNamed("Team")) != 0; }));
+            XSetInputFocus(m_x, team, RevertToParent, CurrentTime);
+            XSync(m_x, False);
+            ASSERT_TRUE(waitFor([&] { return focusedWindow() == team; }));
+        }
+
+        // The composer, above the project chip at the card's foot, well below the closed
+        // panel's height.
+        const QRect body = input.boundingRect();
+        const QPoint composer(frame.x() + body.left() + 200, frame.y() + body.bottom() - 60);
+        ASSERT_GT(composer.y() - frame.y(), kClosedHeight);
+        click(composer.x(), composer.y());
+        ASSERT_TRUE(waitFor([&] { return focusedWindow() == panel; }, 5000))
+            << "the click into the composer left the keyboard elsewhere";
+        type(QStringLiteral("one more"));
+        QThread::msleep(300);
+        if (!c.teamWindowFocused && !qEnvironmentVariable("OMBREL_DOCS_DIR").isEmpty())
+            grab(frame).save(qEnvironmentVariable("OMBREL_DOCS_DIR") + QStringLiteral("/panel-grown-click.png"));
+        press(XK_Return);
+        EXPECT_TRUE(waitFor([&] { return claudeTexts().contains("one more"); }, 15000))
+            << claudeTexts().join('|').toStdString();
+        if (team) {
+            EXPECT_NE(focusedWindow(), team);
+        }
+
+        stop(m_app);
+        QFile::remove(dataDir() + "/chat.json");
+    }
+}
+
+} // namespace
