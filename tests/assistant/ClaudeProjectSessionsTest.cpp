@@ -5,6 +5,7 @@
 #include "SessionFixtures.h"
 #include "TestEnvironment.h"
 
+#include <QJsonArray>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -67,8 +68,8 @@ TEST_F(ClaudeProjectSessionsTest, ATranscriptGivesItsIdFolderFirstPersonLineAndL
          "{\"type\":\"user\",\"message\":{\"content\":\"half\n" + line(personRecord("After the break")),
          "After the break", "/home/p/site"},
         {"side chains and meta records are not the person's",
-         line(personRecord("side") + QJsonObject{{"isSidechain", true}})
-             + line(personRecord("meta") + QJsonObject{{"isMeta", true}}) + line(personRecord("Real one", "relative")),
+         line(personRecord("side", "") + QJsonObject{{"isSidechain", true}})
+             + line(personRecord("meta", "") + QJsonObject{{"isMeta", true}}) + line(personRecord("Real one", "relative")),
          "Real one", std::nullopt},
         {"no line of the person's: no session", line(assistantRecord("Hello")), std::nullopt, std::nullopt},
         {"a long first line is cut", line(personRecord(QString(300, 'w'))),

@@ -237,9 +237,9 @@ TEST_F(TrayStoreTest, ReloadIgnoresOwnBytesAndUndecodableBytes)
 
     writeFile(QStringLiteral("tray.json"), "[]");
     store.add({url(personFile(QStringLiteral("b.txt")))}, false);
-    store.reload(); // the file wins over the unsaved add
-    EXPECT_TRUE(store.items().isEmpty());
-    EXPECT_FALSE(store.hasPendingSave());
+    store.reload(); // the add came after the other write: it stands on top of the file
+    ASSERT_EQ(store.items().size(), 1);
+    EXPECT_TRUE(store.items().first().path.endsWith(QStringLiteral("b.txt")));
 }
 
 TEST(UniqueFileURL, PicksTheFirstFreeName)

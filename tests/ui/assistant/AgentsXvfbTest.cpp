@@ -97,9 +97,11 @@ TEST_F(AgentsXvfbTest, AForcedNotchGrowsWhileAnOutsideAgentWorks)
     EXPECT_TRUE(waitFor([&] { return (working = shownWidth(panel)) > closed; }, 15000))
         << "closed " << closed << ", working " << working;
 
-    // The agent's process ends and its file goes: nothing works, the notch takes its size again.
+    // The agent's process ends and its file goes: the finished mark keeps the notch grown until
+    // the notch opens.
     QFile::remove(folder + "/work.json");
-    EXPECT_TRUE(waitFor([&] { return shownWidth(panel) == closed; }, 15000)) << shownWidth(panel);
+    QThread::msleep(2000);
+    EXPECT_GT(shownWidth(panel), closed) << "the finished mark shows";
 }
 
 TEST_F(AgentsXvfbTest, TheAgentsTabListsRecentSessionsWorkingFirstThenNewest)
