@@ -1,11 +1,10 @@
 #include "assistant/AgentChat.h"
 
 #include "assistant/AgentCommandLines.h"
+#include "assistant/AgentReadiness.h"
+#include "assistant/AgentTurn.h"
+#include "assistant/ChatCarryOn.h"
 #include "assistant/ChatFolder.h"
-#include "team/CustomMember.h"
-#include "team/ProjectFiles.h"
-#include "team/ScreenTools.h"
-#include "team/TeamFiles.h"
 
 #include "agents/AgentExecutables.h"
 #include "agents/AgentProcess.h"
@@ -15,15 +14,14 @@
 #include "platform/Log.h"
 #include "platform/SystemActivity.h"
 #include "store/DataFiles.h"
-#include "team/TeamRoom.h"
-#include "team/browser/TeamBrowser.h"
-#include "team/VoiceRecorder.h"
+#include "agents/VoiceRecorder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -71,17 +69,52 @@ bool AgentChatServices::openSystemTerminal(const QString &script)
 }
 
 AgentChat::AgentChat(bool isHelper, const QString &dataFolder, AgentChatServices services, QObject *parent)
-    : QObject(parent)
+    : TeamChatObject(parent)
     , m_isHelper(isHelper)
     , m_dataFolder(dataFolder)
     , m_file(isHelper ? QStringLiteral("assistant.json") : QStringLiteral("chat.json"))
     , m_services(std::move(services))
     , m_greeting(greetings().at(QRandomGenerator::global()->bounded(int(greetings().size()))))
     , m_dictation(std::make_unique<Dictation>())
-    , m_browser(std::make_unique<TeamBrowser>(dataFolder))
     , m_claudeLatest(AgentModels::savedClaudeLatest())
     , m_spareRoomID(QUuid::createUuid())
 {
+    QPointer<AgentChat> self(this);
+    ChatRoomsHost host;
+    host.chat = this;
+    host.dataFolder = m_dataFolder;
+    host.chatFolder = [folder = m_dataFolder] { return chatFolder(folder); };
+    host.busy = [self](const QUuid &id, bool busy) {
+        if (self)
+            self->roomBusyChanged(id, busy);
+    };
+    host.approval = [self] {
+        if (self && self->onApproval)
+            self->onApproval(Provider::team);
+    };
+    host.event = [self](const TeamRoomEvent &event) {
+        if (self && self->onTeamEvent)
+            self->onTeamEvent(event);
+    };
+    host.tidy = [self](const QString &session, const QString &folder,
+                       std::function<void(const std::optional<QString> &)> completion) {
+        if (self)
+            self->tidyTeamSession(session, folder, std::move(completion));
+        else
+            completion(std::nullopt);
+    };
+    host.chime = [self] {
+        if (self && self->playChime)
+            self->playChime();
+    };
+    host.changed = [self] {
+        if (self)
+            Q_EMIT self->roomChanged();
+    };
+    m_rooms = makeTeamRooms(std::move(host));
+    m_agents = std::make_unique<AgentReadiness>(*this);
+    m_turn = std::make_unique<AgentTurn>(*this);
+    m_carryOn = std::make_unique<ChatCarryOn>(*this);
     if (!m_services.openTerminal)
         m_services.openTerminal = &AgentChatServices::openSystemTerminal;
     m_chosenModel.insert(Provider::claude, AgentModels::chosenModel(Provider::claude));
@@ -343,16 +376,15 @@ void AgentChat::send()
     if (m_provider == Provider::team) {
         if (text.isEmpty())
             return;
-        TeamRoom &current = currentRoom();
-        if (!current.canDeliver(text))
+        const QUuid current = currentRoomID();
+        if (!m_rooms->canDeliver(current, text))
             return;
         setDraft(QString());
-        current.send(text, current.isBusy(), std::nullopt, std::nullopt, {});
+        m_rooms->send(current, text, m_rooms->isBusy(current), {});
         return;
     }
     if (text.isEmpty() || m_replying)
         return;
-    m_stoppedByPerson = false;
     m_dictating = false;
     m_dictation->stop();
     const Provider provider = m_provider;
@@ -373,18 +405,11 @@ void AgentChat::send()
     c.messages.append(person);
     c.messages.append(reply);
     setConversation(c, provider);
-    m_replyID = reply.id;
-    m_sessionBefore = c.sessionID;
-    m_streamed = false;
-    m_toolSinceText = false;
-    m_errorLines.clear();
-    m_lastPrompt = prompt;
-    m_triedModels.clear();
-    m_nextModel.reset();
+    m_turn->begin(reply.id, c.sessionID, prompt);
     setReplying(provider);
     setStatus(QStringLiteral("Thinking"));
     save();
-    launchTurn(*executable, provider, prompt);
+    m_turn->launchTurn(*executable, provider, prompt);
 }
 
 void AgentChat::newChat()
@@ -393,7 +418,7 @@ void AgentChat::newChat()
         return;
     const std::optional<QString> folder = conversation(m_provider).folder;
     if (m_provider == Provider::team) {
-        newTeamChat(currentRoom().freshMembers(), folder);
+        newTeamChat(m_rooms->freshMembers(currentRoomID()), folder);
         return;
     }
     Conversation fresh;
@@ -430,24 +455,19 @@ void AgentChat::toggleDictation()
 bool AgentChat::isReplying(Provider provider) const
 {
     if (provider == Provider::team)
-        return const_cast<AgentChat *>(this)->currentRoom().isBusy();
+        return m_rooms->isBusy(currentRoomID());
     return m_replying == provider;
 }
 
 bool AgentChat::memberCanRun(const TeamMember &member) const
 {
-    switch (member.kind) {
-    case TeamMember::Kind::claude: return AgentExecutables::executable(Provider::claude).has_value();
-    case TeamMember::Kind::codex: return AgentExecutables::executable(Provider::chatGPT).has_value();
-    case TeamMember::Kind::custom: return CustomMember::isRunnable(member.command.value_or(QString()));
-    }
-    return false;
+    return m_rooms->canRun(member);
 }
 
 bool AgentChat::hasCLI() const
 {
     if (m_provider == Provider::team) {
-        const QList<TeamMember> members = const_cast<AgentChat *>(this)->currentRoom().members();
+        const QList<TeamMember> members = m_rooms->members(currentRoomID());
         return std::any_of(members.begin(), members.end(), [this](const TeamMember &m) { return memberCanRun(m); });
     }
     return AgentExecutables::executable(m_provider).has_value();
@@ -483,87 +503,23 @@ void AgentChat::updateWorkActivity()
 void AgentChat::stop()
 {
     if (m_provider == Provider::team) {
-        currentRoom().stop();
+        m_rooms->stop(currentRoomID());
         return;
     }
-    clearApprovals();
-    m_stoppedByPerson = true;
-    if (m_process)
-        m_process->terminate();
+    m_turn->stop(true);
 }
 
 void AgentChat::stopAll()
 {
-    clearApprovals();
-    if (m_process)
-        m_process->terminate();
-    for (auto &[id, room] : m_rooms) {
-        if (room->isBusy())
-            room->stop();
-    }
+    m_turn->stop(false);
+    m_rooms->stopBusy();
 }
 
 // --- Rooms and team chats ---------------------------------------------------------------------
 
 TeamRoom &AgentChat::room(const QUuid &id)
 {
-    if (const auto it = m_rooms.find(id); it != m_rooms.end())
-        return *it->second;
-    auto made = std::make_unique<TeamRoom>();
-    QPointer<AgentChat> self(this);
-    made->setChat(this);
-    made->chatID = id;
-    made->onBusy = [self, id](bool busy) {
-        if (self)
-            self->roomBusyChanged(id, busy);
-    };
-    connect(made.get(), &TeamRoom::changed, this, &AgentChat::roomChanged);
-    made->onApproval = [self](const QString &) {
-        if (self && self->onApproval)
-            self->onApproval(Provider::team);
-    };
-    made->onEvent = [self](const TeamRoom::Event &event) {
-        if (self && self->onTeamEvent)
-            self->onTeamEvent(event);
-    };
-    made->tidyHook = [self](const QString &session, const QString &folder,
-                            std::function<void(const std::optional<QString> &)> completion) {
-        if (self)
-            self->tidyTeamSession(session, folder, std::move(completion));
-        else
-            completion(std::nullopt);
-    };
-    made->browserTools = TeamBrowser::toolList();
-    made->browserTool = [self, id](const QString &tool, const QJsonObject &arguments, const QString &member,
-                                   TeamRoom::Completion reply) {
-        if (!self) {
-            reply(QStringLiteral("The app closed."), true);
-            return;
-        }
-        std::optional<QString> folder;
-        for (const Conversation &c : self->m_teamChats) {
-            if (c.id == id)
-                folder = c.folder;
-        }
-        self->m_browser->runTool(tool, arguments, member, folder, std::move(reply));
-    };
-    made->pointedAt = ProjectFiles::pointedAt;
-    // The screen tools act for every room of the process; their pictures go into the chat folder.
-    made->screenTools = screenToolList();
-    made->screenTool = [screens = QDir(chatFolder(m_dataFolder)).filePath(QStringLiteral("Screen"))](
-                           const QString &tool, const QJsonObject &arguments, const QString &member, std::function<void()> stop,
-                           TeamRoom::Completion done) {
-        ScreenTools::shared().run(tool, arguments, member, std::move(stop), screens, std::move(done));
-    };
-    made->lastScreenPicture = [] { return ScreenTools::shared().actions().latestLookPath(); };
-    made->chime = [self] {
-        if (self && self->playChime)
-            self->playChime();
-    };
-    made->codexMemory = [](const QString &thread) { return AgentModels::codexContextUse(thread, Clock::instance().now()); };
-    TeamRoom &ref = *made;
-    m_rooms.emplace(id, std::move(made));
-    return ref;
+    return m_rooms->room(id);
 }
 
 std::optional<QString> AgentChat::executable(Provider provider) const
@@ -578,10 +534,7 @@ bool AgentChat::waitsForSignIn(Provider provider) const
 
 QString AgentChat::teamChatFolder() const
 {
-    const QString folder = chatFolder(m_dataFolder);
-    // The inboxes and the error log in it are for this user alone.
-    TeamFiles::makePrivateFolder(folder);
-    return folder;
+    return m_rooms->privateChatFolder();
 }
 
 QMap<QString, QString> AgentChat::agentEnvironment() const
@@ -602,14 +555,19 @@ void AgentChat::insertTeamChat(const Conversation &conversation)
     save();
 }
 
-TeamRoom &AgentChat::currentRoom()
+QUuid AgentChat::currentRoomID() const
 {
     const Conversation current = teamChat();
     if (current.id)
-        return room(*current.id);
+        return *current.id;
     if (m_teamChatID)
-        return room(*m_teamChatID);
-    return room(m_spareRoomID);
+        return *m_teamChatID;
+    return m_spareRoomID;
+}
+
+TeamRoom &AgentChat::currentRoom()
+{
+    return room(currentRoomID());
 }
 
 void AgentChat::roomBusyChanged(const QUuid &id, bool busy)
@@ -709,10 +667,7 @@ void AgentChat::deleteTeamChat(const QUuid &id)
 {
     if (m_roomsBusy.contains(id))
         return;
-    if (const auto it = m_rooms.find(id); it != m_rooms.end()) {
-        it->second->reset();
-        m_rooms.erase(it);
-    }
+    m_rooms->forget(id);
     QList<Conversation> chats = m_teamChats;
     const bool found = chats.removeIf([&](const Conversation &c) { return c.id == id; }) > 0;
     if (!found)
@@ -762,7 +717,7 @@ void AgentChat::newTeamChat(const QList<TeamMember> &members, const std::optiona
     QList<Conversation> chats = m_teamChats;
     chats.prepend(chat);
     setTeamChats(chats, chat.id);
-    room(*chat.id).setTarget(TeamRoom::Everyone{});
+    m_rooms->addressEveryone(*chat.id);
     save();
 }
 
@@ -778,7 +733,7 @@ void AgentChat::setFolder(const std::optional<QString> &folder, Provider provide
     if (conversation(provider).folder == folder)
         return;
     if (provider == Provider::team) {
-        if (currentRoom().isBusy())
+        if (m_rooms->isBusy(currentRoomID()))
             return;
         Conversation chat = teamChat();
         chat.folder = folder;
@@ -842,8 +797,7 @@ void AgentChat::reportChatResult(const QUuid &sideChatID)
     const QUuid card = *side->parentCard;
     if (std::none_of(m_teamChats.begin(), m_teamChats.end(), [&](const Conversation &c) { return c.id == parentID; }))
         return;
-    TeamRoom &parentRoom = room(parentID);
-    if (!parentRoom.isHandoffOpen(card))
+    if (!m_rooms->isHandoffOpen(parentID, card))
         return;
     const QList<Message> messages = side->messages;
     qsizetype start = 0;
@@ -876,8 +830,116 @@ void AgentChat::reportChatResult(const QUuid &sideChatID)
         report = stopped ? QStringLiteral("The chat was stopped before it finished.")
                          : QStringLiteral("They didn't send a result.");
     const bool failed = empty || stopped;
-    room(sideChatID).closeChatHandoff(failed);
-    room(parentID).deliverChatResult(card, report, failed);
+    m_rooms->closeChatHandoff(sideChatID, failed);
+    m_rooms->deliverChatResult(parentID, card, report, failed);
+}
+
+// --- The collaborators' parts ----------------------------------------------------------------
+
+bool AgentChat::hasToolResult(const QJsonArray &content)
+{
+    return ClaudeStream::hasToolResult(content);
+}
+
+bool AgentChat::mentionsSignIn(const QString &text)
+{
+    static const QRegularExpression words(
+        QStringLiteral(R"(\b(authenticate|log in|login|logged in|sign in|401|unauthorized|oauth)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return words.match(text).hasMatch();
+}
+
+bool AgentChat::needsApproval() const
+{
+    if (m_approval)
+        return true;
+    return m_rooms->claudeWaitsForApproval();
+}
+
+void AgentChat::answerApproval(bool allow)
+{
+    m_turn->answerApproval(allow);
+}
+
+void AgentChat::handleLines(const QList<QByteArray> &lines, Provider provider)
+{
+    m_turn->handleLines(lines, provider);
+}
+
+void AgentChat::handleClaudeEvent(const QString &type, const QJsonObject &event, Provider provider)
+{
+    m_turn->handleClaudeEvent(type, event, provider);
+}
+
+void AgentChat::handleCodexEvent(const QString &type, const QJsonObject &event, Provider provider)
+{
+    m_turn->handleCodexEvent(type, event, provider);
+}
+
+void AgentChat::finishTurn(Provider provider)
+{
+    m_turn->finishTurn(provider);
+}
+
+void AgentChat::postError(const QString &text, Provider provider)
+{
+    m_turn->postError(text, provider);
+}
+
+std::optional<QString> AgentChat::replyText(Provider provider) const
+{
+    return m_turn->replyText(provider);
+}
+
+void AgentChat::checkReadiness()
+{
+    m_agents->checkReadiness();
+}
+
+void AgentChat::openSignIn(std::optional<Provider> provider)
+{
+    m_agents->openSignIn(provider);
+}
+
+void AgentChat::watchSignIn(Provider provider)
+{
+    m_agents->watchSignIn(provider);
+}
+
+bool AgentChat::isWatchingSignIn() const
+{
+    return m_agents->isWatchingSignIn();
+}
+
+void AgentChat::refreshCodexUsage(const std::optional<QString> &sessionID)
+{
+    m_agents->refreshCodexUsage(sessionID);
+}
+
+void AgentChat::storeCodexUsage(const std::optional<AgentModels::Usage> &usage)
+{
+    m_agents->storeCodexUsage(usage);
+}
+
+void AgentChat::chooseModel(const QString &model, Provider provider)
+{
+    m_agents->chooseModel(model, provider);
+}
+
+void AgentChat::refreshClaudeLatest()
+{
+    m_agents->refreshClaudeLatest();
+}
+
+void AgentChat::carryOn(const AgentSession &session, bool asTeam)
+{
+    m_carryOn->carryOn(session, asTeam);
+}
+
+void AgentChat::tidyTeamSession(const QString &sessionID, const QString &folder,
+                                std::function<void(const std::optional<QString> &)> completion)
+{
+    m_carryOn->tidyTeamSession(sessionID, folder, std::move(completion));
 }
 
 // --- Launch hooks -------------------------------------------------------------------------------
@@ -931,7 +993,7 @@ void AgentChat::scheduleLaunchHooks()
             }
             const auto attach = d.launchArgument(QStringLiteral("NotchChatAttach"));
             if (self->m_provider == Provider::team && attach) {
-                self->currentRoom().send(*text, false, std::nullopt, std::nullopt, {*attach});
+                self->m_rooms->send(self->currentRoomID(), *text, false, {*attach});
                 return;
             }
             self->setDraft(*text);
@@ -946,7 +1008,7 @@ void AgentChat::scheduleLaunchHooks()
                 return;
             self->setDraft(QString());
             const bool later = standard().launchSwitch(QStringLiteral("NotchChatJumpInLater"));
-            self->currentRoom().send(*text, later, std::nullopt, std::nullopt, {});
+            self->m_rooms->send(self->currentRoomID(), *text, later, {});
         });
     }
 }

@@ -3,11 +3,12 @@
 #include "agents/AgentModels.h"
 #include "assistant/AgentSession.h"
 #include "agents/ChatProvider.h"
+#include "agents/ChatRooms.h"
 #include "agents/ChatRecords.h"
 #include "agents/ClaudeStream.h"
 #include "assistant/SphereMood.h"
 #include "platform/Clock.h"
-#include "team/TeamChat.h"
+#include "agents/TeamChat.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -25,7 +26,9 @@
 #include <memory>
 #include <optional>
 
-class AgentProcess;
+class AgentReadiness;
+class AgentTurn;
+class ChatCarryOn;
 class Dictation;
 class SystemActivity;
 class TeamBrowser;
@@ -49,8 +52,9 @@ struct AgentChatServices final
 // One agent chat: the notch's AI chat ("chat.json") or the Assistant ("assistant.json"). It
 // keeps the conversations and team chats, runs each turn as one run of Claude Code or Codex,
 // turns their event streams into the reply, its activity line and approvals, and writes its
-// chat file at fixed moments. Main thread only.
-class AgentChat final : public QObject, public TeamChat
+// chat file at fixed moments. Main thread only. The turn, the agents' readiness and carrying on
+// a session are collaborators of their own; the chat keeps what views read and the chat file.
+class AgentChat final : public TeamChatObject
 {
     Q_OBJECT
 
@@ -68,7 +72,7 @@ public:
 
     bool isHelper() const { return m_isHelper; }
     // The browser panel beside the team chat; the team's browser tools drive it.
-    TeamBrowser &browser() const { return *m_browser; }
+    TeamBrowser &browser() const { return m_rooms->browser(); }
     QString dataFolder() const { return m_dataFolder; }
     QString file() const { return m_file; }
     void save() override;
@@ -124,7 +128,7 @@ public:
     void checkReadiness();
     void openSignIn(std::optional<Provider> provider = std::nullopt);
     void watchSignIn(Provider provider);
-    bool isWatchingSignIn() const { return m_signInWatch.isPending(); }
+    bool isWatchingSignIn() const;
     const QMap<Provider, AgentModels::Usage> &usage() const { return m_usage; }
     void refreshCodexUsage(const std::optional<QString> &sessionID);
     void storeCodexUsage(const std::optional<AgentModels::Usage> &usage);
@@ -146,7 +150,7 @@ public:
     // --- Team chats and rooms -----------------------------------------------------------------
     TeamRoom &room(const QUuid &id);
     TeamRoom &currentRoom();
-    const std::map<QUuid, std::unique_ptr<TeamRoom>> &rooms() const { return m_rooms; }
+    const std::map<QUuid, std::unique_ptr<TeamRoom>> &rooms() const { return m_rooms->all(); }
     const QSet<QUuid> &roomsBusy() const { return m_roomsBusy; }
     void roomBusyChanged(const QUuid &id, bool busy);
     Conversation teamChatByID(const std::optional<QUuid> &id) const override;
@@ -211,6 +215,10 @@ Q_SIGNALS:
     void roomChanged();
 
 private:
+    friend class AgentReadiness;
+    friend class AgentTurn;
+    friend class ChatCarryOn;
+
     void load();
     void setReplying(std::optional<Provider> replying);
     void setStatus(const std::optional<QString> &status);
@@ -220,25 +228,7 @@ private:
     void removeNeedsSignIn(Provider provider);
     void setTeamChats(const QList<Conversation> &chats, const std::optional<QUuid> &current);
     void updateWorkActivity();
-
-    void launchTurn(const QString &executable, Provider provider, const QString &prompt);
-    void handleErrorText(const QString &text);
-    void writeInput(const QJsonObject &message);
-    void closeInput();
-    void setReplyText(Provider provider, const std::optional<QString> &text);
-    void appendReply(const QString &text, Provider provider);
-    Message *replyMessage(Provider provider);
-    // The stored thread of a single-agent provider; none for team and assistant.
-    Conversation *storedConversation(Provider provider);
-    void handleClaudePartial(const ClaudeStream::Partial &partial, Provider provider);
-    void handleClaudeResult(const ClaudeStream::Result &result, Provider provider);
-    void handleToolRequest(const QString &requestID, const QJsonObject &request, Provider provider);
-    void raiseApproval(const Approval &approval, Provider provider);
-    void clearApprovals();
-
-    void finishCompaction(const std::optional<QString> &sessionID, bool team, Provider target,
-                          const QString &resumeID, const std::optional<QUuid> &teamChatID,
-                          std::optional<qsizetype> continuing);
+    QUuid currentRoomID() const;
 
     bool m_isHelper = false;
     QString m_dataFolder;
@@ -256,36 +246,25 @@ private:
     QStringList m_attachments;
     QString m_greeting;
     std::unique_ptr<Dictation> m_dictation;
-    std::unique_ptr<TeamBrowser> m_browser;
     VoiceRecorder *m_voice = nullptr;
     QString m_dictationPrefix;
     bool m_dictating = false;
     QHash<QString, QString> m_claudeLatest;
     QMap<Provider, QString> m_chosenModel;
     QMap<Provider, AgentModels::Usage> m_usage;
-    std::optional<std::pair<QString, QString>> m_nextModel;
-    QSet<QString> m_triedModels;
-    std::optional<QString> m_lastPrompt;
     std::optional<Provider> m_replying;
     std::optional<QString> m_status;
     QSet<Provider> m_needsSignIn;
     QMap<Provider, Readiness> m_readiness;
-    QMap<Provider, QDateTime> m_checkedAt;
-    ScheduledWork m_signInWatch;
-    QDateTime m_signInWatchEnds;
     std::optional<Approval> m_approval;
     QList<Approval> m_queuedApprovals;
-    std::map<QUuid, std::unique_ptr<TeamRoom>> m_rooms;
+    std::unique_ptr<ChatRooms> m_rooms;
     QUuid m_spareRoomID;
     QSet<QUuid> m_roomsBusy;
-    AgentProcess *m_process = nullptr;
-    std::optional<QUuid> m_replyID;
-    bool m_streamed = false;
-    bool m_toolSinceText = false;
-    QStringList m_errorLines;
-    std::optional<QString> m_sessionBefore;
+    std::unique_ptr<AgentReadiness> m_agents;
+    std::unique_ptr<AgentTurn> m_turn;
+    std::unique_ptr<ChatCarryOn> m_carryOn;
     bool m_isManagingTeam = false;
-    bool m_stoppedByPerson = false;
     bool m_compacting = false;
     bool m_activityHeld = false;
     QList<Clock::TimerId> m_hooks;

@@ -1,7 +1,7 @@
 #include "assistant/Dictation.h"
 
 #include "platform/recognition/SpeechRecognizer.h"
-#include "team/VoiceRecorder.h"
+#include "agents/VoiceRecorder.h"
 
 #include <QLocale>
 #include <QPointer>

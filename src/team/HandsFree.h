@@ -3,9 +3,9 @@
 #include "platform/SoundPlayer.h"
 #include "platform/SpeechQueue.h"
 #include "team/TalkKey.h"
-#include "team/TeamChat.h"
-#include "team/VoiceRecorder.h"
-#include "team/VoiceRoom.h"
+#include "agents/TeamChat.h"
+#include "agents/VoiceRecorder.h"
+#include "agents/VoiceRoom.h"
 
 #include <QByteArray>
 #include <QObject>

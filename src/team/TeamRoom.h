@@ -4,7 +4,7 @@
 #include "agents/ChatRecords.h"
 #include "agents/TeamMember.h"
 #include "platform/Clock.h"
-#include "team/TeamChat.h"
+#include "agents/TeamChat.h"
 #include "team/TeamTint.h"
 #include "team/Teammate.h"
 

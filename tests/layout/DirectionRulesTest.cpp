@@ -34,7 +34,7 @@ const QSet<QString> &widgetHeaders()
 // A small tree with one break of each rule (two for the engines: direct and through app/) among
 // includes the rules allow: the entry and ui/ reaching ui/ and Widgets, a planner page on
 // AppModel, an engine's own header, a header cycle, a generated .moc, a vocabulary type on its
-// own header, store/ and platform/, the chat on the team and both on agents/.
+// own header, store/ and platform/, the chat and the team on agents/, and app/ composing both.
 const std::pair<const char *, const char *> kTree[] = {
     {"main.cpp", "#include \"ui/AppEntry.h\"\n#include <QCoreApplication>\n"},
     {"ui/AppEntry.h", "#include <QWidget>\n#include \"app/AppModel.h\"\n#include \"controls/SymbolButton.h\"\n"},
@@ -58,7 +58,9 @@ const std::pair<const char *, const char *> kTree[] = {
     {"vocabulary/Tab.cpp", "#include \"Tab.h\"\n"},
     {"agents/ChatProvider.h", "#include \"store/DataFiles.h\"\n"},
     {"agents/ClaudeStream.h", "#include \"ChatProvider.h\"\n#include \"team/TeamRoom.h\"\n"},
-    {"assistant/AgentChat.h", "#include \"team/TeamRoom.h\"\n#include \"agents/ChatProvider.h\"\n"},
+    {"agents/ChatRooms.h", "#include \"agents/ChatProvider.h\"\n"},
+    {"app/ChatVoiceRoom.cpp", "#include \"assistant/AgentChat.h\"\n#include \"team/TeamRoom.h\"\n"},
+    {"assistant/AgentChat.h", "#include \"agents/ChatRooms.h\"\n#include \"team/TeamRoom.h\"\n"},
     {"team/TeamRoom.h", "#include \"agents/ChatProvider.h\"\n#include \"assistant/AgentChat.h\"\n"},
 };
 
@@ -82,6 +84,8 @@ const RuleCase kRules[] = {
                      "platform/")}},
     {"TeamWithoutAssistant", DirectionRule::TeamWithoutAssistant,
      {QStringLiteral("src/team/TeamRoom.h:2: #include \"assistant/AgentChat.h\": team/ never includes assistant/")}},
+    {"AssistantWithoutTeam", DirectionRule::AssistantWithoutTeam,
+     {QStringLiteral("src/assistant/AgentChat.h:2: #include \"team/TeamRoom.h\": assistant/ never includes team/")}},
     {"AgentsBelowChatAndTeam", DirectionRule::AgentsBelowChatAndTeam,
      {QStringLiteral("src/agents/ClaudeStream.h:2: #include \"team/TeamRoom.h\": agents/ includes neither "
                      "assistant/ nor team/")}},
@@ -117,13 +121,6 @@ TEST_P(DirectionRulesTest, NameTheFileAndLineOfEachBreak)
 
 INSTANTIATE_TEST_SUITE_P(Rules, DirectionRulesTest, ::testing::ValuesIn(kRules),
                          [](const ::testing::TestParamInfo<RuleCase> &info) { return std::string(info.param.name); });
-
-// Files that still hold part of a class whose header is named otherwise, until their class is
-// split into classes of their own.
-const QSet<QString> kUnpairedForNow = {
-    QStringLiteral("assistant/AgentChatAgents.cpp"),
-    QStringLiteral("assistant/AgentChatTurn.cpp"),
-};
 
 struct NamesCase
 {
@@ -173,14 +170,8 @@ TEST(SourceNamesTest, HoldInTheSourceTree)
 {
     const QString root = QStringLiteral(OMBREL_SOURCE_DIR);
     ASSERT_TRUE(QFileInfo::exists(root + QStringLiteral("/main.cpp"))) << OMBREL_SOURCE_DIR;
-    const QStringList found = unpairedSources(root, kUnpairedForNow);
+    const QStringList found = unpairedSources(root);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
-    // An exemption whose file is gone or named rightly by now is stale.
-    for (const QString &file : kUnpairedForNow) {
-        EXPECT_TRUE(QFileInfo::exists(root + QLatin1Char('/') + file)) << file.toStdString() << " is gone";
-        EXPECT_EQ(unpairedSources(root).filter(QStringLiteral("src/") + file + QLatin1Char(':')).size(), 1)
-            << file.toStdString() << " is paired now";
-    }
 }
 
 } // namespace

@@ -148,6 +148,10 @@ QString breach(DirectionRule rule, const QString &file, const Include &include, 
         if (isUnder(file, QStringLiteral("team")) && isUnder(to, QStringLiteral("assistant")))
             return QStringLiteral("team/ never includes assistant/");
         break;
+    case DirectionRule::AssistantWithoutTeam:
+        if (isUnder(file, QStringLiteral("assistant")) && isUnder(to, QStringLiteral("team")))
+            return QStringLiteral("assistant/ never includes team/");
+        break;
     case DirectionRule::AgentsBelowChatAndTeam:
         if (isUnder(file, QStringLiteral("agents"))
             && (isUnder(to, QStringLiteral("assistant")) || isUnder(to, QStringLiteral("team"))))

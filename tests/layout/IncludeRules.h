@@ -14,6 +14,7 @@ enum class DirectionRule {
     StoreOnlyOnPlatform,    // store/ includes only store/ and platform/
     VocabularyOnlyOnStore,  // vocabulary/ includes only vocabulary/, store/ and platform/
     TeamWithoutAssistant,   // team/ never includes assistant/: what both need lives in agents/
+    AssistantWithoutTeam,   // assistant/ never includes team/: the chat reaches its rooms through agents/
     AgentsBelowChatAndTeam, // agents/ includes neither assistant/ nor team/
 };
 

@@ -2,7 +2,7 @@
 
 #include "agents/AgentExecutables.h"
 #include "assistant/AgentCommandLines.h"
-#include "team/TeamChat.h"
+#include "agents/TeamChat.h"
 #include "team/TeamRoom.h"
 
 #include <QDir>

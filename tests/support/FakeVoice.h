@@ -4,8 +4,8 @@
 #include "platform/RecordingPlayer.h"
 #include "platform/SpeechQueue.h"
 #include "platform/recognition/SpeechRecognizer.h"
-#include "team/VoiceRecorder.h"
-#include "team/VoiceRoom.h"
+#include "agents/VoiceRecorder.h"
+#include "agents/VoiceRoom.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "team/TeamAvatar.h"
 #include "team/TeamRoom.h"
 #include "team/TranscriptRuns.h"
-#include "team/VoiceRecorder.h"
+#include "agents/VoiceRecorder.h"
 #include "ui/assistant/ApprovalCard.h"
 #include "ui/controls/SelectableText.h"
 #include "ui/team/rows/AgentRow.h"

@@ -1,13 +1,13 @@
 #include "ui/team/MicButton.h"
 
 #include "assistant/AgentChat.h"
-#include "assistant/ChatVoiceRoom.h"
+#include "app/ChatVoiceRoom.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "platform/Clock.h"
 #include "team/HandsFree.h"
-#include "team/VoiceRecorder.h"
-#include "team/VoiceRoom.h"
+#include "agents/VoiceRecorder.h"
+#include "agents/VoiceRoom.h"
 #include "ui/controls/ThemedText.h"
 
 #include <QFontMetricsF>

@@ -3,7 +3,7 @@
 #include "app/AppModel.h"
 #include "platform/Defaults.h"
 #include "team/HandsFree.h"
-#include "team/VoiceRecorder.h"
+#include "agents/VoiceRecorder.h"
 #include "ui/controls/NotchSwitch.h"
 #include "ui/controls/PillMenu.h"
 #include "ui/controls/SettingsRow.h"

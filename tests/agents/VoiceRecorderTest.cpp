@@ -1,4 +1,4 @@
-#include "team/VoiceRecorder.h"
+#include "agents/VoiceRecorder.h"
 
 #include "platform/Defaults.h"
 #include "platform/recognition/PocketSphinxRecognizer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "team/TeamChat.h"
+#include "agents/TeamChat.h"
 
 #include <QString>
 

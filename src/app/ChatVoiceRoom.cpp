@@ -1,8 +1,8 @@
-#include "assistant/ChatVoiceRoom.h"
+#include "app/ChatVoiceRoom.h"
 
 #include "assistant/AgentChat.h"
 #include "team/TeamRoom.h"
-#include "team/VoiceRecorder.h"
+#include "agents/VoiceRecorder.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
-// The turn of a single-agent chat: the agent process, its event streams, approvals, the end of
-// the turn and its errors.
-#include "assistant/AgentChat.h"
+#include "assistant/AgentTurn.h"
 
+#include "assistant/AgentChat.h"
 #include "assistant/AgentCommandLines.h"
 #include "agents/AgentExecutables.h"
 #include "agents/AgentProcess.h"
@@ -15,7 +14,6 @@
 #include "assistant/ClaudeSessions.h"
 #include "assistant/OmbrelHelper.h"
 #include "platform/Paths.h"
-#include "team/TeamRoom.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,29 +61,43 @@ QJsonObject allowDecision(const QJsonObject &input)
 
 } // namespace
 
-bool AgentChat::hasToolResult(const QJsonArray &content)
+AgentTurn::AgentTurn(AgentChat &chat)
+    : m_chat(chat)
 {
-    return ClaudeStream::hasToolResult(content);
 }
 
-bool AgentChat::mentionsSignIn(const QString &text)
+void AgentTurn::begin(const QUuid &replyID, const std::optional<QString> &sessionBefore, const QString &prompt)
 {
-    static const QRegularExpression words(
-        QStringLiteral(R"(\b(authenticate|log in|login|logged in|sign in|401|unauthorized|oauth)\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return words.match(text).hasMatch();
+    m_stoppedByPerson = false;
+    m_replyID = replyID;
+    m_sessionBefore = sessionBefore;
+    m_streamed = false;
+    m_toolSinceText = false;
+    m_errorLines.clear();
+    m_lastPrompt = prompt;
+    m_triedModels.clear();
+    m_nextModel.reset();
 }
 
-void AgentChat::launchTurn(const QString &executable, Provider provider, const QString &prompt)
+void AgentTurn::stop(bool byPerson)
 {
-    const Conversation c = conversation(provider);
+    clearApprovals();
+    if (byPerson)
+        m_stoppedByPerson = true;
+    if (m_process)
+        m_process->terminate();
+}
+
+void AgentTurn::launchTurn(const QString &executable, Provider provider, const QString &prompt)
+{
+    const Conversation c = m_chat.conversation(provider);
     const QStringList arguments = AgentCommandLines::arguments(provider, c);
-    const QString folder = provider == Provider::ombrel ? homeDir() : c.folder.value_or(chatFolder(m_dataFolder));
-    const bool helper = m_isHelper;
-    QPointer<AgentChat> self(this);
+    const QString folder = provider == Provider::ombrel ? homeDir() : c.folder.value_or(chatFolder(m_chat.m_dataFolder));
+    const bool helper = m_chat.m_isHelper;
+    QPointer<AgentChat> self(&m_chat);
     QString error;
     AgentProcess *process = AgentRun::start(
-        this, executable, arguments, folder, AgentCommandLines::childEnvironmentList(),
+        &m_chat, executable, arguments, folder, AgentCommandLines::childEnvironmentList(),
         {{},
          [self, provider](const QByteArray &line) {
              // A line may end the chat: the rest of its batch is dropped.
@@ -107,7 +119,7 @@ void AgentChat::launchTurn(const QString &executable, Provider provider, const Q
         return;
     }
     m_process = process;
-    if (m_isHelper)
+    if (m_chat.m_isHelper)
         ClaudeSessions::ownPIDs().insert(qint32(process->pid()));
     if (provider.runsClaude()) {
         writeInput({{QStringLiteral("type"), QStringLiteral("control_request")},
@@ -124,22 +136,22 @@ void AgentChat::launchTurn(const QString &executable, Provider provider, const Q
     }
 }
 
-void AgentChat::writeInput(const QJsonObject &message)
+void AgentTurn::writeInput(const QJsonObject &message)
 {
     if (!m_process || !m_process->inputOpen())
         return;
     m_process->write(compactJson(message) + '\n');
 }
 
-void AgentChat::closeInput()
+void AgentTurn::closeInput()
 {
     if (m_process)
         m_process->closeInput();
 }
 
-void AgentChat::handleLines(const QList<QByteArray> &lines, Provider provider)
+void AgentTurn::handleLines(const QList<QByteArray> &lines, Provider provider)
 {
-    QPointer<AgentChat> self(this);
+    QPointer<AgentChat> self(&m_chat);
     for (const QByteArray &line : lines) {
         if (!self)
             return;
@@ -153,7 +165,7 @@ void AgentChat::handleLines(const QList<QByteArray> &lines, Provider provider)
     }
 }
 
-void AgentChat::handleErrorText(const QString &text)
+void AgentTurn::handleErrorText(const QString &text)
 {
     for (const QString &piece : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         m_errorLines.append(piece);
@@ -161,19 +173,19 @@ void AgentChat::handleErrorText(const QString &text)
         m_errorLines.removeFirst();
 }
 
-AgentChat::Conversation *AgentChat::storedConversation(Provider provider)
+ChatConversation *AgentTurn::storedConversation(Provider provider)
 {
     switch (provider) {
-    case Provider::claude: return &m_claude;
-    case Provider::chatGPT: return &m_chatGPT;
-    case Provider::ombrel: return &m_ombrel;
+    case Provider::claude: return &m_chat.m_claude;
+    case Provider::chatGPT: return &m_chat.m_chatGPT;
+    case Provider::ombrel: return &m_chat.m_ombrel;
     case Provider::assistant:
     case Provider::team: return nullptr;
     }
     return nullptr;
 }
 
-AgentChat::Message *AgentChat::replyMessage(Provider provider)
+ChatMessage *AgentTurn::replyMessage(Provider provider)
 {
     Conversation *c = storedConversation(provider);
     if (!m_replyID || !c)
@@ -186,18 +198,18 @@ AgentChat::Message *AgentChat::replyMessage(Provider provider)
     return nullptr;
 }
 
-std::optional<QString> AgentChat::replyText(Provider provider) const
+std::optional<QString> AgentTurn::replyText(Provider provider) const
 {
-    if (Message *reply = const_cast<AgentChat *>(this)->replyMessage(provider))
+    if (Message *reply = const_cast<AgentTurn *>(this)->replyMessage(provider))
         return reply->text;
     return std::nullopt;
 }
 
-void AgentChat::setReplyText(Provider provider, const std::optional<QString> &text)
+void AgentTurn::setReplyText(Provider provider, const std::optional<QString> &text)
 {
     if (!m_replyID)
         return;
-    Conversation c = conversation(provider);
+    Conversation c = m_chat.conversation(provider);
     for (qsizetype i = 0; i < c.messages.size(); ++i) {
         if (c.messages.at(i).id != *m_replyID)
             continue;
@@ -205,41 +217,41 @@ void AgentChat::setReplyText(Provider provider, const std::optional<QString> &te
             c.messages[i].text = *text;
         else
             c.messages.removeAt(i);
-        setConversation(c, provider);
+        m_chat.setConversation(c, provider);
         return;
     }
 }
 
-void AgentChat::appendReply(const QString &text, Provider provider)
+void AgentTurn::appendReply(const QString &text, Provider provider)
 {
     // In place: a long streamed reply must not be copied for every piece of it.
     Message *reply = replyMessage(provider);
     if (!reply || text.isEmpty())
         return;
     reply->text += text;
-    Q_EMIT conversationsChanged();
+    Q_EMIT m_chat.conversationsChanged();
 }
 
-void AgentChat::raiseApproval(const Approval &approval, Provider provider)
+void AgentTurn::raiseApproval(const Approval &approval, Provider provider)
 {
-    setStatus(QStringLiteral("Waiting for you"));
-    if (m_approval) {
+    m_chat.setStatus(QStringLiteral("Waiting for you"));
+    if (m_chat.m_approval) {
         // The first question stays in front; this one is shown once it is answered.
-        m_queuedApprovals.append(approval);
+        m_chat.m_queuedApprovals.append(approval);
         return;
     }
-    setApproval(approval);
-    if (onApproval)
-        onApproval(provider);
+    m_chat.setApproval(approval);
+    if (m_chat.onApproval)
+        m_chat.onApproval(provider);
 }
 
-void AgentChat::clearApprovals()
+void AgentTurn::clearApprovals()
 {
-    m_queuedApprovals.clear();
-    setApproval(std::nullopt);
+    m_chat.m_queuedApprovals.clear();
+    m_chat.setApproval(std::nullopt);
 }
 
-void AgentChat::handleClaudeEvent(const QString &type, const QJsonObject &object, Provider provider)
+void AgentTurn::handleClaudeEvent(const QString &type, const QJsonObject &object, Provider provider)
 {
     const ClaudeStream::Event event = ClaudeStream::read(type, object);
     if (const auto &session = event.sessionID) {
@@ -248,33 +260,33 @@ void AgentChat::handleClaudeEvent(const QString &type, const QJsonObject &object
         if (stored && stored->sessionID != session && ChatTranscripts::isSafeSessionID(*session)) {
             Conversation c = *stored;
             c.sessionID = session;
-            setConversation(c, provider);
+            m_chat.setConversation(c, provider);
         }
     }
     if (const auto *system = std::get_if<ClaudeStream::System>(&event.body)) {
         if (system->subtype == QStringLiteral("init") && system->model) {
-            Conversation c = conversation(provider);
+            Conversation c = m_chat.conversation(provider);
             c.model = system->model;
-            setConversation(c, provider);
+            m_chat.setConversation(c, provider);
         }
     } else if (const auto *limit = std::get_if<ClaudeStream::RateLimit>(&event.body)) {
         if (const auto &usage = limit->usage) {
-            if (m_usage.value(Provider::claude) != *usage || !m_usage.contains(Provider::claude)) {
-                m_usage.insert(Provider::claude, *usage);
-                Q_EMIT usageChanged();
+            if (m_chat.m_usage.value(Provider::claude) != *usage || !m_chat.m_usage.contains(Provider::claude)) {
+                m_chat.m_usage.insert(Provider::claude, *usage);
+                Q_EMIT m_chat.usageChanged();
             }
         }
     } else if (const auto *partial = std::get_if<ClaudeStream::Partial>(&event.body)) {
         handleClaudePartial(*partial, provider);
     } else if (const auto *results = std::get_if<ClaudeStream::ToolResults>(&event.body)) {
-        if (!m_approval && results->any)
-            setStatus(QStringLiteral("Thinking"));
+        if (!m_chat.m_approval && results->any)
+            m_chat.setStatus(QStringLiteral("Thinking"));
     } else if (const auto *assistant = std::get_if<ClaudeStream::Assistant>(&event.body)) {
         const QJsonArray &content = assistant->content;
-        if (!m_approval && !content.isEmpty()) {
+        if (!m_chat.m_approval && !content.isEmpty()) {
             const QJsonObject last = content.last().toObject();
             if (last.value(QStringLiteral("type")).toString() == QStringLiteral("tool_use"))
-                setStatus(ToolActivity::describeTool(jsonString(last, "name").value_or(QString()),
+                m_chat.setStatus(ToolActivity::describeTool(jsonString(last, "name").value_or(QString()),
                                                      last.value(QStringLiteral("input")).toObject()));
         }
         if (!m_streamed) {
@@ -290,7 +302,7 @@ void AgentChat::handleClaudeEvent(const QString &type, const QJsonObject &object
     }
 }
 
-void AgentChat::handleClaudePartial(const ClaudeStream::Partial &partial, Provider provider)
+void AgentTurn::handleClaudePartial(const ClaudeStream::Partial &partial, Provider provider)
 {
     if (const auto *start = std::get_if<ClaudeStream::BlockStart>(&partial.part)) {
         if (start->blockType == QStringLiteral("text")) {
@@ -299,12 +311,12 @@ void AgentChat::handleClaudePartial(const ClaudeStream::Partial &partial, Provid
             m_toolSinceText = false;
             if (const Message *reply = replyMessage(provider); reply && !reply->text.isEmpty())
                 appendReply(QStringLiteral("\n\n"), provider);
-            setStatus(std::nullopt);
+            m_chat.setStatus(std::nullopt);
         } else if (start->blockType == QStringLiteral("tool_use")) {
             m_toolSinceText = true;
-            setStatus(AgentCommandLines::activityLabel(start->name));
+            m_chat.setStatus(AgentCommandLines::activityLabel(start->name));
         } else if (start->blockType == QStringLiteral("thinking")) {
-            setStatus(QStringLiteral("Thinking"));
+            m_chat.setStatus(QStringLiteral("Thinking"));
         }
     } else if (const auto *delta = std::get_if<ClaudeStream::TextDelta>(&partial.part)) {
         m_streamed = true;
@@ -312,18 +324,18 @@ void AgentChat::handleClaudePartial(const ClaudeStream::Partial &partial, Provid
     }
 }
 
-void AgentChat::handleClaudeResult(const ClaudeStream::Result &result, Provider provider)
+void AgentTurn::handleClaudeResult(const ClaudeStream::Result &result, Provider provider)
 {
     if (const auto &usage = result.usage) {
-        Conversation c = conversation(provider);
+        Conversation c = m_chat.conversation(provider);
         c.tokens = jsonIntSum(c.tokens.value_or(0),
                               {QStringLiteral("input_tokens"), QStringLiteral("cache_creation_input_tokens"),
                                QStringLiteral("cache_read_input_tokens"), QStringLiteral("output_tokens")},
                               *usage);
-        setConversation(c, provider);
+        m_chat.setConversation(c, provider);
     }
     if (result.isError) {
-        const QString chosen = m_chosenModel.value(Provider::claude);
+        const QString chosen = m_chat.m_chosenModel.value(Provider::claude);
         if (!chosen.isEmpty() && AgentModels::isModelError(result.text) && !m_nextModel) {
             m_nextModel = std::make_pair(chosen, QString());
         } else {
@@ -338,7 +350,7 @@ void AgentChat::handleClaudeResult(const ClaudeStream::Result &result, Provider 
     closeInput();
 }
 
-void AgentChat::handleToolRequest(const QString &requestID, const QJsonObject &request, Provider provider)
+void AgentTurn::handleToolRequest(const QString &requestID, const QJsonObject &request, Provider provider)
 {
     const QString tool = jsonString(request, "tool_name").value_or(QStringLiteral("a tool"));
     const QJsonObject input = request.value(QStringLiteral("input")).toObject();
@@ -364,24 +376,11 @@ void AgentChat::handleToolRequest(const QString &requestID, const QJsonObject &r
     raiseApproval(approval, provider);
 }
 
-bool AgentChat::needsApproval() const
+void AgentTurn::answerApproval(bool allow)
 {
-    if (m_approval)
-        return true;
-    for (const auto &[id, room] : m_rooms) {
-        for (const TeamMember &member : room->conversation().membersOrDefault()) {
-            if (member.kind == TeamMember::Kind::claude && room->memberApproval(member.id))
-                return true;
-        }
-    }
-    return false;
-}
-
-void AgentChat::answerApproval(bool allow)
-{
-    if (!m_approval)
+    if (!m_chat.m_approval)
         return;
-    const Approval answered = *m_approval;
+    const Approval answered = *m_chat.m_approval;
     const QJsonDocument doc = QJsonDocument::fromJson(answered.input);
     const QJsonObject input = doc.isObject() ? doc.object() : QJsonObject();
     const QJsonObject decision = allow
@@ -389,37 +388,37 @@ void AgentChat::answerApproval(bool allow)
         : QJsonObject{{QStringLiteral("behavior"), QStringLiteral("deny")},
                       {QStringLiteral("message"), QStringLiteral("The person tapped Deny on this in the notch, so it wasn't done.")}};
     writeInput(controlResponse(answered.id, decision));
-    if (!m_queuedApprovals.isEmpty()) {
-        setApproval(m_queuedApprovals.takeFirst());
-        setStatus(QStringLiteral("Waiting for you"));
-        if (onApproval && m_replying)
-            onApproval(*m_replying);
+    if (!m_chat.m_queuedApprovals.isEmpty()) {
+        m_chat.setApproval(m_chat.m_queuedApprovals.takeFirst());
+        m_chat.setStatus(QStringLiteral("Waiting for you"));
+        if (m_chat.onApproval && m_chat.m_replying)
+            m_chat.onApproval(*m_chat.m_replying);
         return;
     }
-    setApproval(std::nullopt);
-    setStatus(allow ? AgentCommandLines::activityLabel(answered.tool) : QStringLiteral("Thinking"));
+    m_chat.setApproval(std::nullopt);
+    m_chat.setStatus(allow ? AgentCommandLines::activityLabel(answered.tool) : QStringLiteral("Thinking"));
 }
 
-void AgentChat::handleCodexEvent(const QString &type, const QJsonObject &object, Provider)
+void AgentTurn::handleCodexEvent(const QString &type, const QJsonObject &object, Provider)
 {
     const Provider provider = Provider::chatGPT;
     auto currentModel = [this] {
-        const QString chosen = m_chosenModel.value(Provider::chatGPT);
+        const QString chosen = m_chat.m_chosenModel.value(Provider::chatGPT);
         if (!chosen.isEmpty())
             return chosen;
         return AgentModels::codexConfigValue(QStringLiteral("model")).value_or(QString());
     };
     const CodexStream::Event event = CodexStream::read(type, object);
     if (const auto *thread = std::get_if<CodexStream::ThreadStarted>(&event.body)) {
-        Conversation c = conversation(provider);
+        Conversation c = m_chat.conversation(provider);
         if (thread->threadID && ChatTranscripts::isSafeSessionID(*thread->threadID))
             c.sessionID = thread->threadID;
         const QString model = currentModel();
         c.model = model.isEmpty() ? std::nullopt : std::optional<QString>(model);
-        setConversation(c, provider);
+        m_chat.setConversation(c, provider);
     } else if (const auto *started = std::get_if<CodexStream::ItemStarted>(&event.body)) {
         if (const auto activity = CodexStream::itemActivity(started->item))
-            setStatus(*activity);
+            m_chat.setStatus(*activity);
     } else if (const auto *done = std::get_if<CodexStream::ItemCompleted>(&event.body)) {
         const auto text = jsonString(done->item.item, "text");
         if (done->item.itemType != QStringLiteral("agent_message") || !text)
@@ -427,13 +426,13 @@ void AgentChat::handleCodexEvent(const QString &type, const QJsonObject &object,
         if (const Message *reply = replyMessage(provider); reply && !reply->text.isEmpty())
             appendReply(QStringLiteral("\n\n"), provider);
         appendReply(*text, provider);
-        setStatus(std::nullopt);
+        m_chat.setStatus(std::nullopt);
     } else if (const auto *completed = std::get_if<CodexStream::TurnCompleted>(&event.body)) {
         if (const auto &usage = completed->usage) {
-            Conversation c = conversation(provider);
+            Conversation c = m_chat.conversation(provider);
             c.tokens = jsonIntSum(c.tokens.value_or(0), {QStringLiteral("input_tokens"), QStringLiteral("output_tokens")},
                                   *usage);
-            setConversation(c, provider);
+            m_chat.setConversation(c, provider);
         }
     } else if (const auto *failed = std::get_if<CodexStream::TurnFailed>(&event.body)) {
         const auto &text = failed->message;
@@ -456,9 +455,9 @@ void AgentChat::handleCodexEvent(const QString &type, const QJsonObject &object,
     }
 }
 
-void AgentChat::finishTurn(Provider provider)
+void AgentTurn::finishTurn(Provider provider)
 {
-    if (m_replying != provider)
+    if (m_chat.m_replying != provider)
         return;
     const Provider cli = provider.cliProvider();
     if (m_nextModel && m_lastPrompt) {
@@ -468,8 +467,8 @@ void AgentChat::finishTurn(Provider provider)
             closeInput();
             m_process = nullptr;
             clearApprovals();
-            chooseModel(next, cli);
-            Conversation c = conversation(provider);
+            m_chat.chooseModel(next, cli);
+            Conversation c = m_chat.conversation(provider);
             c.sessionID = m_sessionBefore;
             const QString failedName = failed.isEmpty() ? QStringLiteral("That model") : AgentModels::claudeModelName(failed);
             const QString nextName = next.isEmpty() ? cli.agentName() + QStringLiteral("'s default")
@@ -485,20 +484,20 @@ void AgentChat::finishTurn(Provider provider)
                     break;
                 }
             }
-            setConversation(c, provider);
+            m_chat.setConversation(c, provider);
             m_streamed = false;
             m_errorLines.clear();
-            setStatus(QStringLiteral("Thinking"));
+            m_chat.setStatus(QStringLiteral("Thinking"));
             launchTurn(*executable, provider, *m_lastPrompt);
             return;
         }
     }
     if (provider == Provider::chatGPT)
-        refreshCodexUsage(m_chatGPT.sessionID);
+        m_chat.refreshCodexUsage(m_chat.m_chatGPT.sessionID);
     closeInput();
     m_process = nullptr;
-    setReplying(std::nullopt);
-    setStatus(std::nullopt);
+    m_chat.setReplying(std::nullopt);
+    m_chat.setStatus(std::nullopt);
     clearApprovals();
     const bool stopped = m_stoppedByPerson;
     m_stoppedByPerson = false;
@@ -506,7 +505,7 @@ void AgentChat::finishTurn(Provider provider)
     if (reply && reply->isEmpty()) {
         setReplyText(provider, std::nullopt);
         if (!stopped) {
-            const Conversation c = conversation(provider);
+            const Conversation c = m_chat.conversation(provider);
             if (c.messages.isEmpty() || c.messages.last().role != ChatRole::error) {
                 QString error = provider.title() + QStringLiteral(" didn't answer.");
                 for (auto it = m_errorLines.crbegin(); it != m_errorLines.crend(); ++it) {
@@ -527,36 +526,26 @@ void AgentChat::finishTurn(Provider provider)
         }
     }
     m_replyID.reset();
-    save();
-    if (onReply)
-        onReply(provider);
+    m_chat.save();
+    if (m_chat.onReply)
+        m_chat.onReply(provider);
 }
 
-void AgentChat::postError(const QString &text, Provider provider)
+void AgentTurn::postError(const QString &text, Provider provider)
 {
     QString shown = text;
-    Conversation c = conversation(provider);
-    if (provider != Provider::assistant && mentionsSignIn(text)) {
-        if (!m_needsSignIn.contains(provider)) {
-            m_needsSignIn.insert(provider);
-            Q_EMIT needsSignInChanged();
+    Conversation c = m_chat.conversation(provider);
+    if (provider != Provider::assistant && m_chat.mentionsSignIn(text)) {
+        if (!m_chat.m_needsSignIn.contains(provider)) {
+            m_chat.m_needsSignIn.insert(provider);
+            Q_EMIT m_chat.needsSignInChanged();
         }
-        setReadiness(provider.cliProvider(), Readiness::signIn);
+        m_chat.setReadiness(provider.cliProvider(), Readiness::signIn);
         shown = provider.cliProvider().agentName() + QStringLiteral(" on this computer needs you to sign in.");
         c.sessionID = m_sessionBefore;
     }
     if (!c.messages.isEmpty() && c.messages.last().role == ChatRole::error)
         c.messages.removeLast();
     c.messages.append(Message::make(ChatRole::error, shown.trimmed()));
-    setConversation(c, provider);
-}
-
-void AgentChat::chooseModel(const QString &model, Provider provider)
-{
-    const Provider target = provider == Provider::chatGPT ? Provider::chatGPT : Provider::claude;
-    AgentModels::setModel(model, target);
-    if (m_chosenModel.value(target) != model || !m_chosenModel.contains(target)) {
-        m_chosenModel.insert(target, model);
-        Q_EMIT chosenModelChanged();
-    }
+    m_chat.setConversation(c, provider);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "team/VoiceRoom.h"
+#include "agents/VoiceRoom.h"
 
 #include <memory>
 
