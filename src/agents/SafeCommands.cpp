@@ -202,7 +202,7 @@ std::optional<QList<Piece>> splitLine(const QString &line, const QString &home)
 
 enum class Takes { nothing, value, optionalValue, twoValues };
 
-struct OptionSpec final
+struct KnownOption final
 {
     QString name;
     Takes takes = Takes::nothing;
@@ -210,35 +210,35 @@ struct OptionSpec final
     bool pathValue = false;
 };
 
-QList<OptionSpec> longSpecs(const QString &text)
+QList<KnownOption> longOptionsOf(const QString &text)
 {
-    QList<OptionSpec> specs;
+    QList<KnownOption> known;
     for (QString token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        OptionSpec spec;
+        KnownOption option;
         while (token.startsWith(QLatin1Char('!')) || token.startsWith(QLatin1Char('@'))) {
-            (token.startsWith(QLatin1Char('!')) ? spec.asks : spec.pathValue) = true;
+            (token.startsWith(QLatin1Char('!')) ? option.asks : option.pathValue) = true;
             token.remove(0, 1);
         }
         if (token.endsWith(QStringLiteral("::"))) {
-            spec.takes = Takes::optionalValue;
+            option.takes = Takes::optionalValue;
             token.chop(2);
         } else if (token.endsWith(QStringLiteral("=="))) {
-            spec.takes = Takes::twoValues;
+            option.takes = Takes::twoValues;
             token.chop(2);
         } else if (token.endsWith(QLatin1Char('='))) {
-            spec.takes = Takes::value;
+            option.takes = Takes::value;
             token.chop(1);
         }
-        spec.name = token;
-        specs.append(spec);
+        option.name = token;
+        known.append(option);
     }
-    return specs;
+    return known;
 }
 
-QList<OptionSpec> shortSpecs(const QString &text)
+QList<KnownOption> shortOptionsOf(const QString &text)
 {
-    QList<OptionSpec> specs;
-    OptionSpec pending;
+    QList<KnownOption> known;
+    KnownOption pending;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('!')) {
@@ -249,44 +249,44 @@ QList<OptionSpec> shortSpecs(const QString &text)
             pending.pathValue = true;
             continue;
         }
-        OptionSpec spec = pending;
-        pending = OptionSpec();
-        spec.name = QString(c);
+        KnownOption option = pending;
+        pending = KnownOption();
+        option.name = QString(c);
         if (text.mid(i + 1, 2) == QStringLiteral("::")) {
-            spec.takes = Takes::optionalValue;
+            option.takes = Takes::optionalValue;
             i += 2;
         } else if (text.mid(i + 1, 1) == QStringLiteral(":")) {
-            spec.takes = Takes::value;
+            option.takes = Takes::value;
             i += 1;
         }
-        specs.append(spec);
+        known.append(option);
     }
-    return specs;
+    return known;
 }
 
 // The long option a word names: the exact name, else (when the program allows it) the one option
 // the word begins; an ambiguous or unknown word gives none.
-std::optional<OptionSpec> resolveLong(const QList<OptionSpec> &specs, const QString &name, bool abbreviates)
+std::optional<KnownOption> resolveLong(const QList<KnownOption> &known, const QString &name, bool abbreviates)
 {
-    std::optional<OptionSpec> found;
-    for (const OptionSpec &spec : specs) {
-        if (spec.name == name)
-            return spec;
-        if (abbreviates && spec.name.startsWith(name)) {
+    std::optional<KnownOption> found;
+    for (const KnownOption &option : known) {
+        if (option.name == name)
+            return option;
+        if (abbreviates && option.name.startsWith(name)) {
             if (found)
                 return std::nullopt;
-            found = spec;
+            found = option;
         }
     }
     return found;
 }
 
-bool record(Invocation &call, const OptionSpec &spec, const QString &value)
+bool record(Invocation &call, const KnownOption &option, const QString &value)
 {
-    if (spec.asks)
+    if (option.asks)
         return false;
-    call.options.append({spec.name, value});
-    if (spec.pathValue && !value.isEmpty())
+    call.options.append({option.name, value});
+    if (option.pathValue && !value.isEmpty())
         call.pathValues.append(value);
     return true;
 }
@@ -295,8 +295,8 @@ bool record(Invocation &call, const OptionSpec &spec, const QString &value)
 // options); anything the program would refuse or that the table marks asks.
 std::optional<Invocation> parseOptions(const CommandRule &rule, const QStringList &args)
 {
-    const QList<OptionSpec> longs = longSpecs(rule.longOptions);
-    const QList<OptionSpec> shorts = shortSpecs(rule.shortOptions);
+    const QList<KnownOption> longs = longOptionsOf(rule.longOptions);
+    const QList<KnownOption> shorts = shortOptionsOf(rule.shortOptions);
     static const QRegularExpression number(QStringLiteral("^-\\d+$"));
     Invocation call;
     bool optionsEnded = false;
@@ -320,11 +320,11 @@ std::optional<Invocation> parseOptions(const CommandRule &rule, const QStringLis
             const QString body = w.mid(w.startsWith(QStringLiteral("--")) ? 2 : 1);
             const qsizetype equals = body.indexOf(QLatin1Char('='));
             const QString name = equals < 0 ? body : body.left(equals);
-            const auto spec = resolveLong(longs, name, rule.abbreviates && !rule.singleDash);
-            if (!spec)
+            const auto option = resolveLong(longs, name, rule.abbreviates && !rule.singleDash);
+            if (!option)
                 return std::nullopt;
             QString value = equals < 0 ? QString() : body.mid(equals + 1);
-            switch (spec->takes) {
+            switch (option->takes) {
             case Takes::nothing:
                 if (equals >= 0)
                     return std::nullopt;
@@ -342,7 +342,7 @@ std::optional<Invocation> parseOptions(const CommandRule &rule, const QStringLis
             case Takes::optionalValue:
                 break;
             }
-            if (!record(call, *spec, value))
+            if (!record(call, *option, value))
                 return std::nullopt;
             continue;
         }
@@ -354,24 +354,24 @@ std::optional<Invocation> parseOptions(const CommandRule &rule, const QStringLis
         QStringList laterValues;
         for (qsizetype k = 1; k < w.size(); ++k) {
             const QString letter(w.at(k));
-            const auto spec = std::find_if(shorts.begin(), shorts.end(), [&](const OptionSpec &s) { return s.name == letter; });
-            if (spec == shorts.end())
+            const auto option = std::find_if(shorts.begin(), shorts.end(), [&](const KnownOption &s) { return s.name == letter; });
+            if (option == shorts.end())
                 return std::nullopt;
             QString value;
             bool endsCluster = false;
-            if (spec->takes == Takes::value && rule.valueFromNextWord) {
+            if (option->takes == Takes::value && rule.valueFromNextWord) {
                 if (!nextWord(value))
                     return std::nullopt;
-            } else if (spec->takes == Takes::value) {
+            } else if (option->takes == Takes::value) {
                 value = w.mid(k + 1);
                 if (value.isEmpty() && !nextWord(value))
                     return std::nullopt;
                 endsCluster = true;
-            } else if (spec->takes == Takes::optionalValue) {
+            } else if (option->takes == Takes::optionalValue) {
                 value = w.mid(k + 1);
                 endsCluster = true;
             }
-            if (!record(call, *spec, value))
+            if (!record(call, *option, value))
                 return std::nullopt;
             if (endsCluster)
                 break;
