@@ -301,8 +301,8 @@ void AgentMonitor::readTranscripts()
     const QDateTime cutoff = Clock::instance().now().addSecs(-cutoffSeconds);
     QPointer<AgentMonitor> self(this);
     // The monitor may be gone when the reading ends: the result then goes nowhere.
-    (void)QtConcurrent::run([self, cutoff] {
-        QList<ClaudeProjectSessions::Session> sessions = ClaudeProjectSessions::read(cutoff, threadLimit);
+    (void)QtConcurrent::run([self, cutoff, known = m_transcripts] {
+        QList<ClaudeProjectSessions::Session> sessions = ClaudeProjectSessions::read(cutoff, threadLimit, known);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [self, sessions = std::move(sessions)] {
                 if (!self)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,8 +88,11 @@ std::optional<Session> readTranscript(const QString &path)
     return session;
 }
 
-QList<Session> read(const QDateTime &cutoff, int limit)
+QList<Session> read(const QDateTime &cutoff, int limit, const QList<Session> &known)
 {
+    QHash<QString, const Session *> earlier;
+    for (const Session &session : known)
+        earlier.insert(session.sessionID, &session);
     QList<QFileInfo> candidates;
     const QDir projects(root());
     for (const QFileInfo &folder : projects.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
@@ -104,8 +108,17 @@ QList<Session> read(const QDateTime &cutoff, int limit)
     // Transcripts without a line of the person's are passed over, but only so many are opened.
     qsizetype opened = 0;
     for (const QFileInfo &file : std::as_const(candidates)) {
-        if (sessions.size() >= limit || opened++ >= qsizetype(limit) * 4)
+        if (sessions.size() >= limit || opened >= qsizetype(limit) * 4)
             break;
+        // Claude Code only appends to a transcript: the head, where its title and folder are, stays
+        // as it was read, and only the time of its last change moves.
+        if (const Session *same = earlier.value(file.completeBaseName())) {
+            Session session = *same;
+            session.lastActivity = file.lastModified();
+            sessions.append(session);
+            continue;
+        }
+        ++opened;
         if (auto session = readTranscript(file.filePath()))
             sessions.append(*session);
     }

@@ -25,8 +25,9 @@ struct Session final
 QString root();
 // One transcript; none when it holds no line the person wrote.
 std::optional<Session> readTranscript(const QString &path);
-// The transcripts changed at or after `cutoff`, newest first, at most `limit` of them.
-QList<Session> read(const QDateTime &cutoff, int limit);
+// The transcripts changed at or after `cutoff`, newest first, at most `limit` of them. A session
+// of `known` is taken as it is, with its file's new time, without opening the file again.
+QList<Session> read(const QDateTime &cutoff, int limit, const QList<Session> &known = {});
 
 // How much of a transcript's head is read for its title and folder.
 inline constexpr qint64 headBytes = 256 * 1024;

@@ -129,6 +129,23 @@ TEST_F(ClaudeProjectSessionsTest, ReadingListsTheNewestWithinTheCutoffAndTheLimi
     EXPECT_EQ(ids, (QStringList{"newest", "middle"}));
 }
 
+TEST_F(ClaudeProjectSessionsTest, ASessionReadBeforeIsNotOpenedAgainOnlyItsTimeMoves)
+{
+    const QDateTime now = clock.now();
+    const QString path = transcript("-home-p-a", "grows", line(personRecord("First words")), now.addSecs(-100));
+    const QList<ClaudeProjectSessions::Session> first = ClaudeProjectSessions::read(now.addDays(-3), 20);
+    ASSERT_EQ(first.size(), 1);
+
+    // What the file holds now would give no session if it were read again.
+    writeBytes(path, line(assistantRecord("only the agent")));
+    setModified(path, now.addSecs(-5));
+    EXPECT_TRUE(ClaudeProjectSessions::read(now.addDays(-3), 20).isEmpty());
+    const QList<ClaudeProjectSessions::Session> again = ClaudeProjectSessions::read(now.addDays(-3), 20, first);
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(again[0].title, "First words");
+    EXPECT_EQ(again[0].lastActivity, now.addSecs(-5));
+}
+
 TEST_F(ClaudeProjectSessionsTest, RecentListsTheTranscriptsOnceWithTheirLiveStateAndCarriesThemOn)
 {
     const QDateTime now = clock.now();
