@@ -100,10 +100,7 @@ std::optional<QUuid> CountdownStore::add(const QString &title, const QDateTime &
 
 void CountdownStore::remove(const QUuid &id)
 {
-    const FreshChange fresh(m_list);
-    QList<Countdown> items = m_list.items();
-    items.removeIf([&](const Countdown &c) { return c.id == id; });
-    m_list.commit(items);
+    m_list.removeById(id);
 }
 
 std::optional<QDateTime> CountdownStore::addText(const QString &input, const QDateTime &now)

@@ -93,21 +93,9 @@ std::optional<QUuid> ReminderStore::add(const QString &title, const QDateTime &d
     return reminder.id;
 }
 
-template<class Change>
-void ReminderStore::changeReminder(const QUuid &id, Change change)
-{
-    const FreshChange fresh(m_list);
-    QList<Reminder> items = m_list.items();
-    const auto it = std::find_if(items.begin(), items.end(), [&](const Reminder &r) { return r.id == id; });
-    if (it == items.end())
-        return;
-    change(*it);
-    m_list.commit(items);
-}
-
 void ReminderStore::setDone(const QUuid &id, bool done)
 {
-    changeReminder(id, [done](Reminder &reminder) {
+    m_list.changeById(id, [done](Reminder &reminder) {
         if (reminder.isDone == done)
             return;
         reminder.isDone = done;
@@ -120,7 +108,7 @@ void ReminderStore::setDone(const QUuid &id, bool done)
 
 void ReminderStore::toggleDone(const QUuid &id)
 {
-    changeReminder(id, [](Reminder &reminder) {
+    m_list.changeById(id, [](Reminder &reminder) {
         reminder.isDone = !reminder.isDone;
         if (reminder.isDone)
             reminder.doneAt = wholeSeconds(Clock::instance().now());
@@ -133,7 +121,7 @@ void ReminderStore::reschedule(const QUuid &id, const QDateTime &dueAt)
 {
     if (!isStorableDate(dueAt))
         return;
-    changeReminder(id, [&dueAt](Reminder &reminder) {
+    m_list.changeById(id, [&dueAt](Reminder &reminder) {
         reminder.dueAt = wholeSeconds(dueAt);
         reminder.isDone = false;
         reminder.doneAt.reset();

@@ -59,9 +59,5 @@ public:
     static std::optional<ClockTime> parseTime(const QString &text) { return ReminderPhraseParser::parseTime(text); }
 
 private:
-    // Applies `change` to the first reminder with this id and commits; an unknown id does nothing.
-    template<class Change>
-    void changeReminder(const QUuid &id, Change change);
-
     StoredList<Reminder> m_list;
 };

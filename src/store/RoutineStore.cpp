@@ -80,18 +80,6 @@ std::optional<QUuid> RoutineStore::add(const QString &title, int week)
     return routine.id;
 }
 
-template<class Change>
-void RoutineStore::changeRoutine(const QUuid &id, Change change)
-{
-    const FreshChange fresh(m_list);
-    QList<RoutineItem> items = m_list.items();
-    const auto it = std::find_if(items.begin(), items.end(), [&](const RoutineItem &r) { return r.id == id; });
-    if (it == items.end())
-        return;
-    change(*it);
-    m_list.commit(items);
-}
-
 void RoutineStore::rename(const QUuid &id, const QString &title)
 {
     if (titleLengthProblem(title, "routine title"))
@@ -137,7 +125,7 @@ void RoutineStore::move(const QUuid &id, int week, std::optional<int> position)
 void RoutineStore::setDone(const QUuid &id, bool done)
 {
     const QString key = monthKey();
-    changeRoutine(id, [&](RoutineItem &routine) {
+    m_list.changeById(id, [&](RoutineItem &routine) {
         routine.doneMonths.removeAll(key);
         if (done)
             routine.doneMonths.append(key);
@@ -169,7 +157,7 @@ void RoutineStore::setMonths(const QUuid &id, const std::optional<QList<int>> &m
         if (!kept.isEmpty() && kept.size() < 12)
             cleaned = kept;
     }
-    changeRoutine(id, [&](RoutineItem &routine) { routine.months = cleaned; });
+    m_list.changeById(id, [&](RoutineItem &routine) { routine.months = cleaned; });
 }
 
 void RoutineStore::toggleMonth(const QUuid &id, int month)

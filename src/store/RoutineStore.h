@@ -66,8 +66,5 @@ public:
     static int clampedWeek(int week) { return std::clamp(week, 1, 4); }
 
 private:
-    template<class Change>
-    void changeRoutine(const QUuid &id, Change change);
-
     StoredList<RoutineItem> m_list;
 };

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "store/DataFiles.h"
+#include "store/FreshChange.h"
 #include "store/StoredValue.h"
 
 #include <QList>
 #include <QObject>
+#include <QUuid>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -48,6 +52,27 @@ public:
         m_value.edit([&](QList<T> &items) { items.append(std::move(item)); });
         Q_EMIT itemsChanged();
         changed();
+    }
+
+    // One change of the record with this id, on what is on disk now (see FreshChange); an
+    // unknown id changes nothing.
+    template<class Change>
+    void changeById(const QUuid &id, Change change)
+    {
+        const FreshChange fresh(*this);
+        QList<T> list = items();
+        const auto it = std::find_if(list.begin(), list.end(), [&](const T &item) { return item.id == id; });
+        if (it == list.end())
+            return;
+        change(*it);
+        commit(list);
+    }
+    void removeById(const QUuid &id)
+    {
+        const FreshChange fresh(*this);
+        QList<T> list = items();
+        list.removeIf([&](const T &item) { return item.id == id; });
+        commit(list);
     }
 
     void reload() { m_value.reload(); }

@@ -90,10 +90,7 @@ void TimerStore::togglePause(const QUuid &id)
 
 void TimerStore::stop(const QUuid &id)
 {
-    const FreshChange fresh(m_list);
-    QList<CountdownTimer> items = m_list.items();
-    items.removeIf([&](const CountdownTimer &timer) { return timer.id == id; });
-    m_list.commit(items);
+    m_list.removeById(id);
 }
 
 std::optional<CountdownTimer> TimerStore::find(const QString &reference) const
