@@ -16,6 +16,8 @@ packages=(
   # The desktop's calendars: Evolution Data Server's client library, and its services for the tests.
   libecal2.0-dev evolution-data-server
   libarchive-dev libheif-dev libcld2-dev
+  # Translate: the offline engine and its English–Spanish pair (more pairs install from the page).
+  apertium apertium-eng-spa
   # Text grab: recognition (English pack), barcodes, reading aloud.
   libtesseract-dev tesseract-ocr-eng libzxing-dev qt6-speech-dev qt6-speech-speechd-plugin
   # Qt TextToSpeech's CMake files ask for the QML integration package.
