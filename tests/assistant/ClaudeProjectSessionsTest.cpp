@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -155,7 +156,14 @@ TEST_F(ClaudeProjectSessionsTest, RecentListsTheTranscriptsOnceWithTheirLiveStat
     writeSaved("local_1.json", saved("app-1", now.addSecs(-900), now.addSecs(-900), "cli-app", "From the app"));
 
     AgentMonitor monitor;
-    readTranscripts(monitor, 3);
+    monitor.setHandlerCheck([](const QString &) { return false; });
+    monitor.claude().rescan();
+    QSignalSpy changed(&monitor, &AgentMonitor::claudeListChanged);
+    monitor.setListVisible(true);
+    monitor.refresh();
+    // The transcripts arrive from a worker; the list is rebuilt when they do.
+    for (int i = 0; i < 50 && monitor.claudeTranscripts().size() < 3; ++i)
+        changed.wait(100);
     ASSERT_EQ(monitor.claudeTranscripts().size(), 3);
 
     const QList<AgentSession> &list = monitor.claudeList();

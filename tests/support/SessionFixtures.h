@@ -2,7 +2,6 @@
 
 // Files of the outside agents as they write them, made inside a test's own home.
 
-#include "assistant/AgentMonitor.h"
 #include "assistant/ClaudeSessions.h"
 #include "assistant/CodexWatcher.h"
 
@@ -14,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSignalSpy>
 
 #include <sqlite3.h>
 
@@ -75,20 +73,6 @@ inline QJsonObject live(const QString &id, qint32 pid, const QString &status = {
     if (!cwd.isEmpty())
         object.insert("cwd", cwd);
     return object;
-}
-
-// Has the monitor read Claude Code's transcripts, with no desktop app to hand sessions to, and
-// waits until `count` of them are in.
-inline void readTranscripts(AgentMonitor &monitor, qsizetype count)
-{
-    monitor.setHandlerCheck([](const QString &) { return false; });
-    monitor.claude().rescan();
-    QSignalSpy changed(&monitor, &AgentMonitor::claudeListChanged);
-    monitor.setListVisible(true);
-    monitor.refresh();
-    // The transcripts arrive from a worker; the list is rebuilt when they do.
-    for (int i = 0; i < 50 && monitor.claudeTranscripts().size() < count; ++i)
-        changed.wait(100);
 }
 
 // One saved session of the Claude app; times as milliseconds since 1970.

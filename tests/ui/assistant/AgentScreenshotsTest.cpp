@@ -3,7 +3,6 @@
 
 #include "assistant/AgentChat.h"
 #include "assistant/AgentMonitor.h"
-#include "assistant/ClaudeProjectSessions.h"
 #include "ui/assistant/SessionCard.h"
 #include "ui/assistant/UsageLine.h"
 
@@ -12,7 +11,6 @@
 #include "SessionFixtures.h"
 
 #include <QDir>
-#include <QJsonArray>
 #include <QLocale>
 
 using namespace sessionfixtures;
@@ -39,19 +37,6 @@ protected:
         DataFolderTest::TearDown();
     }
 
-    // The Recent list following the monitor, in the notch's panel.
-    void saveRecent(AgentMonitor &monitor, const char *name)
-    {
-        FakeUrlOpener opener;
-        auto *card = new SessionCard("Recent", SessionCard::emptyText, [](const AgentSession &) {},
-                                     [](const AgentSession &) {}, chat.get(), &opener);
-        card->setFixedWidth(220);
-        card->follow(monitor);
-        std::unique_ptr<QWidget> panel(notchScreenshotPanel(card));
-        ASSERT_TRUE(showPage(*panel, QSize(248, 300)));
-        EXPECT_TRUE(saveScreenshot(panel.get(), name));
-    }
-
     std::unique_ptr<AgentChat> chat;
 };
 
@@ -75,41 +60,15 @@ TEST_F(AgentScreenshotsTest, RecentList)
     team.messages.append(ChatMessage::make(ChatRole::user, "Split the payment step in two"));
     chat->storeTeamChat(team, chat->teamChatID());
     chat->setProvider(ChatProvider::claude);
-    saveRecent(monitor, "agents-recent.png");
-}
 
-// Claude Code's own transcripts, read from ~/.claude/projects, with no desktop app on the machine.
-TEST_F(AgentScreenshotsTest, RecentListsClaudeCodeSessions)
-{
-    const QDateTime now = clock.now();
-    const auto transcript = [&](const QString &folder, const QString &id, const QString &cwd, const QString &first,
-                                const QDateTime &changed) {
-        const QJsonObject person{{"type", "user"},
-                                 {"cwd", cwd},
-                                 {"sessionId", id},
-                                 {"message", QJsonObject{{"role", "user"}, {"content", first}}}};
-        const QJsonObject answer{
-            {"type", "assistant"},
-            {"message", QJsonObject{{"role", "assistant"},
-                                    {"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", "On it."}}}}}}};
-        const QString path = ClaudeProjectSessions::root() + "/" + folder + "/" + id + ".jsonl";
-        writeBytes(path, QJsonDocument(person).toJson(QJsonDocument::Compact) + "\n"
-                             + QJsonDocument(answer).toJson(QJsonDocument::Compact) + "\n");
-        setModified(path, changed);
-    };
-    transcript("-home-p-code-shop", "6c1e2f0a-4b7d-4e8a-9d3f-2a5b8c7e1f04", "/home/p/code/shop",
-               "Make the checkout form keep its values after an error", now.addSecs(-20));
-    transcript("-home-p-code-engine", "0b9d7a31-58c2-4f6e-a1d4-7e3c9b2f6a18", "/home/p/code/engine",
-               "Why is the parser slower since Tuesday?", now.addSecs(-2 * 3600));
-    transcript("-home-p-code-docs", "e47f8c2d-1a3b-4c5e-8f9a-0d6b2e4c7a93", "/home/p/code/docs",
-               "Tidy the install guide", now.addSecs(-27 * 3600));
-    writeLive("1.json", live("6c1e2f0a-4b7d-4e8a-9d3f-2a5b8c7e1f04", ownPid(), "busy", "/home/p/code/shop"));
-
-    AgentMonitor monitor;
-    readTranscripts(monitor, 3);
-    ASSERT_EQ(monitor.claudeTranscripts().size(), 3);
-    chat->setProvider(ChatProvider::claude);
-    saveRecent(monitor, "recent-claude-sessions.png");
+    FakeUrlOpener opener;
+    auto *card = new SessionCard("Recent", SessionCard::emptyText, [](const AgentSession &) {},
+                                 [](const AgentSession &) {}, chat.get(), &opener);
+    card->setFixedWidth(220);
+    card->follow(monitor);
+    std::unique_ptr<QWidget> panel(notchScreenshotPanel(card));
+    ASSERT_TRUE(showPage(*panel, QSize(248, 300)));
+    EXPECT_TRUE(saveScreenshot(panel.get(), "agents-recent.png"));
 }
 
 TEST_F(AgentScreenshotsTest, UsagePanel)

@@ -2,8 +2,6 @@
 // press, move, release, double-click and key events a person's hands give.
 #include "TranscriptFixture.h"
 
-#include "ui/team/TeamChatPane.h"
-#include "ui/team/TeamWindow.h"
 #include "ui/team/rows/RowLayout.h"
 
 #include "FakeFileReveal.h"
@@ -340,39 +338,6 @@ TEST_F(TranscriptSelectionTest, AClickOnALinkOpensItAndADragOverItSelectsInstead
     doubleClick(at(a, 0, link + 6));
     EXPECT_EQ(b.selectedText(), "docs");
     EXPECT_EQ(opener.opened.size(), 2) << "the first click of the two opens it, the second selects";
-}
-
-// docs/team-selection.png: the Team window with words and code of a reply selected by a drag.
-// Written only when OMBREL_DOCS_DIR names the folder.
-TEST_F(TranscriptSelectionTest, PictureOfASelectionInAReply)
-{
-    const QString docs = qEnvironmentVariable("OMBREL_DOCS_DIR");
-    if (docs.isEmpty())
-        GTEST_SKIP() << "set OMBREL_DOCS_DIR to a folder to write the picture";
-    ChatMessage answer = reply("claude",
-                               "The test races the server's shutdown: `stop()` returns before the socket closes, so "
-                               "the next test's `bind()` now and then finds the port taken.\n\nWaiting for the close "
-                               "fixes it:\n```cpp\nserver.stop();\nserver.waitForClosed();\n```\nWith that it "
-                               "passed 500 runs in a row.");
-    answer.workedMs = 74000;
-    answer.at = QDateTime::currentDateTimeUtc().addSecs(-120);
-    store({person("Why does the upload test fail now and then?", std::nullopt, "claude"), answer});
-    TeamWindowController controller(*chat);
-    controller.show(true);
-    TeamWindow *team = controller.window();
-    ASSERT_NE(team, nullptr);
-    team->resize(980, 640);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(team));
-    view = team->chatPane()->transcript();
-    ASSERT_NE(view, nullptr);
-    view->layoutAll();
-    QApplication::processEvents();
-    const int a = rowOf(answer.id);
-    ASSERT_GE(a, 0);
-    drag(at(a, 0, indexIn(a, 0, "Waiting")), at(a, 1, indexIn(a, 1, "server.waitForClosed();") + 23));
-    ASSERT_EQ(view->selectedText(), "Waiting for the close fixes it:\nserver.stop();\nserver.waitForClosed();");
-    QApplication::processEvents();
-    EXPECT_TRUE(team->grab().save(docs + "/team-selection.png"));
 }
 
 } // namespace
