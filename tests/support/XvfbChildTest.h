@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
+#include "ScreenGrab.h"
 
 #include <optional>
 
@@ -76,6 +76,9 @@ protected:
     }
 
     std::string seen() const { return m_seen.join('\n').toStdString(); }
+
+    // What the screen shows in an area, as the X server holds it.
+    QImage grab(const QRect &area) const { return grabScreen(m_x, area); }
 
     XvfbDisplay m_xvfb;
     PrivateBus m_bus;

@@ -25,12 +25,14 @@
 #include "ui/team/rows/TypingRow.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -70,6 +72,16 @@ void defaultAvatar(QPainter &p, const QRectF &rect, const std::optional<TeamMemb
     p.translate(rect.topLeft());
     TeamAvatarLook::resolve(member).paint(p, std::min(rect.width(), rect.height()));
     p.restore();
+}
+
+// A stretch of a document drawn in a format of its own.
+QAbstractTextDocumentLayout::Selection stretch(QTextDocument *doc, int start, int end)
+{
+    QAbstractTextDocumentLayout::Selection sel;
+    sel.cursor = QTextCursor(doc);
+    sel.cursor.setPosition(start);
+    sel.cursor.setPosition(end, QTextCursor::KeepAnchor);
+    return sel;
 }
 
 void setHints(QPainter &p)
@@ -340,6 +352,10 @@ void Bubbles::refresh()
     m_personWrote = personWrote;
     const bool keepEnd = m_atEnd || wrote;
     m_rows = std::move(next);
+    if (m_selection && rowOfMessage(m_selection->message) < 0) {
+        m_selection.reset();
+        m_selecting = false;
+    }
     for (Row &row : m_rows)
         if (row.height == 0)
             row.height = row.kind == Kind::person || row.kind == Kind::agent
@@ -632,8 +648,9 @@ std::unique_ptr<RowLayout> Bubbles::build(const Row &row, int width)
 
 // --- Painting ----------------------------------------------------------------------------------
 
-void Bubbles::paintRow(QPainter &p, Row &row, bool hoverItems, qint64 now)
+void Bubbles::paintRow(QPainter &p, Row &row, bool hoverItems, qint64 now, const RowLayout::Selection *selection)
 {
+    int selectable = 0;
     for (const Item &item : row.layout->items) {
         if (item.hoverOnly != hoverItems)
             continue;
@@ -696,13 +713,23 @@ void Bubbles::paintRow(QPainter &p, Row &row, bool hoverItems, qint64 now)
                     if (t >= 1 || start >= end)
                         continue;
                     const qreal u = 1 - std::max<qreal>(t, 0);
-                    QAbstractTextDocumentLayout::Selection sel;
-                    sel.cursor = QTextCursor(item.doc.get());
-                    sel.cursor.setPosition(std::min(start, item.doc->characterCount() - 1));
-                    sel.cursor.setPosition(std::min(end, item.doc->characterCount() - 1), QTextCursor::KeepAnchor);
+                    const int last = item.doc->characterCount() - 1;
+                    QAbstractTextDocumentLayout::Selection sel =
+                        stretch(item.doc.get(), std::min(start, last), std::min(end, last));
                     QColor c = Theme::text();
                     c.setAlphaF(c.alphaF() * float(1 - u * u));
                     sel.format.setForeground(c);
+                    ctx.selections.append(sel);
+                }
+            }
+            if (item.selectable) {
+                const auto [start, end] = selection ? row.layout->selectedRange(*selection, selectable)
+                                                    : std::pair<int, int>(0, 0);
+                ++selectable;
+                if (start < end) {
+                    QAbstractTextDocumentLayout::Selection sel = stretch(item.doc.get(), start, end);
+                    sel.format.setBackground(palette().color(QPalette::Highlight));
+                    sel.format.setForeground(palette().color(QPalette::HighlightedText));
                     ctx.selections.append(sel);
                 }
             }
@@ -735,11 +762,12 @@ void Bubbles::paintEvent(QPaintEvent *event)
             continue;
         const bool fading = std::any_of(row.streams.cbegin(), row.streams.cend(),
                                         [](const Row::Stream &s) { return !s.arrivals.isEmpty(); });
+        const RowLayout::Selection *selection = selectionIn(row);
         p.save();
         p.translate(rect.topLeft());
-        if (fading) {
+        if (fading || selection) {
             setHints(p);
-            paintRow(p, row, false, now);
+            paintRow(p, row, false, now, selection);
         } else {
             // A row is drawn once per layout and then copied: scrolling and a streaming
             // neighbour cost a blit.
@@ -749,13 +777,13 @@ void Bubbles::paintEvent(QPaintEvent *event)
                 row.cache.fill(Qt::transparent);
                 QPainter cp(&row.cache);
                 setHints(cp);
-                paintRow(cp, row, false, now);
+                paintRow(cp, row, false, now, nullptr);
             }
             p.drawPixmap(0, 0, row.cache);
         }
         if (i == m_hoverRow || i == m_reactingRow) {
             setHints(p);
-            paintRow(p, row, true, now);
+            paintRow(p, row, true, now, nullptr);
         }
         p.restore();
     }
@@ -823,7 +851,7 @@ QMenu *Bubbles::menuFor(int row)
             menu->addAction(QStringLiteral("Send Now"), [self, m] { if (self) self->room().deliverQueued(m.id); });
             menu->addAction(QStringLiteral("Don't Send"), [self, m] { if (self) self->room().dropQueued(m.id); });
         }
-        menu->addAction(QStringLiteral("Copy"), [self, m] { if (self) self->copyText(m.text); });
+        menu->addAction(QStringLiteral("Copy"), [self, text = copiedText(row)] { if (self) self->copyText(text); });
         return menu;
     }
     if (r.kind == Kind::agent) {
@@ -840,7 +868,7 @@ QMenu *Bubbles::menuFor(int row)
                 Q_EMIT self->replyRequested(name);
             });
         }
-        menu->addAction(QStringLiteral("Copy"), [self, m] { if (self) self->copyText(m.text); });
+        menu->addAction(QStringLiteral("Copy"), [self, text = copiedText(row)] { if (self) self->copyText(text); });
         return menu;
     }
     return nullptr;
@@ -1045,13 +1073,192 @@ void Bubbles::clickAt(const QPoint &point)
 
 void Bubbles::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        clickAt(event->pos());
+    if (event->button() == Qt::LeftButton) {
+        // A drag that selected text is no click on a link under it.
+        const bool selected = m_selecting && m_dragged && m_selection && !m_selection->range.isEmpty();
+        m_selecting = false;
+        if (!selected && !std::exchange(m_skipClick, false))
+            clickAt(event->pos());
+    }
     QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+// --- Selecting text ------------------------------------------------------------------------------
+
+int Bubbles::rowOfMessage(const QUuid &id) const
+{
+    for (int i = 0; i < rowCount(); ++i) {
+        const Row &r = m_rows[size_t(i)];
+        if (r.message.id == id && r.kind != Kind::typing && r.kind != Kind::approval)
+            return i;
+    }
+    return -1;
+}
+
+const RowLayout *Bubbles::layoutAt(const QPoint &point, int &row, QPointF &local) const
+{
+    row = rowAt(point.y() + verticalScrollBar()->value());
+    if (row < 0 || row >= rowCount() || !rowRect(row).contains(point))
+        return nullptr;
+    local = QPointF(point - rowRect(row).topLeft());
+    return m_rows[size_t(row)].layout.get();
+}
+
+void Bubbles::setSelection(int row, const RowLayout::Selection &range)
+{
+    clearSelection();
+    m_selection = TextSelection{m_rows[size_t(row)].message.id, range};
+    viewport()->update(rowRect(row));
+}
+
+void Bubbles::clearSelection()
+{
+    if (!m_selection)
+        return;
+    const int row = rowOfMessage(m_selection->message);
+    m_selection.reset();
+    if (row >= 0)
+        viewport()->update(rowRect(row));
+}
+
+const RowLayout::Selection *Bubbles::selectionIn(const Row &row) const
+{
+    if (!m_selection || m_selection->range.isEmpty() || row.message.id != m_selection->message || !row.layout)
+        return nullptr;
+    return &m_selection->range;
+}
+
+QString Bubbles::copiedText(int row)
+{
+    // A row whose layout was let go (the view changed width) is laid out again first.
+    measure(row);
+    const Row &r = m_rows[size_t(row)];
+    if (const RowLayout::Selection *selection = selectionIn(r))
+        return r.layout->selectedText(*selection);
+    return r.message.text;
+}
+
+QString Bubbles::selectedText()
+{
+    const int row = m_selection ? rowOfMessage(m_selection->message) : -1;
+    if (row < 0 || m_selection->range.isEmpty())
+        return {};
+    return copiedText(row);
+}
+
+std::optional<QUuid> Bubbles::selectedMessage() const
+{
+    if (!m_selection)
+        return std::nullopt;
+    return m_selection->message;
+}
+
+void Bubbles::copySelection()
+{
+    if (!m_selection)
+        return;
+    const int row = rowOfMessage(m_selection->message);
+    if (row >= 0)
+        copyText(copiedText(row));
+}
+
+void Bubbles::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const QPoint point = event->pos();
+    // A third press soon after a double click, where it was, takes the paragraph.
+    const bool third = std::exchange(m_afterDoubleClick, false)
+        && m_clock.elapsed() - m_doubleClickAt <= QApplication::doubleClickInterval()
+        && (point - m_doubleClickPos).manhattanLength() <= QApplication::startDragDistance();
+    m_skipClick = false;
+    m_selecting = false;
+    int row = -1;
+    QPointF local;
+    const RowLayout *layout = layoutAt(point, row, local);
+    if (!layout || !layout->startsSelection(local)) {
+        // A press anywhere else lets the selection go.
+        clearSelection();
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const RowLayout::TextSpot spot = *layout->nearestText(local);
+    if (third) {
+        setSelection(row, layout->paragraphAt(spot));
+        m_skipClick = true;
+        return;
+    }
+    setSelection(row, {spot, spot});
+    m_selecting = true;
+    m_dragged = false;
+    m_pressAt = point;
+}
+
+void Bubbles::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    int row = -1;
+    QPointF local;
+    const RowLayout *layout = event->button() == Qt::LeftButton ? layoutAt(event->pos(), row, local) : nullptr;
+    if (!layout || !layout->startsSelection(local)) {
+        // Off the text a double click is the second of two presses.
+        mousePressEvent(event);
+        return;
+    }
+    setSelection(row, layout->wordAt(*layout->nearestText(local)));
+    m_selecting = false;
+    m_skipClick = true;
+    m_afterDoubleClick = true;
+    m_doubleClickAt = m_clock.elapsed();
+    m_doubleClickPos = event->pos();
+}
+
+void Bubbles::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy) && m_selection) {
+        copySelection();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool Bubbles::event(QEvent *event)
+{
+    // Ctrl+C is the transcript's own while it holds a selection or a pressed message.
+    if (event->type() == QEvent::ShortcutOverride && m_selection
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        event->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void Bubbles::focusOutEvent(QFocusEvent *event)
+{
+    // A click into another widget lets the selection go; a menu or another window does not.
+    if (event->reason() == Qt::MouseFocusReason)
+        clearSelection();
+    QAbstractScrollArea::focusOutEvent(event);
 }
 
 void Bubbles::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_selecting && m_selection && (event->buttons() & Qt::LeftButton)
+        && (m_dragged || (event->pos() - m_pressAt).manhattanLength() >= QApplication::startDragDistance())) {
+        m_dragged = true;
+        // The selection stays in the bubble it started in, whatever row the pointer is over.
+        const int row = rowOfMessage(m_selection->message);
+        const RowLayout *layout = row >= 0 ? m_rows[size_t(row)].layout.get() : nullptr;
+        if (layout) {
+            if (const auto spot = layout->nearestText(QPointF(event->pos() - rowRect(row).topLeft()))) {
+                m_selection->range.focus = *spot;
+                viewport()->update(rowRect(row));
+            }
+        }
+    }
+
     const int row = rowAt(event->pos().y() + verticalScrollBar()->value());
     const int hover = row >= 0 && row < rowCount() && m_rows[size_t(row)].kind == Kind::agent
             && rowRect(row).contains(event->pos())

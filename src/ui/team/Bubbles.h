@@ -4,6 +4,7 @@
 #include "agents/TeamMember.h"
 #include "team/FileClick.h"
 #include "ui/assistant/ApprovalCard.h"
+#include "ui/team/rows/RowLayout.h"
 
 #include "platform/RecordingPlayer.h"
 
@@ -26,7 +27,6 @@ class FileReveal;
 class PictureLoader;
 class QMenu;
 class QPainter;
-struct RowLayout;
 class TeamRoom;
 class UrlOpener;
 
@@ -92,6 +92,15 @@ public:
     // Lays out every row now (the screenshot hook, benchmarks).
     void layoutAll();
 
+    // --- Selecting text: a press and drag within one bubble, a double click for a word, a
+    // triple click for a paragraph ------------------------------------------------------------
+    // The selected text, empty when nothing is selected.
+    QString selectedText();
+    // The message the selection lies in, or the one last pressed on when nothing is selected.
+    std::optional<QUuid> selectedMessage() const;
+    // Copies the selection, or the whole message last pressed on when nothing is selected (Ctrl+C).
+    void copySelection();
+
 Q_SIGNALS:
     // The person asked to answer a member ("Reply to …").
     void replyRequested(const QString &name);
@@ -100,8 +109,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool viewportEvent(QEvent *event) override;
@@ -128,7 +142,16 @@ private:
     void relayoutVoiceRows(const QString &file);
     void activate(int row, const QPointF &local);
     void tickStreams();
-    void paintRow(QPainter &p, Row &row, bool hoverItems, qint64 now);
+    void paintRow(QPainter &p, Row &row, bool hoverItems, qint64 now, const RowLayout::Selection *selection);
+    int rowOfMessage(const QUuid &id) const;
+    // The row's layout under a viewport point, with the point in the row's coordinates.
+    const RowLayout *layoutAt(const QPoint &point, int &row, QPointF &local) const;
+    void setSelection(int row, const RowLayout::Selection &range);
+    void clearSelection();
+    // The row's selection when it has selected text.
+    const RowLayout::Selection *selectionIn(const Row &row) const;
+    // What Copy takes from a row: its selected text, else the whole message.
+    QString copiedText(int row);
     TeamRoom &room() const;
 
     AgentChat &m_chat;
@@ -161,4 +184,20 @@ private:
     QPointer<TeamRoom> m_room;
     QMetaObject::Connection m_roomConnection;
     QElapsedTimer m_clock;
+
+    struct TextSelection
+    {
+        QUuid message;
+        RowLayout::Selection range;
+    };
+    std::optional<TextSelection> m_selection;
+    // A press on text that a drag extends.
+    bool m_selecting = false;
+    bool m_dragged = false;
+    QPoint m_pressAt;
+    // The release ends a double or triple click, not a click.
+    bool m_skipClick = false;
+    bool m_afterDoubleClick = false;
+    qint64 m_doubleClickAt = 0;
+    QPoint m_doubleClickPos;
 };

@@ -1,8 +1,10 @@
+#include "assistant/ClaudeProjectSessions.h"
 #include "assistant/ClaudeSessions.h"
 
 #include "SessionFixtures.h"
 
 #include <QDeadlineTimer>
+#include <QJsonArray>
 #include <QProcess>
 #include <QRegion>
 #include <QThread>
@@ -11,6 +13,8 @@
 
 // Xlib's macros stay below every Qt header.
 #include "AppOnDisplay.h"
+
+#include "ScreenGrab.h"
 
 #include <X11/extensions/shape.h>
 
@@ -131,6 +135,58 @@ TEST_F(AgentsXvfbTest, TheAgentsTabListsRecentSessionsWorkingFirstThenNewest)
     QFile::remove(ClaudeSessions::liveFolder() + "/1.json");
     EXPECT_TRUE(recentReads("Port the build|Tidy the parser|Fix the login flow", 15000))
         << m_seen.join('\n').toStdString();
+}
+
+// Claude Code's own transcripts under ~/.claude/projects, with no desktop app to list them: the
+// Agents tab's Recent shows them, the working one first. With OMBREL_DOCS_DIR set the panel is
+// docs/recent-claude-sessions.png.
+TEST_F(AgentsXvfbTest, TheAgentsTabListsClaudeCodeSessionsFromTheirTranscripts)
+{
+    m_agent.start("sleep", {"300"});
+    ASSERT_TRUE(m_agent.waitForStarted());
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto transcript = [&](const QString &id, const QString &cwd, const QString &first, const QDateTime &changed) {
+        const QJsonObject person{{"type", "user"},
+                                 {"cwd", cwd},
+                                 {"sessionId", id},
+                                 {"message", QJsonObject{{"role", "user"}, {"content", first}}}};
+        const QJsonObject answer{
+            {"type", "assistant"},
+            {"message", QJsonObject{{"role", "assistant"},
+                                    {"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", "On it."}}}}}}};
+        QString folder = cwd;
+        const QString path = ClaudeProjectSessions::root() + "/" + folder.replace('/', '-') + "/" + id + ".jsonl";
+        writeBytes(path, QJsonDocument(person).toJson(QJsonDocument::Compact) + "\n"
+                             + QJsonDocument(answer).toJson(QJsonDocument::Compact) + "\n");
+        setModified(path, changed);
+    };
+    transcript("6c1e2f0a-4b7d-4e8a-9d3f-2a5b8c7e1f04", "/home/p/code/shop", "Keep the checkout form's values after an error",
+               now.addSecs(-20));
+    transcript("0b9d7a31-58c2-4f6e-a1d4-7e3c9b2f6a18", "/home/p/code/engine", "Why is the parser slower since Tuesday?",
+               now.addSecs(-2 * 3600));
+    transcript("e47f8c2d-1a3b-4c5e-8f9a-0d6b2e4c7a93", "/home/p/code/docs", "Tidy the install guide",
+               now.addSecs(-5 * 3600));
+    writeLive("1.json", live("0b9d7a31-58c2-4f6e-a1d4-7e3c9b2f6a18", qint32(m_agent.processId()), "busy",
+                             "/home/p/code/engine"));
+
+    markOnboarded();
+    startApp(testSettingsArguments() + QStringList{"-NotchForceExpanded", "YES", "-NotchTab", "agents"},
+             QStringLiteral(OMBREL_TEST_TOOLS_DIR "/recent_list_child"));
+    EXPECT_TRUE(recentReads("Why is the parser slower since Tuesday?|Keep the checkout form's values after an error|"
+                            "Tidy the install guide",
+                            30000))
+        << m_seen.join('\n').toStdString();
+
+    if (const QString docs = qEnvironmentVariable("OMBREL_DOCS_DIR"); !docs.isEmpty()) {
+        // The panel's opening animation over the page has run its course.
+        QThread::msleep(4000);
+        const Window panel = viewableWindowNamed(QStringLiteral("Ombrel Notch"));
+        ASSERT_NE(panel, Window(0));
+        const QRect frame = frameOf(panel);
+        const QRect shown = shapeOf(panel, ShapeBounding).boundingRect();
+        const QRect area = shown.isEmpty() ? frame : shown.translated(frame.topLeft());
+        EXPECT_TRUE(grabScreen(m_x, area).save(docs + "/recent-claude-sessions.png"));
+    }
 }
 
 } // namespace

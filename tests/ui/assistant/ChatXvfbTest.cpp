@@ -64,19 +64,6 @@ protected:
     }
 
     // The screen's pixels in `area`, as the X server holds them.
-    QImage grab(const QRect &area) const
-    {
-        XImage *x = XGetImage(m_x, DefaultRootWindow(m_x), area.x(), area.y(), area.width(), area.height(), AllPlanes, ZPixmap);
-        if (!x)
-            return {};
-        QImage image(area.size(), QImage::Format_RGB32);
-        for (int y = 0; y < area.height(); ++y)
-            for (int px = 0; px < area.width(); ++px)
-                image.setPixel(px, y, 0xff000000 | XGetPixel(x, px, y));
-        XDestroyImage(x);
-        return image;
-    }
-
     // Pixels in `area` of the picture (taken at `origin`) that stand out from its first one.
     static int inked(const QImage &shot, const QPoint &origin, const QRect &area)
     {

@@ -17,6 +17,7 @@
 
 // Xlib's macros stay below every Qt header.
 #include "AppOnDisplay.h"
+#include "ScreenGrab.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -84,19 +85,7 @@ protected:
         XFlush(m_x);
     }
 
-    QImage grab(const QRect &area) const
-    {
-        XImage *x = XGetImage(m_x, DefaultRootWindow(m_x), area.x(), area.y(), unsigned(area.width()),
-                              unsigned(area.height()), AllPlanes, ZPixmap);
-        if (!x)
-            return {};
-        QImage image(area.size(), QImage::Format_RGB32);
-        for (int y = 0; y < area.height(); ++y)
-            for (int px = 0; px < area.width(); ++px)
-                image.setPixel(px, y, 0xff000000 | XGetPixel(x, px, y));
-        XDestroyImage(x);
-        return image;
-    }
+    QImage grab(const QRect &area) const { return grabScreen(m_x, area); }
 
     std::unique_ptr<FakeAgents> agents;
 };

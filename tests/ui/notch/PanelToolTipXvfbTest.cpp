@@ -11,6 +11,7 @@
 
 // Xlib's macros stay below every Qt header.
 #include "AppOnDisplay.h"
+#include "ScreenGrab.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -62,16 +63,9 @@ protected:
     // The words the app's recogniser reads in the window, its pixels enlarged for it.
     QString wordsIn(Window w) const
     {
-        const QRect frame = frameOf(w);
-        XImage *x = XGetImage(m_x, DefaultRootWindow(m_x), frame.x(), frame.y(), unsigned(frame.width()),
-                              unsigned(frame.height()), AllPlanes, ZPixmap);
-        if (!x)
+        const QImage image = grabScreen(m_x, frameOf(w));
+        if (image.isNull())
             return {};
-        QImage image(frame.size(), QImage::Format_RGB32);
-        for (int y = 0; y < frame.height(); ++y)
-            for (int px = 0; px < frame.width(); ++px)
-                image.setPixel(px, y, 0xff000000 | XGetPixel(x, px, y));
-        XDestroyImage(x);
         const QString file = path("tip.png");
         image.scaled(image.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(file);
         QProcess reader;

@@ -51,13 +51,7 @@ protected:
         return *view;
     }
 
-    int rowOf(const QUuid &id) const
-    {
-        for (int i = 0; i < view->rowCount(); ++i)
-            if (view->rowMessage(i) == id)
-                return i;
-        return -1;
-    }
+    int rowOf(const QUuid &id) const { return rowIn(*view, id); }
 
     QStringList menuTexts(int row)
     {

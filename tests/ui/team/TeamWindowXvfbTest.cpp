@@ -1,5 +1,5 @@
-// The Team window in a child process on an X server of the test's own, its keys pressed through
-// XTest as the person presses them, with the stand-in agents in the test home.
+// The Team window in a child process on an X server of the test's own, its keys pressed and its
+// mouse moved through XTest as the person does, with the stand-in agents in the test home.
 
 #include "FakeAgents.h"
 #include "XvfbChildTest.h"
@@ -68,6 +68,56 @@ TEST_F(TeamWindowXvfbTest, CtrlVWithAPictureSavesItAmongThePastedAttachments)
     EXPECT_EQ(saved.pixelColor(5, 5), QColor(20, 120, 220));
     ASSERT_TRUE(m_child.waitForFinished(10000));
     EXPECT_EQ(m_child.exitCode(), 0);
+}
+
+// A drag through X over a reply's words and code selects them, draws them in the highlight and
+// Ctrl+C copies them. With OMBREL_DOCS_DIR set the window is docs/team-selection.png.
+TEST_F(TeamWindowXvfbTest, ADragOverAReplySelectsItsWordsAndCodeAndCtrlCCopiesThem)
+{
+    start("select");
+    const auto bubble = line("bubble");
+    const auto window = line("window");
+    const auto drag = line("drag");
+    ASSERT_TRUE(bubble && window && drag) << seen();
+    const auto numbers = [](const QString &words) {
+        QList<int> out;
+        for (const QString &w : words.split(' ').mid(1))
+            out.append(w.toInt());
+        return out;
+    };
+    const QList<int> d = numbers(*drag), b = numbers(*bubble), w = numbers(*window);
+    ASSERT_EQ(d.size(), 4);
+    const QImage before = grab(QRect(b[0], b[1], b[2], b[3]));
+
+    XTestFakeMotionEvent(m_x, -1, d[0], d[1], 0);
+    XTestFakeButtonEvent(m_x, 1, True, 30);
+    XTestFakeMotionEvent(m_x, -1, (d[0] + d[2]) / 2, (d[1] + d[3]) / 2, 30);
+    XTestFakeMotionEvent(m_x, -1, d[2], d[3], 30);
+    XTestFakeButtonEvent(m_x, 1, False, 30);
+    XSync(m_x, False);
+    const QString expected = "Waiting for the close fixes it:\\nserver.stop();\\nserver.waitForClosed();";
+    std::optional<QString> selected;
+    while ((selected = line("selected", 10000)) && *selected != "selected " + expected) {
+    }
+    ASSERT_TRUE(selected) << seen();
+
+    press(XK_c, XK_Control_L);
+    const auto copied = line("copied");
+    ASSERT_TRUE(copied) << seen();
+    EXPECT_EQ(*copied, "copied " + expected);
+
+    // The selected stretch is drawn in a colour the bubble did not have before.
+    const QImage after = grab(QRect(b[0], b[1], b[2], b[3]));
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            changed += after.pixel(x, y) != before.pixel(x, y);
+    EXPECT_GT(changed, 500) << "behind the selected words";
+    EXPECT_LT(changed, after.width() * after.height() / 2) << "not the whole bubble";
+    if (const QString docs = qEnvironmentVariable("OMBREL_DOCS_DIR"); !docs.isEmpty()) {
+        EXPECT_TRUE(grab(QRect(w[0], w[1], w[2], w[3])).save(docs + "/team-selection.png"));
+    }
 }
 
 TEST_F(TeamWindowXvfbTest, EscStopsTheRoomWhileItsAgentsWork)

@@ -65,6 +65,15 @@ protected:
         return m;
     }
 
+    // The row that shows a message, -1 when none does.
+    static int rowIn(const Bubbles &view, const QUuid &id)
+    {
+        for (int i = 0; i < view.rowCount(); ++i)
+            if (view.rowMessage(i) == id)
+                return i;
+        return -1;
+    }
+
     QString picture(const QString &name, int w, int h, const QColor &color = QColor(80, 140, 220)) const
     {
         QImage image(w, h, QImage::Format_RGB32);

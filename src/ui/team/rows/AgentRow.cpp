@@ -52,7 +52,8 @@ struct ReplyColumn
         RowBuilder cb{content, ctx.pictures};
         int pictureIndex = 0;
         const qreal maxText = std::min<qreal>(500, colW) - 24;
-        const QSizeF s = cb.richText(QPointF(0, 0), stripped, ctx.textSize(), maxText, true, pictureIndex);
+        const QSizeF s = cb.richText(QPointF(0, 0), stripped, ctx.textSize(), maxText,
+                                     RowLayout::Streams | RowLayout::Selectable, pictureIndex);
         const QRectF bubble(x0, y, std::max<qreal>(s.width(), 8) + 24, s.height() + 14);
         layout.tail = endsRun;
         b.fill(bubbleShape(bubble, endsRun ? BubbleTail::leading : BubbleTail::none), white(0.11));

@@ -170,7 +170,7 @@ struct HandoffLine
         auto task = plainDoc(h.task, font);
         const QSizeF ts = fit(*task, inner);
         task->setTextWidth(inner);
-        brief.addDoc(QPointF(0, 0), task, Theme::secondaryText(), false);
+        brief.addDoc(QPointF(0, 0), task, Theme::secondaryText(), 0);
         qreal by = ts.height();
         if (h.report && !h.report->isEmpty()) {
             by += 10;
@@ -186,7 +186,7 @@ struct HandoffLine
             const QString text = h.state == HandoffState::done ? QStringLiteral("Result received") : QStringLiteral("What happened");
             brief.addText(QRectF(0, by, inner, lineHeight(heading)), text, heading, Theme::tertiaryText());
             by += lineHeight(heading) + 10;
-            by += bb.richText(QPointF(0, by), *h.report, 11.5, inner, false, pictureIndex).height();
+            by += bb.richText(QPointF(0, by), *h.report, 11.5, inner, 0, pictureIndex).height();
         }
         const QRectF box((width - boxW) / 2, top + 4, boxW, by + 20);
         b.fill(continuousRoundedRect(box, 12), white(0.05));

@@ -30,7 +30,8 @@ std::unique_ptr<RowLayout> layoutNoteRow(const RowContext &ctx, const ChatMessag
         return o;
     }());
     doc->setTextWidth(s.width());
-    layout->addDoc(QPointF(x + icon, 6), doc, color, false);
+    // Errors can be selected and copied; notes cannot.
+    layout->addDoc(QPointF(x + icon, 6), doc, color, note ? 0 : RowLayout::Selectable);
     layout->height = int(s.height()) + 12;
     return layout;
 }

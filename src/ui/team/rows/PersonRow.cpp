@@ -86,7 +86,7 @@ struct PersonColumn
             b.fill(shape, personBubbleBlue());
         }
         layout.addDoc(QPointF(bubble.x() + 12, bubble.y() + 7), doc, queued ? Theme::secondaryText() : Qt::white,
-                      false);
+                      RowLayout::Selectable);
         layout.spots.insert(QStringLiteral("bubble"), bubble);
         return bubble.bottom() + 2;
     }

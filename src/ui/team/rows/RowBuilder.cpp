@@ -95,7 +95,7 @@ qreal RowBuilder::shownPicture(const QPointF &at, const QString &alt, const QStr
     return lineHeight(Theme::font(11));
 }
 
-QSizeF RowBuilder::richText(const QPointF &at, const QString &text, qreal size, qreal maxWidth, bool streams, int &pictureIndex)
+QSizeF RowBuilder::richText(const QPointF &at, const QString &text, qreal size, qreal maxWidth, int docFlags, int &pictureIndex)
 {
     const QStringList blocks = RichText::blocks(text);
     qreal y = at.y();
@@ -113,7 +113,7 @@ QSizeF RowBuilder::richText(const QPointF &at, const QString &text, qreal size, 
             doc->setTextWidth(std::max<qreal>(1, maxWidth - 20));
             const qreal h = std::ceil(doc->size().height()) + 16;
             fill(continuousRoundedRect(QRectF(at.x(), y, maxWidth, h), 10), QColor(0, 0, 0, int(0.32 * 255)));
-            out.addDoc(QPointF(at.x() + 10, y + 8), doc, Theme::text(), streams);
+            out.addDoc(QPointF(at.x() + 10, y + 8), doc, Theme::text(), docFlags);
             used = maxWidth;
             y += h;
             continue;
@@ -134,7 +134,7 @@ QSizeF RowBuilder::richText(const QPointF &at, const QString &text, qreal size, 
             gap();
             auto doc = styledDoc(inlineMarkdown(MarkdownMedia::fileLinks(words)), Theme::font(size), 2);
             const QSizeF s = fit(*doc, maxWidth);
-            out.addDoc(QPointF(at.x(), y), doc, Theme::text(), streams);
+            out.addDoc(QPointF(at.x(), y), doc, Theme::text(), docFlags);
             used = std::max(used, s.width());
             y += s.height();
         }

@@ -24,8 +24,9 @@ struct RowBuilder final
     // One shown picture of a reply; returns its height.
     qreal shownPicture(const QPointF &at, const QString &alt, const QString &target, qreal height, qreal maxWidth,
                        int index);
-    // Words and code of a reply, cut at fences; returns the size used.
-    QSizeF richText(const QPointF &at, const QString &text, qreal size, qreal maxWidth, bool streams, int &pictureIndex);
+    // Words and code of a reply, cut at fences, their documents added with `docFlags`
+    // (RowLayout::DocFlag); returns the size used.
+    QSizeF richText(const QPointF &at, const QString &text, qreal size, qreal maxWidth, int docFlags, int &pictureIndex);
     // Files under a message: pictures in a flow, the rest on one line; returns the height.
     qreal madeFiles(const QPointF &at, const QStringList &files, const QString &folder, qreal maxWidth);
 };

@@ -12,8 +12,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <compare>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QTextDocument;
 
@@ -37,6 +40,8 @@ struct RowLayout final
         std::optional<TeamMember> member;
         bool working = false;
         bool hoverOnly = false;
+        // A document the person can select text in.
+        bool selectable = false;
     };
     enum class Action { none, url, file, reveal, sendNow, drop, react, copy, toggle, openChat, voice };
     struct Hit
@@ -55,6 +60,24 @@ struct RowLayout final
         QRectF rect;
         std::shared_ptr<QTextDocument> doc;
     };
+    // A place in the row's selectable text: which of its selectable documents (in drawing
+    // order) and where in it. Positions stay meaningful while a streamed reply grows, as its
+    // documents only grow at their ends.
+    struct TextSpot
+    {
+        int doc = 0;
+        int pos = 0;
+        friend auto operator<=>(const TextSpot &, const TextSpot &) = default;
+    };
+    struct Selection
+    {
+        TextSpot anchor;
+        TextSpot focus;
+        bool isEmpty() const { return anchor == focus; }
+        TextSpot from() const { return std::min(anchor, focus); }
+        TextSpot to() const { return std::max(anchor, focus); }
+    };
+    enum DocFlag { Streams = 1, Selectable = 2 };
 
     QList<Item> items;
     QList<Hit> hits;
@@ -69,8 +92,8 @@ struct RowLayout final
     void addText(const QRectF &rect, const QString &text, const QFont &font, const QColor &color,
                  int flags = Qt::AlignLeft | Qt::AlignVCenter);
     void addSymbol(const QRectF &rect, const QString &name, const QColor &color, bool hoverOnly = false);
-    // Returns the document's stream index, -1 when it does not stream.
-    int addDoc(const QPointF &at, std::shared_ptr<QTextDocument> doc, const QColor &color, bool streams);
+    // Returns the document's stream index, -1 when it does not stream. `flags` are DocFlags.
+    int addDoc(const QPointF &at, std::shared_ptr<QTextDocument> doc, const QColor &color, int flags);
 
     // Takes over what a part laid out at its own origin drew, its hits, texts and pictures,
     // moved by `shift`; its spots stay behind unless placed too.
@@ -79,4 +102,21 @@ struct RowLayout final
 
     // The row's text documents in drawing order, in row coordinates.
     QList<PlacedDocument> documents() const;
+
+    // --- Selecting text: points in row coordinates ---------------------------------------------
+    QList<PlacedDocument> selectableDocuments() const;
+    // Whether a press there starts a selection: on the bubble that holds the selectable text,
+    // or on the text itself where there is no bubble.
+    bool startsSelection(const QPointF &point) const;
+    // The text place nearest to a point anywhere, so a drag past the text's ends or out of the
+    // row still selects up to them. None when the row has no selectable text.
+    std::optional<TextSpot> nearestText(const QPointF &point) const;
+    // The word, or the paragraph, around a place.
+    Selection wordAt(const TextSpot &spot) const;
+    Selection paragraphAt(const TextSpot &spot) const;
+    // The part of one selectable document that a selection covers, as [start, end); empty when
+    // it covers none. Places past a document's end (the text shrank) are taken as its end.
+    std::pair<int, int> selectedRange(const Selection &selection, int doc) const;
+    // The selected words as plain text, one document's part after another on its own line.
+    QString selectedText(const Selection &selection) const;
 };

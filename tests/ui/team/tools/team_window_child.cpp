@@ -1,16 +1,26 @@
 // The Team window on a real X server, for the tests that press its keys through X. "paste": puts
 // a picture on the clipboard, reports "ready" once the window has the keys, and reports the file
 // the composer got. "stop": sends a message to a room of stand-in agents, reports "busy" while
-// they work and "stopped" once the room is idle with no agent process left.
+// they work and "stopped" once the room is idle with no agent process left. "select": shows a
+// question and a reply in words and code, reports "drag X1 Y1 X2 Y2" (on the screen, from the
+// reply's "Waiting" to the end of its code), "bubble X Y W H" and "window X Y W H", then each
+// change of the selected text as "selected …" and what lands on the clipboard as "copied …",
+// line breaks as \n.
 #include "assistant/AgentChat.h"
 #include "team/TeamRoom.h"
 #include "ui/assistant/Composer.h"
+#include "ui/team/Bubbles.h"
+#include "ui/team/TeamChatPane.h"
 #include "ui/team/TeamComposer.h"
 #include "ui/team/TeamWindow.h"
+#include "ui/team/rows/RowLayout.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cstdio>
@@ -23,6 +33,94 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
+QString oneLine(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
+
+QString rectWords(const QRect &r)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+void storeSelectionChat(AgentChat &chat)
+{
+    ChatMessage question = ChatMessage::make(ChatRole::user, QStringLiteral("Why does the upload test fail now and then?"));
+    question.memberID = QStringLiteral("claude");
+    ChatMessage answer = ChatMessage::make(
+        ChatRole::assistant,
+        QStringLiteral("The test races the server's shutdown: `stop()` returns before the socket closes, so the next "
+                       "test's `bind()` now and then finds the port taken.\n\nWaiting for the close fixes it:\n"
+                       "```cpp\nserver.stop();\nserver.waitForClosed();\n```\nWith that it passed 500 runs in a row."));
+    answer.memberID = QStringLiteral("claude");
+    answer.workedMs = 74000;
+    answer.at = QDateTime::currentDateTimeUtc().addSecs(-120);
+    ChatConversation c = chat.teamChat();
+    c.messages = {question, answer};
+    chat.storeTeamChat(c, chat.teamChatID());
+}
+
+// Where the caret before character `pos` of a row's selectable document sits on the screen.
+QPoint onScreen(Bubbles &view, int row, int doc, int pos)
+{
+    const RowLayout::PlacedDocument placed = view.rowLayout(row)->selectableDocuments().at(doc);
+    const QTextBlock block = placed.doc->findBlock(pos);
+    const QTextLayout *layout = block.layout();
+    const QTextLine line = layout->lineForTextPosition(pos - block.position());
+    const QPointF inDoc = layout->position() + QPointF(line.cursorToX(pos - block.position()), line.y() + line.height() / 2);
+    return view.viewport()->mapToGlobal((view.rowRect(row).topLeft() + placed.rect.topLeft() + inDoc).toPoint());
+}
+
+int showSelection(QApplication &app, const QStringList &args)
+{
+    AgentChat chat(false, args.at(2), AgentChatServices{});
+    chat.newTeamChat(TeamMember::defaultPair(), args.size() > 3 ? std::optional<QString>(args.at(3)) : std::nullopt);
+    storeSelectionChat(chat);
+    TeamWindowController controller(chat);
+    controller.show(true);
+    TeamWindow *window = controller.window();
+    window->resize(980, 640);
+    QGuiApplication::clipboard()->setText(QStringLiteral("nothing yet"));
+    QTimer poll;
+    bool ready = false;
+    QString selected, copied = QGuiApplication::clipboard()->text();
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        Bubbles *view = window->chatPane()->transcript();
+        if (!ready) {
+            if (!window->isActiveWindow()) {
+                window->activateWindow();
+                return;
+            }
+            view->layoutAll();
+            const int row = view->rowCount() - 1;
+            if (row < 0 || view->rowKind(row) != Bubbles::Kind::agent)
+                return;
+            const QString words = view->rowLayout(row)->selectableDocuments().at(0).doc->toPlainText();
+            const QString code = view->rowLayout(row)->selectableDocuments().at(1).doc->toPlainText();
+            const QPoint from = onScreen(*view, row, 0, int(words.indexOf(QStringLiteral("Waiting"))));
+            const QPoint to = onScreen(*view, row, 1, int(code.size()));
+            ready = true;
+            say(QStringLiteral("bubble ")
+                + rectWords(QRect(view->viewport()->mapToGlobal(view->spot(row, QStringLiteral("bubble")).topLeft()),
+                                  view->spot(row, QStringLiteral("bubble")).size())));
+            say(QStringLiteral("window ") + rectWords(QRect(window->mapToGlobal(QPoint(0, 0)), window->size())));
+            say(QStringLiteral("drag %1 %2 %3 %4").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()));
+            return;
+        }
+        if (view->selectedText() != selected) {
+            selected = view->selectedText();
+            say(QStringLiteral("selected ") + oneLine(selected));
+        }
+        if (QGuiApplication::clipboard()->text() != copied) {
+            copied = QGuiApplication::clipboard()->text();
+            say(QStringLiteral("copied ") + oneLine(copied));
+        }
+    });
+    poll.start(50);
+    QTimer::singleShot(60000, &app, [&] { app.exit(3); });
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -31,6 +129,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() < 3)
         return 2;
+    if (args.at(1) == QLatin1String("select"))
+        return showSelection(app, args);
     const bool paste = args.at(1) == QLatin1String("paste");
     AgentChat chat(false, args.at(2), AgentChatServices{});
     chat.newTeamChat(TeamMember::defaultPair(), args.size() > 3 ? std::optional<QString>(args.at(3)) : std::nullopt);
