@@ -98,6 +98,7 @@ TeamBrowser::~TeamBrowser()
     // Pages go first: nothing of theirs may call back into a half-destroyed model.
     m_view = nullptr;
     m_popup.reset();
+    m_opening.clear();
     m_views.clear();
     m_dropped.clear();
 }
@@ -356,33 +357,60 @@ BrowserPage *TeamBrowser::pageWantsWindow(BrowserPage &opener, bool sized)
     BrowserEngine *maker = engine();
     if (!maker)
         return nullptr;
-    if (sized) {
-        std::unique_ptr<BrowserPage> window = maker->makePage(keepsSignIns(), &opener);
-        if (!window)
-            return nullptr;
-        wire(*window);
+    std::unique_ptr<BrowserPage> window = maker->makePage(keepsSignIns(), &opener);
+    if (!window)
+        return nullptr;
+    wire(*window);
+    // The engine asks for the window before it says where the window goes: it becomes a tab or
+    // the page window only once the site rule lets its first navigation go, so a window for a
+    // refused site never takes the screen, the address or the waits of the page that opened it.
+    BrowserPage *made = window.get();
+    m_opening.push_back({std::move(window), sized});
+    return made;
+}
+
+void TeamBrowser::adoptOpened(BrowserPage *page)
+{
+    const auto found = std::find_if(m_opening.begin(), m_opening.end(), [page](const Opening &o) { return o.page.get() == page; });
+    if (found == m_opening.end() || found->refused)
+        return;
+    Opening opened = std::move(*found);
+    m_opening.erase(found);
+    if (opened.sized) {
         if (m_popup)
             dropPage(std::move(m_popup));
-        m_popup = std::move(window);
+        m_popup = std::move(opened.page);
         Q_EMIT popupChanged();
-        return m_popup.get();
+        return;
     }
-    std::unique_ptr<BrowserPage> page = maker->makePage(keepsSignIns(), &opener);
-    if (!page)
-        return nullptr;
     storeActiveTab();
     const Tab tab{QUuid::createUuid(), {}, {}};
     m_tabs.append(tab);
     select(tab.id);
-    wire(*page);
-    BrowserPage *made = page.get();
-    m_views[tab.id] = std::move(page);
-    attach(made);
-    return made;
+    m_views[tab.id] = std::move(opened.page);
+    attach(page);
+    // What the page already told while it waited.
+    if (page->events.urlChanged)
+        page->events.urlChanged();
+    if (page->events.titleChanged && !page->title().isEmpty())
+        page->events.titleChanged();
+}
+
+bool TeamBrowser::dropOpened(BrowserPage *page)
+{
+    const auto found = std::find_if(m_opening.begin(), m_opening.end(), [page](const Opening &o) { return o.page.get() == page; });
+    if (found == m_opening.end())
+        return false;
+    std::unique_ptr<BrowserPage> gone = std::move(found->page);
+    m_opening.erase(found);
+    dropPage(std::move(gone));
+    return true;
 }
 
 void TeamBrowser::pageClosed(BrowserPage *page)
 {
+    if (dropOpened(page))
+        return;
     // Only the page window goes; a tab's page that closes itself stays.
     if (m_popup && m_popup.get() == page)
         closePopup();
@@ -542,6 +570,8 @@ void TeamBrowser::closeAll()
     for (auto &[id, page] : m_views)
         dropPage(std::move(page));
     m_views.clear();
+    for (Opening &opened : std::exchange(m_opening, {}))
+        dropPage(std::move(opened.page));
     closePopup();
     setLoading(false);
     Q_EMIT viewChanged();
@@ -640,18 +670,33 @@ bool TeamBrowser::allowsNavigation(const QUrl &url, bool mainFrame)
 
 bool TeamBrowser::allowsRequest(BrowserPage &page, const BrowserRequest &request)
 {
-    if (requestAllowed(request))
+    const bool waiting = std::any_of(m_opening.begin(), m_opening.end(), [&page](const Opening &o) { return o.page.get() == &page; });
+    if (requestAllowed(request)) {
+        // A window a page opened shows once its first navigation may go, after the engine's call.
+        if (waiting && request.mainFrame)
+            QTimer::singleShot(0, this, [this, opened = &page] { adoptOpened(opened); });
         return true;
+    }
     if (!request.mainFrame)
         return false;
     const QString host = request.url.host();
     showAction(QStringLiteral("Stopped: %1 isn't allowed yet").arg(host.isEmpty() ? QStringLiteral("that site") : host));
+    if (waiting) {
+        // Never shown: it goes, once the engine's call is over; the opener's waits go on.
+        for (Opening &opened : m_opening) {
+            if (opened.page.get() == &page)
+                opened.refused = true;
+        }
+        QTimer::singleShot(0, this, [this, gone = &page] { dropOpened(gone); });
+        return false;
+    }
     const QUrl shown = page.url();
     if (!shown.isEmpty() && shown != QUrl(QStringLiteral("about:blank"))) {
         finishLoadWaiters(false);
         return false;
     }
-    // A window a page opened for that site shows nothing: it goes, once the engine's call is over.
+    // A window a page opened that shows nothing of its own yet: it goes, once the engine's call
+    // is over.
     QPointer<TeamBrowser> self(this);
     BrowserPage *gone = &page;
     QTimer::singleShot(0, this, [self, gone] {

@@ -167,6 +167,10 @@ private:
     void loadInto(BrowserPage &page, const QUrl &url);
     void loadCurrent(const QUrl &url);
     BrowserPage *pageWantsWindow(BrowserPage &opener, bool sized);
+    // A window a page opened, waiting for its first navigation: shown as a tab or the page window
+    // when it may go, dropped when it may not.
+    void adoptOpened(BrowserPage *page);
+    bool dropOpened(BrowserPage *page);
     void pageClosed(BrowserPage *page);
     std::pair<QString, std::function<void(bool)>> startDownload(const QString &suggested, const QUrl &origin,
                                                                  const QUrl &referrer);
@@ -195,6 +199,14 @@ private:
     QList<Tab> m_tabs;
     std::optional<QUuid> m_activeTab;
     std::map<QUuid, std::unique_ptr<BrowserPage>> m_views;
+    struct Opening
+    {
+        std::unique_ptr<BrowserPage> page;
+        bool sized = false;
+        // Its first navigation was refused: it goes, and never shows.
+        bool refused = false;
+    };
+    std::vector<Opening> m_opening;
     // Downloads that have not ended yet; an end reported twice counts once.
     QSet<QUuid> m_running;
     // Page views let go of while one of them may still be calling us; deleted a turn later.

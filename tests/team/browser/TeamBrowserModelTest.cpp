@@ -17,6 +17,18 @@ protected:
         page()->arrive(QUrl(address), title);
         page()->finish(true);
     }
+    // The page asks for a window, then the engine asks for the window's first navigation, from
+    // the opener's page; the answer shows a turn later.
+    BrowserPage *openWindow(BrowserPage &opener, bool sized, const QString &address)
+    {
+        BrowserPage *opened = opener.events.newWindow(opener, sized);
+        if (!opened)
+            return nullptr;
+        lastAnswer = opened->events.request({QUrl(address), QUrl(), opener.url(), true});
+        QCoreApplication::processEvents();
+        return opened;
+    }
+    bool lastAnswer = false;
 };
 
 TEST_F(TeamBrowserModelTest, TypedTextBecomesAnAddressOrASearch)
@@ -94,7 +106,7 @@ TEST_F(TeamBrowserModelTest, ANewTabKeepsThePreviousPageAndClosesThePageWindow)
 {
     visit(QStringLiteral("http://localhost:3000/"), QStringLiteral("App"));
     FakeBrowserPage *first = page();
-    ASSERT_TRUE(first->events.newWindow(*first, true));
+    ASSERT_TRUE(openWindow(*first, true, QStringLiteral("http://localhost:3000/sign-in")));
     EXPECT_TRUE(browser->popup());
     browser->newTab();
     EXPECT_FALSE(browser->popup());
@@ -155,7 +167,7 @@ TEST_F(TeamBrowserModelTest, ClosingTheActiveLastTabSelectsTheNewLastTab)
 TEST_F(TeamBrowserModelTest, SwitchingToTheActiveTabKeepsThePageWindow)
 {
     visit(QStringLiteral("http://localhost:1/"), QStringLiteral("One"));
-    page()->events.newWindow(*page(), true);
+    openWindow(*page(), true, QStringLiteral("http://localhost:1/sign-in"));
     browser->switchTab(*browser->activeTab());
     EXPECT_TRUE(browser->popup());
     // The page window closing itself takes it away; a tab closing itself stays.
@@ -169,13 +181,76 @@ TEST_F(TeamBrowserModelTest, APagesPlainWindowBecomesAnActiveTabSharingItsStore)
 {
     visit(QStringLiteral("http://localhost:1/"), QStringLiteral("One"));
     FakeBrowserPage *opener = page();
-    BrowserPage *opened = opener->events.newWindow(*opener, false);
+    BrowserPage *opened = openWindow(*opener, false, QStringLiteral("http://localhost:1/two"));
     ASSERT_TRUE(opened);
+    EXPECT_TRUE(lastAnswer);
     EXPECT_EQ(browser->view(), opened);
     EXPECT_EQ(static_cast<FakeBrowserPage *>(opened)->opener, opener);
     EXPECT_EQ(browser->tabs().size(), 2);
     EXPECT_EQ(browser->activeTab(), browser->tabs().last().id);
     EXPECT_EQ(browser->tabs().first().title, QStringLiteral("One"));
+}
+
+// A window takes the screen only once its first navigation may go: one for a site not allowed
+// never becomes a tab or the page window, and the page that opened it stays current, finishing
+// its own waits.
+TEST_F(TeamBrowserModelTest, APagesWindowShowsOnlyWhenItsFirstNavigationMayGo)
+{
+    browser->load(QStringLiteral("http://localhost:1/"));
+    FakeBrowserPage *opener = page();
+    opener->arrive(QUrl(QStringLiteral("http://localhost:1/")), QStringLiteral("One"));
+    QList<bool> heard;
+    browser->addLoadWaiter([&](bool ok) { heard.append(ok); });
+    for (const bool sized : {false, true}) {
+        BrowserPage *opened = opener->events.newWindow(*opener, sized);
+        ASSERT_TRUE(opened);
+        // Asked for but not placed yet: no tab, no page window, the opener still current.
+        EXPECT_EQ(browser->view(), opener);
+        EXPECT_EQ(browser->tabs().size(), 1);
+        EXPECT_FALSE(browser->popup());
+        // The page may already give its window the address it asked for; nothing shows it.
+        static_cast<FakeBrowserPage *>(opened)->arrive(QUrl(QStringLiteral("http://127.0.0.2:9000/window")), QStringLiteral("Away"));
+        EXPECT_EQ(browser->address(), QStringLiteral("http://localhost:1/"));
+        EXPECT_FALSE(opened->events.request({QUrl(QStringLiteral("http://127.0.0.2:9000/window")), QUrl(), opener->url(), true}));
+        EXPECT_EQ(browser->lastAction(), QStringLiteral("Stopped: 127.0.0.2 isn't allowed yet"));
+        // The engine asks again (its request guard); the answer stays.
+        EXPECT_FALSE(opened->events.request({QUrl(QStringLiteral("http://127.0.0.2:9000/window")), QUrl(), opener->url(), true}));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(browser->view(), opener);
+        EXPECT_EQ(browser->tabs().size(), 1);
+        EXPECT_FALSE(browser->popup());
+        EXPECT_EQ(engine.made.size(), 1) << "the refused window is gone";
+    }
+    EXPECT_TRUE(heard.isEmpty()) << "the opener's load is still awaited";
+    opener->finish(true);
+    EXPECT_EQ(heard, QList<bool>{true});
+    EXPECT_EQ(browser->title(), QStringLiteral("One"));
+    // A window for an allowed site shows what it had already told: its address and title.
+    BrowserPage *opened = opener->events.newWindow(*opener, false);
+    static_cast<FakeBrowserPage *>(opened)->arrive(QUrl(QStringLiteral("http://localhost:2/")), QStringLiteral("Two"));
+    EXPECT_TRUE(opened->events.request({QUrl(QStringLiteral("http://localhost:2/")), QUrl(), opener->url(), true}));
+    EXPECT_EQ(browser->view(), opener);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser->view(), opened);
+    EXPECT_EQ(browser->address(), QStringLiteral("http://localhost:2/"));
+    EXPECT_EQ(browser->title(), QStringLiteral("Two"));
+    EXPECT_EQ(browser->tabList(), QStringLiteral("1. One \u2014 http://localhost:1/\n2. Two \u2014 http://localhost:2/ (active)"));
+}
+
+// A window that never navigates (opened without an address) shows nothing, and goes with the
+// rest when the browser closes everything.
+TEST_F(TeamBrowserModelTest, AWindowThatNeverNavigatesStaysUnshownAndGoesWithCloseAll)
+{
+    visit(QStringLiteral("http://localhost:1/"), QStringLiteral("One"));
+    FakeBrowserPage *opener = page();
+    ASSERT_TRUE(opener->events.newWindow(*opener, false));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser->view(), opener);
+    EXPECT_EQ(engine.made.size(), 2);
+    browser->closeAll();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(engine.made.isEmpty());
 }
 
 TEST_F(TeamBrowserModelTest, CloseAllKeepsTabsAndAnswersWaiters)

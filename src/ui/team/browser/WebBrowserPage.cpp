@@ -1,5 +1,6 @@
 #include "ui/team/browser/WebBrowserPage.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QTimer>
 #include <QWebEngineHistory>
@@ -22,6 +23,23 @@ WebPageDelegate::WebPageDelegate(QWebEngineProfile *profile, WebBrowserPage &own
 {
 }
 
+bool WebPageDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && m_owner && watched == m_owner->widget())
+        renewSoon(true);
+    return QWebEnginePage::eventFilter(watched, event);
+}
+
+void WebPageDelegate::renewSoon(bool shown)
+{
+    // After the engine's call and the layout: the page may be gone by then.
+    QPointer<WebPageDelegate> self(this);
+    QTimer::singleShot(0, this, [self, shown] {
+        if (self && self->m_owner)
+            self->m_owner->renewSurface(shown);
+    });
+}
+
 bool WebPageDelegate::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     if (!m_owner)
@@ -35,7 +53,11 @@ bool WebPageDelegate::acceptNavigationRequest(const QUrl &url, NavigationType ty
             m_browserStarted = true;
         else if (type != NavigationTypeRedirect)
             m_browserStarted = false;
-        const QUrl from = m_owner->url().isEmpty() || m_owner->url() == QUrl(QStringLiteral("about:blank")) ? m_owner->openerUrl : m_owner->url();
+        // A window a page opened may already name the address it was opened for: until a page
+        // of its own has loaded, what starts its navigations is the page that opened it.
+        const QUrl here = m_owner->url();
+        const bool own = m_owner->hasLoaded() && !here.isEmpty() && here != QUrl(QStringLiteral("about:blank"));
+        const QUrl from = own || m_owner->openerUrl.isEmpty() ? here : m_owner->openerUrl;
         // Refused here, the page never shows the address at all.
         if (m_owner->events.request && !m_owner->events.request({url, QUrl(), m_browserStarted ? QUrl() : from, true}))
             return false;
@@ -128,6 +150,7 @@ WebBrowserPage::WebBrowserPage(std::shared_ptr<QWebEngineProfile> profile)
     m_page->setBackgroundColor(Qt::transparent);
     m_page->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     m_view->setPage(m_page);
+    m_view->installEventFilter(m_page);
 
     QObject::connect(m_page, &QWebEnginePage::titleChanged, m_page, [this] {
         if (events.titleChanged)
@@ -152,6 +175,10 @@ WebBrowserPage::WebBrowserPage(std::shared_ptr<QWebEngineProfile> profile)
         }
     });
     QObject::connect(m_page, &QWebEnginePage::loadFinished, m_page, [this](bool ok) {
+        m_ended = true;
+        m_page->renewSoon(false);
+        if (ok)
+            m_loaded = true;
         if (m_loading) {
             m_loading = false;
             if (events.loadingChanged)
@@ -192,6 +219,24 @@ WebBrowserPage::~WebBrowserPage()
         QObject::connect(m_view, &QObject::destroyed, [profile]() mutable { profile.reset(); });
         m_view->deleteLater();
     }
+}
+
+void WebBrowserPage::renewSurface(bool shown)
+{
+    if (!m_view || !m_view->isVisible() || !m_ended)
+        return;
+    QWidget *drawer = m_view->focusProxy();
+    if (!drawer || drawer->size().isEmpty() || (!shown && drawer == m_renewed))
+        return;
+    m_renewed = drawer;
+    // Made afresh by a change of size, put back a moment later.
+    const QSize size = drawer->size();
+    drawer->resize(size.width(), size.height() - 1);
+    QPointer<QWidget> watched(drawer);
+    QTimer::singleShot(50, m_page, [watched, size] {
+        if (watched && watched->size() == QSize(size.width(), size.height() - 1))
+            watched->resize(size);
+    });
 }
 
 QUrl WebBrowserPage::url() const

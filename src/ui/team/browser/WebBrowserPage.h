@@ -22,6 +22,10 @@ public:
     WebPageDelegate(QWebEngineProfile *profile, WebBrowserPage &owner);
 
     void forget() { m_owner = nullptr; }
+    // Watches its view coming on screen.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The owner's drawing surface made afresh, a turn later.
+    void renewSoon(bool shown);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -81,6 +85,13 @@ public:
     const std::shared_ptr<QWebEngineProfile> &profile() const { return m_profile; }
     QString readFolder() const { return m_readFolder; }
     bool fileAllowed(const QUrl &url) const;
+    // A load of it ended well: it shows a page of its own.
+    bool hasLoaded() const { return m_loaded; }
+    // The engine's drawing widget may show nothing of a page that has drawn into it until its
+    // size changes (the page loads, the column stays dark; a repaint does not help): after the
+    // first load that ends in each drawing widget, and whenever the view comes on screen again
+    // after a load, its size changes by a pixel and is put back. `shown`: it just came on screen.
+    void renewSurface(bool shown);
     // The address of the page that opened this one, when one did.
     QUrl openerUrl;
     // Called as the page goes, so nothing reaches it afterwards.
@@ -93,5 +104,8 @@ private:
     QPointer<FileReadGuard> m_guard;
     bool m_loading = false;
     bool m_interrupted = false;
+    bool m_loaded = false;
+    bool m_ended = false;
+    QPointer<QWidget> m_renewed;
     QString m_readFolder;
 };

@@ -139,10 +139,9 @@ TEST(WebBrowserXvfb, MembersDriveRealPages)
 
 // Whatever a local page's scripts build, nothing of it reaches a site not allowed yet: no
 // request gets to the second server and the browser stays on the page it was sent to; once the
-// site is allowed, the same kind of request goes through.
-// Off until a window the page opens for a refused site is closed before it can become the shown
-// tab: in some runs the browser shows it, though no request of it reaches the other server.
-TEST(WebBrowserXvfb, DISABLED_ALocalPageReachesNoSiteNotAllowedYet)
+// site is allowed, the same kind of request goes through. The window the page opens for the
+// refused site never becomes a tab, so the page the browser was sent to stays the shown one.
+TEST(WebBrowserXvfb, ALocalPageReachesNoSiteNotAllowedYet)
 {
     XvfbDisplay x;
     ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
@@ -161,10 +160,9 @@ TEST(WebBrowserXvfb, DISABLED_ALocalPageReachesNoSiteNotAllowedYet)
 }
 
 // The browser column as the person first opens it, and a page they type the address of: the
-// empty state on the dark column, then the page drawn on the screen.
-// Off until the typed page draws every time: in some runs the column lays out at its narrowest
-// and the page's pixels never reach the screen, though the page loads.
-TEST(WebBrowserXvfb, DISABLED_ThePersonsOwnPageDraws)
+// empty state on the dark column, then the page drawn on the screen (OMBREL_BROWSER_SHOTS names
+// a folder to keep the two pictures in).
+TEST(WebBrowserXvfb, ThePersonsOwnPageDraws)
 {
     XvfbDisplay x;
     ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
