@@ -157,6 +157,8 @@ TEST_F(PanelInputXvfbTest, TheGrownAgentsCardTakesAClickAndTheKeysInItsComposer)
         ASSERT_TRUE(waitFor([&] { return shapeOf(panel, ShapeInput).boundingRect().height() > kClosedHeight + 100; }))
             << "input " << shapeOf(panel, ShapeInput).boundingRect().height() << " high in a panel " << frame.height()
             << " high";
+        EXPECT_TRUE(waitFor([&] { return (shapeOf(panel, ShapeBounding) - shapeOf(panel, ShapeInput)).isEmpty(); }))
+            << "a part of what the panel draws lets clicks through";
         const QRegion input = shapeOf(panel, ShapeInput);
         EXPECT_FALSE(input.contains(QPoint(2, frame.height() - 2))) << "a corner the card does not draw takes clicks";
 
