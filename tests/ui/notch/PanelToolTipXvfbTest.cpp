@@ -119,7 +119,7 @@ TEST_F(PanelToolTipXvfbTest, ThePointerRestingOnAnIconOnlyTabOrButtonShowsItsNam
         ASSERT_TRUE(waitFor([&] { return (tip = toolTip()) != 0; }, 5000)) << "no tooltip came up";
         EXPECT_TRUE(frameOf(tip).intersects(QRect(frame.x() + c.at.x() - 200, frame.y() + c.at.y() - 60, 400, 120)))
             << "the tooltip shows away from the tab";
-        // The tip may be mapped a moment before its text is drawn: read it until the words show.
+        // A tip just mapped may not have drawn its words yet: it is read again until they show.
         QString read;
         EXPECT_TRUE(waitFor([&] { return (read = wordsIn(tip)).contains(QLatin1String(c.words)); }, 20000))
             << read.toStdString();
