@@ -163,13 +163,18 @@ void NotchShell::setHoverArea(const std::optional<QRectF> &area)
     cutWindows();
     if (!m_hover->isVisible())
         m_hover->show();
-    if (m_zone && comingUp) {
+    if (!m_zone)
+        return;
+    if (comingUp) {
         // From the top: the panel, showing the closed notch; the hover window, hidden under
         // it, where drags arrive; the zone, hearing the pointer over all of the rectangle.
         m_hover->raise();
         m_panel->raise();
-        stackBelow(m_hover->windowHandle(), m_panel->windowHandle());
     }
+    // At every size, not only when it comes up: a window manager that framed the panel after
+    // the hover window came up put the frame below it, and with nothing composing the desktop
+    // the hover window's see-through pixels over a notice would show black.
+    stackBelow(m_hover->windowHandle(), m_panel->windowHandle());
 }
 
 void NotchShell::cutWindows()

@@ -12,6 +12,7 @@
 
 // Xlib's macros stay below every Qt header.
 #include "AppOnDisplay.h"
+#include "ScreenGrab.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
@@ -101,8 +102,7 @@ protected:
     QProcess m_wm;
 };
 
-// Off until it is tuned to the panel it drives: it has not yet passed.
-TEST_F(HoverUnderWindowManagerXvfbTest, DISABLED_TheHoverWindowStaysUnmanagedAndUnderThePanelWhileANoticeShows)
+TEST_F(HoverUnderWindowManagerXvfbTest, TheHoverWindowStaysUnmanagedAndUnderThePanelWhileANoticeShows)
 {
     XWarpPointer(m_x, 0, DefaultRootWindow(m_x), 0, 0, 0, 0, 640, 900);
     XFlush(m_x);
@@ -140,19 +140,19 @@ TEST_F(HoverUnderWindowManagerXvfbTest, DISABLED_TheHoverWindowStaysUnmanagedAnd
     const QRegion hoverShows = shapeOf(hover, ShapeBounding).translated(frame.topLeft());
     const QRegion panelShows = shapeOf(panel, ShapeBounding).translated(frameOf(panel).topLeft());
     EXPECT_TRUE((hoverShows - panelShows).isEmpty()) << "the hover window shows beyond the panel";
-    XImage *image = XGetImage(m_x, root, frame.x(), frame.y(), unsigned(frame.width()), unsigned(frame.height()), AllPlanes,
-                              ZPixmap);
-    ASSERT_NE(image, nullptr);
+    // The window reaches above the screen's top edge, where the server has no pixels to give.
+    const QRect seen = frame & QRect(0, 0, DisplayWidth(m_x, DefaultScreen(m_x)), DisplayHeight(m_x, DefaultScreen(m_x)));
+    const QImage image = grabScreen(m_x, seen);
+    ASSERT_FALSE(image.isNull());
     int bright = 0;
-    for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x) {
-            if (!hoverShows.contains(QPoint(frame.x() + x, frame.y() + y)))
+    for (int y = 0; y < seen.height(); ++y) {
+        for (int x = 0; x < seen.width(); ++x) {
+            if (!hoverShows.contains(QPoint(seen.x() + x, seen.y() + y)))
                 continue;
-            const unsigned long v = XGetPixel(image, x, y);
-            bright += ((v >> 16) & 0xff) > 120 && ((v >> 8) & 0xff) > 120 && (v & 0xff) > 120 ? 1 : 0;
+            const QRgb v = image.pixel(x, y);
+            bright += qRed(v) > 120 && qGreen(v) > 120 && qBlue(v) > 120 ? 1 : 0;
         }
     }
-    XDestroyImage(image);
     EXPECT_GT(bright, 10) << "the notice's words under the hover window show black";
 }
 

@@ -27,6 +27,10 @@ namespace {
 
 constexpr int kClosedHeight = 260;
 constexpr int kGrownHeight = 380;
+// In the Agents card's header row, in the panel's coordinates.
+constexpr QPoint kClaudeSegment(74, 72);
+constexpr QPoint kTeamSegment(205, 72);
+constexpr QPoint kOpenWindowButton(386, 72);
 
 class PanelInputXvfbTest : public AppOnDisplayTest
 {
@@ -92,8 +96,7 @@ protected:
 
 // The composer lies in the grown card's lower part; each row is clicked with another window
 // holding the keyboard or not.
-// Off until it is tuned to the panel it drives: it has not yet passed.
-TEST_F(PanelInputXvfbTest, DISABLED_TheGrownAgentsCardTakesAClickAndTheKeysInItsComposer)
+TEST_F(PanelInputXvfbTest, TheGrownAgentsCardTakesAClickAndTheKeysInItsComposer)
 {
     struct Case
     {
@@ -102,34 +105,51 @@ TEST_F(PanelInputXvfbTest, DISABLED_TheGrownAgentsCardTakesAClickAndTheKeysInIts
     };
     for (const Case &c : {Case{"alone", false}, Case{"team window focused", true}}) {
         SCOPED_TRACE(c.name);
-        QStringList arguments = testSettingsArguments()
-            + QStringList{"-NotchForceExpanded", "YES", "-NotchTab", "agents", "-NotchChatSend", "hello there"};
-        if (c.teamWindowFocused)
-            arguments += QStringList{"-NotchOpenTeamWindow", "YES"};
         XTestFakeMotionEvent(m_x, -1, 640, 900, 0);
         XFlush(m_x);
-        startApp(arguments, QProcess::ForwardedErrorChannel);
+        startApp(testSettingsArguments()
+                     + QStringList{"-NotchForceExpanded", "YES", "-NotchTab", "agents", "-NotchChatSend", "hello there"},
+                 QProcess::ForwardedErrorChannel);
 
         Window panel = 0;
         ASSERT_TRUE(waitFor([&] { return (panel = viewableWindowNamed("Ombrel Notch")) != 0; }, 30000));
         ASSERT_TRUE(waitFor([&] { return claudeTexts() == QStringList{"hello there", "Hi there"}; }, 30000))
             << claudeTexts().join('|').toStdString();
-        // The card grew, and it takes the pointer over all of its grown body.
+        // The card grew.
         ASSERT_TRUE(waitFor([&] { return frameOf(panel).height() >= kGrownHeight; }));
-        const QRect frame = frameOf(panel);
-        ASSERT_TRUE(waitFor([&] { return shapeOf(panel, ShapeInput).boundingRect().height() > kClosedHeight + 100; }))
-            << "input " << shapeOf(panel, ShapeInput).boundingRect().height() << " high in a panel " << frame.height()
-            << " high";
-        const QRegion input = shapeOf(panel, ShapeInput);
-        EXPECT_FALSE(input.contains(QPoint(2, frame.height() - 2))) << "a corner the card does not draw takes clicks";
 
         Window team = 0;
         if (c.teamWindowFocused) {
+            // The person opens the Team window from the card's Team segment and comes back to
+            // Claude, whose card grows again; the Team window keeps the keyboard. Every click
+            // lands in the header row, inside the closed panel's height.
+            const QRect grown = frameOf(panel);
+            click(grown.x() + kTeamSegment.x(), grown.y() + kTeamSegment.y());
+            ASSERT_TRUE(waitFor([&] { return frameOf(panel).height() < kGrownHeight; }))
+                << "the empty team chat left the card grown";
+            click(grown.x() + kOpenWindowButton.x(), grown.y() + kOpenWindowButton.y());
             ASSERT_TRUE(waitFor([&] { return (team = viewableWindowNamed("Team")) != 0; }));
+            // No window manager runs here: the panel, which asks to stay above, is raised over
+            // the new window as one would keep it.
+            XRaiseWindow(m_x, panel);
+            XSync(m_x, False);
+            click(grown.x() + kClaudeSegment.x(), grown.y() + kClaudeSegment.y());
+            ASSERT_TRUE(waitFor([&] { return frameOf(panel).height() >= kGrownHeight; }))
+                << "Claude's card did not grow again";
             XSetInputFocus(m_x, team, RevertToParent, CurrentTime);
             XSync(m_x, False);
             ASSERT_TRUE(waitFor([&] { return focusedWindow() == team; }));
         }
+
+        // The grown card takes the pointer over all of its body.
+        const QRect frame = frameOf(panel);
+        ASSERT_TRUE(waitFor([&] { return shapeOf(panel, ShapeInput).boundingRect().height() > kClosedHeight + 100; }))
+            << "input " << shapeOf(panel, ShapeInput).boundingRect().height() << " high in a panel " << frame.height()
+            << " high";
+        EXPECT_TRUE(waitFor([&] { return (shapeOf(panel, ShapeBounding) - shapeOf(panel, ShapeInput)).isEmpty(); }))
+            << "a part of what the panel draws lets clicks through";
+        const QRegion input = shapeOf(panel, ShapeInput);
+        EXPECT_FALSE(input.contains(QPoint(2, frame.height() - 2))) << "a corner the card does not draw takes clicks";
 
         // The composer, above the project chip at the card's foot, well below the closed
         // panel's height.

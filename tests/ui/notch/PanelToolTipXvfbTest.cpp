@@ -5,6 +5,7 @@
 #include "platform/Defaults.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -66,8 +67,13 @@ protected:
         const QImage image = grabScreen(m_x, frameOf(w));
         if (image.isNull())
             return {};
+        // The tip's one-pixel frame runs close along its words, and the recogniser reads no word
+        // that touches a line: the words are read inside it, on a margin of the tip's own ground.
+        QImage inside(image.size() + QSize(14, 14), QImage::Format_RGB32);
+        inside.fill(image.pixel(2, 2));
+        QPainter(&inside).drawImage(QPoint(8, 8), image.copy(image.rect().adjusted(1, 1, -1, -1)));
         const QString file = path("tip.png");
-        image.scaled(image.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(file);
+        inside.scaled(inside.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(file);
         QProcess reader;
         reader.setEnvironment(appEnvironment(homeDir(), m_display.display(), m_bus->address()));
         reader.start(ombrelExecutable(), {"text-grab", file});
@@ -82,8 +88,7 @@ protected:
     }
 };
 
-// Off until it is tuned to the panel it drives: it has not yet passed.
-TEST_F(PanelToolTipXvfbTest, DISABLED_ThePointerRestingOnAnIconOnlyTabOrButtonShowsItsName)
+TEST_F(PanelToolTipXvfbTest, ThePointerRestingOnAnIconOnlyTabOrButtonShowsItsName)
 {
     movePointer(640, 900);
     startApp(testSettingsArguments() + QStringList{"-NotchForceExpanded", "YES", "-NotchTab", "home"},
@@ -108,7 +113,10 @@ TEST_F(PanelToolTipXvfbTest, DISABLED_ThePointerRestingOnAnIconOnlyTabOrButtonSh
         ASSERT_TRUE(waitFor([&] { return (tip = toolTip()) != 0; }, 5000)) << "no tooltip came up";
         EXPECT_TRUE(frameOf(tip).intersects(QRect(frame.x() + c.at.x() - 200, frame.y() + c.at.y() - 60, 400, 120)))
             << "the tooltip shows away from the tab";
-        EXPECT_TRUE(wordsIn(tip).contains(QLatin1String(c.words))) << wordsIn(tip).toStdString();
+        // A tip just mapped may not have drawn its words yet: it is read again until they show.
+        QString read;
+        EXPECT_TRUE(waitFor([&] { return (read = wordsIn(tip)).contains(QLatin1String(c.words)); }, 20000))
+            << read.toStdString();
         // Away from the panel the tooltip goes.
         movePointer(640, 900);
         EXPECT_TRUE(waitFor([&] { return toolTip() == 0; }, 5000));
