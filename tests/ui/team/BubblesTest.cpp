@@ -2,6 +2,7 @@
 
 #include "platform/FileReveal.h"
 #include "team/PictureLoader.h"
+#include "ui/assistant/ChatRules.h"
 #include "ui/team/TeamChatPane.h"
 #include "ui/team/TeamWindow.h"
 #include "ui/team/rows/RowLayout.h"
@@ -401,6 +402,41 @@ TEST_F(BubblesTest, HandOffLinesOpenTheirBriefAndTheChatTheyOpened)
     EXPECT_TRUE(b.spot(0, "brief").isEmpty()) << "a second click closes it";
     b.clickAt(b.spot(0, "button").center());
     EXPECT_EQ(chat->teamChatID(), side);
+}
+
+TEST_F(BubblesTest, AHandOffLineCountsTheTimeWhileItsMemberWorks)
+{
+    agents->stream("codex", {jsonLine({{"type", "thread.started"}, {"thread_id", "T1"}}), "@sleep 20"});
+    Bubbles &b = open();
+    TeamRoom &room = chat->currentRoom();
+    room.ask("claude", "Codex", "Speed up the parser", "Make parsing twice as fast.");
+    ASSERT_TRUE(waitUntil(clock, [&] { return room.isWorking("codex") && room.startedAt("codex"); }));
+    const auto handoffRow = [&] {
+        for (int i = 0; i < b.rowCount(); ++i)
+            if (b.rowKind(i) == Kind::handoff)
+                return i;
+        return -1;
+    };
+    const auto shows = [&](qint64 seconds) {
+        const int row = handoffRow();
+        return row >= 0 && b.rowTexts(row).contains(ChatRules::elapsedText(seconds));
+    };
+    const auto worked = [&] { return room.startedAt("codex")->secsTo(clock.now()); };
+    // The line appears at once; what it shows is read as the person sees it, a second later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(worked()); }, 3000))
+        << b.rowTexts(std::max(0, handoffRow())).join("|").toStdString();
+    const int row = handoffRow();
+    const QImage before = b.viewport()->grab(b.rowRect(row)).toImage();
+
+    for (const int step : {7, 58, 125}) {
+        SCOPED_TRACE(step);
+        clock.advanceSeconds(step);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shows(worked()); }, 3000))
+            << ChatRules::elapsedText(worked()).toStdString() << " vs " << b.rowTexts(row).join("|").toStdString();
+    }
+    QTest::qWait(50);
+    EXPECT_NE(b.viewport()->grab(b.rowRect(row)).toImage(), before) << "the new time is drawn, not only laid out";
+    room.stop();
 }
 
 TEST_F(BubblesTest, ALongChatLaysOutOnlyWhatShowsAndAStreamedPieceOnlyItsRow)
