@@ -1,6 +1,8 @@
 #include "ui/notch/Fades.h"
 
 #include <QAbstractAnimation>
+#include <QGraphicsEffect>
+#include <QList>
 #include <QGraphicsOpacityEffect>
 #include <QPauseAnimation>
 #include <QPointer>
@@ -20,6 +22,31 @@ QGraphicsOpacityEffect *fadeEffect(QWidget *widget, qreal start)
     return effect;
 }
 
+// Qt draws a widget with an effect of its own inside a fading one through a second painter on
+// the fade's picture, which fails ("A paint device can only be painted by one painter at a
+// time") and leaves that part undrawn. The inner effects (dimmed tiles, faded edges) rest
+// while the fade runs and come back when it ends.
+QList<QPointer<QGraphicsEffect>> restInnerEffects(QWidget *widget)
+{
+    QList<QPointer<QGraphicsEffect>> rested;
+    for (QWidget *child : widget->findChildren<QWidget *>()) {
+        QGraphicsEffect *inner = child->graphicsEffect();
+        if (inner && inner->isEnabled()) {
+            inner->setEnabled(false);
+            rested.append(inner);
+        }
+    }
+    return rested;
+}
+
+void wake(const QList<QPointer<QGraphicsEffect>> &rested)
+{
+    for (const QPointer<QGraphicsEffect> &inner : rested) {
+        if (inner)
+            inner->setEnabled(true);
+    }
+}
+
 } // namespace
 
 void fadeIn(QWidget *widget, int delayMs, int durationMs, QEasingCurve::Type curve)
@@ -27,6 +54,7 @@ void fadeIn(QWidget *widget, int delayMs, int durationMs, QEasingCurve::Type cur
     if (!widget)
         return;
     QGraphicsOpacityEffect *effect = fadeEffect(widget, 0);
+    const QList<QPointer<QGraphicsEffect>> rested = restInnerEffects(widget);
     widget->show();
     auto *group = new QSequentialAnimationGroup(widget);
     if (delayMs > 0)
@@ -38,9 +66,10 @@ void fadeIn(QWidget *widget, int delayMs, int durationMs, QEasingCurve::Type cur
     fade->setEasingCurve(curve);
     group->addAnimation(fade);
     QPointer<QWidget> guard(widget);
-    QObject::connect(group, &QAbstractAnimation::finished, widget, [guard, effect] {
+    QObject::connect(group, &QAbstractAnimation::finished, widget, [guard, effect, rested] {
         if (guard && guard->graphicsEffect() == effect)
             guard->setGraphicsEffect(nullptr);
+        wake(rested);
     });
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
@@ -56,6 +85,7 @@ void fadeOutAndDelete(QWidget *widget, int durationMs, QEasingCurve::Type curve)
     const auto *current = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
     const qreal start = current ? current->opacity() : 1.0;
     QGraphicsOpacityEffect *effect = fadeEffect(widget, start);
+    restInnerEffects(widget);
     auto *fade = new QPropertyAnimation(effect, "opacity", widget);
     fade->setStartValue(start);
     fade->setEndValue(0.0);

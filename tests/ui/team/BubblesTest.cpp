@@ -406,37 +406,46 @@ TEST_F(BubblesTest, HandOffLinesOpenTheirBriefAndTheChatTheyOpened)
 
 TEST_F(BubblesTest, AHandOffLineCountsTheTimeWhileItsMemberWorks)
 {
-    agents->stream("codex", {jsonLine({{"type", "thread.started"}, {"thread_id", "T1"}}), "@sleep 20"});
-    Bubbles &b = open();
-    TeamRoom &room = chat->currentRoom();
-    room.ask("claude", "Codex", "Speed up the parser", "Make parsing twice as fast.");
-    ASSERT_TRUE(waitUntil(clock, [&] { return room.isWorking("codex") && room.startedAt("codex"); }));
-    const auto handoffRow = [&] {
-        for (int i = 0; i < b.rowCount(); ++i)
-            if (b.rowKind(i) == Kind::handoff)
-                return i;
-        return -1;
+    struct Case
+    {
+        const char *asker;
+        const char *taker;
+        const char *takerName;
     };
-    const auto shows = [&](qint64 seconds) {
+    for (const Case &test : {Case{"claude", "codex", "Codex"}, Case{"codex", "claude", "Claude"}}) {
+        SCOPED_TRACE(test.taker);
+        agents->stream("codex", {jsonLine({{"type", "thread.started"}, {"thread_id", "T1"}}), "@sleep 20"});
+        agents->stream("claude", {"@sleep 20"});
+        store({});
+        Bubbles &b = open();
+        TeamRoom &room = chat->currentRoom();
+        room.ask(test.asker, test.takerName, "Speed up the parser", "Make parsing twice as fast.");
+        ASSERT_TRUE(waitUntil(clock, [&] { return room.isWorking(test.taker) && room.startedAt(test.taker); }));
+        const auto handoffRow = [&] {
+            for (int i = 0; i < b.rowCount(); ++i)
+                if (b.rowKind(i) == Kind::handoff)
+                    return i;
+            return -1;
+        };
+        const auto worked = [&] { return room.startedAt(test.taker)->secsTo(clock.now()); };
+        const auto shows = [&] {
+            const int row = handoffRow();
+            return row >= 0 && b.rowTexts(row).contains(ChatRules::elapsedText(worked()));
+        };
+        // What the line shows is read as the person sees it: within a second.
+        ASSERT_TRUE(QTest::qWaitFor(shows, 3000)) << b.rowTexts(std::max(0, handoffRow())).join("|").toStdString();
         const int row = handoffRow();
-        return row >= 0 && b.rowTexts(row).contains(ChatRules::elapsedText(seconds));
-    };
-    const auto worked = [&] { return room.startedAt("codex")->secsTo(clock.now()); };
-    // The line appears at once; what it shows is read as the person sees it, a second later.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(worked()); }, 3000))
-        << b.rowTexts(std::max(0, handoffRow())).join("|").toStdString();
-    const int row = handoffRow();
-    const QImage before = b.viewport()->grab(b.rowRect(row)).toImage();
-
-    for (const int step : {7, 58, 125}) {
-        SCOPED_TRACE(step);
-        clock.advanceSeconds(step);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shows(worked()); }, 3000))
-            << ChatRules::elapsedText(worked()).toStdString() << " vs " << b.rowTexts(row).join("|").toStdString();
+        const QImage before = b.viewport()->grab(b.rowRect(row)).toImage();
+        for (const int step : {7, 58, 125}) {
+            SCOPED_TRACE(step);
+            clock.advanceSeconds(step);
+            EXPECT_TRUE(QTest::qWaitFor(shows, 3000))
+                << ChatRules::elapsedText(worked()).toStdString() << " vs " << b.rowTexts(row).join("|").toStdString();
+        }
+        EXPECT_NE(b.viewport()->grab(b.rowRect(row)).toImage(), before) << "the new time is drawn, not only laid out";
+        room.stop();
+        ASSERT_TRUE(waitUntil(clock, [&] { return !room.hasProcess(); }));
     }
-    QTest::qWait(50);
-    EXPECT_NE(b.viewport()->grab(b.rowRect(row)).toImage(), before) << "the new time is drawn, not only laid out";
-    room.stop();
 }
 
 TEST_F(BubblesTest, ALongChatLaysOutOnlyWhatShowsAndAStreamedPieceOnlyItsRow)
