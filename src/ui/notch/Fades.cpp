@@ -1,14 +1,16 @@
 #include "ui/notch/Fades.h"
 
 #include <QAbstractAnimation>
+#include <QEvent>
 #include <QGraphicsEffect>
-#include <QList>
 #include <QGraphicsOpacityEffect>
+#include <QList>
 #include <QPauseAnimation>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -24,27 +26,62 @@ QGraphicsOpacityEffect *fadeEffect(QWidget *widget, qreal start)
 
 // Qt draws a widget with an effect of its own inside a fading one through a second painter on
 // the fade's picture, which fails ("A paint device can only be painted by one painter at a
-// time") and leaves that part undrawn. The inner effects (dimmed tiles, faded edges) rest
-// while the fade runs and come back when it ends.
-QList<QPointer<QGraphicsEffect>> restInnerEffects(QWidget *widget)
+// time") and leaves that part undrawn. While the fade runs, the effects inside it (dimmed
+// tiles, faded edges, also those made meanwhile) rest before every drawing of the window;
+// they come back when the fade ends (the guard goes with its animation).
+class InnerEffectsRest final : public QObject
 {
-    QList<QPointer<QGraphicsEffect>> rested;
-    for (QWidget *child : widget->findChildren<QWidget *>()) {
-        QGraphicsEffect *inner = child->graphicsEffect();
-        if (inner && inner->isEnabled()) {
-            inner->setEnabled(false);
-            rested.append(inner);
+public:
+    InnerEffectsRest(QWidget *fading, QObject *owner)
+        : QObject(owner)
+        , m_fading(fading)
+        , m_window(fading->window())
+    {
+        rest();
+        m_window->installEventFilter(this);
+        if (QWindow *handle = m_window->windowHandle())
+            handle->installEventFilter(this);
+    }
+
+    ~InnerEffectsRest() override
+    {
+        for (const QPointer<QGraphicsEffect> &inner : m_rested) {
+            if (inner)
+                inner->setEnabled(true);
         }
     }
-    return rested;
-}
 
-void wake(const QList<QPointer<QGraphicsEffect>> &rested)
-{
-    for (const QPointer<QGraphicsEffect> &inner : rested) {
-        if (inner)
-            inner->setEnabled(true);
+    void rest()
+    {
+        if (!m_fading)
+            return;
+        for (QWidget *child : m_fading->findChildren<QWidget *>()) {
+            QGraphicsEffect *inner = child->graphicsEffect();
+            if (inner && inner->isEnabled()) {
+                inner->setEnabled(false);
+                m_rested.append(inner);
+            }
+        }
     }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose)
+            rest();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_fading;
+    QPointer<QWidget> m_window;
+    QList<QPointer<QGraphicsEffect>> m_rested;
+};
+
+void restDuring(QWidget *widget, QPropertyAnimation *fade, QObject *owner)
+{
+    auto *guard = new InnerEffectsRest(widget, owner);
+    QObject::connect(fade, &QVariantAnimation::valueChanged, guard, [guard] { guard->rest(); });
 }
 
 } // namespace
@@ -54,7 +91,6 @@ void fadeIn(QWidget *widget, int delayMs, int durationMs, QEasingCurve::Type cur
     if (!widget)
         return;
     QGraphicsOpacityEffect *effect = fadeEffect(widget, 0);
-    const QList<QPointer<QGraphicsEffect>> rested = restInnerEffects(widget);
     widget->show();
     auto *group = new QSequentialAnimationGroup(widget);
     if (delayMs > 0)
@@ -65,11 +101,11 @@ void fadeIn(QWidget *widget, int delayMs, int durationMs, QEasingCurve::Type cur
     fade->setDuration(durationMs);
     fade->setEasingCurve(curve);
     group->addAnimation(fade);
+    restDuring(widget, fade, group);
     QPointer<QWidget> guard(widget);
-    QObject::connect(group, &QAbstractAnimation::finished, widget, [guard, effect, rested] {
+    QObject::connect(group, &QAbstractAnimation::finished, widget, [guard, effect] {
         if (guard && guard->graphicsEffect() == effect)
             guard->setGraphicsEffect(nullptr);
-        wake(rested);
     });
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
@@ -85,12 +121,12 @@ void fadeOutAndDelete(QWidget *widget, int durationMs, QEasingCurve::Type curve)
     const auto *current = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
     const qreal start = current ? current->opacity() : 1.0;
     QGraphicsOpacityEffect *effect = fadeEffect(widget, start);
-    restInnerEffects(widget);
     auto *fade = new QPropertyAnimation(effect, "opacity", widget);
     fade->setStartValue(start);
     fade->setEndValue(0.0);
     fade->setDuration(durationMs);
     fade->setEasingCurve(curve);
+    restDuring(widget, fade, fade);
     QObject::connect(fade, &QAbstractAnimation::finished, widget, &QObject::deleteLater);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
