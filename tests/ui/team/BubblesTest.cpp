@@ -411,13 +411,19 @@ TEST_F(BubblesTest, AHandOffLineCountsTheTimeWhileItsMemberWorks)
         const char *asker;
         const char *taker;
         const char *takerName;
+        bool compact; // the Agents card's transcript, else the team window's
     };
-    for (const Case &test : {Case{"claude", "codex", "Codex"}, Case{"codex", "claude", "Claude"}}) {
-        SCOPED_TRACE(test.taker);
+    for (const Case &test : {Case{"claude", "codex", "Codex", false}, Case{"codex", "claude", "Claude", false},
+                             Case{"claude", "codex", "Codex", true}}) {
+        SCOPED_TRACE(std::string(test.taker) + (test.compact ? " in the card" : " in the window"));
         agents->stream("codex", {jsonLine({{"type", "thread.started"}, {"thread_id", "T1"}}), "@sleep 20"});
         agents->stream("claude", {"@sleep 20"});
         store({});
-        Bubbles &b = open();
+        view = std::make_unique<Bubbles>(*chat, test.compact);
+        view->resize(test.compact ? 480 : 900, test.compact ? 300 : 900);
+        view->show();
+        view->layoutAll();
+        Bubbles &b = *view;
         TeamRoom &room = chat->currentRoom();
         room.ask(test.asker, test.takerName, "Speed up the parser", "Make parsing twice as fast.");
         ASSERT_TRUE(waitUntil(clock, [&] { return room.isWorking(test.taker) && room.startedAt(test.taker); }));
