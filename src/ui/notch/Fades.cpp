@@ -1,12 +1,16 @@
 #include "ui/notch/Fades.h"
 
 #include <QAbstractAnimation>
+#include <QEvent>
+#include <QGraphicsEffect>
 #include <QGraphicsOpacityEffect>
+#include <QList>
 #include <QPauseAnimation>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -18,6 +22,66 @@ QGraphicsOpacityEffect *fadeEffect(QWidget *widget, qreal start)
     effect->setOpacity(start);
     widget->setGraphicsEffect(effect);
     return effect;
+}
+
+// Qt draws a widget with an effect of its own inside a fading one through a second painter on
+// the fade's picture, which fails ("A paint device can only be painted by one painter at a
+// time") and leaves that part undrawn. While the fade runs, the effects inside it (dimmed
+// tiles, faded edges, also those made meanwhile) rest before every drawing of the window;
+// they come back when the fade ends (the guard goes with its animation).
+class InnerEffectsRest final : public QObject
+{
+public:
+    InnerEffectsRest(QWidget *fading, QObject *owner)
+        : QObject(owner)
+        , m_fading(fading)
+        , m_window(fading->window())
+    {
+        rest();
+        m_window->installEventFilter(this);
+        if (QWindow *handle = m_window->windowHandle())
+            handle->installEventFilter(this);
+    }
+
+    ~InnerEffectsRest() override
+    {
+        for (const QPointer<QGraphicsEffect> &inner : m_rested) {
+            if (inner)
+                inner->setEnabled(true);
+        }
+    }
+
+    void rest()
+    {
+        if (!m_fading)
+            return;
+        for (QWidget *child : m_fading->findChildren<QWidget *>()) {
+            QGraphicsEffect *inner = child->graphicsEffect();
+            if (inner && inner->isEnabled()) {
+                inner->setEnabled(false);
+                m_rested.append(inner);
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose)
+            rest();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_fading;
+    QPointer<QWidget> m_window;
+    QList<QPointer<QGraphicsEffect>> m_rested;
+};
+
+void restDuring(QWidget *widget, QPropertyAnimation *fade, QObject *owner)
+{
+    auto *guard = new InnerEffectsRest(widget, owner);
+    QObject::connect(fade, &QVariantAnimation::valueChanged, guard, [guard] { guard->rest(); });
 }
 
 } // namespace
@@ -37,6 +101,7 @@ void fadeIn(QWidget *widget, int delayMs, int durationMs, QEasingCurve::Type cur
     fade->setDuration(durationMs);
     fade->setEasingCurve(curve);
     group->addAnimation(fade);
+    restDuring(widget, fade, group);
     QPointer<QWidget> guard(widget);
     QObject::connect(group, &QAbstractAnimation::finished, widget, [guard, effect] {
         if (guard && guard->graphicsEffect() == effect)
@@ -61,6 +126,7 @@ void fadeOutAndDelete(QWidget *widget, int durationMs, QEasingCurve::Type curve)
     fade->setEndValue(0.0);
     fade->setDuration(durationMs);
     fade->setEasingCurve(curve);
+    restDuring(widget, fade, fade);
     QObject::connect(fade, &QAbstractAnimation::finished, widget, &QObject::deleteLater);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -1,3 +1,4 @@
+#include "FakeAgents.h"
 #include "SessionFixtures.h"
 #include "ShellTestSupport.h"
 
@@ -19,7 +20,6 @@
 #include "ui/ambient/OrbitGlow.h"
 #include "ui/notch/NotchRootView.h"
 
-#include <QDeadlineTimer>
 #include <QTimeZone>
 
 namespace {
@@ -111,8 +111,7 @@ TEST_F(ClosedViewsTest, TheClosedIslandShowsTheTimerItsMinutesAndTheGlow)
     EXPECT_EQ(root.glow(), nullptr) << "no glow while open";
 }
 
-// Off until the rooms' glow reaches the closed notch's view.
-TEST_F(ClosedViewsTest, DISABLED_TeamMembersAtWorkLightTheClosedNotchAndItGoesDarkWhenTheyStop)
+TEST_F(ClosedViewsTest, TeamMembersAtWorkLightTheClosedNotchAndItGoesDarkWhenTheyStop)
 {
     AppModel &m = makeModel();
     NotchRootView root(m);
@@ -123,19 +122,15 @@ TEST_F(ClosedViewsTest, DISABLED_TeamMembersAtWorkLightTheClosedNotchAndItGoesDa
     chat.newTeamChat({TeamMember::make(TeamMember::Kind::custom, {}, QString("Helper"), QString("sleep 30"))}, std::nullopt);
     TeamRoom &room = chat.currentRoom();
     room.send("take your time", false, TeamRoom::Everyone{}, std::nullopt, {});
-    QDeadlineTimer deadline(10000);
-    while (room.glowTints().isEmpty() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_FALSE(room.glowTints().isEmpty()) << "the member works";
+    ASSERT_TRUE(waitUntil(clock, [&] { return !room.glowTints().isEmpty(); })) << "the member works";
     QCoreApplication::processEvents();
     auto *orbit = qobject_cast<OrbitGlow *>(root.glow());
     ASSERT_NE(orbit, nullptr) << "the island glows while the team works";
     EXPECT_EQ(orbit->config().tints, QList<NotchGlowTint>{NotchGlowTint::chatGPT()});
 
     room.stop();
-    deadline = QDeadlineTimer(10000);
-    while ((room.isBusy() || room.hasProcess()) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The member's end is read on the room's clock, a moment after its process goes.
+    ASSERT_TRUE(waitUntil(clock, [&] { return !room.isBusy() && !room.hasProcess(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(root.glow(), nullptr) << "and goes dark once they stop";
 }

@@ -16,6 +16,7 @@
 
 #include "FakeAgents.h"
 #include "FakeSystemActivity.h"
+#include "Rendering.h"
 #include "TestEnvironment.h"
 
 #include <QAbstractButton>
@@ -219,8 +220,7 @@ TEST_F(ChatCardTest, TheApprovalCardShowsEveryLineThatRunsAboveItsDescription)
     }
 }
 
-// Off until the line draws at half white: its colour comes out nearly full white.
-TEST_F(ChatCardTest, DISABLED_TheActivityLineBesideTheSpinnerIsSoftWhiteOnTheDarkCard)
+TEST_F(ChatCardTest, TheActivityLineBesideTheSpinnerIsSoftWhiteOnTheDarkCard)
 {
     const QJsonObject read{{"type", "tool_use"}, {"name", "Read"}, {"input", QJsonObject{{"file_path", "/src/CMakeLists.txt"}}}};
     agents->stream("claude", {jsonLine({{"type", "assistant"}, {"message", QJsonObject{{"content", QJsonArray{read}}}}}),
@@ -236,7 +236,8 @@ TEST_F(ChatCardTest, DISABLED_TheActivityLineBesideTheSpinnerIsSoftWhiteOnTheDar
     auto *label = row->findChild<QLabel *>();
     ASSERT_NE(label, nullptr);
     QCoreApplication::processEvents();
-    const QImage shot = c.grab().toImage();
+    // Over the panel's black, as the notch hosts the card (it paints no ground of its own).
+    const QImage shot = renderWidget(c);
     const QRect text = QRect(label->mapTo(&c, QPoint(0, 0)), label->size()) & shot.rect();
     ASSERT_FALSE(text.isEmpty());
     int brightest = 0;

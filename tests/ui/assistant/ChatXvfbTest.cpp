@@ -206,8 +206,7 @@ TEST_F(ChatXvfbTest, AClickOnTheChatGPTSwitchRedrawsTheWholeCardForChatGPT)
     }
 }
 
-// Off until the line draws at half white: its colour comes out nearly full white.
-TEST_F(ChatXvfbTest, DISABLED_TheActivityLineShowsSoftWhiteOnTheScreen)
+TEST_F(ChatXvfbTest, TheActivityLineShowsSoftWhiteOnTheScreen)
 {
     agents->write("status", R"({"loggedIn":true})");
     const QJsonObject read{{"type", "tool_use"}, {"name", "Read"}, {"input", QJsonObject{{"file_path", "/src/CMakeLists.txt"}}}};

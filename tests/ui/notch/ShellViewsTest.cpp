@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QLabel>
@@ -339,6 +340,80 @@ TEST_F(ShellViewsTest, TheOpenPanelUnderAPointerAtRestRunsNoTimer)
     qApp->removeEventFilter(&timers);
     EXPECT_EQ(timers.count, 0) << "something wakes the open panel while nothing happens";
     EXPECT_TRUE(m.interfaceState().isExpanded());
+}
+
+// Qt's warnings while it lives, with the places of widgets drawn through an effect of their own
+// inside another one's (Qt begins a second painter on the outer effect's picture for them).
+class PaintWarnings
+{
+public:
+    PaintWarnings() { s_seen.clear(); s_previous = qInstallMessageHandler(&PaintWarnings::handle); }
+    ~PaintWarnings() { qInstallMessageHandler(s_previous); }
+    QStringList seen() const { return s_seen; }
+
+    static bool draws(const QWidget *w) { return w->graphicsEffect() && w->graphicsEffect()->isEnabled(); }
+
+    static QStringList nestedEffects(QWidget *top)
+    {
+        QStringList found;
+        for (QWidget *w : top->findChildren<QWidget *>()) {
+            if (!draws(w) || !w->isVisibleTo(top))
+                continue;
+            for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
+                if (draws(up)) {
+                    found.append(QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('/') + w->objectName()
+                                 + QStringLiteral(" in ") + QString::fromLatin1(up->metaObject()->className()));
+                    break;
+                }
+                if (up == top)
+                    break;
+            }
+        }
+        return found;
+    }
+
+    // Effects switched off, of widgets that show.
+    static int resting(QWidget *top)
+    {
+        int count = 0;
+        for (QWidget *w : top->findChildren<QWidget *>())
+            count += w->graphicsEffect() && !w->graphicsEffect()->isEnabled() && w->isVisibleTo(top) ? 1 : 0;
+        return count;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg && text.startsWith(QLatin1String("QPainter")))
+            s_seen.append(text);
+        else if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline QStringList s_seen;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+TEST_F(ShellViewsTest, EveryTabFadesInWithOnePainterAtATime)
+{
+    AppModel &m = makeModel(allFeaturesBut(), {HomeBlock::note, HomeBlock::todos});
+    makeShell();
+    PaintWarnings warnings;
+    for (const NotchTab tab : m.shownTabs()) {
+        SCOPED_TRACE(tab.rawValue().toStdString());
+        m.interfaceState().setTab(tab);
+        shell->controller().expand(tab, false);
+        // Drawn as the screen draws it, half way into the content's fade.
+        QTest::qWait(160);
+        shell->panel()->repaint();
+        EXPECT_EQ(PaintWarnings::nestedEffects(shell->panel()).join(", ").toStdString(), "");
+        // Once the content shows in full, its own effects (dimmed tiles) are back.
+        const int restingDuring = PaintWarnings::resting(shell->panel());
+        QTest::qWait(300);
+        EXPECT_EQ(PaintWarnings::resting(shell->panel()), 0) << restingDuring << " rested during the fade";
+        shell->controller().collapse();
+        ASSERT_TRUE(settled([&] { return !m.interfaceState().isExpanded() && !root()->expanded(); }));
+    }
+    EXPECT_EQ(warnings.seen().join("\n").toStdString(), "");
 }
 
 TEST_F(ShellViewsTest, AClickIntoATextFieldOfThePanelLetsItTakeTheKeyboard)

@@ -2,6 +2,7 @@
 
 #include "platform/FileReveal.h"
 #include "team/PictureLoader.h"
+#include "ui/assistant/ChatRules.h"
 #include "ui/team/TeamChatPane.h"
 #include "ui/team/TeamWindow.h"
 #include "ui/team/rows/RowLayout.h"
@@ -395,6 +396,56 @@ TEST_F(BubblesTest, HandOffLinesOpenTheirBriefAndTheChatTheyOpened)
     EXPECT_TRUE(b.spot(0, "brief").isEmpty()) << "a second click closes it";
     b.clickAt(b.spot(0, "button").center());
     EXPECT_EQ(chat->teamChatID(), side);
+}
+
+TEST_F(BubblesTest, AHandOffLineCountsTheTimeWhileItsMemberWorks)
+{
+    struct Case
+    {
+        const char *asker;
+        const char *taker;
+        const char *takerName;
+        bool compact; // the Agents card's transcript, else the team window's
+    };
+    for (const Case &test : {Case{"claude", "codex", "Codex", false}, Case{"codex", "claude", "Claude", false},
+                             Case{"claude", "codex", "Codex", true}}) {
+        SCOPED_TRACE(std::string(test.taker) + (test.compact ? " in the card" : " in the window"));
+        agents->stream("codex", {jsonLine({{"type", "thread.started"}, {"thread_id", "T1"}}), "@sleep 20"});
+        agents->stream("claude", {"@sleep 20"});
+        store({});
+        view = std::make_unique<Bubbles>(*chat, test.compact);
+        view->resize(test.compact ? 480 : 900, test.compact ? 300 : 900);
+        view->show();
+        view->layoutAll();
+        Bubbles &b = *view;
+        TeamRoom &room = chat->currentRoom();
+        room.ask(test.asker, test.takerName, "Speed up the parser", "Make parsing twice as fast.");
+        ASSERT_TRUE(waitUntil(clock, [&] { return room.isWorking(test.taker) && room.startedAt(test.taker); }));
+        const auto handoffRow = [&] {
+            for (int i = 0; i < b.rowCount(); ++i)
+                if (b.rowKind(i) == Kind::handoff)
+                    return i;
+            return -1;
+        };
+        const auto worked = [&] { return room.startedAt(test.taker)->secsTo(clock.now()); };
+        const auto shows = [&] {
+            const int row = handoffRow();
+            return row >= 0 && b.rowTexts(row).contains(ChatRules::elapsedText(worked()));
+        };
+        // What the line shows is read as the person sees it: within a second.
+        ASSERT_TRUE(QTest::qWaitFor(shows, 3000)) << b.rowTexts(std::max(0, handoffRow())).join("|").toStdString();
+        const int row = handoffRow();
+        const QImage before = b.viewport()->grab(b.rowRect(row)).toImage();
+        for (const int step : {7, 58, 125}) {
+            SCOPED_TRACE(step);
+            clock.advanceSeconds(step);
+            EXPECT_TRUE(QTest::qWaitFor(shows, 3000))
+                << ChatRules::elapsedText(worked()).toStdString() << " vs " << b.rowTexts(row).join("|").toStdString();
+        }
+        EXPECT_NE(b.viewport()->grab(b.rowRect(row)).toImage(), before) << "the new time is drawn, not only laid out";
+        room.stop();
+        ASSERT_TRUE(waitUntil(clock, [&] { return !room.hasProcess(); }));
+    }
 }
 
 TEST_F(BubblesTest, ALongChatLaysOutOnlyWhatShowsAndAStreamedPieceOnlyItsRow)

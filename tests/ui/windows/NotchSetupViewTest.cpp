@@ -127,34 +127,41 @@ TEST_F(NotchSetupViewTest, AgainFromSettingsThereIsNoBackAndTheCountIsOfWhatIsOf
     EXPECT_TRUE(loginItems->calls.isEmpty());
 }
 
-// Off until its starting features leave the notch room: with every other one on, it is full before.
-TEST_F(NotchSetupViewTest, DISABLED_FeaturesTurnedOnThatTheFullNotchLeavesOutAreNamedInTheSetup)
+TEST_F(NotchSetupViewTest, FeaturesTurnedOnThatTheFullNotchLeavesOutAreNamedInTheSetup)
 {
+    // Home and seventeen tabs: the notch is just full, and everything that is on shows. Pet
+    // and Assistant join at the end of the tab order, past the notch's room.
     QSet<Feature> most;
     for (const Feature feature : Feature::allCases())
         most.insert(feature);
     most.remove(Feature::translate);
     most.remove(Feature::pet);
+    most.remove(Feature::assistant);
     AppModel &m = modelWith(most);
     m.beginSetup();
     m.interfaceState().setSetupStep(InterfaceState::SetupStep::features);
     NotchSetupView view(m, 32);
     showAt(view, QSize(720, 480));
+    ASSERT_EQ(m.visibleTabs(), m.shownTabs()) << "the notch holds every tab at the start";
+    ASSERT_EQ(m.shownTabs().size(), m.maxTabs());
     const auto note = [&] { return view.findChild<QLabel *>("setupNotchFull"); };
     ASSERT_NE(note(), nullptr);
     EXPECT_FALSE(note()->isVisibleTo(&view)) << "everything that is on fits";
 
-    click(child(&view, "setupFeature-translate"));
     click(child(&view, "setupFeature-pet"));
-    ASSERT_TRUE(m.features().contains(Feature::translate) && m.features().contains(Feature::pet));
+    click(child(&view, "setupFeature-assistant"));
+    ASSERT_TRUE(m.features().contains(Feature::pet) && m.features().contains(Feature::assistant));
     ASSERT_GE(m.visibleTabs().size(), m.shownTabs().size() + 2) << "the notch holds no more tabs";
     ASSERT_NE(note(), nullptr);
     EXPECT_TRUE(note()->isVisibleTo(&view));
-    EXPECT_EQ(note()->text(), "The notch is full: Translate and Pet are hidden. Hide a tab in Customize to show them.");
+    EXPECT_EQ(note()->text(), "The notch is full: Pet and Assistant are hidden. Hide a tab in Customize to show them.");
     EXPECT_EQ(child(&view, "setupFeature-pet")->toolTip(), "Hidden · The notch is full");
+    EXPECT_EQ(child(&view, "setupFeature-assistant")->toolTip(), "Hidden · The notch is full");
+    EXPECT_EQ(child(&view, "setupFeature-note")->toolTip(), Feature(Feature::note).subtitle()) << "a shown one keeps its help";
 
     // Turned off again, nothing is left out.
-    click(child(&view, "setupFeature-translate"));
+    click(child(&view, "setupFeature-assistant"));
+    EXPECT_EQ(note()->text(), "The notch is full: Pet is hidden. Hide a tab in Customize to show it.");
     click(child(&view, "setupFeature-pet"));
     EXPECT_FALSE(note()->isVisibleTo(&view));
 }

@@ -110,7 +110,10 @@ void watchSwitch(QApplication &app, AgentChat &chat, ChatCard &card, const QStri
                 texts.append(button->text());
             texts.append(card.composer()->field()->placeholderText());
             say(QStringLiteral("texts ") + texts.join(QStringLiteral(" | ")));
-            const QImage drawn = card.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            // What the card draws now, over the panel's black.
+            QImage drawn(card.size(), QImage::Format_RGB32);
+            drawn.fill(Qt::black);
+            card.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
             const QRect field(card.composer()->field()->mapTo(&card, QPoint(0, 0)), card.composer()->field()->size());
             say(QStringLiteral("differ %1 %2")
                     .arg(differing(screen.convertToFormat(QImage::Format_RGB32), drawn))
@@ -168,22 +171,16 @@ int main(int argc, char **argv)
     // card leaves it before it goes).
     QWidget panel;
     ChatCard card(chat, [] {});
-    if (detailMode) {
-        panel.setWindowFlags(Qt::FramelessWindowHint);
-        panel.setAutoFillBackground(true);
-        QPalette black = panel.palette();
-        black.setColor(QPalette::Window, Qt::black);
-        panel.setPalette(black);
-        auto *layout = new QVBoxLayout(&panel);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(&card);
-        panel.setGeometry(40, 40, 480, 340);
-        panel.show();
-    } else {
-        card.setWindowFlags(Qt::FramelessWindowHint);
-        card.setGeometry(40, 40, 480, 340);
-        card.show();
-    }
+    panel.setWindowFlags(Qt::FramelessWindowHint);
+    panel.setAutoFillBackground(true);
+    QPalette black = panel.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    panel.setPalette(black);
+    auto *layout = new QVBoxLayout(&panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&card);
+    panel.setGeometry(40, 40, 480, 340);
+    panel.show();
     if (args.at(1) == QLatin1String("activity")) {
         watchActivity(app, card, args.value(3));
         chat.setDraft(QStringLiteral("build it"));
