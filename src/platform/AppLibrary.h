@@ -14,11 +14,19 @@ inline constexpr char fileName[] = "libombrel-app.so";
 inline constexpr char mediaFileName[] = "libombrel-media.so";
 inline constexpr char intentsFileName[] = "libombrel-intents.so";
 inline constexpr char textGrabFileName[] = "libombrel-text-grab.so";
-// An engine the app opens at its first use: dictation's recognizer.
+// The engines the app opens at their first use: dictation's recognizer; Qt Multimedia (the
+// microphone, voice messages, the mirror's camera, sounds); Qt TextToSpeech (reading aloud);
+// libheif with its codecs (the tray's HEIC pictures); and Poppler (the tray's PDF thumbnails).
+// The last four take none of our symbols.
 inline constexpr char speechRecognitionFileName[] = "libombrel-speech-recognition.so";
+inline constexpr char multimediaFileName[] = "libombrel-multimedia.so";
+inline constexpr char speechOutputFileName[] = "libombrel-speech-output.so";
+inline constexpr char heifFileName[] = "libombrel-heif.so";
+inline constexpr char pdfFileName[] = "libombrel-pdf.so";
 // Every library the program loads at some time, which moves with it.
-inline constexpr const char *fileNames[] = {fileName, mediaFileName, intentsFileName, textGrabFileName,
-                                            speechRecognitionFileName};
+inline constexpr const char *fileNames[] = {
+    fileName,           mediaFileName,        intentsFileName, textGrabFileName, speechRecognitionFileName,
+    multimediaFileName, speechOutputFileName, heifFileName,    pdfFileName};
 
 // The entries they export: int(int argc, char **argv), the app's exit status; and for a mode
 // that needs more than a command has, int(const QString &dataFolder) serving the intents.
@@ -30,6 +38,16 @@ inline constexpr char textGrabSymbol[] = "ombrel_run_text_grab";
 inline constexpr char mediaHelperSymbol[] = "ombrel_run_media_helper";
 // SpeechRecognizer *(const QString &language): a recognizer the caller owns, or none.
 inline constexpr char speechRecognizerSymbol[] = "ombrel_make_speech_recognizer";
+// The engines' entries, each giving an object the caller owns (see platform/MediaEngines.h,
+// platform/SpeechEngines.h, platform/HeicWriter.h and platform/PdfPages.h for their types).
+inline constexpr char audioRecorderSymbol[] = "ombrel_make_audio_recorder";
+inline constexpr char recordingPlayerSymbol[] = "ombrel_make_recording_player";
+inline constexpr char cameraSessionSymbol[] = "ombrel_make_camera_session";
+inline constexpr char soundPlayerSymbol[] = "ombrel_make_sound_player";
+inline constexpr char speechVoiceSymbol[] = "ombrel_make_speech_voice";
+inline constexpr char speechQueueSymbol[] = "ombrel_make_speech_queue";
+inline constexpr char heicWriterSymbol[] = "ombrel_write_heic";
+inline constexpr char pdfPageSymbol[] = "ombrel_pdf_first_page_png";
 
 // Where the library `library` of the executable at `executablePath` may lie, in the order tried:
 // beside it (the build tree, ~/Applications), then <prefix>/lib/ombrel/ for <prefix>/bin/ombrel.
@@ -42,6 +60,11 @@ QFunctionPointer openEntry(const QStringList &paths, const char *symbol, QString
 // One entry of the library `library`, loaded at the first call; nothing, after a line naming
 // why, when the library or the entry cannot be loaded.
 QFunctionPointer entry(const char *library, const char *symbol);
+// The same entry as the function type it has.
+template <typename Function> Function entryOf(const char *library, const char *symbol)
+{
+    return reinterpret_cast<Function>(entry(library, symbol));
+}
 // Loads the app's library and runs the app. When it cannot be loaded: 1, after a line naming why.
 int run(int argc, char **argv);
 

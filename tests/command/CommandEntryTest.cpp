@@ -209,6 +209,25 @@ TEST_F(CommandEntryTest, EachHelperLoadsItsOwnLibraryAndNotTheAppsStack)
     }
 }
 
+// The app's library brings the window stack and none of the engines that wait for an action:
+// those are opened at first use. Without a display the app stops right after loading it.
+TEST_F(CommandEntryTest, TheAppLoadsNoEngineBeforeItsFirstUse)
+{
+    const QRegularExpression opened(QStringLiteral("calling init: (\\S+)"));
+    const NotchResult r = run({}, {},
+                              {{QStringLiteral("LD_DEBUG"), QStringLiteral("libs")},
+                               {QStringLiteral("DISPLAY"), QStringLiteral(":nonexistent")}});
+    QStringList libraries;
+    for (auto it = opened.globalMatch(r.err); it.hasNext();)
+        libraries.append(it.next().captured(1));
+    EXPECT_SAME(libraries.filter(QStringLiteral("/libombrel-app.so")).size(), 1) << r;
+    EXPECT_SAME(libraries.filter(QStringLiteral("/libQt6Widgets.so")).size(), 1) << r;
+    EXPECT_SAME(libraries.filter(QRegularExpression(QStringLiteral(
+                    "heif|x265|aom|dav1d|de265|Qt6(TextToSpeech|Multimedia)|gst|pocketsphinx|tesseract|lept|ZXing|"
+                    "ombrel-(multimedia|speech|heif|text-grab|media|intents)"))),
+                QStringList{});
+}
+
 TEST_F(CommandEntryTest, TheTextGrabChildNeedsNoDataFolderAndIsQuietWithoutAPicture)
 {
     QFile::remove(path(QStringLiteral("workspaces.json")));

@@ -1,4 +1,4 @@
-#include "platform/AudioRecorder.h"
+#include "platform/MediaEngines.h"
 
 #include <QAudioDevice>
 #include <QAudioInput>
@@ -11,7 +11,7 @@
 
 namespace {
 
-class MediaAudioRecorder final : public AudioRecorder
+class MediaAudioRecorder final : public QObject, public RecorderEngine
 {
 public:
     MediaAudioRecorder()
@@ -33,13 +33,15 @@ public:
                 done();
             } else if (m_recording) {
                 m_recording = false;
-                Q_EMIT failed();
+                if (onFailed)
+                    onFailed();
             }
         });
         connect(&m_recorder, &QMediaRecorder::errorOccurred, this, [this](QMediaRecorder::Error, const QString &) {
             if (m_recording && !m_done && m_recorder.recorderState() == QMediaRecorder::StoppedState) {
                 m_recording = false;
-                Q_EMIT failed();
+                if (onFailed)
+                    onFailed();
             }
         });
     }
@@ -82,7 +84,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioRecorder> makeSystemAudioRecorder()
+RecorderEngine *ombrel_make_audio_recorder()
 {
-    return std::make_unique<MediaAudioRecorder>();
+    return new MediaAudioRecorder;
 }

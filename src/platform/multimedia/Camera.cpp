@@ -1,4 +1,5 @@
 #include "platform/Camera.h"
+#include "platform/MediaEngines.h"
 
 #include <QCamera>
 #include <QDir>
@@ -94,7 +95,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<CameraSession> makeSystemCameraSession()
+CameraSession *ombrel_make_camera_session()
 {
-    return std::make_unique<SystemCameraSession>();
+    return new SystemCameraSession;
 }

@@ -1,4 +1,4 @@
-#include "platform/RecordingPlayer.h"
+#include "platform/MediaEngines.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -7,23 +7,19 @@
 
 namespace {
 
-class MediaRecordingPlayer final : public RecordingPlayer
+class MediaRecordingPlayer final : public QObject, public PlayerEngine
 {
 public:
     MediaRecordingPlayer()
     {
         m_player.setAudioOutput(&m_output);
         connect(&m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-            if (state == QMediaPlayer::StoppedState && m_playing) {
-                m_playing = false;
-                Q_EMIT ended();
-            }
+            if (state == QMediaPlayer::StoppedState && m_playing)
+                end();
         });
         connect(&m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &) {
-            if (m_playing) {
-                m_playing = false;
-                Q_EMIT ended();
-            }
+            if (m_playing)
+                end();
         });
     }
 
@@ -47,6 +43,13 @@ public:
     bool isPlaying() const override { return m_playing; }
 
 private:
+    void end()
+    {
+        m_playing = false;
+        if (onEnded)
+            onEnded();
+    }
+
     QAudioOutput m_output;
     QMediaPlayer m_player;
     bool m_playing = false;
@@ -54,7 +57,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<RecordingPlayer> makeSystemRecordingPlayer()
+PlayerEngine *ombrel_make_recording_player()
 {
-    return std::make_unique<MediaRecordingPlayer>();
+    return new MediaRecordingPlayer;
 }

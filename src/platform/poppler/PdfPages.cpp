@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-QByteArray pdfFirstPagePng(const QString &path, int pixels)
+QByteArray ombrel_pdf_first_page_png(const QString &path, int pixels)
 {
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
     if (!document || document->isLocked() || document->numPages() < 1)

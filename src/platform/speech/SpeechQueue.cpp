@@ -1,4 +1,4 @@
-#include "platform/SpeechQueue.h"
+#include "platform/SpeechEngines.h"
 
 #include <QList>
 #include <QLocale>
@@ -9,7 +9,7 @@ namespace {
 // The engine's usual pace is 0; the speech dispatcher maps -1...1 onto its own -100...100.
 constexpr double kRate = 0.05;
 
-class QtSpeechQueue final : public SpeechQueue
+class QtSpeechQueue final : public QObject, public QueueEngine
 {
 public:
     QtSpeechQueue()
@@ -23,7 +23,8 @@ public:
             if (state == QTextToSpeech::Ready && m_current && m_started) {
                 const int done = *m_current;
                 m_current.reset();
-                Q_EMIT finished(done);
+                if (onFinished)
+                    onFinished(done);
                 next();
             }
         });
@@ -88,7 +89,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SpeechQueue> makeSystemSpeechQueue()
+QueueEngine *ombrel_make_speech_queue()
 {
-    return std::make_unique<QtSpeechQueue>();
+    return new QtSpeechQueue;
 }

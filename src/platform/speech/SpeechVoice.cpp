@@ -1,4 +1,4 @@
-#include "platform/SpeechVoice.h"
+#include "platform/SpeechEngines.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -7,7 +7,7 @@
 
 namespace {
 
-class QtSpeechVoice final : public SpeechVoice
+class QtSpeechVoice final : public QObject, public VoiceEngine
 {
 public:
     QtSpeechVoice()
@@ -18,11 +18,13 @@ public:
             // the Ready of a text stopped for this one comes before this one speaks.
             if (state == QTextToSpeech::Speaking && m_reading && !m_started) {
                 m_started = true;
-                Q_EMIT started();
+                if (onStarted)
+                    onStarted();
             }
             if (state == QTextToSpeech::Ready && m_reading && m_started) {
                 m_reading = false;
-                Q_EMIT finished();
+                if (onFinished)
+                    onFinished();
             }
         });
         connect(m_speech, &QTextToSpeech::errorOccurred, this,
@@ -59,7 +61,8 @@ private:
         if (!m_reading)
             return;
         m_reading = false;
-        Q_EMIT failed(message.isEmpty() ? QStringLiteral("the speech engine stopped") : message);
+        if (onFailed)
+            onFailed(message.isEmpty() ? QStringLiteral("the speech engine stopped") : message);
     }
 
     QTextToSpeech *m_speech;
@@ -69,7 +72,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SpeechVoice> makeSystemVoice()
+VoiceEngine *ombrel_make_speech_voice()
 {
-    return std::make_unique<QtSpeechVoice>();
+    return new QtSpeechVoice;
 }

@@ -1,6 +1,7 @@
 #include "tools/tray/TrayTools.h"
 
 #include "platform/Defaults.h"
+#include "platform/HeicWriter.h"
 #include "platform/ProcessRunner.h"
 #include "store/TrayStore.h"
 
@@ -14,8 +15,6 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QStandardPaths>
-
-#include <libheif/heif.h>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -168,41 +167,6 @@ std::optional<QString> zip(const QList<QUrl> &inputs, const QString &folder, con
     }
     return destination;
 }
-
-namespace {
-
-// HEIC through libheif (Qt has no writer for it): 8-bit RGB, HEVC at the given quality.
-bool writeHeic(const QImage &source, const QString &path, int quality)
-{
-    if (!heif_have_encoder_for_format(heif_compression_HEVC))
-        return false;
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
-    heif_context *context = heif_context_alloc();
-    heif_encoder *encoder = nullptr;
-    heif_image *picture = nullptr;
-    bool ok = heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok
-        && heif_image_create(image.width(), image.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
-                             &picture).code == heif_error_Ok
-        && heif_image_add_plane(picture, heif_channel_interleaved, image.width(), image.height(), 8).code
-            == heif_error_Ok;
-    if (ok) {
-        int stride = 0;
-        uint8_t *plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
-        for (int y = 0; y < image.height(); ++y)
-            std::memcpy(plane + y * stride, image.constScanLine(y), size_t(image.width()) * 3);
-        heif_encoder_set_lossy_quality(encoder, quality);
-        ok = heif_context_encode_image(context, picture, encoder, nullptr, nullptr).code == heif_error_Ok
-            && heif_context_write_to_file(context, QFile::encodeName(path).constData()).code == heif_error_Ok;
-    }
-    if (picture)
-        heif_image_release(picture);
-    if (encoder)
-        heif_encoder_release(encoder);
-    heif_context_free(context);
-    return ok;
-}
-
-} // namespace
 
 QStringList reencodeImages(const QList<QUrl> &inputs, int maxSide, const QString &suffix, const QByteArray &format,
                            int quality, const QString &folder)

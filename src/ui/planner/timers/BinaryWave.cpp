@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,6 +21,21 @@ QFont digitFont(double size)
     font.setPointSizeF(size * 72.0 / 96.0);
     font.setBold(true);
     return font;
+}
+
+// A premultiplied pixel with every channel scaled by v / 255, rounded as the painter rounds.
+quint32 scaledPixel(quint32 pixel, quint32 v)
+{
+    quint32 redBlue = (pixel & 0xff00ff) * v;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 alphaGreen = ((pixel >> 8) & 0xff00ff) * v;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+
+const quint32 *pixelRow(const QImage &image, int y)
+{
+    return reinterpret_cast<const quint32 *>(image.constBits() + y * image.bytesPerLine());
 }
 
 } // namespace
@@ -68,8 +84,48 @@ void BinaryWavePainter::build(QSizeF size, double scale)
         if (tints[t].power > 0)
             m_bands[t] = binaryWaveBandImage({size.width() + m_style.length, size.height()}, tints[t].power,
                                              m_style.length, scale);
+        m_runs[t].clear();
+        m_cuts[t] = QImage();
+        if (m_bands[t].isNull())
+            continue;
+        m_cuts[t] = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_cuts[t].fill(Qt::transparent);
+        for (int y = 0; y < image.height(); ++y) {
+            const quint32 *row = pixelRow(image, y);
+            for (int x = 0; x < image.width();) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                const int from = x;
+                while (x < image.width() && row[x])
+                    ++x;
+                m_runs[t].push_back({y, from, x});
+            }
+        }
     }
-    m_scratch = pixels.isEmpty() ? QImage() : QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+}
+
+void BinaryWavePainter::cut(size_t tint, int shift)
+{
+    const QImage &digits = m_digits[tint];
+    const QImage &band = m_bands[tint];
+    QImage &out = m_cuts[tint];
+    const int from = std::clamp(shift, 0, band.width() - digits.width());
+    // Strides read once and rows that never overlap, so the inner loop runs on vectors.
+    const uchar *digitBits = digits.constBits();
+    const uchar *bandBits = band.constBits();
+    uchar *outBits = out.bits();
+    const qsizetype digitStride = digits.bytesPerLine();
+    const qsizetype bandStride = band.bytesPerLine();
+    const qsizetype outStride = out.bytesPerLine();
+    for (const Run &run : m_runs[tint]) {
+        const auto *__restrict d = reinterpret_cast<const quint32 *>(digitBits + run.y * digitStride);
+        const auto *__restrict b = reinterpret_cast<const quint32 *>(bandBits + run.y * bandStride) + from;
+        auto *__restrict o = reinterpret_cast<quint32 *>(outBits + run.y * outStride);
+        for (int x = run.from; x < run.to; ++x)
+            o[x] = scaledPixel(d[x], b[x] & 0xff);
+    }
 }
 
 void BinaryWavePainter::paint(QPainter &painter, const QRectF &rect, double screenScale, double elapsed)
@@ -88,16 +144,11 @@ void BinaryWavePainter::paint(QPainter &painter, const QRectF &rect, double scre
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.drawImage(rect, m_digits[0]);
     for (size_t t = 1; t < m_digits.size(); ++t) {
-        if (m_digits[t].isNull() || m_bands[t].isNull() || m_scratch.isNull())
+        if (m_digits[t].isNull() || m_bands[t].isNull() || m_cuts[t].isNull())
             continue; // a mask that could not be made hides its tint
-        // A plain copy of the tint's digits, then the band cuts it: no clearing pass.
-        QPainter p(&m_scratch);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, m_digits[t]);
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(QPointF(offset * scale, 0), m_bands[t]);
-        p.end();
-        painter.drawImage(rect, m_scratch);
+        // The band starts `offset` points left of the digits: they read it from -offset on.
+        cut(t, qRound(-offset * scale));
+        painter.drawImage(rect, m_cuts[t]);
     }
     painter.restore();
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class FrameTicker;
 
@@ -27,6 +28,10 @@ public:
 
 private:
     void build(QSizeF size, double scale);
+    // The tint's digits cut by its band read `shift` pixels to the right, into its cut, touching
+    // only the runs of digits. The painter's own way, a copy and a destination-in over the whole
+    // picture, costs two full passes that it splits across threads and waits for.
+    void cut(size_t tint, int shift);
 
     quint32 m_seed;
     BinaryWaveStyle m_style;
@@ -35,7 +40,14 @@ private:
     int m_builds = 0;
     std::array<QImage, 3> m_digits;
     std::array<QImage, 3> m_bands; // none for tint 0
-    QImage m_scratch;
+    // Where each masked tint has digits (row, first and past-last pixel), and the tint cut by its
+    // band, transparent but there.
+    struct Run
+    {
+        int y, from, to;
+    };
+    std::array<std::vector<Run>, 3> m_runs;
+    std::array<QImage, 3> m_cuts;
 };
 
 // The wave as a view of its own (the welcome view's background): fills itself with moving

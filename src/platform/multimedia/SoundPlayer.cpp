@@ -1,4 +1,5 @@
 #include "platform/SoundPlayer.h"
+#include "platform/MediaEngines.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -40,7 +41,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SoundPlayer> makeSystemSoundPlayer(const QByteArray &wav)
+SoundPlayer *ombrel_make_sound_player(const QByteArray &wav)
 {
     // Only the plain form: a 44-byte header, PCM, 16 bits.
     if (wav.size() < 44 || !wav.startsWith("RIFF") || wav.mid(8, 8) != "WAVEfmt " || wav.mid(36, 4) != "data")
@@ -56,5 +57,5 @@ std::unique_ptr<SoundPlayer> makeSystemSoundPlayer(const QByteArray &wav)
     format.setSampleRate(int(u32(24)));
     format.setChannelCount(u16(22));
     format.setSampleFormat(QAudioFormat::Int16);
-    return std::make_unique<SystemSoundPlayer>(format, wav.mid(44, size));
+    return new SystemSoundPlayer(format, wav.mid(44, size));
 }

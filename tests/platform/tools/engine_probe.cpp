@@ -1,0 +1,41 @@
+// Asks each engine of the app for its object, one line each, as the app asks at first use: "made"
+// or "none", the voice's answer to a text, and whether a HEIC picture was written into the folder
+// given as the first argument, and whether the PDF given as the second was drawn.
+#include "platform/AudioRecorder.h"
+#include "platform/Camera.h"
+#include "platform/HeicWriter.h"
+#include "platform/PdfPages.h"
+#include "platform/RecordingPlayer.h"
+#include "platform/SoundPlayer.h"
+#include "platform/SpeechQueue.h"
+#include "platform/SpeechVoice.h"
+#include "platform/WavFile.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    const auto line = [](const char *what, bool made) { std::printf("%s: %s\n", what, made ? "made" : "none"); };
+    line("recorder", makeSystemAudioRecorder() != nullptr);
+    line("player", makeSystemRecordingPlayer() != nullptr);
+    line("camera", makeSystemCameraSession() != nullptr);
+    line("sound", makeSystemSoundPlayer(monoWav(QByteArray(200, '\0'), 8000)) != nullptr);
+    line("queue", makeSystemSpeechQueue() != nullptr);
+    const auto voice = makeSystemVoice();
+    QString answer = QStringLiteral("silence");
+    QObject::connect(voice.get(), &SpeechVoice::failed, [&answer](const QString &reason) { answer = reason; });
+    voice->speak(QStringLiteral("Hello"), std::nullopt);
+    std::printf("voice: %s\n", qPrintable(answer));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString heic = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/red.heic");
+    std::printf("heic: %s\n", writeHeic(picture, heic, 80) ? "written" : "refused");
+    line("pdf", !pdfFirstPagePng(QString::fromLocal8Bit(argv[2]), 32).isEmpty());
+    return 0;
+}
