@@ -20,6 +20,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,39 @@ protected:
     {
         Defaults::suite().setBoolean(QStringLiteral("onboardingDone"), true);
         Defaults::suite().sync();
+    }
+
+    // The person's pointer and keys, through XTest, in screen coordinates.
+    void movePointer(int x, int y) const
+    {
+        XTestFakeMotionEvent(m_x, -1, x, y, 0);
+        XFlush(m_x);
+    }
+    void movePointer(QPoint at) const { movePointer(at.x(), at.y()); }
+    // `settle` lets what hovers under the pointer answer its arrival before the press.
+    void click(QPoint at, int settleMs = 0) const
+    {
+        movePointer(at);
+        if (settleMs > 0)
+            QThread::msleep(settleMs);
+        XTestFakeButtonEvent(m_x, 1, True, 0);
+        XTestFakeButtonEvent(m_x, 1, False, 0);
+        XFlush(m_x);
+    }
+    void pressKey(KeySym sym) const
+    {
+        const KeyCode code = XKeysymToKeycode(m_x, sym);
+        XTestFakeKeyEvent(m_x, code, True, 0);
+        XTestFakeKeyEvent(m_x, code, False, 0);
+        XFlush(m_x);
+    }
+    // Letters, digits and spaces, a key each.
+    void typeText(const QString &text) const
+    {
+        for (const QChar c : text) {
+            pressKey(c == QLatin1Char(' ') ? XK_space : XStringToKeysym(QString(c).toLatin1().constData()));
+            QThread::msleep(15);
+        }
     }
 
     Window focusedWindow() const

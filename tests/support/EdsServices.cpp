@@ -88,6 +88,27 @@ void EdsServices::writeLocalCalendar(const QString &uid, const QString &name, co
               calendarText(events));
 }
 
+QByteArray EdsServices::event(const char *uid, const char *title, const char *start, const char *end,
+                              const QByteArray &more)
+{
+    return QByteArray("BEGIN:VEVENT\r\nUID:") + uid + "\r\nDTSTAMP:20250401T000000Z\r\nSUMMARY:" + title
+           + "\r\nDTSTART:" + start + "\r\nDTEND:" + end + "\r\n" + more + "END:VEVENT\r\n";
+}
+
+void EdsServices::writeWorkday(const QByteArray &weeklyRule, const QByteArray &morePersonal)
+{
+    writeLocalCalendar(
+        QStringLiteral("system-calendar"), QString(), QString(), true,
+        event("standup", "Standup", "20250410T070000Z", "20250410T071500Z", "LOCATION:https://acme.zoom.us/j/1\r\n")
+            + event("roadmap", "Roadmap", "20250411T080000Z", "20250411T090000Z")
+            + event("pitch", "Vendor pitch", "20250410T120000Z", "20250410T130000Z",
+                    "ORGANIZER:mailto:ana@example.org\r\nATTENDEE;PARTSTAT=DECLINED:mailto:me@example.org\r\n")
+            + event("weekly", "Weekly sync", "20250407T090000Z", "20250407T093000Z", weeklyRule) + morePersonal);
+    writeLocalCalendar(QStringLiteral("work-calendar"), QStringLiteral("Work"), QStringLiteral("#e01b24"), true,
+                       event("planning", "Planning", "20250410T100000Z", "20250410T110000Z"));
+    writeMailIdentity(QStringLiteral("me-identity"), QStringLiteral("me@example.org"));
+}
+
 void EdsServices::writeMailIdentity(const QString &uid, const QString &address)
 {
     writeText(sourceFile(uid), QStringLiteral("[Data Source]\nDisplayName=%1\nEnabled=true\nParent=\n\n"

@@ -30,6 +30,15 @@ public:
     // A mail identity (an account's own address).
     static void writeMailIdentity(const QString &uid, const QString &address);
 
+    // One VEVENT block; `more` holds further property lines, each ending in CRLF.
+    static QByteArray event(const char *uid, const char *title, const char *start, const char *end,
+                            const QByteArray &more = {});
+    // Thursday 10 April 2025: on the Personal calendar a standup with a meeting link, a roadmap
+    // meeting the next day, a pitch that me@example.org declined and a weekly sync from Monday
+    // under `weeklyRule` (with `morePersonal` after them); a "Work" calendar with a planning
+    // meeting; and the identity me@example.org.
+    static void writeWorkday(const QByteArray &weeklyRule, const QByteArray &morePersonal = {});
+
     // Starts the bus and the services; false with `error` when they don't come up.
     bool start();
     QString error() const { return m_error; }

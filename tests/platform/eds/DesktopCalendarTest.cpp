@@ -15,12 +15,6 @@
 
 namespace {
 
-QByteArray vevent(const char *uid, const char *title, const char *start, const char *end, const QByteArray &more = {})
-{
-    return QByteArray("BEGIN:VEVENT\r\nUID:") + uid + "\r\nDTSTAMP:20250401T000000Z\r\nSUMMARY:" + title
-           + "\r\nDTSTART:" + start + "\r\nDTEND:" + end + "\r\n" + more + "END:VEVENT\r\n";
-}
-
 // Thursday 10 April 2025 in Berlin and the 31 days from it.
 const QDateTime kFrom = berlin(2025, 4, 10, 0, 0);
 const QDateTime kTo = berlin(2025, 5, 11, 0, 0);
@@ -34,22 +28,11 @@ protected:
         const QString skip = EdsServices::skipReason();
         if (!skip.isEmpty())
             GTEST_SKIP() << skip.toStdString();
-        EdsServices::writeLocalCalendar(
-            QStringLiteral("system-calendar"), QString(), QString(), true,
-            vevent("standup", "Standup", "20250410T070000Z", "20250410T071500Z", "LOCATION:https://acme.zoom.us/j/1\r\n")
-                + vevent("roadmap", "Roadmap", "20250411T080000Z", "20250411T090000Z")
-                + vevent("pitch", "Vendor pitch", "20250410T120000Z", "20250410T130000Z",
-                         "ORGANIZER:mailto:ana@example.org\r\nATTENDEE;PARTSTAT=DECLINED:mailto:me@example.org\r\n")
-                + vevent("weekly", "Weekly sync", "20250407T090000Z", "20250407T093000Z",
-                         "RRULE:FREQ=WEEKLY;COUNT=10\r\nEXDATE:20250421T090000Z\r\n")
-                + "BEGIN:VEVENT\r\nUID:holiday\r\nDTSTAMP:20250401T000000Z\r\nSUMMARY:Holiday\r\n"
-                  "DTSTART;VALUE=DATE:20250418\r\nDTEND;VALUE=DATE:20250419\r\nEND:VEVENT\r\n");
-        EdsServices::writeLocalCalendar(QStringLiteral("work-calendar"), QStringLiteral("Work"),
-                                        QStringLiteral("#e01b24"), true,
-                                        vevent("planning", "Planning", "20250410T100000Z", "20250410T110000Z"));
+        EdsServices::writeWorkday("RRULE:FREQ=WEEKLY;COUNT=10\r\nEXDATE:20250421T090000Z\r\n",
+                                  "BEGIN:VEVENT\r\nUID:holiday\r\nDTSTAMP:20250401T000000Z\r\nSUMMARY:Holiday\r\n"
+                                  "DTSTART;VALUE=DATE:20250418\r\nDTEND;VALUE=DATE:20250419\r\nEND:VEVENT\r\n");
         EdsServices::writeLocalCalendar(QStringLiteral("old-calendar"), QStringLiteral("Old"), QStringLiteral("#333333"),
-                                        false, vevent("gone", "Switched off", "20250410T100000Z", "20250410T110000Z"));
-        EdsServices::writeMailIdentity(QStringLiteral("me-identity"), QStringLiteral("me@example.org"));
+                                        false, EdsServices::event("gone", "Switched off", "20250410T100000Z", "20250410T110000Z"));
         eds = std::make_unique<EdsServices>();
         ASSERT_TRUE(eds->start()) << eds->error().toStdString();
     }
@@ -148,7 +131,7 @@ TEST_F(EdsCalendarTest, ReadsEveryEnabledCalendarExpandedAndTellsOfChanges)
     // Written while watched: the view reports it, and a new answer follows.
     QString error;
     ASSERT_TRUE(eds->addEvents(QStringLiteral("work-calendar"),
-                               vevent("added", "Added later", "20250410T140000Z", "20250410T143000Z"), &error))
+                               EdsServices::event("added", "Added later", "20250410T140000Z", "20250410T143000Z"), &error))
         << error.toStdString();
     const bool added = QTest::qWaitFor(
         [&] {

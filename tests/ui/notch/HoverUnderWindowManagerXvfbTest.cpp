@@ -4,14 +4,13 @@
 
 #include "platform/Defaults.h"
 
-#include "FakeAgents.h"
 
 #include <QImage>
 #include <QRegion>
 #include <QThread>
 
 // Xlib's macros stay below every Qt header.
-#include "AppOnDisplay.h"
+#include "PanelWithClaude.h"
 #include "ScreenGrab.h"
 
 #include <X11/Xutil.h>
@@ -19,19 +18,14 @@
 
 namespace {
 
-class HoverUnderWindowManagerXvfbTest : public AppOnDisplayTest
+class HoverUnderWindowManagerXvfbTest : public PanelWithClaudeTest
 {
 protected:
     void SetUp() override
     {
-        AppOnDisplayTest::SetUp();
+        PanelWithClaudeTest::SetUp();
         if (HasFatalFailure())
             return;
-        markOnboarded();
-        agents = std::make_unique<FakeAgents>(homeDir());
-        agents->install(QStringLiteral("claude"));
-        agents->stream(QStringLiteral("claude"), {jsonLine({{"type", "result"}, {"result", "Hi there"}})});
-
         m_wm.setEnvironment(appEnvironment(homeDir(), m_display.display(), m_bus->address()));
         m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_wm.start(QStringLiteral("openbox"), {"--sm-disable"});
@@ -45,9 +39,8 @@ protected:
 
     void TearDown() override
     {
-        AppOnDisplayTest::TearDown();
+        PanelWithClaudeTest::TearDown();
         stop(m_wm);
-        agents.reset();
     }
 
     bool hasProperty(Window w, Atom property) const
@@ -98,7 +91,6 @@ protected:
         return w;
     }
 
-    std::unique_ptr<FakeAgents> agents;
     QProcess m_wm;
 };
 

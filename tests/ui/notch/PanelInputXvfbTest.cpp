@@ -5,8 +5,6 @@
 
 #include "platform/Defaults.h"
 
-#include "FakeAgents.h"
-
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QJsonArray>
@@ -16,11 +14,10 @@
 #include <QThread>
 
 // Xlib's macros stay below every Qt header.
-#include "AppOnDisplay.h"
+#include "PanelWithClaude.h"
 #include "ScreenGrab.h"
 
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 
 namespace {
@@ -32,26 +29,9 @@ constexpr QPoint kClaudeSegment(74, 72);
 constexpr QPoint kTeamSegment(205, 72);
 constexpr QPoint kOpenWindowButton(386, 72);
 
-class PanelInputXvfbTest : public AppOnDisplayTest
+class PanelInputXvfbTest : public PanelWithClaudeTest
 {
 protected:
-    void SetUp() override
-    {
-        AppOnDisplayTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        markOnboarded();
-        agents = std::make_unique<FakeAgents>(homeDir());
-        agents->install(QStringLiteral("claude"));
-        agents->stream(QStringLiteral("claude"), {jsonLine({{"type", "result"}, {"result", "Hi there"}})});
-    }
-
-    void TearDown() override
-    {
-        AppOnDisplayTest::TearDown();
-        agents.reset();
-    }
-
     QStringList claudeTexts() const
     {
         QStringList texts;
@@ -61,37 +41,7 @@ protected:
         return texts;
     }
 
-    void click(int x, int y)
-    {
-        XTestFakeMotionEvent(m_x, -1, x, y, 0);
-        XTestFakeButtonEvent(m_x, 1, True, 0);
-        XTestFakeButtonEvent(m_x, 1, False, 0);
-        XFlush(m_x);
-    }
-
-    void type(const QString &text)
-    {
-        for (const QChar c : text) {
-            const KeySym sym = c == QLatin1Char(' ') ? XK_space : XStringToKeysym(QString(c).toLatin1().constData());
-            const KeyCode code = XKeysymToKeycode(m_x, sym);
-            XTestFakeKeyEvent(m_x, code, True, 0);
-            XTestFakeKeyEvent(m_x, code, False, 0);
-            XFlush(m_x);
-            QThread::msleep(15);
-        }
-    }
-
-    void press(KeySym sym)
-    {
-        const KeyCode code = XKeysymToKeycode(m_x, sym);
-        XTestFakeKeyEvent(m_x, code, True, 0);
-        XTestFakeKeyEvent(m_x, code, False, 0);
-        XFlush(m_x);
-    }
-
     QImage grab(const QRect &area) const { return grabScreen(m_x, area); }
-
-    std::unique_ptr<FakeAgents> agents;
 };
 
 // The composer lies in the grown card's lower part; each row is clicked with another window
@@ -105,8 +55,7 @@ TEST_F(PanelInputXvfbTest, TheGrownAgentsCardTakesAClickAndTheKeysInItsComposer)
     };
     for (const Case &c : {Case{"alone", false}, Case{"team window focused", true}}) {
         SCOPED_TRACE(c.name);
-        XTestFakeMotionEvent(m_x, -1, 640, 900, 0);
-        XFlush(m_x);
+        movePointer({640, 900});
         startApp(testSettingsArguments()
                      + QStringList{"-NotchForceExpanded", "YES", "-NotchTab", "agents", "-NotchChatSend", "hello there"},
                  QProcess::ForwardedErrorChannel);
@@ -124,16 +73,16 @@ TEST_F(PanelInputXvfbTest, TheGrownAgentsCardTakesAClickAndTheKeysInItsComposer)
             // Claude, whose card grows again; the Team window keeps the keyboard. Every click
             // lands in the header row, inside the closed panel's height.
             const QRect grown = frameOf(panel);
-            click(grown.x() + kTeamSegment.x(), grown.y() + kTeamSegment.y());
+            click(grown.topLeft() + kTeamSegment);
             ASSERT_TRUE(waitFor([&] { return frameOf(panel).height() < kGrownHeight; }))
                 << "the empty team chat left the card grown";
-            click(grown.x() + kOpenWindowButton.x(), grown.y() + kOpenWindowButton.y());
+            click(grown.topLeft() + kOpenWindowButton);
             ASSERT_TRUE(waitFor([&] { return (team = viewableWindowNamed("Team")) != 0; }));
             // No window manager runs here: the panel, which asks to stay above, is raised over
             // the new window as one would keep it.
             XRaiseWindow(m_x, panel);
             XSync(m_x, False);
-            click(grown.x() + kClaudeSegment.x(), grown.y() + kClaudeSegment.y());
+            click(grown.topLeft() + kClaudeSegment);
             ASSERT_TRUE(waitFor([&] { return frameOf(panel).height() >= kGrownHeight; }))
                 << "Claude's card did not grow again";
             XSetInputFocus(m_x, team, RevertToParent, CurrentTime);
@@ -156,14 +105,14 @@ TEST_F(PanelInputXvfbTest, TheGrownAgentsCardTakesAClickAndTheKeysInItsComposer)
         const QRect body = input.boundingRect();
         const QPoint composer(frame.x() + body.left() + 200, frame.y() + body.bottom() - 60);
         ASSERT_GT(composer.y() - frame.y(), kClosedHeight);
-        click(composer.x(), composer.y());
+        click(composer);
         ASSERT_TRUE(waitFor([&] { return focusedWindow() == panel; }, 5000))
             << "the click into the composer left the keyboard elsewhere";
-        type(QStringLiteral("one more"));
+        typeText(QStringLiteral("one more"));
         QThread::msleep(300);
         if (!c.teamWindowFocused && !qEnvironmentVariable("OMBREL_DOCS_DIR").isEmpty())
             grab(frame).save(qEnvironmentVariable("OMBREL_DOCS_DIR") + QStringLiteral("/panel-grown-click.png"));
-        press(XK_Return);
+        pressKey(XK_Return);
         EXPECT_TRUE(waitFor([&] { return claudeTexts().contains("one more"); }, 15000))
             << claudeTexts().join('|').toStdString();
         if (team) {

@@ -81,11 +81,6 @@ protected:
         return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
     }
 
-    void movePointer(int x, int y)
-    {
-        XTestFakeMotionEvent(m_x, -1, x, y, 0);
-        XFlush(m_x);
-    }
 };
 
 TEST_F(PanelToolTipXvfbTest, ThePointerRestingOnAnIconOnlyTabOrButtonShowsItsName)

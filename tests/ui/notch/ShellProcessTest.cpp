@@ -106,11 +106,6 @@ protected:
         return p.viewable && p.inputRectangles > 0 && !hover().viewable;
     }
 
-    void movePointer(int x, int y)
-    {
-        XTestFakeMotionEvent(m_x, -1, x, y, 0);
-        XFlush(m_x);
-    }
 
 };
 
@@ -235,10 +230,7 @@ TEST_F(ShellProcessTest, AClickThroughTheClosedPanelReachesTheWindowBelow)
     XLowerWindow(m_x, below);
     XSync(m_x, False);
 
-    movePointer(350, 120);
-    XTestFakeButtonEvent(m_x, 1, True, 0);
-    XTestFakeButtonEvent(m_x, 1, False, 0);
-    XFlush(m_x);
+    click({350, 120});
     bool pressed = false;
     QDeadlineTimer deadline(10000);
     while (!pressed && !deadline.hasExpired()) {
@@ -405,10 +397,7 @@ TEST_F(ShellProcessTest, TheTextGrabKeyOverTheOpenPanelClosesItBeforeThePicker)
     EXPECT_TRUE(picker());
     EXPECT_EQ(panel().inputRectangles, 0) << "the notch opened again over the picker";
 
-    const KeyCode escape = XKeysymToKeycode(m_x, XK_Escape);
-    XTestFakeKeyEvent(m_x, escape, True, 0);
-    XTestFakeKeyEvent(m_x, escape, False, 0);
-    XFlush(m_x);
+    pressKey(XK_Escape);
     EXPECT_TRUE(waitFor([&] { return !picker(); }, 10000));
 }
 

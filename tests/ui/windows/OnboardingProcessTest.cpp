@@ -50,15 +50,7 @@ protected:
         return shown;
     }
 
-    void click(const QPoint &at)
-    {
-        XTestFakeMotionEvent(m_x, -1, at.x(), at.y(), 0);
-        XFlush(m_x);
-        QThread::msleep(100);
-        XTestFakeButtonEvent(m_x, 1, True, 0);
-        XTestFakeButtonEvent(m_x, 1, False, 0);
-        XFlush(m_x);
-    }
+    void click(const QPoint &at) const { AppOnDisplayTest::click(at, 100); }
 
     bool notchOpen() { return window("Ombrel Notch").viewable && window("Ombrel Notch").inputRectangles > 0; }
 

@@ -47,14 +47,6 @@ protected:
         return false;
     }
 
-    void pressEscape()
-    {
-        const KeyCode escape = XKeysymToKeycode(m_x, XK_Escape);
-        XTestFakeKeyEvent(m_x, escape, True, 0);
-        XTestFakeKeyEvent(m_x, escape, False, 0);
-        XFlush(m_x);
-    }
-
     bool welcomeShown() const
     {
         for (const Window w : topLevelWindows()) {
@@ -85,10 +77,7 @@ TEST_F(MeetingAlertXvfbTest, TheAlertCoversEachScreenTakesTheKeysAndEscapeCloses
 
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     ASSERT_TRUE(XTestQueryExtension(m_x, &eventBase, &errorBase, &major, &minor));
-    const KeyCode escape = XKeysymToKeycode(m_x, XK_Escape);
-    XTestFakeKeyEvent(m_x, escape, True, 0);
-    XTestFakeKeyEvent(m_x, escape, False, 0);
-    XFlush(m_x);
+    pressKey(XK_Escape);
     EXPECT_TRUE(waitFor([&] { return coverWindows().isEmpty(); }, 10000)) << "Escape closes it";
     EXPECT_EQ(m_app.state(), QProcess::Running) << "and the app runs on";
 }
@@ -99,8 +88,7 @@ TEST_F(MeetingAlertXvfbTest, EscapeGoesToTheAlertBeforeThePanelBelowIt)
 {
     Defaults::suite().setBoolean(QStringLiteral("onboardingDone"), true);
     Defaults::suite().sync();
-    XTestFakeMotionEvent(m_x, -1, 900, 600, 0);
-    XFlush(m_x);
+    movePointer(900, 600);
     startApp(testSettingsArguments() + QStringList{"-NotchFakeMeetings", "YES", "-NotchMeetingAlertNow", "YES"});
     QList<Window> covers;
     ASSERT_TRUE(waitFor([&] {
@@ -112,7 +100,7 @@ TEST_F(MeetingAlertXvfbTest, EscapeGoesToTheAlertBeforeThePanelBelowIt)
     ASSERT_TRUE(waitFor([&] { return panelOpen(); })) << "the panel did not open";
     ASSERT_TRUE(waitFor([&] { return covers.contains(focusedWindow()); }, 10000)) << "the alert has the keys";
 
-    pressEscape();
+    pressKey(XK_Escape);
     EXPECT_TRUE(waitFor([&] { return coverWindows().isEmpty(); }, 10000)) << "the first Escape left the alert";
     EXPECT_TRUE(panelOpen()) << "the first Escape closed the panel below the alert";
 }

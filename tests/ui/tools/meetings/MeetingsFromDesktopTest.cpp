@@ -17,12 +17,6 @@
 
 namespace {
 
-QByteArray vevent(const char *uid, const char *title, const char *start, const char *end, const QByteArray &more = {})
-{
-    return QByteArray("BEGIN:VEVENT\r\nUID:") + uid + "\r\nDTSTAMP:20250401T000000Z\r\nSUMMARY:" + title
-           + "\r\nDTSTART:" + start + "\r\nDTEND:" + end + "\r\n" + more + "END:VEVENT\r\n";
-}
-
 QStringList titles(const QWidget *parent)
 {
     QStringList list;
@@ -43,17 +37,7 @@ protected:
         if (!skip.isEmpty())
             GTEST_SKIP() << skip.toStdString();
         clock.set(berlin(2025, 4, 10, 8, 50));
-        EdsServices::writeLocalCalendar(
-            QStringLiteral("system-calendar"), QString(), QString(), true,
-            vevent("standup", "Standup", "20250410T070000Z", "20250410T071500Z", "LOCATION:https://acme.zoom.us/j/1\r\n")
-                + vevent("roadmap", "Roadmap", "20250411T080000Z", "20250411T090000Z")
-                + vevent("pitch", "Vendor pitch", "20250410T120000Z", "20250410T130000Z",
-                         "ORGANIZER:mailto:ana@example.org\r\nATTENDEE;PARTSTAT=DECLINED:mailto:me@example.org\r\n")
-                + vevent("weekly", "Weekly sync", "20250407T090000Z", "20250407T093000Z", "RRULE:FREQ=WEEKLY;COUNT=3\r\n"));
-        EdsServices::writeLocalCalendar(QStringLiteral("work-calendar"), QStringLiteral("Work"),
-                                        QStringLiteral("#e01b24"), true,
-                                        vevent("planning", "Planning", "20250410T100000Z", "20250410T110000Z"));
-        EdsServices::writeMailIdentity(QStringLiteral("me-identity"), QStringLiteral("me@example.org"));
+        EdsServices::writeWorkday("RRULE:FREQ=WEEKLY;COUNT=3\r\n");
         eds = std::make_unique<EdsServices>();
         ASSERT_TRUE(eds->start()) << eds->error().toStdString();
         makeModel();
@@ -117,7 +101,7 @@ TEST_F(MeetingsFromDesktopTest, TheTabTheAlertAndTheClosedMarkShowTheDesktopsMee
     // Written to the calendar while the app runs: it shows without a restart.
     QString error;
     ASSERT_TRUE(eds->addEvents(QStringLiteral("work-calendar"),
-                               vevent("added", "Added later", "20250410T143000Z", "20250410T150000Z"), &error))
+                               EdsServices::event("added", "Added later", "20250410T143000Z", "20250410T150000Z"), &error))
         << error.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return titles(page.todayCard()).contains(QStringLiteral("Added later")); }, 30000))
         << titles(page.todayCard()).join(QLatin1String(", ")).toStdString();

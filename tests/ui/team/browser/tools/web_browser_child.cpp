@@ -420,6 +420,15 @@ QString pixelText(const QImage &image, const QPoint &at)
 }
 
 // What the screen shows of the window, as the person sees it.
+// The Team window at the screen's corner, at the size of the pictures, kept when closed.
+void showAtTopLeft(TeamWindow &window)
+{
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.resize(1240, 760);
+    window.move(0, 0);
+    window.show();
+}
+
 QImage onScreen(QWidget &window)
 {
     const QRect frame = window.geometry();
@@ -436,10 +445,7 @@ int person(const QString &dataFolder, const QString &emptyShot, const QString &p
     AgentChat chat(false, dataFolder, AgentChatServices{});
     TeamBrowser &browser = chat.browser();
     TeamWindow window(chat);
-    window.setAttribute(Qt::WA_DeleteOnClose, false);
-    window.resize(1240, 760);
-    window.move(0, 0);
-    window.show();
+    showAtTopLeft(window);
     Person hands;
     if (!hands.ready())
         return 3;
@@ -486,10 +492,7 @@ int shots(const QString &dataFolder, const QString &panelShot, const QString &me
     AgentChat chat(false, dataFolder, AgentChatServices{});
     TeamBrowser &browser = chat.browser();
     TeamWindow window(chat);
-    window.setAttribute(Qt::WA_DeleteOnClose, false);
-    window.resize(1240, 760);
-    window.move(0, 0);
-    window.show();
+    showAtTopLeft(window);
     Steps steps;
     steps.add(tool(browser, QStringLiteral("open"), QStringLiteral("browser_open"), {{QStringLiteral("url"), server.address()}}));
     steps.add(tool(browser, QStringLiteral("tab"), QStringLiteral("browser_tabs"),

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "FakeAgents.h"
+
+#include <memory>
+
+// Xlib's macros stay below every Qt header.
+#include "AppOnDisplay.h"
+
+// The app of someone who has used it, with a stand-in Claude Code that answers "Hi there".
+class PanelWithClaudeTest : public AppOnDisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        AppOnDisplayTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        markOnboarded();
+        agents = std::make_unique<FakeAgents>(homeDir());
+        agents->install(QStringLiteral("claude"));
+        agents->stream(QStringLiteral("claude"), {jsonLine({{"type", "result"}, {"result", "Hi there"}})});
+    }
+
+    void TearDown() override
+    {
+        AppOnDisplayTest::TearDown();
+        agents.reset();
+    }
+
+    std::unique_ptr<FakeAgents> agents;
+};
