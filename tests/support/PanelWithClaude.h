@@ -7,8 +7,8 @@
 // Xlib's macros stay below every Qt header.
 #include "AppOnDisplay.h"
 
-// The app of someone who has used it, with a stand-in Claude Code that answers "Hi there".
-class PanelWithClaudeTest : public AppOnDisplayTest
+// The app of someone who has used it: no welcome, no setup.
+class OnboardedAppTest : public AppOnDisplayTest
 {
 protected:
     void SetUp() override
@@ -17,6 +17,18 @@ protected:
         if (HasFatalFailure())
             return;
         markOnboarded();
+    }
+};
+
+// With a stand-in Claude Code that answers "Hi there".
+class PanelWithClaudeTest : public OnboardedAppTest
+{
+protected:
+    void SetUp() override
+    {
+        OnboardedAppTest::SetUp();
+        if (HasFatalFailure())
+            return;
         agents = std::make_unique<FakeAgents>(homeDir());
         agents->install(QStringLiteral("claude"));
         agents->stream(QStringLiteral("claude"), {jsonLine({{"type", "result"}, {"result", "Hi there"}})});
@@ -24,7 +36,7 @@ protected:
 
     void TearDown() override
     {
-        AppOnDisplayTest::TearDown();
+        OnboardedAppTest::TearDown();
         agents.reset();
     }
 

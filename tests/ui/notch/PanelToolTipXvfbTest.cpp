@@ -11,7 +11,7 @@
 #include <QThread>
 
 // Xlib's macros stay below every Qt header.
-#include "AppOnDisplay.h"
+#include "PanelWithClaude.h"
 #include "ScreenGrab.h"
 
 #include <X11/Xutil.h>
@@ -23,17 +23,9 @@ namespace {
 constexpr QPoint kHomeTab(44, 22);
 constexpr QPoint kSettingsButton(682, 22);
 
-class PanelToolTipXvfbTest : public AppOnDisplayTest
+class PanelToolTipXvfbTest : public OnboardedAppTest
 {
 protected:
-    void SetUp() override
-    {
-        AppOnDisplayTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        markOnboarded();
-    }
-
     // A shown window that says it is a tooltip.
     Window toolTip() const
     {
