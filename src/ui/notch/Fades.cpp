@@ -78,10 +78,10 @@ private:
     QList<QPointer<QGraphicsEffect>> m_rested;
 };
 
-void restDuring(QWidget *widget, QPropertyAnimation *fade, QObject *owner)
+// Every step of the fade asks the window to draw, so the guard's filter sees each drawing.
+void restDuring(QWidget *widget, QObject *owner)
 {
-    auto *guard = new InnerEffectsRest(widget, owner);
-    QObject::connect(fade, &QVariantAnimation::valueChanged, guard, [guard] { guard->rest(); });
+    new InnerEffectsRest(widget, owner);
 }
 
 } // namespace
@@ -101,7 +101,7 @@ void fadeIn(QWidget *widget, int delayMs, int durationMs, QEasingCurve::Type cur
     fade->setDuration(durationMs);
     fade->setEasingCurve(curve);
     group->addAnimation(fade);
-    restDuring(widget, fade, group);
+    restDuring(widget, group);
     QPointer<QWidget> guard(widget);
     QObject::connect(group, &QAbstractAnimation::finished, widget, [guard, effect] {
         if (guard && guard->graphicsEffect() == effect)
@@ -126,7 +126,7 @@ void fadeOutAndDelete(QWidget *widget, int durationMs, QEasingCurve::Type curve)
     fade->setEndValue(0.0);
     fade->setDuration(durationMs);
     fade->setEasingCurve(curve);
-    restDuring(widget, fade, fade);
+    restDuring(widget, fade);
     QObject::connect(fade, &QAbstractAnimation::finished, widget, &QObject::deleteLater);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
