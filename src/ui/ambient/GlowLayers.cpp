@@ -40,6 +40,26 @@ QImage outlineMask(const QPainterPath &path, double width, const QSizeF &bounds,
     return mask;
 }
 
+QRegion coverage(const QImage &mask)
+{
+    QRegion region;
+    const QImage image = mask.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            if (!qAlpha(row[x])) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < image.width() && qAlpha(row[x]))
+                ++x;
+            region += QRect(start, y, x - start, 1);
+        }
+    }
+    return region;
+}
+
 QRegion lineRegion(const QPainterPath &path, double width)
 {
     QPainterPathStroker stroker;

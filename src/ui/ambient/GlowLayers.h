@@ -18,6 +18,8 @@ AnimationLayer stroke(const QPainterPath &path, const QList<NotchGlowTint> &tint
                       const QSizeF &bounds, qreal scale);
 // The pixels a crisp line of `width` along `path` covers, with a pixel to spare.
 QRegion lineRegion(const QPainterPath &path, double width);
+// The pixels of `mask` that are not fully transparent, in pixels (not points).
+QRegion coverage(const QImage &mask);
 // A transparent image of the scene's size to paint one picture into.
 QImage canvas(const QSizeF &bounds, qreal scale);
 // `path` stroked `width` wide in white: the mask that keeps a highlight on the outline.

@@ -65,6 +65,8 @@ OrbitGlow::OrbitGlow(const Config &config, QWidget *parent)
               for (auto it = stops.crbegin(); it != stops.crend(); ++it)
                   mirrored.append({1 - it->first, it->second});
               const QImage mask = GlowLayers::outlineMask(path, style.strokeWidth + 1, bounds, scale);
+              // The gradient is worked out only on the outline's pixels: the mask cuts away the rest.
+              const QRegion outlinePixels = GlowLayers::coverage(mask);
               const double turn = turnSeconds(config.tints);
               const int count = std::max(1, int(std::ceil(turn * framesPerSecond)));
               AnimationLayer orbit;
@@ -72,13 +74,18 @@ OrbitGlow::OrbitGlow(const Config &config, QWidget *parent)
               const QPointF centre(bounds.width() / 2, bounds.height() / 2);
               for (int i = 0; i < count; ++i) {
                   QImage image = GlowLayers::canvas(bounds, scale);
+                  // The clip is in pixels: set before the scale the image's ratio would bring.
+                  image.setDevicePixelRatio(1);
                   QPainter p(&image);
+                  p.setClipRegion(outlinePixels);
+                  p.setWorldTransform(QTransform::fromScale(scale, scale));
                   QConicalGradient conic(centre, 90 - 360.0 * i / count);
                   conic.setStops(mirrored);
                   p.fillRect(QRectF(QPointF(0, 0), bounds), conic);
                   p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
                   p.drawImage(QPointF(0, 0), mask);
                   p.end();
+                  image.setDevicePixelRatio(scale);
                   orbit.frames.append(image);
               }
               orbit.frameSeconds = turn / count;
