@@ -23,8 +23,9 @@ QuickToggles::QuickToggles(ScreenSaverInhibitor &inhibitor, DesktopSettings &set
     , m_settings(settings)
     , m_bluetooth(bluetooth)
 {
+    // Read when the toggles show (refresh): the desktop's settings cost a few milliseconds the
+    // app's start need not wait for.
     connect(&settings, &DesktopSettings::appearanceChanged, this, &QuickToggles::readDarkMode);
-    readDarkMode();
 }
 
 QuickToggles::~QuickToggles()
@@ -107,6 +108,7 @@ void QuickToggles::setAwake(bool on, std::optional<double> seconds)
 
 void QuickToggles::toggleDarkMode()
 {
+    readDarkMode();
     const bool target = !m_isDark;
     setProblem(std::nullopt);
     if (!m_settings.setDark(target))

@@ -65,6 +65,15 @@ TEST_F(QuickTogglesTest, DarkModeFollowsTheDesktopAndSaysWhenItCannotSwitch)
     EXPECT_TRUE(toggles->isDark());
 }
 
+TEST_F(QuickTogglesTest, TheSwitchStartsFromTheDesktopsModeEvenBeforeTheTogglesShow)
+{
+    settings.dark = true;
+    auto toggles = make();
+    toggles->toggleDarkMode();
+    EXPECT_FALSE(settings.dark) << "a dark desktop turns light";
+    EXPECT_FALSE(toggles->isDark());
+}
+
 TEST_F(QuickTogglesTest, HiddenFilesAndDesktopIcons)
 {
     auto toggles = make();
