@@ -4,6 +4,7 @@
 #include "assistant/AgentFiles.h"
 #include "store/ArchiveExport.h"
 #include "store/FolderWatcher.h"
+#include "platform/SystemLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,22 +38,57 @@ double secondsSince(const QDateTime &date)
     return date.msecsTo(Clock::instance().now()) / 1000.0;
 }
 
+// SQLite is opened at the first read of a Codex database: most people have none.
+struct Sqlite final
+{
+    decltype(&sqlite3_open_v2) open;
+    decltype(&sqlite3_busy_timeout) busyTimeout;
+    decltype(&sqlite3_prepare_v2) prepare;
+    decltype(&sqlite3_bind_int64) bindInt64;
+    decltype(&sqlite3_bind_int) bindInt;
+    decltype(&sqlite3_step) step;
+    decltype(&sqlite3_column_text) columnText;
+    decltype(&sqlite3_column_bytes) columnBytes;
+    decltype(&sqlite3_column_int64) columnInt64;
+    decltype(&sqlite3_finalize) finalize;
+    decltype(&sqlite3_close) close;
+
+    // Null when the library or one of its functions is missing.
+    static const Sqlite *library()
+    {
+        static constexpr char so[] = "libsqlite3.so.0";
+        static const Sqlite calls{
+            OMBREL_SYSTEM_FUNCTION(so, sqlite3_open_v2),     OMBREL_SYSTEM_FUNCTION(so, sqlite3_busy_timeout),
+            OMBREL_SYSTEM_FUNCTION(so, sqlite3_prepare_v2),  OMBREL_SYSTEM_FUNCTION(so, sqlite3_bind_int64),
+            OMBREL_SYSTEM_FUNCTION(so, sqlite3_bind_int),    OMBREL_SYSTEM_FUNCTION(so, sqlite3_step),
+            OMBREL_SYSTEM_FUNCTION(so, sqlite3_column_text), OMBREL_SYSTEM_FUNCTION(so, sqlite3_column_bytes),
+            OMBREL_SYSTEM_FUNCTION(so, sqlite3_column_int64), OMBREL_SYSTEM_FUNCTION(so, sqlite3_finalize),
+            OMBREL_SYSTEM_FUNCTION(so, sqlite3_close)};
+        const bool complete = calls.open && calls.busyTimeout && calls.prepare && calls.bindInt64 && calls.bindInt
+                              && calls.step && calls.columnText && calls.columnBytes && calls.columnInt64
+                              && calls.finalize && calls.close;
+        return complete ? &calls : nullptr;
+    }
+};
+
 struct Database final
 {
+    const Sqlite &sqlite;
     sqlite3 *handle = nullptr;
-    ~Database() { sqlite3_close(handle); }
+    ~Database() { sqlite.close(handle); }
 };
 
 struct Statement final
 {
+    const Sqlite &sqlite;
     sqlite3_stmt *handle = nullptr;
-    ~Statement() { sqlite3_finalize(handle); }
+    ~Statement() { sqlite.finalize(handle); }
 };
 
-QString columnText(sqlite3_stmt *statement, int column)
+QString columnText(const Sqlite &sqlite, sqlite3_stmt *statement, int column)
 {
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, column)) : QString();
+    const auto *text = reinterpret_cast<const char *>(sqlite.columnText(statement, column));
+    return text ? QString::fromUtf8(text, sqlite.columnBytes(statement, column)) : QString();
 }
 
 } // namespace
@@ -225,31 +261,34 @@ bool CodexWatcher::hasRunningTask(const QString &path)
 QList<CodexWatcher::Thread> CodexWatcher::threads(const QDateTime &cutoff, int limit)
 {
     // The path goes into a URI: "?", "#" and "%" in a folder name must not end or change it.
-    const QByteArray uri = "file:" + QUrl::toPercentEncoding(codexRoot() + QStringLiteral("/state_5.sqlite"), "/")
-                           + "?mode=ro";
-    Database db;
-    if (sqlite3_open_v2(uri.constData(), &db.handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+    const QString file = codexRoot() + QStringLiteral("/state_5.sqlite");
+    const Sqlite *sqlite = QFileInfo::exists(file) ? Sqlite::library() : nullptr;
+    if (!sqlite)
         return {};
-    sqlite3_busy_timeout(db.handle, 200);
+    const QByteArray uri = "file:" + QUrl::toPercentEncoding(file, "/") + "?mode=ro";
+    Database db{*sqlite};
+    if (sqlite->open(uri.constData(), &db.handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+        return {};
+    sqlite->busyTimeout(db.handle, 200);
     static const char sql[] =
         "SELECT id, COALESCE(NULLIF(name, ''), title), cwd, MAX(recency_at_ms, COALESCE(updated_at_ms, updated_at * 1000))\n"
         "FROM threads\n"
         "WHERE archived = 0 AND source NOT LIKE '%subagent%'\n"
         "  AND MAX(recency_at_ms, COALESCE(updated_at_ms, updated_at * 1000)) >= ?\n"
         "ORDER BY 4 DESC LIMIT ?";
-    Statement statement;
-    if (sqlite3_prepare_v2(db.handle, sql, -1, &statement.handle, nullptr) != SQLITE_OK)
+    Statement statement{*sqlite};
+    if (sqlite->prepare(db.handle, sql, -1, &statement.handle, nullptr) != SQLITE_OK)
         return {};
-    sqlite3_bind_int64(statement.handle, 1, cutoff.toMSecsSinceEpoch());
-    sqlite3_bind_int(statement.handle, 2, limit);
+    sqlite->bindInt64(statement.handle, 1, cutoff.toMSecsSinceEpoch());
+    sqlite->bindInt(statement.handle, 2, limit);
     QList<Thread> rows;
-    while (sqlite3_step(statement.handle) == SQLITE_ROW) {
+    while (sqlite->step(statement.handle) == SQLITE_ROW) {
         Thread thread;
-        thread.id = columnText(statement.handle, 0);
-        thread.title = columnText(statement.handle, 1);
-        thread.cwd = columnText(statement.handle, 2);
+        thread.id = columnText(*sqlite, statement.handle, 0);
+        thread.title = columnText(*sqlite, statement.handle, 1);
+        thread.cwd = columnText(*sqlite, statement.handle, 2);
         thread.project = thread.cwd.isEmpty() ? QString() : QUrl::fromLocalFile(thread.cwd).fileName();
-        thread.lastActivity = QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(statement.handle, 3), QTimeZone::utc());
+        thread.lastActivity = QDateTime::fromMSecsSinceEpoch(sqlite->columnInt64(statement.handle, 3), QTimeZone::utc());
         rows.append(thread);
     }
     return rows;

@@ -1,6 +1,7 @@
 #include "team/browser/TeamBrowserPolicy.h"
 
 #include "team/browser/TeamBrowser.h"
+#include "platform/SystemLibrary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -174,14 +175,20 @@ QString TeamBrowserPolicy::site(const QString &host)
     if (!QHostAddress(lower).isNull())
         return lower;
     const QString name = lower.split(QLatin1Char('.'), Qt::SkipEmptyParts).join(QLatin1Char('.'));
+    // The list's library is opened at the first site told apart, not with the app. Without it
+    // each host is a site of its own, which only ever asks more.
+    static constexpr char so[] = "libpsl.so.5";
+    static const auto registrableDomain = OMBREL_SYSTEM_FUNCTION(so, psl_registrable_domain);
     static const psl_ctx_t *list = [] {
-        const psl_ctx_t *latest = psl_latest(nullptr);
-        return latest ? latest : psl_builtin();
+        const auto latestList = OMBREL_SYSTEM_FUNCTION(so, psl_latest);
+        const auto builtinList = OMBREL_SYSTEM_FUNCTION(so, psl_builtin);
+        const psl_ctx_t *latest = latestList ? latestList(nullptr) : nullptr;
+        return latest ? latest : builtinList ? builtinList() : nullptr;
     }();
-    if (!list || name.isEmpty())
+    if (!list || !registrableDomain || name.isEmpty())
         return name;
     const QByteArray utf8 = name.toUtf8();
-    const char *registrable = psl_registrable_domain(list, utf8.constData());
+    const char *registrable = registrableDomain(list, utf8.constData());
     // A public suffix itself (github.io, co.uk) or a single label is its own site.
     return registrable ? QString::fromUtf8(registrable) : name;
 }

@@ -3,6 +3,7 @@
 #include "platform/Defaults.h"
 #include "platform/HeicWriter.h"
 #include "platform/ProcessRunner.h"
+#include "platform/SystemLibrary.h"
 #include "store/TrayStore.h"
 
 #include <QDir>
@@ -74,19 +75,63 @@ std::optional<QString> createUnique(const QString &folder, const QString &name)
 
 namespace {
 
-bool addFile(archive *a, const QString &path, const QString &entryName)
+// libarchive is opened at the first zip made, not with the app.
+struct LibArchive final
+{
+    decltype(&archive_write_new) writeNew;
+    decltype(&archive_write_set_format_zip) setFormatZip;
+    decltype(&archive_write_open_filename) openFilename;
+    decltype(&archive_write_header) writeHeader;
+    decltype(&archive_write_data) writeData;
+    decltype(&archive_write_close) close;
+    decltype(&archive_write_free) free;
+    decltype(&archive_entry_new) entryNew;
+    decltype(&archive_entry_free) entryFree;
+    decltype(&archive_entry_set_pathname_utf8) setPathname;
+    decltype(&archive_entry_set_mtime) setMtime;
+    decltype(&archive_entry_set_filetype) setFiletype;
+    decltype(&archive_entry_set_perm) setPerm;
+    decltype(&archive_entry_set_size) setSize;
+
+    // Null when the library or one of its functions is missing.
+    static const LibArchive *library()
+    {
+        static constexpr char so[] = "libarchive.so.13";
+        static const LibArchive calls{OMBREL_SYSTEM_FUNCTION(so, archive_write_new),
+                                      OMBREL_SYSTEM_FUNCTION(so, archive_write_set_format_zip),
+                                      OMBREL_SYSTEM_FUNCTION(so, archive_write_open_filename),
+                                      OMBREL_SYSTEM_FUNCTION(so, archive_write_header),
+                                      OMBREL_SYSTEM_FUNCTION(so, archive_write_data),
+                                      OMBREL_SYSTEM_FUNCTION(so, archive_write_close),
+                                      OMBREL_SYSTEM_FUNCTION(so, archive_write_free),
+                                      OMBREL_SYSTEM_FUNCTION(so, archive_entry_new),
+                                      OMBREL_SYSTEM_FUNCTION(so, archive_entry_free),
+                                      OMBREL_SYSTEM_FUNCTION(so, archive_entry_set_pathname_utf8),
+                                      OMBREL_SYSTEM_FUNCTION(so, archive_entry_set_mtime),
+                                      OMBREL_SYSTEM_FUNCTION(so, archive_entry_set_filetype),
+                                      OMBREL_SYSTEM_FUNCTION(so, archive_entry_set_perm),
+                                      OMBREL_SYSTEM_FUNCTION(so, archive_entry_set_size)};
+        const bool complete = calls.writeNew && calls.setFormatZip && calls.openFilename && calls.writeHeader
+                              && calls.writeData && calls.close && calls.free && calls.entryNew && calls.entryFree
+                              && calls.setPathname && calls.setMtime && calls.setFiletype && calls.setPerm
+                              && calls.setSize;
+        return complete ? &calls : nullptr;
+    }
+};
+
+bool addFile(const LibArchive &la, archive *a, const QString &path, const QString &entryName)
 {
     const QFileInfo info(path);
-    archive_entry *entry = archive_entry_new();
+    archive_entry *entry = la.entryNew();
     const QByteArray name = entryName.toUtf8();
-    archive_entry_set_pathname_utf8(entry, name.constData());
-    archive_entry_set_mtime(entry, info.lastModified().toSecsSinceEpoch(), 0);
+    la.setPathname(entry, name.constData());
+    la.setMtime(entry, info.lastModified().toSecsSinceEpoch(), 0);
     bool ok = true;
     if (info.isDir()) {
-        archive_entry_set_filetype(entry, AE_IFDIR);
-        archive_entry_set_perm(entry, 0755);
-        ok = archive_write_header(a, entry) == ARCHIVE_OK;
-        archive_entry_free(entry);
+        la.setFiletype(entry, AE_IFDIR);
+        la.setPerm(entry, 0755);
+        ok = la.writeHeader(a, entry) == ARCHIVE_OK;
+        la.entryFree(entry);
         if (!ok)
             return false;
         QDir dir(path);
@@ -95,21 +140,21 @@ bool addFile(archive *a, const QString &path, const QString &entryName)
         for (const QFileInfo &child : children) {
             if (child.isSymLink())
                 continue; // links stay out, as their targets may lie anywhere
-            if (!addFile(a, child.filePath(), entryName + QLatin1Char('/') + child.fileName()))
+            if (!addFile(la, a, child.filePath(), entryName + QLatin1Char('/') + child.fileName()))
                 return false;
         }
         return true;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        archive_entry_free(entry);
+        la.entryFree(entry);
         return false;
     }
-    archive_entry_set_filetype(entry, AE_IFREG);
-    archive_entry_set_perm(entry, 0644);
-    archive_entry_set_size(entry, file.size());
-    ok = archive_write_header(a, entry) == ARCHIVE_OK;
-    archive_entry_free(entry);
+    la.setFiletype(entry, AE_IFREG);
+    la.setPerm(entry, 0644);
+    la.setSize(entry, file.size());
+    ok = la.writeHeader(a, entry) == ARCHIVE_OK;
+    la.entryFree(entry);
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     while (ok) {
         const qint64 n = file.read(buffer.data(), buffer.size());
@@ -117,7 +162,7 @@ bool addFile(archive *a, const QString &path, const QString &entryName)
             ok = false;
         if (n <= 0)
             break;
-        ok = archive_write_data(a, buffer.constData(), size_t(n)) == n;
+        ok = la.writeData(a, buffer.constData(), size_t(n)) == n;
     }
     return ok;
 }
@@ -147,9 +192,14 @@ std::optional<QString> zip(const QList<QUrl> &inputs, const QString &folder, con
     const auto destination = createUnique(folder, base + QStringLiteral(".zip"));
     if (!destination)
         return std::nullopt;
-    archive *a = archive_write_new();
-    archive_write_set_format_zip(a);
-    bool ok = archive_write_open_filename(a, QFile::encodeName(*destination).constData()) == ARCHIVE_OK;
+    const LibArchive *la = LibArchive::library();
+    if (!la) {
+        QFile::remove(*destination);
+        return std::nullopt;
+    }
+    archive *a = la->writeNew();
+    la->setFormatZip(a);
+    bool ok = la->openFilename(a, QFile::encodeName(*destination).constData()) == ARCHIVE_OK;
     QSet<QString> used;
     for (const QUrl &url : inputs) {
         if (!ok)
@@ -157,10 +207,10 @@ std::optional<QString> zip(const QList<QUrl> &inputs, const QString &folder, con
         const QString path = url.toLocalFile();
         const QString name = freeEntryName(QFileInfo(path).fileName(), used);
         ok = QFileInfo::exists(path)
-            && addFile(a, path, inputs.size() == 1 ? name : base + QLatin1Char('/') + name);
+            && addFile(*la, a, path, inputs.size() == 1 ? name : base + QLatin1Char('/') + name);
     }
-    ok = archive_write_close(a) == ARCHIVE_OK && ok;
-    archive_write_free(a);
+    ok = la->close(a) == ARCHIVE_OK && ok;
+    la->free(a);
     if (!ok) {
         QFile::remove(*destination);
         return std::nullopt;
