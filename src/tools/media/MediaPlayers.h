@@ -17,9 +17,7 @@ class MediaPlayers final : public QObject
 public:
     explicit MediaPlayers(const QDBusConnection &bus, QObject *parent = nullptr);
 
-    bool isWatching() const { return m_watcher != nullptr; }
     bool anyPlayer() const { return !m_watcher || !m_names.isEmpty(); }
-    const QSet<QString> &names() const { return m_names; }
 
 signals:
     void anyPlayerChanged();
