@@ -7,7 +7,10 @@
 #include "platform/ProcessRunner.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 
 #include <cmath>
@@ -40,13 +43,15 @@ NowPlaying::Helper NowPlaying::appHelper()
     return Helper{runningExecutablePath(), {QStringLiteral("media-helper")}};
 }
 
-NowPlaying::NowPlaying(Helper helper, AppLauncher *launcher, QObject *parent)
+NowPlaying::NowPlaying(Helper helper, AppLauncher *launcher, const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
     , m_helper(std::move(helper))
     , m_launcher(launcher)
+    , m_players(bus)
     , m_state(std::make_shared<Queue>())
 {
     m_queue.setMaxThreadCount(1);
+    connect(&m_players, &MediaPlayers::anyPlayerChanged, this, &NowPlaying::refreshRunning);
 }
 
 NowPlaying::~NowPlaying()
@@ -89,6 +94,14 @@ void NowPlaying::refreshRunning()
     if (!m_isAlwaysOn && m_watchers < 1) {
         terminateHelper();
         setTrack(std::nullopt);
+        return;
+    }
+    if (!m_players.anyPlayer()) {
+        // What the helper's stream says once no player is left; its end is no failure.
+        if (m_process || m_track) {
+            terminateHelper();
+            feed(QByteArrayLiteral("{\"payload\":{}}\n"));
+        }
         return;
     }
     start();
@@ -145,7 +158,11 @@ void NowPlaying::readOutput()
 {
     if (!m_process)
         return;
-    const QByteArray chunk = m_process->readAllStandardOutput();
+    feed(m_process->readAllStandardOutput());
+}
+
+void NowPlaying::feed(const QByteArray &chunk)
+{
     if (chunk.isEmpty())
         return;
     m_queue.start([this, state = m_state, chunk] {
@@ -274,41 +291,92 @@ void NowPlaying::focusPlayer()
     });
 }
 
-QList<qint64> NowPlaying::staleHelpers(const QString &psOutput, const QString &program)
+QList<qint64> NowPlaying::staleHelpers(const QList<Process> &processes, const QString &program)
 {
     QList<qint64> out;
     if (program.isEmpty())
         return out;
-    const QString expected = program + QStringLiteral(" media-helper ");
-    for (const QString &raw : psOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QString line = raw.trimmed();
-        const QStringList head = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (head.size() < 3 || head.at(1) != QLatin1String("1"))
+    QHash<qint64, QString> executables;
+    for (const Process &process : processes)
+        executables.insert(process.pid, process.executable);
+    for (const Process &process : processes) {
+        const QStringList &words = process.arguments;
+        if (process.pid <= 1 || words.size() < 2 || words.at(0) != program || words.at(1) != QLatin1String("media-helper"))
             continue;
-        const qsizetype commandAt = line.indexOf(head.at(2), line.indexOf(head.at(1)) + head.at(1).size());
-        const QString command = line.mid(commandAt) + QLatin1Char(' ');
-        if (!command.startsWith(expected))
-            continue;
-        bool ok = false;
-        const int pid = head.at(0).toInt(&ok);
-        if (ok && pid > 1)
-            out.append(pid);
+        if (executables.value(process.parent) != program)
+            out.append(process.pid);
     }
     return out;
 }
+
+namespace {
+
+QByteArray readProcFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// The words of /proc/<pid>/cmdline: each ends in a NUL and may hold spaces.
+QStringList procArguments(const QString &dir)
+{
+    QByteArray bytes = readProcFile(dir + QStringLiteral("/cmdline"));
+    if (bytes.endsWith('\0'))
+        bytes.chop(1);
+    QStringList words;
+    if (bytes.isEmpty())
+        return words;
+    for (const QByteArray &word : bytes.split('\0'))
+        words.append(QFile::decodeName(word));
+    return words;
+}
+
+// The parent from /proc/<pid>/stat, "pid (name) state ppid …": the name may hold spaces and ")".
+qint64 procParent(const QString &dir)
+{
+    const QByteArray stat = readProcFile(dir + QStringLiteral("/stat"));
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    return stat.mid(close + 2).split(' ').value(1).toLongLong();
+}
+
+} // namespace
 
 QList<qint64> NowPlaying::killStaleAdapters(const QString &program)
 {
     if (program.isEmpty())
         return {};
-    // Only this user's processes: another user's helper of the same program is not ours.
-    const ProcessResult result = ProcessRunner::run(QStringLiteral("/bin/ps"),
-                                                    {QStringLiteral("-U"), QString::number(::getuid()),
-                                                     QStringLiteral("-o"), QStringLiteral("pid=,ppid=,command=")},
-                                                    10).result();
-    if (result.status != 0)
-        return {};
-    const QList<qint64> stale = staleHelpers(result.output, program);
+    const QString proc = QStringLiteral("/proc/");
+    const uint user = ::getuid();
+    const auto ours = [user](const QString &dir) { return QFileInfo(dir).ownerId() == user; };
+    // This user's helpers of `program` first, then the parents they name; another user's
+    // process is never ours, so a parent of another user counts as gone.
+    QList<Process> processes;
+    for (const QString &name : QDir(proc).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort)) {
+        bool isPid = false;
+        const qint64 pid = name.toLongLong(&isPid);
+        const QString dir = proc + name;
+        if (!isPid || !ours(dir))
+            continue;
+        const QStringList words = procArguments(dir);
+        if (words.size() >= 2 && words.at(0) == program && words.at(1) == QLatin1String("media-helper"))
+            processes.append(Process{pid, procParent(dir), QString(), words});
+    }
+    const qsizetype helpers = processes.size();
+    for (qsizetype i = 0; i < helpers; ++i) {
+        const QString dir = proc + QString::number(processes.at(i).parent);
+        if (!ours(dir))
+            continue;
+        QString executable = QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget();
+        // The app whose executable was replaced since it started still counts as this one.
+        if (executable.endsWith(QLatin1String(" (deleted)")))
+            executable.chop(10);
+        processes.append(Process{processes.at(i).parent, 0, executable, procArguments(dir)});
+    }
+    const QList<qint64> stale = staleHelpers(processes, program);
     for (qint64 pid : stale)
         ::kill(pid_t(pid), SIGTERM);
     return stale;

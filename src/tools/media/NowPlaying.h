@@ -1,9 +1,11 @@
 #pragma once
 
+#include "tools/media/MediaPlayers.h"
 #include "tools/media/MediaStream.h"
 #include "tools/media/MediaTrack.h"
 
 #include <QColor>
+#include <QDBusConnection>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -19,9 +21,10 @@ class AppLauncher;
 class QProcess;
 
 // What the computer is playing, from the media helper's stream: the track with its timing, the
-// artwork and a tint taken from it. The helper runs while `isAlwaysOn` is set (the media feature)
-// or a media view watches; transport commands update the track at once and run a command helper
-// in the background. Main thread, but for its serial queue (stream parsing, artwork decoding,
+// artwork and a tint taken from it. The helper runs while it is wanted (`isAlwaysOn`, the media
+// feature, or a media view watching) and a player is on the bus; when the last player goes it is
+// ended and the track clears. Transport commands update the track at once and run a command
+// helper in the background. Main thread, but for its serial queue (stream parsing, artwork decoding,
 // commands in order).
 class NowPlaying final : public QObject
 {
@@ -40,8 +43,10 @@ public:
 
     static Helper appHelper();
 
-    // `launcher` opens a player that cannot be raised; it may be null.
-    explicit NowPlaying(Helper helper = appHelper(), AppLauncher *launcher = nullptr, QObject *parent = nullptr);
+    // `launcher` opens a player that cannot be raised; it may be null. The players are looked
+    // for on `bus`; without a connected bus the helper runs whenever it is wanted.
+    explicit NowPlaying(Helper helper = appHelper(), AppLauncher *launcher = nullptr,
+                        const QDBusConnection &bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
     ~NowPlaying() override;
 
     const std::optional<Track> &track() const { return m_track; }
@@ -75,11 +80,24 @@ public:
     // Brings the player forward: raised over D-Bus, else its desktop entry is started.
     void focusPlayer();
 
+    // A process as /proc tells it: its parent, the executable it runs (empty when unknown) and
+    // its words.
+    struct Process
+    {
+        qint64 pid = 0;
+        qint64 parent = 0;
+        QString executable;
+        QStringList arguments;
+    };
+
     // Ends helpers of this executable, of this user, that an earlier run left behind (their
-    // parent is gone). Runs ps; returns the process ids it signalled.
+    // parent is gone), read from /proc; returns the process ids it signalled. `program` is the
+    // path the app starts its helpers with, its own executable's.
     static QList<qint64> killStaleAdapters(const QString &program = appHelper().program);
-    // The stale helpers among ps lines ("pid ppid command"), for `program`.
-    static QList<qint64> staleHelpers(const QString &psOutput, const QString &program);
+    // The stale helpers among `processes` (this user's), for `program`: "<program> media-helper
+    // …" whose parent is not a process of `program`. An orphan's parent is not the app that
+    // started it but whoever took it in: init, or the session's service manager.
+    static QList<qint64> staleHelpers(const QList<Process> &processes, const QString &program);
     // The web link for a player's url: http(s) as it is, "spotify:track:X" as the web player's.
     static std::optional<QUrl> webLink(const QString &url);
 
@@ -95,6 +113,7 @@ private:
 
     void start();
     void readOutput();
+    void feed(const QByteArray &chunk);
     void helperExited(QProcess *process, int code, bool crashed);
     void apply(const MediaStream::Update &update);
     void setTrack(const std::optional<Track> &track);
@@ -110,6 +129,7 @@ private:
     QString m_link;
     QString m_busName;
     QProcess *m_process = nullptr;
+    MediaPlayers m_players;
     std::shared_ptr<Queue> m_state;
     QThreadPool m_queue;
 };

@@ -1,10 +1,15 @@
 #include "tools/media/NowPlaying.h"
 
+#include "PrivateBus.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QFile>
 #include <QTest>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +56,16 @@ protected:
 
     QString m_log;
 };
+
+// Until what the bus told `connection` before now has reached its receivers: a round trip on
+// the same connection comes back after every signal sent to it earlier.
+void settle(const QString &connection)
+{
+    QDBusConnection bus(connection);
+    ASSERT_TRUE(bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus")).value());
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -134,18 +149,113 @@ TEST_F(NowPlayingTest, PauseFreezesThePositionAndSeekMovesItAtOnce)
     EXPECT_EQ(helperRuns().mid(1), (QStringList{"media-helper send 2", "media-helper seek 12500000"}));
 }
 
+TEST_F(NowPlayingTest, TheHelperRunsOnlyWhileAPlayerOwnsANameOnTheBus)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    QDBusConnection players = bus.connection(QStringLiteral("players"));
+    ASSERT_TRUE(players.isConnected());
+    NowPlaying playing(helper(), nullptr, bus.connection(QStringLiteral("now-playing")));
+    playing.setIsAlwaysOn(true);
+    playing.addWatcher();
+
+    // No player: wanted, but no helper; a name that is no player's changes nothing.
+    ASSERT_TRUE(players.registerService(QStringLiteral("org.example.Radio")));
+    ASSERT_TRUE(players.registerService(QStringLiteral("org.mpris.MediaPlayer2")));
+    settle(QStringLiteral("now-playing"));
+    EXPECT_FALSE(playing.isRunning());
+    EXPECT_TRUE(helperRuns().isEmpty());
+
+    // The first player starts it, and its track shows.
+    ASSERT_TRUE(players.registerService(QStringLiteral("org.mpris.MediaPlayer2.one")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playing.isRunning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playing.track() && playing.track()->title == "Second"; }, 10000));
+    EXPECT_EQ(helperRuns(), QStringList{"media-helper stream --micros --debounce=60"});
+
+    // A second player and one of them going keep the same helper.
+    const qint64 first = playing.processId();
+    ASSERT_TRUE(players.registerService(QStringLiteral("org.mpris.MediaPlayer2.two.instance7")));
+    ASSERT_TRUE(players.unregisterService(QStringLiteral("org.mpris.MediaPlayer2.one")));
+    settle(QStringLiteral("now-playing"));
+    EXPECT_EQ(playing.processId(), first);
+
+    // The last going ends it and clears the track, and that is no failure.
+    ASSERT_TRUE(players.unregisterService(QStringLiteral("org.mpris.MediaPlayer2.two.instance7")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !playing.isRunning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !playing.track(); }, 10000));
+    EXPECT_FALSE(playing.isUnavailable());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid_t(first), 0) != 0; }, 10000));
+
+    // The next player starts it again; a player quitting altogether (its connection gone) ends it.
+    {
+        QDBusConnection player = QDBusConnection::connectToBus(bus.address(), QStringLiteral("short-lived"));
+        ASSERT_TRUE(player.registerService(QStringLiteral("org.mpris.MediaPlayer2.three")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return playing.isRunning(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return playing.track().has_value(); }, 10000));
+        QDBusConnection::disconnectFromBus(QStringLiteral("short-lived"));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !playing.isRunning(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !playing.track(); }, 10000));
+    EXPECT_EQ(helperRuns().size(), 2);
+
+    // Not wanted, a player does not start it.
+    playing.setIsAlwaysOn(false);
+    playing.removeWatcher();
+    ASSERT_TRUE(players.registerService(QStringLiteral("org.mpris.MediaPlayer2.four")));
+    settle(QStringLiteral("now-playing"));
+    EXPECT_FALSE(playing.isRunning());
+    playing.addWatcher();
+    EXPECT_TRUE(playing.isRunning());
+}
+
+TEST_F(NowPlayingTest, APlayerAlreadyOnTheBusIsFoundAtOnce)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    QDBusConnection players = bus.connection(QStringLiteral("players"));
+    ASSERT_TRUE(players.registerService(QStringLiteral("org.mpris.MediaPlayer2.early")));
+    NowPlaying playing(helper(), nullptr, bus.connection(QStringLiteral("now-playing")));
+    playing.addWatcher();
+    EXPECT_TRUE(playing.isRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playing.track().has_value(); }, 10000));
+}
+
 TEST(NowPlayingRules, StaleHelpersAreThisProgramsOrphansOnly)
 {
     const QString program = QStringLiteral("/opt/ombrel/bin/ombrel");
-    const QString ps = QStringLiteral("   4242     1 /opt/ombrel/bin/ombrel media-helper stream --micros --debounce=60\n"
-                                      "   4243   812 /opt/ombrel/bin/ombrel media-helper stream --micros --debounce=60\n"
-                                      "   4244     1 /other/ombrel media-helper stream\n"
-                                      "   4245     1 /opt/ombrel/bin/ombrel\n"
-                                      "   4246     1 /opt/ombrel/bin/ombrel-media-helper stream\n"
-                                      "   x     1 /opt/ombrel/bin/ombrel media-helper stream\n"
-                                      "   4247     1 /opt/ombrel/bin/ombrel media-helper send 2\n");
-    EXPECT_EQ(NowPlaying::staleHelpers(ps, program), (QList<qint64>{4242, 4247}));
-    EXPECT_TRUE(NowPlaying::staleHelpers(ps, QString()).isEmpty());
+    const QStringList stream{program, "media-helper", "stream", "--micros", "--debounce=60"};
+    using Process = NowPlaying::Process;
+    // This user's processes; init (pid 1) is another user's, so it is not among them.
+    const QList<Process> processes{
+        {4242, 1, {}, stream},
+        // The running app's helper, and the helper of an app started by its bare name.
+        {812, 700, program, {program}},
+        {4243, 812, {}, stream},
+        {813, 700, program, {"ombrel"}},
+        {4253, 813, {}, stream},
+        // Taken in by the session's service manager when its app ended.
+        {900, 1, "/usr/lib/systemd/systemd", {"/usr/lib/systemd/systemd", "--user"}},
+        {4248, 900, {}, stream},
+        // Parent alive, but of another executable: a process of this one would not be its parent.
+        {901, 1, "/other/ombrel", {"/other/ombrel"}},
+        {4249, 901, {}, stream},
+        {4244, 1, {}, {"/other/ombrel", "media-helper", "stream"}},
+        {4245, 1, {}, {program}},
+        {4246, 1, {}, {"/opt/ombrel/bin/ombrel-media-helper", "stream"}},
+        // One word that only reads like the helper's when the words are joined.
+        {4250, 1, {}, {"/opt/ombrel/bin/ombrel media-helper", "stream"}},
+        {1, 0, {}, stream},
+        {4247, 1, {}, {program, "media-helper", "send", "2"}},
+    };
+    EXPECT_EQ(NowPlaying::staleHelpers(processes, program), (QList<qint64>{4242, 4248, 4249, 4247}));
+    EXPECT_TRUE(NowPlaying::staleHelpers(processes, QString()).isEmpty());
+
+    // A program whose path holds a space.
+    const QString spaced = QStringLiteral("/home/me/my apps/ombrel");
+    const QList<Process> spacedProcesses{{5000, 1, {}, {spaced, "media-helper", "stream"}},
+                                         {5001, 5002, {}, {spaced, "media-helper", "stream"}},
+                                         {5002, 1, spaced, {spaced}}};
+    EXPECT_EQ(NowPlaying::staleHelpers(spacedProcesses, spaced), (QList<qint64>{5000}));
 }
 
 TEST(NowPlayingRules, WebLinksAreHttpOrSpotifysWebPlayer)
