@@ -16,17 +16,19 @@ inline constexpr char intentsFileName[] = "libombrel-intents.so";
 inline constexpr char textGrabFileName[] = "libombrel-text-grab.so";
 // The engines the app opens at their first use: dictation's recognizer; Qt Multimedia (the
 // microphone, voice messages, the mirror's camera, sounds); Qt TextToSpeech (reading aloud);
-// libheif with its codecs (the tray's HEIC pictures); and Poppler (the tray's PDF thumbnails).
-// The last four take none of our symbols.
+// libheif with its codecs (the tray's HEIC pictures); Poppler (the tray's PDF thumbnails); and
+// Evolution Data Server's client (the desktop's calendars, once the desktop keeps one). The last
+// five take none of our symbols.
 inline constexpr char speechRecognitionFileName[] = "libombrel-speech-recognition.so";
 inline constexpr char multimediaFileName[] = "libombrel-multimedia.so";
 inline constexpr char speechOutputFileName[] = "libombrel-speech-output.so";
 inline constexpr char heifFileName[] = "libombrel-heif.so";
 inline constexpr char pdfFileName[] = "libombrel-pdf.so";
+inline constexpr char desktopCalendarFileName[] = "libombrel-desktop-calendar.so";
 // Every library the program loads at some time, which moves with it.
 inline constexpr const char *fileNames[] = {
     fileName,           mediaFileName,        intentsFileName, textGrabFileName, speechRecognitionFileName,
-    multimediaFileName, speechOutputFileName, heifFileName,    pdfFileName};
+    multimediaFileName, speechOutputFileName, heifFileName,    pdfFileName,      desktopCalendarFileName};
 
 // The entries they export: int(int argc, char **argv), the app's exit status; and for a mode
 // that needs more than a command has, int(const QString &dataFolder) serving the intents.
@@ -39,7 +41,8 @@ inline constexpr char mediaHelperSymbol[] = "ombrel_run_media_helper";
 // SpeechRecognizer *(const QString &language): a recognizer the caller owns, or none.
 inline constexpr char speechRecognizerSymbol[] = "ombrel_make_speech_recognizer";
 // The engines' entries, each giving an object the caller owns (see platform/MediaEngines.h,
-// platform/SpeechEngines.h, platform/HeicWriter.h and platform/PdfPages.h for their types).
+// platform/SpeechEngines.h, platform/HeicWriter.h, platform/PdfPages.h and
+// platform/DesktopCalendarEngine.h for their types).
 inline constexpr char audioRecorderSymbol[] = "ombrel_make_audio_recorder";
 inline constexpr char recordingPlayerSymbol[] = "ombrel_make_recording_player";
 inline constexpr char cameraSessionSymbol[] = "ombrel_make_camera_session";
@@ -48,6 +51,7 @@ inline constexpr char speechVoiceSymbol[] = "ombrel_make_speech_voice";
 inline constexpr char speechQueueSymbol[] = "ombrel_make_speech_queue";
 inline constexpr char heicWriterSymbol[] = "ombrel_write_heic";
 inline constexpr char pdfPageSymbol[] = "ombrel_pdf_first_page_png";
+inline constexpr char desktopCalendarSymbol[] = "ombrel_make_desktop_calendar";
 
 // Where the library `library` of the executable at `executablePath` may lie, in the order tried:
 // beside it (the build tree, ~/Applications), then <prefix>/lib/ombrel/ for <prefix>/bin/ombrel.

@@ -73,5 +73,7 @@ Q_SIGNALS:
 };
 
 // Evolution Data Server on the session bus (where GNOME's online accounts and Evolution keep
-// their calendars). With no such service, every read says it is not connected.
+// their calendars), through a library opened once the desktop keeps a calendar of the person's
+// (see platform/DesktopCalendarEngine.h). With no such calendar, service or library, every read
+// says it is not connected.
 std::unique_ptr<DesktopCalendar> makeSystemDesktopCalendar();

@@ -1,9 +1,7 @@
-#include "platform/DesktopCalendar.h"
+#include "platform/DesktopCalendarEngine.h"
 
-#include "platform/Log.h"
 #include "platform/ical/IcalEvent.h"
 
-#include <QMetaObject>
 #include <QTimeZone>
 
 // GLib's headers use "signals" as a field name, which Qt's keyword macro would break.
@@ -67,10 +65,12 @@ QByteArray sexpTime(const QDateTime &time)
 class Worker final
 {
 public:
-    using Deliver = std::function<void(quint64 generation, DesktopCalendarRead read)>;
+    using Deliver = std::function<void(quint64 generation, const DesktopCalendarRead &read)>;
+    using Log = std::function<void(const QString &line)>;
 
-    explicit Worker(Deliver deliver)
+    Worker(Deliver deliver, Log log)
         : m_deliver(std::move(deliver))
+        , m_log(std::move(log))
         , m_context(g_main_context_new())
         , m_loop(g_main_loop_new(m_context, FALSE))
         , m_cancellable(g_cancellable_new())
@@ -170,7 +170,8 @@ private:
             m_registry = e_source_registry_new_sync(m_cancellable, &error);
         if (!m_registry) {
             // No calendar service on this desktop: the files alone, which is no fault.
-            logLine(QStringLiteral("no desktop calendars: ") + errorText(error));
+            if (m_log)
+                m_log(QStringLiteral("no desktop calendars: ") + errorText(error));
             g_clear_error(&error);
             m_deliver(m_generation, DesktopCalendarRead{});
             return false;
@@ -386,10 +387,11 @@ private:
         read.addresses = ownAddresses();
         if (g_cancellable_is_cancelled(m_cancellable))
             return;
-        m_deliver(m_generation, std::move(read));
+        m_deliver(m_generation, read);
     }
 
     Deliver m_deliver;
+    Log m_log;
     GMainContext *m_context;
     GMainLoop *m_loop;
     GCancellable *m_cancellable;
@@ -405,7 +407,7 @@ private:
     bool m_done = false;
 };
 
-class EdsCalendar final : public DesktopCalendar
+class EdsCalendar final : public DesktopCalendarEngine
 {
 public:
     ~EdsCalendar() override
@@ -416,48 +418,44 @@ public:
         m_thread.join();
     }
 
-    void watch(const QDateTime &from, const QDateTime &to) override
+    void watch(const QDateTime &from, const QDateTime &to, quint64 generation) override
     {
         start();
-        const quint64 generation = ++m_generation;
         m_worker->post([from, to, generation](Worker &w) { w.watch(from, to, generation); });
     }
 
     void unwatch() override
     {
-        ++m_generation;
         if (m_worker)
             m_worker->post([](Worker &w) { w.unwatch(); });
     }
 
 private:
-    // The thread starts with the first watch, so a store never started costs nothing.
+    // The thread starts with the first watch, so an engine never watched costs nothing.
     void start()
     {
         if (m_worker)
             return;
-        m_worker = std::make_unique<Worker>([this](quint64 generation, DesktopCalendarRead read) {
-            // The object outlives the thread (it joins it), so the call finds it.
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, read = std::move(read)] {
-                    if (generation == m_generation)
-                        Q_EMIT eventsRead(read);
-                },
-                Qt::QueuedConnection);
-        });
+        // The callbacks outlive the thread (it is joined first), so the worker may call them.
+        m_worker = std::make_unique<Worker>(
+            [this](quint64 generation, const DesktopCalendarRead &read) {
+                if (onRead)
+                    onRead(generation, read);
+            },
+            [this](const QString &line) {
+                if (onLog)
+                    onLog(line);
+            });
         m_thread = std::thread([worker = m_worker.get()] { worker->run(); });
     }
 
     std::unique_ptr<Worker> m_worker;
     std::thread m_thread;
-    // Only the newest watch's answers are passed on.
-    quint64 m_generation = 0;
 };
 
 } // namespace
 
-std::unique_ptr<DesktopCalendar> makeSystemDesktopCalendar()
+DesktopCalendarEngine *ombrel_make_desktop_calendar()
 {
-    return std::make_unique<EdsCalendar>();
+    return new EdsCalendar;
 }

@@ -153,15 +153,29 @@ TEST_F(EdsCalendarTest, ReadsEveryEnabledCalendarExpandedAndTellsOfChanges)
     EXPECT_NE(find(moved, QStringLiteral("Roadmap"), berlin(2025, 4, 11, 10, 0)), nullptr);
 }
 
-TEST(EdsCalendarNoServiceTest, WithoutASessionBusItSaysItIsNotConnected)
+class EdsCalendarNoServiceTest : public DataFolderTest
 {
-    // The test process's bus address leads nowhere.
-    auto calendar = makeSystemDesktopCalendar();
-    QSignalSpy spy(calendar.get(), &DesktopCalendar::eventsRead);
-    calendar->watch(kFrom, kTo);
-    ASSERT_TRUE(spy.wait(30000));
-    const auto read = spy.first().first().value<DesktopCalendarRead>();
-    EXPECT_FALSE(read.connected);
-    EXPECT_TRUE(read.events.isEmpty());
-    EXPECT_TRUE(read.errors.isEmpty()) << "no calendar service is no fault";
+};
+
+TEST_F(EdsCalendarNoServiceTest, WithoutASessionBusItSaysItIsNotConnected)
+{
+    // The test process's bus address leads nowhere: with no calendar of the person's the library
+    // stays closed, with one it opens and finds no service.
+    for (const bool keepsACalendar : {false, true}) {
+        if (keepsACalendar)
+            EdsServices::writeLocalCalendar(QStringLiteral("trips"), QStringLiteral("Trips"), QStringLiteral("#3584e4"),
+                                            true, QByteArray());
+        logLines.clear();
+        auto calendar = makeSystemDesktopCalendar();
+        QSignalSpy spy(calendar.get(), &DesktopCalendar::eventsRead);
+        calendar->watch(kFrom, kTo);
+        ASSERT_TRUE(spy.wait(30000)) << keepsACalendar;
+        const auto read = spy.first().first().value<DesktopCalendarRead>();
+        EXPECT_FALSE(read.connected) << keepsACalendar;
+        EXPECT_TRUE(read.events.isEmpty()) << keepsACalendar;
+        EXPECT_TRUE(read.errors.isEmpty()) << "no calendar service is no fault";
+        // Only the opened library looks for the service, and tells it found none.
+        EXPECT_EQ(logLines.filter(QStringLiteral("no desktop calendars")).size(), keepsACalendar ? 1 : 0)
+            << logLines.join(QLatin1Char('\n')).toStdString();
+    }
 }

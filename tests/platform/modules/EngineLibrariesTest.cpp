@@ -7,9 +7,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,6 +38,7 @@ TEST(EngineLibrariesTest, EachEngineOpensBesideTheExecutableWithEveryEntry)
         {AppLibrary::speechOutputFileName, {AppLibrary::speechVoiceSymbol, AppLibrary::speechQueueSymbol}},
         {AppLibrary::heifFileName, {AppLibrary::heicWriterSymbol}},
         {AppLibrary::pdfFileName, {AppLibrary::pdfPageSymbol}},
+        {AppLibrary::desktopCalendarFileName, {AppLibrary::desktopCalendarSymbol}},
     };
     for (const Case &c : cases) {
         for (const char *symbol : c.symbols) {
@@ -92,8 +95,9 @@ TEST(EngineLibrariesTest, APdfsFirstPageIsDrawnThroughTheLoadedLibrary)
 }
 
 // The helper lies where no engine library is: the app without them has no recorder, player, camera,
-// sound nor queue, its voice says why it reads nothing, no HEIC is written, no PDF drawn, and the
-// log names each library that could not be loaded.
+// sound nor queue, its voice says why it reads nothing, no HEIC is written, no PDF drawn, the
+// desktop's calendars (of a home that keeps one) answer unconnected, and the log names each
+// library that could not be loaded, once.
 TEST(EngineLibrariesTest, WithoutTheirLibrariesTheEnginesAreAbsentAndSayWhy)
 {
     QTemporaryDir dir;
@@ -101,7 +105,16 @@ TEST(EngineLibrariesTest, WithoutTheirLibrariesTheEnginesAreAbsentAndSayWhy)
     const QString probe = QStringLiteral(OMBREL_TEST_TOOLS_DIR "/engine_probe");
     for (const char *library : AppLibrary::fileNames)
         ASSERT_FALSE(QFileInfo::exists(QFileInfo(probe).dir().filePath(QLatin1String(library)))) << library;
+    const QString config = dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/evolution/sources")));
+    QFile source(config + QStringLiteral("/evolution/sources/trips.source"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("[Data Source]\nDisplayName=Trips\nEnabled=true\nParent=local-stub\n\n[Calendar]\nBackendName=local\n");
+    source.close();
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    process.setProcessEnvironment(env);
     process.start(probe, {dir.path(), QStringLiteral(OMBREL_FIXTURES_DIR "/red-page.pdf")});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
@@ -109,12 +122,14 @@ TEST(EngineLibrariesTest, WithoutTheirLibrariesTheEnginesAreAbsentAndSayWhy)
               QStringLiteral("recorder: none\nplayer: none\ncamera: none\nsound: "
                              "none\nqueue: none\n"
                              "voice: the speech engine could not be "
-                             "loaded\nheic: refused\npdf: none\n"));
+                             "loaded\nheic: refused\npdf: none\n"
+                             "desktop: 2 read, not connected\ndesktop: 2 read, not connected\n"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("red.heic"))));
     const QString log = QString::fromUtf8(process.readAllStandardError());
     for (const char *library : {AppLibrary::multimediaFileName, AppLibrary::speechOutputFileName,
                                 AppLibrary::heifFileName, AppLibrary::pdfFileName})
         EXPECT_TRUE(log.contains(QLatin1String(library))) << library << "\n" << log.toStdString();
+    EXPECT_EQ(log.count(QLatin1String(AppLibrary::desktopCalendarFileName)), 1) << log.toStdString();
 }
 
 } // namespace

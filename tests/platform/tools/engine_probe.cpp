@@ -1,8 +1,10 @@
 // Asks each engine of the app for its object, one line each, as the app asks at first use: "made"
 // or "none", the voice's answer to a text, and whether a HEIC picture was written into the folder
-// given as the first argument, and whether the PDF given as the second was drawn.
+// given as the first argument, and whether the PDF given as the second was drawn; then whether two
+// desktop calendars, each watched twice, found their service (the home should keep a calendar).
 #include "platform/AudioRecorder.h"
 #include "platform/Camera.h"
+#include "platform/DesktopCalendar.h"
 #include "platform/HeicWriter.h"
 #include "platform/PdfPages.h"
 #include "platform/RecordingPlayer.h"
@@ -12,7 +14,9 @@
 #include "platform/WavFile.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QImage>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -37,5 +41,23 @@ int main(int argc, char **argv)
     const QString heic = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/red.heic");
     std::printf("heic: %s\n", writeHeic(picture, heic, 80) ? "written" : "refused");
     line("pdf", !pdfFirstPagePng(QString::fromLocal8Bit(argv[2]), 32).isEmpty());
+    for (int calendars = 0; calendars < 2; ++calendars) {
+        const auto desktop = makeSystemDesktopCalendar();
+        int reads = 0;
+        bool connected = false;
+        QEventLoop loop;
+        QObject::connect(desktop.get(), &DesktopCalendar::eventsRead, [&](const DesktopCalendarRead &read) {
+            connected |= read.connected;
+            ++reads;
+            loop.quit();
+        });
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (int days = 1; days <= 2; ++days) {
+            desktop->watch(now, now.addDays(days));
+            QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        std::printf("desktop: %d read, %s\n", reads, connected ? "connected" : "not connected");
+    }
     return 0;
 }
