@@ -73,7 +73,8 @@ QImage radialShade(QSize size)
     return image;
 }
 
-// The app's own icon: the orb glyph.
+// The app's own icon: the orb glyph. Drawn once per icon, size and scale: the wave beneath
+// repaints it every frame, and the glyph's strokes cost more than the whole wave.
 class AppIcon final : public QWidget
 {
 public:
@@ -82,15 +83,26 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
+        const qreal scale = devicePixelRatioF();
         const QIcon icon = QApplication::windowIcon();
-        if (!icon.isNull()) {
-            icon.paint(&p, rect());
-            return;
+        if (m_image.size() != size() * scale || m_icon != icon.cacheKey()) {
+            m_icon = icon.cacheKey();
+            m_image = QImage(size() * scale, QImage::Format_ARGB32_Premultiplied);
+            m_image.setDevicePixelRatio(scale);
+            m_image.fill(Qt::transparent);
+            QPainter p(&m_image);
+            p.setRenderHint(QPainter::Antialiasing);
+            if (!icon.isNull())
+                icon.paint(&p, rect());
+            else
+                paintOrbGlyph(p, QRectF(rect()), Theme::text());
         }
-        paintOrbGlyph(p, QRectF(rect()), Theme::text());
+        QPainter(this).drawImage(0, 0, m_image);
     }
+
+private:
+    QImage m_image;
+    qint64 m_icon = 0;
 };
 
 } // namespace

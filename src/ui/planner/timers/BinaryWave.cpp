@@ -284,11 +284,20 @@ const QImage &BinaryWavePainter::frame(QSizeF size, double screenScale, double e
 
     const int width = m_frame.width();
     const int shift = qRound(-binaryWaveMaskOffset(elapsed, m_style, m_seed) * scale);
+    // Read once: the image's accessors are calls, and there are thousands of runs.
+    uchar *frameBits = m_frame.bits();
+    const qsizetype frameStride = m_frame.bytesPerLine();
+    std::array<const uchar *, 3> digitBits{};
+    std::array<qsizetype, 3> digitStrides{};
+    for (size_t t = 1; t < m_digits.size(); ++t) {
+        digitBits[t] = m_digits[t].constBits();
+        digitStrides[t] = m_digits[t].bytesPerLine();
+    }
     for (const Run &run : m_frameRuns) {
         const size_t at = size_t(run.y) * width;
         FrameRow row{m_base.data() + at, m_clearPixels.data(), m_clearPixels.data(), m_clear.data(), m_clear.data(),
                      m_through.empty() ? m_clear.data() + width : m_through.data() + at,
-                     reinterpret_cast<quint32 *>(m_frame.scanLine(run.y))};
+                     reinterpret_cast<quint32 *>(frameBits + run.y * frameStride)};
         // A tint whose band could not be made is hidden, as painting does: it reads clear.
         const struct
         {
@@ -299,8 +308,8 @@ const QImage &BinaryWavePainter::frame(QSizeF size, double screenScale, double e
             const std::vector<uchar> &band = m_bandBytes[t];
             if (band.empty())
                 continue;
-            const int bandWidth = m_bands[t].width();
-            *tints[t].digits = pixelRow(m_digits[t], run.y);
+            const int bandWidth = m_bandWidths[t];
+            *tints[t].digits = reinterpret_cast<const quint32 *>(digitBits[t] + run.y * digitStrides[t]);
             *tints[t].band = band.data() + size_t(run.y) * bandWidth + std::clamp(shift, 0, bandWidth - width);
         }
         frameRow(row, run.from, run.to, m_frameOpacity);
@@ -327,6 +336,7 @@ void BinaryWavePainter::layFrame(quint32 opacity, const QImage &shade)
         const QImage &band = m_bands[t];
         if (band.isNull() || m_digits[t].isNull() || band.height() < pixels.height())
             continue;
+        m_bandWidths[t] = band.width();
         m_bandBytes[t].resize(size_t(band.width()) * pixels.height());
         for (int y = 0; y < pixels.height(); ++y) {
             const quint32 *b = pixelRow(band, y);

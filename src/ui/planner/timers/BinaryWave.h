@@ -64,6 +64,7 @@ private:
     std::vector<Run> m_frameRuns; // of four-pixel groups with digits
     std::vector<quint32> m_base;
     std::array<std::vector<uchar>, 3> m_bandBytes;
+    std::array<int, 3> m_bandWidths{};
     std::vector<uchar> m_through;
     std::vector<uchar> m_clear; // a row of nothing, then a row of no shade
     std::vector<quint32> m_clearPixels;
