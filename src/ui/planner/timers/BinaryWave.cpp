@@ -198,8 +198,6 @@ void BinaryWavePainter::build(QSizeF size, double scale)
         m_cuts[t] = QImage();
         if (m_bands[t].isNull())
             continue;
-        m_cuts[t] = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_cuts[t].fill(Qt::transparent);
         for (int y = 0; y < image.height(); ++y) {
             const quint32 *row = pixelRow(image, y);
             for (int x = 0; x < image.width();) {
@@ -254,6 +252,12 @@ void BinaryWavePainter::paint(QPainter &painter, const QRectF &rect, double scre
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.drawImage(rect, m_digits[0]);
     for (size_t t = 1; t < m_digits.size(); ++t) {
+        // Made at the first painting: a wave shown only in frames never needs them.
+        if (m_cuts[t].isNull() && !m_digits[t].isNull() && !m_bands[t].isNull()) {
+            m_cuts[t] = QImage(m_digits[t].size(), QImage::Format_ARGB32_Premultiplied);
+            if (!m_cuts[t].isNull())
+                m_cuts[t].fill(Qt::transparent);
+        }
         if (m_digits[t].isNull() || m_bands[t].isNull() || m_cuts[t].isNull())
             continue; // a mask that could not be made hides its tint
         // The band starts `offset` points left of the digits: they read it from -offset on.
@@ -334,7 +338,7 @@ void BinaryWavePainter::layFrame(quint32 opacity, const QImage &shade)
     for (size_t t = 0; t < m_bandBytes.size(); ++t) {
         m_bandBytes[t].clear();
         const QImage &band = m_bands[t];
-        if (band.isNull() || m_digits[t].isNull() || band.height() < pixels.height())
+        if (band.isNull() || m_digits[t].isNull() || band.height() < pixels.height() || band.width() < pixels.width())
             continue;
         m_bandWidths[t] = band.width();
         m_bandBytes[t].resize(size_t(band.width()) * pixels.height());
