@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 // Draws a widget and its children onto a plain background, with nothing of the window's own.
@@ -54,3 +56,34 @@ inline int brightestGrey(const QImage &image)
             brightest = std::max(brightest, qGray(image.pixel(x, y)));
     return brightest;
 }
+
+// The largest difference of a red, green or blue level between two pictures of one size, away
+// from `left` (a part the comparison leaves out).
+inline int largestDifference(const QImage &a, const QImage &b, const QRect &left = QRect())
+{
+    int most = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            if (left.contains(x, y))
+                continue;
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter final : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};

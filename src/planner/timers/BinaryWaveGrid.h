@@ -21,6 +21,8 @@ struct BinaryWaveStyle final
 
     // The running timer row's wave.
     static BinaryWaveStyle timerRow() { return {}; }
+    // The welcome window's wave, behind its whole frame.
+    static BinaryWaveStyle welcome() { return {13, {10.5, 16}, 420, 7, 1}; }
 
     friend bool operator==(const BinaryWaveStyle &, const BinaryWaveStyle &) = default;
 };

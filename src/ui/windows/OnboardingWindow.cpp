@@ -59,36 +59,22 @@ private:
     bool m_prominent;
 };
 
-// The darkened middle behind the content.
-class RadialShade final : public QWidget
+// The darkened middle behind the content: black at 90 % from radius 40 out to clear at 300.
+QImage radialShade(QSize size)
 {
-public:
-    using QWidget::QWidget;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    QRadialGradient g(QRectF(image.rect()).center(), 300);
+    g.setColorAt(40.0 / 300.0, QColor::fromRgbF(0, 0, 0, 0.9f));
+    g.setColorAt(0, QColor::fromRgbF(0, 0, 0, 0.9f));
+    g.setColorAt(1, Qt::transparent);
+    p.fillRect(image.rect(), g);
+    return image;
+}
 
-protected:
-    // Drawn once per size: the wave beneath repaints it every frame.
-    void paintEvent(QPaintEvent *) override
-    {
-        const qreal scale = devicePixelRatioF();
-        if (m_image.size() != size() * scale) {
-            m_image = QImage(size() * scale, QImage::Format_ARGB32_Premultiplied);
-            m_image.setDevicePixelRatio(scale);
-            m_image.fill(Qt::transparent);
-            QPainter p(&m_image);
-            QRadialGradient g(QRectF(rect()).center(), 300);
-            g.setColorAt(40.0 / 300.0, QColor::fromRgbF(0, 0, 0, 0.9f));
-            g.setColorAt(0, QColor::fromRgbF(0, 0, 0, 0.9f));
-            g.setColorAt(1, Qt::transparent);
-            p.fillRect(rect(), g);
-        }
-        QPainter(this).drawImage(0, 0, m_image);
-    }
-
-private:
-    QImage m_image;
-};
-
-// The app's own icon: the orb glyph.
+// The app's own icon: the orb glyph. Drawn once per icon, size and scale: the wave beneath
+// repaints it every frame, and the glyph's strokes cost more than the whole wave.
 class AppIcon final : public QWidget
 {
 public:
@@ -97,15 +83,26 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
+        const qreal scale = devicePixelRatioF();
         const QIcon icon = QApplication::windowIcon();
-        if (!icon.isNull()) {
-            icon.paint(&p, rect());
-            return;
+        if (m_image.size() != size() * scale || m_icon != icon.cacheKey()) {
+            m_icon = icon.cacheKey();
+            m_image = QImage(size() * scale, QImage::Format_ARGB32_Premultiplied);
+            m_image.setDevicePixelRatio(scale);
+            m_image.fill(Qt::transparent);
+            QPainter p(&m_image);
+            p.setRenderHint(QPainter::Antialiasing);
+            if (!icon.isNull())
+                icon.paint(&p, rect());
+            else
+                paintOrbGlyph(p, QRectF(rect()), Theme::text());
         }
-        paintOrbGlyph(p, QRectF(rect()), Theme::text());
+        QPainter(this).drawImage(0, 0, m_image);
     }
+
+private:
+    QImage m_image;
+    qint64 m_icon = 0;
 };
 
 } // namespace
@@ -121,21 +118,13 @@ OnboardingWindow::OnboardingWindow(QWidget *parent)
     setPalette(p);
     setAutoFillBackground(true);
 
-    BinaryWaveStyle style;
-    style.fontSize = 13;
-    style.cell = QSizeF(10.5, 16);
-    style.length = 420;
-    style.seconds = 7;
-    style.maskScale = 1;
-    auto *wave = new BinaryWave(kWaveSeed, style, this);
+    auto *wave = new BinaryWave(kWaveSeed, BinaryWaveStyle::welcome(), this);
     wave->setGeometry(rect());
     wave->setOpacity(kWaveOpacity);
     wave->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    // The darkened middle sits between the wave and the content.
-    auto *shade = new RadialShade(this);
-    shade->setGeometry(rect());
-    shade->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The darkened middle sits between the wave and the content, in the wave's own frame (its
+    // scale is 1): a layer of its own would blend the whole window again every frame.
+    wave->setShade(radialShade(QSize(width, height)));
 
     auto *content = new QWidget(this);
     content->setGeometry((width - 260) / 2, (height - 284) / 2, 260, 284);
