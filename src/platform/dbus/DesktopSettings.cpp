@@ -6,12 +6,7 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 
-// GIO's headers use "signals" as a field name, which Qt's keyword macro would break.
-#undef signals
-#define G_SETTINGS_ENABLE_BACKEND
-#include <gio/gio.h>
-#include <gio/gsettingsbackend.h>
-#define signals Q_SIGNALS
+#include "platform/gio/Gio.h"
 
 namespace {
 
@@ -51,15 +46,9 @@ class SystemDesktopSettings final : public DesktopSettings
 public:
     SystemDesktopSettings(const QDBusConnection &bus, const QString &schemaDir, const QString &keyfile)
         : m_bus(bus)
+        , m_schemaDir(schemaDir)
+        , m_keyfile(keyfile)
     {
-        GSettingsSchemaSource *base = g_settings_schema_source_get_default();
-        if (!schemaDir.isEmpty()) {
-            m_source = g_settings_schema_source_new_from_directory(schemaDir.toUtf8().constData(), nullptr, TRUE, nullptr);
-        } else if (base) {
-            m_source = g_settings_schema_source_ref(base);
-        }
-        if (!keyfile.isEmpty())
-            m_backend = g_keyfile_settings_backend_new(keyfile.toUtf8().constData(), "/", nullptr);
         if (m_bus.isConnected()) {
             // The whole message: the value's variant type would not match a typed slot.
             m_bus.connect(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("SettingChanged"), this,
@@ -69,14 +58,16 @@ public:
 
     ~SystemDesktopSettings() override
     {
+        if (!m_gio)
+            return;
         for (GSettings *settings : std::as_const(m_open)) {
             if (settings)
-                g_object_unref(settings);
+                m_gio->objectUnref(settings);
         }
         if (m_backend)
-            g_object_unref(m_backend);
+            m_gio->objectUnref(m_backend);
         if (m_source)
-            g_settings_schema_source_unref(m_source);
+            m_gio->schemaSourceUnref(m_source);
     }
 
     bool isDark() const override
@@ -86,19 +77,19 @@ public:
         GSettings *settings = open(kInterfaceScheme);
         if (!settings)
             return false;
-        gchar *value = g_settings_get_string(settings, kInterfaceScheme.key);
+        gchar *value = m_gio->settingsGetString(settings, kInterfaceScheme.key);
         const bool dark = value && QByteArray(value) == "prefer-dark";
-        g_free(value);
+        m_gio->free(value);
         return dark;
     }
 
     bool setDark(bool dark) override
     {
         GSettings *settings = open(kInterfaceScheme);
-        if (!settings || !g_settings_is_writable(settings, kInterfaceScheme.key))
+        if (!settings || !m_gio->settingsIsWritable(settings, kInterfaceScheme.key))
             return false;
-        const bool ok = g_settings_set_string(settings, kInterfaceScheme.key, dark ? "prefer-dark" : "default");
-        g_settings_sync();
+        const bool ok = m_gio->settingsSetString(settings, kInterfaceScheme.key, dark ? "prefer-dark" : "default");
+        m_gio->settingsSync();
         // Without a portal no one else reports the change.
         if (ok && !portalScheme())
             Q_EMIT const_cast<SystemDesktopSettings *>(this)->appearanceChanged();
@@ -109,7 +100,7 @@ public:
     {
         for (const Key &key : kHiddenFiles) {
             if (GSettings *settings = open(key))
-                return g_settings_get_boolean(settings, key.key);
+                return m_gio->settingsGetBoolean(settings, key.key);
         }
         return false;
     }
@@ -126,7 +117,7 @@ public:
     {
         for (const Key &key : kDesktopIcons) {
             if (GSettings *settings = open(key))
-                return bool(g_settings_get_boolean(settings, key.key));
+                return bool(m_gio->settingsGetBoolean(settings, key.key));
         }
         return std::nullopt;
     }
@@ -168,25 +159,39 @@ private:
     bool setBoolean(const Key &key, bool value)
     {
         GSettings *settings = open(key);
-        if (!settings || !g_settings_is_writable(settings, key.key))
+        if (!settings || !m_gio->settingsIsWritable(settings, key.key))
             return false;
-        const bool ok = g_settings_set_boolean(settings, key.key, value);
-        g_settings_sync();
+        const bool ok = m_gio->settingsSetBoolean(settings, key.key, value);
+        m_gio->settingsSync();
         return ok;
     }
 
-    // The settings of a schema that is installed and has the key; kept open.
+    // The settings of a schema that is installed and has the key; kept open. GIO and the schemas
+    // are opened at the first setting read, not with the app.
     GSettings *open(const Key &key) const
     {
+        if (!m_opened) {
+            m_opened = true;
+            m_gio = Gio::library();
+            if (m_gio) {
+                GSettingsSchemaSource *base = m_gio->schemaSourceDefault();
+                if (!m_schemaDir.isEmpty())
+                    m_source = m_gio->schemaSourceFromDirectory(m_schemaDir.toUtf8().constData(), nullptr, TRUE, nullptr);
+                else if (base)
+                    m_source = m_gio->schemaSourceRef(base);
+                if (!m_keyfile.isEmpty())
+                    m_backend = m_gio->keyfileBackendNew(m_keyfile.toUtf8().constData(), "/", nullptr);
+            }
+        }
         const QByteArray id(key.schema);
         if (m_open.contains(id))
             return m_open.value(id);
         GSettings *settings = nullptr;
         if (m_source) {
-            if (GSettingsSchema *schema = g_settings_schema_source_lookup(m_source, key.schema, TRUE)) {
-                if (g_settings_schema_has_key(schema, key.key))
-                    settings = g_settings_new_full(schema, m_backend, nullptr);
-                g_settings_schema_unref(schema);
+            if (GSettingsSchema *schema = m_gio->schemaSourceLookup(m_source, key.schema, TRUE)) {
+                if (m_gio->schemaHasKey(schema, key.key))
+                    settings = m_gio->settingsNewFull(schema, m_backend, nullptr);
+                m_gio->schemaUnref(schema);
             }
         }
         m_open.insert(id, settings);
@@ -194,8 +199,12 @@ private:
     }
 
     QDBusConnection m_bus;
-    GSettingsSchemaSource *m_source = nullptr;
-    GSettingsBackend *m_backend = nullptr;
+    const QString m_schemaDir;
+    const QString m_keyfile;
+    mutable bool m_opened = false;
+    mutable const Gio *m_gio = nullptr;
+    mutable GSettingsSchemaSource *m_source = nullptr;
+    mutable GSettingsBackend *m_backend = nullptr;
     mutable QHash<QByteArray, GSettings *> m_open;
 };
 

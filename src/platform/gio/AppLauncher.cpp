@@ -1,11 +1,8 @@
 #include "platform/AppLauncher.h"
 
-#include <QByteArray>
+#include "platform/gio/Gio.h"
 
-// GIO's headers use "signals" as a field name, which Qt's keyword macro would break.
-#undef signals
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
+#include <QByteArray>
 
 namespace {
 
@@ -17,7 +14,7 @@ public:
         GDesktopAppInfo *info = open(desktopId);
         if (!info)
             return false;
-        g_object_unref(info);
+        Gio::library()->objectUnref(info);
         return true;
     }
 
@@ -29,26 +26,29 @@ public:
                 *error = QStringLiteral("no installed application %1").arg(desktopId);
             return false;
         }
+        const Gio &gio = *Gio::library();
         GError *failure = nullptr;
-        const bool ok = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &failure);
+        // A desktop app info is an app info: GIO's checked cast would call into GObject itself.
+        const bool ok = gio.appInfoLaunch(reinterpret_cast<GAppInfo *>(info), nullptr, nullptr, &failure);
         if (!ok && error)
             *error = failure ? QString::fromUtf8(failure->message) : QStringLiteral("could not start");
         if (failure)
-            g_error_free(failure);
-        g_object_unref(info);
+            gio.errorFree(failure);
+        gio.objectUnref(info);
         return ok;
     }
 
     std::optional<QString> handlerFor(const QString &scheme) const override
     {
-        GAppInfo *info = g_app_info_get_default_for_uri_scheme(scheme.toUtf8().constData());
+        const Gio *gio = Gio::library();
+        GAppInfo *info = gio ? gio->appInfoDefaultForUriScheme(scheme.toUtf8().constData()) : nullptr;
         if (!info)
             return std::nullopt;
-        const char *id = g_app_info_get_id(info);
+        const char *id = gio->appInfoId(info);
         std::optional<QString> result;
         if (id)
             result = QString::fromUtf8(id);
-        g_object_unref(info);
+        gio->objectUnref(info);
         return result;
     }
 
@@ -58,7 +58,8 @@ private:
         // A path or anything but a plain file name is no desktop id.
         if (!desktopId.endsWith(QLatin1String(".desktop")) || desktopId.contains(QLatin1Char('/')))
             return nullptr;
-        return g_desktop_app_info_new(desktopId.toUtf8().constData());
+        const Gio *gio = Gio::library();
+        return gio ? gio->desktopAppInfoNew(desktopId.toUtf8().constData()) : nullptr;
     }
 };
 

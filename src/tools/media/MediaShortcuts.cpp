@@ -43,17 +43,31 @@ MediaShortcuts::MediaShortcuts(AppLauncher &launcher, UrlOpener &opener, QObject
     , m_launcher(launcher)
     , m_opener(opener)
 {
+}
+
+void MediaShortcuts::readSlots() const
+{
+    if (m_slots)
+        return;
+    Slots read;
     if (auto stored = Defaults::suite().stringList(kKey)) {
         for (int i = 0; i < 3; ++i)
-            m_slots.append(i < stored->size() ? parseEntry(stored->at(i)) : std::nullopt);
-        return;
+            read.append(i < stored->size() ? parseEntry(stored->at(i)) : std::nullopt);
+    } else {
+        for (const Target &target : availableDefaults()) {
+            if (read.size() < 3)
+                read.append(target);
+        }
+        while (read.size() < 3)
+            read.append(std::nullopt);
     }
-    for (const Target &target : availableDefaults()) {
-        if (m_slots.size() < 3)
-            m_slots.append(target);
-    }
-    while (m_slots.size() < 3)
-        m_slots.append(std::nullopt);
+    m_slots = read;
+}
+
+const MediaShortcuts::Slots &MediaShortcuts::targets() const
+{
+    readSlots();
+    return *m_slots;
 }
 
 QList<MediaShortcuts::Target> MediaShortcuts::defaultTargets()
@@ -119,7 +133,7 @@ std::optional<MediaShortcuts::Target> MediaShortcuts::parseEntry(const QString &
 
 void MediaShortcuts::setTargets(const Slots &targets)
 {
-    if (targets == m_slots)
+    if (targets == this->targets())
         return;
     m_slots = targets;
     Q_EMIT targetsChanged();
@@ -129,11 +143,11 @@ void MediaShortcuts::setSlot(int index, const std::optional<Target> &target)
 {
     if (index < 0 || index > 2)
         return;
-    Slots next = m_slots;
+    Slots next = targets();
     next[index] = target;
     setTargets(next);
     QStringList entries;
-    for (const auto &slot : m_slots)
+    for (const auto &slot : targets())
         entries.append(slot ? slot->entry() : QString());
     Defaults::suite().setStringList(kKey, entries);
 }

@@ -35,7 +35,7 @@ public:
 
     MediaShortcuts(AppLauncher &launcher, UrlOpener &opener, QObject *parent = nullptr);
 
-    const Slots &targets() const { return m_slots; }
+    const Slots &targets() const;
     void setTargets(const Slots &targets);
     // Puts the target in the slot (0 to 2) and writes all three.
     void setSlot(int index, const std::optional<Target> &target);
@@ -58,7 +58,10 @@ signals:
 private:
     bool isAvailable(const Target &target) const;
 
+    // The slots are read at their first use: finding the installed apps costs the app's start.
+    void readSlots() const;
+
     AppLauncher &m_launcher;
     UrlOpener &m_opener;
-    Slots m_slots;
+    mutable std::optional<Slots> m_slots;
 };
