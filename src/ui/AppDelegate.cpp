@@ -47,6 +47,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -125,9 +126,10 @@ void AppDelegate::applicationDidFinishLaunching()
     SiriIndex::instance().schedule(10);
     if (model.agents().isEnabled())
         model.agents().startWatching();
-    // Leftover media helpers of an earlier run are ended.
-    if (!model.services().mediaHelper.isEmpty())
-        NowPlaying::killStaleAdapters(model.services().mediaHelper);
+    // Leftover media helpers of an earlier run are ended, off the main thread: reading every
+    // process need not hold the panel back, and the app's own helpers are never taken for them.
+    if (const QString program = model.services().mediaHelper; !program.isEmpty())
+        QThreadPool::globalInstance()->start([program] { NowPlaying::killStaleAdapters(program); });
     installTerminationHandler();
 
     QPointer<AppDelegate> self(this);
