@@ -3,6 +3,7 @@
 #include "assistant/AgentFiles.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
+#include "platform/ProcFiles.h"
 #include "store/ArchiveExport.h"
 #include "store/FolderWatcher.h"
 
@@ -61,18 +62,11 @@ QDateTime millisecondsDate(const QJsonValue &value)
 // Milliseconds since 1970 at which the process started; none when /proc does not tell.
 std::optional<qint64> processStart(qint32 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray line = stat.readAll();
-    // The command name in parentheses may hold spaces; the fields after it do not.
-    const qsizetype close = line.lastIndexOf(')');
-    if (close < 0)
-        return std::nullopt;
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    const auto stat = ProcFiles::stat(QStringLiteral("/proc/%1").arg(pid));
     // Field 22 of the line, the start in clock ticks after boot; the list begins at field 3.
-    if (fields.size() < 20)
+    if (!stat || stat->fields.size() < 20)
         return std::nullopt;
+    const QList<QByteArray> &fields = stat->fields;
     bool ok = false;
     const qulonglong ticks = fields.at(19).toULongLong(&ok);
     if (!ok)

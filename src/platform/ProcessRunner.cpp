@@ -1,10 +1,10 @@
 #include "platform/ProcessRunner.h"
+#include "platform/ProcFiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFutureWatcher>
 #include <QProcess>
 #include <QSet>
@@ -54,16 +54,12 @@ bool groupHasLiveMembers(qint64 group)
         return false;
     QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
     while (processes.hasNext()) {
-        QFile stat(processes.next() + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
+        // The state, then the parent and the group.
+        const auto stat = ProcFiles::stat(processes.next());
+        if (!stat || stat->fields.size() <= 2)
             continue;
-        // "pid (name) state ppid pgrp ...": the name may hold spaces and parentheses.
-        const QByteArray text = stat.readAll();
-        const qsizetype close = text.lastIndexOf(')');
-        if (close < 0)
-            continue;
-        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (fields.size() > 2 && fields[2].toLongLong() == group && fields[0] != "Z" && fields[0] != "X")
+        const QList<QByteArray> &fields = stat->fields;
+        if (fields[2].toLongLong() == group && fields[0] != "Z" && fields[0] != "X")
             return true;
     }
     return false;

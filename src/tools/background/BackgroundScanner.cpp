@@ -1,6 +1,7 @@
 #include "tools/background/BackgroundScanner.h"
 
 #include "platform/Clock.h"
+#include "platform/ProcFiles.h"
 #include "platform/WindowCloser.h"
 
 #include <QCoreApplication>
@@ -19,28 +20,6 @@
 
 namespace {
 
-std::optional<QByteArray> readSmall(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.read(64 * 1024);
-}
-
-QString readLink(const QString &path)
-{
-    QByteArray buffer(4096, Qt::Uninitialized);
-    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer.data(), buffer.size());
-    if (n <= 0)
-        return QString();
-    buffer.truncate(n);
-    QString target = QFile::decodeName(buffer);
-    // A replaced executable reads "/path (deleted)".
-    if (target.endsWith(QLatin1String(" (deleted)")))
-        target.chop(10);
-    return target;
-}
-
 struct Stat
 {
     QString comm;
@@ -50,19 +29,13 @@ struct Stat
 
 std::optional<Stat> readStat(const QString &dir)
 {
-    const auto bytes = readSmall(dir + QStringLiteral("/stat"));
-    if (!bytes)
-        return std::nullopt;
-    const qsizetype open = bytes->indexOf('(');
-    const qsizetype close = bytes->lastIndexOf(')');
-    if (open < 0 || close < open)
-        return std::nullopt;
-    Stat stat;
-    stat.comm = QString::fromUtf8(bytes->mid(open + 1, close - open - 1));
+    const auto read = ProcFiles::stat(dir);
     // Fields from the state on: state(3) ... utime(14) stime(15) ... starttime(22).
-    const QList<QByteArray> fields = bytes->mid(close + 2).trimmed().split(' ');
-    if (fields.size() < 20)
+    if (!read || read->fields.size() < 20)
         return std::nullopt;
+    const QList<QByteArray> &fields = read->fields;
+    Stat stat;
+    stat.comm = read->name;
     bool ok1 = false;
     bool ok2 = false;
     bool ok3 = false;
@@ -75,7 +48,7 @@ std::optional<Stat> readStat(const QString &dir)
 
 std::optional<quint32> readUid(const QString &dir)
 {
-    const auto bytes = readSmall(dir + QStringLiteral("/status"));
+    const auto bytes = ProcFiles::read(dir + QStringLiteral("/status"));
     if (!bytes)
         return std::nullopt;
     for (const QByteArray &line : bytes->split('\n')) {
@@ -140,7 +113,7 @@ QList<BackgroundScanner::Sample> BackgroundScanner::readProcesses(const QString 
         if (!stat || !uid)
             continue;
         Sample sample;
-        sample.identity = ProcessIdentity{pid, stat->startTime, *uid, readLink(dir + QStringLiteral("/exe"))};
+        sample.identity = ProcessIdentity{pid, stat->startTime, *uid, ProcFiles::executable(dir)};
         sample.comm = stat->comm;
         sample.ticks = stat->ticks;
         samples.append(sample);
@@ -155,7 +128,7 @@ std::optional<BackgroundScanner::ProcessIdentity> BackgroundScanner::readIdentit
     const auto uid = readUid(dir);
     if (!stat || !uid)
         return std::nullopt;
-    return ProcessIdentity{pid, stat->startTime, *uid, readLink(dir + QStringLiteral("/exe"))};
+    return ProcessIdentity{pid, stat->startTime, *uid, ProcFiles::executable(dir)};
 }
 
 QList<BackgroundScanner::BusyApp> BackgroundScanner::busyAppsFrom(const QList<Sample> &before,

@@ -4,11 +4,11 @@
 #include "platform/AppLauncher.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/ProcFiles.h"
 #include "platform/ProcessRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
@@ -291,6 +291,15 @@ void NowPlaying::focusPlayer()
     });
 }
 
+namespace {
+
+bool isHelperOf(const QStringList &words, const QString &program)
+{
+    return words.size() >= 2 && words.at(0) == program && words.at(1) == QLatin1String("media-helper");
+}
+
+} // namespace
+
 QList<qint64> NowPlaying::staleHelpers(const QList<Process> &processes, const QString &program)
 {
     QList<qint64> out;
@@ -300,50 +309,13 @@ QList<qint64> NowPlaying::staleHelpers(const QList<Process> &processes, const QS
     for (const Process &process : processes)
         executables.insert(process.pid, process.executable);
     for (const Process &process : processes) {
-        const QStringList &words = process.arguments;
-        if (process.pid <= 1 || words.size() < 2 || words.at(0) != program || words.at(1) != QLatin1String("media-helper"))
+        if (process.pid <= 1 || !isHelperOf(process.arguments, program))
             continue;
         if (executables.value(process.parent) != program)
             out.append(process.pid);
     }
     return out;
 }
-
-namespace {
-
-QByteArray readProcFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-// The words of /proc/<pid>/cmdline: each ends in a NUL and may hold spaces.
-QStringList procArguments(const QString &dir)
-{
-    QByteArray bytes = readProcFile(dir + QStringLiteral("/cmdline"));
-    if (bytes.endsWith('\0'))
-        bytes.chop(1);
-    QStringList words;
-    if (bytes.isEmpty())
-        return words;
-    for (const QByteArray &word : bytes.split('\0'))
-        words.append(QFile::decodeName(word));
-    return words;
-}
-
-// The parent from /proc/<pid>/stat, "pid (name) state ppid …": the name may hold spaces and ")".
-qint64 procParent(const QString &dir)
-{
-    const QByteArray stat = readProcFile(dir + QStringLiteral("/stat"));
-    const qsizetype close = stat.lastIndexOf(')');
-    if (close < 0)
-        return 0;
-    return stat.mid(close + 2).split(' ').value(1).toLongLong();
-}
-
-} // namespace
 
 QList<qint64> NowPlaying::killStaleAdapters(const QString &program)
 {
@@ -361,20 +333,19 @@ QList<qint64> NowPlaying::killStaleAdapters(const QString &program)
         const QString dir = proc + name;
         if (!isPid || !ours(dir))
             continue;
-        const QStringList words = procArguments(dir);
-        if (words.size() >= 2 && words.at(0) == program && words.at(1) == QLatin1String("media-helper"))
-            processes.append(Process{pid, procParent(dir), QString(), words});
+        const QStringList words = ProcFiles::arguments(dir);
+        if (!isHelperOf(words, program))
+            continue;
+        const auto stat = ProcFiles::stat(dir);
+        processes.append(Process{pid, stat ? stat->fields.value(1).toLongLong() : 0, QString(), words});
     }
     const qsizetype helpers = processes.size();
     for (qsizetype i = 0; i < helpers; ++i) {
         const QString dir = proc + QString::number(processes.at(i).parent);
         if (!ours(dir))
             continue;
-        QString executable = QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget();
         // The app whose executable was replaced since it started still counts as this one.
-        if (executable.endsWith(QLatin1String(" (deleted)")))
-            executable.chop(10);
-        processes.append(Process{processes.at(i).parent, 0, executable, procArguments(dir)});
+        processes.append(Process{processes.at(i).parent, 0, ProcFiles::executable(dir), ProcFiles::arguments(dir)});
     }
     const QList<qint64> stale = staleHelpers(processes, program);
     for (qint64 pid : stale)

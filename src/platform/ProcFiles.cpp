@@ -1,0 +1,51 @@
+#include "platform/ProcFiles.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+std::optional<QByteArray> ProcFiles::read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.read(64 * 1024);
+}
+
+std::optional<ProcFiles::Stat> ProcFiles::stat(const QString &dir)
+{
+    const auto bytes = read(dir + QStringLiteral("/stat"));
+    if (!bytes)
+        return std::nullopt;
+    const qsizetype open = bytes->indexOf('(');
+    const qsizetype close = bytes->lastIndexOf(')');
+    if (open < 0 || close < open)
+        return std::nullopt;
+    return Stat{QString::fromUtf8(bytes->mid(open + 1, close - open - 1)), bytes->mid(close + 2).trimmed().split(' ')};
+}
+
+QStringList ProcFiles::arguments(const QString &dir)
+{
+    QByteArray bytes = read(dir + QStringLiteral("/cmdline")).value_or(QByteArray());
+    if (bytes.endsWith('\0'))
+        bytes.chop(1);
+    QStringList words;
+    if (bytes.isEmpty())
+        return words;
+    for (const QByteArray &word : bytes.split('\0'))
+        words.append(QFile::decodeName(word));
+    return words;
+}
+
+QString ProcFiles::executable(const QString &dir)
+{
+    QByteArray buffer(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink(QFile::encodeName(dir + QStringLiteral("/exe")).constData(), buffer.data(), buffer.size());
+    if (n <= 0)
+        return QString();
+    buffer.truncate(n);
+    QString target = QFile::decodeName(buffer);
+    if (target.endsWith(QLatin1String(" (deleted)")))
+        target.chop(10);
+    return target;
+}
