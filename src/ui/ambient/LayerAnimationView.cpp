@@ -14,11 +14,11 @@
 int AnimationLayer::frameAt(double seconds) const
 {
     if (pick)
-        return std::clamp(pick(seconds), 0, int(frames.size()) - 1);
-    if (frames.size() < 2 || frameSeconds <= 0)
+        return std::clamp(pick(seconds), 0, count() - 1);
+    if (count() < 2 || frameSeconds <= 0)
         return 0;
     const qint64 n = static_cast<qint64>(std::floor(std::max(0.0, seconds) / frameSeconds));
-    return int(n % frames.size());
+    return int(n % count());
 }
 
 LayerAnimationView::LayerAnimationView(Build build, QWidget *parent)
@@ -77,13 +77,14 @@ void LayerAnimationView::paintScene(QPainter &painter, double seconds) const
 {
     const auto paintLayers = [&](QPainter &p) {
         for (const AnimationLayer &layer : m_scene.layers) {
-            if (layer.frames.isEmpty())
+            if (layer.count() == 0)
                 continue;
             const double opacity = layer.opacity ? layer.opacity(seconds) : 1.0;
             if (opacity <= 0)
                 continue;
             const QPointF offset = layer.offset ? layer.offset(seconds) : QPointF();
-            const QImage &image = layer.frames.at(layer.frameAt(seconds));
+            const int step = layer.frameAt(seconds);
+            const QImage image = layer.draw ? layer.draw(step) : layer.frames.at(step);
             p.setOpacity(std::min(1.0, opacity));
             if (layer.mask.isNull()) {
                 p.drawImage(layer.rect.translated(offset), image);

@@ -25,7 +25,13 @@ struct AnimationLayer final
     std::function<int(double seconds)> pick;
     // An alpha mask over `rect` (at the host's scale) that stays put while the image moves.
     QImage mask;
+    // A cycle of `steps` images drawn when shown, in place of `frames`: for a long cycle of large
+    // images that are quick to draw, which kept would hold megabytes for one glow.
+    int steps = 0;
+    std::function<QImage(int step)> draw;
 
+    // The images in the cycle, kept or drawn.
+    int count() const { return draw ? steps : int(frames.size()); }
     // The image shown at `seconds`.
     int frameAt(double seconds) const;
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -64,30 +65,52 @@ OrbitGlow::OrbitGlow(const Config &config, QWidget *parent)
               QGradientStops mirrored;
               for (auto it = stops.crbegin(); it != stops.crend(); ++it)
                   mirrored.append({1 - it->first, it->second});
-              const QImage mask = GlowLayers::outlineMask(path, style.strokeWidth + 1, bounds, scale);
               // The gradient is worked out only on the outline's pixels: the mask cuts away the rest.
-              const QRegion outlinePixels = GlowLayers::coverage(mask);
+              // Each step is drawn when shown: kept, a turn's images would take megabytes.
+              struct Turn
+              {
+                  QImage mask;
+                  QRegion pixels;
+                  QGradientStops stops;
+                  QSizeF bounds;
+                  qreal scale;
+                  int count;
+                  int last = -1;
+                  QImage image;
+              };
               const double turn = turnSeconds(config.tints);
               const int count = std::max(1, int(std::ceil(turn * framesPerSecond)));
+              auto state = std::make_shared<Turn>();
+              state->mask = GlowLayers::outlineMask(path, style.strokeWidth + 1, bounds, scale);
+              state->pixels = GlowLayers::coverage(state->mask);
+              state->stops = mirrored;
+              state->bounds = bounds;
+              state->scale = scale;
+              state->count = count;
               AnimationLayer orbit;
               orbit.rect = QRectF(QPointF(0, 0), bounds);
-              const QPointF centre(bounds.width() / 2, bounds.height() / 2);
-              for (int i = 0; i < count; ++i) {
-                  QImage image = GlowLayers::canvas(bounds, scale);
+              orbit.steps = count;
+              orbit.draw = [state](int step) {
+                  Turn &t = *state;
+                  if (step == t.last)
+                      return t.image;
+                  QImage image = GlowLayers::canvas(t.bounds, t.scale);
                   // The clip is in pixels: set before the scale the image's ratio would bring.
                   image.setDevicePixelRatio(1);
                   QPainter p(&image);
-                  p.setClipRegion(outlinePixels);
-                  p.setWorldTransform(QTransform::fromScale(scale, scale));
-                  QConicalGradient conic(centre, 90 - 360.0 * i / count);
-                  conic.setStops(mirrored);
-                  p.fillRect(QRectF(QPointF(0, 0), bounds), conic);
+                  p.setClipRegion(t.pixels);
+                  p.setWorldTransform(QTransform::fromScale(t.scale, t.scale));
+                  QConicalGradient conic(QPointF(t.bounds.width() / 2, t.bounds.height() / 2), 90 - 360.0 * step / t.count);
+                  conic.setStops(t.stops);
+                  p.fillRect(QRectF(QPointF(0, 0), t.bounds), conic);
                   p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-                  p.drawImage(QPointF(0, 0), mask);
+                  p.drawImage(QPointF(0, 0), t.mask);
                   p.end();
-                  image.setDevicePixelRatio(scale);
-                  orbit.frames.append(image);
-              }
+                  image.setDevicePixelRatio(t.scale);
+                  t.last = step;
+                  t.image = image;
+                  return image;
+              };
               orbit.frameSeconds = turn / count;
               scene.layers.append(orbit);
               scene.framesPerSecond = framesPerSecond;

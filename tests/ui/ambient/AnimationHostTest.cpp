@@ -8,6 +8,9 @@
 #include "ui/ambient/OrbitGlow.h"
 
 #include <QPainterPath>
+#include <QPainter>
+
+#include <cmath>
 #include <QTest>
 #include <QWindow>
 
@@ -117,7 +120,7 @@ TEST_F(AnimationHostTest, GlowsBuildOnceForALookAndOrbitsCapTheirRadius)
     showAt(orbit, QSize(144, 52));
     EXPECT_EQ(orbit.builds(), 1);
     ASSERT_EQ(orbit.scene().layers.size(), 2);
-    EXPECT_EQ(orbit.scene().layers.at(1).frames.size(), int(std::ceil(2.8 * OrbitGlow::framesPerSecond)))
+    EXPECT_EQ(orbit.scene().layers.at(1).count(), int(std::ceil(2.8 * OrbitGlow::framesPerSecond)))
         << "a media orbit turns in 2.8 s";
     EXPECT_EQ(OrbitGlow::turnSeconds({T::claude()}), 3.6);
     const QRectF outline = OrbitGlow::outline(orbit.config(), QSizeF(144, 52)).boundingRect();
@@ -132,6 +135,53 @@ TEST_F(AnimationHostTest, GlowsBuildOnceForALookAndOrbitsCapTheirRadius)
     EXPECT_EQ(glow.scene().layers.first().frames.size(), 9) << "the stroke swings between the two tints";
     EXPECT_FALSE(glow.scene().layers.at(1).mask.isNull()) << "the sweep stays on the outline";
     EXPECT_NEAR(glow.scene().layers.first().opacity(0), 0.6, 1e-9) << "normal style: claude is there";
+}
+
+// How much more of the comets' light falls in the top half of step `step` than in the bottom
+// half, and in the right half than in the left.
+QPointF lightLean(const AnimationLayer &layer, int step)
+{
+    const QImage image = layer.draw(step).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double up = 0, right = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            up += (2 * y + 1 < image.height() ? 1 : -1) * alpha;
+            right += (2 * x + 1 > image.width() ? 1 : -1) * alpha;
+        }
+    }
+    return {right, up};
+}
+
+TEST_F(AnimationHostTest, AnOrbitDrawsEachStepOfItsTurnWhenShownAndKeepsNoTurnOfImages)
+{
+    OrbitGlow orbit({QSizeF(120, 28), 100, {NotchGlowTint::claude()}, false});
+    showAt(orbit, QSize(144, 52));
+    ASSERT_EQ(orbit.scene().layers.size(), 2);
+    const AnimationLayer &comets = orbit.scene().layers.at(1);
+    EXPECT_TRUE(comets.frames.isEmpty()) << "a turn's images are not kept";
+    const int steps = int(std::ceil(3.6 * OrbitGlow::framesPerSecond));
+    ASSERT_EQ(comets.count(), steps);
+    EXPECT_EQ(comets.frameAt(3.6 / steps * 5 + 0.001), 5);
+
+    const QImage first = comets.draw(0);
+    EXPECT_EQ(first.size(), QSize(144, 52));
+    EXPECT_EQ(comets.draw(0), first) << "a step drawn again is the same picture";
+    EXPECT_NE(comets.draw(1), first);
+    // From the step that lights the top most, a quarter of the turn lights the right, half the
+    // bottom and three quarters the left: the comets go round clockwise.
+    int top = 0;
+    for (int step = 1; step < steps; ++step) {
+        if (lightLean(comets, step).y() > lightLean(comets, top).y())
+            top = step;
+    }
+    const QPointF quarter = lightLean(comets, (top + steps / 4) % steps);
+    const QPointF half = lightLean(comets, (top + steps / 2) % steps);
+    const QPointF threeQuarters = lightLean(comets, (top + 3 * steps / 4) % steps);
+    EXPECT_GT(quarter.x(), 0) << "right";
+    EXPECT_LT(half.y(), 0) << "bottom";
+    EXPECT_LT(threeQuarters.x(), 0) << "left";
+    EXPECT_EQ(comets.draw(steps - 1).size(), first.size());
 }
 
 } // namespace
