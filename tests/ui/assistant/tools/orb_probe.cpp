@@ -82,7 +82,9 @@ int main(int argc, char **argv)
     assistant->setGeometry(12, 12, 96, 96);
     panel->show();
     closed->show();
-    settle(3000, [&] { return closed->framesDrawn() > 0 && assistant->framesDrawn() > 0; });
+    // On the GPU until both drew (a loaded machine's software GL may be slow); the glyph paints at once.
+    settle(assistant->usesOpenGL() ? 15000 : 1500,
+           [&] { return closed->framesDrawn() > 0 && assistant->framesDrawn() > 0; });
     say(QStringLiteral("shown ") + surfaceMapped());
     say(QStringLiteral("gl %1 %2")
             .arg(QLatin1String(closed->usesOpenGL() ? "yes" : "no"), QLatin1String(assistant->usesOpenGL() ? "yes" : "no")));
