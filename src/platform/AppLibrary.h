@@ -25,10 +25,19 @@ inline constexpr char speechOutputFileName[] = "libombrel-speech-output.so";
 inline constexpr char heifFileName[] = "libombrel-heif.so";
 inline constexpr char pdfFileName[] = "libombrel-pdf.so";
 inline constexpr char desktopCalendarFileName[] = "libombrel-desktop-calendar.so";
+// CLD2 (the translator's and hands-free's language detection), libical (the calendar files) and
+// the orb's OpenGL surface (a widget on Qt's OpenGL modules, opened when an orb first draws on
+// the GPU). None takes our symbols.
+inline constexpr char languageFileName[] = "libombrel-language.so";
+inline constexpr char icalFileName[] = "libombrel-ical.so";
+inline constexpr char orbFileName[] = "libombrel-orb.so";
 // Every library the program loads at some time, which moves with it.
 inline constexpr const char *fileNames[] = {
     fileName,           mediaFileName,        intentsFileName, textGrabFileName, speechRecognitionFileName,
-    multimediaFileName, speechOutputFileName, heifFileName,    pdfFileName,      desktopCalendarFileName};
+    multimediaFileName, speechOutputFileName, heifFileName,    pdfFileName,      desktopCalendarFileName,
+    languageFileName,
+    icalFileName,
+    orbFileName};
 
 // The entries they export: int(int argc, char **argv), the app's exit status; and for a mode
 // that needs more than a command has, int(const QString &dataFolder) serving the intents.
@@ -52,6 +61,10 @@ inline constexpr char speechQueueSymbol[] = "ombrel_make_speech_queue";
 inline constexpr char heicWriterSymbol[] = "ombrel_write_heic";
 inline constexpr char pdfPageSymbol[] = "ombrel_pdf_first_page_png";
 inline constexpr char desktopCalendarSymbol[] = "ombrel_make_desktop_calendar";
+// See platform/LanguageDetector.h, platform/IcalEvents.h and ui/assistant/SpaceSurface.h.
+inline constexpr char languageSymbol[] = "ombrel_detect_language";
+inline constexpr char icalEventsSymbol[] = "ombrel_read_ical_events";
+inline constexpr char orbSurfaceSymbol[] = "ombrel_make_space_surface";
 
 // Where the library `library` of the executable at `executablePath` may lie, in the order tried:
 // beside it (the build tree, ~/Applications), then <prefix>/lib/ombrel/ for <prefix>/bin/ombrel.

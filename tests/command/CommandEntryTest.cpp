@@ -224,8 +224,8 @@ TEST_F(CommandEntryTest, TheAppLoadsNoEngineBeforeItsFirstUse)
     EXPECT_SAME(libraries.filter(QStringLiteral("/libQt6Widgets.so")).size(), 1) << r;
     EXPECT_SAME(libraries.filter(QRegularExpression(QStringLiteral(
                     "heif|x265|aom|dav1d|de265|Qt6(TextToSpeech|Multimedia)|gst|pocketsphinx|tesseract|lept|ZXing|"
-                    "ecal|edataserver|camel|sqlite3|archive|psl|gio-2|"
-                    "ombrel-(multimedia|speech|heif|text-grab|media|intents|desktop-calendar)"))),
+                    "ecal|edataserver|camel|sqlite3|archive|psl|gio-2|cld2|libical|Qt6OpenGL|"
+                    "ombrel-(multimedia|speech|heif|text-grab|media|intents|desktop-calendar|language|ical|orb)"))),
                 QStringList{});
 }
 

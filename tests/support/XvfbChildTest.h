@@ -47,13 +47,22 @@ protected:
 
     void startChild(const QString &tool, const QStringList &arguments)
     {
+        // The GL driver is no part of these flows (and leaks on unload).
+        startProgram(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/") + tool, arguments, false,
+                     QProcess::ForwardedErrorChannel);
+    }
+
+    // `program` itself; with `openGL`, drawing through the X server's GL as the app does.
+    void startProgram(const QString &program, const QStringList &arguments, bool openGL,
+                      QProcess::ProcessChannelMode channels)
+    {
         QStringList env = appEnvironment(homeDir(), m_xvfb.display(), m_bus.address());
-        env << "QT_QPA_PLATFORM=xcb"
-            // The GL driver is no part of these flows (and leaks on unload).
-            << "QT_XCB_GL_INTEGRATION=none";
+        env << "QT_QPA_PLATFORM=xcb";
+        if (!openGL)
+            env << "QT_XCB_GL_INTEGRATION=none";
         m_child.setEnvironment(env);
-        m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_child.start(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/") + tool, arguments);
+        m_child.setProcessChannelMode(channels);
+        m_child.start(program, arguments);
         ASSERT_TRUE(m_child.waitForStarted(5000));
     }
 

@@ -5,7 +5,7 @@
 #include <cld2/internal/lang_script.h>
 #include <cld2/public/compact_lang_det.h>
 
-std::optional<DetectedLanguage> detectLanguage(const QString &text)
+std::optional<DetectedLanguage> ombrel_detect_language(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     CLD2::Language top3[3];

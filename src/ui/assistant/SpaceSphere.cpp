@@ -1,18 +1,15 @@
 #include "ui/assistant/SpaceSphere.h"
 
 #include "look/OrbGlyph.h"
+#include "platform/AppLibrary.h"
 #include "platform/Log.h"
 #include "platform/ReduceMotion.h"
-#include "ui/assistant/SpaceShader.h"
+#include "ui/assistant/SpaceSurface.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
-#include <QOpenGLBuffer>
 #include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QOpenGLShaderProgram>
-#include <QOpenGLWidget>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -22,91 +19,17 @@
 
 namespace {
 constexpr qreal kHaloScale = 0.74;
-} // namespace
 
-// The GL surface of one orb; it draws the uniforms its sphere keeps.
-class SpaceView final : public QOpenGLWidget, protected QOpenGLFunctions
+using MakeSurface = QWidget *(*)(QWidget *, const SpaceSurfaceHooks &);
+
+// The surface's library is opened once for the process, at the first orb that draws on the GPU;
+// a missing one is logged once and leaves every orb with its glyph.
+MakeSurface surfaceEntry()
 {
-public:
-    explicit SpaceView(SpaceSphere &sphere)
-        : QOpenGLWidget(&sphere)
-        , m_sphere(sphere)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        // Lets the marble's soft edge and glow blend with what lies behind it.
-        setAttribute(Qt::WA_AlwaysStackOnTop);
-        QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-        format.setAlphaBufferSize(8);
-        setFormat(format);
-    }
-
-    ~SpaceView() override
-    {
-        if (!context())
-            return;
-        makeCurrent();
-        m_buffer.destroy();
-        m_program.reset();
-        doneCurrent();
-    }
-
-protected:
-    void initializeGL() override
-    {
-        initializeOpenGLFunctions();
-        m_program = std::make_unique<QOpenGLShaderProgram>();
-        if (!m_program->addShaderFromSourceCode(QOpenGLShader::Vertex, spaceVertexSource)
-            || !m_program->addShaderFromSourceCode(QOpenGLShader::Fragment, sphereFragmentSource)
-            || !m_program->link()) {
-            logLine(QStringLiteral("Space shader: ") + m_program->log());
-            m_program.reset();
-            QMetaObject::invokeMethod(&m_sphere, [s = &m_sphere] { s->dropOpenGL(); }, Qt::QueuedConnection);
-            return;
-        }
-        static const GLfloat corners[] = {-1, -1, 1, -1, -1, 1, -1, 1, 1, -1, 1, 1};
-        m_buffer.create();
-        m_buffer.bind();
-        m_buffer.allocate(corners, sizeof(corners));
-        m_buffer.release();
-    }
-
-    void paintGL() override
-    {
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        if (!m_program)
-            return;
-        const SpaceUniforms &u = m_sphere.m_motion.uniforms;
-        m_program->bind();
-        m_program->setUniformValue("pointer", u.pointer[0], u.pointer[1]);
-        m_program->setUniformValue("time", u.time);
-        m_program->setUniformValue("hoverStrength", u.hoverStrength);
-        m_program->setUniformValue("hoverRoll", u.hoverRoll);
-        m_program->setUniformValue("resolution", u.resolution);
-        m_program->setUniformValue("aspect", u.aspect);
-        m_program->setUniformValue("refractionStrength", u.refractionStrength);
-        m_program->setUniformValue("aberrationStrength", u.aberrationStrength);
-        m_program->setUniformValue("starDensity", u.starDensity);
-        m_program->setUniformValue("drift", u.drift);
-        m_program->setUniformValue("interaction", u.interaction);
-        m_program->setUniformValue("scale", u.scale);
-        m_program->setUniformValue("pulse", u.pulse);
-        m_program->setUniformValue("glow", u.glow);
-        m_buffer.bind();
-        m_program->enableAttributeArray("corner");
-        m_program->setAttributeBuffer("corner", GL_FLOAT, 0, 2);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        m_program->disableAttributeArray("corner");
-        m_buffer.release();
-        m_program->release();
-        m_sphere.countFrame();
-    }
-
-private:
-    SpaceSphere &m_sphere;
-    std::unique_ptr<QOpenGLShaderProgram> m_program;
-    QOpenGLBuffer m_buffer{QOpenGLBuffer::VertexBuffer};
-};
+    static const auto make = AppLibrary::entryOf<MakeSurface>(AppLibrary::orbFileName, AppLibrary::orbSurfaceSymbol);
+    return make;
+}
+} // namespace
 
 bool SpaceSphere::openGLAvailable()
 {
@@ -124,6 +47,11 @@ bool SpaceSphere::openGLAvailable()
     return available;
 }
 
+bool SpaceSphere::drawsOnGPU()
+{
+    return openGLAvailable() && surfaceEntry();
+}
+
 SpaceSphere::SpaceSphere(bool halo, QWidget *parent, SurfaceTime surface)
     : QWidget(parent)
     , m_motion(int(QRandomGenerator::global()->bounded(7)))
@@ -135,7 +63,7 @@ SpaceSphere::SpaceSphere(bool halo, QWidget *parent, SurfaceTime surface)
     connect(&m_timer, &QTimer::timeout, this, &SpaceSphere::tick);
     m_clock.start();
     if (surface == SurfaceTime::atOnce && openGLAvailable())
-        m_view = new SpaceView(*this);
+        makeSurface();
 }
 
 SpaceSphere::~SpaceSphere() = default;
@@ -173,8 +101,7 @@ bool SpaceSphere::canBeSeen() const
 void SpaceSphere::sync()
 {
     // A late surface comes with the first showing.
-    if (!m_view && !m_glFailed && isVisible() && openGLAvailable()) {
-        m_view = new SpaceView(*this);
+    if (!m_view && !m_glFailed && isVisible() && openGLAvailable() && makeSurface()) {
         m_view->setGeometry(rect());
         m_view->show();
     }
@@ -216,6 +143,24 @@ void SpaceSphere::tick()
         m_view->update();
     else
         update();
+}
+
+bool SpaceSphere::makeSurface()
+{
+    const MakeSurface make = surfaceEntry();
+    if (!make) {
+        m_glFailed = true;
+        return false;
+    }
+    SpaceSurfaceHooks hooks;
+    hooks.uniforms = &m_motion.uniforms;
+    hooks.drawn = [this] { ++m_frames; };
+    hooks.failed = [this](const QString &log) {
+        logLine(QStringLiteral("Space shader: ") + log);
+        dropOpenGL();
+    };
+    m_view = make(this, hooks);
+    return m_view != nullptr;
 }
 
 void SpaceSphere::dropOpenGL()

@@ -9,12 +9,11 @@
 
 #include <functional>
 
-class SpaceView;
-
 // A dark glass marble with a moving star field, drawn by a shader through OpenGL. Frames come
 // from a timer at 12, 24 or 30 per second, and only while the orb can be seen: shown, in an
 // exposed window, and while its owner's gate (the open panel) allows; with reduce motion it
-// draws one still frame. Without OpenGL it shows the still orb glyph. Takes no clicks.
+// draws one still frame. Without OpenGL, or without the library of its GL surface, it shows the
+// still orb glyph. Takes no clicks.
 class SpaceSphere : public QWidget
 {
     Q_OBJECT
@@ -45,6 +44,9 @@ public:
 
     // Whether this process can draw with OpenGL at all (asked once).
     static bool openGLAvailable();
+    // Whether an orb here draws its marble: OpenGL, and the library of its surface (opened by
+    // this question).
+    static bool drawsOnGPU();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -53,15 +55,15 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    friend class SpaceView;
     void tick();
+    // The GL surface, from its library; false (and the glyph from then on) without it.
+    bool makeSurface();
     void dropOpenGL();
     bool canBeSeen() const;
-    void countFrame() { ++m_frames; }
 
     OrbMotion m_motion;
-    // Owned as a child; dropped when OpenGL fails.
-    SpaceView *m_view = nullptr;
+    // The GL surface, owned as a child; dropped when OpenGL fails.
+    QWidget *m_view = nullptr;
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 QString self()
@@ -39,6 +41,9 @@ TEST(EngineLibrariesTest, EachEngineOpensBesideTheExecutableWithEveryEntry)
         {AppLibrary::heifFileName, {AppLibrary::heicWriterSymbol}},
         {AppLibrary::pdfFileName, {AppLibrary::pdfPageSymbol}},
         {AppLibrary::desktopCalendarFileName, {AppLibrary::desktopCalendarSymbol}},
+        {AppLibrary::languageFileName, {AppLibrary::languageSymbol}},
+        {AppLibrary::icalFileName, {AppLibrary::icalEventsSymbol}},
+        {AppLibrary::orbFileName, {AppLibrary::orbSurfaceSymbol}},
     };
     for (const Case &c : cases) {
         for (const char *symbol : c.symbols) {
@@ -96,8 +101,8 @@ TEST(EngineLibrariesTest, APdfsFirstPageIsDrawnThroughTheLoadedLibrary)
 
 // The helper lies where no engine library is: the app without them has no recorder, player, camera,
 // sound nor queue, its voice says why it reads nothing, no HEIC is written, no PDF drawn, the
-// desktop's calendars (of a home that keeps one) answer unconnected, and the log names each
-// library that could not be loaded, once.
+// desktop's calendars (of a home that keeps one) answer unconnected, no language is told, a calendar
+// file holds no events, and the log names each library that could not be loaded, once.
 TEST(EngineLibrariesTest, WithoutTheirLibrariesTheEnginesAreAbsentAndSayWhy)
 {
     QTemporaryDir dir;
@@ -115,7 +120,8 @@ TEST(EngineLibrariesTest, WithoutTheirLibrariesTheEnginesAreAbsentAndSayWhy)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     process.setProcessEnvironment(env);
-    process.start(probe, {dir.path(), QStringLiteral(OMBREL_FIXTURES_DIR "/red-page.pdf")});
+    process.start(probe, {dir.path(), QStringLiteral(OMBREL_FIXTURES_DIR "/red-page.pdf"),
+                          QStringLiteral(OMBREL_FIXTURES_DIR "/calendars/week.ics")});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
@@ -123,13 +129,43 @@ TEST(EngineLibrariesTest, WithoutTheirLibrariesTheEnginesAreAbsentAndSayWhy)
                              "none\nqueue: none\n"
                              "voice: the speech engine could not be "
                              "loaded\nheic: refused\npdf: none\n"
-                             "desktop: 2 read, not connected\ndesktop: 2 read, not connected\n"));
+                             "desktop: 2 read, not connected\ndesktop: 2 read, not connected\n"
+                             "language: unknown\nical: parsed, 0 events\n"
+                             "language: unknown\nical: parsed, 0 events\n"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("red.heic"))));
     const QString log = QString::fromUtf8(process.readAllStandardError());
     for (const char *library : {AppLibrary::multimediaFileName, AppLibrary::speechOutputFileName,
                                 AppLibrary::heifFileName, AppLibrary::pdfFileName})
         EXPECT_TRUE(log.contains(QLatin1String(library))) << library << "\n" << log.toStdString();
-    EXPECT_EQ(log.count(QLatin1String(AppLibrary::desktopCalendarFileName)), 1) << log.toStdString();
+    for (const char *library :
+         {AppLibrary::desktopCalendarFileName, AppLibrary::languageFileName, AppLibrary::icalFileName})
+        EXPECT_EQ(log.count(QLatin1String(library)), 1) << library << "\n" << log.toStdString();
+}
+
+// The same questions where the libraries lie beside the program: the probe's link in a folder
+// with them.
+TEST(EngineLibrariesTest, TheLanguageAndTheCalendarFilesAreReadThroughTheLoadedLibraries)
+{
+    QTemporaryDir dir(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/../engines-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    const QString probe = dir.filePath(QStringLiteral("engine_probe"));
+    ASSERT_EQ(::link(OMBREL_TEST_TOOLS_DIR "/engine_probe", QFile::encodeName(probe).constData()), 0);
+    for (const char *library : {AppLibrary::languageFileName, AppLibrary::icalFileName})
+        ASSERT_TRUE(QFile::link(QFileInfo(self()).dir().filePath(QLatin1String(library)),
+                                dir.filePath(QLatin1String(library))));
+    QProcess process;
+    process.start(probe, {dir.path(), QStringLiteral(OMBREL_FIXTURES_DIR "/red-page.pdf"),
+                          QStringLiteral(OMBREL_FIXTURES_DIR "/calendars/week.ics")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.filter(QStringLiteral("language: de")).size(), 2) << lines.join('\n').toStdString();
+    const QStringList ical = lines.filter(QStringLiteral("ical: parsed, "));
+    ASSERT_EQ(ical.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_NE(ical[0], QStringLiteral("ical: parsed, 0 events"));
+    const QString log = QString::fromUtf8(process.readAllStandardError());
+    for (const char *library : {AppLibrary::languageFileName, AppLibrary::icalFileName})
+        EXPECT_FALSE(log.contains(QLatin1String(library))) << log.toStdString();
 }
 
 } // namespace

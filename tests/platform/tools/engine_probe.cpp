@@ -1,11 +1,15 @@
 // Asks each engine of the app for its object, one line each, as the app asks at first use: "made"
 // or "none", the voice's answer to a text, and whether a HEIC picture was written into the folder
 // given as the first argument, and whether the PDF given as the second was drawn; then whether two
-// desktop calendars, each watched twice, found their service (the home should keep a calendar).
+// desktop calendars, each watched twice, found their service (the home should keep a calendar);
+// then, twice each, the language of a German text and the events of the iCalendar file given as
+// the third argument.
 #include "platform/AudioRecorder.h"
 #include "platform/Camera.h"
 #include "platform/DesktopCalendar.h"
 #include "platform/HeicWriter.h"
+#include "platform/IcalEvents.h"
+#include "platform/LanguageDetector.h"
 #include "platform/PdfPages.h"
 #include "platform/RecordingPlayer.h"
 #include "platform/SoundPlayer.h"
@@ -15,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QTimer>
 
@@ -23,7 +28,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 3)
+    if (argc < 4)
         return 2;
     const auto line = [](const char *what, bool made) { std::printf("%s: %s\n", what, made ? "made" : "none"); };
     line("recorder", makeSystemAudioRecorder() != nullptr);
@@ -58,6 +63,18 @@ int main(int argc, char **argv)
             loop.exec();
         }
         std::printf("desktop: %d read, %s\n", reads, connected ? "connected" : "not connected");
+    }
+    QFile calendar(QString::fromLocal8Bit(argv[3]));
+    if (!calendar.open(QIODevice::ReadOnly))
+        return 2;
+    const QByteArray ics = calendar.readAll();
+    for (int round = 0; round < 2; ++round) {
+        const auto language = detectLanguage(QStringLiteral("Das Wetter ist heute sehr schön, und wir gehen spazieren."));
+        std::printf("language: %s\n", language ? qPrintable(language->code) : "unknown");
+        const IcalEvents events = readIcalEvents(ics, QDateTime::fromSecsSinceEpoch(0, Qt::UTC),
+                                                 QDateTime::fromSecsSinceEpoch(4102444800, Qt::UTC), 50, {});
+        std::printf("ical: %s, %lld events\n", events.parsed ? "parsed" : "not parsed",
+                    static_cast<long long>(events.occurrences.size()));
     }
     return 0;
 }

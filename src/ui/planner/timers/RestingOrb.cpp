@@ -11,8 +11,8 @@ RestingOrb::RestingOrb(QWidget *parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    // With OpenGL the living orb at rest; without it the still glyph below.
-    if (SpaceSphere::openGLAvailable())
+    // With OpenGL (and its surface's library) the living orb at rest; without it the still glyph below.
+    if (SpaceSphere::drawsOnGPU())
         m_sphere = new SpaceSphere(false, this);
 }
 

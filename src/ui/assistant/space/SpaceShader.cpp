@@ -1,4 +1,4 @@
-#include "ui/assistant/SpaceShader.h"
+#include "ui/assistant/space/SpaceShader.h"
 
 const char *const spaceVertexSource = R"(
 attribute vec2 corner;
