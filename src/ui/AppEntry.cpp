@@ -17,7 +17,9 @@
 #include "ui/intents/ShortcutPrompt.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <X11/Xlib.h>
 
@@ -87,6 +89,10 @@ int runApp(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(OMBREL_VERSION));
     // The notch lives on without any window open.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Filling the font database (fontconfig reads its configuration, then every font is listed)
+    // is the longest step before the panel's first text: a worker does it while the model and
+    // its services come up, and the first text waits for it only if it is not done yet.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
 
     // Caught before other starts can find this one, so a signal that follows at once still
     // writes what is pending.
