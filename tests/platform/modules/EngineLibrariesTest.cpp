@@ -39,6 +39,7 @@ TEST(EngineLibrariesTest, EachEngineOpensBesideTheExecutableWithEveryEntry)
         {AppLibrary::heifFileName, {AppLibrary::heicWriterSymbol}},
         {AppLibrary::pdfFileName, {AppLibrary::pdfPageSymbol}},
         {AppLibrary::desktopCalendarFileName, {AppLibrary::desktopCalendarSymbol}},
+        {AppLibrary::networkFileName, {AppLibrary::httpGetSymbol}},
     };
     for (const Case &c : cases) {
         for (const char *symbol : c.symbols) {
@@ -96,8 +97,8 @@ TEST(EngineLibrariesTest, APdfsFirstPageIsDrawnThroughTheLoadedLibrary)
 
 // The helper lies where no engine library is: the app without them has no recorder, player, camera,
 // sound nor queue, its voice says why it reads nothing, no HEIC is written, no PDF drawn, the
-// desktop's calendars (of a home that keeps one) answer unconnected, and the log names each
-// library that could not be loaded, once.
+// desktop's calendars (of a home that keeps one) answer unconnected, each web request fails on the
+// next turn of the event loop, and the log names each library that could not be loaded, once.
 TEST(EngineLibrariesTest, WithoutTheirLibrariesTheEnginesAreAbsentAndSayWhy)
 {
     QTemporaryDir dir;
@@ -123,13 +124,15 @@ TEST(EngineLibrariesTest, WithoutTheirLibrariesTheEnginesAreAbsentAndSayWhy)
                              "none\nqueue: none\n"
                              "voice: the speech engine could not be "
                              "loaded\nheic: refused\npdf: none\n"
-                             "desktop: 2 read, not connected\ndesktop: 2 read, not connected\n"));
+                             "desktop: 2 read, not connected\ndesktop: 2 read, not connected\n"
+                             "http: 2 answered, the network library could not be loaded\n"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("red.heic"))));
     const QString log = QString::fromUtf8(process.readAllStandardError());
     for (const char *library : {AppLibrary::multimediaFileName, AppLibrary::speechOutputFileName,
                                 AppLibrary::heifFileName, AppLibrary::pdfFileName})
         EXPECT_TRUE(log.contains(QLatin1String(library))) << library << "\n" << log.toStdString();
-    EXPECT_EQ(log.count(QLatin1String(AppLibrary::desktopCalendarFileName)), 1) << log.toStdString();
+    for (const char *library : {AppLibrary::desktopCalendarFileName, AppLibrary::networkFileName})
+        EXPECT_EQ(log.count(QLatin1String(library)), 1) << library << "\n" << log.toStdString();
 }
 
 } // namespace
