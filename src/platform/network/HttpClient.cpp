@@ -56,20 +56,21 @@ public:
         m_reply = reply;
         const std::shared_ptr<Callbacks> callbacks = m_callbacks;
         if (callbacks->progress) {
-            QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [callbacks](qint64 received, qint64 total) {
+            m_progressed = QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [callbacks](qint64 received, qint64 total) {
                 const std::shared_ptr<Callbacks> keep = callbacks;
                 keep->progress(received, total);
             });
         }
-        QObject::connect(reply, &QNetworkReply::finished, reply, [callbacks, reply] {
+        m_finished = QObject::connect(reply, &QNetworkReply::finished, reply, [callbacks, reply] {
             reply->deleteLater();
             HttpReply answer;
             answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            answer.body = reply->readAll();
+            // An aborted or timed-out reply is closed.
+            if (reply->isOpen())
+                answer.body = reply->readAll();
             if (reply->error() != QNetworkReply::NoError)
                 answer.error = reply->errorString();
             const std::shared_ptr<Callbacks> keep = callbacks;
-            reply->disconnect();
             if (keep->done)
                 keep->done(answer);
         });
@@ -79,8 +80,10 @@ public:
     {
         if (!m_reply)
             return;
-        // Silenced first: abort() finishes the reply at once.
-        m_reply->disconnect();
+        // Ours silenced first, since abort() finishes the reply at once; the reply's own
+        // connections carry the abort to the network.
+        QObject::disconnect(m_progressed);
+        QObject::disconnect(m_finished);
         m_reply->abort();
         m_reply->deleteLater();
     }
@@ -88,6 +91,8 @@ public:
 private:
     std::shared_ptr<Callbacks> m_callbacks;
     QPointer<QNetworkReply> m_reply;
+    QMetaObject::Connection m_progressed;
+    QMetaObject::Connection m_finished;
 };
 
 } // namespace
