@@ -1,13 +1,11 @@
 #include "app/Updates.h"
 
 #include "platform/Defaults.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QVersionNumber>
@@ -24,7 +22,6 @@ constexpr qint64 kCheckIntervalMs = 24 * 60 * 60 * 1000;
 constexpr int kTransferTimeoutMs = 30 * 1000;
 // An appcast is a few kilobytes; anything far bigger is not one.
 constexpr qint64 kMaxFeedBytes = 1024 * 1024;
-const char *const kTooLarge = "tolvaneFeedTooLarge";
 
 // A display version as the feed may give it; anything else is not shown.
 const QRegularExpression kVersionPattern(QStringLiteral("^[0-9][0-9A-Za-z.+-]{0,31}$"));
@@ -105,13 +102,7 @@ Updates::Updates(UrlOpener &opener, QObject *parent)
 {
 }
 
-Updates::~Updates()
-{
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
-}
+Updates::~Updates() = default;
 
 std::optional<QUrl> Updates::feedAddress()
 {
@@ -190,38 +181,34 @@ void Updates::check(Kind kind)
         emit checkFinished();
         return;
     }
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request(*feed);
-    request.setTransferTimeout(kTransferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    HttpRequest request;
+    request.url = *feed;
+    request.transferTimeoutMs = kTransferTimeoutMs;
+    request.redirects = HttpRequest::Redirects::noLessSafe;
     m_replyKind = kind;
-    QNetworkReply *reply = m_network->get(request);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxFeedBytes) {
-            reply->setProperty(kTooLarge, true);
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+    m_reply = httpGet(
+        request,
+        [this](qint64 received, qint64) {
+            // Ends the transfer: nothing more of it comes.
+            if (received > kMaxFeedBytes)
+                finished({}, true);
+        },
+        [this](const HttpReply &reply) { finished(reply, false); });
 }
 
-void Updates::finished(QNetworkReply *reply)
+void Updates::finished(const HttpReply &reply, bool tooLarge)
 {
-    reply->deleteLater();
-    m_reply.clear();
+    m_reply.reset();
     const Kind kind = m_replyKind;
 
     QString error;
     std::optional<Release> newest;
-    const QByteArray bytes = reply->readAll();
-    if (bytes.size() > kMaxFeedBytes || reply->property(kTooLarge).toBool())
+    if (tooLarge || reply.body.size() > kMaxFeedBytes)
         error = QStringLiteral("the feed is larger than %1 bytes").arg(kMaxFeedBytes);
-    else if (reply->error() != QNetworkReply::NoError)
-        error = reply->errorString();
+    else if (!reply.error.isEmpty())
+        error = reply.error;
     else
-        newest = newestRelease(bytes, &error);
+        newest = newestRelease(reply.body, &error);
 
     // Only a release newer than this copy counts as an update.
     std::optional<Release> update;

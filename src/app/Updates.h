@@ -9,10 +9,11 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class HttpTransfer;
+struct HttpReply;
 class UrlOpener;
 
 // The app's update checks. The releases are listed in an appcast (an RSS feed) whose address
@@ -81,7 +82,7 @@ private:
     enum class Kind { scheduled, person };
 
     void check(Kind kind);
-    void finished(QNetworkReply *reply);
+    void finished(const HttpReply &reply, bool tooLarge);
     void foundScheduled(const Release &release);
     void foundByPerson(const std::optional<Release> &release, const QString &error);
     void setWaiting(const std::optional<QString> &version);
@@ -94,8 +95,7 @@ private:
     bool m_installsAutomatically = false;
     bool m_started = false;
 
-    QNetworkAccessManager *m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<HttpTransfer> m_reply;
     Kind m_replyKind = Kind::scheduled;
     ScheduledWork m_nextCheck;
 };

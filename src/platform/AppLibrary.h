@@ -9,16 +9,16 @@
 namespace AppLibrary {
 
 inline constexpr char fileName[] = "libombrel-app.so";
-// The media helper (Qt Core, D-Bus and Network), the intents' bus server (the stores and
+// The media helper (Qt Core and D-Bus), the intents' bus server (the stores and
 // D-Bus) and the text-grab child (the recognisers and Qt Gui for pictures).
 inline constexpr char mediaFileName[] = "libombrel-media.so";
 inline constexpr char intentsFileName[] = "libombrel-intents.so";
 inline constexpr char textGrabFileName[] = "libombrel-text-grab.so";
 // The engines the app opens at their first use: dictation's recognizer; Qt Multimedia (the
 // microphone, voice messages, the mirror's camera, sounds); Qt TextToSpeech (reading aloud);
-// libheif with its codecs (the tray's HEIC pictures); Poppler (the tray's PDF thumbnails); and
-// Evolution Data Server's client (the desktop's calendars, once the desktop keeps one). The last
-// five take none of our symbols.
+// libheif with its codecs (the tray's HEIC pictures); Poppler (the tray's PDF thumbnails);
+// Evolution Data Server's client (the desktop's calendars, once the desktop keeps one); and Qt
+// Network (every HTTP request). The last six take none of our symbols.
 inline constexpr char speechRecognitionFileName[] = "libombrel-speech-recognition.so";
 inline constexpr char multimediaFileName[] = "libombrel-multimedia.so";
 inline constexpr char speechOutputFileName[] = "libombrel-speech-output.so";
@@ -31,13 +31,16 @@ inline constexpr char desktopCalendarFileName[] = "libombrel-desktop-calendar.so
 inline constexpr char languageFileName[] = "libombrel-language.so";
 inline constexpr char icalFileName[] = "libombrel-ical.so";
 inline constexpr char orbFileName[] = "libombrel-orb.so";
+// The web's stack (Qt Network), opened at the first web request.
+inline constexpr char networkFileName[] = "libombrel-network.so";
 // Every library the program loads at some time, which moves with it.
 inline constexpr const char *fileNames[] = {
     fileName,           mediaFileName,        intentsFileName, textGrabFileName, speechRecognitionFileName,
     multimediaFileName, speechOutputFileName, heifFileName,    pdfFileName,      desktopCalendarFileName,
     languageFileName,
     icalFileName,
-    orbFileName};
+    orbFileName,
+    networkFileName};
 
 // The entries they export: int(int argc, char **argv), the app's exit status; and for a mode
 // that needs more than a command has, int(const QString &dataFolder) serving the intents.
@@ -50,8 +53,8 @@ inline constexpr char mediaHelperSymbol[] = "ombrel_run_media_helper";
 // SpeechRecognizer *(const QString &language): a recognizer the caller owns, or none.
 inline constexpr char speechRecognizerSymbol[] = "ombrel_make_speech_recognizer";
 // The engines' entries, each giving an object the caller owns (see platform/MediaEngines.h,
-// platform/SpeechEngines.h, platform/HeicWriter.h, platform/PdfPages.h and
-// platform/DesktopCalendarEngine.h for their types).
+// platform/SpeechEngines.h, platform/HeicWriter.h, platform/PdfPages.h,
+// platform/DesktopCalendarEngine.h and platform/HttpClient.h for their types).
 inline constexpr char audioRecorderSymbol[] = "ombrel_make_audio_recorder";
 inline constexpr char recordingPlayerSymbol[] = "ombrel_make_recording_player";
 inline constexpr char cameraSessionSymbol[] = "ombrel_make_camera_session";
@@ -65,6 +68,7 @@ inline constexpr char desktopCalendarSymbol[] = "ombrel_make_desktop_calendar";
 inline constexpr char languageSymbol[] = "ombrel_detect_language";
 inline constexpr char icalEventsSymbol[] = "ombrel_read_ical_events";
 inline constexpr char orbSurfaceSymbol[] = "ombrel_make_space_surface";
+inline constexpr char httpGetSymbol[] = "ombrel_http_get";
 
 // Where the library `library` of the executable at `executablePath` may lie, in the order tried:
 // beside it (the build tree, ~/Applications), then <prefix>/lib/ombrel/ for <prefix>/bin/ombrel.

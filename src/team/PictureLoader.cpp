@@ -1,12 +1,12 @@
 #include "team/PictureLoader.h"
 
+#include "platform/HttpClient.h"
+
 #include <QBuffer>
 #include <algorithm>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QThreadPool>
 #include <QUrl>
@@ -57,18 +57,16 @@ PictureLoader::State PictureLoader::state(const QString &source)
     m_states.insert(source, State::loading);
     ++m_pending;
     if (source.startsWith(QStringLiteral("http"), Qt::CaseInsensitive)) {
-        if (!m_network)
-            m_network = new QNetworkAccessManager(this);
-        QNetworkRequest request{QUrl(source)};
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        QNetworkReply *reply = m_network->get(request);
-        connect(reply, &QNetworkReply::finished, this, [this, reply, source] {
-            reply->deleteLater();
-            if (reply->error() != QNetworkReply::NoError) {
+        HttpRequest request;
+        request.url = QUrl(source);
+        request.redirects = HttpRequest::Redirects::noLessSafe;
+        m_fetches[source] = httpGet(request, {}, [this, source](const HttpReply &reply) {
+            m_fetches.erase(source);
+            if (!reply.error.isEmpty()) {
                 finish(source, {});
                 return;
             }
-            decode(source, {}, reply->readAll());
+            decode(source, {}, reply.body);
         });
     } else {
         decode(source, source, {});

@@ -6,7 +6,10 @@
 #include <QSizeF>
 #include <QString>
 
-class QNetworkAccessManager;
+#include <map>
+#include <memory>
+
+class HttpTransfer;
 
 // Pictures of the team transcript: local files decoded off the main thread as thumbnails of at
 // most 720 pixels with their orientation applied, web addresses fetched and decoded the same
@@ -47,6 +50,7 @@ private:
 
     QHash<QString, State> m_states;
     QHash<QString, QImage> m_images;
-    QNetworkAccessManager *m_network = nullptr;
+    // The web pictures under way, by source.
+    std::map<QString, std::unique_ptr<HttpTransfer>> m_fetches;
     int m_pending = 0;
 };

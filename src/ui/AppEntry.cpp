@@ -9,7 +9,7 @@
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/Notifications.h"
-#include "platform/network/SingleInstance.h"
+#include "platform/unix/SingleInstance.h"
 #include "platform/TerminationSignal.h"
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"

@@ -1,4 +1,4 @@
-#include "platform/network/SingleInstance.h"
+#include "platform/unix/SingleInstance.h"
 #include "store/Json.h"
 
 #include "PrivateBus.h"

@@ -190,7 +190,7 @@ TEST_F(CommandEntryTest, EachHelperLoadsItsOwnLibraryAndNotTheAppsStack)
     };
     const Case cases[] = {
         {{"media-helper", "dance"}, "/libombrel-media.so",
-         QRegularExpression("Qt6Gui|libX|libxcb|tesseract|ZXing" + engines)},
+         QRegularExpression("Qt6(Gui|Network)|ombrel-network|libX|libxcb|tesseract|ZXing" + engines)},
         {{"intents"}, "/libombrel-intents.so",
          QRegularExpression("Qt6(Gui|Network)|libX|libxcb|tesseract|ZXing" + engines)},
         // Qt Gui brings D-Bus with it here, and the pictures need Qt Gui.
@@ -223,9 +223,9 @@ TEST_F(CommandEntryTest, TheAppLoadsNoEngineBeforeItsFirstUse)
     EXPECT_SAME(libraries.filter(QStringLiteral("/libombrel-app.so")).size(), 1) << r;
     EXPECT_SAME(libraries.filter(QStringLiteral("/libQt6Widgets.so")).size(), 1) << r;
     EXPECT_SAME(libraries.filter(QRegularExpression(QStringLiteral(
-                    "heif|x265|aom|dav1d|de265|Qt6(TextToSpeech|Multimedia)|gst|pocketsphinx|tesseract|lept|ZXing|"
+                    "heif|x265|aom|dav1d|de265|Qt6(TextToSpeech|Multimedia|Network)|gst|pocketsphinx|tesseract|lept|ZXing|"
                     "ecal|edataserver|camel|sqlite3|archive|psl|gio-2|cld2|libical|Qt6OpenGL|"
-                    "ombrel-(multimedia|speech|heif|text-grab|media|intents|desktop-calendar|language|ical|orb)"))),
+                    "ombrel-(multimedia|speech|heif|text-grab|media|intents|desktop-calendar|language|ical|orb|network)"))),
                 QStringList{});
 }
 

@@ -9,9 +9,11 @@
 #include "XvfbDisplay.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRect>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QThread>
 
@@ -89,6 +91,23 @@ protected:
             QThread::msleep(25);
         }
         return condition();
+    }
+
+    // The shared objects the app has mapped whose file names match `names`, each once.
+    QStringList mappedLibraries(const QString &names) const
+    {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(m_app.processId()));
+        if (!maps.open(QIODevice::ReadOnly))
+            return {};
+        const QRegularExpression library(QStringLiteral("/[^ ]*(%1)[^ /]*\\.so[^ ]*$").arg(names),
+                                         QRegularExpression::MultilineOption);
+        QStringList found;
+        for (auto it = library.globalMatch(QString::fromUtf8(maps.readAll())); it.hasNext();) {
+            const QString path = it.next().captured(0);
+            if (!found.contains(path))
+                found.append(path);
+        }
+        return found;
     }
 
     QList<Window> topLevelWindows() const

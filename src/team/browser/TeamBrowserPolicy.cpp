@@ -1,11 +1,11 @@
 #include "team/browser/TeamBrowserPolicy.h"
 
 #include "team/browser/TeamBrowser.h"
+#include "platform/IpAddress.h"
 #include "platform/SystemLibrary.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
 
 #include <libpsl.h>
 
@@ -172,7 +172,7 @@ QString TeamBrowserPolicy::site(const QString &host)
     if (lower.startsWith(QLatin1Char('[')) && lower.endsWith(QLatin1Char(']')))
         lower = lower.mid(1, lower.size() - 2);
     // An address is a site of its own: 10.0.1.5 shares nothing with 192.168.1.5.
-    if (!QHostAddress(lower).isNull())
+    if (IpAddress::isLiteral(lower))
         return lower;
     const QString name = lower.split(QLatin1Char('.'), Qt::SkipEmptyParts).join(QLatin1Char('.'));
     // The list's library is opened at the first site told apart, not with the app. Without it

@@ -3,17 +3,15 @@
 #include "platform/Clock.h"
 #include "platform/CurrencyNames.h"
 #include "platform/Defaults.h"
+#include "platform/HttpClient.h"
+#include "platform/IpAddress.h"
 #include "store/Json.h"
 #include "tools/calculator/AmountParser.h"
 
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 
 #include <algorithm>
@@ -84,14 +82,9 @@ std::optional<QJsonObject> documentObject(const QByteArray &body)
 
 } // namespace
 
-CurrencyRates::CurrencyRates(QNetworkAccessManager *network, QObject *parent)
+CurrencyRates::CurrencyRates(QObject *parent)
     : QObject(parent)
-    , m_network(network)
 {
-    if (!m_network) {
-        m_network = new QNetworkAccessManager(this);
-        m_ownsNetwork = true;
-    }
     const Defaults &standard = Defaults::standard();
     m_from = standard.string(kFromKey).value_or(QStringLiteral("USD"));
     m_to = standard.string(kToKey).value_or(defaultTarget());
@@ -160,8 +153,7 @@ bool CurrencyRates::isAllowedAddress(const QUrl &url)
     const QString host = url.host().toLower();
     if (host == QLatin1String("localhost"))
         return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return IpAddress::isLoopback(host);
 }
 
 void CurrencyRates::refresh()
@@ -190,29 +182,24 @@ void CurrencyRates::fetch(bool live)
         QMetaObject::invokeMethod(this, failedStep, Qt::QueuedConnection);
         return;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(timeoutMs);
+    HttpRequest request;
+    request.url = url;
+    request.cache = false;
+    request.transferTimeoutMs = timeoutMs;
     // A redirect could lead to plain http elsewhere; none is followed.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *reply = m_network->get(request);
-    auto tooLarge = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
+    request.redirects = HttpRequest::Redirects::none;
+    const int number = ++m_lastFetch;
+    const auto progress = [this, number, failedStep](qint64 received, qint64 total) {
         if (received > maxAnswerBytes || total > maxAnswerBytes) {
-            *tooLarge = true;
-            reply->abort();
+            m_fetches.erase(number);
+            failedStep();
         }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, live, tooLarge, failedStep] {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    };
+    m_fetches[number] = httpGet(request, progress, [this, number, live, failedStep](const HttpReply &reply) {
+        m_fetches.erase(number);
         std::optional<QHash<QString, double>> rates;
-        if (!*tooLarge && reply->error() == QNetworkReply::NoError && status == 200) {
-            const QByteArray body = reply->read(maxAnswerBytes + 1);
-            if (body.size() <= maxAnswerBytes)
-                rates = live ? readLiveAnswer(body) : readDailyAnswer(body);
-        }
+        if (reply.error.isEmpty() && reply.status == 200 && reply.body.size() <= maxAnswerBytes)
+            rates = live ? readLiveAnswer(reply.body) : readDailyAnswer(reply.body);
         if (rates && !rates->isEmpty()) {
             apply(*rates, !live);
             Q_EMIT refreshed();

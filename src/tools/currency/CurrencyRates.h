@@ -10,9 +10,11 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <map>
+#include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
+class HttpTransfer;
 
 // The currency converter's model: rates per US dollar from a live service with a daily one as
 // fallback, the pair converted between ("currencyFrom", "currencyTo" in the standard
@@ -44,7 +46,7 @@ public:
     static inline const QString defaultLiveOrigin = QStringLiteral("https://api.coinbase.com");
     static inline const QString defaultDailyOrigin = QStringLiteral("https://open.er-api.com");
 
-    explicit CurrencyRates(QNetworkAccessManager *network = nullptr, QObject *parent = nullptr);
+    explicit CurrencyRates(QObject *parent = nullptr);
     ~CurrencyRates() override;
 
     const QHash<QString, double> &perDollar() const { return m_perDollar; }
@@ -106,8 +108,9 @@ private:
     void apply(const QHash<QString, double> &rates, bool daily);
     void saveHistory();
 
-    QNetworkAccessManager *m_network;
-    bool m_ownsNetwork = false;
+    // The requests under way, by number.
+    std::map<int, std::unique_ptr<HttpTransfer>> m_fetches;
+    int m_lastFetch = 0;
     QHash<QString, double> m_perDollar;
     std::optional<QDateTime> m_updatedAt;
     bool m_failed = false;

@@ -1,16 +1,15 @@
 #include "tools/media/Lyrics.h"
 
 #include "platform/Defaults.h"
+#include "platform/HttpClient.h"
+#include "platform/IpAddress.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -37,19 +36,21 @@ std::optional<QJsonValue> request(const QUrl &service, const QString &path, cons
     url.setQuery(query.join(QLatin1Char('&')), QUrl::StrictMode);
     if (!url.isValid())
         return std::nullopt;
-    QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMs);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Ombrel (https://velmor.com/tolvane)"));
-    QNetworkReply *reply = network.get(request);
+    HttpRequest request;
+    request.url = url;
+    request.transferTimeoutMs = kTimeoutMs;
+    request.headers = {{"User-Agent", "Ombrel (https://velmor.com/tolvane)"}};
+    // Off the main thread: this thread waits in a loop of its own for the answer.
+    HttpReply answer;
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    const auto transfer = httpGet(request, {}, [&](const HttpReply &reply) {
+        answer = reply;
+        loop.quit();
+    });
     loop.exec();
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200)
+    if (!answer.error.isEmpty() || answer.status != 200)
         return std::nullopt;
-    const QByteArray body = reply->readAll();
+    const QByteArray &body = answer.body;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (body.isEmpty() || error.error != QJsonParseError::NoError)
@@ -61,8 +62,7 @@ bool isLoopback(const QString &host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return IpAddress::isLoopback(host);
 }
 
 } // namespace

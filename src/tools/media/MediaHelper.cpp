@@ -1,6 +1,7 @@
 #include "tools/media/MediaHelper.h"
 
 #include "platform/AppIdentity.h"
+#include "platform/HttpClient.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -16,8 +17,6 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTimer>
 #include <QUrl>
 
@@ -313,8 +312,7 @@ private:
             return;
         m_artUrl = art;
         m_artData.clear();
-        if (m_artReply)
-            m_artReply->abort();
+        m_artFetch.reset();
         const QUrl url(art);
         if (url.isLocalFile()) {
             QFile file(url.toLocalFile());
@@ -324,27 +322,19 @@ private:
         }
         if (url.scheme() != QLatin1String("https") || url.host().isEmpty())
             return;
-        if (!m_network)
-            m_network = std::make_unique<QNetworkAccessManager>();
-        QNetworkRequest request(url);
-        request.setTransferTimeout(kArtTimeoutMs);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        QNetworkReply *reply = m_network->get(request);
-        m_artReply = reply;
-        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        HttpRequest request;
+        request.url = url;
+        request.transferTimeoutMs = kArtTimeoutMs;
+        request.redirects = HttpRequest::Redirects::noLessSafe;
+        const auto progress = [this](qint64 received, qint64 total) {
             if (received > kArtLimit || total > kArtLimit)
-                reply->abort();
-        });
-        connect(reply, &QNetworkReply::finished, this, [this, reply, art] {
-            reply->deleteLater();
-            if (m_artReply == reply)
-                m_artReply = nullptr;
-            if (reply->error() != QNetworkReply::NoError || art != m_artUrl)
+                m_artFetch.reset();
+        };
+        m_artFetch = httpGet(request, progress, [this](const HttpReply &reply) {
+            m_artFetch.reset();
+            if (!reply.error.isEmpty() || reply.body.size() > kArtLimit)
                 return;
-            const QByteArray bytes = reply->readAll();
-            if (bytes.size() > kArtLimit)
-                return;
-            m_artData = bytes.toBase64();
+            m_artData = reply.body.toBase64();
             changed();
         });
     }
@@ -389,8 +379,8 @@ private:
     bool m_written = false;
     QString m_artUrl;
     QByteArray m_artData;
-    std::unique_ptr<QNetworkAccessManager> m_network;
-    QNetworkReply *m_artReply = nullptr;
+    // The picture of m_artUrl on its way.
+    std::unique_ptr<HttpTransfer> m_artFetch;
 };
 
 int command(QDBusConnection &bus, const QStringList &words)

@@ -44,6 +44,7 @@ TEST(EngineLibrariesTest, EachEngineOpensBesideTheExecutableWithEveryEntry)
         {AppLibrary::languageFileName, {AppLibrary::languageSymbol}},
         {AppLibrary::icalFileName, {AppLibrary::icalEventsSymbol}},
         {AppLibrary::orbFileName, {AppLibrary::orbSurfaceSymbol}},
+        {AppLibrary::networkFileName, {AppLibrary::httpGetSymbol}},
     };
     for (const Case &c : cases) {
         for (const char *symbol : c.symbols) {
@@ -102,7 +103,8 @@ TEST(EngineLibrariesTest, APdfsFirstPageIsDrawnThroughTheLoadedLibrary)
 // The helper lies where no engine library is: the app without them has no recorder, player, camera,
 // sound nor queue, its voice says why it reads nothing, no HEIC is written, no PDF drawn, the
 // desktop's calendars (of a home that keeps one) answer unconnected, no language is told, a calendar
-// file holds no events, and the log names each library that could not be loaded, once.
+// file holds no events, each web request fails on the next turn of the event loop, and the log
+// names each library that could not be loaded, once.
 TEST(EngineLibrariesTest, WithoutTheirLibrariesTheEnginesAreAbsentAndSayWhy)
 {
     QTemporaryDir dir;
@@ -131,14 +133,16 @@ TEST(EngineLibrariesTest, WithoutTheirLibrariesTheEnginesAreAbsentAndSayWhy)
                              "loaded\nheic: refused\npdf: none\n"
                              "desktop: 2 read, not connected\ndesktop: 2 read, not connected\n"
                              "language: unknown\nical: parsed, 0 events\n"
-                             "language: unknown\nical: parsed, 0 events\n"));
+                             "language: unknown\nical: parsed, 0 events\n"
+                             "http: 2 answered, the network library could not be loaded\n"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("red.heic"))));
     const QString log = QString::fromUtf8(process.readAllStandardError());
     for (const char *library : {AppLibrary::multimediaFileName, AppLibrary::speechOutputFileName,
                                 AppLibrary::heifFileName, AppLibrary::pdfFileName})
         EXPECT_TRUE(log.contains(QLatin1String(library))) << library << "\n" << log.toStdString();
     for (const char *library :
-         {AppLibrary::desktopCalendarFileName, AppLibrary::languageFileName, AppLibrary::icalFileName})
+         {AppLibrary::desktopCalendarFileName, AppLibrary::languageFileName, AppLibrary::icalFileName,
+          AppLibrary::networkFileName})
         EXPECT_EQ(log.count(QLatin1String(library)), 1) << library << "\n" << log.toStdString();
 }
 

@@ -3,13 +3,15 @@
 // given as the first argument, and whether the PDF given as the second was drawn; then whether two
 // desktop calendars, each watched twice, found their service (the home should keep a calendar);
 // then, twice each, the language of a German text and the events of the iCalendar file given as
-// the third argument.
+// the third argument; last how two web requests ended, and whether either ended before the event
+// loop ran.
 #include "platform/AudioRecorder.h"
 #include "platform/Camera.h"
 #include "platform/DesktopCalendar.h"
 #include "platform/HeicWriter.h"
 #include "platform/IcalEvents.h"
 #include "platform/LanguageDetector.h"
+#include "platform/HttpClient.h"
 #include "platform/PdfPages.h"
 #include "platform/RecordingPlayer.h"
 #include "platform/SoundPlayer.h"
@@ -76,5 +78,24 @@ int main(int argc, char **argv)
         std::printf("ical: %s, %lld events\n", events.parsed ? "parsed" : "not parsed",
                     static_cast<long long>(events.occurrences.size()));
     }
+    HttpRequest request;
+    request.url = QUrl(QStringLiteral("http://127.0.0.1:9/"));
+    int answers = 0;
+    bool started = false;
+    bool early = false;
+    QString error;
+    QEventLoop loop;
+    const auto done = [&](const HttpReply &reply) {
+        early |= !started;
+        error = reply.error;
+        if (++answers == 2)
+            loop.quit();
+    };
+    const auto first = httpGet(request, {}, done);
+    const auto second = httpGet(request, {}, done);
+    started = true;
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    std::printf("http: %d answered%s, %s\n", answers, early ? " early" : "", qPrintable(error));
     return 0;
 }

@@ -1,5 +1,5 @@
 #include "platform/Defaults.h"
-#include "platform/network/SingleInstance.h"
+#include "platform/unix/SingleInstance.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -5,8 +5,6 @@
 
 #include "EdsServices.h"
 
-#include <QFile>
-#include <QRegularExpression>
 #include <QTest>
 
 // Xlib's macros stay below every Qt header.
@@ -21,19 +19,7 @@ protected:
     // The desktop calendars' libraries the app has mapped.
     QStringList calendarLibraries() const
     {
-        QFile maps(QStringLiteral("/proc/%1/maps").arg(m_app.processId()));
-        if (!maps.open(QIODevice::ReadOnly))
-            return {};
-        static const QRegularExpression library(
-            QStringLiteral("/[^ ]*(libombrel-desktop-calendar|libecal|libedataserver|libcamel)[^ /]*\\.so[^ ]*$"),
-            QRegularExpression::MultilineOption);
-        QStringList found;
-        for (auto it = library.globalMatch(QString::fromUtf8(maps.readAll())); it.hasNext();) {
-            const QString path = it.next().captured(0);
-            if (!found.contains(path))
-                found.append(path);
-        }
-        return found;
+        return mappedLibraries(QStringLiteral("libombrel-desktop-calendar|libecal|libedataserver|libcamel"));
     }
 
     bool panelShown() const { return viewableWindowNamed(QStringLiteral("Ombrel Notch")) != 0; }

@@ -2,7 +2,7 @@
 // launch switch, the alert shown at once, a real Escape through the X server.
 
 #include "platform/Defaults.h"
-#include "platform/network/SingleInstance.h"
+#include "platform/unix/SingleInstance.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "platform/network/SingleInstance.h"
+#include "platform/unix/SingleInstance.h"
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -7,8 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 
 #include <algorithm>
@@ -39,15 +38,29 @@ bool peerIsSameUser(int fd)
     return cred.uid == ::geteuid();
 }
 
+// False when the path does not fit a socket address.
+bool socketAddress(const QString &socketPath, sockaddr_un *address)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    *address = sockaddr_un{};
+    address->sun_family = AF_UNIX;
+    if (path.isEmpty() || static_cast<size_t>(path.size()) >= sizeof address->sun_path)
+        return false;
+    std::memcpy(address->sun_path, path.constData(), static_cast<size_t>(path.size()));
+    return true;
+}
+
+QString lastError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 // Plain sockets: this runs before any application object exists.
 Answer ask(const QString &socketPath, int timeoutMs, const QByteArray &request = kReopen)
 {
-    const QByteArray path = QFile::encodeName(socketPath);
     sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.isEmpty() || static_cast<size_t>(path.size()) >= sizeof address.sun_path)
+    if (!socketAddress(socketPath, &address))
         return Answer::nobody;
-    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -84,6 +97,13 @@ Answer ask(const QString &socketPath, int timeoutMs, const QByteArray &request =
 
 } // namespace
 
+// A start connected to the running app: what it has said so far.
+struct SingleInstance::Peer
+{
+    QSocketNotifier *readable = nullptr;
+    QByteArray received;
+};
+
 int SingleInstance::shortcutNumber(const QByteArray &line)
 {
     static const QByteArray prefix = "shortcut ";
@@ -106,8 +126,13 @@ SingleInstance::SingleInstance(QString socketPath, QObject *parent)
 SingleInstance::~SingleInstance()
 {
     releaseClaim();
-    if (m_server)
-        m_server->close(); // removes the socket file
+    while (!m_peers.empty())
+        drop(m_peers.begin()->first);
+    if (m_listenFd >= 0) {
+        delete m_listening;
+        ::close(m_listenFd);
+        ::unlink(QFile::encodeName(m_socketPath).constData());
+    }
 }
 
 QString SingleInstance::defaultSocketPath()
@@ -182,35 +207,43 @@ SingleInstance::Claim SingleInstance::claim()
 
 bool SingleInstance::listen(QString *error)
 {
-    if (m_server && m_server->isListening()) {
+    if (m_listenFd >= 0) {
         releaseClaim();
         return true;
     }
-    if (m_socketPath.isEmpty()) {
+    const auto fail = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("there is no private folder for the socket");
+            *error = why;
+        releaseClaim();
         return false;
-    }
-    if (!m_server) {
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(m_server, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket *socket = m_server->nextPendingConnection())
-                serve(socket);
-        });
-    }
+    };
+    if (m_socketPath.isEmpty())
+        return fail(QStringLiteral("there is no private folder for the socket"));
+    sockaddr_un address{};
+    if (!socketAddress(m_socketPath, &address))
+        return fail(QStringLiteral("the socket path %1 is too long").arg(m_socketPath));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return fail(QStringLiteral("could not make a socket: ") + lastError());
     // Nobody answered at the claim, so a socket file left there is a crashed run's.
-    QLocalServer::removeServer(m_socketPath);
-    const bool ok = m_server->listen(m_socketPath);
-    if (!ok && error)
-        *error = m_server->errorString();
+    ::unlink(address.sun_path);
+    // Reachable by this user only; nothing connects before listen().
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        || ::chmod(address.sun_path, S_IRWXU) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        const QString why = QStringLiteral("could not listen at %1: %2").arg(m_socketPath, lastError());
+        ::close(fd);
+        return fail(why);
+    }
+    m_listenFd = fd;
+    m_listening = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_listening, &QSocketNotifier::activated, this, &SingleInstance::accept);
     releaseClaim();
-    return ok;
+    return true;
 }
 
 bool SingleInstance::isListening() const
 {
-    return m_server && m_server->isListening();
+    return m_listenFd >= 0;
 }
 
 void SingleInstance::releaseClaim()
@@ -222,31 +255,81 @@ void SingleInstance::releaseClaim()
     }
 }
 
-void SingleInstance::serve(QLocalSocket *socket)
+void SingleInstance::accept()
 {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (!peerIsSameUser(static_cast<int>(socket->socketDescriptor()))) {
-        logLine(QStringLiteral("ignored a reopen request from another user"));
-        socket->abort();
-        socket->deleteLater();
-        return;
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return; // none left waiting, or a peer gone before it was taken
+        }
+        if (!peerIsSameUser(fd)) {
+            logLine(QStringLiteral("ignored a reopen request from another user"));
+            ::close(fd);
+            continue;
+        }
+        auto peer = std::make_unique<Peer>();
+        peer->readable = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(peer->readable, &QSocketNotifier::activated, this, [this, fd] { read(fd); });
+        m_peers[fd] = std::move(peer);
     }
-    connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-        while (socket->canReadLine()) {
-            const QByteArray line = socket->readLine(kLongestLine + 1);
-            if (line == kReopen) {
-                socket->write(kDone);
-                socket->flush();
-                Q_EMIT reopenRequested();
-            } else if (const int number = shortcutNumber(line)) {
-                socket->write(kDone);
-                socket->flush();
-                Q_EMIT shortcutRequested(number);
-            }
-            socket->disconnectFromServer();
+}
+
+void SingleInstance::read(int fd)
+{
+    const auto found = m_peers.find(fd);
+    if (found == m_peers.end())
+        return;
+    QByteArray &received = found->second->received;
+    for (;;) {
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            received.append(buffer, n);
+            if (received.size() > 2 * kLongestLine)
+                break;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        // The peer left (or broke off) before a whole line.
+        if (!received.contains('\n')) {
+            drop(fd);
             return;
         }
-        if (socket->bytesAvailable() > kLongestLine)
-            socket->abort();
-    });
+        break;
+    }
+    const qsizetype end = received.indexOf('\n');
+    if (end < 0) {
+        // A start says one short line; a peer that says more is no start of ours.
+        if (received.size() > kLongestLine)
+            drop(fd);
+        return;
+    }
+    // One request per connection: the answer, then the connection ends.
+    const QByteArray line = received.left(end + 1);
+    const int number = shortcutNumber(line);
+    const bool reopen = line == kReopen;
+    if (reopen || number)
+        ::send(fd, kDone.constData(), static_cast<size_t>(kDone.size()), MSG_NOSIGNAL);
+    drop(fd);
+    if (reopen)
+        Q_EMIT reopenRequested();
+    else if (number)
+        Q_EMIT shortcutRequested(number);
+}
+
+void SingleInstance::drop(int fd)
+{
+    const auto found = m_peers.find(fd);
+    if (found == m_peers.end())
+        return;
+    // Dropped from its own signal: the notifier stops watching now and goes later.
+    found->second->readable->setEnabled(false);
+    found->second->readable->deleteLater();
+    m_peers.erase(found);
+    ::close(fd);
 }

@@ -1,4 +1,4 @@
-#include "platform/network/SingleInstance.h"
+#include "platform/unix/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,7 +12,11 @@
 #include <atomic>
 #include <thread>
 
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +45,44 @@ protected:
         other.join();
         QCoreApplication::processEvents();
         return result;
+    }
+
+    // A raw client of the socket, as another start or a stranger connects.
+    int connectRaw() const
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socketPath());
+        std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        return fd;
+    }
+
+    static void say(int fd, const QByteArray &bytes)
+    {
+        EXPECT_EQ(::send(fd, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL), bytes.size());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+
+    // What the server sends until it closes the connection (serving meanwhile); "open" when it
+    // keeps it open past the time.
+    static QByteArray hearUntilClosed(int fd, int timeoutMs = 5000)
+    {
+        QByteArray heard;
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 10) <= 0)
+                continue;
+            char buffer[64];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return heard;
+            heard.append(buffer, n);
+        }
+        return heard + "open";
     }
 
     QTemporaryDir m_dir;
@@ -77,6 +119,61 @@ TEST_F(SingleInstanceTest, AShortcutStartHandsTheFirstItsNumberInsteadOfAReopen)
     EXPECT_EQ(claimElsewhere({}, 11), SingleInstance::Claim::otherRuns);
     EXPECT_EQ(reopen.count(), 1);
     EXPECT_EQ(shortcut.count(), 1);
+}
+
+TEST_F(SingleInstanceTest, ARequestInPiecesIsHeardWholeAndEachConnectionGetsOneAnswer)
+{
+    SingleInstance first(socketPath());
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
+    ASSERT_TRUE(first.listen());
+    QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
+    QSignalSpy shortcut(&first, &SingleInstance::shortcutRequested);
+
+    // A peer that connects and says nothing holds up nobody.
+    const int silent = connectRaw();
+    const int pieces = connectRaw();
+    say(pieces, "reo");
+    say(pieces, "pen\n");
+    EXPECT_EQ(hearUntilClosed(pieces), "ok\n");
+    EXPECT_EQ(reopen.count(), 1);
+
+    struct Case
+    {
+        QByteArray said;
+        QByteArray heard;
+    };
+    const Case cases[] = {
+        {"shortcut 3\nreopen\n", "ok\n"}, // only the first line counts
+        {"hello\n", ""},                  // an unknown line: closed without an answer
+        {QByteArray(100, 'x'), ""},       // a long line that never ends
+    };
+    for (const Case &c : cases) {
+        const int fd = connectRaw();
+        say(fd, c.said);
+        EXPECT_EQ(hearUntilClosed(fd), c.heard) << c.said.toStdString();
+        ::close(fd);
+    }
+    EXPECT_EQ(reopen.count(), 1);
+    ASSERT_EQ(shortcut.count(), 1);
+    EXPECT_EQ(shortcut.at(0).at(0).toInt(), 3);
+    // Still waiting for the silent one, which may still speak.
+    say(silent, "reopen\n");
+    EXPECT_EQ(hearUntilClosed(silent), "ok\n");
+    EXPECT_EQ(reopen.count(), 2);
+    ::close(silent);
+    ::close(pieces);
+}
+
+TEST_F(SingleInstanceTest, OnlyThisUserMayReachTheSocket)
+{
+    SingleInstance first(socketPath());
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
+    ASSERT_TRUE(first.listen());
+    struct stat info{};
+    ASSERT_EQ(::lstat(QFile::encodeName(socketPath()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    EXPECT_EQ(info.st_mode & 077, 0u);
 }
 
 TEST(SingleInstanceLines, OnlyAPlainNumberFromOneToTenNamesAShortcut)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+#include <map>
+#include <memory>
+
+class QSocketNotifier;
 
 // One running app per user: a local socket in the runtime folder. A later start finds it, asks
 // the running app to reopen (bring itself forward) and ends; `notch open` brings the app up the
@@ -58,11 +61,18 @@ Q_SIGNALS:
     void shortcutRequested(int number);
 
 private:
+    struct Peer;
+
     void releaseClaim();
-    void serve(QLocalSocket *socket);
+    void accept();
+    void read(int fd);
+    void drop(int fd);
 
     QString m_socketPath;
     int m_lockFd = -1;
     int m_shortcut = 0;
-    QLocalServer *m_server = nullptr;
+    // The listening socket and the starts connected to it, by descriptor.
+    int m_listenFd = -1;
+    QSocketNotifier *m_listening = nullptr;
+    std::map<int, std::unique_ptr<Peer>> m_peers;
 };
