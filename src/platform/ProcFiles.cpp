@@ -24,17 +24,32 @@ std::optional<ProcFiles::Stat> ProcFiles::stat(const QString &dir)
     return Stat{QString::fromUtf8(bytes->mid(open + 1, close - open - 1)), bytes->mid(close + 2).trimmed().split(' ')};
 }
 
-QStringList ProcFiles::arguments(const QString &dir)
+namespace {
+
+// A file of NUL-ended words (cmdline, environ).
+QStringList words(const QString &path)
 {
-    QByteArray bytes = read(dir + QStringLiteral("/cmdline")).value_or(QByteArray());
+    QByteArray bytes = ProcFiles::read(path).value_or(QByteArray());
     if (bytes.endsWith('\0'))
         bytes.chop(1);
-    QStringList words;
+    QStringList out;
     if (bytes.isEmpty())
-        return words;
+        return out;
     for (const QByteArray &word : bytes.split('\0'))
-        words.append(QFile::decodeName(word));
-    return words;
+        out.append(QFile::decodeName(word));
+    return out;
+}
+
+} // namespace
+
+QStringList ProcFiles::arguments(const QString &dir)
+{
+    return words(dir + QStringLiteral("/cmdline"));
+}
+
+QStringList ProcFiles::environment(const QString &dir)
+{
+    return words(dir + QStringLiteral("/environ"));
 }
 
 QString ProcFiles::executable(const QString &dir)

@@ -22,6 +22,8 @@ std::optional<QByteArray> read(const QString &path);
 std::optional<Stat> stat(const QString &dir);
 // The words of /proc/<pid>/cmdline: each ends in a NUL and may hold spaces.
 QStringList arguments(const QString &dir);
+// The variables of /proc/<pid>/environ, "NAME=value" each, as the process started with them.
+QStringList environment(const QString &dir);
 // The executable /proc/<pid>/exe names, the one replaced since it started included (its
 // " (deleted)" cut); empty when unknown.
 QString executable(const QString &dir);

@@ -33,6 +33,9 @@ TEST(ProcFiles, ANameWithSpacesAndParenthesesKeepsTheFieldsAfterIt)
     EXPECT_FALSE(ProcFiles::stat(dir.path()).has_value());
     EXPECT_FALSE(ProcFiles::stat(dir.filePath(QStringLiteral("gone"))).has_value());
     EXPECT_TRUE(ProcFiles::arguments(dir.filePath(QStringLiteral("gone"))).isEmpty());
+    write(dir.filePath(QStringLiteral("environ")), QByteArray("HOME=/home/a b\0MARK=1\0", 22));
+    EXPECT_EQ(ProcFiles::environment(dir.path()), (QStringList{QStringLiteral("HOME=/home/a b"), QStringLiteral("MARK=1")}));
+    EXPECT_TRUE(ProcFiles::environment(dir.filePath(QStringLiteral("gone"))).isEmpty());
     EXPECT_TRUE(ProcFiles::executable(dir.path()).isEmpty());
 }
 

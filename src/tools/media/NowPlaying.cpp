@@ -134,6 +134,10 @@ void NowPlaying::start()
     process->setArguments(m_helper.words + streamArguments());
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString mark = QString::fromLatin1(helperMark);
+    environment.insert(mark.section(QLatin1Char('='), 0, 0), mark.section(QLatin1Char('='), 1));
+    process->setProcessEnvironment(environment);
     // Its own group, and it ends when the app does, however the app ends.
     process->setChildProcessModifier([] {
         ::setpgid(0, 0);
@@ -324,7 +328,7 @@ QList<qint64> NowPlaying::killStaleAdapters(const QString &program)
     const QString proc = QStringLiteral("/proc/");
     const uint user = ::getuid();
     const auto ours = [user](const QString &dir) { return QFileInfo(dir).ownerId() == user; };
-    // This user's helpers of `program` first, then the parents they name; another user's
+    // This user's helpers of `program` that an app started first, then the parents they name; another user's
     // process is never ours, so a parent of another user counts as gone.
     QList<Process> processes;
     for (const QString &name : QDir(proc).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort)) {
@@ -334,7 +338,7 @@ QList<qint64> NowPlaying::killStaleAdapters(const QString &program)
         if (!isPid || !ours(dir))
             continue;
         const QStringList words = ProcFiles::arguments(dir);
-        if (!isHelperOf(words, program))
+        if (!isHelperOf(words, program) || !ProcFiles::environment(dir).contains(QLatin1String(helperMark)))
             continue;
         const auto stat = ProcFiles::stat(dir);
         processes.append(Process{pid, stat ? stat->fields.value(1).toLongLong() : 0, QString(), words});

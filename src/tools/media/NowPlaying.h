@@ -90,9 +90,12 @@ public:
         QStringList arguments;
     };
 
-    // Ends helpers of this executable, of this user, that an earlier run left behind (their
-    // parent is gone), read from /proc; returns the process ids it signalled. `program` is the
-    // path the app starts its helpers with, its own executable's.
+    // Marks the helper the app starts (a variable of its environment), so that the sweep ends
+    // only those: a helper someone starts by hand, or a test, is none of the app's business.
+    static constexpr char helperMark[] = "OMBREL_APP_MEDIA_HELPER=1";
+    // Ends helpers of this executable, of this user, that an earlier run left behind (marked,
+    // and their parent is gone), read from /proc; returns the process ids it signalled.
+    // `program` is the path the app starts its helpers with, its own executable's.
     static QList<qint64> killStaleAdapters(const QString &program = appHelper().program);
     // The stale helpers among `processes` (this user's), for `program`: "<program> media-helper
     // …" whose parent is not a process of `program`. An orphan's parent is not the app that

@@ -1,6 +1,6 @@
 // The sweep of stale media helpers against real processes: orphans of a stand-in executable,
 // one taken in by init (or whoever takes the test's orphans) and one by a reaper of another
-// executable, beside a running stand-in app and its helper.
+// executable, beside a running stand-in app and its helper, and a helper nobody's app started.
 #include "tools/media/NowPlaying.h"
 
 #include "TestEnvironment.h"
@@ -51,8 +51,8 @@ bool isLive(qint64 pid)
 
 // Starts "<program> media-helper stream" in a child whose parent ends at once. With `reaper`
 // set, that parent's parent takes orphans in (as a desktop's service manager does) and then runs
-// another executable; it is left running, its pid in `reaper`.
-qint64 startOrphan(const QByteArray &program, pid_t *reaper)
+// another executable; it is left running, its pid in `reaper`. `marked`: as the app starts it.
+qint64 startOrphan(const QByteArray &program, pid_t *reaper, bool marked = true)
 {
     QByteArray path = program;
     char word[] = "media-helper";
@@ -72,6 +72,8 @@ qint64 startOrphan(const QByteArray &program, pid_t *reaper)
         if (middle == 0) {
             const pid_t helper = ::fork();
             if (helper == 0) {
+                if (marked)
+                    ::putenv(const_cast<char *>(NowPlaying::helperMark));
                 ::execv(path.constData(), helperArguments);
                 _exit(127);
             }
@@ -96,7 +98,7 @@ qint64 startOrphan(const QByteArray &program, pid_t *reaper)
 
 } // namespace
 
-TEST(StaleHelpers, OrphansOfThisExecutableAreEndedAndARunningAppsHelperIsNot)
+TEST(StaleHelpers, OrphansOfThisExecutableAreEndedAndARunningAppsHelperOrOneStartedByHandIsNot)
 {
     // The stand-in as the app's executable, in a folder whose name holds a space.
     QTemporaryDir dir;
@@ -117,10 +119,13 @@ TEST(StaleHelpers, OrphansOfThisExecutableAreEndedAndARunningAppsHelperIsNot)
     pid_t reaper = -1;
     const qint64 orphan = startOrphan(program.toLocal8Bit(), nullptr);
     const qint64 adopted = startOrphan(program.toLocal8Bit(), &reaper);
+    // Started by hand (or by a test), not by an app: not the sweep's to end.
+    const qint64 unmarked = startOrphan(program.toLocal8Bit(), nullptr, false);
     ASSERT_GT(orphan, 1);
     ASSERT_GT(adopted, 1);
+    ASSERT_GT(unmarked, 1);
     // Each runs the helper's words before the sweep looks, and the reaper its other program.
-    for (const qint64 pid : {appsHelper, orphan, adopted})
+    for (const qint64 pid : {appsHelper, orphan, adopted, unmarked})
         ASSERT_TRUE(QTest::qWaitFor([&] { return words(pid) == helperWords; }, 10000)) << pid;
     ASSERT_TRUE(QTest::qWaitFor([&] { return words(reaper).startsWith("sleep"); }, 10000));
     EXPECT_EQ(stateAndParent(adopted).value(1).toLongLong(), reaper);
@@ -136,6 +141,8 @@ TEST(StaleHelpers, OrphansOfThisExecutableAreEndedAndARunningAppsHelperIsNot)
     // The signals went out together: the running app's helper would be gone by now too.
     EXPECT_TRUE(isLive(appsHelper));
     EXPECT_TRUE(isLive(app.processId()));
+    EXPECT_TRUE(isLive(unmarked));
+    ::kill(pid_t(unmarked), SIGKILL);
 
     // The app's helper is still its child, so its pid is still its own.
     ::kill(pid_t(appsHelper), SIGKILL);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <sys/prctl.h>
@@ -46,6 +47,8 @@ int main(int argc, char **argv)
         char word[] = "media-helper";
         char stream[] = "stream";
         char *arguments[] = {self, word, stream, nullptr};
+        // Marked as the app marks its helper.
+        ::putenv(const_cast<char *>("OMBREL_APP_MEDIA_HELPER=1"));
         ::execv(self, arguments);
         _exit(127);
     }
