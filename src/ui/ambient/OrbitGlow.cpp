@@ -74,7 +74,6 @@ OrbitGlow::OrbitGlow(const Config &config, QWidget *parent)
                   QGradientStops stops;
                   QSizeF bounds;
                   qreal scale;
-                  int count;
                   int last = -1;
                   QImage image;
               };
@@ -86,11 +85,10 @@ OrbitGlow::OrbitGlow(const Config &config, QWidget *parent)
               state->stops = mirrored;
               state->bounds = bounds;
               state->scale = scale;
-              state->count = count;
               AnimationLayer orbit;
               orbit.rect = QRectF(QPointF(0, 0), bounds);
               orbit.steps = count;
-              orbit.draw = [state](int step) {
+              orbit.draw = [state, count](int step) {
                   Turn &t = *state;
                   if (step == t.last)
                       return t.image;
@@ -100,7 +98,7 @@ OrbitGlow::OrbitGlow(const Config &config, QWidget *parent)
                   QPainter p(&image);
                   p.setClipRegion(t.pixels);
                   p.setWorldTransform(QTransform::fromScale(t.scale, t.scale));
-                  QConicalGradient conic(QPointF(t.bounds.width() / 2, t.bounds.height() / 2), 90 - 360.0 * step / t.count);
+                  QConicalGradient conic(QPointF(t.bounds.width() / 2, t.bounds.height() / 2), 90 - 360.0 * step / count);
                   conic.setStops(t.stops);
                   p.fillRect(QRectF(QPointF(0, 0), t.bounds), conic);
                   p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
