@@ -1,5 +1,7 @@
 #include "intents/IntentData.h"
 
+#include <QFileInfo>
+
 IntentData::IntentData(const QString &dataFolder)
     : m_model(runningModel())
     , m_folder(m_model ? m_model->dataFolder() : dataFolder)
@@ -42,6 +44,9 @@ QList<WorkspaceData *> IntentData::allWorkspaces()
 {
     QList<WorkspaceData *> all;
     for (const Workspace &workspace : workspaceList()) {
+        // A workspace without a folder holds nothing: it is not opened (nor its folder made).
+        if (!QFileInfo(workspaceFolder(m_folder, workspace.id)).isDir())
+            continue;
         if (WorkspaceData *data = dataFor(workspace))
             all.append(data);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/PlainFiles.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -9,6 +10,8 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QSettings>
+#include <QStringDecoder>
+#include <QStringTokenizer>
 
 #include <mutex>
 
@@ -17,6 +20,7 @@ namespace {
 // Stored texts carry a tag when they hold JSON or when a plain text could be taken for one.
 const QString kJsonTag = QStringLiteral("@json:");
 const QString kTextTag = QStringLiteral("@text:");
+const QString kNoCopy = QStringLiteral("it could not be read and no copy of it could be kept, so it is left as it is");
 
 struct Registry
 {
@@ -44,6 +48,28 @@ std::optional<QJsonValue> parseJsonText(const QString &text)
         return QJsonValue(doc.array());
     if (doc.isObject())
         return QJsonValue(doc.object());
+    return std::nullopt;
+}
+
+// Why bytes of a settings file would not read back as they were written; nothing when they would.
+// Every line QSettings writes ends in a newline, so a last line without one was cut off.
+std::optional<QString> unreadableSettings(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return std::nullopt;
+    if (bytes.contains('\0'))
+        return QStringLiteral("it holds NUL bytes");
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return QStringLiteral("it is not UTF-8 text");
+    if (!bytes.endsWith('\n'))
+        return QStringLiteral("its last line is cut off");
+    for (const QStringView line : QStringTokenizer(text, u'\n')) {
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.startsWith(u'[') && !trimmed.contains(u']'))
+            return QStringLiteral("a section name is cut off");
+    }
     return std::nullopt;
 }
 
@@ -130,12 +156,49 @@ Defaults::Defaults(const QString &filePath)
     : m_path(filePath)
 {
     QDir().mkpath(QFileInfo(filePath).absolutePath());
+    // Checked first: QSettings opens and reads the file as it is made.
+    if (!fileUsable())
+        return;
     m_settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+    if (m_settings->status() == QSettings::FormatError && m_checked && !unreadableSettings(*m_checked)
+        && !keepUnreadableCopy(m_path, *m_checked, QStringLiteral("its settings do not parse")))
+        leaveFile(kNoCopy);
 }
 
 Defaults::~Defaults()
 {
-    m_settings->sync();
+    if (m_settings && fileUsable())
+        m_settings->sync();
+}
+
+bool Defaults::fileUsable()
+{
+    if (m_leftFile)
+        return false;
+    DataFileRead read = readDataFile(m_path);
+    if (!read.problem.isEmpty()) {
+        leaveFile(read.problem);
+        return false;
+    }
+    if (!read.bytes || read.bytes == m_checked)
+        return true;
+    if (const auto why = unreadableSettings(*read.bytes); why && !keepUnreadableCopy(m_path, *read.bytes, *why)) {
+        leaveFile(kNoCopy);
+        return false;
+    }
+    m_checked = std::move(read.bytes);
+    return true;
+}
+
+void Defaults::leaveFile(const QString &problem)
+{
+    logLine(QStringLiteral("could not read %1: %2; the settings are kept in memory").arg(m_path, problem));
+    m_leftFile = true;
+    if (m_settings) {
+        for (const QString &key : m_settings->allKeys())
+            m_memory.insert(key, m_settings->value(key).toString());
+    }
+    m_settings.reset();
 }
 
 std::optional<QString> Defaults::launchArgument(const QString &key) const
@@ -152,6 +215,10 @@ std::optional<QString> Defaults::storedText(const QString &key) const
 {
     if (auto launch = launchArgument(key))
         return launch;
+    if (!m_settings) {
+        const auto it = m_memory.constFind(key);
+        return it == m_memory.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    }
     const QVariant v = m_settings->value(key);
     if (!v.isValid())
         return std::nullopt;
@@ -160,6 +227,10 @@ std::optional<QString> Defaults::storedText(const QString &key) const
 
 void Defaults::storeText(const QString &key, const QString &text)
 {
+    if (!m_settings || !fileUsable()) {
+        m_memory.insert(key, text);
+        return;
+    }
     m_settings->setValue(key, text);
     m_settings->sync();
 }
@@ -299,11 +370,16 @@ void Defaults::setJson(const QString &key, const QJsonValue &value)
 
 void Defaults::remove(const QString &key)
 {
+    if (!m_settings || !fileUsable()) {
+        m_memory.remove(key);
+        return;
+    }
     m_settings->remove(key);
     m_settings->sync();
 }
 
 void Defaults::sync()
 {
-    m_settings->sync();
+    if (m_settings && fileUsable())
+        m_settings->sync();
 }

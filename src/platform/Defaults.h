@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonValue>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,12 @@ class QSettings;
 // saved. The standard domain is $XDG_CONFIG_HOME/Tolvane/Ombrel.conf; a suite named N is
 // $XDG_CONFIG_HOME/Tolvane/N.conf. Lists and dictionaries are kept as JSON text so that an empty
 // list, a one-item list and a plain text read back as what was written.
+//
+// The file is read and written by the rules of the data files (PlainFiles): only a regular file,
+// or a link to one, is used; anything else (a pipe, a device, a folder) is never opened, and the
+// settings then live in memory for this process and the file is left as it is. Bytes that would
+// not read back as written (NUL bytes, text that is not UTF-8, a cut-off file) are copied aside
+// before the file is written again; when no copy can be kept, the file is left as it is too.
 class Defaults final
 {
 public:
@@ -63,9 +71,19 @@ public:
 private:
     std::optional<QString> storedText(const QString &key) const;
     void storeText(const QString &key, const QString &text);
+    // Whether the file may be read and written now (see above); false once the settings live in
+    // memory.
+    bool fileUsable();
+    // From now on the settings live in memory and the file is left as it is.
+    void leaveFile(const QString &problem);
 
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
+    // The settings while the file is not used.
+    QMap<QString, QString> m_memory;
+    // The file's bytes when they were last found fit to read and write.
+    std::optional<QByteArray> m_checked;
+    bool m_leftFile = false;
 };
 
 // The folder that holds the settings files: $XDG_CONFIG_HOME/Tolvane.

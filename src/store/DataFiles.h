@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PlainFiles.h"
 #include "store/Json.h"
 
 #include <QByteArray>
@@ -16,38 +17,14 @@ QString resolve();
 QString defaultDataFolder();
 } // namespace DataDirectory
 
-// Data files past this size are not read: no store keeps that much, and reading one whole would
-// cost its size in memory at every start of a command.
-inline constexpr qint64 maxDataFileBytes = 64 * 1024 * 1024;
-
-// One read of a data file. `bytes` holds the whole file when it is a regular file within the size
-// cap that we may read. `problem` says why a file that is there was not read (a folder, a pipe or
-// a device, no permission, too big); such a file is reported and never written over. Both are
-// empty when the file is missing. A pipe or a device is never opened, so a read never blocks.
-struct DataFileRead
-{
-    std::optional<QByteArray> bytes;
-    QString problem;
-};
-DataFileRead readDataFile(const QString &path);
-
-// Whole-file read through readDataFile; nothing when the file is missing or was not read.
-std::optional<QByteArray> readFileBytes(const QString &path);
-// Atomic replace (a temporary file in the same folder, then rename). Does not create folders.
-// With `ownerOnly` the file is readable by its owner alone (0600) before any byte is written.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr,
-                         bool ownerOnly = false);
-// The same for a file of the data folder, creating its folder first when it is missing: the
-// getters of data-folder paths create nothing, the save does.
+// writeFileAtomically for a file of the data folder, creating its folder first when it is missing: the
+// getters of data-folder paths create nothing, the save does. Bytes past maxDataFileBytes, which
+// no reader would take, are refused before anything is written.
 bool writeDataFile(const QString &path, const QByteArray &bytes, QString *error = nullptr, bool ownerOnly = false);
 // A save interrupted between writing its temporary file (<path>.XXXXXX, six letters) and the
 // rename leaves that file behind; the data files' saves remove those a minute old, which belong
 // to no save still running.
 void removeStaleTemporaries(const QString &path);
-// Keeps bytes of `path` that did not decode in <path>.unreadable-<seconds> (then -<seconds>-2 and
-// so on, so no copy is ever replaced), unless a copy already holds these very bytes, and logs the
-// line that names the copy. False when no copy holds them: the file must then not be replaced.
-bool keepUnreadableCopy(const QString &path, const QByteArray &bytes, const QString &reason);
 
 // Load and save in the shared JSON convention. Loads copy an undecodable file aside and log it.
 template<class T>

@@ -5,6 +5,9 @@
 #include "store/Json.h"
 #include "store/TextLimits.h"
 
+#include <QSet>
+#include <QStringList>
+
 QJsonObject toJson(const NoteStore::Payload &payload)
 {
     return QJsonObject{
@@ -21,6 +24,39 @@ bool fromJson(const QJsonValue &value, NoteStore::Payload &payload, QString &err
     return reader.ok();
 }
 
+namespace {
+
+// Text they added, after ours: on a line of its own, and without a leading newline when the note
+// was empty.
+QString followedBy(const QString &ours, const QString &added)
+{
+    if (ours.isEmpty())
+        return added.startsWith(QLatin1Char('\n')) ? added.mid(1) : added;
+    return added.startsWith(QLatin1Char('\n')) ? ours + added : ours + QLatin1Char('\n') + added;
+}
+
+} // namespace
+
+QString mergedNoteText(const QString &base, const QString &ours, const QString &theirs)
+{
+    if (ours == base)
+        return theirs;
+    if (theirs == base || theirs == ours)
+        return ours;
+    if (theirs.startsWith(base)) {
+        const QString added = theirs.mid(base.size());
+        return base.isEmpty() ? followedBy(ours, QLatin1Char('\n') + added) : followedBy(ours, added);
+    }
+    const QStringList known = base.split(QLatin1Char('\n')) + ours.split(QLatin1Char('\n'));
+    const QSet<QString> seen(known.cbegin(), known.cend());
+    QStringList added;
+    for (const QString &line : theirs.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty() && !seen.contains(line))
+            added.append(line);
+    }
+    return added.isEmpty() ? ours : followedBy(ours, QLatin1Char('\n') + added.join(QLatin1Char('\n')));
+}
+
 NoteStore::NoteStore(const QString &folder, QObject *parent)
     : QObject(parent)
     , m_text(
@@ -29,11 +65,12 @@ NoteStore::NoteStore(const QString &folder, QObject *parent)
               const auto payload = decodeRecord<Payload>(bytes, error);
               return payload ? std::optional<QString>(payload->text) : std::nullopt;
           },
-          // Another process's text: shown, and not saved back.
+          // Another process's text: shown, and saved back only with typing merged into it.
           [this](bool changed) {
               if (changed)
                   Q_EMIT textChanged();
-          })
+          },
+          mergedNoteText)
 {
 }
 

@@ -9,7 +9,8 @@
 #include <QString>
 
 // A workspace's quick note, kept in note.json of the workspace's folder. Changes save 0.5 s after
-// the last one; a write by another process wins over typing that was not saved yet.
+// the last one. Another process's write (a `note append`, an intent) that comes while typing is
+// not saved yet keeps both (see mergedNoteText).
 class NoteStore final : public QObject
 {
     Q_OBJECT
@@ -51,6 +52,15 @@ Q_SIGNALS:
 private:
     StoredValue<QString> m_text;
 };
+
+// The note to keep when the file changed under text typed and not saved yet: `base` is the text
+// last read or written, `ours` the typed text, `theirs` the file's.
+// - Their text is base with text after it (an append): that text follows ours. An append to an
+//   empty note has no newline of its own, so it then goes on a line after ours.
+// - They replaced or cleared the note: ours is kept, and their lines that neither base nor ours
+//   holds follow it, each on a line of its own.
+// Ours never loses a character, and nothing they added is dropped.
+QString mergedNoteText(const QString &base, const QString &ours, const QString &theirs);
 
 QJsonObject toJson(const NoteStore::Payload &payload);
 bool fromJson(const QJsonValue &value, NoteStore::Payload &payload, QString &error);

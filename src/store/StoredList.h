@@ -2,6 +2,7 @@
 
 #include "store/DataFiles.h"
 #include "store/FreshChange.h"
+#include "store/RecordMerge.h"
 #include "store/StoredValue.h"
 
 #include <QList>
@@ -25,6 +26,8 @@ Q_SIGNALS:
 
 // An observable list of records on one JSON array file. The owner changes it only through
 // commit() and append(); reload() takes up another process's write and ignores our own bytes.
+// Our changes not saved yet are made again on what the other process wrote (see RecordMerge)
+// and saved, so neither side's change is lost.
 template<class T>
 class StoredList final : public StoredListSignals
 {
@@ -33,7 +36,10 @@ public:
         : m_value(
               folder, file, [](const QList<T> &items) { return encodeRecordList(items); },
               [](const QByteArray &bytes, QString &error) { return decodeRecordList<T>(bytes, error); },
-              [this](bool changed) { taken(changed); })
+              [this](bool changed) { taken(changed); },
+              [](const QList<T> &base, const QList<T> &ours, const QList<T> &theirs) {
+                  return RecordMerge::merge(base, ours, theirs);
+              })
     {
     }
 

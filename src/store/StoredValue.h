@@ -13,6 +13,10 @@
 // read at construction, replaced when another process writes the file (our own bytes change
 // nothing), written by the debounced save. Bytes that do not decode leave the value as it is
 // and are copied aside. The owner notifies; `taken` tells it the file's bytes were taken.
+//
+// A change of ours not saved yet (from scheduleSave until a save writes it) survives another
+// process's write when the owner gives a merge: the file's value with our change made on it is
+// kept, and saved. Without a merge the file wins.
 template<class Value>
 class StoredValue final
 {
@@ -21,15 +25,22 @@ public:
     using Decode = std::function<std::optional<Value>(const QByteArray &, QString &)>;
     // Runs after bytes from the file were taken, with whether they gave another value.
     using Taken = std::function<void(bool changed)>;
+    // What to keep when the file changed under a change of ours: `base` is the value last read or
+    // written, `ours` the value now, `theirs` the file's. Equal to `theirs` when nothing of ours
+    // is left to save.
+    using Merge = std::function<Value(const Value &base, const Value &ours, const Value &theirs)>;
 
-    StoredValue(const QString &folder, const QString &file, Encode encode, Decode decode, Taken taken)
+    StoredValue(const QString &folder, const QString &file, Encode encode, Decode decode, Taken taken,
+                Merge merge = {})
         : m_file(folder, file, [this] { save(); })
         , m_encode(std::move(encode))
         , m_decode(std::move(decode))
         , m_taken(std::move(taken))
+        , m_merge(std::move(merge))
     {
         if (auto value = m_file.load(m_decode))
             m_value = std::move(*value);
+        m_base = m_value;
     }
 
     const Value &value() const { return m_value; }
@@ -49,23 +60,36 @@ public:
         edit(m_value);
     }
 
-    void scheduleSave() { m_file.saver().schedule(); }
+    // The value now holds a change of ours that the file must get.
+    void scheduleSave()
+    {
+        m_unsaved = true;
+        m_file.saver().schedule();
+    }
     void flush() { m_file.saver().flushNow(); }
     void reload()
     {
         if (const auto bytes = m_file.changedBytes())
-            take(*bytes);
+            take(*bytes, false);
     }
     void save()
     {
-        m_file.save([this] { return m_encode(m_value); }, [this](const QByteArray &bytes) { return take(bytes); });
+        const bool saved = m_file.save([this] { return m_encode(m_value); },
+                                       [this](const QByteArray &bytes) { return take(bytes, true); });
+        if (!saved)
+            return;
+        m_base = m_value;
+        m_unsaved = false;
     }
 
     StoredFile &storedFile() { return m_file; }
     const StoredFile &storedFile() const { return m_file; }
 
 private:
-    bool take(const QByteArray &bytes)
+    // True when nothing of ours is left to write; false when the bytes do not decode, or when
+    // our change was made on them and still has to be saved (at once within a save, else
+    // scheduled).
+    bool take(const QByteArray &bytes, bool saving)
     {
         QString error;
         auto decoded = m_decode(bytes, error);
@@ -74,15 +98,26 @@ private:
             return false;
         }
         m_file.accept(bytes);
-        const bool changed = set(std::move(*decoded));
+        Value theirs = std::move(*decoded);
+        Value kept = m_unsaved && m_merge ? m_merge(m_base, m_value, theirs) : theirs;
+        m_unsaved = !(kept == theirs);
+        m_base = std::move(theirs);
+        const bool changed = set(std::move(kept));
+        if (m_unsaved && !saving)
+            m_file.saver().schedule();
         if (m_taken)
             m_taken(changed);
-        return true;
+        return !m_unsaved;
     }
 
     StoredFile m_file;
     Encode m_encode;
     Decode m_decode;
     Taken m_taken;
+    Merge m_merge;
     Value m_value{};
+    // What the file held when we last read or wrote it (shares its data with the value until
+    // the value changes).
+    Value m_base{};
+    bool m_unsaved = false;
 };

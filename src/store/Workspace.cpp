@@ -125,6 +125,8 @@ QList<Workspace> workspacesFromFolders(const QString &dataFolder)
 
 // The last problem of the list file that was logged, so each is said once and not at every read.
 QString g_problemSaid;
+// The same for a list cut to maxWorkspaces.
+QString g_cutSaid;
 
 // A list file that is there but was not read, or whose bytes could not be kept in a copy, is
 // never replaced: the list comes from the folders for this time only.
@@ -168,8 +170,18 @@ QList<Workspace> loadWorkspaceList(const QString &dataFolder)
     }
     if (decoded->isEmpty())
         return rebuildWorkspaceList(dataFolder);
+    if (decoded->size() > maxWorkspaces) {
+        const QString why = QStringLiteral("it holds %1 workspaces; only the first %2 are used, since the app opens "
+                                           "the folder and files of every workspace and would stop answering")
+                                .arg(decoded->size())
+                                .arg(maxWorkspaces);
+        // Said and copied once per process; every reader of the list comes here.
+        if (why != g_cutSaid && !keepUnreadableCopy(path, bytes, why))
+            return workspacesLeavingTheFile(dataFolder, QString());
+        g_cutSaid = why;
+    }
     QList<Workspace> list;
-    for (const Workspace &workspace : *decoded) {
+    for (const Workspace &workspace : decoded->first(std::min(decoded->size(), maxWorkspaces))) {
         if (isValidWorkspaceId(workspace.id))
             list.append(workspace);
         else

@@ -36,8 +36,15 @@ void saveWorkspaceList(const QString &dataFolder, const QList<Workspace> &list);
 // "Personal" when there is none; saved, then returned. Never empty.
 QList<Workspace> rebuildWorkspaceList(const QString &dataFolder);
 
+// The most workspaces a list holds. The app opens every workspace's folder and five files (the
+// reminders of all of them are watched), and the settings and the menus show each one, so a
+// longer list would stall it.
+inline constexpr qsizetype maxWorkspaces = 1000;
+
 // workspaces.json, or the rebuilt list when it is missing, empty or undecodable (an undecodable
-// file is copied aside first). Entries whose id is not a folder name are dropped. Never empty.
+// file is copied aside first). Entries whose id is not a folder name are dropped. Only the first
+// maxWorkspaces are taken; a longer file is copied aside first, since the next save of the list
+// writes only those. Never empty.
 QList<Workspace> loadWorkspaceList(const QString &dataFolder);
 
 // Trimmed of spaces and tabs, compared without case: ids first, then titles.

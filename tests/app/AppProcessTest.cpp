@@ -1,11 +1,17 @@
+#include "intents/IntentsBus.h"
 #include "platform/unix/SingleInstance.h"
 #include "store/Json.h"
+#include "store/Workspace.h"
 
 #include "PrivateBus.h"
 #include "TestEnvironment.h"
 #include "XvfbDisplay.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -156,6 +162,57 @@ TEST_F(AppProcessTest, TerminationSignalWritesPendingChangesAndExitsZero)
     ASSERT_EQ(left.size(), 1) << readFile("timers.json").toStdString();
     EXPECT_EQ(left.first().toObject().value("title").toString(), "Paused");
     EXPECT_FALSE(QFile::exists(socketPath()));
+}
+
+TEST_F(AppProcessTest, AWorkspaceListOfHalfAMillionEntriesLeavesTheAppAnswering)
+{
+    // About 50 MB, as a runaway script might leave it.
+    constexpr int count = 456000;
+    QByteArray list = "[\n";
+    list.reserve(count * 110);
+    for (int i = 0; i < count; ++i) {
+        list += "    {\n        \"id\": \"" + QByteArray::number(i) + "-space\",\n        \"title\": \"Workspace number "
+            + QByteArray::number(i) + " of many\"\n    }" + (i + 1 < count ? ",\n" : "\n");
+    }
+    list += "]\n";
+    writeFile("workspaces.json", list);
+
+    first.setEnvironment(environment(true));
+    first.setProcessChannelMode(QProcess::SeparateChannels);
+    first.start(ombrelExecutable(), {"-NotchDataDir", dataDir()});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(waitUntilRunning(first));
+
+    // The app answers on the bus and a command meanwhile.
+    QDBusConnection bus = m_bus->connection("workspaces-probe");
+    const QDBusMessage ping = QDBusMessage::createMethodCall(kIntentsBusName, "/", "org.freedesktop.DBus.Peer", "Ping");
+    QDBusMessage reply;
+    for (QDeadlineTimer onBus(30000); !onBus.hasExpired(); QThread::msleep(200)) {
+        reply = bus.call(ping, QDBus::Block, 5000);
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            break;
+    }
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    QProcess command;
+    command.setEnvironment(environment(false));
+    command.start(ombrelExecutable(), {"-NotchDataDir", dataDir(), "todo", "add", "Still here"});
+    ASSERT_TRUE(command.waitForFinished(30000));
+    EXPECT_EQ(command.exitCode(), 0) << command.readAllStandardError().toStdString();
+    EXPECT_TRUE(SingleInstance::sendReopen(socketPath(), 5000));
+
+    // Only the current workspace's folder was made, not one per entry.
+    EXPECT_EQ(QDir(path("Workspaces")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"0-space"});
+
+    // The signal ends it promptly: its event loop was never held up (a ceiling for a loaded machine).
+    QElapsedTimer ending;
+    ending.start();
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(15000));
+    EXPECT_LT(ending.elapsed(), 6000);
+    EXPECT_EQ(first.exitCode(), 0);
+    const QString log = QString::fromUtf8(first.readAllStandardError());
+    EXPECT_TRUE(log.contains(QStringLiteral("it holds 456000 workspaces; only the first %1 are used").arg(maxWorkspaces)))
+        << log.left(2000).toStdString();
 }
 
 TEST_F(AppProcessTest, AToDoAddedFromTheTerminalReachesTheRunningApp)

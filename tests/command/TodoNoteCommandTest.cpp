@@ -264,6 +264,40 @@ TEST_F(TodoCommandTest, ATitleOrANotePastItsLimitIsRefusedWithASentence)
     EXPECT_SAME(NoteStore(path("Workspaces/Personal")).text(), tenWords.join(QLatin1Char(' ')) + QStringLiteral("\nmore"));
 }
 
+// Every reader refuses a file past 64 MiB, so no change may write one: a to-do list just under
+// the limit takes no to-do that would carry it past, and the file stays as it was.
+TEST_F(TodoCommandTest, AChangeThatWouldCarryTheFilePast64MiBIsRefusedBeforeAnythingIsWritten)
+{
+    const QString padding(200, QLatin1Char('p'));
+    QList<TodoItem> items;
+    const qsizetype perItem = encodeRecordList(QList<TodoItem>{todo("x")}).size() + 200;
+    items.reserve(maxDataFileBytes / perItem);
+    while ((items.size() + 2) * perItem < maxDataFileBytes)
+        items.append(TodoItem{QUuid::createUuid(), padding + QString::number(items.size()), false, realNow(), std::nullopt});
+    // The last one fills the file to 300 bytes under the limit: room for a to-do of a short title
+    // (about 150 bytes), not for one of 300 characters.
+    items.append(todo("filler"));
+    const qsizetype short_ = maxDataFileBytes - 300 - encodeRecordList(items).size();
+    ASSERT_GT(short_, 0);
+    items.last().title += QString(short_, QLatin1Char('f'));
+    const QByteArray full = encodeRecordList(items);
+    ASSERT_EQ(full.size(), maxDataFileBytes - 300);
+    writeFile(kTodos, full);
+
+    const NotchResult refused = run({"todo", "add", QString(300, QLatin1Char('n'))});
+    EXPECT_SAME(refused.status, 1) << refused.err.left(500).toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("it would be larger than 64 MiB, so it is left as it is")))
+        << refused.err.left(500).toStdString();
+    EXPECT_EQ(readFile(kTodos), full);
+
+    // What fits is still taken, and the file is read again afterwards.
+    EXPECT_SAME(run({"todo", "add", "ok"}).status, 0);
+    const qsizetype grown = readFile(kTodos).size();
+    EXPECT_GT(grown, full.size());
+    EXPECT_LE(grown, maxDataFileBytes);
+    EXPECT_SAME(run({"todo"}).status, 0);
+}
+
 class NoteCommandTest : public NotchCommandTest
 {
 protected:

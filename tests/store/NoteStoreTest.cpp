@@ -103,28 +103,27 @@ TEST_F(NoteStoreTest, TypingSavesOnceAfterTheLastKeyAndAnEqualTextNothing)
     EXPECT_FALSE(note.hasPendingSave());
 }
 
-TEST_F(NoteStoreTest, AForeignWriteReplacesTypingThatWasNotSaved)
+TEST_F(NoteStoreTest, AForeignWriteKeepsTypingThatWasNotSaved)
 {
     NoteStore note(folder());
     note.setText(QStringLiteral("typed"));
     clock.advance(200);
-    const QByteArray foreign = payload(QStringLiteral("from the command"));
-    writeFile(file(), foreign);
+    writeFile(file(), payload(QStringLiteral("from the command")));
     QSignalSpy changed(&note, &NoteStore::textChanged);
     note.reload();
-    EXPECT_EQ(note.text(), QStringLiteral("from the command"));
+    EXPECT_EQ(note.text(), QStringLiteral("typed\nfrom the command"));
     EXPECT_EQ(changed.size(), 1);
-    EXPECT_FALSE(note.hasPendingSave()); // the reload's own assignment schedules nothing
+    EXPECT_TRUE(note.hasPendingSave()); // the merged text is ours to save
     clock.advance(5000);
-    EXPECT_EQ(readFile(file()), foreign);
+    EXPECT_EQ(NoteStore(folder()).text(), QStringLiteral("typed\nfrom the command"));
 
-    // Without a reload first, the save itself finds the foreign write and keeps it.
+    // Without a reload first, the save itself finds the foreign write and keeps both.
     note.setText(QStringLiteral("typed again"));
-    const QByteArray foreign2 = payload(QStringLiteral("second command"));
-    writeFile(file(), foreign2);
+    writeFile(file(), payload(QStringLiteral("typed\nfrom the command\nsecond command")));
     clock.advance(500);
-    EXPECT_EQ(note.text(), QStringLiteral("second command"));
-    EXPECT_EQ(readFile(file()), foreign2);
+    EXPECT_EQ(note.text(), QStringLiteral("typed again\nsecond command"));
+    EXPECT_EQ(NoteStore(folder()).text(), note.text());
+    EXPECT_FALSE(note.hasPendingSave());
     EXPECT_TRUE(logLines.isEmpty());
 }
 

@@ -209,9 +209,9 @@ TEST_F(AppAndCommandTest, FortyCommandsAndFortyAppAddsAtOnceAllReachTheFile)
             ASSERT_TRUE(command->waitForFinished(60000));
             EXPECT_EQ(command->exitCode(), 0);
         }
-        // The panel's changes wait for the debounced save: one still pending when a command
-        // writes may be lost, so only the intents, which write at once, race the commands here.
-    }, QStringLiteral("intent"));
+        // The panel's changes wait for the debounced save; one still pending when a command
+        // writes is made again on what the command wrote, so both ways race the commands here.
+    });
 }
 
 TEST_F(AppAndCommandTest, AnAppChangeRightAfterACommandsWriteIsKeptWithIt)

@@ -397,7 +397,7 @@ TEST_F(TodoStoreTest, AChangeMadeAfterAForeignWriteAppliesOnTopOfIt)
     }
 }
 
-TEST_F(TodoStoreTest, ReloadIgnoresOwnBytesAndTheFileWinsOverUnsavedChanges)
+TEST_F(TodoStoreTest, ReloadIgnoresOwnBytesAndKeepsUnsavedChangesWithTheFiles)
 {
     TodoStore store(folder());
     store.add(QStringLiteral("mine"));
@@ -407,17 +407,19 @@ TEST_F(TodoStoreTest, ReloadIgnoresOwnBytesAndTheFileWinsOverUnsavedChanges)
     EXPECT_EQ(changed.size(), 0);
     EXPECT_FALSE(store.hasPendingSave());
 
-    // A foreign write during the debounce: the reload takes it and drops the pending save.
+    // A foreign write during the debounce (it removed "mine"): the reload takes it, our add is
+    // made again on it and still saved.
     store.add(QStringLiteral("typed"));
+    const TodoItem typed = store.items().last();
     const QList<TodoItem> foreign{open(5, QStringLiteral("from the command"))};
     writeItems(foreign);
     store.setDraft(QStringLiteral("draft"));
     store.reload();
-    EXPECT_EQ(store.items(), foreign);
-    EXPECT_FALSE(store.hasPendingSave());
+    EXPECT_EQ(store.items(), foreign + QList<TodoItem>{typed});
+    EXPECT_TRUE(store.hasPendingSave());
     EXPECT_EQ(store.draft(), QStringLiteral("draft"));
     clock.advance(1000);
-    EXPECT_EQ(readFile(file()), encodeRecordList(foreign));
+    EXPECT_EQ(readFile(file()), encodeRecordList(foreign + QList<TodoItem>{typed}));
 
     // Same again, with no reload before the save: the save finds the foreign write and keeps it.
     store.add(QStringLiteral("typed again"));

@@ -66,6 +66,30 @@ TEST_F(WorkspacesTest, ListFileKeepsFieldOrderEscapesTextAndReadsBack)
     EXPECT_EQ(encodeWorkspaceList(list), readFile(QStringLiteral("workspaces.json")));
 }
 
+TEST_F(WorkspacesTest, AListPastTheBoundGivesItsFirstWorkspacesAndKeepsTheWholeFileInACopy)
+{
+    QList<Workspace> many;
+    for (int i = 0; i < maxWorkspaces + 500; ++i)
+        many.append(Workspace{QStringLiteral("w%1").arg(i), QStringLiteral("Space %1").arg(i)});
+    const QByteArray bytes = encodeWorkspaceList(many);
+    writeFile(QStringLiteral("workspaces.json"), bytes);
+
+    const QList<Workspace> loaded = loadWorkspaceList(dataDir());
+    EXPECT_EQ(loaded, many.first(maxWorkspaces));
+    ASSERT_EQ(logLines.size(), 1);
+    EXPECT_TRUE(logLines.first().contains(QStringLiteral("it holds 1500 workspaces; only the first 1000 are used")))
+        << logLines.first().toStdString();
+    EXPECT_EQ(readFile(unreadableCopy(QStringLiteral("workspaces.json"))), bytes);
+    // Reading the list creates no folder of any workspace; reading it again says nothing more.
+    EXPECT_FALSE(exists(QStringLiteral("Workspaces")));
+    EXPECT_EQ(currentWorkspace(dataDir()), many.first());
+    EXPECT_EQ(logLines.size(), 1);
+    // A save writes the bounded list; the copy still holds the rest.
+    saveWorkspaceList(dataDir(), loaded);
+    EXPECT_EQ(loadWorkspaceList(dataDir()), loaded);
+    EXPECT_EQ(readFile(unreadableCopy(QStringLiteral("workspaces.json"))), bytes);
+}
+
 TEST_F(WorkspacesTest, RebuildListsFoldersOnlySortedByPlainText)
 {
     QDir().mkpath(path(QStringLiteral("Workspaces/b")));
