@@ -120,15 +120,16 @@ TEST_F(DataWatchingTest, AnotherProcessAddingAToDoReachesTheRunningModel)
     EXPECT_EQ(current->todos().items().first().title, "Call the bank");
 }
 
-TEST_F(DataWatchingTest, AnOutsideWriteWinsOverUnsavedTyping)
+TEST_F(DataWatchingTest, AnOutsideWriteKeepsUnsavedTyping)
 {
     AppModel &m = makeModel();
     WorkspaceData *current = m.space(m.workspace());
     m.dataWatcher().start();
     current->note().setText("typed just now");
     writeFromOutside("Workspaces/A/note.json", R"({"text":"from the command","updatedAt":"2025-03-04T09:00:00Z"})");
-    ASSERT_TRUE(pumpUntil([&] { return current->note().text() == "from the command"; }));
-    EXPECT_FALSE(current->note().hasPendingSave());
+    ASSERT_TRUE(pumpUntil([&] { return current->note().text() == "typed just now\nfrom the command"; }))
+        << current->note().text().toStdString();
+    EXPECT_TRUE(current->note().hasPendingSave());
 }
 
 } // namespace

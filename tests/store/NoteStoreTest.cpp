@@ -167,4 +167,45 @@ TEST_F(NoteStoreTest, MissingFileStartsEmptyAndSilent)
     EXPECT_TRUE(logLines.isEmpty());
 }
 
+TEST_F(NoteStoreTest, TypingKeepsTheTextAnotherProcessAdded)
+{
+    struct Case
+    {
+        const char *name;
+        QString base, ours, theirs, expected;
+    };
+    const Case cases[] = {
+        {"an append to the note", "eggs", "eggs and ham", "eggs\nmilk", "eggs and ham\nmilk"},
+        {"two appends", "eggs", "eggs!", "eggs\nmilk\nbread", "eggs!\nmilk\nbread"},
+        {"an append to an empty note", "", "typed", "milk", "typed\nmilk"},
+        {"an append while we cleared the note", "eggs", "", "eggs\nmilk", "milk"},
+        {"an append to a note ending in a newline", "eggs\n", "eggs\nham", "eggs\n\nmilk", "eggs\nham\nmilk"},
+        {"they replaced the note", "eggs", "eggs and ham", "shopping\neggs", "eggs and ham\nshopping"},
+        {"they cleared the note", "eggs", "eggs and ham", "", "eggs and ham"},
+        {"nothing typed", "eggs", "eggs", "eggs\nmilk", "eggs\nmilk"},
+        {"they wrote what we typed", "eggs", "eggs\nmilk", "eggs\nmilk", "eggs\nmilk"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(mergedNoteText(c.base, c.ours, c.theirs), c.expected);
+    }
+
+    // Through the store: the reload shows both texts and saves them.
+    writeFile(file(), payload(QStringLiteral("eggs")));
+    NoteStore note(folder());
+    note.setText("eggs and ham");
+    clock.advance(200);
+    writeFile(file(), payload(QStringLiteral("eggs\nmilk")));
+    note.reload();
+    EXPECT_EQ(note.text(), "eggs and ham\nmilk");
+    EXPECT_TRUE(note.hasPendingSave());
+    // Typing goes on, and another append comes just as the save runs.
+    note.setText("eggs and ham!\nmilk");
+    writeFile(file(), payload(QStringLiteral("eggs\nmilk\nbread")));
+    clock.advance(500);
+    EXPECT_EQ(note.text(), "eggs and ham!\nmilk\nbread");
+    EXPECT_EQ(NoteStore(folder()).text(), "eggs and ham!\nmilk\nbread");
+    EXPECT_FALSE(note.hasPendingSave());
+}
+
 } // namespace

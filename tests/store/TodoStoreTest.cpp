@@ -1,4 +1,5 @@
 #include "store/DataFiles.h"
+#include "store/RecordMerge.h"
 #include "store/TodoStore.h"
 
 #include "RecordTitles.h"
@@ -30,6 +31,15 @@ TodoItem open(int n, const QString &title)
 TodoItem done(int n, const QString &title, std::optional<QDateTime> at)
 {
     return TodoItem{uuid(n), title, true, utc("2025-03-01T08:00:00Z"), at};
+}
+
+// "title" for an open to-do, "title+" for a done one, in list order.
+QStringList marked(const QList<TodoItem> &items)
+{
+    QStringList out;
+    for (const TodoItem &item : items)
+        out.append(item.title + (item.isDone ? QStringLiteral("+") : QString()));
+    return out;
 }
 
 class TodoStoreTest : public DataFolderTest
@@ -462,6 +472,88 @@ TEST_F(TodoStoreTest, AReleasedStoreWithAPendingSaveNeverWrites)
     }
     clock.advance(1000);
     EXPECT_FALSE(exists(file()));
+}
+
+// A change in the panel, not saved yet, then another process's write of todos.json: whether the
+// folder watcher's reload takes the write first or the debounced save finds it, both changes
+// reach the file.
+TEST_F(TodoStoreTest, APanelChangeSurvivesAnotherProcessWritingTheToDos)
+{
+    const QList<TodoItem> start{open(1, "a"), open(2, "b"), open(3, "c")};
+    struct Case
+    {
+        const char *name;
+        std::function<void(TodoStore &)> ours;
+        QList<TodoItem> theirs;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"we add, they add", [](TodoStore &s) { s.add("mine"); }, start + QList<TodoItem>{open(9, "theirs")},
+         {"a", "b", "c", "mine", "theirs"}},
+        {"we tick, they add", [](TodoStore &s) { s.toggle(uuid(2)); }, start + QList<TodoItem>{open(9, "theirs")},
+         {"a", "b+", "c", "theirs"}},
+        {"we tick, they rename the same one", [](TodoStore &s) { s.toggle(uuid(2)); },
+         {open(1, "a"), open(2, "B renamed"), open(3, "c")}, {"a", "B renamed+", "c"}},
+        {"we rename, they remove another", [](TodoStore &s) { s.edit(uuid(1), "A"); }, {open(1, "a"), open(2, "b")},
+         {"A", "b"}},
+        {"we remove, they add", [](TodoStore &s) { s.remove(uuid(3)); }, start + QList<TodoItem>{open(9, "theirs")},
+         {"a", "b", "theirs"}},
+        {"we edit one they removed", [](TodoStore &s) { s.edit(uuid(3), "C"); }, {open(1, "a"), open(2, "b")},
+         {"a", "b"}},
+        {"we move, they add", [](TodoStore &s) { s.move(uuid(3), 0); }, start + QList<TodoItem>{open(9, "theirs")},
+         {"c", "a", "b", "theirs"}},
+        {"we add twice, they clear", [](TodoStore &s) { s.add("x"); s.add("y"); }, {}, {"x", "y"}},
+    };
+    for (const bool reloadFirst : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reloadFirst ? ", the reload first" : ", the save finds it"));
+            writeItems(start);
+            TodoStore store(folder());
+            c.ours(store);
+            writeItems(c.theirs);
+            if (reloadFirst) {
+                store.reload();
+                EXPECT_EQ(marked(store.items()), c.expected);
+                EXPECT_TRUE(store.hasPendingSave() || marked(c.theirs) == c.expected);
+            }
+            clock.advance(600);
+            EXPECT_EQ(marked(store.items()), c.expected);
+            EXPECT_EQ(marked(TodoStore(folder()).items()), c.expected);
+            EXPECT_FALSE(store.hasPendingSave());
+        }
+    }
+    EXPECT_TRUE(logLines.isEmpty()) << logLines.join('\n').toStdString();
+}
+
+TEST_F(TodoStoreTest, AReloadWithNothingOfOursUnsavedTakesTheFileAsItIs)
+{
+    writeItems({open(1, "a"), open(2, "b")});
+    TodoStore store(folder());
+    store.toggle(uuid(1));
+    store.flush();
+    // A foreign edit undoing ours is theirs to make once ours was saved.
+    writeItems({open(2, "b"), open(1, "a")});
+    store.reload();
+    EXPECT_EQ(marked(store.items()), (QStringList{"b", "a"}));
+    EXPECT_FALSE(store.hasPendingSave());
+    clock.advance(1000);
+    EXPECT_EQ(marked(TodoStore(folder()).items()), (QStringList{"b", "a"}));
+}
+
+TEST_F(TodoStoreTest, RecordsAddedByUsGoBeforeTheNextOfOursAndRepeatedIdsKeepTheirOrder)
+{
+    const QList<TodoItem> base{open(1, "a"), open(2, "b")};
+    // Added at the front (as the clipboard history does), theirs appended at the end.
+    EXPECT_EQ(titles(RecordMerge::merge(base, QList<TodoItem>{open(8, "new")} + base,
+                                        base + QList<TodoItem>{open(9, "theirs")})),
+              (QStringList{"new", "a", "b", "theirs"}));
+    // An id theirs already has is not added twice.
+    EXPECT_EQ(titles(RecordMerge::merge(base, base + QList<TodoItem>{open(9, "mine")},
+                                        base + QList<TodoItem>{open(9, "theirs")})),
+              (QStringList{"a", "b", "theirs"}));
+    const QList<TodoItem> twice{open(1, "a"), open(1, "a again"), open(2, "b")};
+    EXPECT_EQ(titles(RecordMerge::merge(twice, QList<TodoItem>{open(2, "b"), open(1, "a")}, twice)),
+              (QStringList{"b", "a"}));
 }
 
 } // namespace
