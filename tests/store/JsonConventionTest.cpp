@@ -129,27 +129,31 @@ TEST_F(JsonConventionTest, StoredListDebouncesAndIgnoresItsOwnBytes)
     EXPECT_FALSE(list.hasPendingSave());
 }
 
-TEST_F(JsonConventionTest, StoredListTakesForeignWritesAndTheFileWins)
+TEST_F(JsonConventionTest, StoredListTakesForeignWritesAndKeepsItsUnsavedChangeOnThem)
 {
     StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
-    list.commit({Sample{QUuid::createUuid(), QStringLiteral("local"), kAt, {}}});
+    const Sample local{QUuid::createUuid(), QStringLiteral("local"), kAt, {}};
+    list.commit({local});
     const Sample foreign{QUuid::createUuid(), QStringLiteral("foreign"), kAt, {}};
     writeFile(QStringLiteral("s.json"), encodeRecordList(QList<Sample>{foreign}));
 
-    // The save finds the file changed by someone else: it takes the file and writes nothing.
+    // The save finds the file changed by someone else: it takes the file and writes our change
+    // on it.
     clock.advance(500);
-    EXPECT_EQ(list.items(), QList<Sample>{foreign});
-    EXPECT_EQ(readFile(QStringLiteral("s.json")), encodeRecordList(QList<Sample>{foreign}));
+    const QList<Sample> both{foreign, local};
+    EXPECT_EQ(list.items(), both);
+    EXPECT_EQ(readFile(QStringLiteral("s.json")), encodeRecordList(both));
 
     // Whitespace-only change: same items, lastDisk follows, hook runs, no notification.
     int changes = 0, hooks = 0;
     QObject::connect(&list, &StoredListSignals::itemsChanged, [&] { ++changes; });
     list.onChange = [&] { ++hooks; };
-    writeFile(QStringLiteral("s.json"), encodeRecordList(QList<Sample>{foreign}) + "\n\n");
+    writeFile(QStringLiteral("s.json"), encodeRecordList(both) + "\n\n");
     list.reload();
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(hooks, 1);
-    EXPECT_EQ(*list.lastDisk(), encodeRecordList(QList<Sample>{foreign}) + "\n\n");
+    EXPECT_EQ(*list.lastDisk(), encodeRecordList(both) + "\n\n");
+    EXPECT_FALSE(list.hasPendingSave());
 }
 
 TEST_F(JsonConventionTest, TheSavesRecheckReadsAgainOnlyWhenTheLockWasLetGo)
@@ -169,7 +173,8 @@ TEST_F(JsonConventionTest, TheSavesRecheckReadsAgainOnlyWhenTheLockWasLetGo)
         writeFile(QStringLiteral("s.json"), encodeRecordList(QList<Sample>{foreign}));
         list.commit({local});
         list.flush();
-        const QList<Sample> expected{heldThroughout ? local : foreign};
+        // Let go, the save reads the file again and makes our change on what it finds.
+        const QList<Sample> expected = heldThroughout ? QList<Sample>{local} : QList<Sample>{foreign, local};
         EXPECT_EQ(list.items(), expected);
         EXPECT_EQ(readFile(QStringLiteral("s.json")), encodeRecordList(expected));
     }
