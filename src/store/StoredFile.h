@@ -57,8 +57,9 @@ public:
     void reject(const QByteArray &bytes, const QString &error);
 
     // Under the data-folder lock: when another process changed the file since we last saw it,
-    // `takeForeign` gets its bytes (returning true when the store took them, and nothing is
-    // written); otherwise the encoded bytes are written and become lastDisk. A file with a
+    // `takeForeign` gets its bytes (returning true when the store took them and has nothing of
+    // its own left to write, and nothing is written; false when it made its unsaved change on
+    // them, which is then written); otherwise the encoded bytes are written and become lastDisk. A file with a
     // problem, or without a folder, is never written. False, with saveError() set, when nothing
     // could be saved. When the lock has been held since lastDisk was read or written (a command),
     // no other process can have changed the file, and it is not read again.
