@@ -1,5 +1,6 @@
 #include "NotchRun.h"
 
+#include "store/DataFiles.h"
 #include "store/NoteStore.h"
 #include "store/TodoItem.h"
 
@@ -270,7 +271,9 @@ TEST_F(TodoCommandTest, AChangeThatWouldCarryTheFilePast64MiBIsRefusedBeforeAnyt
 {
     const QString padding(200, QLatin1Char('p'));
     QList<TodoItem> items;
-    const qsizetype perItem = encodeRecordList(QList<TodoItem>{todo("x")}).size() + 200;
+    const TodoItem longest{QUuid::createUuid(), padding + QStringLiteral("999999"), false, realNow(), std::nullopt};
+    const qsizetype perItem = encodeRecordList(QList<TodoItem>{longest, longest}).size()
+        - encodeRecordList(QList<TodoItem>{longest}).size();
     items.reserve(maxDataFileBytes / perItem);
     while ((items.size() + 2) * perItem < maxDataFileBytes)
         items.append(TodoItem{QUuid::createUuid(), padding + QString::number(items.size()), false, realNow(), std::nullopt});

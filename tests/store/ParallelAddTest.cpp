@@ -209,9 +209,9 @@ TEST_F(AppAndCommandTest, FortyCommandsAndFortyAppAddsAtOnceAllReachTheFile)
             ASSERT_TRUE(command->waitForFinished(60000));
             EXPECT_EQ(command->exitCode(), 0);
         }
-        // The panel's changes wait for the debounced save; one still pending when a command
-        // writes is made again on what the command wrote, so both ways race the commands here.
-    });
+        // The intents write at once; each of the panel's changes waits 0.5 s for its debounced
+        // save, which would make forty of them slow here (PanelRaceTest races those).
+    }, QStringLiteral("intent"));
 }
 
 TEST_F(AppAndCommandTest, AnAppChangeRightAfterACommandsWriteIsKeptWithIt)

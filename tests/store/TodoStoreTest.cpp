@@ -431,20 +431,23 @@ TEST_F(TodoStoreTest, ReloadIgnoresOwnBytesAndKeepsUnsavedChangesWithTheFiles)
     clock.advance(1000);
     EXPECT_EQ(readFile(file()), encodeRecordList(foreign + QList<TodoItem>{typed}));
 
-    // Same again, with no reload before the save: the save finds the foreign write and keeps it.
+    // Same again, with no reload before the save: the save finds the foreign write and writes
+    // our add on it.
     store.add(QStringLiteral("typed again"));
+    const TodoItem typedAgain = store.items().last();
     const QList<TodoItem> foreign2{open(6, QStringLiteral("second command"))};
     writeItems(foreign2);
     clock.advance(500);
-    EXPECT_EQ(store.items(), foreign2);
-    EXPECT_EQ(readFile(file()), encodeRecordList(foreign2));
+    const QList<TodoItem> both = foreign2 + QList<TodoItem>{typedAgain};
+    EXPECT_EQ(store.items(), both);
+    EXPECT_EQ(readFile(file()), encodeRecordList(both));
 
     // Whitespace only: the same items, lastDisk follows, no notification.
     changed.clear();
-    writeFile(file(), encodeRecordList(foreign2) + "\n\n");
+    writeFile(file(), encodeRecordList(both) + "\n\n");
     store.reload();
     EXPECT_EQ(changed.size(), 0);
-    EXPECT_EQ(*store.lastDisk(), encodeRecordList(foreign2) + "\n\n");
+    EXPECT_EQ(*store.lastDisk(), encodeRecordList(both) + "\n\n");
     EXPECT_TRUE(logLines.isEmpty());
 }
 
@@ -489,7 +492,7 @@ TEST_F(TodoStoreTest, APanelChangeSurvivesAnotherProcessWritingTheToDos)
     };
     const Case cases[] = {
         {"we add, they add", [](TodoStore &s) { s.add("mine"); }, start + QList<TodoItem>{open(9, "theirs")},
-         {"a", "b", "c", "mine", "theirs"}},
+         {"a", "b", "c", "theirs", "mine"}},
         {"we tick, they add", [](TodoStore &s) { s.toggle(uuid(2)); }, start + QList<TodoItem>{open(9, "theirs")},
          {"a", "b+", "c", "theirs"}},
         {"we tick, they rename the same one", [](TodoStore &s) { s.toggle(uuid(2)); },
