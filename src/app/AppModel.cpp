@@ -302,11 +302,6 @@ ReminderAlerts &AppModel::reminderAlerts()
             if (!self)
                 return pairs;
             for (const Workspace &workspace : self->m_workspaces) {
-                // A workspace without a folder has no reminders: it is not opened (nor its
-                // folder made) for nothing.
-                if (!self->m_spaces.contains(workspace.id)
-                    && !QFileInfo(workspaceFolder(self->dataFolder(), workspace.id)).isDir())
-                    continue;
                 if (WorkspaceData *data = self->space(workspace))
                     pairs.append({workspace, &data->reminders()});
             }

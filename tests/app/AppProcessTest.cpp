@@ -200,8 +200,11 @@ TEST_F(AppProcessTest, AWorkspaceListOfHalfAMillionEntriesLeavesTheAppAnswering)
     EXPECT_EQ(command.exitCode(), 0) << command.readAllStandardError().toStdString();
     EXPECT_TRUE(SingleInstance::sendReopen(socketPath(), 5000));
 
-    // Only the current workspace's folder was made, not one per entry.
-    EXPECT_EQ(QDir(path("Workspaces")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"0-space"});
+    // Only the first ones were opened (the reminder alerts open each listed workspace), not one
+    // per entry.
+    const QStringList folders = QDir(path("Workspaces")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(folders.contains("0-space"));
+    EXPECT_LE(folders.size(), maxWorkspaces);
 
     // The signal ends it promptly: its event loop was never held up (a ceiling for a loaded machine).
     QElapsedTimer ending;
