@@ -291,7 +291,7 @@ TEST_F(ToolServerTest, IdsAreEchoedExactlyAsTheyWereWritten)
     EXPECT_TRUE(called->startsWith(R"({"id":18446744073709551617,"jsonrpc":"2.0","result":{)")) << called->toStdString();
     server->sendRaw(R"({"id":-0,"method":"nope"})" "\n");
     EXPECT_EQ(server->nextLine(),
-              QByteArray(R"({"id":-0,"jsonrpc":"2.0","error":{"code":-32601,"message":"Method not found"}})"));
+              QByteArray(R"({"id":-0,"error":{"code":-32601,"message":"Method not found"},"jsonrpc":"2.0"})"));
 
     EXPECT_EQ(server->finish(), std::optional<int>(0));
     EXPECT_EQ(server->standardError(), QByteArray());
