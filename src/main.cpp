@@ -1,3 +1,4 @@
+#include "command/CommandOutput.h"
 #include "command/ExistingUser.h"
 #include "command/NotchCommand.h"
 #include "command/NotchToolServer.h"
@@ -20,8 +21,12 @@ int main(int argc, char **argv)
 
     const std::optional<QStringList> words = notchCommandWords(arguments);
     const StartMode mode = startModeOf(words);
-    if (mode == StartMode::app)
+    if (mode == StartMode::app) {
+        // A mistyped verb is refused here, before a running app could take the start as a reopen.
+        if (const std::optional<QString> unknown = notchUnknownWord(arguments))
+            return refuseUnknownWord(*unknown);
         return AppLibrary::run(argc, argv);
+    }
 
     // The text-grab child reads pictures with the recognisers' library and needs no data folder;
     // without it there is simply no text.
@@ -37,6 +42,11 @@ int main(int argc, char **argv)
         qputenv("QT_ENABLE_REGEXP_JIT", "0");
     // A command needs no display: never a GUI application object here.
     QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(OMBREL_VERSION));
+    if (mode == StartMode::version) {
+        printLine(QStringLiteral("Ombrel ") + QCoreApplication::applicationVersion());
+        return 0;
+    }
     // Only the pairs before the command word are settings; later words belong to the verb
     // (a to-do titled "-workspace Work" must not pick a workspace).
     Defaults::setLaunchArguments(notchOptionWords(arguments, *words));

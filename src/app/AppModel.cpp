@@ -725,9 +725,9 @@ void AppModel::finishSetup()
         closeNotch();
     m_notices.showToast(QStringLiteral("You're set. Point at the notch anytime."), Notice::Tone::success, 6);
     QPointer<AppModel> self(this);
-    m_ai->announceIfNeeded(this, 7, [self](const QString &text, std::function<void()> seen) {
+    m_ai->announceIfNeeded(this, 7, [self](const QString &text) {
         if (self)
-            self->m_notices.showOnceToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds, std::move(seen));
+            self->m_notices.showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
     });
 }
 

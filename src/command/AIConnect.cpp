@@ -744,12 +744,12 @@ void AIConnect::announceIfNeeded(QObject *model, double delaySeconds, Announceme
     static const QString key = QStringLiteral("aiConnectAnnounced");
     if (Defaults::suite().boolean(key) || !anyClientFound() || isConnected())
         return;
+    // Spent as it is scheduled: a quit before the delay ends does not bring it back.
+    Defaults::suite().setBoolean(key, true);
     QPointer<AIConnect> self(this);
     QPointer<QObject> weakModel(model);
     Clock::instance().schedule(static_cast<qint64>(delaySeconds * 1000.0), [self, weakModel, show = std::move(show)] {
-        if (!self || !weakModel || !show || self->m_announcementOffered || Defaults::suite().boolean(key))
-            return;
-        self->m_announcementOffered = true;
-        show(kAnnouncement, [] { Defaults::suite().setBoolean(key, true); });
+        if (self && weakModel && show)
+            show(kAnnouncement);
     });
 }

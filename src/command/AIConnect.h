@@ -45,11 +45,10 @@ public:
     void disconnect();
     void copyInstructions();
     void repairAtLaunch();
-    // Once per settings store: after the delay, `show` gets the notice (shown for
-    // kAnnouncementSeconds in the normal tone) unless `model` is gone by then, and `seen`, to
-    // run once the notice has been on screen. Only `seen` spends it ("aiConnectAnnounced"):
-    // a notice nothing showed comes again at a later start. Offered once per run.
-    using AnnouncementShow = std::function<void(const QString &text, std::function<void()> seen)>;
+    // Once per settings store ("aiConnectAnnounced", written when it is scheduled): after the
+    // delay, `show` gets the notice (shown for kAnnouncementSeconds in the normal tone) unless
+    // this model or `model` is gone by then.
+    using AnnouncementShow = std::function<void(const QString &text)>;
     void announceIfNeeded(QObject *model, double delaySeconds, AnnouncementShow show);
     Status checkStatus(Target target) const;
 
@@ -112,7 +111,6 @@ private:
     QString m_executablePath;
     std::function<void(const QString &)> m_pasteboard;
     std::function<bool()> m_isInstalled;
-    bool m_announcementOffered = false;
 };
 
 inline constexpr const char *kTolvaneBeginMarker = "<!-- Tolvane: begin -->";

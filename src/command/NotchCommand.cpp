@@ -25,26 +25,49 @@ const QSet<QString> &notchVerbs()
         QStringLiteral("--help"),    QStringLiteral("-h"),         QStringLiteral("intents"),
         // The app's own media helper; not a verb for people, so not in the usage text.
         QStringLiteral("media-helper"),
+        QStringLiteral("--version"),
     };
     return words;
 }
 
-std::optional<QStringList> notchCommandWords(const QStringList &arguments)
+namespace {
+
+// Where the first word that opens no option pair stands, or -1 when there is none (only option
+// pairs, or an option word without its value).
+qsizetype candidateIndex(const QStringList &arguments)
 {
-    if (arguments.size() < 2)
-        return std::nullopt;
     qsizetype index = 1;
-    while (true) {
+    while (index < arguments.size()) {
         const QString &word = arguments.at(index);
         if (!word.startsWith(QLatin1Char('-')) || notchVerbs().contains(word))
-            break;
+            return index;
         index += 2;
-        if (index >= arguments.size())
-            return std::nullopt;
     }
-    if (!notchVerbs().contains(arguments.at(index)))
+    return -1;
+}
+
+} // namespace
+
+std::optional<QStringList> notchCommandWords(const QStringList &arguments)
+{
+    const qsizetype index = candidateIndex(arguments);
+    if (index < 0 || !notchVerbs().contains(arguments.at(index)))
         return std::nullopt;
     return arguments.mid(index);
+}
+
+std::optional<QString> notchUnknownWord(const QStringList &arguments)
+{
+    const qsizetype index = candidateIndex(arguments);
+    if (index < 0 || notchVerbs().contains(arguments.at(index)))
+        return std::nullopt;
+    return arguments.at(index);
+}
+
+int refuseUnknownWord(const QString &word)
+{
+    printUnknown(QStringLiteral("Unknown: notch "), word);
+    return kUsageErrorStatus;
 }
 
 QStringList notchOptionWords(const QStringList &arguments, const QStringList &words)
@@ -115,6 +138,7 @@ StartMode startModeOf(const std::optional<QStringList> &words)
         {QStringLiteral("intents"), StartMode::intents},
         {QStringLiteral("mcp"), StartMode::toolServer},
         {QStringLiteral("team-mcp"), StartMode::teamToolServer},
+        {QStringLiteral("--version"), StartMode::version},
     };
     return modes.value(words->value(0), StartMode::command);
 }

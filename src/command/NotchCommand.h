@@ -7,15 +7,25 @@
 #include <optional>
 
 // The `notch` command: the same executable as the app, started with a command word, reads and
-// edits the data files and exits with a status (0 success, 1 every reported failure).
+// edits the data files and exits with a status (0 success, 1 every reported failure, 2 a first
+// word that is no command word).
 
-// The 23 command words; matching is exact and case-sensitive.
+inline constexpr int kUsageErrorStatus = 2;
+
+// The command words; matching is exact and case-sensitive.
 const QSet<QString> &notchVerbs();
 
 // Given the process arguments (index 0 is the executable), the words from the command word to
 // the end, or nothing when this start is no command. Option pairs ("-key value") before the
-// command word are skipped; "--help" and "-h" count as command words.
+// command word are skipped; "--help", "-h" and "--version" count as command words.
 std::optional<QStringList> notchCommandWords(const QStringList &arguments);
+
+// The first word after the option pairs when it is no command word (a mistyped verb), else
+// nothing. Such a start is neither a command nor the app: it gets the usage error.
+std::optional<QString> notchUnknownWord(const QStringList &arguments);
+// Prints "Unknown: notch <word>. " and the usage text on standard error; answers
+// kUsageErrorStatus.
+int refuseUnknownWord(const QString &word);
 
 // The option words that stood before the command word (the executable left out), given the
 // process arguments and the words that notchCommandWords found.
@@ -23,8 +33,8 @@ QStringList notchOptionWords(const QStringList &arguments, const QStringList &wo
 
 // What a start of the executable runs, chosen from the words notchCommandWords found (none: the
 // app). The text-grab child, the media helper and the intents' service come from the app's
-// library; the tool servers and the data commands run here.
-enum class StartMode { app, textGrab, mediaHelper, intents, toolServer, teamToolServer, command };
+// library; the tool servers, the version and the data commands run here.
+enum class StartMode { app, textGrab, mediaHelper, intents, toolServer, teamToolServer, version, command };
 StartMode startModeOf(const std::optional<QStringList> &words);
 
 // Routes the word of a data command (StartMode::command) to its handler and answers the exit

@@ -1,9 +1,11 @@
 #include "command/NotchToolServer.h"
 
+#include "command/JsonRpcLine.h"
 #include "command/NotchCommand.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/WriteAll.h"
+#include "store/DataFiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -210,18 +212,20 @@ QJsonObject callNotchTool(const QJsonObject &params, const QStringList &optionWo
     return mcpToolResult(run.text, !run.succeeded);
 }
 
-QByteArray toolReplyLine(const QJsonValue &id, const std::optional<QJsonObject> &result,
+QByteArray toolReplyLine(const QByteArray &id, const std::optional<QJsonObject> &result,
                          const std::optional<QJsonObject> &error)
 {
-    QJsonObject reply{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), id}};
+    QJsonObject reply{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}};
     if (result)
         reply.insert(QStringLiteral("result"), *result);
     if (error)
         reply.insert(QStringLiteral("error"), *error);
-    return QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n';
+    // The id goes in as text: a value parsed and written again could come back changed.
+    const QByteArray rest = QJsonDocument(reply).toJson(QJsonDocument::Compact);
+    return "{\"id\":" + id + ',' + rest.mid(1) + '\n';
 }
 
-void writeToolReply(const QJsonValue &id, const std::optional<QJsonObject> &result,
+void writeToolReply(const QByteArray &id, const std::optional<QJsonObject> &result,
                     const std::optional<QJsonObject> &error)
 {
     writeAll(STDOUT_FILENO, toolReplyLine(id, result, error));
@@ -229,14 +233,11 @@ void writeToolReply(const QJsonValue &id, const std::optional<QJsonObject> &resu
 
 std::optional<QByteArray> notchToolReply(const QByteArray &line, const QStringList &optionWords)
 {
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+    const std::optional<JsonRpcRequest> read = readJsonRpcRequest(line);
+    if (!read)
         return std::nullopt;
-    const QJsonObject request = document.object();
-    const QJsonValue id = request.value(QStringLiteral("id"));
-    if (id.isUndefined() || id.isNull())
-        return std::nullopt;
+    const QJsonObject &request = read->message;
+    const QByteArray &id = read->id;
 
     const QJsonValue paramsValue = request.value(QStringLiteral("params"));
     const QJsonObject params = paramsValue.isObject() ? paramsValue.toObject() : QJsonObject{};
@@ -295,17 +296,13 @@ NotchServerCommand notchServerCommand()
     if (command.isEmpty())
         command = kFallbackExecutable;
 
-    // Only option pairs are carried over: any other word before "mcp" would stop the child from
-    // reading "mcp" as its command word.
-    const QStringList own = ownArguments();
-    QStringList arguments;
-    for (qsizetype i = 1; i < own.size(); ++i) {
-        const QString &word = own.at(i);
-        if (word.startsWith(QLatin1Char('-')) && word.size() > 1 && !notchVerbs().contains(word) && i + 1 < own.size()) {
-            arguments << word << own.at(i + 1);
-            ++i;
-        }
-    }
+    // Only what the server's commands need to find the app's data and settings: the app's other
+    // launch pairs are test hooks and one-run settings, nothing an agent's server should carry.
+    // The data folder goes as the full path the app resolved, so neither the agent's working
+    // folder nor its smaller environment (no XDG folders) can point the server elsewhere.
+    QStringList arguments{QStringLiteral("-NotchDataDir"), DataDirectory::resolve()};
+    if (const auto suite = Defaults::standard().launchArgument(QStringLiteral("NotchDefaultsSuite")))
+        arguments << QStringLiteral("-NotchDefaultsSuite") << *suite;
     arguments << QStringLiteral("mcp");
     return {command, arguments};
 }

@@ -26,11 +26,12 @@ int serveToolLines(const std::function<std::optional<QByteArray>(const QByteArra
 // reply (not a JSON object, or a notification). Runs the command for "tools/call".
 std::optional<QByteArray> notchToolReply(const QByteArray &line, const QStringList &optionWords);
 
-// One reply line: "result" and "error" are each left out when not given.
-QByteArray toolReplyLine(const QJsonValue &id, const std::optional<QJsonObject> &result,
+// One reply line: `id` is the request's id as it was written (JsonRpcRequest), "result" and
+// "error" are each left out when not given.
+QByteArray toolReplyLine(const QByteArray &id, const std::optional<QJsonObject> &result,
                          const std::optional<QJsonObject> &error);
 // Writes that line to standard output in one unbuffered write.
-void writeToolReply(const QJsonValue &id, const std::optional<QJsonObject> &result,
+void writeToolReply(const QByteArray &id, const std::optional<QJsonObject> &result,
                     const std::optional<QJsonObject> &error);
 
 // {"content": [{"type": "text", "text": text}], "isError": isError}; the team tools use it too.
@@ -58,8 +59,9 @@ struct NotchServerCommand
     QStringList arguments;
 };
 
-// The command line that starts this server with the running app's own option pairs, so the
-// agents the app drives edit the same data folder and settings: executable, pairs..., "mcp".
+// The command line that starts this server for the agents the app drives, so they edit the
+// same data folder with the same settings: executable, "-NotchDataDir" and the app's data folder,
+// "-NotchDefaultsSuite" and its name when the app was started with one, then "mcp".
 NotchServerCommand notchServerCommand();
 
 // The running executable's full path (empty when it cannot be told).

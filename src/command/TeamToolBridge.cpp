@@ -4,6 +4,7 @@
 
 #include "command/TeamToolBridge.h"
 
+#include "command/JsonRpcLine.h"
 #include "command/NotchToolServer.h"
 
 #include <QDeadlineTimer>
@@ -172,13 +173,11 @@ QJsonObject deliver(QJsonObject request, const QString &inbox, int waitMs)
 
 std::optional<QByteArray> bridgeReply(const QByteArray &line, const QString &inbox, const QStringList &names)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(line);
-    if (!document.isObject())
+    const std::optional<JsonRpcRequest> request = readJsonRpcRequest(line);
+    if (!request)
         return std::nullopt;
-    const QJsonObject message = document.object();
-    const QJsonValue id = message.value(QStringLiteral("id"));
-    if (id.isUndefined() || id.isNull())
-        return std::nullopt;
+    const QJsonObject &message = request->message;
+    const QByteArray &id = request->id;
     const QJsonObject params = message.value(QStringLiteral("params")).toObject();
     const QJsonValue methodValue = message.value(QStringLiteral("method"));
     const QString method = methodValue.isString() ? methodValue.toString() : QString();

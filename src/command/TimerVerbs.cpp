@@ -39,10 +39,13 @@ int timerCommand(const QString &dataFolder, const QStringList &words)
         // success that started nothing.
         if (*seconds > TimerStore::maxDuration)
             return printError(QStringLiteral("A timer can run for at most a year."));
+        // Zero or a negative length would start nothing: say so rather than report a success.
+        if (*seconds < 1)
+            return printError(QStringLiteral("A timer must run for at least a second."));
         if (const auto problem = titleLengthProblem(joinedFrom(words, 2), "timer name"))
             return printError(*problem);
-        // Under a second starts nothing and is no failure; an end past what the file can hold is.
-        if (!timers.start(joinedFrom(words, 2), *seconds) && *seconds >= 1)
+        // An end past what the file can hold starts nothing either.
+        if (!timers.start(joinedFrom(words, 2), *seconds))
             return printError(QStringLiteral("That timer would end too far ahead: the last moment that can be kept is 31 December 9999."));
     } else if (isOneOf(sub, {"pause", "resume", "remove", "delete", "stop"})) {
         const QString reference = words.value(1);

@@ -14,8 +14,9 @@
 
 namespace {
 
-constexpr uint32_t watchMask = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM
+constexpr uint32_t changesMask = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM
     | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr uint32_t arrivalsMask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 QString cleanFolder(const QString &folder)
 {
@@ -82,9 +83,25 @@ void FileEvents::stop()
     m_watchByPath.clear();
 }
 
+bool FileEvents::addFolder(const QString &folder, QSet<QString> *found, QString *error)
+{
+    if (!isRunning()) {
+        if (error)
+            *error = QStringLiteral("could not watch %1: not started").arg(folder);
+        return false;
+    }
+    const QString clean = cleanFolder(folder);
+    if (!addWatch(clean, error, found))
+        return false;
+    if (!m_folders.contains(clean))
+        m_folders.append(clean);
+    return true;
+}
+
 bool FileEvents::addWatch(const QString &folder, QString *error, QSet<QString> *found)
 {
-    const int wd = inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), watchMask);
+    const uint32_t mask = m_heard == Heard::arrivals ? arrivalsMask : changesMask;
+    const int wd = inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), mask);
     if (wd < 0) {
         if (error)
             *error = QStringLiteral("could not watch %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));

@@ -26,8 +26,15 @@ class FileEvents final : public QObject
     Q_OBJECT
 
 public:
+    // What a watch hears: every change, or only entries that appear in a folder (created or
+    // moved in) and the folder itself going away, for one that waits for a path to exist.
+    enum class Heard { changes, arrivals };
+
     explicit FileEvents(const QStringList &folders, bool recursive = false, QObject *parent = nullptr);
     ~FileEvents() override;
+
+    // Before start.
+    void setHeard(Heard heard) { m_heard = heard; }
 
     // Starts watching every root folder. The folders must exist: this creates nothing. All or
     // nothing: when the inotify instance or the watch of any root folder cannot be made, nothing
@@ -36,6 +43,10 @@ public:
     bool start(QString *error = nullptr);
     // Stops watching; no signal follows. Stopping a stopped watcher does nothing.
     void stop();
+    // Adds a root folder to a running watcher; what it already holds goes into `found` (when
+    // recursive), as its events were missed. False, with `error` telling why, when it cannot
+    // be watched or the watcher is not running.
+    bool addFolder(const QString &folder, QSet<QString> *found = nullptr, QString *error = nullptr);
 
     bool isRunning() const { return m_fd >= 0; }
     QStringList folders() const { return m_folders; }
@@ -53,6 +64,7 @@ private:
 
     QStringList m_folders;
     bool m_recursive = false;
+    Heard m_heard = Heard::changes;
     int m_fd = -1;
     QSocketNotifier *m_notifier = nullptr;
     QHash<int, QString> m_pathByWatch;

@@ -46,6 +46,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -139,6 +140,8 @@ void AppDelegate::applicationDidFinishLaunching()
     };
     model.updates().start();
 
+    // The data folder is the app's own, there from the start: the watcher makes no folder.
+    QDir().mkpath(model.dataFolder());
     model.dataWatcher().start();
 
     QPointer<AppModel> weakModel(&model);
@@ -276,10 +279,9 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     model.announceNewTabs(!onboarding);
     if (!onboarding) {
-        model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text, std::function<void()> seen) {
+        model.ai().announceIfNeeded(&model, 16, [weakModel](const QString &text) {
             if (weakModel)
-                weakModel->notices().showOnceToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds,
-                                                   std::move(seen));
+                weakModel->notices().showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
         });
     }
     model.ai().repairAtLaunch();

@@ -11,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -138,6 +139,46 @@ TEST_F(AppProcessTest, ASecondStartEndsAtOnceAndTheFirstStays)
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_TRUE(SingleInstance::sendReopen(socketPath(), 2000));
+}
+
+// A running app must not swallow what the person typed: a mistyped verb is refused and the
+// version printed by the new process, while option pairs still reach the running app.
+TEST_F(AppProcessTest, AMistypedVerbAndTheVersionAreAnsweredBesideTheRunningApp)
+{
+    start(first);
+    ASSERT_TRUE(waitUntilRunning(first));
+    struct Case
+    {
+        QStringList words;
+        int status;
+        QString out;
+        QString errStart;
+    };
+    const Case cases[] = {
+        {{"todoo", "add", "Pay rent"}, 2, {}, "Unknown: notch todoo. notch — "},
+        {{"--version"}, 0, "Ombrel ", {}},
+        {{"-NotchShortcut", "3"}, 0, {}, {}},
+    };
+    for (const Case &c : cases) {
+        QProcess process;
+        process.setEnvironment(environment(true));
+        process.start(ombrelExecutable(), QStringList{"-NotchDataDir", dataDir()} + c.words);
+        ASSERT_TRUE(process.waitForFinished(15000)) << c.words.join(' ').toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.status) << c.words.join(' ').toStdString();
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(c.out.isEmpty() ? out.isEmpty() : out.startsWith(c.out)) << out.toStdString();
+        EXPECT_TRUE(c.errStart.isEmpty() ? err.isEmpty() : err.startsWith(c.errStart)) << err.toStdString();
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(SingleInstance::sendReopen(socketPath(), 2000));
+    QDirIterator files(dataDir(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains("Pay rent")) << file.fileName().toStdString();
+    }
 }
 
 TEST_F(AppProcessTest, TerminationSignalWritesPendingChangesAndExitsZero)

@@ -403,7 +403,7 @@ TEST_F(AIConnectTest, WithNoClientsOnlyTheScriptIsInstalledAndNothingIsAnnounced
 
     QObject model;
     int shown = 0;
-    ai.announceIfNeeded(&model, 16, [&shown](const QString &, const std::function<void()> &) { ++shown; });
+    ai.announceIfNeeded(&model, 16, [&shown](const QString &) { ++shown; });
     clock.advance(20000);
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(Defaults::suite().boolean(QStringLiteral("aiConnectAnnounced")));
@@ -423,41 +423,49 @@ TEST_F(AIConnectTest, TheAnnouncementComesOncePerSettingsStore)
     ai.refresh();
     const QString announced = QStringLiteral("aiConnectAnnounced");
     QStringList shown;
-    std::function<void()> seen;
-    const auto show = [&](const QString &text, std::function<void()> onSeen) {
-        shown << text;
-        seen = std::move(onSeen);
-    };
-    {
-        QObject gone;
-        ai.announceIfNeeded(&gone, 7, show);
-    }
-    clock.advance(8000);
-    EXPECT_TRUE(shown.isEmpty()) << "the model was gone";
-    EXPECT_FALSE(Defaults::suite().boolean(announced)) << "a notice never shown is not spent";
+    const auto show = [&](const QString &text) { shown << text; };
 
     QObject model;
     ai.announceIfNeeded(&model, 16, show);
+    EXPECT_TRUE(Defaults::suite().boolean(announced)) << "spent when it is scheduled";
     clock.advance(15000);
     EXPECT_TRUE(shown.isEmpty());
     clock.advance(1000);
     EXPECT_EQ(shown, QStringList{QStringLiteral("Claude & ChatGPT can now use your notch · Settings › AI")});
-    EXPECT_FALSE(Defaults::suite().boolean(announced)) << "handed out, not yet on screen";
-    // Offered once in a run, even while unseen.
+    // Once in a run, and once in the next.
     ai.announceIfNeeded(&model, 16, show);
-    clock.advance(20000);
-    EXPECT_EQ(shown.size(), 1);
-
-    // On screen: spent for good, in this run and the next.
-    ASSERT_TRUE(seen);
-    seen();
-    EXPECT_TRUE(Defaults::suite().boolean(announced));
     AIConnect next;
     next.setExecutablePath(QStringLiteral("/opt/Ombrel/ombrel"));
     next.refresh();
     next.announceIfNeeded(&model, 1, show);
-    clock.advance(2000);
+    clock.advance(20000);
     EXPECT_EQ(shown.size(), 1);
+}
+
+// A quit within the delay: the app (this model and the one it was handed) is gone before the
+// notice is due. It never shows, and the next start does not bring it back.
+TEST_F(AIConnectTest, AnAnnouncementCutShortByAQuitIsStillSpent)
+{
+    QDir().mkpath(home(".codex"));
+    QStringList shown;
+    const auto show = [&](const QString &text) { shown << text; };
+    {
+        AIConnect quitting;
+        quitting.refresh();
+        QObject model;
+        quitting.announceIfNeeded(&model, 16, show);
+        clock.advance(5000);
+    }
+    clock.advance(20000);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(Defaults::suite().boolean(QStringLiteral("aiConnectAnnounced")));
+
+    QObject model;
+    ai.refresh();
+    ASSERT_TRUE(ai.anyClientFound());
+    ai.announceIfNeeded(&model, 16, show);
+    clock.advance(20000);
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_F(AIConnectTest, RepairAtLaunchRenewsOnlyWhatIsOurs)

@@ -37,6 +37,8 @@ TEST(NotchCommandWords, FindsTheCommandWordAfterOptionPairs)
         {{exe, "-h"}, QStringList{"-h"}},
         {{exe, "--help"}, QStringList{"--help"}},
         {{exe, "-workspace", "Work", "--help"}, QStringList{"--help"}},
+        {{exe, "--version"}, QStringList{"--version"}},
+        {{exe, "-NotchDataDir", "/d", "--version"}, QStringList{"--version"}},
         // "--json" before "show" is an option whose value is "show".
         {{exe, "--json", "show"}, std::nullopt},
         // Later words are never skipped as option pairs.
@@ -51,14 +53,41 @@ TEST(NotchCommandWords, FindsTheCommandWordAfterOptionPairs)
         EXPECT_SAME(notchCommandWords(c.arguments), c.words) << c.arguments.join(' ').toStdString();
 }
 
-TEST(NotchCommandWords, KnowsExactlyTheTwentyFiveWords)
+TEST(NotchCommandWords, KnowsExactlyTheTwentySixWords)
 {
-    EXPECT_SAME(notchVerbs().size(), 25);
+    EXPECT_SAME(notchVerbs().size(), 26);
     for (const char *word : {"show", "todo", "todos", "note", "tray", "routine", "routines", "reminder",
                              "reminders", "countdown", "countdowns", "timer", "timers", "archive", "workspace",
                              "workspaces", "open", "mcp", "team-mcp", "text-grab", "help", "--help", "-h", "intents",
-                             "media-helper"})
+                             "media-helper", "--version"})
         EXPECT_TRUE(notchVerbs().contains(QString::fromLatin1(word))) << word;
+}
+
+// A first word that is no command word and opens no option pair is a mistyped verb, not an
+// app start; option pairs alone still start the app.
+TEST(NotchCommandWords, AFirstWordThatIsNoCommandWordIsUnknown)
+{
+    struct Case
+    {
+        QStringList arguments;
+        std::optional<QString> unknown;
+    };
+    const QString exe = QStringLiteral("/usr/bin/ombrel");
+    const Case cases[] = {
+        {{exe}, std::nullopt},
+        {{exe, "todoo", "add", "Pay rent"}, QStringLiteral("todoo")},
+        {{exe, "Todo"}, QStringLiteral("Todo")},
+        {{exe, "hello", "todo"}, QStringLiteral("hello")},
+        {{exe, "-workspace", "Work", "hello"}, QStringLiteral("hello")},
+        {{exe, "-NotchShortcut", "3"}, std::nullopt},
+        {{exe, "-onboardingDone", "YES", "-NotchTab", "todos"}, std::nullopt},
+        {{exe, "-workspace"}, std::nullopt},
+        {{exe, "--json", "show"}, std::nullopt},
+        {{exe, "todo", "frob"}, std::nullopt},
+        {{exe, "--version"}, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(notchUnknownWord(c.arguments), c.unknown) << c.arguments.join(' ').toStdString();
 }
 
 TEST(NotchCommandWords, OptionWordsAreThoseBeforeTheCommandWord)
@@ -88,6 +117,7 @@ TEST(StartMode, EachModeWordPicksItsModeAndEveryOtherVerbIsADataCommand)
         {{exe, "team-mcp", "/tmp/inbox", "a,b"}, StartMode::teamToolServer},
         {{exe, "show", "--json"}, StartMode::command},
         {{exe, "--help"}, StartMode::command},
+        {{exe, "--version"}, StartMode::version},
         // A mode word later on is a verb's argument, not a mode.
         {{exe, "todo", "add", "mcp"}, StartMode::command},
     };
@@ -254,13 +284,54 @@ TEST_F(CommandEntryTest, MediaHelperIsUnlistedAndRefusesWordsItDoesNotKnow)
 TEST_F(CommandEntryTest, NoCommandWordStartsNoCommand)
 {
     QFile::remove(path(QStringLiteral("workspaces.json")));
-    for (const QStringList &words : {QStringList{}, QStringList{"hello", "todo"}, QStringList{"--json", "show"},
-                                     QStringList{"-workspace"}}) {
+    for (const QStringList &words : {QStringList{}, QStringList{"--json", "show"}, QStringList{"-workspace"},
+                                     QStringList{"-NotchShortcut", "3"}}) {
         const NotchResult r = run(words);
         EXPECT_TRUE(r.out.isEmpty()) << r;
         EXPECT_FALSE(r.err.contains(QStringLiteral("Unknown: notch"))) << r;
         EXPECT_TRUE(snapshot().isEmpty()) << r;
     }
+}
+
+// Refused before the app could start (or a running one take it as a reopen): nothing is read
+// or written, and the person sees what the command understands.
+TEST_F(CommandEntryTest, AMistypedVerbGetsTheUsageErrorAndStatusTwo)
+{
+    const auto before = snapshot();
+    const struct
+    {
+        QStringList words;
+        QStringList options;
+        const char *word;
+    } cases[] = {
+        {{"todoo", "add", "Pay rent"}, {}, "todoo"},
+        {{"Todo"}, {}, "Todo"},
+        {{"hello", "todo"}, {"-workspace", "Personal"}, "hello"},
+    };
+    for (const auto &c : cases) {
+        const NotchResult r = run(c.words, c.options);
+        EXPECT_SAME(r.status, 2) << r;
+        EXPECT_SAME(r.err, QStringLiteral("Unknown: notch ") + QString::fromUtf8(c.word) + QStringLiteral(". ") + usageText()
+                               + QLatin1Char('\n'))
+            << r;
+        EXPECT_TRUE(r.out.isEmpty()) << r;
+    }
+    EXPECT_SAME(snapshot(), before);
+}
+
+TEST_F(CommandEntryTest, VersionPrintsTheVersionAndTouchesNoData)
+{
+    QFile::remove(path(QStringLiteral("workspaces.json")));
+    writeFile(QStringLiteral("note.json"), "{}");
+    const auto before = snapshot();
+    for (const QStringList &options : {QStringList{}, QStringList{"-workspace", "Work"}}) {
+        const NotchResult r = run({"--version"}, options);
+        EXPECT_SAME(r.status, 0) << r;
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Ombrel \\d+\\.\\d+\\.\\d+\n$")).match(r.out).hasMatch()) << r;
+        EXPECT_TRUE(r.err.isEmpty()) << r;
+    }
+    // Not even the one-time move into workspaces runs.
+    EXPECT_SAME(snapshot(), before);
 }
 
 TEST_F(CommandEntryTest, ExistingDataMarksTheUserOnboardedAndAnEmptyFolderDoesNot)

@@ -268,12 +268,6 @@ TEST_F(DatedCommandTest, TimerVerbsStartPauseResumeAndStop)
     ASSERT_SAME(r.status, 0) << r;
     EXPECT_TRUE(linesOf(r.out).value(4).endsWith(QStringLiteral(" left — Timer (25 min)"))) << r;
 
-    // Under a second starts nothing, and is no failure.
-    writeFile(kTimers, original);
-    r = run({"timer", "add", "0.5s"});
-    EXPECT_SAME(r.status, 0) << r;
-    EXPECT_SAME(readFile(kTimers), original);
-
     writeFile(kTimers, original);
     ASSERT_SAME(run({"timer", "pause", "focus"}).status, 0);
     EXPECT_FALSE(storedTimer("Focus").endsAt.has_value());
@@ -315,6 +309,11 @@ TEST_F(DatedCommandTest, TimerFailuresSayWhyAndChangeNothing)
         {{"start", "soon"}, addUsage},
         {{"add", "1:2:3:4"}, addUsage},
         {{"add", "9000h", "Long"}, "A timer can run for at most a year."},
+        // A length that would start nothing is a failure, not a quiet success.
+        {{"add", "0"}, "A timer must run for at least a second."},
+        {{"add", "-5", "Tea"}, "A timer must run for at least a second."},
+        {{"start", "0.5s"}, "A timer must run for at least a second."},
+        {{"add", "0:00"}, "A timer must run for at least a second."},
         {{"pause"}, noMatch},
         {{"pause", "9"}, noMatch},
         {{"resume", "nothing"}, noMatch},

@@ -235,6 +235,68 @@ TEST_F(ToolServerTest, IdsComeBackInTheirOwnJsonType)
     EXPECT_TRUE(server->nextLine()->contains("\"id\":\"7\""));
 }
 
+// On the wire, byte for byte: a number or a string id comes back as the text it was sent in,
+// whatever a double would make of it; any other value comes back compact, the reply being one
+// line.
+TEST_F(ToolServerTest, IdsAreEchoedExactlyAsTheyWereWritten)
+{
+    auto server = startServer();
+    struct Case
+    {
+        QByteArray sent;
+        QByteArray echoed;
+    };
+    const Case cases[] = {
+        {"18446744073709551617", "18446744073709551617"},
+        {"-18446744073709551617", "-18446744073709551617"},
+        {"123456789012345678901234567890.5", "123456789012345678901234567890.5"},
+        {"-0", "-0"},
+        {"1.50", "1.50"},
+        {"1e400", "1e400"},
+        {"1E+2", "1E+2"},
+        {"0", "0"},
+        {"\"7\"", "\"7\""},
+        {"\"a\\/b \\u00e9\"", "\"a\\/b \\u00e9\""},
+        {"\"\"", "\"\""},
+        {"{ \"n\" : [1 , \"x y\"] }", "{\"n\":[1,\"x y\"]}"},
+        {"true", "true"},
+        // A raw tab is no JSON, but the parser takes it: it goes back escaped.
+        {"\"a\tb\"", "\"a\\tb\""},
+    };
+    for (const Case &c : cases) {
+        server->sendRaw("{\"jsonrpc\":\"2.0\", \"id\" :  " + c.sent + " ,\"method\":\"ping\"}\n");
+        const auto line = server->nextLine();
+        ASSERT_TRUE(line.has_value()) << c.sent.toStdString();
+        EXPECT_EQ(*line, "{\"id\":" + c.echoed + ",\"jsonrpc\":\"2.0\",\"result\":{}}") << c.sent.toStdString();
+    }
+
+    // The name is matched as JSON reads it; of a repeated name the last counts, as for every member.
+    server->sendRaw(R"({"\u0069d":18446744073709551616,"method":"ping"})" "\n");
+    EXPECT_EQ(server->nextLine(), QByteArray(R"({"id":18446744073709551616,"jsonrpc":"2.0","result":{}})"));
+    server->sendRaw(R"({"id":1,"method":"ping","id":2})" "\n");
+    EXPECT_EQ(server->nextLine(), QByteArray(R"({"id":2,"jsonrpc":"2.0","result":{}})"));
+    // An id only inside the params is none; null is a notification; the rest is no JSON.
+    for (const QByteArray &quiet : {QByteArray(R"({"params":{"id":3},"method":"ping"})"),
+                                    QByteArray(R"({"id" : null,"method":"ping"})"), QByteArray(R"({"id":nul,"method":"ping"})"),
+                                    QByteArray(R"({"id":1e,"method":"ping"})"), QByteArray(R"({"id":01,"method":"ping"})"),
+                                    QByteArray(R"({"id":.5,"method":"ping"})"), QByteArray(R"({"id":1.,"method":"ping"})")})
+        server->sendRaw(quiet + "\n");
+    server->sendRaw(R"({"id":99,"method":"ping"})" "\n");
+    EXPECT_EQ(server->nextLine(), QByteArray(R"({"id":99,"jsonrpc":"2.0","result":{}})"));
+
+    // A tool call and an error answer with the same exact id.
+    server->sendRaw(R"({"id":18446744073709551617,"method":"tools/call","params":{"name":"notch","arguments":{"args":["todo"]}}})" "\n");
+    const auto called = server->nextLine();
+    ASSERT_TRUE(called.has_value());
+    EXPECT_TRUE(called->startsWith(R"({"id":18446744073709551617,"jsonrpc":"2.0","result":{)")) << called->toStdString();
+    server->sendRaw(R"({"id":-0,"method":"nope"})" "\n");
+    EXPECT_EQ(server->nextLine(),
+              QByteArray(R"({"id":-0,"error":{"code":-32601,"message":"Method not found"},"jsonrpc":"2.0"})"));
+
+    EXPECT_EQ(server->finish(), std::optional<int>(0));
+    EXPECT_EQ(server->standardError(), QByteArray());
+}
+
 TEST_F(ToolServerTest, NotificationsAndMalformedLinesGetNoReply)
 {
     auto server = startServer();
@@ -420,17 +482,34 @@ TEST_F(ToolServerTest, ServerEndsWhenItsInputEnds)
     EXPECT_EQ(server->standardError(), QByteArray());
 }
 
-TEST(NotchServerCommandTest, StartsThisExecutableWithItsOptionPairsThenMcp)
+// The agents' server gets the app's data folder and settings suite, and none of the app's other
+// launch pairs (its test hooks and one-run settings).
+TEST_F(ToolServerTest, TheAgentsServerCommandCarriesOnlyTheDataFolderAndTheSuite)
 {
-    Defaults::resetForTesting();
-    const NotchServerCommand command = notchServerCommand();
-    EXPECT_EQ(command.command, QCoreApplication::applicationFilePath());
-    ASSERT_FALSE(command.arguments.isEmpty());
-    EXPECT_EQ(command.arguments.last(), QStringLiteral("mcp"));
-    // Whatever this process got, the result must itself be a command that starts the server.
-    const auto words = notchCommandWords(QStringList{command.command} + command.arguments);
-    ASSERT_TRUE(words.has_value());
-    EXPECT_EQ(*words, QStringList{QStringLiteral("mcp")});
+    const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    struct Case
+    {
+        QStringList launch;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {{"-NotchDataDir", dataDir(), "-NotchDefaultsSuite", "OmbrelTests", "-onboardingDone", "YES", "-NotchChatSend", "hi",
+          "-workspace", "Work"},
+         {"-NotchDataDir", dataDir(), "-NotchDefaultsSuite", "OmbrelTests", "mcp"}},
+        // A folder given as the person wrote it goes as the full path the app resolved.
+        {{"-NotchDataDir", "~/data/../data/", "-NotchTab", "todos"}, {"-NotchDataDir", dataDir(), "mcp"}},
+        // Without a launch pair the server finds the same folder the app does.
+        {{"-NotchOpenWindow", "YES"}, {"-NotchDataDir", homeDir() + "/.local/share/Tolvane", "mcp"}},
+    };
+    for (const Case &c : cases) {
+        Defaults::resetForTesting();
+        Defaults::setLaunchArguments(c.launch);
+        const NotchServerCommand command = notchServerCommand();
+        EXPECT_EQ(QFileInfo(command.command).canonicalFilePath(), executable);
+        EXPECT_EQ(command.arguments, c.arguments) << command.arguments.join(' ').toStdString();
+        // The line is itself a start of the server.
+        EXPECT_EQ(notchCommandWords(QStringList{command.command} + command.arguments), QStringList{"mcp"});
+    }
 }
 
 // The protocol's own client library drives the server.

@@ -63,6 +63,7 @@ protected:
     {
         ASSERT_TRUE(m_root.isValid());
         folder = m_root.path() + QStringLiteral("/watched/data");
+        ASSERT_TRUE(QDir().mkpath(folder));
     }
 
     std::unique_ptr<FolderWatcher> makeWatcher(double latency = 0.2)
@@ -78,6 +79,8 @@ protected:
         return QTest::qWaitFor([&] { return seen.contains(path); }, kWaitMs);
     }
 
+    QString root() const { return m_root.path(); }
+
     QString folder;
     QList<QSet<QString>> batches;
     QSet<QString> seen;
@@ -86,14 +89,12 @@ private:
     QTemporaryDir m_root;
 };
 
-TEST_F(FolderWatcherTest, StartCreatesTheFolderAndAnAtomicReplaceByAnotherProcessIsReported)
+TEST_F(FolderWatcherTest, AnAtomicReplaceByAnotherProcessIsReported)
 {
     auto watcher = makeWatcher();
-    EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_FALSE(watcher->isStarted());
     watcher->start();
     ASSERT_TRUE(watcher->isStarted());
-    EXPECT_TRUE(QFileInfo(folder).isDir());
 
     const QString target = folder + QStringLiteral("/todos.json");
     writeFile(target, "[]");
@@ -170,6 +171,53 @@ TEST_F(FolderWatcherTest, AFolderMadeAfterStartIsWatchedToo)
     const QString file = deeper + QStringLiteral("/log.jsonl");
     runShell(QStringLiteral("printf x > \"$1/sessions/deeper/log.jsonl.tmp\" && mv \"$1/sessions/deeper/log.jsonl.tmp\" \"$1/sessions/deeper/log.jsonl\""), folder);
     EXPECT_TRUE(waitToSee(file));
+}
+
+// Another program's folder that is not there yet (an agent not installed): nothing is made,
+// and the folder is picked up when that program makes it, with what it put in at once.
+TEST_F(FolderWatcherTest, AMissingFolderIsNotMadeButWaitedForThroughItsParent)
+{
+    ASSERT_TRUE(QDir(root() + QStringLiteral("/watched")).removeRecursively());
+    const QList<int> before = inotifyWatchCounts();
+    auto watcher = makeWatcher();
+    watcher->start();
+    ASSERT_TRUE(watcher->isStarted());
+    QTest::qWait(100);
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/watched")));
+    EXPECT_TRUE(seen.isEmpty());
+
+    // A file written beside the folder's parent-to-be is no reason to report anything.
+    writeFile(root() + QStringLiteral("/unrelated"), "x");
+    QTest::qWait(200);
+    EXPECT_TRUE(seen.isEmpty());
+
+    runShell(QStringLiteral("mkdir -p \"$1\" && printf x > \"$1/early.jsonl\""), folder);
+    ASSERT_TRUE(waitToSee(folder));
+    EXPECT_TRUE(waitToSee(folder + QStringLiteral("/early.jsonl")));
+
+    // Watched itself from now on, below as well; the wait through the parent is over.
+    const QString later = folder + QStringLiteral("/2026/12/later.jsonl");
+    runShell(QStringLiteral("mkdir -p \"$1/2026/12\" && printf y > \"$1/2026/12/later.jsonl\""), folder);
+    EXPECT_TRUE(waitToSee(later));
+    const QList<int> after = inotifyWatchCounts();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.last(), 3); // the folder, 2026 and 2026/12
+}
+
+TEST_F(FolderWatcherTest, AFolderThatGoesAwayIsWaitedForAgain)
+{
+    auto watcher = makeWatcher();
+    watcher->start();
+    runShell(QStringLiteral("rm -r \"$1\""), root() + QStringLiteral("/watched"));
+    ASSERT_TRUE(waitToSee(folder));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    seen.clear();
+    runShell(QStringLiteral("mkdir -p \"$1\" && printf x > \"$1/back.json\""), folder);
+    ASSERT_TRUE(waitToSee(folder + QStringLiteral("/back.json")));
+    seen.clear();
+    writeFile(folder + QStringLiteral("/again.json"), "1");
+    EXPECT_TRUE(waitToSee(folder + QStringLiteral("/again.json")));
 }
 
 TEST_F(FolderWatcherTest, DestroyingTheWatcherStopsDelivery)

@@ -108,6 +108,42 @@ TEST_F(AgentsXvfbTest, AForcedNotchGrowsWhileAnOutsideAgentWorks)
     EXPECT_GT(shownWidth(panel), closed) << "the finished mark shows";
 }
 
+// On a computer without the agents the app makes none of their folders: the AI page would take
+// them for installed, announce them and write their instruction files. A sessions folder that
+// the agent makes later is watched all the same.
+TEST_F(AgentsXvfbTest, TheAgentsFoldersAreNeverMadeAndOneMadeLaterIsWatched)
+{
+    m_agent.start("sleep", {"300"});
+    ASSERT_TRUE(m_agent.waitForStarted());
+    const QString claude = homeDir() + "/.claude";
+    ASSERT_FALSE(QFileInfo::exists(claude));
+    ASSERT_FALSE(QFileInfo::exists(homeDir() + "/.codex"));
+
+    markOnboarded();
+    startApp(testSettingsArguments() + QStringList{"-notchSize", "200x32"});
+    const QString panel = QStringLiteral("Ombrel Notch");
+    int closed = 0;
+    ASSERT_TRUE(waitFor([&] { return (closed = shownWidth(panel)) > 0; }, 30000));
+    QThread::msleep(1500);
+    closed = shownWidth(panel);
+    EXPECT_FALSE(QFileInfo::exists(claude));
+    EXPECT_FALSE(QFileInfo::exists(homeDir() + "/.codex"));
+    // No client found, so no announcement was scheduled (it is spent as it is scheduled).
+    QFile settings(homeDir() + "/.config/Tolvane/OmbrelTests.conf");
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(settings.readAll().contains("aiConnectAnnounced"));
+
+    // Claude Code arrives and starts working: its folder appears with the session file in it.
+    QProcess agent;
+    agent.start("/bin/sh", {"-c", "mkdir -p \"$1/sessions\" && printf '%s' \"$2\" > \"$1/sessions/work.json\"", "sh",
+                            claude,
+                            QString::fromUtf8(QJsonDocument(live("outside-1", qint32(m_agent.processId()), "busy")).toJson())});
+    ASSERT_TRUE(agent.waitForFinished(10000));
+    int working = 0;
+    EXPECT_TRUE(waitFor([&] { return (working = shownWidth(panel)) > closed; }, 15000))
+        << "closed " << closed << ", working " << working;
+}
+
 TEST_F(AgentsXvfbTest, TheAgentsTabListsRecentSessionsWorkingFirstThenNewest)
 {
     m_agent.start("sleep", {"300"});
