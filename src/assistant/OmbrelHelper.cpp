@@ -3,6 +3,8 @@
 #include "agents/AgentModels.h"
 #include "platform/Paths.h"
 #include "agents/SafeCommands.h"
+#include "command/Confinement.h"
+#include "command/SecretPlaces.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -195,6 +197,8 @@ QStringList arguments(const ChatConversation &conversation, const QString &mcpCo
     words << QStringLiteral("--mcp-config") << mcpConfig << QStringLiteral("--strict-mcp-config");
     for (const QString &folder : extraFolders())
         words << QStringLiteral("--add-dir") << folder;
+    // The reading tools run without asking: the secret places are closed to them by the agent itself.
+    words << QStringLiteral("--disallowedTools") << SecretPlaces::readDenyRules().join(QLatin1Char(','));
     words << QStringLiteral("--allowedTools") << QStringLiteral("Read,Glob,Grep,LS,WebSearch,TodoWrite");
     return words;
 }
@@ -223,7 +227,9 @@ bool autoAllows(const QString &tool, const QJsonObject &input)
     }
     if (tool == QStringLiteral("Bash")) {
         const QJsonValue command = input.value(QStringLiteral("command"));
-        return command.isString() && SafeCommands::isSafeCommand(command.toString(), readOnlyPrefixes(), false, homeDir());
+        // It runs confined, so where no confinement can be made every command asks.
+        return command.isString() && SafeCommands::isSafeCommand(command.toString(), readOnlyPrefixes(), false, homeDir())
+            && Confinement::available();
     }
     if (tool.endsWith(QStringLiteral("__notch")))
         return !isRiskyNotchCall(input);

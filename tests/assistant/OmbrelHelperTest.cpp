@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,47 @@ TEST_F(OmbrelCommandLineTest, TheAssistantReadsOnlyFoldersThatExist)
     EXPECT_TRUE(prompt.contains("df -h ~"));
     EXPECT_FALSE(prompt.contains("macOS"));
     EXPECT_FALSE(prompt.contains("Finder"));
+}
+
+// The rules as the agent takes them: one list, each rule "Read(<pattern>)".
+QStringList denyRules(const QStringList &words)
+{
+    const qsizetype at = words.indexOf("--disallowedTools");
+    EXPECT_GE(at, 0);
+    return at >= 0 && at + 1 < words.size() ? words.at(at + 1).split(',') : QStringList();
+}
+
+TEST_F(OmbrelCommandLineTest, TheReadingToolsAreDeniedEverySecretPlace)
+{
+    const QString home = homeDir();
+    ChatConversation inFolder;
+    inFolder.folder = home + "/project";
+    for (const QStringList &words : {OmbrelHelper::arguments(ChatConversation(), "{}"),
+                                     AgentCommandLines::arguments(ChatProvider::claude, inFolder)}) {
+        const QStringList rules = denyRules(words);
+        for (const QString &rule : {"Read(/" + home + "/.ssh/**)", "Read(/" + home + "/.aws)", "Read(/" + home + "/.claude/.credentials.json)",
+                                    "Read(/" + home + "/.var/app/**)", "Read(/" + home + "/snap/**)", "Read(/" + dataDir() + "/**)",
+                                    "Read(/" + home + "/.config/Tolvane/**)", QString("Read(//**/.env)"), QString("Read(//**/.env.*)"),
+                                    QString("Read(//**/*_history)"), QString("Read(//**/id_ed25519)"), QString("Read(//**/*.pem)")})
+            EXPECT_TRUE(rules.contains(rule)) << rule.toStdString();
+        for (const QString &rule : rules)
+            EXPECT_TRUE(QRegularExpression(R"(^Read\(//[^()]+\)$)").match(rule).hasMatch()) << rule.toStdString();
+    }
+    // The reading tools still go ahead by themselves; only where they may read is narrowed.
+    const QStringList assistant = OmbrelHelper::arguments(ChatConversation(), "{}");
+    EXPECT_EQ(assistant.mid(assistant.size() - 2), (QStringList{"--allowedTools", "Read,Glob,Grep,LS,WebSearch,TodoWrite"}));
+    // A chat without a folder has no reading tools to deny.
+    EXPECT_FALSE(AgentCommandLines::arguments(ChatProvider::claude, ChatConversation()).contains("--disallowedTools"));
+}
+
+TEST_F(OmbrelCommandLineTest, WithoutAConfinementEveryCommandAsks)
+{
+    const QJsonObject listing{{"command", "ls ~/Downloads"}};
+    EXPECT_TRUE(OmbrelHelper::autoAllows("Bash", listing));
+    setLaunchArguments({"-NotchBubblewrap", homeDir() + "/missing/bwrap"});
+    EXPECT_FALSE(OmbrelHelper::autoAllows("Bash", listing));
+    EXPECT_FALSE(OmbrelHelper::autoAllows("Bash", {{"command", "df -h ~"}}));
+    EXPECT_TRUE(OmbrelHelper::autoAllows("Read", {{"file_path", homeDir() + "/notes.txt"}})) << "reading needs no shell";
 }
 
 TEST_F(OmbrelCommandLineTest, TurnWordsFollowTheConversation)

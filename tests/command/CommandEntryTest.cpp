@@ -51,13 +51,13 @@ TEST(NotchCommandWords, FindsTheCommandWordAfterOptionPairs)
         EXPECT_SAME(notchCommandWords(c.arguments), c.words) << c.arguments.join(' ').toStdString();
 }
 
-TEST(NotchCommandWords, KnowsExactlyTheTwentyFiveWords)
+TEST(NotchCommandWords, KnowsExactlyTheTwentySixWords)
 {
-    EXPECT_SAME(notchVerbs().size(), 25);
+    EXPECT_SAME(notchVerbs().size(), 26);
     for (const char *word : {"show", "todo", "todos", "note", "tray", "routine", "routines", "reminder",
                              "reminders", "countdown", "countdowns", "timer", "timers", "archive", "workspace",
                              "workspaces", "open", "mcp", "team-mcp", "text-grab", "help", "--help", "-h", "intents",
-                             "media-helper"})
+                             "media-helper", "confine"})
         EXPECT_TRUE(notchVerbs().contains(QString::fromLatin1(word))) << word;
 }
 
@@ -86,6 +86,7 @@ TEST(StartMode, EachModeWordPicksItsModeAndEveryOtherVerbIsADataCommand)
         {{exe, "mcp"}, StartMode::toolServer},
         {{exe, "-NotchDataDir", "/tmp/d", "mcp"}, StartMode::toolServer},
         {{exe, "team-mcp", "/tmp/inbox", "a,b"}, StartMode::teamToolServer},
+        {{exe, "-NotchDataDir", "/tmp/d", "confine", "--", "bash", "-c", "ls"}, StartMode::confine},
         {{exe, "show", "--json"}, StartMode::command},
         {{exe, "--help"}, StartMode::command},
         // A mode word later on is a verb's argument, not a mode.

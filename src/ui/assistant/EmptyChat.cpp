@@ -1,6 +1,7 @@
 #include "ui/assistant/EmptyChat.h"
 
 #include "assistant/AgentChat.h"
+#include "command/Confinement.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "ui/ambient/GlyphSpinner.h"
@@ -145,6 +146,14 @@ QWidget *EmptyChat::build(const Variant &v)
                                               11, QFont::Normal, Theme::green(), box));
             ready->setObjectName(QStringLiteral("ready"));
             column->addWidget(ready);
+            const QString unconfined = ChatRules::confinementNote(provider, Confinement::unavailableSentence());
+            if (!unconfined.isEmpty()) {
+                auto *why = centred(themedLabel(unconfined, 10.5, QFont::Normal, Theme::faintText(), box));
+                why->setObjectName(QStringLiteral("unconfined"));
+                why->setWordWrap(true);
+                why->setMaximumWidth(320);
+                column->addWidget(centredRow(why, box));
+            }
             if (v.note && provider == ChatProvider::claude) {
                 auto *note = centred(themedLabel(QStringLiteral("Chats here stay in Ombrel; the Claude app doesn't list them."),
                                                  10.5, QFont::Normal, Theme::faintText(), box));
