@@ -6,7 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -115,16 +115,35 @@ QStringList roots()
 
 bool isSecretName(const QString &name)
 {
-    static const QRegularExpression pattern = [] {
-        QStringList alternatives;
+    // Each pattern is a whole name, a name's start ("x*") or its end ("*x"): matched without a
+    // regular expression, since a confinement asks this of every entry it scans.
+    struct Names
+    {
+        QSet<QString> whole;
+        QStringList starts;
+        QStringList ends;
+    };
+    static const Names names = [] {
+        Names table;
         for (const char *glob : kSecretNames) {
-            const QString one = QRegularExpression::wildcardToRegularExpression(QLatin1String(glob),
-                                                                                QRegularExpression::UnanchoredWildcardConversion);
-            alternatives.append(QStringLiteral("(?:") + one + QLatin1Char(')'));
+            const QString pattern = QLatin1String(glob);
+            if (pattern.startsWith(QLatin1Char('*')))
+                table.ends.append(pattern.mid(1));
+            else if (pattern.endsWith(QLatin1Char('*')))
+                table.starts.append(pattern.chopped(1));
+            else
+                table.whole.insert(pattern);
         }
-        return QRegularExpression(QStringLiteral("^(?:") + alternatives.join(QLatin1Char('|')) + QStringLiteral(")$"));
+        return table;
     }();
-    return !name.isEmpty() && pattern.match(name).hasMatch();
+    if (name.isEmpty())
+        return false;
+    if (names.whole.contains(name))
+        return true;
+    const auto startsWith = [&](const QString &start) { return name.size() > start.size() && name.startsWith(start); };
+    const auto endsWith = [&](const QString &end) { return name.size() > end.size() && name.endsWith(end); };
+    return std::any_of(names.starts.begin(), names.starts.end(), startsWith)
+        || std::any_of(names.ends.begin(), names.ends.end(), endsWith);
 }
 
 QStringList readDenyRules()

@@ -23,10 +23,12 @@ bool isSecretName(const QString &name);
 // "Read(//absolute/file)" for a file, "Read(//**/name)" for a secret name anywhere.
 QStringList readDenyRules();
 
-// How deep below each scanned folder a confinement looks for secret names, and how many entries
-// it reads at most in all (a home of a few thousand folders takes a few milliseconds).
-inline constexpr int scanDepth = 4;
-inline constexpr int scanEntries = 20000;
+// How deep below each scanned folder a confinement looks for secret names (a name six folders
+// down still counts), and how many entries it reads at most in all, the shallow ones first (a
+// home of a few thousand entries takes a few milliseconds; past the bound, deeper names are not
+// hidden, and the parse check and the agents' deny rules still hold for them).
+inline constexpr int scanDepth = 6;
+inline constexpr int scanEntries = 50000;
 
 // What a confinement must cover, found now: the secret places that exist (made canonical, none
 // inside another) and the files and folders with a secret name below `folders`, to the bounds
