@@ -20,6 +20,9 @@
 
 namespace {
 
+// The width of the line that says why commands ask: wide enough for two lines.
+constexpr int kNoteWidth = 340;
+
 std::optional<Readiness> readinessOf(const AgentChat &chat)
 {
     const auto it = chat.readiness().find(chat.provider());
@@ -151,8 +154,8 @@ QWidget *EmptyChat::build(const Variant &v)
                 auto *why = centred(themedLabel(unconfined, 10.5, QFont::Normal, Theme::faintText(), box));
                 why->setObjectName(QStringLiteral("unconfined"));
                 why->setWordWrap(true);
-                why->setMaximumWidth(320);
-                column->addWidget(centredRow(why, box));
+                why->setFixedWidth(kNoteWidth);
+                column->addWidget(why, 0, Qt::AlignHCenter);
             }
             if (v.note && provider == ChatProvider::claude) {
                 auto *note = centred(themedLabel(QStringLiteral("Chats here stay in Ombrel; the Claude app doesn't list them."),
