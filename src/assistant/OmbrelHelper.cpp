@@ -172,6 +172,16 @@ const QStringList &readOnlyPrefixes()
     return list;
 }
 
+const QStringList &hostViewPrefixes()
+{
+    static const QStringList list{QStringLiteral("ps"),           QStringLiteral("lsof"),
+                                  QStringLiteral("ss"),           QStringLiteral("ip addr show"),
+                                  QStringLiteral("ip link show"), QStringLiteral("hostnamectl status"),
+                                  QStringLiteral("timedatectl status"), QStringLiteral("systemctl status"),
+                                  QStringLiteral("upower"),       QStringLiteral("snap list")};
+    return list;
+}
+
 QStringList extraFolders()
 {
     QStringList folders;
@@ -228,7 +238,13 @@ bool autoAllows(const QString &tool, const QJsonObject &input)
     if (tool == QStringLiteral("Bash")) {
         const QJsonValue command = input.value(QStringLiteral("command"));
         // It runs confined, so where no confinement can be made every command asks.
-        return command.isString() && SafeCommands::isSafeCommand(command.toString(), readOnlyPrefixes(), false, homeDir())
+        static const QStringList unasked = [] {
+            QStringList list = readOnlyPrefixes();
+            for (const QString &host : hostViewPrefixes())
+                list.removeAll(host);
+            return list;
+        }();
+        return command.isString() && SafeCommands::isSafeCommand(command.toString(), unasked, false, homeDir())
             && Confinement::available();
     }
     if (tool.endsWith(QStringLiteral("__notch")))

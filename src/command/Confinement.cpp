@@ -361,12 +361,22 @@ int run(const QStringList &words)
                 cut = true;
         }
     }
-    if (timedOut || cut)
-        ::kill(-child, SIGKILL);
     ::close(out[0]);
     ::close(err[0]);
+    // A command that closed its output may still run: the limit holds until it has ended.
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        if (timedOut || cut)
+            ::kill(-child, SIGKILL);
+        const pid_t ended = ::waitpid(child, &status, timedOut || cut ? 0 : WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR))
+            break;
+        if (ended == 0) {
+            if (Clock::now() >= deadline)
+                timedOut = true;
+            else
+                ::usleep(20 * 1000);
+        }
     }
     if (cut) {
         say(STDOUT_FILENO, QStringLiteral("\n[Output cut here: the command printed more than %1 KB.]").arg(outputCap / 1024));

@@ -36,7 +36,8 @@ TEST(OmbrelHelperTest, TheAssistantAllowsOnlyHarmlessToolUses)
         {"globbing the key ring", "Glob", {{"pattern", "~/.local/share/keyrings/*"}}, false},
         {"free space", "Bash", {{"command", "df -h ~"}}, true},
         {"measuring", "Bash", {{"command", "timeout 120 du -h -d 1 ~/Downloads 2>/dev/null | sort -rh | head -n 8"}}, true},
-        {"battery", "Bash", {{"command", "upower -i /org/freedesktop/UPower/devices/battery_BAT0"}}, true},
+        {"battery, over the system bus a confinement closes", "Bash",
+         {{"command", "upower -i /org/freedesktop/UPower/devices/battery_BAT0"}}, false},
         {"packages", "Bash", {{"command", "dpkg -l | grep firefox"}}, true},
         {"a setting", "Bash", {{"command", "gsettings get org.gnome.desktop.interface color-scheme"}}, true},
         {"changing a setting", "Bash", {{"command", "gsettings set org.gnome.desktop.interface color-scheme dark"}}, false},
@@ -74,6 +75,14 @@ TEST(OmbrelHelperTest, TheAssistantAllowsOnlyHarmlessToolUses)
         {"open files every second", "Bash", {{"command", "lsof -r 1"}}, false},
         {"following a log", "Bash", {{"command", "tail --fo ~/app.log"}}, false},
         {"reading a history", "Bash", {{"command", "cat ~/.bash_history"}}, false},
+        // Confined, these would see only the sandbox's processes, sockets and services.
+        {"the busiest processes", "Bash", {{"command", "ps aux --sort=-%cpu | head -n 5"}}, false},
+        {"open files", "Bash", {{"command", "lsof -nP"}}, false},
+        {"sockets", "Bash", {{"command", "ss -tlnp"}}, false},
+        {"addresses", "Bash", {{"command", "ip addr show"}}, false},
+        {"the battery", "Bash", {{"command", "upower -d"}}, false},
+        {"memory", "Bash", {{"command", "free -h"}}, true},
+        {"disk space", "Bash", {{"command", "df -h ~"}}, true},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);

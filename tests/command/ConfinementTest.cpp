@@ -279,6 +279,12 @@ TEST_F(ConfinementTest, LimitsSayInOneLineWhatStoppedTheRun)
     EXPECT_LT(endless.milliseconds, kSeconds * 1000) << "the output cap ends it before the time limit";
     EXPECT_LE(endless.output.toUtf8().size(), Confinement::outputCap + 200);
     EXPECT_TRUE(endless.output.endsWith(QStringLiteral("\n[Output cut here: the command printed more than 256 KB.]\n")));
+    // Output closed early does not lift the limit.
+    const RunResult silent = runConfined(QStringLiteral("exec >/dev/null 2>&1; sleep 600"));
+    EXPECT_EQ(silent.exitCode, Confinement::timeLimitExit);
+    EXPECT_LT(silent.milliseconds, (kSeconds + 5) * 1000);
+    EXPECT_TRUE(silent.output.endsWith(QStringLiteral("[Stopped after 3 seconds: a command that runs without asking has a time limit.]\n")))
+        << silent.output.toStdString();
     // Standard input is closed: a read ends at once.
     const RunResult reading = runConfined(QStringLiteral("cat; echo read-done"));
     EXPECT_EQ(reading.output, QStringLiteral("read-done\n"));
