@@ -13,6 +13,8 @@ packages=(
   openbox
   libx11-dev libxext-dev libxi-dev libxfixes-dev libxss-dev libxtst-dev
   libsqlite3-dev libical-dev
+  # What an agent runs without asking runs in bubblewrap's namespaces.
+  bubblewrap
   # The desktop's calendars: Evolution Data Server's client library, and its services for the tests.
   libecal2.0-dev evolution-data-server
   libarchive-dev libheif-dev libcld2-dev

@@ -1,4 +1,5 @@
 #include "command/CommandOutput.h"
+#include "command/Confinement.h"
 #include "command/ExistingUser.h"
 #include "command/NotchCommand.h"
 #include "command/NotchToolServer.h"
@@ -53,6 +54,11 @@ int main(int argc, char **argv)
     // The tool servers speak on standard output and keep standard error clean.
     if (mode == StartMode::toolServer || mode == StartMode::teamToolServer)
         setLogToStandardError(false);
+
+    // A confined run of an agent's command: it reads the data folder's place only to hide it,
+    // and takes no lock.
+    if (mode == StartMode::confine)
+        return Confinement::run(words->mid(1));
 
     // The media helper touches no data: it reads the players on the session bus, so it comes
     // with a small library of its own.

@@ -1,9 +1,8 @@
 #include "agents/SafeCommands.h"
 
 #include "agents/SafeCommandsTable.h"
-#include "platform/Defaults.h"
+#include "command/SecretPlaces.h"
 #include "platform/Paths.h"
-#include "store/DataFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -397,39 +396,21 @@ bool inside(const QString &path, const QString &place)
     return path == place || path.startsWith(place + QLatin1Char('/'));
 }
 
-// The places whose contents are secrets, under the home folder and this app's own folders.
+// The places whose contents are secrets (the one table), also as reached through a home
+// folder that is itself a link.
 QStringList secretRoots()
 {
-    const QString home = homeDir();
-    QStringList roots;
-    for (const char *place : {".ssh", ".gnupg", ".aws", ".azure", ".git-credentials", ".config/gh", ".netrc",
-                              ".docker/config.json", ".kube", ".npmrc", ".pypirc", ".pgpass", ".password-store",
-                              ".local/share/keyrings", ".mozilla", ".thunderbird", "snap/firefox", "snap/chromium",
-                              ".config/google-chrome", ".config/chromium", ".config/BraveSoftware", ".config/vivaldi",
-                              ".config/opera", ".config/microsoft-edge", ".config/gcloud", ".config/git/credentials",
-                              ".cargo/credentials", ".cargo/credentials.toml", ".gem/credentials", ".pki",
-                              ".local/share/fish/fish_history", ".config/Tolvane", ".local/share/Tolvane"})
-        roots.append(home + QLatin1Char('/') + QLatin1String(place));
-    roots.append(configHome() + QStringLiteral("/Tolvane"));
-    roots.append(DataDirectory::defaultDataFolder());
-    // A data folder moved elsewhere is just as private (reading the setting creates nothing).
-    roots.append(DataDirectory::resolve());
-    roots.append(defaultsFolder());
+    const QStringList roots = SecretPlaces::roots();
     QStringList all = roots;
-    // Through a home folder that is itself a link, too.
     for (const QString &root : roots)
         all.append(canonicalPath(root, QStringLiteral("/")));
     all.removeDuplicates();
     return all;
 }
 
-// Names that hold secrets wherever they are.
 bool secretName(const QString &name)
 {
-    static const QRegularExpression names(QStringLiteral(
-        R"(^(\.ssh|\.gnupg|\.aws|\.password-store|keyrings|\.mozilla|\.netrc|\.git-credentials|\.pgpass|)"
-        R"(\.npmrc|\.pypirc|\.env(\.[\w.-]+)?|\.[\w.-]*_history|\.histfile|\.lesshst|fish_history)$)"));
-    return names.match(name).hasMatch();
+    return SecretPlaces::isSecretName(name);
 }
 
 // Another process's environment or command line.

@@ -4,6 +4,7 @@
 #include "agents/AgentModels.h"
 #include "assistant/OmbrelHelper.h"
 #include "command/NotchToolServer.h"
+#include "command/SecretPlaces.h"
 #include "platform/Paths.h"
 
 #include <QFileInfo>
@@ -92,7 +93,9 @@ QStringList arguments(ChatProvider provider, const ChatConversation &conversatio
             words << QStringLiteral("--strict-mcp-config") << QStringLiteral("--tools") << QStringLiteral("WebSearch,WebFetch")
                   << QStringLiteral("--allowedTools") << QStringLiteral("WebSearch,WebFetch,mcp__Ombrel__notch");
         else
-            words << QStringLiteral("--permission-mode") << QStringLiteral("acceptEdits")
+            // Its reading tools run in its folder without asking: the secret places stay closed.
+            words << QStringLiteral("--disallowedTools") << SecretPlaces::readDenyRules().join(QLatin1Char(','))
+                  << QStringLiteral("--permission-mode") << QStringLiteral("acceptEdits")
                   << QStringLiteral("--allowedTools") << QStringLiteral("mcp__Ombrel__notch");
         return words;
     }

@@ -13,6 +13,7 @@
 #include "assistant/ChatTranscripts.h"
 #include "assistant/ClaudeSessions.h"
 #include "assistant/OmbrelHelper.h"
+#include "command/Confinement.h"
 #include "platform/Paths.h"
 
 #include <QJsonArray>
@@ -355,8 +356,17 @@ void AgentTurn::handleToolRequest(const QString &requestID, const QJsonObject &r
     const QString tool = jsonString(request, "tool_name").value_or(QStringLiteral("a tool"));
     const QJsonObject input = request.value(QStringLiteral("input")).toObject();
     if (provider == Provider::ombrel && OmbrelHelper::autoAllows(tool, input)) {
-        writeInput(controlResponse(requestID, allowDecision(input)));
-        return;
+        // A command that runs unasked runs confined; the agent still reports (and the chat shows)
+        // its own command.
+        if (tool == QStringLiteral("Bash")) {
+            if (const auto confined = Confinement::confinedInput(input)) {
+                writeInput(controlResponse(requestID, allowDecision(*confined)));
+                return;
+            }
+        } else {
+            writeInput(controlResponse(requestID, allowDecision(input)));
+            return;
+        }
     }
     Approval approval;
     approval.id = requestID;

@@ -3,6 +3,8 @@
 #include "agents/AgentModels.h"
 #include "platform/Paths.h"
 #include "agents/SafeCommands.h"
+#include "command/Confinement.h"
+#include "command/SecretPlaces.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -170,6 +172,16 @@ const QStringList &readOnlyPrefixes()
     return list;
 }
 
+const QStringList &hostViewPrefixes()
+{
+    static const QStringList list{QStringLiteral("ps"),           QStringLiteral("lsof"),
+                                  QStringLiteral("ss"),           QStringLiteral("ip addr show"),
+                                  QStringLiteral("ip link show"), QStringLiteral("hostnamectl status"),
+                                  QStringLiteral("timedatectl status"), QStringLiteral("systemctl status"),
+                                  QStringLiteral("upower"),       QStringLiteral("snap list")};
+    return list;
+}
+
 QStringList extraFolders()
 {
     QStringList folders;
@@ -195,6 +207,8 @@ QStringList arguments(const ChatConversation &conversation, const QString &mcpCo
     words << QStringLiteral("--mcp-config") << mcpConfig << QStringLiteral("--strict-mcp-config");
     for (const QString &folder : extraFolders())
         words << QStringLiteral("--add-dir") << folder;
+    // The reading tools run without asking: the secret places are closed to them by the agent itself.
+    words << QStringLiteral("--disallowedTools") << SecretPlaces::readDenyRules().join(QLatin1Char(','));
     words << QStringLiteral("--allowedTools") << QStringLiteral("Read,Glob,Grep,LS,WebSearch,TodoWrite");
     return words;
 }
@@ -223,7 +237,15 @@ bool autoAllows(const QString &tool, const QJsonObject &input)
     }
     if (tool == QStringLiteral("Bash")) {
         const QJsonValue command = input.value(QStringLiteral("command"));
-        return command.isString() && SafeCommands::isSafeCommand(command.toString(), readOnlyPrefixes(), false, homeDir());
+        // It runs confined, so where no confinement can be made every command asks.
+        static const QStringList unasked = [] {
+            QStringList list = readOnlyPrefixes();
+            for (const QString &host : hostViewPrefixes())
+                list.removeAll(host);
+            return list;
+        }();
+        return command.isString() && SafeCommands::isSafeCommand(command.toString(), unasked, false, homeDir())
+            && Confinement::available();
     }
     if (tool.endsWith(QStringLiteral("__notch")))
         return !isRiskyNotchCall(input);

@@ -31,6 +31,9 @@ QList<Suggestion> suggestions(const QStringList &personas);
 QString systemPrompt();
 // The entries of the shared command table the Assistant may also run without asking.
 const QStringList &readOnlyPrefixes();
+// Those of them that look at the computer's processes, sockets, network or system services:
+// confined they would see only the sandbox and answer wrongly, so they ask and run as they are.
+const QStringList &hostViewPrefixes();
 // The folders beyond the home folder it may read: ~/Applications, /opt, /media/<user>, /mnt,
 // each only when it exists (the agent refuses a folder that does not).
 QStringList extraFolders();

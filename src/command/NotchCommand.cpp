@@ -23,8 +23,9 @@ const QSet<QString> &notchVerbs()
         QStringLiteral("workspaces"), QStringLiteral("open"),      QStringLiteral("mcp"),
         QStringLiteral("team-mcp"),  QStringLiteral("text-grab"),  QStringLiteral("help"),
         QStringLiteral("--help"),    QStringLiteral("-h"),         QStringLiteral("intents"),
-        // The app's own media helper; not a verb for people, so not in the usage text.
-        QStringLiteral("media-helper"),
+        // The app's own media helper and the confinement of agents' commands; not verbs for
+        // people, so not in the usage text.
+        QStringLiteral("media-helper"), QStringLiteral("confine"),
         QStringLiteral("--version"),
     };
     return words;
@@ -139,6 +140,7 @@ StartMode startModeOf(const std::optional<QStringList> &words)
         {QStringLiteral("mcp"), StartMode::toolServer},
         {QStringLiteral("team-mcp"), StartMode::teamToolServer},
         {QStringLiteral("--version"), StartMode::version},
+        {QStringLiteral("confine"), StartMode::confine},
     };
     return modes.value(words->value(0), StartMode::command);
 }

@@ -33,8 +33,8 @@ QStringList notchOptionWords(const QStringList &arguments, const QStringList &wo
 
 // What a start of the executable runs, chosen from the words notchCommandWords found (none: the
 // app). The text-grab child, the media helper and the intents' service come from the app's
-// library; the tool servers, the version and the data commands run here.
-enum class StartMode { app, textGrab, mediaHelper, intents, toolServer, teamToolServer, version, command };
+// library; the tool servers, the version, the confinement and the data commands run here.
+enum class StartMode { app, textGrab, mediaHelper, intents, toolServer, teamToolServer, version, confine, command };
 StartMode startModeOf(const std::optional<QStringList> &words);
 
 // Routes the word of a data command (StartMode::command) to its handler and answers the exit

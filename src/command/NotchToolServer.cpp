@@ -77,7 +77,7 @@ bool isRunnableCall(const QStringList &words)
         return false;
     for (const QString &word : words) {
         if (word == QLatin1String("mcp") || word == QLatin1String("team-mcp") || word == QLatin1String("intents")
-            || word == QLatin1String("media-helper"))
+            || word == QLatin1String("media-helper") || word == QLatin1String("confine"))
             return false;
         // Reading the person's pictures is not a client's to ask for.
         if (word == QLatin1String("text-grab"))

@@ -5,7 +5,9 @@
 #include "agents/ClaudeStream.h"
 #include "agents/SafeCommands.h"
 #include "agents/ToolActivity.h"
+#include "command/Confinement.h"
 #include "command/NotchToolServer.h"
+#include "command/SecretPlaces.h"
 #include "platform/Clock.h"
 #include "team/ScreenTools.h"
 
@@ -142,10 +144,22 @@ QStringList ClaudeMember::launchArguments(const QString &systemPrompt, const std
     words += AgentModels::modelArguments(ChatProvider::claude);
     words << QStringLiteral("--autocompact") << QStringLiteral("200k");
     words << QStringLiteral("--mcp-config") << mcpConfig() << QStringLiteral("--strict-mcp-config")
-          << QStringLiteral("--disable-slash-commands") << QStringLiteral("--permission-mode") << QStringLiteral("acceptEdits")
+          << QStringLiteral("--disable-slash-commands")
+          // Its reading tools run without asking: the secret places are closed to them by the agent itself.
+          << QStringLiteral("--disallowedTools") << SecretPlaces::readDenyRules().join(QLatin1Char(','))
+          << QStringLiteral("--permission-mode") << QStringLiteral("acceptEdits")
           << QStringLiteral("--allowedTools")
           << QStringLiteral("mcp__team__ask,mcp__team__wait_for,mcp__team__start_chat,mcp__Ombrel__notch");
     return words;
+}
+
+std::optional<QJsonObject> ClaudeMember::unaskedCommand(const QJsonObject &input, const QString &folder)
+{
+    const QJsonValue command = input.value(QStringLiteral("command"));
+    if (!command.isString() || !isSafeCommand(command.toString(), {}, true, folder) || !Confinement::available())
+        return std::nullopt;
+    const bool onlyReads = isSafeCommand(command.toString(), {}, false, folder);
+    return Confinement::confinedInput(input, onlyReads ? QString() : folder);
 }
 
 ClaudeMember::ClaudeMember(const QString &id, QObject *parent)
@@ -336,8 +350,12 @@ void ClaudeMember::permissionRequest(const QString &requestID, const QJsonObject
     const auto screen = screenToolName(tool);
     bool allowed = false;
     if (tool == QStringLiteral("Bash")) {
-        const QJsonValue command = input.value(QStringLiteral("command"));
-        allowed = command.isString() && isSafeCommand(command.toString(), {}, true, m_folder);
+        // A command that runs unasked runs confined (where no confinement can be made, it asks).
+        // Only a build or a test may write, and only in the member's folder.
+        if (const auto confined = unaskedCommand(input, m_folder)) {
+            allow(requestID, *confined);
+            return;
+        }
     } else if (browser) {
         allowed = browserCanRun && browserCanRun(tool, input, m_folder);
     } else if (screen) {

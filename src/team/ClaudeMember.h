@@ -46,6 +46,10 @@ public:
     // commands count only when `allowsBuildAndTest`; relative paths are taken from `folder`.
     static bool isSafeCommand(const QString &command, const QStringList &extraPrefixes, bool allowsBuildAndTest,
                               const QString &folder = {});
+    // The input a Bash request is allowed with unasked: the command confined, writing nothing but
+    // the private /tmp, or for a build or test command also `folder`. Nothing: it asks (not safe,
+    // or no confinement can be made here).
+    static std::optional<QJsonObject> unaskedCommand(const QJsonObject &input, const QString &folder);
     // A path (made canonical first) whose contents are secrets: keys, tokens, key rings, browser
     // profiles, shell histories, environment files, other processes' environments.
     static bool namesSecretPlace(const QString &path, const QString &folder = {});

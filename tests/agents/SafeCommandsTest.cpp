@@ -438,6 +438,45 @@ TEST_F(SafeCommandsHomeTest, SecretsAreFoundByWhatAPathIs)
     }
 }
 
+TEST_F(SafeCommandsHomeTest, TheOneTableNamesEveryKindOfSecretPlace)
+{
+    const char *const secret[] = {
+        // The agents' own sign-ins.
+        "~/.claude/.credentials.json", "~/.codex/auth.json", "~/.gemini/oauth_creds.json",
+        // Containers, vault, terraform, clusters, clouds.
+        "~/.docker/config.json", "~/.config/containers/auth.json", "~/.vault-token",
+        "~/.terraform.d/credentials.tfrc.json", "~/.terraformrc", "~/infra/prod.tfstate", "~/.kube/config",
+        "~/.minikube/profiles/x/client.key", "~/.oci/config", "~/.config/gcloud/credentials.db", "~/.azure/x",
+        "~/.config/rclone/rclone.conf", "~/.s3cfg",
+        // Database clients and their histories.
+        "~/.pgpass", "~/.my.cnf", "~/.mylogin.cnf", "~/.psql_history", "~/.mysql_history", "~/.sqlite_history",
+        "~/.rediscli_history", "~/.local/share/DBeaverData/workspace6/x/credentials-config.json",
+        // Shell and tool histories.
+        "~/.bash_history", "~/.zsh_history", "~/.node_repl_history", "~/.lesshst", "~/.viminfo",
+        "~/.local/share/fish/fish_history",
+        // Package registries and build tools.
+        "~/.npmrc", "~/.yarnrc.yml", "~/.pypirc", "~/.config/pip/pip.conf", "~/.gem/credentials",
+        "~/.cargo/credentials.toml", "~/.m2/settings.xml", "~/.gradle/gradle.properties", "~/.composer/auth.json",
+        // Flatpak and Snap profiles, browsers, messengers.
+        "~/.var/app/org.mozilla.firefox/.mozilla/x", "~/.var/app/com.slack.Slack/config", "~/snap/chromium/common/x",
+        "~/snap/anything/current/x", "~/.config/Signal/config.json", "~/.config/Slack/Cookies",
+        // Private keys by name, wherever they are.
+        "~/work/deploy/id_rsa", "~/Documents/id_ed25519", "~/certs/server.pem", "~/certs/server.key",
+        "~/certs/client.p12", "~/keys/putty.ppk", "~/vault.kdbx", "~/android/release.jks",
+        // This app's own folders.
+        "~/.config/Tolvane/Ombrel.conf", "~/.local/share/Tolvane/todos.json",
+    };
+    for (const char *path : secret)
+        EXPECT_TRUE(SafeCommands::namesSecretPlace(QString::fromUtf8(path))) << path;
+    const char *const ordinary[] = {
+        "~/Documents/report.pdf", "~/.bashrc", "~/.profile", "~/.config/Code/User/settings.json", "~/project/README.md",
+        "~/project/src/keys.c", "~/project/environment.txt", "~/.local/share/applications/x.desktop", "~/snapshots/a.png",
+        "~/.varnish/x", "~/.docker/contexts/meta.json", "~/history.txt",
+    };
+    for (const char *path : ordinary)
+        EXPECT_FALSE(SafeCommands::namesSecretPlace(QString::fromUtf8(path))) << path;
+}
+
 TEST_F(SafeCommandsHomeTest, LinksAreFollowedToWhatTheyNameOnDisk)
 {
     write(".ssh/id_ed25519");

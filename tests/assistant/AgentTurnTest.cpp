@@ -2,6 +2,7 @@
 #include "assistant/AgentChat.h"
 #include "assistant/ChatFolder.h"
 #include "assistant/ClaudeSessions.h"
+#include "command/Confinement.h"
 #include "store/DataFiles.h"
 #include "team/TeamRoom.h"
 
@@ -9,10 +10,13 @@
 #include "FakeSystemActivity.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +261,45 @@ TEST_F(AgentTurnTest, ApprovalsAreAllowedDeniedAndQueuedWithExactAnswers)
     EXPECT_EQ(messages(c, ChatProvider::claude).last().text, "done");
 }
 
+TEST_F(AgentTurnTest, TheAgentRunsTheAllowedAnswerConfinedAndTheChatShowsItsOwnCommand)
+{
+    setLaunchArguments({"-NotchExecutable", ombrelExecutable()});
+    QDir().mkpath(homeDir() + "/Documents");
+    QFile notes(homeDir() + "/Documents/notes.txt");
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("hello\n");
+    notes.close();
+    const QJsonObject original{{"command", "ls ~/Documents && cat ~/Documents/notes.txt"}};
+    const QByteArray toolUse = jsonLine(
+        {{"type", "assistant"},
+         {"message", QJsonObject{{"content", QJsonArray{QJsonObject{{"type", "tool_use"}, {"id", "t1"}, {"name", "Bash"}, {"input", original}}}}}}});
+    agents->install("claude");
+    agents->stream("claude", {toolUse, permission("a1", "Bash", original), "@read", blockStart("text"), textDelta("Done."),
+                              result("Done.")});
+    AgentChat &h = makeHelper();
+    QStringList statuses;
+    QObject::connect(&h, &AgentChat::statusChanged, [&] { statuses << h.status().value_or(QString()); });
+    sendAndWait(h, "what's in my documents?");
+    EXPECT_FALSE(h.approval().has_value());
+    EXPECT_TRUE(statuses.contains("Running ls ~/Documents && cat ~/Documents/notes.txt")) << statuses.join('|').toStdString();
+    for (const QString &status : statuses)
+        EXPECT_FALSE(status.contains("confine")) << status.toStdString();
+    for (const AgentChat::Message &message : messages(h, ChatProvider::ombrel))
+        EXPECT_FALSE(message.text.contains("confine"));
+
+    // The agent's shell runs the line it was given back.
+    const QList<QByteArray> input = agents->read("stdin.1").split('\n');
+    ASSERT_GE(input.size(), 3);
+    const QString line = QJsonDocument::fromJson(input.at(2)).object()["response"].toObject()["response"].toObject()
+                             ["updatedInput"].toObject()["command"].toString();
+    QProcess shell;
+    shell.setWorkingDirectory(homeDir());
+    shell.start("bash", {"-c", line});
+    ASSERT_TRUE(shell.waitForFinished(20000));
+    EXPECT_EQ(shell.readAllStandardOutput(), "notes.txt\nhello\n");
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+}
+
 TEST_F(AgentTurnTest, TheAssistantAllowsReadOnlyCommandsItselfAndAsksForTheRest)
 {
     agents->install("claude");
@@ -277,8 +320,13 @@ TEST_F(AgentTurnTest, TheAssistantAllowsReadOnlyCommandsItselfAndAsksForTheRest)
     ASSERT_GE(input.size(), 4);
     EXPECT_EQ(QJsonDocument::fromJson(input.at(1)).object()["message"].toObject()["content"].toString(),
               "how full is my disk?\n\n[Files: /tmp/a.pdf, /tmp/b.pdf]");
-    EXPECT_EQ(input.at(2), QByteArray(R"({"response":{"request_id":"a1","response":{"behavior":"allow","updatedInput":)"
-                                      R"({"command":"df -h ~"}},"subtype":"success"},"type":"control_response"})"));
+    // What runs unasked runs confined: the answer hands back the command wrapped in our verb.
+    const QJsonObject answer = QJsonDocument::fromJson(input.at(2)).object()["response"].toObject();
+    EXPECT_EQ(answer["request_id"], "a1");
+    EXPECT_EQ(answer["response"].toObject()["behavior"], "allow");
+    EXPECT_EQ(answer["response"].toObject()["updatedInput"].toObject(),
+              Confinement::confinedInput(QJsonObject{{"command", "df -h ~"}}).value_or(QJsonObject()));
+    EXPECT_TRUE(answer["response"].toObject()["updatedInput"].toObject()["command"].toString().contains(" confine "));
     EXPECT_TRUE(input.at(3).contains(R"("request_id":"a2")"));
     const auto list = messages(h, ChatProvider::ombrel);
     EXPECT_EQ(list.first().files, (QStringList{"/tmp/a.pdf", "/tmp/b.pdf"}));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ TEST(OmbrelHelperTest, TheAssistantAllowsOnlyHarmlessToolUses)
         {"globbing the key ring", "Glob", {{"pattern", "~/.local/share/keyrings/*"}}, false},
         {"free space", "Bash", {{"command", "df -h ~"}}, true},
         {"measuring", "Bash", {{"command", "timeout 120 du -h -d 1 ~/Downloads 2>/dev/null | sort -rh | head -n 8"}}, true},
-        {"battery", "Bash", {{"command", "upower -i /org/freedesktop/UPower/devices/battery_BAT0"}}, true},
+        {"battery, over the system bus a confinement closes", "Bash",
+         {{"command", "upower -i /org/freedesktop/UPower/devices/battery_BAT0"}}, false},
         {"packages", "Bash", {{"command", "dpkg -l | grep firefox"}}, true},
         {"a setting", "Bash", {{"command", "gsettings get org.gnome.desktop.interface color-scheme"}}, true},
         {"changing a setting", "Bash", {{"command", "gsettings set org.gnome.desktop.interface color-scheme dark"}}, false},
@@ -73,6 +75,14 @@ TEST(OmbrelHelperTest, TheAssistantAllowsOnlyHarmlessToolUses)
         {"open files every second", "Bash", {{"command", "lsof -r 1"}}, false},
         {"following a log", "Bash", {{"command", "tail --fo ~/app.log"}}, false},
         {"reading a history", "Bash", {{"command", "cat ~/.bash_history"}}, false},
+        // Confined, these would see only the sandbox's processes, sockets and services.
+        {"the busiest processes", "Bash", {{"command", "ps aux --sort=-%cpu | head -n 5"}}, false},
+        {"open files", "Bash", {{"command", "lsof -nP"}}, false},
+        {"sockets", "Bash", {{"command", "ss -tlnp"}}, false},
+        {"addresses", "Bash", {{"command", "ip addr show"}}, false},
+        {"the battery", "Bash", {{"command", "upower -d"}}, false},
+        {"memory", "Bash", {{"command", "free -h"}}, true},
+        {"disk space", "Bash", {{"command", "df -h ~"}}, true},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
@@ -158,6 +168,47 @@ TEST_F(OmbrelCommandLineTest, TheAssistantReadsOnlyFoldersThatExist)
     EXPECT_TRUE(prompt.contains("df -h ~"));
     EXPECT_FALSE(prompt.contains("macOS"));
     EXPECT_FALSE(prompt.contains("Finder"));
+}
+
+// The rules as the agent takes them: one list, each rule "Read(<pattern>)".
+QStringList denyRules(const QStringList &words)
+{
+    const qsizetype at = words.indexOf("--disallowedTools");
+    EXPECT_GE(at, 0);
+    return at >= 0 && at + 1 < words.size() ? words.at(at + 1).split(',') : QStringList();
+}
+
+TEST_F(OmbrelCommandLineTest, TheReadingToolsAreDeniedEverySecretPlace)
+{
+    const QString home = homeDir();
+    ChatConversation inFolder;
+    inFolder.folder = home + "/project";
+    for (const QStringList &words : {OmbrelHelper::arguments(ChatConversation(), "{}"),
+                                     AgentCommandLines::arguments(ChatProvider::claude, inFolder)}) {
+        const QStringList rules = denyRules(words);
+        for (const QString &rule : {"Read(/" + home + "/.ssh/**)", "Read(/" + home + "/.aws)", "Read(/" + home + "/.claude/.credentials.json)",
+                                    "Read(/" + home + "/.var/app/**)", "Read(/" + home + "/snap/**)", "Read(/" + dataDir() + "/**)",
+                                    "Read(/" + home + "/.config/Tolvane/**)", QString("Read(//**/.env)"), QString("Read(//**/.env.*)"),
+                                    QString("Read(//**/*_history)"), QString("Read(//**/id_ed25519)"), QString("Read(//**/*.pem)")})
+            EXPECT_TRUE(rules.contains(rule)) << rule.toStdString();
+        for (const QString &rule : rules)
+            EXPECT_TRUE(QRegularExpression(R"(^Read\(//[^()]+\)$)").match(rule).hasMatch()) << rule.toStdString();
+    }
+    // The reading tools still go ahead by themselves; only where they may read is narrowed.
+    const QStringList assistant = OmbrelHelper::arguments(ChatConversation(), "{}");
+    EXPECT_EQ(assistant.mid(assistant.size() - 2), (QStringList{"--allowedTools", "Read,Glob,Grep,LS,WebSearch,TodoWrite"}));
+    // A chat without a folder has no reading tools to deny.
+    EXPECT_FALSE(AgentCommandLines::arguments(ChatProvider::claude, ChatConversation()).contains("--disallowedTools"));
+}
+
+TEST_F(OmbrelCommandLineTest, WithoutAConfinementEveryCommandAsks)
+{
+    const QJsonObject listing{{"command", "ls ~/Downloads"}};
+    EXPECT_TRUE(OmbrelHelper::autoAllows("Bash", listing));
+    setLaunchArguments({"-NotchBubblewrap", homeDir() + "/missing/bwrap"});
+    EXPECT_FALSE(OmbrelHelper::autoAllows("Bash", listing));
+    EXPECT_FALSE(OmbrelHelper::autoAllows("Bash", {{"command", "df -h ~"}}));
+    EXPECT_TRUE(OmbrelHelper::autoAllows("Read", {{"file_path", homeDir() + "/notes.txt"}})) << "reading needs no shell";
 }
 
 TEST_F(OmbrelCommandLineTest, TurnWordsFollowTheConversation)

@@ -53,13 +53,13 @@ TEST(NotchCommandWords, FindsTheCommandWordAfterOptionPairs)
         EXPECT_SAME(notchCommandWords(c.arguments), c.words) << c.arguments.join(' ').toStdString();
 }
 
-TEST(NotchCommandWords, KnowsExactlyTheTwentySixWords)
+TEST(NotchCommandWords, KnowsExactlyTheTwentySevenWords)
 {
-    EXPECT_SAME(notchVerbs().size(), 26);
+    EXPECT_SAME(notchVerbs().size(), 27);
     for (const char *word : {"show", "todo", "todos", "note", "tray", "routine", "routines", "reminder",
                              "reminders", "countdown", "countdowns", "timer", "timers", "archive", "workspace",
                              "workspaces", "open", "mcp", "team-mcp", "text-grab", "help", "--help", "-h", "intents",
-                             "media-helper", "--version"})
+                             "media-helper", "--version", "confine"})
         EXPECT_TRUE(notchVerbs().contains(QString::fromLatin1(word))) << word;
 }
 
@@ -115,6 +115,7 @@ TEST(StartMode, EachModeWordPicksItsModeAndEveryOtherVerbIsADataCommand)
         {{exe, "mcp"}, StartMode::toolServer},
         {{exe, "-NotchDataDir", "/tmp/d", "mcp"}, StartMode::toolServer},
         {{exe, "team-mcp", "/tmp/inbox", "a,b"}, StartMode::teamToolServer},
+        {{exe, "-NotchDataDir", "/tmp/d", "confine", "--", "bash", "-c", "ls"}, StartMode::confine},
         {{exe, "show", "--json"}, StartMode::command},
         {{exe, "--help"}, StartMode::command},
         {{exe, "--version"}, StartMode::version},

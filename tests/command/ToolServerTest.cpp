@@ -369,6 +369,8 @@ TEST_F(ToolServerTest, BadCallsAreRefusedAsToolResults)
         // The media helper would keep running and speaks for the session bus.
         callParams({"media-helper", "stream"}),
         callParams({"-workspace", "Work", "media-helper", "send", "2"}),
+        // A client's call never runs a program of its own choosing, confined or not.
+        callParams({"confine", "--", "bash", "-c", "ls"}),
         // Option pairs alone would start the app from the server.
         callParams({"-workspace", "Personal"}),
         callParams({"-NotchDataDir"}),

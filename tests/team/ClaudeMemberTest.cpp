@@ -1,5 +1,9 @@
 #include "team/ClaudeMember.h"
 
+#include "TestEnvironment.h"
+#include "platform/Paths.h"
+
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,6 +45,54 @@ TEST(ClaudeMemberTest, ApprovalsAreAskedOneAfterAnother)
     member.answer(true);
     EXPECT_FALSE(member.approval());
     EXPECT_EQ(member.status(), QString("Running a command"));
+}
+
+class ClaudeMemberCommandTest : public DataFolderTest
+{
+};
+
+TEST_F(ClaudeMemberCommandTest, CommandsRunUnaskedOnlyConfinedAndOnlyABuildWritesItsFolder)
+{
+    const QString project = homeDir() + "/project";
+    QDir().mkpath(project);
+    setLaunchArguments({"-NotchExecutable", "/opt/ombrel/bin/ombrel"});
+    const auto listing = ClaudeMember::unaskedCommand({{"command", "ls -la"}, {"description", "List"}}, project);
+    ASSERT_TRUE(listing);
+    const QString line = listing->value("command").toString();
+    EXPECT_TRUE(line.startsWith("'/opt/ombrel/bin/ombrel' '-NotchDataDir' ")) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(" confine --seconds 60 -- bash -c 'ls -la'")) << line.toStdString();
+    EXPECT_EQ(listing->value("description").toString(), "List");
+    const auto build = ClaudeMember::unaskedCommand({{"command", "cargo build"}}, project);
+    ASSERT_TRUE(build);
+    EXPECT_TRUE(build->value("command").toString().endsWith(" confine --seconds 60 --write '" + QDir(project).canonicalPath()
+                                                            + "' -- bash -c 'cargo build'"))
+        << build->value("command").toString().toStdString();
+    // A build in the home itself writes nothing.
+    const auto inHome = ClaudeMember::unaskedCommand({{"command", "cargo build"}}, homeDir());
+    ASSERT_TRUE(inHome);
+    EXPECT_FALSE(inHome->value("command").toString().contains("--write"));
+    EXPECT_FALSE(ClaudeMember::unaskedCommand({{"command", "rm -rf build"}}, project));
+    EXPECT_FALSE(ClaudeMember::unaskedCommand({{"command", 3}}, project));
+
+    // Without bubblewrap every command asks, on a card that shows the agent's own command.
+    setLaunchArguments({"-NotchBubblewrap", homeDir() + "/missing/bwrap"});
+    EXPECT_FALSE(ClaudeMember::unaskedCommand({{"command", "ls -la"}}, project));
+    ClaudeMember member("c");
+    member.handleLine(permissionLine("r0", "git status && ls -la"));
+    ASSERT_TRUE(member.approval());
+    EXPECT_EQ(member.approval()->detail, QString("git status && ls -la"));
+}
+
+TEST(ClaudeMemberTest, TheMembersReadingToolsAreDeniedEverySecretPlace)
+{
+    const QStringList words = ClaudeMember::launchArguments("prompt", std::nullopt, std::nullopt);
+    const qsizetype at = words.indexOf("--disallowedTools");
+    ASSERT_GE(at, 0);
+    const QStringList rules = words.value(at + 1).split(',');
+    EXPECT_TRUE(rules.contains("Read(/" + homeDir() + "/.ssh/**)"));
+    EXPECT_TRUE(rules.contains("Read(//**/.env)"));
+    EXPECT_TRUE(rules.contains("Read(//**/id_rsa)"));
+    EXPECT_TRUE(words.contains("acceptEdits"));
 }
 
 TEST(ClaudeMemberTest, StreamEventsBecomeTextStatusContextAndTurnEnds)

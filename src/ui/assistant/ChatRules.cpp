@@ -107,6 +107,11 @@ TrailingRow assistantTrailingRow(bool replying, bool approval, const std::option
     return trailingRow(replying, true, approval, status, last);
 }
 
+QString confinementNote(ChatProvider provider, const QString &unconfined)
+{
+    return provider == ChatProvider::chatGPT ? QString() : unconfined;
+}
+
 QString emptyChatTitle(ChatProvider provider, std::optional<Readiness> readiness, const std::optional<QString> &folder)
 {
     if (readiness == Readiness::signIn)

@@ -63,6 +63,9 @@ TrailingRow assistantTrailingRow(bool replying, bool approval, const std::option
                                  const ChatMessage *last);
 
 // The empty chat's title line.
+// The line under a ready chat of a Claude agent when its commands cannot be confined here
+// (`unconfined` is Confinement's sentence): none for Codex, which confines its own, or when they can.
+QString confinementNote(ChatProvider provider, const QString &unconfined);
 QString emptyChatTitle(ChatProvider provider, std::optional<Readiness> readiness,
                        const std::optional<QString> &folder);
 // "From “…” · its own branch, the original stays in …".

@@ -1,6 +1,7 @@
 #include "ui/assistant/EmptyChat.h"
 
 #include "assistant/AgentChat.h"
+#include "command/Confinement.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "ui/ambient/GlyphSpinner.h"
@@ -18,6 +19,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The width of the line that says why commands ask: wide enough for two lines.
+constexpr int kNoteWidth = 340;
 
 std::optional<Readiness> readinessOf(const AgentChat &chat)
 {
@@ -145,6 +149,14 @@ QWidget *EmptyChat::build(const Variant &v)
                                               11, QFont::Normal, Theme::green(), box));
             ready->setObjectName(QStringLiteral("ready"));
             column->addWidget(ready);
+            const QString unconfined = ChatRules::confinementNote(provider, Confinement::unavailableSentence());
+            if (!unconfined.isEmpty()) {
+                auto *why = centred(themedLabel(unconfined, 10.5, QFont::Normal, Theme::faintText(), box));
+                why->setObjectName(QStringLiteral("unconfined"));
+                why->setWordWrap(true);
+                why->setFixedWidth(kNoteWidth);
+                column->addWidget(why, 0, Qt::AlignHCenter);
+            }
             if (v.note && provider == ChatProvider::claude) {
                 auto *note = centred(themedLabel(QStringLiteral("Chats here stay in Ombrel; the Claude app doesn't list them."),
                                                  10.5, QFont::Normal, Theme::faintText(), box));

@@ -130,6 +130,24 @@ TEST_F(ChatCardTest, ReturnSendsTheDraftAndTheStopButtonEndsTheReply)
         EXPECT_NE(m.text, "late") << "the reply was stopped before it came";
 }
 
+TEST_F(ChatCardTest, AReadyChatSaysInOneLineWhenCommandsCannotBeConfined)
+{
+    ChatCard &confined = show();
+    ASSERT_TRUE(settle([&] { return find<QLabel>("ready") != nullptr; }));
+    EXPECT_EQ(find<QLabel>("unconfined"), nullptr) << "bubblewrap works here";
+    card.reset();
+    chat->stopAll();
+    chat.reset();
+    Q_UNUSED(confined);
+
+    setLaunchArguments({"-NotchBubblewrap", homeDir() + "/missing/bwrap"});
+    show();
+    ASSERT_TRUE(settle([&] { return find<QLabel>("unconfined") != nullptr; }));
+    EXPECT_EQ(find<QLabel>("unconfined")->text(),
+              "Every command asks first: this computer can't run commands in a sandbox (bubblewrap is missing or not "
+              "allowed to make namespaces).");
+}
+
 TEST_F(ChatCardTest, AllowAndDenyOnTheCardReachTheAgent)
 {
     agents->stream("claude", {permission("r1", "Bash", {{"command", "rm -rf build"}}), "@read",

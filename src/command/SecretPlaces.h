@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The one table of places whose contents are secrets: keys, tokens, credentials, sign-ins of
+// tools and of the agents themselves, shell and tool histories, key rings, browser, Flatpak and
+// Snap profiles, environment files, this app's own data and settings. It feeds the check of the
+// commands an agent may run unasked, the agents' own read-deny rules and the folders a
+// confinement hides.
+namespace SecretPlaces {
+
+// Every secret place as an absolute path, present or not: those under the home folder, this
+// app's data and settings folders, and each again as reached through links.
+QStringList roots();
+
+// True for a file or folder name that holds secrets wherever it stands (".env", "id_rsa",
+// "*_history", "*.pem", ".ssh" …).
+bool isSecretName(const QString &name);
+
+// The rules that keep Claude Code's reading tools out of every secret place, in the text its
+// permission settings take: "Read(//absolute/path/**)" for a folder and its contents,
+// "Read(//absolute/file)" for a file, "Read(//**/name)" for a secret name anywhere.
+QStringList readDenyRules();
+
+// How deep below each scanned folder a confinement looks for secret names (a name six folders
+// down still counts), and how many entries it reads at most in all, the shallow ones first (a
+// home of a few thousand entries takes a few milliseconds; past the bound, deeper names are not
+// hidden, and the parse check and the agents' deny rules still hold for them).
+inline constexpr int scanDepth = 6;
+inline constexpr int scanEntries = 50000;
+
+// What a confinement must cover, found now: the secret places that exist (made canonical, none
+// inside another) and the files and folders with a secret name below `folders`, to the bounds
+// above. Links are not followed while scanning; a link that is itself a secret place is hidden
+// through its target.
+struct Present final
+{
+    QStringList folders;
+    QStringList files;
+};
+Present present(const QStringList &folders);
+
+} // namespace SecretPlaces
