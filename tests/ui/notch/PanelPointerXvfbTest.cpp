@@ -6,9 +6,11 @@
 // what it looked at there.
 
 #include "platform/Defaults.h"
+#include "vocabulary/NotchTab.h"
 
 #include <QColor>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -32,6 +34,8 @@ constexpr int kScreenHeight = 800;
 const QPoint kAway(kScreenWidth / 2, 600);
 const QPoint kOnNotch(kScreenWidth / 2, 10);
 const QPoint kInPanel(kScreenWidth / 2, 150);
+// The Home page's "Add a to-do" field with the note and the to-dos on it, in the panel.
+const QPoint kAddToDo(420, 228);
 
 class PanelPointerXvfbTest : public PanelWithClaudeTest
 {
@@ -219,6 +223,44 @@ TEST_F(PanelPointerXvfbTest, TheAssistantsOrbShowsWhileItWorksBesideTheNotchAndA
         stop(m_app);
         agents->write(QStringLiteral("claude.out"), "@sleep 60\n");
     }
+}
+
+// A toast that comes while the panel is open (here the start's new-tab notice) shows under the
+// open body, in room the panel grows for it, and the "Add a to-do" field beneath where it used
+// to lie still takes a click and the keys.
+TEST_F(PanelPointerXvfbTest, AToastOverTheOpenPanelLeavesTheAddAToDoFieldFree)
+{
+    Defaults::suite().setStringList(QStringLiteral("homeBlocks"), {"note", "todos"});
+    QStringList known;
+    for (const NotchTab tab : NotchTab::allCases())
+        if (tab != NotchTab::calculator)
+            known.append(tab.rawValue());
+    Defaults::suite().setStringList(QStringLiteral("knownNotchTabs"), known);
+    Defaults::suite().sync();
+    movePointer(kAway);
+    start({"-NotchForceExpanded", "YES", "-NotchTab", "home"});
+    Window p = 0;
+    ASSERT_TRUE(waitFor([&] { return (p = panel()) && isOpen(); }, 30000));
+    const int openHeight = frameOf(p).height();
+    ASSERT_TRUE(waitFor([&] { return frameOf(p).height() > openHeight; }, 10000)) << "no toast came";
+    const QRect frame = frameOf(p);
+    EXPECT_TRUE(waitFor([&] { return shapeOf(p, ShapeBounding).boundingRect().bottom() > 270; }, 5000))
+        << "nothing drawn under the open body";
+    QThread::msleep(400);
+    shoot(frame.adjusted(0, 0, 0, 20), QStringLiteral("shell-toast-open-panel.png"));
+
+    // Where the toast used to lie, over the foot of the page: the "Add a to-do" field.
+    click(frame.topLeft() + kAddToDo, 200);
+    ASSERT_TRUE(waitFor([&] { return focusedWindow() == p; }, 5000)) << "the click went nowhere";
+    typeText(QStringLiteral("buy milk"));
+    pressKey(XK_Return);
+    EXPECT_TRUE(waitFor([&] {
+        QDir folder(dataDir() + QStringLiteral("/Workspaces"));
+        for (const QString &space : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (readFile("Workspaces/" + space + "/todos.json").contains("buy milk"))
+                return true;
+        return false;
+    }, 10000)) << "the to-do was not added";
 }
 
 // No window manager keeps the panel above: the app itself puts its Team window under the open
