@@ -111,7 +111,9 @@ NotchController::NotchController(AppModel &model, NotchWindow &window, Services 
     };
 
     // The hover rectangle follows the closed notch's look; the panel height follows the chats.
-    for (auto signal : {&AppModel::geometryChanged, &AppModel::featuresChanged})
+    // The orb beside the notch and the agents' marks widen it.
+    for (auto signal : {&AppModel::geometryChanged, &AppModel::featuresChanged, &AppModel::assistantBusyChanged,
+                        &AppModel::agentsActivityChanged})
         connect(&m_model, signal, this, &NotchController::refreshHoverArea);
     connect(&m_model.interfaceState(), &InterfaceState::edgeLingeringChanged, this, &NotchController::refreshHoverArea);
     for (auto signal : {&Notices::toastChanged, &Notices::alertsChanged})

@@ -9,6 +9,7 @@
 #include "platform/Defaults.h"
 
 #include <QJsonObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -151,13 +152,15 @@ TEST_F(ChatPanelTest, TheOrbBesideTheClosedNotchHasItsRectangleWhileTheAssistant
     EdgeRootView view(*model);
     view.resize(panel.size().toSize());
     view.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.pillRect() == view.targetPillRect(); }, 5000));
     ClosedNotchOrb *orb = view.orb();
     ASSERT_TRUE(orb && !orb->isHidden());
     const QRectF pill = view.targetPillRect();
     EXPECT_NEAR(orb->geometry().center().x(), pill.center().x(), 1);
     EXPECT_LT(orb->geometry().bottom(), pill.top()) << "above the handle";
     EXPECT_TRUE(view.drawnRegion().contains(orb->geometry().center())) << "a window cut to what it draws keeps it";
-    EXPECT_TRUE(edge->contains(panel.topLeft() + orb->geometry().center())) << "resting on it opens the Assistant";
+    EXPECT_TRUE(edge->contains(panel.topLeft() + orb->geometry().center()))
+        << "resting on it opens the Assistant";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/Defaults.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
+#include "tools/media/NowPlaying.h"
 
 #include <QFile>
 #include <QSignalSpy>

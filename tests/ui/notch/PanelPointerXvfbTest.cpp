@@ -40,6 +40,14 @@ const QPoint kAddToDo(420, 228);
 class PanelPointerXvfbTest : public PanelWithClaudeTest
 {
 protected:
+    void SetUp() override
+    {
+        PanelWithClaudeTest::SetUp();
+        // Someone who knows every tab: no new-tab notice comes 2 s after the start.
+        Defaults::suite().setStringList(QStringLiteral("knownNotchTabs"), NotchTab::rawValues(NotchTab::allCases()));
+        Defaults::suite().sync();
+    }
+
     void TearDown() override
     {
         stop(m_player);
@@ -199,26 +207,28 @@ TEST_F(PanelPointerXvfbTest, TheAssistantsOrbShowsWhileItWorksBesideTheNotchAndA
         start({"-notchPlacement", placement, "-NotchAssistantSend", "hello"});
         ASSERT_TRUE(waitFor([this] { return isClosed(); }, 30000));
         const QRect before = shown().boundingRect();
+        const QRect hoverBefore = frameOf(hover());
         // Where the orb goes: beside the island's right, or above the handle against the edge.
         const auto orbShows = [&] {
             const QRect now = shown().boundingRect();
             return atEdge ? now.top() < before.top() - 20 : now.right() > before.right() + 20;
         };
         ASSERT_TRUE(waitFor(orbShows, 20000)) << "no orb came into what the panel shows";
-        const QRect hoverArea = frameOf(hover());
+        // The orb's rectangle joins the hover window's (resting there opens the Assistant), and
+        // the orb is drawn in its middle: above the handle against the edge, or right of the
+        // island. The orb's first frame makes the panel's window anew, so both are waited for.
+        const auto orbCentre = [&] {
+            const QRect area = frameOf(hover());
+            return atEdge ? QPoint(kScreenWidth - 4 - 18, area.top() + 16) : QPoint(area.right() - 16, 19);
+        };
+        EXPECT_TRUE(waitFor([&] {
+            const QRect area = frameOf(hover());
+            return atEdge ? area.top() < hoverBefore.top() - 10 : area.right() > hoverBefore.right() + 10;
+        }, 5000)) << "the hover window does not reach over the orb";
+        EXPECT_TRUE(waitFor([&] { return near(shown(), orbCentre()); }, 5000)) << "nothing drawn where the orb is";
         const QRect drawn = shown().boundingRect();
-        if (atEdge) {
-            // Centred on the handle, floating above it; the hover window reaches over it.
-            const QPoint orb(kScreenWidth - 4 - 18, drawn.top() + 15);
-            EXPECT_TRUE(near(shown(), orb)) << "nothing drawn where the orb floats";
-            EXPECT_LE(hoverArea.top(), drawn.top() + 4) << "resting on the orb would open nothing";
-        } else {
-            const QPoint orb(drawn.right() - 15, 19);
-            EXPECT_TRUE(near(shown(), orb)) << "nothing drawn where the orb sits";
-            EXPECT_GE(hoverArea.right(), drawn.right() - 4) << "resting on the orb would open nothing";
-        }
         QThread::msleep(500);
-        shoot(drawn.adjusted(-40, -20, 40, 40) & QRect(0, 0, kScreenWidth, kScreenHeight),
+        shoot(atEdge ? QRect(kScreenWidth - 200, 0, 200, kScreenHeight) : drawn.adjusted(-40, -20, 40, 40) & QRect(0, 0, kScreenWidth, kScreenHeight),
               QStringLiteral("shell-orb-%1.png").arg(atEdge ? "edge" : "notch"));
         stop(m_app);
         agents->write(QStringLiteral("claude.out"), "@sleep 60\n");
@@ -272,6 +282,7 @@ TEST_F(PanelPointerXvfbTest, WithoutAWindowManagerTheTeamWindowStaysUnderThePane
     Window p = 0;
     Window team = 0;
     ASSERT_TRUE(waitFor([&] { return (p = panel()) && (team = viewableWindowNamed("Team")) != 0; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return isOpen() && shapeOf(p, ShapeInput).boundingRect().height() >= 250; }));
     const auto panelAbove = [&] {
         const QList<Window> stack = topLevelWindows();
         return stack.indexOf(p) > stack.indexOf(team) && stack.indexOf(team) >= 0;
