@@ -11,7 +11,9 @@ packages=(
   xvfb xauth x11-utils dbus dbus-x11
   # The hover window's test runs a window manager that composes nothing.
   openbox
-  libx11-dev libxext-dev libxi-dev libxfixes-dev libxss-dev libxtst-dev
+  # The panel's tests also move the pointer as a warp, as remote desktops do.
+  xdotool
+  libx11-dev libxcb1-dev libxext-dev libxi-dev libxfixes-dev libxss-dev libxtst-dev
   libsqlite3-dev libical-dev
   # What an agent runs without asking runs in bubblewrap's namespaces.
   bubblewrap

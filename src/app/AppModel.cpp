@@ -491,6 +491,15 @@ void AppModel::selectTab(NotchTab tab)
         m_state.setTab(tab);
 }
 
+void AppModel::showMediaIfPlaying()
+{
+    if (!m_features.contains(Feature::media) || m_geometry.systemIsland || !shownTabs().contains(NotchTab::media))
+        return;
+    const std::optional<MediaTrack> &track = m_nowPlaying->track();
+    if (track && track->isPlaying)
+        m_state.setTab(NotchTab::media);
+}
+
 NotchTab AppModel::shownTab() const
 {
     const QList<NotchTab> shown = shownTabs();

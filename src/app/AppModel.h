@@ -237,6 +237,9 @@ public:
     QList<NotchTab> shownTabs() const;
     void setVisibleTabs(const QList<NotchTab> &tabs);
     void selectTab(NotchTab tab);
+    // Selects the media tab when a track plays, the media tab shows and the notch is not at a
+    // system island; otherwise the tab stays. Asked when the panel opens on no particular tab.
+    void showMediaIfPlaying();
     // The tab whose page shows: the selected one when shown, else the first shown, else home.
     NotchTab shownTab() const;
 

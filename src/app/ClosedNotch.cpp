@@ -351,13 +351,19 @@ std::optional<QRectF> ClosedNotch::closedSideRect() const
     if (!m_model.assistantBusy())
         return std::nullopt;
     const NotchGeometry &g = m_model.geometry();
-    // At a screen edge the handle's strip takes the orb.
-    if (g.edge)
-        return std::nullopt;
     const QRectF screen = g.screenFrame;
     const double nh = g.notchSize.height(), nw = g.notchSize.width();
     const bool drawnIsland = g.islandStyle && !g.hasNotch;
     const double orb = std::min(28.0, nh - (drawnIsland ? 5 : 0) - 6);
+    if (g.edge) {
+        // Over the orb floating above the handle, from the screen edge in.
+        const QRectF panel = g.panelFrame(m_model.interfaceState().windowExtra());
+        const QSizeF strip = closedExtrasSize(closedItems());
+        const double w = strip.width() + 14;
+        const double x = *g.edge == PanelEdge::right ? screen.x() + screen.width() - w : screen.x();
+        const double bottom = panel.center().y() - strip.height() / 2 - 3;
+        return QRectF(x, bottom - (orb + 10), w, orb + 10);
+    }
     double x = 0;
     if (g.systemIsland) {
         x = g.centerX + nw / 2

@@ -52,8 +52,15 @@ void HoverTracker::pointerMoved(const QPointF &point)
 
 void HoverTracker::leftButtonPressed(const QPointF &point)
 {
-    if (m_heldUntilVisit && m_host.isOpen() && !pointIn(m_host.panelFrame(), point))
-        m_host.close();
+    if (!m_host.isOpen())
+        return;
+    if (m_heldUntilVisit) {
+        if (!pointIn(m_host.panelFrame(), point))
+            m_host.close();
+        return;
+    }
+    // A pointer that jumped (a warp) reported no movement: the press tells where it is.
+    pointerMoved(point);
 }
 
 void HoverTracker::menuBegan()
@@ -86,8 +93,13 @@ void HoverTracker::closed()
 
 void HoverTracker::scheduleClosing()
 {
-    // The closing asks again when it runs: the notch may have been held or closed meanwhile.
-    m_collapseWork.start(closeDelayMs, [this] { m_host.close(); });
+    // The closing asks again when it runs: the notch may have been held or closed meanwhile,
+    // and the pointer may have come back without a movement being heard (a warp).
+    m_collapseWork.start(closeDelayMs, [this] {
+        if (m_host.isOpen() && pointIn(grown(m_host.panelFrame(), leaveMargin), m_host.pointer()))
+            return;
+        m_host.close();
+    });
 }
 
 void HoverTracker::hoverExpand()

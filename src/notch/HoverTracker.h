@@ -10,8 +10,9 @@
 
 // When the notch opens on hover and when it closes again. The windows feed it what the pointer
 // does; it decides after the delays, through the clock. Closed, it hears the events the closed
-// notch's own window receives; open, the pointer's movements anywhere on the desktop. It never
-// looks for itself, so a pointer at rest wakes nothing, open or closed. Main thread only.
+// notch's own window receives; open, the pointer's movements anywhere on the desktop, and the
+// panel's own crossings and the presses, which a pointer that jumps (a warp) still makes. It
+// looks for itself only when a delay ends, so a pointer at rest wakes nothing, open or closed. Main thread only.
 class HoverTracker final
 {
 public:
@@ -48,7 +49,8 @@ public:
 
     // The pointer moved to `point` (global coordinates).
     void pointerMoved(const QPointF &point);
-    // A left button went down anywhere on the desktop.
+    // A left button went down anywhere on the desktop; while open it also tells where the
+    // pointer is, which a pointer that jumped there never reported.
     void leftButtonPressed(const QPointF &point);
     // A menu of the app began or ended tracking.
     void menuBegan();

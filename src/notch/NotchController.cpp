@@ -111,11 +111,14 @@ NotchController::NotchController(AppModel &model, NotchWindow &window, Services 
     };
 
     // The hover rectangle follows the closed notch's look; the panel height follows the chats.
-    for (auto signal : {&AppModel::geometryChanged, &AppModel::featuresChanged})
+    // The orb beside the notch and the agents' marks widen it.
+    for (auto signal : {&AppModel::geometryChanged, &AppModel::featuresChanged, &AppModel::assistantBusyChanged,
+                        &AppModel::agentsActivityChanged})
         connect(&m_model, signal, this, &NotchController::refreshHoverArea);
     connect(&m_model.interfaceState(), &InterfaceState::edgeLingeringChanged, this, &NotchController::refreshHoverArea);
     for (auto signal : {&Notices::toastChanged, &Notices::alertsChanged})
         connect(&m_model.notices(), signal, this, &NotchController::refreshHoverArea);
+    connect(&m_model.notices(), &Notices::toastChanged, this, &NotchController::trackContentHeight);
     m_model.look().onChange({Look::edgeHidden, Look::showsMediaWave, Look::showsIslandNames}, this,
                             &NotchController::refreshHoverArea);
     connect(&m_model.roots().timers().list(), &StoredListSignals::itemsChanged, this,
@@ -200,7 +203,7 @@ void NotchController::expand(std::optional<NotchTab> tab, bool holdUntilVisited)
     m_tracker.cancelOpening();
     m_tracker.cancelClosing();
     // With no tab asked for, a waiting approval of either chat picks the assistant or the agents
-    // tab (playing music the media tab, once now playing exists).
+    // tab, else playing music the media tab.
     if (tab) {
         m_model.interfaceState().setTab(*tab);
     } else {
@@ -209,6 +212,8 @@ void NotchController::expand(std::optional<NotchTab> tab, bool holdUntilVisited)
             m_model.interfaceState().setTab(NotchTab::assistant);
         else if (m_model.chat().approval() && shown.contains(NotchTab::agents))
             m_model.interfaceState().setTab(NotchTab::agents);
+        else
+            m_model.showMediaIfPlaying();
     }
 
     if (m_model.interfaceState().isExpanded()) {
@@ -334,9 +339,18 @@ void NotchController::refreshHoverArea()
         m_window.setHoverArea(m_tracker.hoverArea());
 }
 
+double NotchController::desiredExtra() const
+{
+    double extra = m_services.chatHasMessages && m_services.chatHasMessages() ? chatExtra : 0;
+    // At an edge the panel keeps its height; the edge panel makes room inside.
+    if (m_model.interfaceState().isExpanded() && !m_model.geometry().edge && m_model.notices().toast())
+        extra += toastExtra;
+    return extra;
+}
+
 void NotchController::trackContentHeight()
 {
-    const double desired = m_services.chatHasMessages && m_services.chatHasMessages() ? chatExtra : 0;
+    const double desired = desiredExtra();
     if (desired == m_model.interfaceState().windowExtra()) {
         m_shrink.cancel();
         return;
@@ -349,8 +363,7 @@ void NotchController::trackContentHeight()
     // The panel shrinks only once the content has had time to shrink, and only if nothing
     // asked for the height again meanwhile.
     m_shrink.start(shrinkDelayMs, [this, desired] {
-        const double now = m_services.chatHasMessages && m_services.chatHasMessages() ? chatExtra : 0;
-        if (now == desired)
+        if (desiredExtra() == desired)
             setExtra(desired);
     });
 }

@@ -66,6 +66,8 @@ public:
     };
 
     static constexpr double chatExtra = 120;
+    // Room under the open body for a toast of two lines and the space above it.
+    static constexpr double toastExtra = 56;
     static constexpr qint64 shrinkDelayMs = 450;
     static constexpr qint64 cycleStartDelayMs = 3000;
     static constexpr qint64 cycleStepMs = 1000;
@@ -112,6 +114,7 @@ private:
     void runCycleTest(int remaining);
     void applyTestSwitches();
     void setExtra(double extra);
+    double desiredExtra() const;
     QRectF panelFrame() const;
 
     AppModel &m_model;

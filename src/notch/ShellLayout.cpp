@@ -1,6 +1,7 @@
 #include "notch/ShellLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -132,4 +133,16 @@ QRectF edgeNoticeRect(const QRectF &handle, const QSizeF &bubble, PanelEdge edge
     const double x = edge == PanelEdge::left ? handle.right() + kNoticeSpacing
                                              : handle.left() - kNoticeSpacing - bubble.width();
     return QRectF(QPointF(x, y), bubble);
+}
+
+QRectF edgeOrbRect(const QRectF &handle, double notchHeight, bool drawnIsland)
+{
+    constexpr double largest = 28;
+    constexpr double haloShare = 0.74;
+    constexpr double above = 8;
+    const double body = std::min(largest, notchHeight - 6 - (drawnIsland ? 5 : 0));
+    // std::round takes halves away from zero.
+    const double side = std::round(body / haloShare);
+    const QPointF centre(handle.center().x(), handle.center().y() - (body / 2 + handle.height() / 2 + above));
+    return QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side);
 }

@@ -75,6 +75,11 @@ QRectF edgePillRect(const EdgePill &pill, PanelEdge edge, const QSizeF &panel);
 // The closed handle's size until the closed-notch marks size it: 36 wide, at least 58 high.
 QSizeF edgeHandleSize(double marksHeight = 0);
 
+// The Assistant's orb over the closed handle while it works: its view's square, framed to the
+// handle's width and floating 8 points above it. The orb's body is `notchHeight` − 6 across
+// (5 less for a drawn island), at most 28; its view, with the halo, that divided by 0.74.
+QRectF edgeOrbRect(const QRectF &handle, double notchHeight, bool drawnIsland);
+
 // The notice bubble beside the closed handle: on the side towards the middle of the screen,
 // 8 points from the handle, vertically centred on it, inside the panel's window.
 QRectF edgeNoticeRect(const QRectF &handle, const QSizeF &bubble, PanelEdge edge);

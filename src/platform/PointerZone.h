@@ -24,6 +24,8 @@ public:
     // that comes up is put above the other windows.
     virtual void setArea(const QRect &area) = 0;
     virtual QRect area() const = 0;
+    // Its native window while it lies on the desktop; 0 otherwise.
+    virtual quintptr nativeWindow() const { return 0; }
 
 Q_SIGNALS:
     // Global coordinates in device-independent pixels, as QCursor::pos gives them.

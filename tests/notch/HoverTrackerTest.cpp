@@ -151,6 +151,44 @@ TEST_F(HoverTrackerTest, LeavingTheOpenPanelClosesItAfterTheDelayUnlessThePointe
     EXPECT_FALSE(tracker->isClosingPending());
 }
 
+// A pointer that jumps (a warp) reports no movement: a press outside tells where it went, and a
+// closing looks at the pointer once more before it closes.
+TEST_F(HoverTrackerTest, APressOutsideClosesAndAClosingLooksAtThePointerFirst)
+{
+    openNow();
+    moveTo(QPointF(720, 100));
+    pointer = kFarAway; // jumped there, unheard
+    tracker->leftButtonPressed(kFarAway);
+    EXPECT_TRUE(open);
+    clock.advance(HoverTracker::closeDelayMs);
+    EXPECT_FALSE(open) << "a press outside the open panel closes it";
+
+    // A press inside keeps it open and takes back a pending closing.
+    openNow();
+    moveTo(kFarAway);
+    pointer = QPointF(720, 100);
+    tracker->leftButtonPressed(pointer);
+    clock.advance(1000);
+    EXPECT_TRUE(open);
+
+    // Out and back in again without a movement heard: the pointer is inside when the delay ends.
+    moveTo(kFarAway);
+    pointer = QPointF(1094 + 5, 100);
+    clock.advance(HoverTracker::closeDelayMs);
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(tracker->isClosingPending());
+    moveTo(kFarAway);
+    clock.advance(HoverTracker::closeDelayMs);
+    EXPECT_FALSE(open);
+
+    // A held panel stays open whatever is pressed.
+    held = true;
+    openNow();
+    tracker->leftButtonPressed(kFarAway);
+    clock.advance(1000);
+    EXPECT_TRUE(open);
+}
+
 TEST_F(HoverTrackerTest, ANotchOpenedFromElsewhereStaysUntilThePointerHasVisitedIt)
 {
     pointer = kFarAway;

@@ -141,4 +141,19 @@ TEST(EdgePillTest, TheNoticeSitsOnTheInnerSideOfTheHandle)
     EXPECT_EQ(edgeNoticeRect(leftHandle, QSizeF(120, 78), PanelEdge::left), QRectF(48, 181, 120, 78));
 }
 
+// The orb floats 8 points above the handle, centred on it: a 33-point island band gives a body
+// of 22 (30 with its halo); a 24-point notch band a body of 18 (24).
+TEST(EdgePillTest, TheAssistantsOrbFloatsAboveTheHandle)
+{
+    const QRectF handle(732, 191, 36, 58);
+    const QRectF island = edgeOrbRect(handle, 33, true);
+    EXPECT_EQ(island, QRectF(750 - 15, 191 + 29 - (11 + 29 + 8) - 15, 30, 30));
+    EXPECT_DOUBLE_EQ(island.center().y() + 11 + 8, handle.top()) << "the body's foot 8 points over the handle";
+    const QRectF notch = edgeOrbRect(QRectF(4, 181, 36, 78), 24, false);
+    EXPECT_EQ(notch.size(), QSizeF(24, 24));
+    EXPECT_DOUBLE_EQ(notch.center().x(), 22);
+    EXPECT_DOUBLE_EQ(notch.center().y() + 9 + 8, 181);
+    EXPECT_EQ(edgeOrbRect(handle, 60, false).width(), 38) << "the body is at most 28";
+}
+
 } // namespace

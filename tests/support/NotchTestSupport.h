@@ -61,6 +61,7 @@ protected:
         services.urlOpener = std::make_unique<FakeUrlOpener>();
         services.notifications = std::move(notes);
         services.loginItems = std::make_unique<FakeLoginItems>();
+        services.mediaHelper = mediaHelper;
         model = std::make_unique<AppModel>(dataDir(), std::move(services));
         model->setGeometry(*currentGeometry(std::nullopt));
         return *model;
@@ -92,5 +93,7 @@ protected:
     bool trayDragging = false;
     bool chatMessages = false;
     bool managingTeam = false;
+    // The program the model runs as its media helper; none by default.
+    QString mediaHelper;
     std::unique_ptr<AppModel> model;
 };

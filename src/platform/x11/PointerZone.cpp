@@ -64,6 +64,7 @@ public:
     bool isListening() const override { return m_display != nullptr; }
 
     QRect area() const override { return m_area; }
+    quintptr nativeWindow() const override { return m_mapped ? quintptr(m_window) : 0; }
 
     void setArea(const QRect &area) override
     {

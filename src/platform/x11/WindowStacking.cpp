@@ -3,11 +3,14 @@
 
 #include "platform/x11/XlibCalls.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
 
 // Xlib's macros (None, Bool, Status) stay inside this file.
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -48,4 +51,92 @@ void stackBelow(QWindow *window, QWindow *above)
     changes.stack_mode = Below;
     XConfigureWindow(display, own, CWSibling | CWStackMode, &changes);
     XSync(display, False);
+}
+
+void keepBelow(QWindow *window, quintptr anchor)
+{
+    Display *display = window && anchor ? Xlib::qtDisplay() : nullptr;
+    if (!display)
+        return;
+    Xlib::ErrorTrap trap(display);
+    const Window own = static_cast<Window>(window->winId());
+    if (topLevelOf(display, own) != own || own == anchor)
+        return;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return;
+    // Bottom to top.
+    int ownAt = -1, anchorAt = -1;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (children[i] == own)
+            ownAt = int(i);
+        else if (children[i] == anchor)
+            anchorAt = int(i);
+    }
+    if (children)
+        XFree(children);
+    if (ownAt < 0 || anchorAt < 0 || ownAt < anchorAt)
+        return;
+    XWindowChanges changes{};
+    changes.sibling = static_cast<Window>(anchor);
+    changes.stack_mode = Below;
+    XConfigureWindow(display, own, CWSibling | CWStackMode, &changes);
+    XSync(display, False);
+}
+
+namespace {
+
+// Sees Qt's own X11 events before Qt handles them: the notices of its windows being mapped and
+// configured (restacking is a configuration) come to it there.
+class OwnStackingWatch final : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    explicit OwnStackingWatch(std::function<void()> changed)
+        : m_changed(std::move(changed))
+    {
+        qGuiApp->installNativeEventFilter(this);
+    }
+
+    ~OwnStackingWatch() override
+    {
+        if (qGuiApp)
+            qGuiApp->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t" || m_pending)
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const int type = event->response_type & ~0x80;
+        if (type != XCB_MAP_NOTIFY && type != XCB_CONFIGURE_NOTIFY)
+            return false;
+        // Once for a batch, after Qt has handled it.
+        m_pending = true;
+        QPointer<OwnStackingWatch> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (!self)
+                    return;
+                self->m_pending = false;
+                self->m_changed();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> m_changed;
+    bool m_pending = false;
+};
+
+} // namespace
+
+std::unique_ptr<QObject> watchOwnStacking(std::function<void()> changed)
+{
+    if (!guiApplication() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::make_unique<QObject>();
+    return std::make_unique<OwnStackingWatch>(std::move(changed));
 }

@@ -33,18 +33,36 @@ int ClosedNotchOrb::side(double notchHeight, double gap)
 void ClosedNotchOrb::refresh(const QPointF &parentOrigin)
 {
     const std::optional<QRectF> area = m_model.closedNotch().closedSideRect();
-    const bool shown = area && !m_model.interfaceState().isExpanded();
-    if (!shown) {
-        hide();
-        m_orb->sync();
+    if (!area || m_model.interfaceState().isExpanded()) {
+        showAt(std::nullopt);
         return;
     }
     const int s = side(m_model.geometry().notchSize.height(), 0);
     const QPointF centre = area->center() - parentOrigin;
-    setGeometry(int(std::lround(centre.x() - s / 2.0)), int(std::lround(centre.y() - s / 2.0)), s, s);
-    m_orb->setSide(s);
+    showAt(QRect(int(std::lround(centre.x() - s / 2.0)), int(std::lround(centre.y() - s / 2.0)), s, s));
+}
+
+void ClosedNotchOrb::showAt(const std::optional<QRect> &square)
+{
+    if (!square) {
+        hide();
+        m_orb->sync();
+        return;
+    }
+    setGeometry(*square);
+    m_orb->setSide(square->width());
     m_orb->move(0, 0);
     show();
     raise();
     m_orb->sync();
+}
+
+QRegion ClosedNotchOrb::drawnRegion() const
+{
+    if (isHidden())
+        return {};
+    const QRect square = geometry();
+    const int core = int(std::lround(square.width() * kHaloShare));
+    const int inset = (square.width() - core) / 2;
+    return QRegion(square.adjusted(inset, inset, -inset, -inset), QRegion::Ellipse);
 }

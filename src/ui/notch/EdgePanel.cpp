@@ -9,6 +9,8 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPagePadding = 14;
@@ -41,6 +43,13 @@ EdgePanel::EdgePanel(AppModel &model, bool left, QWidget *parent)
         row->addWidget(m_bar);
     }
     connect(&m_model.interfaceState(), &InterfaceState::isSettingUpChanged, this, &EdgePanel::refreshSetup);
+    // A toast takes the page's foot, so it lies over none of the page's fields and buttons.
+    const auto makeRoom = [this, page, left] {
+        const int bottom = std::max(kPagePadding, m_toast->reservedHeight());
+        page->setContentsMargins(left ? 0 : kPagePadding, kPagePadding, left ? kPagePadding : 0, bottom);
+    };
+    connect(m_toast, &PanelToast::reservedHeightChanged, this, makeRoom);
+    makeRoom();
     refreshSetup();
 }
 

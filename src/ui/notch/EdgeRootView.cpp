@@ -1,6 +1,7 @@
 #include "ui/notch/EdgeRootView.h"
 
 #include "app/AppModel.h"
+#include "ui/assistant/ClosedNotchOrb.h"
 #include "look/Animations.h"
 #include "look/ContinuousShapes.h"
 #include "ui/notch/EdgeGlass.h"
@@ -19,6 +20,8 @@
 #include "ui/ambient/OrbitGlow.h"
 
 #include <QVariantAnimation>
+
+#include <cmath>
 
 namespace {
 
@@ -46,6 +49,7 @@ EdgeRootView::EdgeRootView(AppModel &model, QWidget *parent)
     , m_model(model)
     , m_glass(new EdgeGlass(this))
     , m_notice(new EdgeNotice(model, this))
+    , m_orb(new ClosedNotchOrb(model, this))
     , m_spring(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("edgeRoot"));
@@ -179,6 +183,7 @@ QRegion EdgeRootView::drawnRegion() const
         region += m_panel->geometry() & m_now.toAlignedRect();
     if (m_notice->isVisible())
         region += m_notice->drawnRegion().translated(m_notice->pos());
+    region += m_orb->drawnRegion();
     return region;
 }
 
@@ -204,7 +209,16 @@ void EdgeRootView::placeChildren()
             m_panel->clearMask();
         }
     }
-    const auto edge = m_model.geometry().edge;
+    const NotchGeometry &geometry = m_model.geometry();
+    if (!m_model.interfaceState().isExpanded() && m_model.assistantBusy()) {
+        const bool drawnIsland = geometry.islandStyle && !geometry.hasNotch;
+        const QRectF square = edgeOrbRect(m_now, geometry.notchSize.height(), drawnIsland);
+        m_orb->showAt(QRect(int(std::lround(square.x())), int(std::lround(square.y())), int(square.width()),
+                            int(square.width())));
+    } else if (!m_orb->isHidden()) {
+        m_orb->showAt(std::nullopt);
+    }
+    const auto edge = geometry.edge;
     if (edge && m_notice->isVisible()) {
         const QSize bubble = m_notice->bubbleSize(int(m_now.height()));
         m_notice->setGeometry(edgeNoticeRect(m_now, bubble, *edge).toAlignedRect());

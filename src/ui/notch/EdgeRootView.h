@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class AppModel;
+class ClosedNotchOrb;
 class EdgeHandleMarks;
 class EdgeGlass;
 class EdgeNotice;
@@ -35,11 +36,13 @@ public:
     // While closed: the marks in the handle and the glow round it.
     EdgeHandleMarks *marks() const { return m_marks; }
     OrbitGlow *glow() const { return m_glow; }
+    // The Assistant's orb floating above the closed handle while it works.
+    ClosedNotchOrb *orb() const { return m_orb; }
 
     // Reads the model again and moves towards what it says.
     void refresh();
 
-    // Where the view draws now: the pill and the notice bubble.
+    // Where the view draws now: the pill, the notice bubble and the orb.
     QRegion drawnRegion() const;
 
 Q_SIGNALS:
@@ -59,6 +62,7 @@ private:
     EdgeNotice *m_notice;
     QPointer<EdgePanel> m_panel;
     EdgeHandleMarks *m_marks = nullptr;
+    ClosedNotchOrb *m_orb;
     QPointer<OrbitGlow> m_glow;
     QString m_glowKey;
     bool m_composited = true;

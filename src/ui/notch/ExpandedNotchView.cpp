@@ -2,7 +2,6 @@
 
 #include "app/AppModel.h"
 #include "ui/notch/HeaderBar.h"
-#include "ui/notch/PanelToast.h"
 #include "notch/ShellLayout.h"
 #include "ui/notch/TabContent.h"
 #include "ui/windows/NotchSetupView.h"
@@ -24,7 +23,6 @@ ExpandedNotchView::ExpandedNotchView(AppModel &model, QWidget *parent)
     , m_column(new QVBoxLayout(this))
     , m_header(new HeaderBar(model, this))
     , m_content(new TabContent(model, this))
-    , m_toast(new PanelToast(model, this))
 {
     setObjectName(QStringLiteral("expandedNotch"));
     m_column->setSpacing(0);

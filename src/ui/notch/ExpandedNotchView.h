@@ -4,13 +4,13 @@
 
 class AppModel;
 class HeaderBar;
-class PanelToast;
 class TabContent;
 class QVBoxLayout;
 
 // The open notch: the header over the page of the tab shown, padded inside the open body; while
 // the in-notch setup runs the setup steps take the place of both. Always 748 wide and 260 high
-// (380 while a chat shows messages). Children: "headerBar", "tabContent".
+// (380 while a chat shows messages). Children: "headerBar", "tabContent". A toast shows under
+// it, drawn by the root view.
 class ExpandedNotchView final : public QWidget
 {
     Q_OBJECT
@@ -21,7 +21,6 @@ public:
     HeaderBar *header() const { return m_header; }
     TabContent *content() const { return m_content; }
     QWidget *setup() const { return m_setup; }
-    PanelToast *toast() const { return m_toast; }
 
     QSize sizeHint() const override;
 
@@ -33,7 +32,6 @@ private:
     QVBoxLayout *m_column;
     HeaderBar *m_header;
     TabContent *m_content;
-    PanelToast *m_toast;
     // The setup steps, while the model is setting up.
     QWidget *m_setup = nullptr;
 };

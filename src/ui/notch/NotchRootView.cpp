@@ -224,8 +224,11 @@ void NotchRootView::refreshClosed(bool atEdge)
         m_islandExtras = nullptr;
     }
 
-    // The notice under the notch (beside a system island its extras carry it).
-    const auto notice = around ? m_model.notices().current() : std::nullopt;
+    // The notice under the notch (beside a system island its extras carry it). Open, a toast
+    // of something done in the panel shows under the body, over none of the panel's fields and
+    // buttons; the controller grows the panel for it.
+    const bool open = !atEdge && m_model.interfaceState().isExpanded();
+    const auto notice = around ? m_model.notices().current() : open ? m_model.notices().toast() : std::nullopt;
     if (!notice || !m_bubble || m_bubble->notice() != *notice) {
         delete m_bubble;
         m_bubble = nullptr;
@@ -318,6 +321,8 @@ QRegion NotchRootView::drawnRegion() const
         if (m_islandExtras)
             region += m_islandExtras->drawnRegion().translated(m_islandExtras->pos());
     }
+    if (!m_edge && m_orb)
+        region += m_orb->drawnRegion();
     if (region.isEmpty())
         region = QRegion(width() / 2, 0, 1, 1);
     return region;

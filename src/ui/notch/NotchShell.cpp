@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QWindow>
 
 
 namespace {
@@ -79,6 +80,9 @@ NotchShell::NotchShell(AppModel &model, NotchController::Services services, QObj
     connect(&m_model.roots().timers().list(), &StoredListSignals::itemsChanged, this, &NotchShell::scheduleMinuteRefresh);
     scheduleMinuteRefresh();
 
+    // Nothing else keeps the panel above the app's own windows where no window manager runs.
+    m_stacking = watchOwnStacking([this] { keepOverOwnWindows(); });
+
     qApp->installEventFilter(this);
 }
 
@@ -92,7 +96,29 @@ NotchShell::~NotchShell()
         drops->disconnect(this);
     if (m_zone)
         m_zone->disconnect(this);
+    m_stacking.reset();
     m_controller.reset();
+}
+
+void NotchShell::keepOverOwnWindows()
+{
+    // The lowest of the notch's windows: the zone and the hover window lie under the panel
+    // while the notch is closed.
+    quintptr lowest = m_zone ? m_zone->nativeWindow() : 0;
+    if (!lowest && m_hover->isVisible())
+        lowest = m_hover->winId();
+    if (!lowest)
+        lowest = m_panel->winId();
+    // The app's ordinary windows (the Team window, the main window) go under the notch, as they
+    // would under the window manager's layer for windows kept above. Dialogs, menus, help
+    // texts and the windows that ask to stay above keep their place over it.
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible() || window == m_panel->windowHandle() || window == m_hover->windowHandle()
+            || window->type() != Qt::Window || window->flags().testFlag(Qt::WindowStaysOnTopHint)
+            || window->flags().testFlag(Qt::X11BypassWindowManagerHint))
+            continue;
+        keepBelow(window, lowest);
+    }
 }
 
 void NotchShell::hoverPointerMoved(const QPointF &global)
@@ -246,6 +272,13 @@ bool NotchShell::eventFilter(QObject *watched, QEvent *event)
             disconnect(menu, &QObject::destroyed, this, nullptr);
             m_controller->menuEnded();
         }
+        break;
+    case QEvent::Enter:
+    case QEvent::Leave:
+        // The pointer crossed the open panel's edge. A pointer that jumps (a warp, a remote
+        // desktop) makes no raw movement, but it does cross: where it is now decides.
+        if (watched == m_panel.get() && m_model.interfaceState().isExpanded())
+            m_controller->pointerMoved(pointer());
         break;
     case QEvent::MouseButtonPress:
         // A click into a text field of the panel asks for the keyboard; until then the panel

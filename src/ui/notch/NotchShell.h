@@ -58,6 +58,7 @@ private:
     void hoverPointerLeft();
     void followOpen(bool open);
     void openPointerMoved(const QPointF &global);
+    void keepOverOwnWindows();
 
     AppModel &m_model;
     std::unique_ptr<NotchPanel> m_panel;
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<PointerZone> m_zone;
     std::unique_ptr<GlobalPointer> m_pointer;
     std::unique_ptr<NotchController> m_controller;
+    std::unique_ptr<QObject> m_stacking;
     ScheduledWork m_minute;
     bool m_composited = true;
     // Where the pointer was when the hover window came up under it.

@@ -30,16 +30,27 @@ void PanelToast::refresh()
     const std::optional<Notice> &toast = m_model.notices().toast();
     if (toast && m_bubble && m_bubble->notice() == *toast)
         return;
+    const int before = reservedHeight();
     delete m_bubble;
     m_bubble = nullptr;
-    if (!toast)
+    if (!toast) {
+        if (before != 0)
+            Q_EMIT reservedHeightChanged();
         return;
+    }
     m_bubble = new NoticeBubble(*toast, m_host);
     m_bubble->setObjectName(QStringLiteral("panelToast"));
     place();
     m_bubble->show();
     m_bubble->raise();
     m_model.notices().noticeShown(*toast);
+    if (reservedHeight() != before)
+        Q_EMIT reservedHeightChanged();
+}
+
+int PanelToast::reservedHeight() const
+{
+    return m_bubble ? m_bubble->sizeHint().height() + 2 * bottomInset : 0;
 }
 
 void PanelToast::place()

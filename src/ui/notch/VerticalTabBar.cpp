@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "app/Updates.h"
+#include "ui/ambient/AgentGlyphs.h"
 #include "ui/notch/HeaderButtons.h"
 #include "ui/notch/TabButton.h"
 #include "ui/notch/UpdatePill.h"
@@ -12,6 +13,9 @@ namespace {
 
 constexpr int kPadding = 14;
 constexpr int kTabHeight = 28;
+constexpr int kGlyphsHeight = 24;
+constexpr double kGlyphSize = 12;
+constexpr double kGlyphSpacing = 4;
 constexpr int kUpdateHeight = 30;
 constexpr int kSettingsHeight = 32;
 constexpr int kPowerHeight = 30;
@@ -34,6 +38,7 @@ VerticalTabBar::VerticalTabBar(AppModel &model, QWidget *parent)
     , m_model(model)
     , m_tabs(new QVBoxLayout)
     , m_update(new UpdateInfoButton(model, this))
+    , m_glyphs(new AgentGlyphs(model.closedNotch().agentActivity(), kGlyphSize, false, kGlyphSpacing, this))
 {
     setObjectName(QStringLiteral("verticalTabBar"));
     setFixedWidth(barWidth);
@@ -44,7 +49,7 @@ VerticalTabBar::VerticalTabBar(AppModel &model, QWidget *parent)
     m_tabs->setSpacing(0);
     column->addLayout(m_tabs);
     column->addStretch(1);
-    // The agents' glyphs join above these while agents work, once the agent monitor exists.
+    column->addWidget(row(m_glyphs, kGlyphsHeight, this));
     m_update->setObjectName(QStringLiteral("updateInfoButton"));
     column->addWidget(row(m_update, kUpdateHeight, this));
     column->addWidget(row(new SettingsButton(model, this), kSettingsHeight, this));
@@ -54,8 +59,10 @@ VerticalTabBar::VerticalTabBar(AppModel &model, QWidget *parent)
         connect(&m_model, signal, this, &VerticalTabBar::rebuildTabs);
     connect(&m_model.tabArrangement(), &TabArrangement::changed, this, &VerticalTabBar::rebuildTabs);
     connect(&m_model.updates(), &Updates::waitingChanged, this, &VerticalTabBar::refreshUpdate);
+    connect(&m_model, &AppModel::agentsActivityChanged, this, &VerticalTabBar::refreshAgents);
     rebuildTabs();
     refreshUpdate();
+    refreshAgents();
 }
 
 void VerticalTabBar::rebuildTabs()
@@ -84,4 +91,10 @@ void VerticalTabBar::rebuildTabs()
 void VerticalTabBar::refreshUpdate()
 {
     m_update->parentWidget()->setVisible(m_model.updates().waiting().has_value());
+}
+
+void VerticalTabBar::refreshAgents()
+{
+    m_glyphs->setActivity(m_model.closedNotch().agentActivity());
+    m_glyphs->parentWidget()->setVisible(m_model.agentsActive());
 }

@@ -1,11 +1,15 @@
 #include "NotchTestSupport.h"
 
+#include "app/ClosedNotch.h"
 #include "assistant/AgentChat.h"
 #include "notch/HeaderContent.h"
 #include "notch/NotchController.h"
 #include "ui/assistant/ClosedNotchOrb.h"
+#include "ui/notch/EdgeRootView.h"
+#include "platform/Defaults.h"
 
 #include <QJsonObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +136,31 @@ TEST_F(ChatPanelTest, TheOrbBesideTheClosedNotchHasItsRectangleWhileTheAssistant
     // A band 32 high: core 26, the view 35; 20 high: core 14, the view 19.
     EXPECT_EQ(ClosedNotchOrb::side(32, 0), 35);
     EXPECT_EQ(ClosedNotchOrb::side(20, 0), 19);
+
+    // At a screen edge the orb floats above the handle: its rectangle lies against the edge,
+    // 50 wide, its foot 3 points above the handle's top, and the edge view draws the orb there.
+    Defaults::suite().setString(QStringLiteral("notchPlacement"), QStringLiteral("right"));
+    model->placeNotch();
+    ASSERT_TRUE(model->geometry().edge);
+    const std::optional<QRectF> edge = model->closedNotch().closedSideRect();
+    ASSERT_TRUE(edge);
+    const QRectF panel = model->geometry().panelFrame(0);
+    const QSizeF handle = closedExtrasSize(model->closedNotch().closedItems());
+    const NotchGeometry &at = model->geometry();
+    const double high = std::min(28.0, at.notchSize.height() - (at.islandStyle && !at.hasNotch ? 5 : 0) - 6) + 10;
+    EXPECT_EQ(*edge, QRectF(1440 - 50, panel.center().y() - handle.height() / 2 - 3 - high, 50, high));
+    EdgeRootView view(*model);
+    view.resize(panel.size().toSize());
+    view.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.pillRect() == view.targetPillRect(); }, 5000));
+    ClosedNotchOrb *orb = view.orb();
+    ASSERT_TRUE(orb && !orb->isHidden());
+    const QRectF pill = view.targetPillRect();
+    EXPECT_NEAR(orb->geometry().center().x(), pill.center().x(), 1);
+    EXPECT_LT(orb->geometry().bottom(), pill.top()) << "above the handle";
+    EXPECT_TRUE(view.drawnRegion().contains(orb->geometry().center())) << "a window cut to what it draws keeps it";
+    EXPECT_TRUE(edge->contains(panel.topLeft() + orb->geometry().center()))
+        << "resting on it opens the Assistant";
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include "platform/Defaults.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
+#include "tools/media/NowPlaying.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,60 @@ TEST_F(NotchControllerTest, ANotchShownFromElsewhereHoldsUntilVisitedOrClickedOu
     pointTo(kAway);
     clock.advance(HoverTracker::closeDelayMs);
     EXPECT_FALSE(m.interfaceState().isExpanded());
+}
+
+// Opened on no tab while a player plays, the notch shows the media tab; paused, with the media
+// feature off, or at a system island, the tab stays. The track comes from a stand-in helper.
+TEST_F(NotchControllerTest, OpeningWhileMusicPlaysShowsTheMediaTab)
+{
+    struct Case
+    {
+        const char *what;
+        bool playing;
+        bool mediaOn;
+        bool systemIsland;
+        bool showsMedia;
+    };
+    const Case cases[] = {
+        {"playing", true, true, false, true},
+        {"paused", false, true, false, false},
+        {"media off", true, false, false, false},
+        {"system island", true, true, true, false},
+    };
+    mediaHelper = fixturesDir() + QStringLiteral("/media/fake-media-helper");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString stream = homeDir() + QStringLiteral("/stream.jsonl");
+        QFile file(stream);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"payload":{"bundleIdentifier":"spotify.desktop","title":"Lanterns on the Water","playing":)"
+                   + QByteArray(c.playing ? "true" : "false") + "}}\n");
+        file.close();
+        qputenv("FAKE_MEDIA_LOG", (homeDir() + QStringLiteral("/helper.log")).toLocal8Bit());
+        qputenv("FAKE_MEDIA_STREAM", stream.toLocal8Bit());
+        controller.reset();
+        AppModel &m = makeModel(c.mediaOn ? allFeaturesBut() : allFeaturesBut({Feature::media}));
+        if (c.systemIsland) {
+            NotchGeometry g = m.geometry();
+            g.systemIsland = true;
+            m.setGeometry(g);
+        }
+        m.nowPlaying().setIsAlwaysOn(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m.nowPlaying().track().has_value(); }, 10000));
+        m.interfaceState().setTab(NotchTab::home);
+        makeController();
+
+        controller->expand(std::nullopt, false);
+        EXPECT_EQ(m.interfaceState().tab(), c.showsMedia ? NotchTab(NotchTab::media) : NotchTab(NotchTab::home));
+        // A tab asked for wins over the music.
+        controller->collapse();
+        controller->expand(NotchTab::home, false);
+        EXPECT_EQ(m.interfaceState().tab(), NotchTab(NotchTab::home));
+        controller->collapse();
+        m.nowPlaying().terminateHelper();
+    }
+    qunsetenv("FAKE_MEDIA_LOG");
+    qunsetenv("FAKE_MEDIA_STREAM");
 }
 
 TEST_F(NotchControllerTest, EscapeClosesTheOpenNotchUnlessItIsHeld)

@@ -4,6 +4,7 @@
 // docs/panel-grown-click.png.
 
 #include "platform/Defaults.h"
+#include "vocabulary/NotchTab.h"
 
 #include <QDeadlineTimer>
 #include <QImage>
@@ -32,6 +33,14 @@ constexpr QPoint kOpenWindowButton(386, 72);
 class PanelInputXvfbTest : public PanelWithClaudeTest
 {
 protected:
+    void SetUp() override
+    {
+        PanelWithClaudeTest::SetUp();
+        // Someone who knows every tab: no new-tab toast grows the panel under the card.
+        Defaults::suite().setStringList(QStringLiteral("knownNotchTabs"), NotchTab::rawValues(NotchTab::allCases()));
+        Defaults::suite().sync();
+    }
+
     QStringList claudeTexts() const
     {
         QStringList texts;

@@ -1,4 +1,5 @@
 #include "NotchTestSupport.h"
+#include "SessionFixtures.h"
 #include "app/Notices.h"
 #include "ui/ambient/NoticeBubble.h"
 
@@ -11,12 +12,16 @@
 #include "ui/notch/NotchRootView.h"
 #include "ui/notch/NotchShell.h"
 #include "ui/notch/PanelToast.h"
+#include "notch/NotchController.h"
 #include "ui/notch/QuitAsk.h"
 #include "ui/notch/TabButton.h"
 #include "ui/notch/TabContent.h"
 #include "ui/notch/VerticalTabBar.h"
 #include "platform/Defaults.h"
 #include "store/TrayStore.h"
+#include "assistant/AgentMonitor.h"
+#include "ui/ambient/AgentGlyphs.h"
+#include "ui/ambient/GlyphSpinner.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -24,9 +29,12 @@
 #include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTest>
 #include <QWindow>
 
@@ -161,33 +169,6 @@ TEST_F(ShellViewsTest, TheOpenNotchHasTheHeaderOverThePageAndTheIslandsPadding)
     m.interfaceState().setIsSettingUp(true);
     EXPECT_FALSE(view->header()->isVisible());
     EXPECT_FALSE(view->content()->isVisible());
-}
-
-// The closed notch's bubble is out of sight while the panel is open: a toast from an action
-// in the panel shows over the bottom of the open page, for as long as the toast lasts.
-TEST_F(ShellViewsTest, AToastShowsOverTheOpenPanelWhileItLasts)
-{
-    AppModel &m = makeModel();
-    makeShell();
-    shell->controller().expand(std::nullopt, false);
-    ExpandedNotchView *view = root()->expanded();
-    ASSERT_NE(view, nullptr);
-    settled([&] { return root()->body() == root()->targetBody(); });
-    ASSERT_EQ(view->toast()->bubble(), nullptr);
-
-    m.notices().showToast(QStringLiteral("one.zip is in Downloads"), Notice::Tone::normal, 5);
-    NoticeBubble *bubble = view->toast()->bubble();
-    ASSERT_NE(bubble, nullptr);
-    EXPECT_TRUE(bubble->isVisible());
-    EXPECT_EQ(bubble->notice().text, "one.zip is in Downloads");
-    const QRect shown = bubble->geometry();
-    EXPECT_TRUE(view->rect().contains(shown)) << "inside the open panel";
-    EXPECT_EQ(shown.bottom() + 1, view->height() - PanelToast::bottomInset);
-    EXPECT_NEAR(shown.center().x(), view->width() / 2, 1);
-    EXPECT_TRUE(bubble->testAttribute(Qt::WA_TransparentForMouseEvents)) << "the page below keeps its clicks";
-
-    clock.advance(5000);
-    EXPECT_EQ(view->toast()->bubble(), nullptr) << "it ends with the toast";
 }
 
 TEST_F(ShellViewsTest, EachTabShowsItsPageOrItsTitleAndAPageStartsFreshWhenItComesBack)
@@ -444,6 +425,70 @@ protected:
     }
 };
 
+// The fields and buttons of the panel that are on screen, in the panel's coordinates.
+QList<QRect> controlsOf(QWidget *panel)
+{
+    QList<QRect> found;
+    for (QWidget *w : panel->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w)
+            || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w);
+        if (control && w->isVisibleTo(panel) && w->width() > 0 && w->height() > 0)
+            found.append(QRect(w->mapTo(panel, QPoint(0, 0)), w->size()));
+    }
+    return found;
+}
+
+// The closed notch's bubble is out of sight while the panel is open: a toast from an action in
+// the panel shows for as long as it lasts, under the open body at the notch (the panel grows for
+// it) and in room the page makes at its foot at an edge, over none of the panel's fields and
+// buttons ("Add a to-do" among them).
+TEST_F(EdgeViewsTest, AToastOverTheOpenPanelCoversNoFieldOrButton)
+{
+    for (const char *placement : {"automatic", "right"}) {
+        SCOPED_TRACE(placement);
+        shell.reset();
+        settle();
+        Defaults::suite().setString("notchPlacement", placement);
+        AppModel &m = makeModel(allFeaturesBut(), {HomeBlock::note, HomeBlock::todos});
+        makeShell();
+        const bool atEdge = root()->edgeView() != nullptr;
+        shell->controller().expand(NotchTab::home, false);
+        ASSERT_TRUE(settled([&] {
+            return atEdge ? root()->edgeView()->pillRect() == root()->edgeView()->targetPillRect()
+                          : root()->body() == root()->targetBody();
+        }));
+        const int closedHeight = shell->panel()->height();
+        const QList<QRect> before = controlsOf(shell->panel());
+        ASSERT_FALSE(before.isEmpty());
+
+        m.notices().showToast(QStringLiteral("Archive saved to Downloads"), Notice::Tone::success, 5);
+        settle();
+        NoticeBubble *bubble = atEdge ? root()->edgeView()->panel()->toast()->bubble() : root()->bubble();
+        ASSERT_NE(bubble, nullptr);
+        ASSERT_TRUE(settled([&] { return bubble->isVisibleTo(shell->panel()); }));
+        EXPECT_EQ(bubble->notice().text, "Archive saved to Downloads");
+        const QRect shown(bubble->mapTo(shell->panel(), QPoint(0, 0)), bubble->size());
+        EXPECT_TRUE(shell->panel()->rect().contains(shown)) << "inside the panel's window";
+        for (const QRect &control : controlsOf(shell->panel()))
+            EXPECT_FALSE(control.intersects(shown))
+                << "the toast covers a control at " << control.x() << "," << control.y() << " " << control.width()
+                << "×" << control.height();
+        if (atEdge) {
+            EXPECT_EQ(shell->panel()->height(), closedHeight) << "the edge panel keeps its height";
+        } else {
+            EXPECT_GE(shown.top(), int(root()->body().height)) << "under the open body";
+            EXPECT_EQ(shell->panel()->height(), closedHeight + int(NotchController::toastExtra));
+            EXPECT_TRUE(root()->drawnRegion().contains(shown.center())) << "a window cut to what it draws keeps it";
+        }
+
+        clock.advance(5000);
+        settle();
+        EXPECT_FALSE(atEdge ? root()->edgeView()->panel()->toast()->bubble() : root()->bubble()) << "it ends with the toast";
+        clock.advance(NotchController::shrinkDelayMs);
+        EXPECT_EQ(shell->panel()->height(), closedHeight);
+    }
+}
+
 TEST_F(EdgeViewsTest, AnIdleHiddenHandleShowsOnlyARimAndANoticeBringsItOut)
 {
     AppModel &m = edgeModel("right", true);
@@ -495,6 +540,38 @@ TEST_F(EdgeViewsTest, AOneTimeNoticeIsSpentOnlyOnceABubbleHasShownIt)
         shell.reset();
         settle();
     }
+}
+
+// While a coding agent works, its glyph shows in the edge panel's tab bar, above the settings
+// and quit buttons; when it is done the row goes.
+TEST_F(EdgeViewsTest, TheTabBarShowsTheAgentsGlyphsWhileTheyWork)
+{
+    using namespace sessionfixtures;
+    AppModel &m = edgeModel("left", false);
+    makeShell();
+    shell->controller().expand(std::nullopt, false);
+    ASSERT_NE(root()->edgeView()->panel(), nullptr);
+    VerticalTabBar *bar = root()->edgeView()->panel()->tabBar();
+    AgentGlyphs *glyphs = bar->agentGlyphs();
+    ASSERT_NE(glyphs, nullptr);
+    EXPECT_FALSE(glyphs->isVisibleTo(bar)) << "no agent works";
+
+    writeLive("a.json", live("a", ownPid(), "busy"));
+    m.agents().claude().rescan();
+    settle();
+    ASSERT_TRUE(m.agentsActive());
+    EXPECT_TRUE(glyphs->isVisibleTo(bar));
+    EXPECT_EQ(glyphs->spinners().size(), 1);
+    const QRect row(glyphs->mapTo(bar, QPoint(0, 0)), glyphs->size());
+    const QWidget *settings = bar->findChild<QWidget *>(QStringLiteral("settingsButton"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_LE(row.bottom(), settings->mapTo(bar, QPoint(0, 0)).y()) << "above the settings button";
+    EXPECT_GT(row.top(), bar->buttons().last()->mapTo(bar, QPoint(0, 0)).y()) << "below the tabs";
+
+    QFile::remove(ClaudeSessions::liveFolder() + "/a.json");
+    m.agents().claude().rescan();
+    settle();
+    EXPECT_FALSE(glyphs->isVisibleTo(bar));
 }
 
 TEST_F(EdgeViewsTest, TheOpenEdgePanelPutsTheTabBarAgainstTheScreenEdge)
