@@ -612,8 +612,9 @@ BrowserEngine *TeamBrowser::engine()
     // never switches the sandbox off, so there is no browser for root.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
         logLine(QStringLiteral("the browser does not run as root: start the app as a normal user"));
-        engineProblemText() = QStringLiteral("The browser doesn't run as root, since its pages would run without "
-                                             "their sandbox. Start Ombrel as a normal user to browse here.");
+        if (engineProblemText().isEmpty())
+            engineProblemText() = QStringLiteral("The browser doesn't run as root, since its pages would run without "
+                                                 "their sandbox. Start Ombrel as a normal user to browse here.");
         return nullptr;
     }
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
@@ -652,7 +653,8 @@ BrowserEngine *TeamBrowser::loadEngine(const QStringList &candidates)
         why = QStringLiteral("the web engine did not start");
     }
     logLine(QStringLiteral("could not load the browser's library %1: %2").arg(QLatin1String(browserLibraryName), why));
-    engineProblemText() = QStringLiteral("The browser couldn't start: ") + why + QLatin1Char('.');
+    if (engineProblemText().isEmpty())
+        engineProblemText() = QStringLiteral("The browser couldn't start: ") + why + QLatin1Char('.');
     return nullptr;
 }
 

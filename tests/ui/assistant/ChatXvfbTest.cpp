@@ -251,7 +251,8 @@ TEST_F(ChatXvfbTest, TheBranchNoteIsCutInTheMiddleAndItsTooltipHoldsAllOfIt)
     // Drawn on the screen.
     EXPECT_GT(inked(grab(rect), rect.topLeft(), rect), 100);
     if (const QString dir = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !dir.isEmpty())
-        grab(rect.adjusted(-40, -60, 40, 200)).save(dir + "/misc-branch-note.png");
+        grab(rect.adjusted(-40, -60, 40, 200).intersected(QRect(0, 0, DisplayWidth(m_x, 0), DisplayHeight(m_x, 0))))
+            .save(dir + "/misc-branch-note.png");
 
     XTestFakeMotionEvent(m_x, -1, rect.center().x() - 40, rect.center().y() - 30, 0);
     XSync(m_x, False);

@@ -95,8 +95,9 @@ protected:
 
     void saveShot(const QRect &area, const QString &name) const
     {
+        const QRect screen(0, 0, DisplayWidth(m_x, DefaultScreen(m_x)), DisplayHeight(m_x, DefaultScreen(m_x)));
         if (const QString dir = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !dir.isEmpty())
-            grab(area).save(dir + QLatin1Char('/') + name);
+            grab(area.intersected(screen)).save(dir + QLatin1Char('/') + name);
     }
 
     std::unique_ptr<FakeAgents> agents;

@@ -193,6 +193,9 @@ int main(int argc, char **argv)
         return app.exec();
     }
     if (args.at(1) == QLatin1String("branch")) {
+        // As the notch panel, which never takes the focus, shows its tooltips.
+        panel.setAttribute(Qt::WA_AlwaysShowToolTips);
+        chat.setProvider(ChatProvider::claude);
         ChatConversation carried = chat.conversation(ChatProvider::claude);
         carried.title = QStringLiteral("Fix the checkout button that does nothing on Safari");
         carried.forkFrom = QStringLiteral("5f0c2a9e");
