@@ -33,17 +33,6 @@ protected:
 
     void start(const QString &mode, const QStringList &more = {}) { startChild("chat_click_child", QStringList{mode, dataDir()} + more); }
 
-    void clickAt(const QString &reported)
-    {
-        const QStringList words = reported.split(' ');
-        ASSERT_EQ(words.size(), 3);
-        XTestFakeMotionEvent(m_x, -1, words[1].toInt(), words[2].toInt(), 0);
-        XSync(m_x, False);
-        XTestFakeButtonEvent(m_x, 1, True, 0);
-        XTestFakeButtonEvent(m_x, 1, False, 30);
-        XSync(m_x, False);
-    }
-
     // An agent that asks to run `command`, described as `description`.
     void asks(const QString &command, const QString &description)
     {

@@ -52,17 +52,6 @@ protected:
         XSync(m_x, False);
     }
 
-    void clickAt(const QString &reported)
-    {
-        const QStringList words = reported.split(' ');
-        ASSERT_GE(words.size(), 3);
-        XTestFakeMotionEvent(m_x, -1, words[1].toInt(), words[2].toInt(), 0);
-        XSync(m_x, False);
-        XTestFakeButtonEvent(m_x, 1, True, 30);
-        XTestFakeButtonEvent(m_x, 1, False, 30);
-        XSync(m_x, False);
-    }
-
     // A reported "<word> <shown> X Y W H <text>": whether it shows, where, and its text.
     struct Shown
     {
