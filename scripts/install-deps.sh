@@ -49,6 +49,8 @@ packages=(
   qt6-webengine-dev libpsl-dev publicsuffix
   # The tray's video conversion to MPEG-4, and its thumbnails of PDFs (Poppler) and videos.
   ffmpeg libpoppler-qt6-dev ffmpegthumbnailer
+  # A finished timer's chime where no notification sounds: the player and its sound theme.
+  gnome-session-canberra sound-theme-freedesktop
 )
 
 missing=()

@@ -130,6 +130,12 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     m_workspace = currentWorkspace(dataFolder);
     fillMissingServices();
 
+    // Every "Show in Files" of the app: a reveal that came to nothing says so.
+    if (m_services.fileReveal)
+        m_services.fileReveal->setFailureHandler([this] {
+            m_notices.showToast(QStringLiteral("Couldn't show it in Files"), Notice::Tone::attention, 5);
+        });
+
     m_quickActions = std::make_unique<QuickActions>(m_roots.quickActions(), *m_services.urlOpener,
                                                     *m_services.appLauncher);
     if (!m_services.pasteboard)

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QDBusConnection;
@@ -12,8 +13,22 @@ class FileReveal
 {
 public:
     virtual ~FileReveal() = default;
-    // True when the file manager took the request.
+    // True when the request went out (to the file manager, or to the folder's opener in its
+    // place); false when there was nothing to show.
     virtual bool reveal(const QStringList &paths) = 0;
+    // Told, on the main thread, each time a reveal came to nothing: no file manager answered
+    // and the folder would not open either. That may be known only after reveal() returned.
+    void setFailureHandler(std::function<void()> handler) { m_failed = std::move(handler); }
+
+protected:
+    void reportFailure() const
+    {
+        if (m_failed)
+            m_failed();
+    }
+
+private:
+    std::function<void()> m_failed;
 };
 
 // org.freedesktop.FileManager1.ShowItems on the session bus; without that service the folder

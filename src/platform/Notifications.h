@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDBusConnection;
 
@@ -33,6 +34,16 @@ public:
     // Plays a named alert sound in the app ("Glass"), for when no notification will sound.
     virtual void playSound(const QString &name) = 0;
 };
+
+// How an alert sound ("Glass") plays here: canberra-gtk-play with the freedesktop sound theme's
+// id for it, else paplay with the theme's file; none when neither player (or, for paplay, the
+// theme) is installed.
+struct AlertSoundCommand
+{
+    QString program;
+    QStringList arguments;
+};
+std::optional<AlertSoundCommand> alertSoundCommand(const QString &name);
 
 // freedesktop notifications (org.freedesktop.Notifications) on the session bus, or on `bus`.
 // They need no permission: authorised once the service answers.

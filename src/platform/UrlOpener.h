@@ -2,7 +2,10 @@
 
 #include <QUrl>
 
+#include <functional>
 #include <memory>
+
+class QObject;
 
 // Opens a link in the person's browser (or a folder in the file manager).
 class UrlOpener
@@ -10,7 +13,18 @@ class UrlOpener
 public:
     virtual ~UrlOpener() = default;
     virtual bool open(const QUrl &url) = 0;
+    // The same, and `done` learns (on the receiver's thread, maybe later, and not at all once the
+    // receiver is gone) whether anything took it: an opener that starts and then finds no
+    // program for it counts as a failure.
+    virtual void openChecked(const QUrl &url, QObject *receiver, std::function<void(bool opened)> done)
+    {
+        (void)receiver;
+        done(open(url));
+    }
 };
 
-// Through QDesktopServices (xdg-open and the portal underneath).
+// Through QDesktopServices (xdg-open and the portal underneath); a checked local file or folder
+// goes to xdg-open itself, whose exit status tells.
 std::unique_ptr<UrlOpener> makeSystemUrlOpener();
+// The same with another program in xdg-open's place (tests).
+std::unique_ptr<UrlOpener> makeSystemUrlOpener(const QString &fileOpener);

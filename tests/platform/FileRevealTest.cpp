@@ -1,11 +1,17 @@
 #include "platform/FileReveal.h"
 #include "platform/PhoneShare.h"
 
+#include "platform/UrlOpener.h"
+
 #include "FakeFileManager.h"
 #include "FakeUrlOpener.h"
 #include "PrivateBus.h"
+#include "TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QObject>
 #include <QVariantMap>
 
@@ -56,6 +62,66 @@ TEST(FileReveal, ShowsFilesThroughTheFileManagerElseOpensTheFolder)
     ASSERT_EQ(manager.shown.size(), 1);
     EXPECT_EQ(manager.shown.first(), QStringList{"file:///tmp/some%20folder/a%20b.pdf"});
     EXPECT_EQ(opener.opened.size(), 1);
+}
+
+// With no file manager on the bus, the folder's opener decides: one that finds no program for
+// the folder (as xdg-open does on a desktop it does not know) is a failure the person is told of.
+class FileRevealFallbackTest : public DataFolderTest
+{
+protected:
+    // An opener in xdg-open's place that notes what it was given and ends with `status`.
+    QString opener(int status, const QString &says)
+    {
+        const QString script = homeDir() + QStringLiteral("/opener-%1").arg(status);
+        QFile file(script);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1\"\necho '%2' >&2\nexit %3\n")
+                       .arg(given(), says)
+                       .arg(status)
+                       .toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return script;
+    }
+    QString given() const { return homeDir() + QStringLiteral("/given"); }
+
+    // Reveals one file and waits for the opener's answer; the failures the handler was told of.
+    int failuresOf(const QString &openerProgram, const QString &file)
+    {
+        PrivateBus bus;
+        EXPECT_TRUE(bus.isRunning()) << bus.error().toStdString();
+        auto urls = makeSystemUrlOpener(openerProgram);
+        auto reveal = makeSystemFileReveal(*urls, bus.connection(QStringLiteral("app")));
+        int failures = 0;
+        reveal->setFailureHandler([&failures] { ++failures; });
+        QFile::remove(given());
+        EXPECT_TRUE(reveal->reveal({file}));
+        QDeadlineTimer deadline(10000);
+        while (failures == 0 && !QFile::exists(given()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // The opener's end comes back a moment after it wrote its note.
+        QDeadlineTimer settle(3000);
+        while (failures == 0 && !settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return failures;
+    }
+};
+
+TEST_F(FileRevealFallbackTest, AnOpenerThatFindsNoProgramIsReportedAndLogged)
+{
+    const QString file = homeDir() + QStringLiteral("/Downloads/report.pdf");
+    EXPECT_EQ(failuresOf(opener(0, QString()), file), 0);
+    QFile note(given());
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(note.readAll()), homeDir() + QStringLiteral("/Downloads")) << "the file's folder";
+
+    logLines.clear();
+    EXPECT_EQ(failuresOf(opener(3, QStringLiteral("xdg-open: no method available for opening it")), file), 1);
+    ASSERT_FALSE(logLines.isEmpty());
+    EXPECT_TRUE(logLines.last().endsWith(QStringLiteral(": xdg-open: no method available for opening it")))
+        << logLines.last().toStdString();
+
+    EXPECT_EQ(failuresOf(homeDir() + QStringLiteral("/no-such-opener"), file), 1) << "no opener at all";
 }
 
 TEST(PhoneShare, ListsPairedPhonesAndSendsThroughTheSharePlugin)

@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 
 #include "FakeAppLauncher.h"
+#include "FakeFileReveal.h"
 #include "FakeIdleTime.h"
 #include "FakeLoginItems.h"
 #include "FakeNotifications.h"
@@ -63,11 +64,19 @@ protected:
         auto tray = std::make_unique<FakeTrayIcon>();
         trayIcon = tray.get();
         services.trayIcon = std::move(tray);
+        if (withFileReveal) {
+            auto files = std::make_unique<FakeFileReveal>();
+            fileReveal = files.get();
+            services.fileReveal = std::move(files);
+        }
         model = std::make_unique<AppModel>(dataDir(), std::move(services));
         return *model;
     }
 
     std::unique_ptr<AppModel> model;
+    // Set before makeModel: the model gets a file manager that records what it shows.
+    bool withFileReveal = false;
+    FakeFileReveal *fileReveal = nullptr;
     FakeUrlOpener *urlOpener = nullptr;
     FakeNotifications *notifications = nullptr;
     FakeLoginItems *loginItems = nullptr;

@@ -12,6 +12,8 @@
 
 #include "ScreenGrab.h"
 
+#include <X11/extensions/XTest.h>
+
 #include <optional>
 
 // A helper program of the widget suite (test-tools/<name>) on an X server and a session bus of
@@ -85,6 +87,18 @@ protected:
     }
 
     std::string seen() const { return m_seen.join('\n').toStdString(); }
+
+    // A click through XTest at the place of a reported line "<word> x y …".
+    void clickAt(const QString &reported)
+    {
+        const QStringList words = reported.split(' ');
+        ASSERT_GE(words.size(), 3);
+        XTestFakeMotionEvent(m_x, -1, words[1].toInt(), words[2].toInt(), 0);
+        XSync(m_x, False);
+        XTestFakeButtonEvent(m_x, 1, True, 0);
+        XTestFakeButtonEvent(m_x, 1, False, 30);
+        XSync(m_x, False);
+    }
 
     // What the screen shows in an area, as the X server holds it.
     QImage grab(const QRect &area) const { return grabScreen(m_x, area); }

@@ -71,7 +71,5 @@ QList<HomeBlock> homeDropResult(QList<HomeBlock> list, const BlockDrag &drag, st
 
 void storeHomeBlocks(AppModel &model, const QList<HomeBlock> &visible)
 {
-    if (visible == model.visibleHomeBlocks())
-        return;
     model.setVisibleHomeBlocks(visible);
 }

@@ -41,6 +41,7 @@ QString homeShelfMessage(bool shelfTargeted, bool full);
 QList<HomeBlock> homeDropResult(QList<HomeBlock> visible, const BlockDrag &drag, std::optional<int> target,
                                 bool overShelf);
 
-// Stores a new visible order. An order equal to the visible one stores nothing, so a drag
-// that changes nothing keeps every saved block, also those past the three shown.
+// Stores the visible order, also when it equals the one shown: what Home keeps is then exactly
+// what the editor shows (saved blocks past the three shown drop out; those of features that are
+// off keep their place).
 void storeHomeBlocks(AppModel &model, const QList<HomeBlock> &visible);

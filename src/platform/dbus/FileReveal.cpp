@@ -6,6 +6,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFileInfo>
+#include <QObject>
 #include <QUrl>
 
 namespace {
@@ -38,12 +39,20 @@ public:
             if (reply.type() == QDBusMessage::ReplyMessage)
                 return true;
         }
-        return m_fallback.open(QUrl::fromLocalFile(QFileInfo(paths.first()).absolutePath()));
+        // The folder in its place; an opener that finds no program for it is told on screen.
+        m_fallback.openChecked(QUrl::fromLocalFile(QFileInfo(paths.first()).absolutePath()), &m_context,
+                               [this](bool opened) {
+                                   if (!opened)
+                                       reportFailure();
+                               });
+        return true;
     }
 
 private:
     UrlOpener &m_fallback;
     QDBusConnection m_bus;
+    // Answers of the folder's opener reach this object only while it exists.
+    QObject m_context;
 };
 
 } // namespace

@@ -96,29 +96,33 @@ public:
 
     void playSound(const QString &name) override
     {
-        const QString id = soundThemeId(name);
-        QString program;
-        QStringList arguments;
-        const QString themeFile = QStringLiteral("/usr/share/sounds/freedesktop/stereo/%1.oga").arg(id);
-        if (const QString canberra = QStandardPaths::findExecutable(QStringLiteral("canberra-gtk-play")); !canberra.isEmpty()) {
-            program = canberra;
-            arguments = {QStringLiteral("--id"), id};
-        } else if (const QString paplay = QStandardPaths::findExecutable(QStringLiteral("paplay"));
-                   !paplay.isEmpty() && QFileInfo::exists(themeFile)) {
-            program = paplay;
-            arguments = {themeFile};
-        } else {
+        const std::optional<AlertSoundCommand> command = alertSoundCommand(name);
+        if (!command) {
             logLine(QStringLiteral("could not play the sound %1: no sound player is installed").arg(name));
             return;
         }
         // Owned by this object, so a player still running when it goes is ended with it.
         auto *player = new QProcess(this);
-        connect(player, &QProcess::finished, player, &QObject::deleteLater);
-        connect(player, &QProcess::errorOccurred, player, [player](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart)
-                player->deleteLater();
+        player->setStandardInputFile(QProcess::nullDevice());
+        player->setStandardOutputFile(QProcess::nullDevice());
+        // A player that could not play (no audio device, no sound server) says why in the log.
+        connect(player, &QProcess::finished, player, [player, name](int code, QProcess::ExitStatus status) {
+            if (status != QProcess::NormalExit || code != 0) {
+                const QString why = QString::fromUtf8(player->readAllStandardError()).trimmed();
+                logLine(QStringLiteral("could not play the sound %1: %2 ended with %3%4")
+                            .arg(name, QFileInfo(player->program()).fileName())
+                            .arg(code)
+                            .arg(why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+            }
+            player->deleteLater();
         });
-        player->start(program, arguments);
+        connect(player, &QProcess::errorOccurred, player, [player, name](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            logLine(QStringLiteral("could not play the sound %1: %2 did not start").arg(name, player->program()));
+            player->deleteLater();
+        });
+        player->start(command->program, command->arguments);
     }
 
 private Q_SLOTS:
@@ -139,6 +143,18 @@ private:
 };
 
 } // namespace
+
+std::optional<AlertSoundCommand> alertSoundCommand(const QString &name)
+{
+    const QString id = soundThemeId(name);
+    const QString themeFile = QStringLiteral("/usr/share/sounds/freedesktop/stereo/%1.oga").arg(id);
+    if (const QString canberra = QStandardPaths::findExecutable(QStringLiteral("canberra-gtk-play")); !canberra.isEmpty())
+        return AlertSoundCommand{canberra, {QStringLiteral("--id"), id}};
+    if (const QString paplay = QStandardPaths::findExecutable(QStringLiteral("paplay"));
+        !paplay.isEmpty() && QFileInfo::exists(themeFile))
+        return AlertSoundCommand{paplay, {themeFile}};
+    return std::nullopt;
+}
 
 std::unique_ptr<Notifications> makeSystemNotifications()
 {

@@ -612,6 +612,9 @@ BrowserEngine *TeamBrowser::engine()
     // never switches the sandbox off, so there is no browser for root.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
         logLine(QStringLiteral("the browser does not run as root: start the app as a normal user"));
+        if (engineProblemText().isEmpty())
+            engineProblemText() = QStringLiteral("The browser doesn't run as root, since its pages would run without "
+                                                 "their sandbox. Start Ombrel as a normal user to browse here.");
         return nullptr;
     }
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
@@ -621,9 +624,21 @@ BrowserEngine *TeamBrowser::engine()
     return installedEngine;
 }
 
-void TeamBrowser::setEngine(BrowserEngine *engine)
+void TeamBrowser::setEngine(BrowserEngine *engine, const QString &problem)
 {
     installedEngine = engine;
+    engineProblemText() = engine ? QString() : problem;
+}
+
+QString TeamBrowser::engineProblem()
+{
+    return engineProblemText();
+}
+
+QString &TeamBrowser::engineProblemText()
+{
+    static QString text;
+    return text;
 }
 
 BrowserEngine *TeamBrowser::loadEngine(const QStringList &candidates)
@@ -638,6 +653,8 @@ BrowserEngine *TeamBrowser::loadEngine(const QStringList &candidates)
         why = QStringLiteral("the web engine did not start");
     }
     logLine(QStringLiteral("could not load the browser's library %1: %2").arg(QLatin1String(browserLibraryName), why));
+    if (engineProblemText().isEmpty())
+        engineProblemText() = QStringLiteral("The browser couldn't start: ") + why + QLatin1Char('.');
     return nullptr;
 }
 

@@ -140,7 +140,11 @@ public:
 
     // The engine page views come from: installed (tests), else the library, loaded once.
     static BrowserEngine *engine();
-    static void setEngine(BrowserEngine *engine);
+    // Installs an engine; none, with the sentence that says why (tests).
+    static void setEngine(BrowserEngine *engine, const QString &problem = {});
+    // Why there is no engine, as a sentence for the browser's column; empty while there is one
+    // (or none was asked for yet).
+    static QString engineProblem();
     // Loads the engine library from the first of these files that opens; none, after a log line.
     static BrowserEngine *loadEngine(const QStringList &candidates);
 
@@ -153,6 +157,7 @@ Q_SIGNALS:
     void viewChanged();
 
 private:
+    static QString &engineProblemText();
     BrowserPage *makePage(BrowserPage *opener = nullptr);
     void wire(BrowserPage &page);
     void attach(BrowserPage *page);

@@ -15,7 +15,9 @@
 #include "ui/assistant/TeamCardRow.h"
 #include "ui/assistant/TeamWelcome.h"
 #include "ui/assistant/UsageLine.h"
+#include "look/Symbols.h"
 #include "ui/controls/CardBackground.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/team/Bubbles.h"
@@ -24,7 +26,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -32,6 +37,28 @@ constexpr int kPadding = 10;
 constexpr int kSpacing = 5;
 constexpr int kHeaderHeight = 28;
 constexpr int kFooterHeight = 20;
+constexpr qreal kBranchTextSize = 11;
+
+// The branch note's "arrow.turn.down.right", in the note's faint colour.
+class BranchSymbol final : public QWidget
+{
+public:
+    explicit BranchSymbol(QWidget *parent)
+        : QWidget(parent)
+    {
+        const int side = int(std::ceil(symbolBoxSize(kBranchTextSize)));
+        setFixedSize(side, side);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintSymbol(p, rect(), QStringLiteral("arrow.turn.down.right"), Theme::faintText());
+    }
+};
 
 } // namespace
 
@@ -77,8 +104,19 @@ ChatCard::ChatCard(AgentChat &chat, std::function<void()> openTeamWindow, QWidge
         m_teamRow = new TeamCardRow(chat, this);
         column->addWidget(m_teamRow);
 
-        m_branch = themedLabel(QString(), 11, QFont::Normal, Theme::faintText(), this);
-        m_branch->setObjectName(QStringLiteral("branchNote"));
+        // The branch note: the symbol, then one line that keeps both of its ends.
+        m_branch = new QWidget(this);
+        m_branch->setObjectName(QStringLiteral("branchRow"));
+        auto *branchRow = new QHBoxLayout(m_branch);
+        branchRow->setContentsMargins(0, 0, 0, 0);
+        branchRow->setSpacing(4);
+        branchRow->addWidget(new BranchSymbol(m_branch));
+        m_branchText = new ElidedLabel(m_branch);
+        m_branchText->setObjectName(QStringLiteral("branchNote"));
+        m_branchText->setTextFont(Theme::font(kBranchTextSize));
+        m_branchText->setColor(Theme::faintText());
+        m_branchText->setElideMode(Qt::ElideMiddle);
+        branchRow->addWidget(m_branchText, 1);
         column->addWidget(m_branch);
     }
     column->addWidget(m_content, 1);
@@ -189,7 +227,7 @@ void ChatCard::refresh()
     }
     if (m_branch) {
         const QString note = ChatRules::branchNote(conversation, m_chat.provider());
-        m_branch->setText(note);
+        m_branchText->setText(note);
         m_branch->setToolTip(note);
         m_branch->setVisible(!note.isEmpty());
     }

@@ -65,7 +65,8 @@ private:
     TeamComposer *m_teamComposer = nullptr;
     SymbolButton *m_newChat = nullptr;
     SymbolButton *m_helperNewChat = nullptr;
-    QLabel *m_branch = nullptr;
+    QWidget *m_branch = nullptr;
+    class ElidedLabel *m_branchText = nullptr;
     QWidget *m_content;
     QWidget *m_main = nullptr;
     QWidget *m_stack;

@@ -230,15 +230,13 @@ BrowserPanel::BrowserPanel(TeamBrowser &browser, QWidget *parent)
     auto *globe = new QLabel(m_empty);
     globe->setAlignment(Qt::AlignCenter);
     globe->setPixmap(symbolPixmap(QStringLiteral("globe"), 26, white(0.28), QSize(36, 36), devicePixelRatioF()));
-    auto *hint = new QLabel(QStringLiteral("Open a page, or ask them to check what they built"), m_empty);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
-    hint->setFont(panelFont(12));
-    QPalette dim = hint->palette();
-    dim.setColor(QPalette::WindowText, white(0.28));
-    hint->setPalette(dim);
+    m_hint = new QLabel(m_empty);
+    m_hint->setObjectName(QStringLiteral("browserEmptyText"));
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setWordWrap(true);
+    m_hint->setFont(panelFont(12));
     emptyColumn->addWidget(globe);
-    emptyColumn->addWidget(hint);
+    emptyColumn->addWidget(m_hint);
     emptyColumn->addStretch();
     m_popupFrame = new QWidget(m_page);
     m_popupFrame->setAutoFillBackground(true);
@@ -311,7 +309,13 @@ void BrowserPanel::refresh()
     m_status->setText(m_browser.lastAction().value_or(QString()));
     // With nothing open the page view stays hidden: a view draws over every widget beside it, so
     // only then does the empty state show.
-    const bool empty = m_browser.address().isEmpty();
+    // Without its engine the column says why, over whatever the tabs hold.
+    const QString problem = m_shownPage ? QString() : TeamBrowser::engineProblem();
+    m_hint->setText(problem.isEmpty() ? QStringLiteral("Open a page, or ask them to check what they built") : problem);
+    QPalette hintColors = m_hint->palette();
+    hintColors.setColor(QPalette::WindowText, white(problem.isEmpty() ? 0.28 : 0.5));
+    m_hint->setPalette(hintColors);
+    const bool empty = m_browser.address().isEmpty() || !problem.isEmpty();
     if (m_shownPage)
         m_shownPage->setVisible(!empty);
     m_empty->setVisible(empty);

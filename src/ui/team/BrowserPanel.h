@@ -31,6 +31,8 @@ public:
     QWidget *tabStrip() const { return m_strip; }
     QLabel *status() const { return m_status; }
     QWidget *emptyState() const { return m_empty; }
+    // The empty state's sentence: the hint, or why there is no browser.
+    QLabel *emptyText() const { return m_hint; }
     QWidget *popupFrame() const { return m_popupFrame; }
     SymbolButton *reloadButton() const { return m_reload; }
     QLabel *pageIcon() const { return m_icon; }
@@ -61,6 +63,7 @@ private:
     QLabel *m_status = nullptr;
     QWidget *m_page = nullptr;
     QWidget *m_empty = nullptr;
+    QLabel *m_hint = nullptr;
     QWidget *m_popupFrame = nullptr;
     QWidget *m_popupHost = nullptr;
     QPointer<QWidget> m_shownPage;

@@ -9,12 +9,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QWidgetAction>
 
 namespace {
 constexpr qreal kTextSize = 11;
 constexpr qreal kChevronSize = 8;
+constexpr qreal kHeadingSize = 10.5;
+// The menu's items start their text this far in (its style sheet).
+constexpr int kHeadingInset = 22;
 
 std::function<QString(QWidget *, const QString &)> &folderPanel()
 {
@@ -164,7 +169,19 @@ QMenu *ProjectChip::makeMenu(QWidget *parent)
     none->setChecked(!current);
     connect(none, &QAction::triggered, this, [this] { m_chat.setFolder(std::nullopt, provider()); });
     if (!m_chat.recentFolders().isEmpty()) {
-        menu->addSection(QStringLiteral("Recent projects"));
+        // A heading of its own: a menu section's title shows in no dark menu.
+        auto *heading = new QWidgetAction(menu);
+        heading->setText(QStringLiteral("Recent projects"));
+        heading->setEnabled(false);
+        auto *label = new QLabel(QStringLiteral("Recent projects"));
+        label->setObjectName(QStringLiteral("recentProjectsHeading"));
+        label->setFont(Theme::font(kHeadingSize, QFont::DemiBold));
+        label->setContentsMargins(kHeadingInset, 6, kHeadingInset, 2);
+        QPalette soft = label->palette();
+        soft.setColor(QPalette::WindowText, Theme::secondaryText());
+        label->setPalette(soft);
+        heading->setDefaultWidget(label);
+        menu->addAction(heading);
         for (const QString &path : m_chat.recentFolders()) {
             QAction *action = menu->addAction(QFileInfo(path).fileName());
             action->setCheckable(true);

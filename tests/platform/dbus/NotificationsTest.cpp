@@ -1,8 +1,14 @@
 #include "platform/Notifications.h"
 
 #include "PrivateBus.h"
+#include "TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDBusConnectionInterface>
 #include <QObject>
 #include <QTest>
@@ -107,6 +113,61 @@ TEST(FreedesktopNotifications, NoServiceMeansNotAuthorised)
     notifications->requestAuthorization([&](bool answer) { granted = answer; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return granted.has_value(); }, 5000));
     EXPECT_FALSE(*granted);
+}
+
+// The finished timer's chime as the install script sets it up: its player and sound are there.
+TEST(AlertSound, ThePlayerTheInstallScriptBringsIsTheOneChosen)
+{
+    const std::optional<AlertSoundCommand> command = alertSoundCommand(QStringLiteral("Glass"));
+    ASSERT_TRUE(command.has_value()) << "scripts/install-deps.sh installs canberra-gtk-play";
+    EXPECT_EQ(QFileInfo(command->program).fileName(), "canberra-gtk-play");
+    EXPECT_EQ(command->arguments, (QStringList{"--id", "complete"}));
+    EXPECT_TRUE(QFileInfo::exists("/usr/share/sounds/freedesktop/stereo/complete.oga"))
+        << "the sound theme it plays from";
+}
+
+// A player that cannot play (no audio device here) is not silent: the log says why.
+class AlertSoundFailureTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_path = qgetenv("PATH");
+        const QString bin = homeDir() + QStringLiteral("/bin");
+        QDir().mkpath(bin);
+        QFile player(bin + QStringLiteral("/canberra-gtk-play"));
+        ASSERT_TRUE(player.open(QIODevice::WriteOnly));
+        player.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1/played'\necho 'Failed to play sound: Not available' >&2\nexit 1\n")
+                         .arg(homeDir())
+                         .toUtf8());
+        player.close();
+        player.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", bin.toUtf8() + ':' + m_path);
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", m_path);
+        DataFolderTest::TearDown();
+    }
+    QByteArray m_path;
+};
+
+TEST_F(AlertSoundFailureTest, APlayerThatFailsIsLoggedWithItsReason)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    auto notifications = makeSystemNotifications(bus.connection(QStringLiteral("app")));
+    notifications->playSound(QStringLiteral("Glass"));
+    const QString expected = QStringLiteral("Ombrel: could not play the sound Glass: canberra-gtk-play ended with 1: "
+                                            "Failed to play sound: Not available");
+    QDeadlineTimer deadline(10000);
+    while (!logLines.contains(expected) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(logLines.contains(expected)) << logLines.join('\n').toStdString();
+    QFile played(homeDir() + QStringLiteral("/played"));
+    ASSERT_TRUE(played.open(QIODevice::ReadOnly));
+    EXPECT_EQ(played.readAll().trimmed(), "--id complete");
 }
 
 } // namespace

@@ -33,17 +33,6 @@ protected:
 
     void start(const QString &mode, const QStringList &more = {}) { startChild("chat_click_child", QStringList{mode, dataDir()} + more); }
 
-    void clickAt(const QString &reported)
-    {
-        const QStringList words = reported.split(' ');
-        ASSERT_EQ(words.size(), 3);
-        XTestFakeMotionEvent(m_x, -1, words[1].toInt(), words[2].toInt(), 0);
-        XSync(m_x, False);
-        XTestFakeButtonEvent(m_x, 1, True, 0);
-        XTestFakeButtonEvent(m_x, 1, False, 30);
-        XSync(m_x, False);
-    }
-
     // An agent that asks to run `command`, described as `description`.
     void asks(const QString &command, const QString &description)
     {
@@ -228,6 +217,39 @@ TEST_F(ChatXvfbTest, TheActivityLineShowsSoftWhiteOnTheScreen)
         QFile::remove(docs + "/agents-activity-line.png");
         QFile::copy(shot, docs + "/agents-activity-line.png");
     }
+}
+
+// A carried-on session's branch note on a narrow card keeps both ends, the title's start and
+// whose the original is, and gives the rest up in the middle; the pointer resting on it (moved
+// through X) shows the whole note.
+TEST_F(ChatXvfbTest, TheBranchNoteIsCutInTheMiddleAndItsTooltipHoldsAllOfIt)
+{
+    start("branch");
+    const auto note = line("note");
+    ASSERT_TRUE(note) << seen();
+    const QStringList words = note->split(' ');
+    ASSERT_GT(words.size(), 5);
+    const QRect rect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt());
+    const QString shown = words.mid(5).join(' ');
+    const QString whole = QStringLiteral("From \u201CFix the checkout button that does nothing on Safari\u201D \u00B7 its "
+                                         "own branch, the original stays in Claude");
+    EXPECT_NE(shown, whole) << "too long for the card: cut";
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("From \u201CFix"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("the original stays in Claude"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    // Drawn on the screen.
+    EXPECT_GT(inked(grab(rect), rect.topLeft(), rect), 100);
+    if (const QString dir = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !dir.isEmpty())
+        grab(rect.adjusted(-40, -60, 40, 200).intersected(QRect(0, 0, DisplayWidth(m_x, 0), DisplayHeight(m_x, 0))))
+            .save(dir + "/misc-branch-note.png");
+
+    XTestFakeMotionEvent(m_x, -1, rect.center().x() - 40, rect.center().y() - 30, 0);
+    XSync(m_x, False);
+    XTestFakeMotionEvent(m_x, -1, rect.center().x(), rect.center().y(), 30);
+    XSync(m_x, False);
+    const auto tip = line("tooltip", 15000);
+    ASSERT_TRUE(tip) << seen();
+    EXPECT_EQ(tip->mid(QStringLiteral("tooltip ").size()), whole);
 }
 
 } // namespace

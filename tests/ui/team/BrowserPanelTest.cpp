@@ -73,6 +73,30 @@ TEST_F(BrowserPanelTest, NothingOpenShowsTheEmptyStateOverABlankPage)
                                         QStringLiteral("Stay Signed In to Sites"), QStringLiteral("Sign Out Everywhere\u2026")}));
 }
 
+TEST_F(BrowserPanelTest, WithoutAnEngineTheColumnSaysWhyOverEveryTab)
+{
+    EXPECT_EQ(panel->emptyText()->text(), "Open a page, or ask them to check what they built");
+    panel.reset();
+    browser.reset();
+    const QString why = QStringLiteral("The browser couldn't start: no library.");
+    TeamBrowser::setEngine(nullptr, why);
+    browser = std::make_unique<TeamBrowser>(dataDir());
+    panel = std::make_unique<BrowserPanel>(*browser);
+    panel->resize(520, 600);
+    panel->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser->view(), nullptr);
+    EXPECT_TRUE(panel->emptyState()->isVisible());
+    EXPECT_EQ(panel->emptyText()->text(), why);
+    browser->newTab(QStringLiteral("https://example.com"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel->emptyState()->isVisible()) << "an address with no page to show it still says why";
+    EXPECT_EQ(panel->emptyText()->text(), why);
+    // With an engine again the sentence is gone.
+    TeamBrowser::setEngine(&engine);
+    EXPECT_TRUE(TeamBrowser::engineProblem().isEmpty());
+}
+
 TEST_F(BrowserPanelTest, TheBarFollowsThePage)
 {
     panel->addressField()->setText(QStringLiteral("example.com"));

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QImage>
 
+#include <unistd.h>
+
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -50,8 +52,98 @@ protected:
         XSync(m_x, False);
     }
 
+    // A reported "<word> <shown> X Y W H <text>": whether it shows, where, and its text.
+    struct Shown
+    {
+        bool visible = false;
+        QRect rect;
+        QString text;
+    };
+    static Shown shownOf(const QString &reported)
+    {
+        const QStringList words = reported.split(' ');
+        if (words.size() < 6)
+            return {};
+        return {words[1] == "1", QRect(words[2].toInt(), words[3].toInt(), words[4].toInt(), words[5].toInt()),
+                words.mid(6).join(' ')};
+    }
+
+    // Pixels of `area` on the screen that stand out from its first one: drawn text.
+    int inked(const QRect &area) const
+    {
+        const QImage shot = grab(area);
+        if (shot.isNull())
+            return 0;
+        const int ground = qGray(shot.pixel(0, 0));
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += std::abs(qGray(shot.pixel(x, y)) - ground) > 40;
+        return count;
+    }
+
+    void saveShot(const QRect &area, const QString &name) const
+    {
+        const QRect screen(0, 0, DisplayWidth(m_x, DefaultScreen(m_x)), DisplayHeight(m_x, DefaultScreen(m_x)));
+        if (const QString dir = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !dir.isEmpty())
+            grab(area.intersected(screen)).save(dir + QLatin1Char('/') + name);
+    }
+
     std::unique_ptr<FakeAgents> agents;
 };
+
+// The project chip's menu, opened with a click through X: its recent projects stand under a
+// heading the person can read.
+TEST_F(TeamWindowXvfbTest, TheProjectChipsMenuHeadsItsRecentProjects)
+{
+    start("chip");
+    const auto chip = line("chip");
+    ASSERT_TRUE(chip) << seen();
+    clickAt(*chip);
+    const auto menu = line("menu");
+    const auto heading = line("heading");
+    ASSERT_TRUE(menu && heading) << seen();
+    const QStringList m = menu->split(' ');
+    ASSERT_EQ(m.size(), 5);
+    const QRect menuRect(m[1].toInt(), m[2].toInt(), m[3].toInt(), m[4].toInt());
+    const Shown h = shownOf(*heading);
+    EXPECT_TRUE(h.visible) << heading->toStdString();
+    EXPECT_EQ(h.text, "Recent projects");
+    EXPECT_TRUE(menuRect.contains(h.rect)) << "inside the open menu";
+    EXPECT_GE(h.rect.height(), 12) << "a line of its own";
+    EXPECT_GT(inked(h.rect), 40) << "its words are drawn";
+    saveShot(menuRect.adjusted(-20, -60, 20, 20), "misc-project-chip-menu.png");
+}
+
+// The browser column with no web engine says why in a sentence, not with a dark page; a new
+// tab, clicked through X, leaves the sentence in place.
+TEST_F(TeamWindowXvfbTest, TheBrowserColumnSaysWhyThereIsNoBrowser)
+{
+    start("browser");
+    const auto newTab = line("newtab");
+    ASSERT_TRUE(newTab) << seen();
+    auto empty = line("empty");
+    ASSERT_TRUE(empty) << seen();
+    const QString expected = ::geteuid() == 0
+        ? QStringLiteral("The browser doesn't run as root, since its pages would run without their sandbox. Start "
+                         "Ombrel as a normal user to browse here.")
+        : QStringLiteral("The browser couldn't start: ");
+    Shown shown = shownOf(*empty);
+    while (!shown.text.startsWith(expected) && (empty = line("empty", 5000)))
+        shown = shownOf(*empty);
+    EXPECT_TRUE(shown.visible) << seen();
+    EXPECT_TRUE(shown.text.startsWith(expected)) << shown.text.toStdString();
+    EXPECT_GT(inked(shown.rect), 200) << "the sentence is drawn, readable";
+    saveShot(shown.rect.adjusted(-200, -300, 200, 300), "misc-browser-column.png");
+
+    const auto tabs = line("tabs");
+    ASSERT_TRUE(tabs) << seen();
+    clickAt(*newTab);
+    ASSERT_TRUE(line(QStringLiteral("tabs %1").arg(tabs->split(' ').last().toInt() + 1), 10000)) << seen();
+    const Shown after = shownOf(m_seen.filter("empty ").last());
+    EXPECT_TRUE(after.visible);
+    EXPECT_TRUE(after.text.startsWith(expected));
+}
 
 TEST_F(TeamWindowXvfbTest, CtrlVWithAPictureSavesItAmongThePastedAttachments)
 {

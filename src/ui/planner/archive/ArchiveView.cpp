@@ -5,6 +5,7 @@
 #include "ui/planner/archive/ArchiveColumn.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/controls/CapsuleButton.h"
+#include "platform/FileReveal.h"
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
 #include "store/WorkspaceData.h"
@@ -123,8 +124,11 @@ void ArchiveView::download()
         logLine(QStringLiteral("archive export failed: ") + error);
         return;
     }
-    // Files has no call to select one file; its folder opens instead.
-    if (UrlOpener *opener = m_model.services().urlOpener.get())
-        opener->open(QUrl::fromLocalFile(QFileInfo(*file).absolutePath()));
     m_model.notices().showToast(QStringLiteral("Archive saved to Downloads"), Notice::Tone::success, kNoticeSeconds);
+    // The file selected in the file manager, as Downloads shows one. Said after the notice, so
+    // that a file manager's failure (told on screen) is the notice that stays.
+    if (FileReveal *files = m_model.services().fileReveal.get())
+        files->reveal({*file});
+    else if (UrlOpener *opener = m_model.services().urlOpener.get())
+        opener->open(QUrl::fromLocalFile(QFileInfo(*file).absolutePath()));
 }

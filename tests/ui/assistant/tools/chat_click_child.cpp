@@ -9,8 +9,11 @@
 // card's texts and how many pixels on the screen differ from what the card draws now; the
 // screen's picture goes to the path given after the data folder. "activity": sends a message
 // and, once the activity line shows beside the spinner, saves the screen's picture of the card
-// to that path and reports the brightest grey of the line's text on the screen.
+// to that path and reports the brightest grey of the line's text on the screen. "branch": a
+// carried-on session's conversation; reports "note X Y W H <shown text>" for its branch note and,
+// once the pointer rests on it, "tooltip <text>".
 #include "assistant/AgentChat.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/assistant/ApprovalCard.h"
 #include "ui/assistant/ChatCard.h"
 #include "ui/assistant/Composer.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -185,6 +189,34 @@ int main(int argc, char **argv)
         watchActivity(app, card, args.value(3));
         chat.setDraft(QStringLiteral("build it"));
         chat.send();
+        QTimer::singleShot(60000, &app, [&] { app.exit(3); });
+        return app.exec();
+    }
+    if (args.at(1) == QLatin1String("branch")) {
+        // As the notch panel, which never takes the focus, shows its tooltips.
+        panel.setAttribute(Qt::WA_AlwaysShowToolTips);
+        chat.setProvider(ChatProvider::claude);
+        ChatConversation carried = chat.conversation(ChatProvider::claude);
+        carried.title = QStringLiteral("Fix the checkout button that does nothing on Safari");
+        carried.forkFrom = QStringLiteral("5f0c2a9e");
+        chat.setConversation(carried, ChatProvider::claude);
+        auto *poll = new QTimer(&app);
+        QObject::connect(poll, &QTimer::timeout, &app, [&card, reported = false, ticks = 0]() mutable {
+            auto *note = card.findChild<ElidedLabel *>(QStringLiteral("branchNote"));
+            if (!note || !note->isVisible())
+                return;
+            // A few rounds on screen first, so the card has laid the note out where it stays.
+            if (!reported && ++ticks > 6) {
+                reported = true;
+                say(QStringLiteral("note ") + box(QRect(note->mapToGlobal(QPoint()), note->size())) + QLatin1Char(' ')
+                    + note->shownText());
+            }
+            if (QToolTip::isVisible()) {
+                say(QStringLiteral("tooltip ") + QToolTip::text());
+                QCoreApplication::quit();
+            }
+        });
+        poll->start(50);
         QTimer::singleShot(60000, &app, [&] { app.exit(3); });
         return app.exec();
     }

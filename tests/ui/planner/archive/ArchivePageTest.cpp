@@ -139,10 +139,11 @@ TEST_F(ArchivePageTest, DeletingAReminderRemovesItAtOnce)
     EXPECT_EQ(rowTitles(page->remindersColumn()), (QStringList{"Keep"}));
 }
 
-TEST_F(ArchivePageTest, DownloadSavesTheSpreadsheetOpensItsFolderAndSaysSo)
+TEST_F(ArchivePageTest, DownloadSavesTheSpreadsheetSelectsItInFilesAndSaysSo)
 {
     writeFile("Workspaces/Personal/todos.json",
               encodeRecordList(QList<TodoItem>{doneTodo("Tax return", berlin(2025, 3, 4, 18, 0))}));
+    withFileReveal = true;
     makePage();
     QTest::mouseClick(child<QWidget>(page.get(), "archiveDownload"), Qt::LeftButton);
     const QString file = homeDir() + QStringLiteral("/Downloads/Ombrel Archive Personal 2025-03-05.csv");
@@ -150,12 +151,19 @@ TEST_F(ArchivePageTest, DownloadSavesTheSpreadsheetOpensItsFolderAndSaysSo)
     ASSERT_TRUE(model->notices().toast().has_value());
     EXPECT_EQ(model->notices().toast()->text, QStringLiteral("Archive saved to Downloads"));
     EXPECT_EQ(model->notices().toast()->tone, Notice::Tone::success);
-    ASSERT_EQ(urlOpener->opened.size(), 1);
-    EXPECT_EQ(urlOpener->opened.first(), QUrl::fromLocalFile(homeDir() + QStringLiteral("/Downloads")));
+    ASSERT_EQ(fileReveal->revealed.size(), 1) << "the file itself, selected";
+    EXPECT_EQ(fileReveal->revealed.first(), QStringList{file});
+    EXPECT_TRUE(urlOpener->opened.isEmpty()) << "not only its folder";
 
     // A second download the same day takes the next free name.
     QTest::mouseClick(child<QWidget>(page.get(), "archiveDownload"), Qt::LeftButton);
     EXPECT_TRUE(QFileInfo::exists(homeDir() + QStringLiteral("/Downloads/Ombrel Archive Personal 2025-03-05 2.csv")));
+
+    // No file manager could show it: said on screen.
+    fileReveal->result = false;
+    QTest::mouseClick(child<QWidget>(page.get(), "archiveDownload"), Qt::LeftButton);
+    ASSERT_TRUE(model->notices().toast().has_value());
+    EXPECT_EQ(model->notices().toast()->text, QStringLiteral("Couldn't show it in Files"));
 }
 
 TEST_F(ArchivePageTest, AFailedDownloadSaysSoAndLogs)

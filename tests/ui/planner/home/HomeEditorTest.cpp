@@ -136,22 +136,29 @@ TEST_F(HomeEditorTest, MovingBlocksBetweenSlotsAndBackToTheShelf)
     EXPECT_EQ(names(model->homeBlocks()), (QStringList{"note", "routines"}));
 }
 
-TEST_F(HomeEditorTest, ADragThatChangesNothingKeepsEverySavedBlock)
+TEST_F(HomeEditorTest, EveryCompletedDragStoresWhatHomeShowsAlsoWhenNothingChanged)
 {
     makeModel().setHomeBlocks({B::note, B::todos, B::routines, B::today, B::reminders});
     makeEditor();
-    // Out over another slot and back onto its own.
+    // Out over another slot and back onto its own: the order is the same, and it is stored.
     drag(slot(1), centerInEditor(slot(2)), false);
     EXPECT_EQ(editor->targetSlot(), 2);
     QTest::mouseMove(editor.get(), centerInEditor(slot(1)));
     QTest::mouseRelease(editor.get(), Qt::LeftButton, Qt::NoModifier, centerInEditor(slot(1)));
     settle();
-    EXPECT_EQ(names(model->homeBlocks()), (QStringList{"note", "todos", "routines", "today", "reminders"}));
+    EXPECT_EQ(names(model->homeBlocks()), (QStringList{"note", "todos", "routines"}));
+    EXPECT_EQ(names(loadHomeBlocks()), (QStringList{"note", "todos", "routines"}));
+
+    // Released on no slot: unchanged, and stored all the same.
+    model->setHomeBlocks({B::note, B::todos, B::routines, B::today});
     drag(slot(0), gap());
-    EXPECT_EQ(names(loadHomeBlocks()), (QStringList{"note", "todos", "routines", "today", "reminders"}));
-    // A drag that does change the order keeps only what Home shows.
-    drag(slot(0), centerInEditor(slot(1)));
-    EXPECT_EQ(names(model->homeBlocks()), (QStringList{"todos", "note", "routines"}));
+    EXPECT_EQ(names(loadHomeBlocks()), (QStringList{"note", "todos", "routines"}));
+
+    // A press that never moved far enough is no drag and stores nothing.
+    model->setHomeBlocks({B::note, B::todos, B::routines, B::today});
+    QTest::mouseClick(editor.get(), Qt::LeftButton, Qt::NoModifier, centerInEditor(slot(0)));
+    settle();
+    EXPECT_EQ(names(loadHomeBlocks()), (QStringList{"note", "todos", "routines", "today"}));
 }
 
 TEST_F(HomeEditorTest, RemoveButtonsAndTheEmptySlotsMenu)

@@ -5,8 +5,16 @@
 // question and a reply in words and code, reports "drag X1 Y1 X2 Y2" (on the screen, from the
 // reply's "Waiting" to the end of its code), "bubble X Y W H" and "window X Y W H", then each
 // change of the selected text as "selected …" and what lands on the clipboard as "copied …",
-// line breaks as \n.
+// line breaks as \n. "chip": a team chat with two recent projects; reports "chip X Y" (the
+// project chip's centre), then, once its menu is open, "menu X Y W H" and "heading <shown> X Y W H
+// <text>" for the menu's "Recent projects" heading. "browser": the browser column with no engine
+// given (it loads its own, as the app does); reports "newtab X Y" and, on every change,
+// "empty <shown> X Y W H <text>" for the column's sentence and "tabs N".
 #include "assistant/AgentChat.h"
+#include "team/browser/TeamBrowser.h"
+#include "ui/controls/SymbolButton.h"
+#include "ui/team/BrowserPanel.h"
+#include "ui/team/ProjectChip.h"
 #include "team/TeamRoom.h"
 #include "ui/assistant/Composer.h"
 #include "ui/team/Bubbles.h"
@@ -17,7 +25,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QMenu>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -121,6 +132,90 @@ int showSelection(QApplication &app, const QStringList &args)
     return app.exec();
 }
 
+QString shownRect(QWidget *w)
+{
+    return QStringLiteral("%1 %2").arg(w->isVisible() ? 1 : 0).arg(rectWords(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())));
+}
+
+int showChipMenu(QApplication &app, const QStringList &args)
+{
+    AgentChat chat(false, args.at(2), AgentChatServices{});
+    chat.newTeamChat(TeamMember::defaultPair(), std::nullopt);
+    for (const QString &name : {QStringLiteral("shop"), QStringLiteral("site")}) {
+        const QString folder = args.at(2) + QStringLiteral("/../") + name;
+        QDir().mkpath(folder);
+        chat.setFolder(QDir::cleanPath(folder), ChatProvider::team);
+    }
+    TeamWindowController controller(chat);
+    controller.show(true);
+    TeamWindow *window = controller.window();
+    window->resize(900, 600);
+    QTimer poll;
+    bool reported = false;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        ProjectChip *chip = window->composer()->projectChip();
+        if (!reported) {
+            if (!chip || !chip->isVisible() || !window->isActiveWindow()) {
+                window->activateWindow();
+                return;
+            }
+            reported = true;
+            const QPoint centre = chip->mapToGlobal(chip->rect().center());
+            say(QStringLiteral("chip %1 %2").arg(centre.x()).arg(centre.y()));
+            return;
+        }
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        auto *heading = menu->findChild<QLabel *>(QStringLiteral("recentProjectsHeading"));
+        say(QStringLiteral("menu ") + rectWords(menu->geometry()));
+        say(QStringLiteral("heading ") + (heading ? shownRect(heading) + QLatin1Char(' ') + heading->text() : QStringLiteral("none")));
+        poll.stop();
+        // Long enough for the test to look at the menu on the screen.
+        QTimer::singleShot(3000, &app, [&app] { app.quit(); });
+    });
+    poll.start(50);
+    QTimer::singleShot(60000, &app, [&] { app.exit(3); });
+    return app.exec();
+}
+
+int showBrowser(QApplication &app, const QStringList &args)
+{
+    AgentChat chat(false, args.at(2), AgentChatServices{});
+    chat.newTeamChat(TeamMember::defaultPair(), std::nullopt);
+    TeamWindowController controller(chat);
+    controller.show(true);
+    TeamWindow *window = controller.window();
+    window->resize(1100, 640);
+    chat.browser().setShown(true);
+    QTimer poll;
+    QString last;
+    bool placed = false;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        BrowserPanel *panel = window->browserPanel();
+        if (!panel || !panel->isVisible())
+            return;
+        if (!placed) {
+            for (SymbolButton *button : panel->findChildren<SymbolButton *>()) {
+                if (button->toolTip() == QLatin1String("New Tab") && button->isVisible()) {
+                    const QPoint centre = button->mapToGlobal(button->rect().center());
+                    say(QStringLiteral("newtab %1 %2").arg(centre.x()).arg(centre.y()));
+                    placed = true;
+                }
+            }
+        }
+        const QString now = QStringLiteral("empty ") + shownRect(panel->emptyText()) + QLatin1Char(' ')
+            + panel->emptyText()->text() + QStringLiteral("\ntabs %1").arg(chat.browser().tabs().size());
+        if (now != last) {
+            last = now;
+            say(now);
+        }
+    });
+    poll.start(50);
+    QTimer::singleShot(60000, &app, [&] { app.exit(3); });
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -131,6 +226,10 @@ int main(int argc, char **argv)
         return 2;
     if (args.at(1) == QLatin1String("select"))
         return showSelection(app, args);
+    if (args.at(1) == QLatin1String("chip"))
+        return showChipMenu(app, args);
+    if (args.at(1) == QLatin1String("browser"))
+        return showBrowser(app, args);
     const bool paste = args.at(1) == QLatin1String("paste");
     AgentChat chat(false, args.at(2), AgentChatServices{});
     chat.newTeamChat(TeamMember::defaultPair(), args.size() > 3 ? std::optional<QString>(args.at(3)) : std::nullopt);

@@ -155,6 +155,46 @@ TEST_F(TrayPagesTest, TilesRemoveOpenAndDragOut)
     EXPECT_TRUE(model->roots().tray().items().isEmpty());
 }
 
+// "Show in Files" and a program's reveal from the tray: when no file manager could show the
+// file, the notch says so.
+TEST_F(TrayPagesTest, ARevealThatCameToNothingSaysSo)
+{
+    withFileReveal = true;
+    makeModel();
+    fileReveal->result = false;
+    const QString folder = homeDir() + "/Downloads";
+    QDir().mkpath(folder);
+    setLaunchArguments({"-NotchDownloadsDir", folder});
+    QFile setup(folder + "/notes.txt");
+    ASSERT_TRUE(setup.open(QIODevice::WriteOnly));
+    setup.close();
+    DownloadsStore downloads;
+    QWidget host;
+    auto *view = new DownloadsView(downloads, 2, urlOpener, model->services().fileReveal.get(), &host);
+    (new QVBoxLayout(&host))->addWidget(view);
+    showAt(host, {520, 200});
+    ASSERT_EQ(view->rows().size(), 1);
+    DownloadRow *row = view->rows().first();
+    hover(row);
+    ASSERT_TRUE(child(row, "downloadReveal")->isVisible());
+    EXPECT_FALSE(model->notices().toast().has_value());
+    QTest::mouseClick(child<QWidget>(row, "downloadReveal"), Qt::LeftButton);
+    ASSERT_EQ(fileReveal->revealed.size(), 1);
+    EXPECT_EQ(fileReveal->revealed.first(), QStringList{folder + "/notes.txt"});
+    ASSERT_TRUE(model->notices().toast().has_value());
+    EXPECT_EQ(model->notices().toast()->text, "Couldn't show it in Files");
+    EXPECT_EQ(model->notices().toast()->tone, Notice::Tone::attention);
+
+    model->notices().setToast(std::nullopt);
+    model->roots().tray().add({file("install.sh")}, false);
+    TrayView tray(*model);
+    showAt(tray, {760, 150});
+    tray.tiles().first()->open();
+    EXPECT_EQ(fileReveal->revealed.last(), QStringList{files + "/install.sh"});
+    ASSERT_TRUE(model->notices().toast().has_value());
+    EXPECT_EQ(model->notices().toast()->text, "Couldn't show it in Files");
+}
+
 // A fresh home has no Downloads yet: Zip All makes it and writes there.
 TEST_F(TrayPagesTest, ZipAllMakesTheMissingDownloadsFolder)
 {
