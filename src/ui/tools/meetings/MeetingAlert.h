@@ -32,19 +32,26 @@ public:
 
     QString statusText() const;
 
+    // The title as it is drawn: at most two lines, the second cut after a whole word with an
+    // ellipsis when the title goes on; lines in `lines`, joined by a line feed.
+    static QStringList titleLines(const QString &title, const QFont &font, int width);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
     void tick();
     void scheduleTick();
+    void fitTitle();
 
     Meeting m_meeting;
     std::function<void(const QUrl &)> m_join;
     std::function<void()> m_dismiss;
     QLabel *m_status = nullptr;
+    QLabel *m_title = nullptr;
     ScheduledWork m_tick;
 };
 
