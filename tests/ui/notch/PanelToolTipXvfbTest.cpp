@@ -28,11 +28,8 @@ using PanelToolTipXvfbTest = OnboardedAppTest;
 
 TEST_F(PanelToolTipXvfbTest, ThePointerRestingOnAnIconOnlyTabOrButtonShowsItsName)
 {
-    movePointer(640, 900);
-    startApp(testSettingsArguments() + QStringList{"-NotchForceExpanded", "YES", "-NotchTab", "home"},
-             QProcess::ForwardedErrorChannel);
-    Window panel = 0;
-    ASSERT_TRUE(waitFor([&] { return (panel = viewableWindowNamed("Ombrel Notch")) != 0; }, 30000));
+    const Window panel = startHeldOpen("home");
+    ASSERT_NE(panel, Window(0));
     QThread::msleep(1000);
     const QRect frame = frameOf(panel);
     ASSERT_EQ(viewableToolTip(), Window(0));

@@ -114,23 +114,23 @@ QString MeetingAlertScreen::statusText() const
     return m_status->text();
 }
 
-QStringList MeetingAlertScreen::titleLines(const QString &title, const QFont &font, int width)
-{
-    return clampedLines(title, font, width, kTitleLines, LineCut::atWordEnd);
-}
-
 void MeetingAlertScreen::fitTitle()
 {
     // As wide as the title needs, up to 900 and the screen's width inside the padding; broken
-    // into its lines here, so the label is exactly as tall as they are and cuts none of them.
+    // into its lines here, at most two, the second cut after a whole word when the title goes
+    // on, so the label is exactly as tall as they are and clips none of them.
     const QString &title = m_meeting.title;
     const int needed = QFontMetrics(m_title->font()).horizontalAdvance(title) + 8;
     int room = kTitleMaxWidth;
     if (width() > 2 * kPadding && testAttribute(Qt::WA_Resized))
         room = std::min(room, width() - 2 * kPadding);
     const int titleWidth = std::max(1, std::min(needed, room));
-    m_title->setText(titleLines(title, m_title->font(), titleWidth).join(QLatin1Char('\n')));
-    m_title->setFixedWidth(titleWidth);
+    m_title->setText(clampedLines(title, m_title->font(), titleWidth, kTitleLines, LineCut::atWordEnd)
+                         .join(QLatin1Char('\n')));
+    // Its lines set its width; it asks no more of the screen than one point, so a narrow
+    // screen can still take the card and break the title anew for its width.
+    m_title->setMinimumWidth(1);
+    m_title->setMaximumWidth(titleWidth);
 }
 
 void MeetingAlertScreen::resizeEvent(QResizeEvent *event)

@@ -32,10 +32,6 @@ public:
 
     QString statusText() const;
 
-    // The title as it is drawn: at most two lines, the second cut after a whole word with an
-    // ellipsis when the title goes on; lines in `lines`, joined by a line feed.
-    static QStringList titleLines(const QString &title, const QFont &font, int width);
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -65,10 +65,7 @@ protected:
     // Started held open on `tab`; the panel as it stands once settled.
     Panel openOn(const char *tab)
     {
-        movePointer(640, 900);
-        startApp(testSettingsArguments() + QStringList{"-NotchForceExpanded", "YES", "-NotchTab", tab},
-                 QProcess::ForwardedErrorChannel);
-        EXPECT_TRUE(waitFor([&] { return viewableWindowNamed("Ombrel Notch") != 0; }, 30000));
+        EXPECT_NE(startHeldOpen(tab), Window(0));
         return settled();
     }
 

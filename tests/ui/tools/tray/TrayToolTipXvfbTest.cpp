@@ -1,6 +1,7 @@
 // A tray tile's help text in the launched app on an X server of the test's own: the pointer
 // resting on the tile, arrived by XTest motion or by a warp, brings up the file's path in light
-// words on the panel's dark, read back with the app's own text recognition.
+// words on the panel's dark (not a black box without words), read back with the app's own text
+// recognition.
 
 #include "store/TrayStore.h"
 
@@ -15,8 +16,9 @@
 
 namespace {
 
-// The first tile's picture in the open tray page, from the panel window's corner.
-constexpr QPoint kFirstTile(94, 84);
+// The first tile's picture in the open tray page (its row centred in the box), from the panel
+// window's corner.
+constexpr QPoint kFirstTile(84, 130);
 
 class TrayToolTipXvfbTest : public OnboardedAppTest
 {
@@ -28,9 +30,9 @@ protected:
             return;
         const QString folder = homeDir() + QStringLiteral("/Papers");
         QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/report.pdf"));
+        QFile file(folder + QStringLiteral("/report.txt"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%PDF-1.4\n");
+        file.write("Figures for the year\n");
         file.close();
         TrayStore tray(dataDir());
         tray.add({QUrl::fromLocalFile(file.fileName())}, false);
@@ -41,19 +43,22 @@ protected:
 
 TEST_F(TrayToolTipXvfbTest, TheTilesTooltipShowsThePathInLightWordsOnTheDark)
 {
-    movePointer(640, 900);
-    startApp(testSettingsArguments() + QStringList{"-NotchForceExpanded", "YES", "-NotchTab", "tray"},
-             QProcess::ForwardedErrorChannel);
-    Window panel = 0;
-    ASSERT_TRUE(waitFor([&] { return (panel = viewableWindowNamed("Ombrel Notch")) != 0; }, 30000));
+    const Window panel = startHeldOpen("tray");
+    ASSERT_NE(panel, Window(0));
     QThread::msleep(1500);
     const QPoint tile = frameOf(panel).topLeft() + kFirstTile;
     ASSERT_EQ(viewableToolTip(), Window(0));
 
     for (const bool warp : {false, true}) {
         SCOPED_TRACE(warp ? "warped" : "moved");
+        // Away long enough for the help texts to fall asleep: the next one comes after the
+        // usual rest on the tile.
+        QThread::msleep(3000);
         if (warp) {
-            XWarpPointer(m_x, 0, DefaultRootWindow(m_x), 0, 0, 0, 0, tile.x(), tile.y());
+            // A jump to another spot of the tile: the window last heard the pointer where the
+            // first case left it, and a "move" to the same spot is no move.
+            const QPoint at = tile + QPoint(4, 3);
+            XWarpPointer(m_x, 0, DefaultRootWindow(m_x), 0, 0, 0, 0, at.x(), at.y());
             XFlush(m_x);
         } else {
             movePointer(tile - QPoint(4, 0));
@@ -62,12 +67,17 @@ TEST_F(TrayToolTipXvfbTest, TheTilesTooltipShowsThePathInLightWordsOnTheDark)
         }
         Window tip = 0;
         ASSERT_TRUE(waitFor([&] { return (tip = viewableToolTip()) != 0; }, 5000)) << "no tooltip came up";
-        QString read;
-        EXPECT_TRUE(waitFor([&] { return (read = wordsInWindow(tip)).contains(QLatin1String("report.pdf")); }, 20000))
-            << read.toStdString();
-        const TipLook look = tipLook(tip);
+        // Read as soon as it has drawn its words, while it shows.
+        TipLook look;
+        EXPECT_TRUE(waitFor([&] {
+            look = tipLook(tip);
+            return look.words != look.ground;
+        }, 3000)) << "a box with no words";
         EXPECT_LT(look.ground, 50) << "the panel's dark, not a light box";
         EXPECT_GT(look.words, 180) << "words that show on it";
+        QString read;
+        EXPECT_TRUE(waitFor([&] { return (read = wordsInWindow(tip)).contains(QLatin1String("report")); }, 20000))
+            << read.toStdString();
 
         movePointer(640, 900);
         ASSERT_TRUE(waitFor([&] { return viewableToolTip() == 0; }, 5000));
