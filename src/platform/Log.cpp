@@ -17,11 +17,7 @@ std::function<void(const QString &)> g_sink;
 
 void logLine(const QString &message)
 {
-    logWholeLine(QStringLiteral("Ombrel: ") + message);
-}
-
-void logWholeLine(const QString &line)
-{
+    const QString line = QStringLiteral("Ombrel: ") + message;
     const QByteArray bytes = line.toUtf8();
     static std::once_flag opened;
     std::call_once(opened, [] { openlog("ombrel", LOG_PID, LOG_USER); });

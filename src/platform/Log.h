@@ -6,8 +6,6 @@
 
 // Diagnostic lines: "Ombrel: " + message, to syslog and (unless quiet) to standard error.
 void logLine(const QString &message);
-// The same for a line that carries its own wording of the prefix, written as given.
-void logWholeLine(const QString &line);
 
 // A tool server speaks on standard output and must keep standard error clean.
 void setLogToStandardError(bool enabled);

@@ -339,11 +339,10 @@ void AppDelegate::runLateHooks()
         m_teamWindow->runResizeTest();
     if (const auto file = hook(kVoiceTranscribeHook); file && !file->isEmpty()) {
         VoiceRecorder::transcribe(*file, [](const VoiceRecorder::Transcript &transcript) {
-            // These lines name the app without the log's usual colon after it.
             if (transcript.text)
-                logWholeLine(QStringLiteral("Ombrel voice: ") + *transcript.text);
+                logLine(QStringLiteral("voice: ") + *transcript.text);
             else
-                logWholeLine(QStringLiteral("Ombrel voice failed: ") + transcript.failure);
+                logLine(QStringLiteral("voice failed: ") + transcript.failure);
         });
     }
 

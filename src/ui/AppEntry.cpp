@@ -14,6 +14,7 @@
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
 #include "store/Workspace.h"
+#include "ui/controls/ToolTipLook.h"
 #include "ui/intents/ShortcutPrompt.h"
 
 #include <QApplication>
@@ -89,6 +90,7 @@ int runApp(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(OMBREL_VERSION));
     // The notch lives on without any window open.
     QApplication::setQuitOnLastWindowClosed(false);
+    useDarkToolTips();
     // Filling the font database (fontconfig reads its configuration, then every font is listed)
     // is the longest step before the panel's first text: a worker does it while the model and
     // its services come up, and the first text waits for it only if it is not done yet.

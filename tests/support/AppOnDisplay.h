@@ -10,6 +10,8 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRect>
 #include <QRegion>
@@ -17,8 +19,11 @@
 #include <QStringList>
 #include <QThread>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+
+#include "ScreenGrab.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -228,6 +233,80 @@ protected:
             pressKey(c == QLatin1Char(' ') ? XK_space : XStringToKeysym(QString(c).toLatin1().constData()));
             QThread::msleep(15);
         }
+    }
+
+    // A shown window that says it is a tooltip; 0 when none shows.
+    Window viewableToolTip() const
+    {
+        const Atom typeProperty = XInternAtom(m_x, "_NET_WM_WINDOW_TYPE", False);
+        const Atom tip = XInternAtom(m_x, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+        for (const Window w : topLevelWindows()) {
+            if (!isViewable(w))
+                continue;
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char *data = nullptr;
+            bool isTip = false;
+            if (XGetWindowProperty(m_x, w, typeProperty, 0, 16, False, XA_ATOM, &type, &format, &count, &after, &data)
+                    == Success
+                && data) {
+                const auto *atoms = reinterpret_cast<const Atom *>(data);
+                for (unsigned long i = 0; i < count; ++i)
+                    isTip = isTip || atoms[i] == tip;
+                XFree(data);
+            }
+            if (isTip)
+                return w;
+        }
+        return 0;
+    }
+
+    // How a tooltip reads on screen: the grey of its ground, inside its frame, and the grey of its
+    // words that lies farthest from it.
+    struct TipLook
+    {
+        int ground = 0;
+        int words = 0;
+    };
+    TipLook tipLook(Window w) const
+    {
+        const QImage image = grabScreen(m_x, frameOf(w));
+        TipLook look;
+        if (image.width() < 8 || image.height() < 8)
+            return look;
+        look.ground = qGray(image.pixel(2, 2));
+        look.words = look.ground;
+        for (int y = 3; y < image.height() - 3; ++y)
+            for (int x = 3; x < image.width() - 3; ++x) {
+                const int grey = qGray(image.pixel(x, y));
+                if (std::abs(grey - look.ground) > std::abs(look.words - look.ground))
+                    look.words = grey;
+            }
+        return look;
+    }
+
+    // The words the app's recogniser reads in the window (a tooltip), its pixels enlarged for it
+    // and, on a dark ground, turned to dark words on light.
+    QString wordsInWindow(Window w) const
+    {
+        QImage image = grabScreen(m_x, frameOf(w));
+        if (image.isNull())
+            return {};
+        if (qGray(image.pixel(2, 2)) < 128)
+            image.invertPixels();
+        // The tip's one-pixel frame runs close along its words, and the recogniser reads no word
+        // that touches a line: the words are read inside it, on a margin of the tip's own ground.
+        QImage inside(image.size() + QSize(14, 14), QImage::Format_RGB32);
+        inside.fill(image.pixel(2, 2));
+        QPainter(&inside).drawImage(QPoint(8, 8), image.copy(image.rect().adjusted(1, 1, -1, -1)));
+        const QString file = path("tip.png");
+        inside.scaled(inside.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(file);
+        QProcess reader;
+        reader.setEnvironment(appEnvironment(homeDir(), m_display.display(), m_bus->address()));
+        reader.start(ombrelExecutable(), {"text-grab", file});
+        reader.waitForFinished(60000);
+        return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
     }
 
     Window focusedWindow() const

@@ -18,6 +18,18 @@ protected:
             return;
         markOnboarded();
     }
+
+    // Started with the panel held open on `tab` and the pointer away from the notch; the
+    // panel's window once it shows, else 0.
+    Window startHeldOpen(const QString &tab)
+    {
+        movePointer(640, 900);
+        startApp(testSettingsArguments() + QStringList{"-NotchForceExpanded", "YES", "-NotchTab", tab},
+                 QProcess::ForwardedErrorChannel);
+        Window panel = 0;
+        waitFor([&] { return (panel = viewableWindowNamed(QStringLiteral("Ombrel Notch"))) != 0; }, 30000);
+        return panel;
+    }
 };
 
 // With a stand-in Claude Code that answers "Hi there".

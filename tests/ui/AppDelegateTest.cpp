@@ -240,19 +240,19 @@ TEST_F(AppDelegateTest, LaunchStartsHandsFreeOnTheChatAndTheTranscribeHookLogsTh
     ASSERT_NE(delegate->handsFree(), nullptr);
     EXPECT_TRUE(model.chat().onTeamEvent) << "team events reach hands-free voice";
     EXPECT_TRUE(model.chat().playChime) << "a finished request chimes";
-    ASSERT_TRUE(waitUntil(clock, [&] { return logLines.filter("Ombrel voice").size() > 0; }, 60000));
-    EXPECT_TRUE(logLines.contains("Ombrel voice: go forward ten meters")) << logLines.join('\n').toStdString();
+    ASSERT_TRUE(waitUntil(clock, [&] { return logLines.filter("Ombrel: voice").size() > 0; }, 60000));
+    EXPECT_TRUE(logLines.contains("Ombrel: voice: go forward ten meters")) << logLines.join('\n').toStdString();
 }
 
 TEST_F(AppDelegateTest, TheTranscribeHookLogsItsFailureInItsOwnLine)
 {
     setLaunchArguments({"-NotchVoiceTranscribe", path("no-such-recording.wav"), "-voiceLanguage", "en-US"});
     launch();
-    ASSERT_TRUE(waitUntil(clock, [&] { return logLines.filter("Ombrel voice").size() > 0; }, 60000));
-    const QStringList lines = logLines.filter("Ombrel voice");
+    ASSERT_TRUE(waitUntil(clock, [&] { return logLines.filter("Ombrel: voice").size() > 0; }, 60000));
+    const QStringList lines = logLines.filter("Ombrel: voice");
     ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.first().startsWith("Ombrel voice failed: ")) << lines.first().toStdString();
-    EXPECT_GT(lines.first().size(), QString("Ombrel voice failed: ").size()) << "it says why";
+    EXPECT_TRUE(lines.first().startsWith("Ombrel: voice failed: ")) << lines.first().toStdString();
+    EXPECT_GT(lines.first().size(), QString("Ombrel: voice failed: ").size()) << "it says why";
 }
 
 TEST_F(AppDelegateTest, TheScreenToolsNoteIsAFiveSecondToastWhileTheModelLives)

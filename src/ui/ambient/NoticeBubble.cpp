@@ -2,6 +2,7 @@
 
 #include "app/ClosedNotch.h"
 #include "look/ContinuousShapes.h"
+#include "look/LineClamp.h"
 #include "look/NoticeGlass.h"
 #include "look/Symbols.h"
 #include "look/TabularText.h"
@@ -9,7 +10,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -30,31 +30,6 @@ QFont bubbleFont()
 double symbolSide()
 {
     return symbolBoxSize(kFontSize);
-}
-
-// The text broken into lines of `width`, at most two, the second cut with an ellipsis.
-QStringList breakLines(const QString &text, const QFont &font, double width)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == kMaxLines - 1) {
-            const QString rest = text.mid(line.textStart()).trimmed();
-            lines.append(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width));
-            break;
-        }
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
 }
 
 } // namespace
@@ -85,7 +60,9 @@ NoticeBubble::NoticeBubble(const Notice &notice, QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const double width = widthFor(notice);
     const double textWidth = width - 2 * kSideInset - (m_symbol ? symbolSide() + kSymbolSpacing : 0);
-    m_lines = breakLines(notice.text, bubbleFont(), std::max(1.0, textWidth));
+    // A text too long for two lines keeps its closing " · " part (where to go): the words
+    // before it give way.
+    m_lines = clampedLines(notice.text, bubbleFont(), std::max(1.0, textWidth), kMaxLines, LineCut::keepingTail);
     const double lineHeight = QFontMetricsF(bubbleFont()).height();
     m_size = QSizeF(width, std::max(minHeight, m_lines.size() * lineHeight + 2 * kTopInset));
     setFixedSize(m_size.toSize());

@@ -1,5 +1,6 @@
 #include "ui/controls/ElidedLabel.h"
 
+#include "look/LineClamp.h"
 #include "look/Theme.h"
 
 #include <QFontMetricsF>
@@ -60,6 +61,12 @@ void ElidedLabel::setElideMode(Qt::TextElideMode mode)
     update();
 }
 
+void ElidedLabel::setElidesAtWordEnd(bool on)
+{
+    m_wordEnd = on;
+    update();
+}
+
 void ElidedLabel::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
@@ -68,6 +75,8 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment)
 
 QString ElidedLabel::shownText() const
 {
+    if (m_wordEnd)
+        return elidedAtWordEnd(m_text, font(), width());
     return QFontMetricsF(font()).elidedText(m_text, m_elide, width());
 }
 

@@ -23,6 +23,8 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // Where the text is cut: at its end unless set (the middle keeps a file's extension).
     void setElideMode(Qt::TextElideMode mode);
+    // Cut at the end after the last whole word that fits, not inside a word.
+    void setElidesAtWordEnd(bool on);
 
     // The text as drawn in the current width.
     QString shownText() const;
@@ -40,4 +42,5 @@ private:
     bool m_fullWidth = false;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::TextElideMode m_elide = Qt::ElideRight;
+    bool m_wordEnd = false;
 };

@@ -86,7 +86,7 @@ void EdgeNotice::refresh()
     m_text = notice->text;
     m_symbol = notice->symbol;
     m_color = toneColor(notice->tone);
-    m_lines = clampedLines(m_text, noticeFont(), textWidth(m_symbol), kMaxLines);
+    m_lines = clampedLines(m_text, noticeFont(), textWidth(m_symbol), kMaxLines, LineCut::keepingTail);
     if (wasEmpty)
         appear();
     update();

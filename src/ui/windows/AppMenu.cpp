@@ -57,12 +57,9 @@ void installMainMenu(QMenuBar *bar, QWidget *window, std::function<void()> openS
     app->addSeparator();
     QAction *settings = app->addAction(QStringLiteral("Settings\u2026"), std::move(openSettings));
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    // No "Hide Ombrel": a Linux desktop hides no app as a whole; the window's Close and
+    // Minimize do what there is to do.
     app->addSeparator();
-    QAction *hide = app->addAction(QStringLiteral("Hide Ombrel"), [target] {
-        if (target)
-            target->hide();
-    });
-    hide->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     QAction *quit = app->addAction(QStringLiteral("Quit Ombrel"), [] { QCoreApplication::quit(); });
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 

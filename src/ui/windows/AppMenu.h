@@ -7,7 +7,7 @@ class QMessageBox;
 class QWidget;
 
 // The window's menu bar: the "Ombrel" menu (About; Check for Updates… only when `checkForUpdates`
-// is given; Settings… Ctrl+,; Hide Ombrel Ctrl+H; Quit Ombrel Ctrl+Q), then Edit and Window.
+// is given; Settings… Ctrl+,; Quit Ombrel Ctrl+Q), then Edit and Window.
 void installMainMenu(QMenuBar *bar, QWidget *window, std::function<void()> openSettings,
                      std::function<void()> checkForUpdates);
 

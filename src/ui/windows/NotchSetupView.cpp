@@ -396,6 +396,10 @@ QWidget *NotchSetupView::featuresStep()
     auto *full = themedLabel(leftOutNote(left), 11.5, QFont::Normal, Theme::amber());
     full->setObjectName(QStringLiteral("setupNotchFull"));
     full->setWordWrap(true);
+    // The note keeps its lines; the cards above give way to it.
+    QSizePolicy fixedLines = full->sizePolicy();
+    fixedLines.setVerticalPolicy(QSizePolicy::Fixed);
+    full->setSizePolicy(fixedLines);
     full->setVisible(!left.isEmpty());
     return stepColumn(header(QStringLiteral("Your Ombrel \u00B7 change anything"), controls), 8, {grid, full});
 }

@@ -63,8 +63,16 @@ SetupCard::SetupCard(Kind kind, const QString &symbol, const QString &title, con
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(title);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(sizeHint().height());
+    if (kind == Kind::feature) {
+        // At their height while the step has room; a little lower when a note below the grid
+        // takes some of it, so no row is cut.
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setMinimumHeight(minimumFeatureHeight);
+        setMaximumHeight(sizeHint().height());
+    } else {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(sizeHint().height());
+    }
 }
 
 void SetupCard::setOn(bool on)

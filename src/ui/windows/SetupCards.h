@@ -39,6 +39,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // The lowest a feature card goes when the step is short of room (its height is 31).
+    static constexpr int minimumFeatureHeight = 24;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

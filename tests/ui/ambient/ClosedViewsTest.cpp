@@ -6,6 +6,8 @@
 #include "assistant/AgentMonitor.h"
 #include "assistant/CodexWatcher.h"
 
+#include "app/TabArrangement.h"
+#include "look/TabularText.h"
 #include "look/Theme.h"
 #include "store/TimerStore.h"
 #include "team/TeamRoom.h"
@@ -155,6 +157,38 @@ TEST_F(ClosedViewsTest, NoticeBubblesTakeTheirTextsWidthUpTo460AndTwoLines)
     EXPECT_TRUE(bubble.lines().at(1).endsWith(QChar(0x2026)));
     EXPECT_GT(bubble.height(), NoticeBubble(plain).height()) << "a second line makes it taller";
     EXPECT_EQ(NoticeBubble(plain).height(), 30);
+}
+
+// The new-tabs toast for many tabs is longer than two lines: its end, where to add them, stays
+// whole, and the list of tabs gives way after a whole name.
+TEST_F(ClosedViewsTest, ALongNewTabsToastKeepsWhereToGo)
+{
+    QList<NotchTab> tabs;
+    for (const NotchTab tab : {NotchTab::calculator, NotchTab::translate, NotchTab::textGrab, NotchTab::toggles,
+                               NotchTab::breaks, NotchTab::note, NotchTab::todos, NotchTab::pet, NotchTab::assistant,
+                               NotchTab::downloads, NotchTab::mirror, NotchTab::shortcuts})
+        tabs.append(tab);
+    const QString text = TabArrangement::newTabsText(tabs, {});
+    ASSERT_TRUE(text.endsWith(QStringLiteral(" \u00B7 add them in Customize Notch"))) << text.toStdString();
+    const NoticeBubble bubble(Notice{text, Notice::Tone::normal, std::nullopt});
+    ASSERT_EQ(bubble.lines().size(), 2);
+    const QString last = bubble.lines().at(1);
+    EXPECT_TRUE(last.endsWith(QStringLiteral("\u2026 \u00B7 add them in Customize Notch"))) << last.toStdString();
+    const QString shown = bubble.lines().join(QLatin1Char(' '));
+    const QString kept = shown.left(shown.indexOf(QChar(0x2026)));
+    EXPECT_TRUE(text.startsWith(kept)) << shown.toStdString();
+    EXPECT_TRUE(text.mid(kept.size()).startsWith(QStringLiteral(", "))) << "cut after a whole name: " << shown.toStdString();
+    const QFont font = layoutFont(12, QFont::DemiBold);
+    for (const QString &line : bubble.lines())
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(line), bubble.width() - 28) << line.toStdString();
+
+    // Where a text has no such end, it is cut after its last whole word.
+    const QString words = QStringLiteral("a word that goes on ").repeated(20).trimmed();
+    const NoticeBubble plainLong(Notice{words, Notice::Tone::normal, std::nullopt});
+    ASSERT_EQ(plainLong.lines().size(), 2);
+    ASSERT_TRUE(plainLong.lines().at(1).endsWith(QChar(0x2026)));
+    const QString before = plainLong.lines().join(QLatin1Char(' ')).chopped(1);
+    EXPECT_TRUE(words.startsWith(before) && words.at(before.size()) == QLatin1Char(' ')) << before.toStdString();
 }
 
 TEST_F(ClosedViewsTest, TheChipSaysWhatAWaitingSessionNeedsAndNarrowShowsOnlyTheGlyphs)

@@ -8,13 +8,19 @@
 #include "ui/assistant/ModelMenu.h"
 #include "ui/assistant/UsageLine.h"
 #include "ui/assistant/UsagePanel.h"
+#include "ui/controls/ToolTipLook.h"
 
 #include "TestEnvironment.h"
 #include "WidgetTestSupport.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QImage>
 #include <QMenu>
+#include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +74,37 @@ TEST_F(UsageViewsTest, LineShowsRingsTooltipAndHoldsTheNotchWhileItsPanelShows)
     line.popover()->hide();
     EXPECT_FALSE(line.isShowing());
     EXPECT_FALSE(chat->isManagingTeam());
+}
+
+// The help text the ring brings up is the app's dark one: light words on near-black, not the
+// style's light box inside the dark panel.
+TEST_F(UsageViewsTest, TheRingsTooltipIsLightOnDark)
+{
+    const QPalette before = QToolTip::palette();
+    useDarkToolTips();
+    UsageLine line(*chat, {ChatProvider::claude, ChatProvider::chatGPT}, true, std::nullopt);
+    showAt(line, QSize(26, 26));
+    QHelpEvent help(QEvent::ToolTip, QPoint(13, 13), line.mapToGlobal(QPoint(13, 13)));
+    QCoreApplication::sendEvent(&line, &help);
+    QWidget *tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible())
+                tip = w;
+        return tip != nullptr;
+    }));
+    EXPECT_EQ(static_cast<QLabel *>(tip)->text(), line.tooltipText());
+    const QImage image = tip->grab().toImage();
+    ASSERT_GT(image.width(), 8);
+    const int ground = qGray(image.pixel(3, 3));
+    int brightest = 0;
+    for (int y = 2; y < image.height() - 2; ++y)
+        for (int x = 2; x < image.width() - 2; ++x)
+            brightest = std::max(brightest, qGray(image.pixel(x, y)));
+    EXPECT_LT(ground, 50);
+    EXPECT_GT(brightest, 180) << "the words show";
+    QToolTip::hideText();
+    QToolTip::setPalette(before);
 }
 
 TEST_F(UsageViewsTest, PanelCardsRowsAndTheChatRow)

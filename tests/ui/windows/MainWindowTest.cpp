@@ -133,9 +133,9 @@ TEST_F(MainWindowTest, TheWindowKeepsItsMinimumItsFrameAndItsMenus)
     QStringList items;
     for (QAction *a : window()->menuBar()->actions().first()->menu()->actions())
         items << (a->isSeparator() ? "-" : a->text() + (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString()));
-    // Without an update feed there is no "Check for Updates…".
-    EXPECT_EQ(items, QStringList({"About Ombrel", "-", "Settings\u2026 Ctrl+,", "-", "Hide Ombrel Ctrl+H",
-                                  "Quit Ombrel Ctrl+Q"}));
+    // Without an update feed there is no "Check for Updates…"; a Linux desktop hides no app,
+    // so there is no "Hide Ombrel" and no Ctrl+H.
+    EXPECT_EQ(items, QStringList({"About Ombrel", "-", "Settings\u2026 Ctrl+,", "-", "Quit Ombrel Ctrl+Q"}));
     QStringList edit;
     for (QAction *a : window()->menuBar()->actions().at(1)->menu()->actions())
         if (!a->isSeparator())

@@ -159,6 +159,27 @@ TEST_F(NotchSetupViewTest, FeaturesTurnedOnThatTheFullNotchLeavesOutAreNamedInTh
     EXPECT_EQ(child(&view, "setupFeature-assistant")->toolTip(), "Hidden · The notch is full");
     EXPECT_EQ(child(&view, "setupFeature-note")->toolTip(), Feature(Feature::note).subtitle()) << "a shown one keeps its help";
 
+    // In the open panel's room (260 high, less the island's gap, the header's 36 and the page's
+    // margins) the note and every row of cards show whole, the rows apart and as tall as they
+    // can be.
+    view.resize(656, 233);
+    settle();
+    const QRect room = view.rect();
+    EXPECT_TRUE(room.contains(QRect(note()->mapTo(&view, QPoint()), note()->size()))) << "the note shows whole";
+    QList<QRect> cards;
+    for (SetupCard *card : view.findChildren<SetupCard *>()) {
+        if (!card->objectName().startsWith(QStringLiteral("setupFeature-")))
+            continue;
+        const QRect r(card->mapTo(&view, QPoint()), card->size());
+        EXPECT_TRUE(room.contains(r)) << card->objectName().toStdString();
+        EXPECT_GE(r.height(), SetupCard::minimumFeatureHeight);
+        EXPECT_LT(r.bottom(), note()->mapTo(&view, QPoint()).y()) << "above the note";
+        for (const QRect &other : std::as_const(cards))
+            EXPECT_FALSE(r.intersects(other)) << card->objectName().toStdString() << " overlaps a card";
+        cards.append(r);
+    }
+    EXPECT_EQ(cards.size(), 20);
+
     // Turned off again, nothing is left out.
     click(child(&view, "setupFeature-assistant"));
     EXPECT_EQ(note()->text(), "The notch is full: Pet is hidden. Hide a tab in Customize to show it.");

@@ -317,8 +317,14 @@ void ReminderCard::refreshInput()
     m_countdownButton->setEnabled(due.has_value());
     m_countdownButton->setToolTip(due ? countdownHelp(*due) : QStringLiteral("Type a date first"));
 
-    m_timeRowOpacity->setOpacity(text ? 1.0 : kDimmedRowOpacity);
+    const qreal rowOpacity = text ? 1.0 : kDimmedRowOpacity;
+    m_timeRowOpacity->setOpacity(rowOpacity);
     m_whenHint->setText(defaultDueHint());
+    // The empty field's hint is the time a reminder would get: it keeps the faint text's
+    // strength on screen while the rest of the row is dimmed.
+    QColor hint = Theme::tertiaryText();
+    hint.setAlphaF(float(std::min<qreal>(1.0, hint.alphaF() / rowOpacity)));
+    setLabelColor(m_whenHint, hint);
 
     refreshChips();
 }

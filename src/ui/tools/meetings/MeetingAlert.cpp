@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "look/ContinuousShapes.h"
+#include "look/LineClamp.h"
 #include "look/Theme.h"
 #include "platform/UrlOpener.h"
 #include "tools/meetings/CalendarStore.h"
@@ -27,6 +28,9 @@
 namespace {
 
 constexpr qint64 kSecondMs = 1000;
+constexpr int kPadding = 40;
+constexpr int kTitleMaxWidth = 900;
+constexpr int kTitleLines = 2;
 
 } // namespace
 
@@ -47,7 +51,7 @@ MeetingAlertScreen::MeetingAlertScreen(const Meeting &meeting, std::function<voi
 
     auto *card = new QWidget(this);
     auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(40, 40, 40, 40);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(18);
     column->addStretch(1);
 
@@ -62,15 +66,12 @@ MeetingAlertScreen::MeetingAlertScreen(const Meeting &meeting, std::function<voi
     statusRow->addStretch(1);
     column->addLayout(statusRow);
 
-    QLabel *title = themedLabel(meeting.title, 54, QFont::DemiBold, Theme::primary(), card);
-    title->setObjectName(QStringLiteral("alertTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setWordWrap(true);
-    // As wide as the title needs up to 900, wrapping beyond that onto at most two lines.
-    const QFontMetrics titleMetrics(title->font());
-    title->setFixedWidth(std::min(900, titleMetrics.horizontalAdvance(meeting.title) + 8));
-    title->setMaximumHeight(titleMetrics.lineSpacing() * 2 + 4);
-    column->addWidget(title, 0, Qt::AlignHCenter);
+    m_title = themedLabel(meeting.title, 54, QFont::DemiBold, Theme::primary(), card);
+    m_title->setObjectName(QStringLiteral("alertTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setAccessibleName(meeting.title);
+    fitTitle();
+    column->addWidget(m_title, 0, Qt::AlignHCenter);
 
     QLabel *times = themedLabel(MeetingAlertRules::timeLine(meeting), 16, QFont::Normal, Theme::tertiary(), card);
     times->setObjectName(QStringLiteral("alertTimeLine"));
@@ -111,6 +112,31 @@ MeetingAlertScreen::MeetingAlertScreen(const Meeting &meeting, std::function<voi
 QString MeetingAlertScreen::statusText() const
 {
     return m_status->text();
+}
+
+void MeetingAlertScreen::fitTitle()
+{
+    // As wide as the title needs, up to 900 and the screen's width inside the padding; broken
+    // into its lines here, at most two, the second cut after a whole word when the title goes
+    // on, so the label is exactly as tall as they are and clips none of them.
+    const QString &title = m_meeting.title;
+    const int needed = QFontMetrics(m_title->font()).horizontalAdvance(title) + 8;
+    int room = kTitleMaxWidth;
+    if (width() > 2 * kPadding && testAttribute(Qt::WA_Resized))
+        room = std::min(room, width() - 2 * kPadding);
+    const int titleWidth = std::max(1, std::min(needed, room));
+    m_title->setText(clampedLines(title, m_title->font(), titleWidth, kTitleLines, LineCut::atWordEnd)
+                         .join(QLatin1Char('\n')));
+    // Its lines set its width; it asks no more of the screen than one point, so a narrow
+    // screen can still take the card and break the title anew for its width.
+    m_title->setMinimumWidth(1);
+    m_title->setMaximumWidth(titleWidth);
+}
+
+void MeetingAlertScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTitle();
 }
 
 void MeetingAlertScreen::tick()

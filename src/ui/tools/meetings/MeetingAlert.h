@@ -34,17 +34,20 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
     void tick();
     void scheduleTick();
+    void fitTitle();
 
     Meeting m_meeting;
     std::function<void(const QUrl &)> m_join;
     std::function<void()> m_dismiss;
     QLabel *m_status = nullptr;
+    QLabel *m_title = nullptr;
     ScheduledWork m_tick;
 };
 

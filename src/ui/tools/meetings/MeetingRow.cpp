@@ -5,6 +5,7 @@
 #include "planner/home/DayLines.h"
 #include "ui/controls/ThemedText.h"
 
+#include <QLocale>
 #include <QPainter>
 
 #include <cmath>
@@ -21,6 +22,10 @@ constexpr qreal kJoinSize = 11;
 constexpr int kJoinPadding = 8;
 constexpr int kJoinHeight = 18;
 constexpr int kMinGap = 4;
+// A day period set under the clock is this much of the clock's size; the two lines overlap
+// by their fonts' spare room.
+constexpr qreal kPeriodShare = 0.74;
+constexpr qreal kStackedOverlap = 3;
 
 QFont joinFont()
 {
@@ -98,6 +103,17 @@ qreal joinWidth()
 
 } // namespace
 
+ClockAndPeriod splitDayPeriod(const QString &time)
+{
+    const QLocale locale = QLocale::system();
+    for (const QString &mark : {locale.pmText(), locale.amText()}) {
+        const qsizetype at = mark.isEmpty() ? -1 : time.indexOf(mark, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            return {(time.left(at) + time.mid(at + mark.size())).trimmed(), time.mid(at, mark.size())};
+    }
+    return {time, QString()};
+}
+
 MeetingRowLayout meetingRowLayout(qreal rowWidth, const QString &widestTime)
 {
     const qreal inner = std::max<qreal>(0, rowWidth - 2 * kRowPadding - 3 - kSpacing);
@@ -107,14 +123,26 @@ MeetingRowLayout meetingRowLayout(qreal rowWidth, const QString &widestTime)
     layout.timeColumn = columnFor(widestTime, kTimeSize);
     const qreal room = inner - fixed - MeetingRowLayout::titleShare * inner;
     if (layout.timeColumn > room) {
-        // Text widths scale with the size: the size that fits the room, then measured again.
-        qreal size = std::max(MeetingRowLayout::minTimeSize,
-                              std::floor(kTimeSize * std::max<qreal>(0, room - 4) / (layout.timeColumn - 4) * 4) / 4);
-        while (size > MeetingRowLayout::minTimeSize && columnFor(widestTime, size) > room)
+        const ClockAndPeriod parts = splitDayPeriod(widestTime);
+        layout.stacked = !parts.period.isEmpty();
+        const auto column = [&](qreal size) {
+            if (!layout.stacked)
+                return columnFor(widestTime, size);
+            return std::max(columnFor(parts.clock, size), columnFor(parts.period, size * kPeriodShare));
+        };
+        // Text widths scale with the size: start from the size that fits the room, then step
+        // down until it is measured to fit.
+        qreal size = kTimeSize;
+        const qreal full = column(kTimeSize);
+        if (full > room)
+            size = std::max(MeetingRowLayout::minTimeSize,
+                            std::floor(kTimeSize * std::max<qreal>(0, room - 4) / (full - 4) * 4) / 4);
+        while (size > MeetingRowLayout::minTimeSize && column(size) > room)
             size -= 0.25;
         layout.timeSize = size;
-        layout.timeColumn = columnFor(widestTime, size);
+        layout.timeColumn = column(size);
     }
+    layout.periodSize = layout.timeSize * kPeriodShare;
     layout.title = std::max<qreal>(0, inner - layout.timeColumn - fixed);
     return layout;
 }
@@ -176,10 +204,25 @@ void MeetingRow::paintEvent(QPaintEvent *)
     x += 3 + kSpacing;
 
     const MeetingRowLayout layout = meetingRowLayout(width(), widestTime());
-    painter.setFont(monospacedDigitsFont(layout.timeSize, QFont::Medium));
+    const QFont timeFont = monospacedDigitsFont(layout.timeSize, QFont::Medium);
+    const QString time = shortTimeText(m_meeting.start);
     painter.setPen(Theme::secondary());
-    painter.drawText(QRectF(x, 0, layout.timeColumn, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     shortTimeText(m_meeting.start));
+    if (layout.stacked) {
+        const ClockAndPeriod parts = splitDayPeriod(time);
+        const QFont periodFont = Theme::font(layout.periodSize, QFont::Medium);
+        const qreal clockHeight = QFontMetricsF(timeFont).height();
+        const qreal periodHeight = QFontMetricsF(periodFont).height();
+        const qreal top = (h - (clockHeight + periodHeight - kStackedOverlap)) / 2;
+        painter.setFont(timeFont);
+        painter.drawText(QRectF(x, top, layout.timeColumn, clockHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         parts.clock);
+        painter.setFont(periodFont);
+        painter.drawText(QRectF(x, top + clockHeight - kStackedOverlap, layout.timeColumn, periodHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, parts.period);
+    } else {
+        painter.setFont(timeFont);
+        painter.drawText(QRectF(x, 0, layout.timeColumn, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, time);
+    }
     x += layout.timeColumn + kSpacing;
 
     if (!m_join && m_isNow) {

@@ -31,19 +31,34 @@ private:
 
 // How a row shares out its width right of the colour bar: the start-time column, the title and
 // the trailing Join or "now". The title keeps at least `titleShare` of it, about what the
-// design's own fonts leave it in a Home block; where the locale's widest time ("11:58 PM") is
-// too wide for that, the time is drawn smaller (down to `minTimeSize`) rather than the title cut
-// to a few letters. The column is the same for every row of one width, so titles line up.
+// design's own fonts leave it in a Home block. Where the locale's widest time ("11:58 PM") is
+// too wide for that, its day period is set under the clock ("11:58" over "PM") rather than
+// beside it, and only where that is still too wide is the time drawn smaller (down to
+// `minTimeSize`): the title is not cut to a few letters. The column is the same for every row
+// of one width, so titles line up.
 struct MeetingRowLayout
 {
     qreal timeColumn = 0;
     qreal timeSize = 0;
+    // The day period under the clock, at `periodSize`.
+    bool stacked = false;
+    qreal periodSize = 0;
     // The title's width with a Join button at the end.
     qreal title = 0;
 
     static constexpr qreal titleShare = 0.42;
     static constexpr qreal minTimeSize = 9;
 };
+
+// A time as the locale writes it, split into its clock and its day period ("PM"; empty where
+// the locale writes none).
+struct ClockAndPeriod
+{
+    QString clock;
+    QString period;
+};
+ClockAndPeriod splitDayPeriod(const QString &time);
+
 MeetingRowLayout meetingRowLayout(qreal rowWidth, const QString &widestTime);
 
 // One meeting in a list: colour bar, start time, title and, trailing, Join while it has a link

@@ -10,6 +10,7 @@
 #include "ui/controls/FileDialogFolder.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/controls/CardHeader.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/Retire.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/QuietScrollArea.h"
@@ -298,11 +299,16 @@ void MeetingsMiniCard::rebuild()
         lines->addWidget(emptyLine(QStringLiteral("No meetings today"), QStringLiteral("noMeetings"), box), 0,
                          Qt::AlignHCenter);
         if (const auto &first = calendar.tomorrowFirst()) {
-            QLabel *tomorrow = themedLabel(QStringLiteral("Tomorrow ") + shortTimeText(first->start)
-                                               + QStringLiteral(" \u00b7 ") + first->title,
-                                           11, QFont::Normal, Theme::tertiary(), box);
+            // One line in the block's width: a long title gives way after its last whole word.
+            auto *tomorrow = new ElidedLabel(box);
             tomorrow->setObjectName(QStringLiteral("tomorrowLine"));
-            lines->addWidget(tomorrow, 0, Qt::AlignHCenter);
+            tomorrow->setTextFont(Theme::font(11, QFont::Normal));
+            tomorrow->setColor(Theme::tertiary());
+            tomorrow->setAlignment(Qt::AlignCenter);
+            tomorrow->setElidesAtWordEnd(true);
+            tomorrow->setText(QStringLiteral("Tomorrow ") + shortTimeText(first->start) + QStringLiteral(" \u00b7 ")
+                              + first->title);
+            lines->addWidget(tomorrow);
         }
         lines->addStretch(1);
         m_content = box;

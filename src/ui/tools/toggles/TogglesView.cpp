@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,7 +58,9 @@ TogglesView::TogglesView(QuickToggles &toggles, bool compact, QWidget *parent)
 void TogglesView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_toggles.refresh();
+    // Read once the show is over: the reads wait on the session bus while other events run,
+    // and those must not land half-way through showing the panel (its size among them).
+    QTimer::singleShot(0, this, [this] { m_toggles.refresh(); });
 }
 
 QString TogglesView::durationTitle(std::optional<double> seconds)

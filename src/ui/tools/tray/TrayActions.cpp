@@ -137,7 +137,7 @@ TrayActions::TrayActions(AppModel &model, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(6);
-    m_share = actionButton(QStringLiteral("square.and.arrow.up"), QStringLiteral("Share or AirDrop"), this);
+    m_share = actionButton(QStringLiteral("square.and.arrow.up"), QStringLiteral("Share or send to a phone"), this);
     m_share->setObjectName(QStringLiteral("trayShare"));
     m_more = actionButton(QStringLiteral("ellipsis"), QStringLiteral("More"), this);
     m_more->setObjectName(QStringLiteral("trayMore"));

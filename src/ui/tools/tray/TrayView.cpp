@@ -6,6 +6,7 @@
 #include "platform/PhoneShare.h"
 #include "store/TrayStore.h"
 #include "ui/controls/CardBackground.h"
+#include "ui/controls/QuietScrollArea.h"
 #include "ui/controls/FlowLayout.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
@@ -142,17 +143,12 @@ TrayView::TrayView(AppModel &model, QWidget *parent)
     auto *boxLayout = new QVBoxLayout(m_box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(m_box);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QStringLiteral("background: transparent;"));
     boxLayout->addWidget(m_scroll);
     m_tileHolder = new QWidget;
-    m_tileHolder->setAutoFillBackground(false);
     m_scroll->setWidget(m_tileHolder);
+    // Clear by its palettes, not a style sheet: a sheet here would reach the tiles' tooltips
+    // too and clear them to a black box.
+    makeQuietScrollArea(m_scroll);
     m_highlight = new DropHighlight(m_box);
     row->addWidget(m_box, 1);
 

@@ -16,6 +16,7 @@
 #include "PageTestSupport.h"
 
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -124,6 +125,45 @@ TEST_F(ReminderCardTest, AnUnreadableTimeKeepsBothFieldsAndAddsNothing)
     EXPECT_TRUE(reminders->list().items().isEmpty());
     EXPECT_EQ(text()->text(), QStringLiteral("Water plants"));
     EXPECT_EQ(when()->text(), QStringLiteral("someday"));
+}
+
+// The empty time field's hint, drawn on black: the brightest grey of its words and of the ground
+// around them, from the card as it renders.
+struct HintInk
+{
+    int ground = 0;
+    int peak = 0;
+};
+
+HintInk hintInk(QWidget &card, QWidget &hint)
+{
+    QImage image(card.size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    card.render(&image);
+    const QRect area(hint.mapTo(&card, QPoint()), hint.size());
+    HintInk ink;
+    ink.ground = qGray(image.pixel(area.left() + 1, area.top() + 1));
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink.peak = std::max(ink.peak, qGray(image.pixel(x, y)));
+    return ink;
+}
+
+// While nothing is typed the time row is dimmed, but the hint (the time a reminder would get)
+// still shows at the faint text's white at 28 %, as it does once text is typed.
+TEST_F(ReminderCardTest, TheTimeHintKeepsItsStrengthInTheDimmedRow)
+{
+    makeCard();
+    auto *hint = child<QLabel>(card.get(), "reminderWhenHint");
+    ASSERT_TRUE(hint->isVisible());
+    const HintInk dimmed = hintInk(*card, *hint);
+    QTest::keyClicks(text(), QStringLiteral("Call the bank"));
+    ASSERT_TRUE(hint->isVisible());
+    const HintInk full = hintInk(*card, *hint);
+    const int faint = dimmed.ground + int(0.28 * (255 - dimmed.ground));
+    EXPECT_GE(dimmed.peak, faint - 14) << "ground " << dimmed.ground;
+    EXPECT_LE(dimmed.peak, faint + 14);
+    EXPECT_NEAR(dimmed.peak, full.peak, 8) << "as strong in the dimmed row as in the full one";
 }
 
 TEST_F(ReminderCardTest, BlankTextDimsTheTimeRowAndDisablesTheChips)

@@ -158,3 +158,35 @@ TEST_F(MeetingAlertTest, Screenshot)
     QTest::qWait(300);
     ASSERT_TRUE(window->grab().save(QDir(screenshotFolder()).filePath(QStringLiteral("meeting-alert.png")), "PNG"));
 }
+
+// A title too long for two lines at the card's width is cut after a whole word on its second
+// line, with an ellipsis, and the label is as tall as its two lines: neither is clipped.
+TEST_F(MeetingAlertTest, ALongTitleTakesTwoWholeLinesAndEndsWithAnEllipsis)
+{
+    const QString title = QStringLiteral("Quarterly planning with the design, product, research and platform groups, "
+                                         "followed by the roadmap review and the hiring update for next year");
+    const Meeting meeting{QStringLiteral("long@1"), title, clock.now().addSecs(60), clock.now().addSecs(3600),
+                          std::nullopt, std::nullopt};
+    for (const QSize size : {QSize(1280, 800), QSize(700, 500)}) {
+        SCOPED_TRACE(size.width());
+        MeetingAlertScreen card(meeting, {}, {});
+        ASSERT_TRUE(showPage(card, size));
+        settle();
+        auto *label = child<QLabel>(&card, "alertTitle");
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(title.startsWith(lines.at(0)));
+        ASSERT_TRUE(lines.at(1).endsWith(QChar(0x2026))) << lines.at(1).toStdString();
+        const QString shown = lines.join(QLatin1Char(' ')).chopped(1);
+        EXPECT_TRUE(title.startsWith(shown) && (title.at(shown.size()) == QLatin1Char(' ')
+                                                || title.at(shown.size()) == QLatin1Char(',')))
+            << "cut after a whole word: " << shown.toStdString();
+        const QFontMetrics metrics(label->font());
+        EXPECT_LE(label->width(), std::min(900, size.width() - 80));
+        for (const QString &line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), label->width()) << line.toStdString();
+        EXPECT_GE(label->height(), label->sizeHint().height()) << "no line is clipped";
+        EXPECT_GE(label->height(), 2 * metrics.height());
+        EXPECT_EQ(label->accessibleName(), title);
+    }
+}

@@ -5,6 +5,7 @@
 #include "platform/Defaults.h"
 #include "look/Theme.h"
 #include "tools/meetings/CalendarStore.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/planner/home/HomeBlockView.h"
 #include "ui/tools/meetings/MeetingPill.h"
 #include "ui/tools/meetings/MeetingRow.h"
@@ -130,8 +131,24 @@ TEST_F(MeetingsViewTest, TheHomeBlockTellsTomorrowsFirstMeetingOnAnEmptyDay)
     ASSERT_TRUE(showPage(block, QSize(260, 200)));
     connect(event("Team sync", berlin(2025, 4, 11, 9, 30), 30));
     EXPECT_NE(child(&block, "noMeetings"), nullptr);
-    EXPECT_EQ(child<QLabel>(&block, "tomorrowLine")->text(), QStringLiteral("Tomorrow 09:30 \u00b7 Team sync"));
+    EXPECT_EQ(child<ElidedLabel>(&block, "tomorrowLine")->text(), QStringLiteral("Tomorrow 09:30 \u00b7 Team sync"));
     EXPECT_EQ(child<QLabel>(&block, "miniDate")->text(), QStringLiteral("Thu, 10 Apr"));
+
+    // Too long for the block: cut after a whole word, with an ellipsis, inside the block.
+    const QString longTitle = QStringLiteral("Team weekly planning with the design and product groups");
+    connect(event("Team weekly planning with the design and product groups", berlin(2025, 4, 11, 0, 4), 30));
+    auto *line = child<ElidedLabel>(&block, "tomorrowLine");
+    ASSERT_NE(line, nullptr);
+    const QString full = QStringLiteral("Tomorrow 00:04 \u00b7 ") + longTitle;
+    EXPECT_EQ(line->text(), full);
+    const QString shown = line->shownText();
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    const QString kept = shown.chopped(1);
+    EXPECT_TRUE(full.startsWith(kept) && full.at(kept.size()) == QLatin1Char(' ')) << "ends on a whole word: "
+                                                                                 << shown.toStdString();
+    EXPECT_GT(kept.size(), QStringLiteral("Tomorrow 00:04 \u00b7 Team").size()) << shown.toStdString();
+    EXPECT_LE(QFontMetricsF(line->font()).horizontalAdvance(shown), line->width());
+    EXPECT_LE(line->mapTo(&block, QPoint(line->width(), 0)).x(), block.width()) << "the line stays inside the block";
 
     connect(day());
     EXPECT_EQ(rows(&block).size(), 3);
@@ -141,8 +158,9 @@ TEST_F(MeetingsViewTest, TheHomeBlockTellsTomorrowsFirstMeetingOnAnEmptyDay)
 }
 
 // A Home block is about 200 points wide: with a Join button and a locale's long time
-// ("11:58 PM") the title still keeps its share, the time giving way first; wide rows keep the
-// time at its full size in one column.
+// ("11:58 PM") the title still keeps its share and more, the day period going under the clock
+// first and the time drawn smaller only where that is not enough; wide rows keep the time at its
+// full size on one line.
 TEST(MeetingRowLayoutTest, TheTitleKeepsItsShareBesideTheTimeAndJoin)
 {
     struct Case
@@ -150,10 +168,12 @@ TEST(MeetingRowLayoutTest, TheTitleKeepsItsShareBesideTheTimeAndJoin)
         const char *locale;
         qreal rowWidth;
         bool timeAtFullSize;
+        bool stacked;
     };
     const Case cases[] = {
-        {"en_US", 201, false}, {"en_US", 221, true}, {"en_US", 600, true},
-        {"de_DE", 201, true},  {"ja_JP", 201, true},  {"C", 181, true},
+        {"en_US", 201, true, true}, {"en_US", 221, true, false}, {"en_US", 600, true, false},
+        {"de_DE", 201, true, false}, {"ja_JP", 201, true, false},
+        {"C", 181, true, false},
     };
     for (const Case &c : cases) {
         // The locale's short time without seconds, as the rows write it.
@@ -165,14 +185,28 @@ TEST(MeetingRowLayoutTest, TheTitleKeepsItsShareBesideTheTimeAndJoin)
         SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(int(c.rowWidth)) + " " + widest.toStdString());
         EXPECT_GE(layout.title, MeetingRowLayout::titleShare * inner - 0.5);
         EXPECT_EQ(layout.timeSize == 11.5, c.timeAtFullSize) << layout.timeSize;
+        EXPECT_EQ(layout.stacked, c.stacked);
         EXPECT_GE(layout.timeSize, MeetingRowLayout::minTimeSize);
         const QFont timeFont = Theme::font(layout.timeSize, QFont::Medium);
-        EXPECT_LE(QFontMetricsF(timeFont).horizontalAdvance(widest), layout.timeColumn) << "the time fits its column";
+        if (layout.stacked) {
+            const ClockAndPeriod parts = splitDayPeriod(widest);
+            EXPECT_EQ(parts.clock, QStringLiteral("11:58"));
+            EXPECT_EQ(parts.period, QStringLiteral("PM"));
+            EXPECT_LE(QFontMetricsF(timeFont).horizontalAdvance(parts.clock), layout.timeColumn) << "the clock fits";
+            EXPECT_LE(QFontMetricsF(Theme::font(layout.periodSize, QFont::Medium)).horizontalAdvance(parts.period),
+                      layout.timeColumn);
+        } else {
+            EXPECT_LE(QFontMetricsF(timeFont).horizontalAdvance(widest), layout.timeColumn) << "the time fits its column";
+        }
         EXPECT_NEAR(layout.timeColumn + 8 + layout.title + 4 + (std::ceil(QFontMetricsF(Theme::font(11, QFont::DemiBold))
                                                                                .horizontalAdvance("Join")) + 16),
                     inner, 0.01)
             << "nothing is lost between them";
     }
+    // Where the title's share was all a Home block left it, set under the clock the day period
+    // leaves it more: about half the row.
+    const MeetingRowLayout home = meetingRowLayout(201, QStringLiteral("11:58 PM"));
+    EXPECT_GE(home.title, 0.48 * (201 - 2 * 6 - 3 - 8)) << home.title;
 }
 
 TEST_F(MeetingsViewTest, TheHeaderPillShowsTheLiveMeetingAndOpensTheTab)

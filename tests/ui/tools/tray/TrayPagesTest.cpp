@@ -103,6 +103,7 @@ TEST_F(TrayPagesTest, TheTrayPageShowsTilesOrTheDropArea)
     EXPECT_FALSE(child(&view, "emptyTray")->isVisible());
     ASSERT_EQ(view.tiles().size(), 2);
     EXPECT_EQ(view.tiles().first()->toolTip(), files + "/a.pdf");
+    EXPECT_EQ(child(&view, "trayShare")->toolTip(), "Share or send to a phone") << "no AirDrop on this desktop";
     EXPECT_EQ(child<QLabel>(&view, "phoneMessage")->text(),
               "Pair a phone in KDE Connect to send files to it") << "no phone service in tests";
 

@@ -1,0 +1,99 @@
+// A tray tile's help text in the launched app on an X server of the test's own: the pointer
+// resting on the tile, arrived by XTest motion or by a warp, brings up the file's path in light
+// words on the panel's dark, not a black box without words.
+
+#include "store/TrayStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QThread>
+#include <QUrl>
+
+// Xlib's macros stay below every Qt header.
+#include "PanelWithClaude.h"
+
+namespace {
+
+// The first tile's picture in the open tray page (its row centred in the box), from the panel
+// window's corner.
+constexpr QPoint kFirstTile(84, 130);
+
+class TrayToolTipXvfbTest : public OnboardedAppTest
+{
+protected:
+    void SetUp() override
+    {
+        OnboardedAppTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const QString folder = homeDir() + QStringLiteral("/Papers");
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/report.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Figures for the year\n");
+        file.close();
+        TrayStore tray(dataDir());
+        tray.add({QUrl::fromLocalFile(file.fileName())}, false);
+        tray.flush();
+        ASSERT_EQ(tray.items().size(), 1);
+    }
+};
+
+TEST_F(TrayToolTipXvfbTest, TheTilesTooltipShowsThePathInLightWordsOnTheDark)
+{
+    const Window panel = startHeldOpen("tray");
+    ASSERT_NE(panel, Window(0));
+    QThread::msleep(1500);
+    const QPoint tile = frameOf(panel).topLeft() + kFirstTile;
+    ASSERT_EQ(viewableToolTip(), Window(0));
+
+    for (const bool warp : {false, true}) {
+        SCOPED_TRACE(warp ? "warped" : "moved");
+        // Away long enough for the help texts to fall asleep: the next one comes after the
+        // usual rest on the tile.
+        QThread::msleep(3000);
+        if (warp) {
+            // A jump to another spot of the tile: the window last heard the pointer where the
+            // first case left it, and a "move" to the same spot is no move.
+            const QPoint at = tile + QPoint(4, 3);
+            XWarpPointer(m_x, 0, DefaultRootWindow(m_x), 0, 0, 0, 0, at.x(), at.y());
+            XFlush(m_x);
+        } else {
+            movePointer(tile - QPoint(4, 0));
+            QThread::msleep(50);
+            movePointer(tile);
+        }
+        Window tip = 0;
+        ASSERT_TRUE(waitFor([&] { return (tip = viewableToolTip()) != 0; }, 5000)) << "no tooltip came up";
+        // Read as soon as it has drawn its words, while it shows.
+        TipLook look;
+        EXPECT_TRUE(waitFor([&] {
+            look = tipLook(tip);
+            return look.words != look.ground;
+        }, 3000)) << "a box with no words";
+        EXPECT_LT(look.ground, 50) << "the panel's dark, not a light box";
+        EXPECT_GT(look.words, 180) << "words that show on it";
+        // The words run along the tip, a whole path long: light columns from near its left edge
+        // to near its right one.
+        const QImage image = grabScreen(m_x, frameOf(tip));
+        int first = -1, last = -1;
+        for (int x = 3; x < image.width() - 3; ++x)
+            for (int y = 3; y < image.height() - 3; ++y)
+                if (qGray(image.pixel(x, y)) > 150) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+        EXPECT_GT(image.width(), 200) << "the tip holds the file's whole path";
+        EXPECT_LT(first, 12);
+        EXPECT_GT(last, image.width() - 12);
+
+        movePointer(640, 900);
+        ASSERT_TRUE(waitFor([&] { return viewableToolTip() == 0; }, 5000));
+    }
+}
+
+} // namespace
