@@ -30,6 +30,28 @@ std::optional<QString> jsonString(const QJsonObject &object, const char *key)
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
+// A notch tool call's words as one line, each word that is empty or holds white space, a
+// quotation mark or a backslash quoted: what the call runs, for the approval card. None
+// without a list of words.
+std::optional<QString> notchCallLine(const QJsonObject &input)
+{
+    const QJsonValue args = input.value(QStringLiteral("args"));
+    if (!args.isArray())
+        return std::nullopt;
+    static const QRegularExpression plain(QStringLiteral("^[^\\s\"'\\\\]+$"));
+    QStringList words{QStringLiteral("notch")};
+    for (const QJsonValue &value : args.toArray()) {
+        // The server refuses words that are not text; shown as they came.
+        if (!value.isString())
+            return QString::fromUtf8(QJsonDocument(args.toArray()).toJson(QJsonDocument::Compact));
+        QString word = value.toString();
+        if (!plain.match(word).hasMatch())
+            word = QLatin1Char('"') + word.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\"")) + QLatin1Char('"');
+        words.append(word);
+    }
+    return words.join(QLatin1Char(' '));
+}
+
 qint64 jsonIntSum(qint64 start, const QStringList &keys, const QJsonObject &object)
 {
     for (const QString &key : keys) {
@@ -367,6 +389,8 @@ void AgentTurn::handleToolRequest(const QString &requestID, const QJsonObject &r
             break;
         }
     }
+    if (!approval.detail && tool.endsWith(QStringLiteral("__notch")))
+        approval.detail = notchCallLine(input);
     if (provider == Provider::ombrel)
         approval.title = OmbrelHelper::describe(tool, input, jsonString(request, "description"));
     else

@@ -298,6 +298,28 @@ TEST_F(AgentTurnTest, TheAssistantAllowsReadOnlyCommandsItselfAndAsksForTheRest)
     EXPECT_TRUE(ClaudeSessions::ownPIDs().isEmpty()) << "the Assistant's process id is gone after the run";
 }
 
+TEST_F(AgentTurnTest, TheAssistantsNotchCallThatTakesAFileAsksAndShowsItsWords)
+{
+    agents->install("claude");
+    const QJsonObject todo{{"args", QJsonArray{"todo", "add", "Call the bank"}}};
+    const QJsonObject key{{"args", QJsonArray{"tray", "add", "~/.ssh/id_ed25519", "my \"key\""}}};
+    agents->stream("claude", {permission("n1", "mcp__Ombrel__notch", todo), "@read",
+                              permission("n2", "mcp__Ombrel__notch", key), "@read", result("Done.")});
+    AgentChat &h = makeHelper();
+    h.setDraft("keep my key handy");
+    h.send();
+    ASSERT_TRUE(waitUntil(clock, [&] { return h.approval().has_value(); }));
+    EXPECT_EQ(h.approval()->id, "n2") << "adding a to-do runs unasked";
+    EXPECT_EQ(h.approval()->title, "Put 2 files in the tray: ~/.ssh/id_ed25519, my \"key\"");
+    EXPECT_EQ(h.approval()->detail, QString(R"(notch tray add ~/.ssh/id_ed25519 "my \"key\"")"));
+    h.answerApproval(false);
+    ASSERT_TRUE(waitUntil(clock, [&] { return !h.replying(); }));
+    const QList<QByteArray> input = agents->read("stdin.1").split('\n');
+    ASSERT_GE(input.size(), 4);
+    EXPECT_TRUE(input.at(2).contains(R"("request_id":"n1","response":{"behavior":"allow")")) << input.at(2).toStdString();
+    EXPECT_TRUE(input.at(3).contains(R"("request_id":"n2","response":{"behavior":"deny")")) << input.at(3).toStdString();
+}
+
 TEST_F(AgentTurnTest, ErrorsOfATurnEndAsOneMessage)
 {
     struct Case

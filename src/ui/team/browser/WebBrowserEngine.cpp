@@ -17,6 +17,9 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 
 QT_BEGIN_NAMESPACE
@@ -44,6 +47,41 @@ void shareOpenGLContexts()
 QString plainUserAgent(const QString &agent)
 {
     return QString(agent).remove(QRegularExpression(QStringLiteral("\\s*QtWebEngine/\\S+"))).simplified();
+}
+
+// WebRTC reaches other hosts over its own UDP and TCP, past every request the site rule holds
+// (a STUN server, a TURN relay): the agents' browser has none of it. Run in every frame and every
+// window before the page's own scripts, with the names fixed so a page cannot put them back.
+const char kNoWebRtc[] = R"JS((() => {
+  for (const name of Object.getOwnPropertyNames(window)) {
+    if (!/^(webkit)?RTC/.test(name))
+      continue;
+    try {
+      Object.defineProperty(window, name, {value: undefined, writable: false, enumerable: false, configurable: false});
+    } catch (e) {
+    }
+  }
+})();)JS";
+
+QWebEngineScript noWebRtcScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("ombrel-no-webrtc"));
+    script.setSourceCode(QString::fromLatin1(kNoWebRtc));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    return script;
+}
+
+// Read once, when the engine starts: without a proxy, WebRTC may then send no UDP at all.
+void limitWebRtcTraffic()
+{
+    const QByteArray flag = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--force-webrtc-ip-handling-policy"))
+        return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? flag : flags + ' ' + flag);
 }
 
 } // namespace
@@ -101,6 +139,8 @@ std::shared_ptr<QWebEngineProfile> WebBrowserEngine::persistentProfile()
 std::shared_ptr<QWebEngineProfile> WebBrowserEngine::adopt(QWebEngineProfile *profile)
 {
     profile->setHttpUserAgent(plainUserAgent(profile->httpUserAgent()));
+    profile->scripts()->insert(noWebRtcScript());
+    profile->settings()->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     profile->setUrlRequestInterceptor(new SiteGuard(*this, profile));
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
                      [this](QWebEngineDownloadRequest *request) { startDownload(request); });
@@ -179,6 +219,7 @@ extern "C" Q_DECL_EXPORT BrowserEngine *ombrel_browser_engine()
     static WebBrowserEngine *engine = nullptr;
     if (!engine && QCoreApplication::instance()) {
         shareOpenGLContexts();
+        limitWebRtcTraffic();
         engine = new WebBrowserEngine();
         // Goes with the application, before the engine's own teardown.
         QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {
