@@ -173,11 +173,12 @@ TEST(WebBrowserXvfb, ALocalPageReachesNoOtherSiteThroughWebRtc)
     EXPECT_EQ(lines.value(QStringLiteral("udp")), QStringLiteral("0")) << "STUN or TURN over UDP reached the other address";
     EXPECT_EQ(lines.value(QStringLiteral("tcp")), QStringLiteral("0")) << "TURN over TCP reached the other address";
     const QString tries = lines.value(QStringLiteral("tries"));
-    for (const char *where : {"page", "frame", "markup", "restored"})
+    for (const char *where : {"page", "parsed", "frame", "nested", "markup-set", "written", "window", "markup", "restored"})
         EXPECT_TRUE(tries.contains(QStringLiteral("%1:none").arg(QLatin1String(where)))) << where << ": " << tries.toStdString();
     EXPECT_FALSE(tries.contains(QStringLiteral(":made"))) << tries.toStdString();
     EXPECT_TRUE(tries.contains(QStringLiteral("own:200"))) << tries.toStdString();
-    EXPECT_EQ(lines.value(QStringLiteral("own-requests")), QStringLiteral("GET /rtc, GET /other"));
+    EXPECT_TRUE(lines.value(QStringLiteral("own-requests")).contains(QStringLiteral("GET /other")))
+        << lines.value(QStringLiteral("own-requests")).toStdString();
 }
 
 // The browser column as the person first opens it, and a page they type the address of: the

@@ -203,15 +203,21 @@ bool loadEngine()
     return engine != nullptr;
 }
 
+// The Team window, kept when closed (the steps go on after it).
+void showKept(TeamWindow &window)
+{
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.resize(1200, 800);
+    window.show();
+}
+
 int run(const QString &dataFolder, const QString &project)
 {
     FixtureServer server;
     AgentChat chat(false, dataFolder, AgentChatServices{});
     TeamBrowser &browser = chat.browser();
     TeamWindow window(chat);
-    window.setAttribute(Qt::WA_DeleteOnClose, false);
-    window.resize(1200, 800);
-    window.show();
+    showKept(window);
     Steps steps;
     // What the process holds with the team window up and the engine not loaded, as an app that
     // never used the browser; then the engine comes in.
@@ -341,9 +347,7 @@ int guard(const QString &dataFolder)
     AgentChat chat(false, dataFolder, AgentChatServices{});
     TeamBrowser &browser = chat.browser();
     TeamWindow window(chat);
-    window.setAttribute(Qt::WA_DeleteOnClose, false);
-    window.resize(1200, 800);
-    window.show();
+    showKept(window);
     Steps steps;
     steps.add(tool(browser, QStringLiteral("open"), QStringLiteral("browser_open"), {{QStringLiteral("url"), home.address(QStringLiteral("/tricks"))}}));
     // Past the 6 s navigation and the 4 s a member's call counts as acting.
@@ -399,7 +403,7 @@ int webrtc(const QString &dataFolder)
     const QByteArray servers = "{iceServers: [{urls: 'stun:127.0.0.2:" + u + "'},"
                                "{urls: ['turn:127.0.0.2:" + t + "?transport=tcp', 'turn:127.0.0.2:" + u + "?transport=udp', "
                                "'turns:127.0.0.2:" + t + "?transport=tcp'], username: 'u', credential: 'p'}]}";
-    home.pages.insert("/rtc", "<!doctype html><title>Calls</title><body><script>"
+    home.pages.insert("/rtc", "<!doctype html><title>Calls</title><body><iframe id='parsed'></iframe><script>"
                               "window.results = [];"
                               "window.attempt = (win, label) => {"
                               "  try {"
@@ -412,8 +416,15 @@ int webrtc(const QString &dataFolder)
                               "  } catch (e) { results.push(label + ':' + e.name); }"
                               "};"
                               "attempt(window, 'page');"
+                              "attempt(frames[0], 'parsed');"
                               "const blank = document.createElement('iframe'); document.body.appendChild(blank);"
-                              "attempt(blank.contentWindow, 'frame');"
+                              "attempt(frames[1], 'frame');"
+                              "const inner = blank.contentDocument.createElement('iframe'); blank.contentDocument.body.appendChild(inner);"
+                              "attempt(frames[1][0], 'nested');"
+                              "const holder = document.createElement('div'); holder.innerHTML = '<iframe></iframe>'; document.body.appendChild(holder);"
+                              "attempt(frames[2], 'markup-set');"
+                              "document.write('<iframe></iframe>');"
+                              "attempt(frames[frames.length - 1], 'written');"
                               "const own = document.createElement('iframe');"
                               "own.srcdoc = '<script>parent.attempt(window, \"markup\")<\\/script>'; document.body.appendChild(own);"
                               "const opened = window.open(''); if (opened) attempt(opened, 'window'); else results.push('window:blocked');"
@@ -425,9 +436,7 @@ int webrtc(const QString &dataFolder)
     AgentChat chat(false, dataFolder, AgentChatServices{});
     TeamBrowser &browser = chat.browser();
     TeamWindow window(chat);
-    window.setAttribute(Qt::WA_DeleteOnClose, false);
-    window.resize(1200, 800);
-    window.show();
+    showKept(window);
     Steps steps;
     steps.add(tool(browser, QStringLiteral("open"), QStringLiteral("browser_open"), {{QStringLiteral("url"), home.address(QStringLiteral("/rtc"))}}));
     // Time for the candidates to be gathered and the servers asked.
