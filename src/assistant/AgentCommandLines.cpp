@@ -90,10 +90,9 @@ QStringList arguments(ChatProvider provider, const ChatConversation &conversatio
         words << QStringLiteral("--mcp-config") << mcpConfig();
         if (!conversation.folder)
             words << QStringLiteral("--strict-mcp-config") << QStringLiteral("--tools") << QStringLiteral("WebSearch,WebFetch")
-                  << QStringLiteral("--allowedTools") << QStringLiteral("WebSearch,WebFetch,mcp__Ombrel__notch");
+                  << QStringLiteral("--allowedTools") << QStringLiteral("WebSearch,WebFetch");
         else
-            words << QStringLiteral("--permission-mode") << QStringLiteral("acceptEdits")
-                  << QStringLiteral("--allowedTools") << QStringLiteral("mcp__Ombrel__notch");
+            words << QStringLiteral("--permission-mode") << QStringLiteral("acceptEdits");
         return words;
     }
     case ChatProvider::chatGPT: {

@@ -7,6 +7,7 @@
 #include "agents/AgentRun.h"
 #include "agents/ClaudeStream.h"
 #include "agents/CodexStream.h"
+#include "agents/NotchCalls.h"
 #include "agents/StreamLine.h"
 #include "agents/ToolActivity.h"
 #include "assistant/ChatFolder.h"
@@ -18,7 +19,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace {
 
@@ -28,28 +28,6 @@ std::optional<QString> jsonString(const QJsonObject &object, const char *key)
 {
     const QJsonValue value = object.value(QLatin1String(key));
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
-// A notch tool call's words as one line, each word that is empty or holds white space, a
-// quotation mark or a backslash quoted: what the call runs, for the approval card. None
-// without a list of words.
-std::optional<QString> notchCallLine(const QJsonObject &input)
-{
-    const QJsonValue args = input.value(QStringLiteral("args"));
-    if (!args.isArray())
-        return std::nullopt;
-    static const QRegularExpression plain(QStringLiteral("^[^\\s\"'\\\\]+$"));
-    QStringList words{QStringLiteral("notch")};
-    for (const QJsonValue &value : args.toArray()) {
-        // The server refuses words that are not text; shown as they came.
-        if (!value.isString())
-            return QString::fromUtf8(QJsonDocument(args.toArray()).toJson(QJsonDocument::Compact));
-        QString word = value.toString();
-        if (!plain.match(word).hasMatch())
-            word = QLatin1Char('"') + word.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\"")) + QLatin1Char('"');
-        words.append(word);
-    }
-    return words.join(QLatin1Char(' '));
 }
 
 qint64 jsonIntSum(qint64 start, const QStringList &keys, const QJsonObject &object)
@@ -380,6 +358,12 @@ void AgentTurn::handleToolRequest(const QString &requestID, const QJsonObject &r
         writeInput(controlResponse(requestID, allowDecision(input)));
         return;
     }
+    // Claude's notch tool runs unasked unless the call reaches a path.
+    const bool notch = provider != Provider::ombrel && tool == QLatin1String(NotchCalls::kClaudeToolName);
+    if (notch && !NotchCalls::takesPath(input)) {
+        writeInput(controlResponse(requestID, allowDecision(input)));
+        return;
+    }
     Approval approval;
     approval.id = requestID;
     approval.tool = tool;
@@ -390,8 +374,10 @@ void AgentTurn::handleToolRequest(const QString &requestID, const QJsonObject &r
         }
     }
     if (!approval.detail && tool.endsWith(QStringLiteral("__notch")))
-        approval.detail = notchCallLine(input);
-    if (provider == Provider::ombrel)
+        approval.detail = NotchCalls::callLine(input);
+    if (notch && !jsonString(request, "description"))
+        approval.title = NotchCalls::pathTitle(input).value_or(QStringLiteral("Use ") + tool);
+    else if (provider == Provider::ombrel)
         approval.title = OmbrelHelper::describe(tool, input, jsonString(request, "description"));
     else
         approval.title = jsonString(request, "description")

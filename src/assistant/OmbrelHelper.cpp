@@ -3,7 +3,7 @@
 #include "agents/AgentModels.h"
 #include "platform/Paths.h"
 #include "agents/SafeCommands.h"
-#include "command/NotchCommand.h"
+#include "agents/NotchCalls.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,48 +35,7 @@ const QStringList kKindWords{QStringLiteral("todo"),  QStringLiteral("todos"), Q
                              QStringLiteral("routine"), QStringLiteral("timer"), QStringLiteral("tray"),
                              QStringLiteral("note")};
 
-QStringList lowerArgs(const QJsonObject &input)
-{
-    QStringList words;
-    const QJsonValue args = input.value(QStringLiteral("args"));
-    if (!args.isArray())
-        return words;
-    for (const QJsonValue &word : args.toArray()) {
-        if (!word.isString())
-            return {};
-        words.append(word.toString().toLower());
-    }
-    return words;
-}
-
-// A call's verb and the word after it, as the tool server reads the words (option pairs may
-// lead), and where the words after those two begin.
-struct NotchVerb
-{
-    QString verb;
-    QString sub;
-    qsizetype rest = 0;
-};
-
-// None when the words make no command (the server refuses those).
-std::optional<NotchVerb> notchVerb(const QStringList &words)
-{
-    const auto command = notchCommandWords(QStringList{QStringLiteral("notch")} + words);
-    if (!command)
-        return std::nullopt;
-    const qsizetype at = words.size() - command->size();
-    return NotchVerb{command->value(0), command->value(1), std::min(at + 2, words.size())};
-}
-
-// The two verbs that take a path: one puts files in the tray, the other writes a spreadsheet to
-// a folder (Downloads when none is given). Matched on lower-cased words, so a spelling the
-// server would refuse asks too.
-bool takesPath(const std::optional<NotchVerb> &call)
-{
-    return call
-        && ((call->verb == QLatin1String("tray") && call->sub == QLatin1String("add"))
-            || (call->verb == QLatin1String("archive") && call->sub == QLatin1String("export")));
-}
+using NotchCalls::lowerArgs;
 
 QString lastComponent(const QString &path)
 {
@@ -244,7 +203,7 @@ bool isRiskyNotchCall(const QJsonObject &input)
     if (timer >= 0 && timer + 1 < words.size() && words.at(timer + 1) == QStringLiteral("stop"))
         return true;
     // A path reaches past the notch: a key put in the tray, a file written into autostart.
-    return takesPath(notchVerb(words));
+    return NotchCalls::takesPath(input);
 }
 
 bool autoAllows(const QString &tool, const QJsonObject &input)
@@ -266,20 +225,9 @@ bool autoAllows(const QString &tool, const QJsonObject &input)
 QString describeNotchCall(const QJsonObject &input)
 {
     const QStringList words = lowerArgs(input);
-    if (const auto call = notchVerb(words); takesPath(call)) {
-        // The paths as the agent wrote them: the person sees where.
-        const QJsonArray args = input.value(QStringLiteral("args")).toArray();
-        QStringList paths;
-        for (qsizetype i = call->rest; i < args.size(); ++i)
-            paths.append(args.at(i).toString());
-        if (call->verb == QLatin1String("archive")) {
-            return QStringLiteral("Save the archive as a spreadsheet in ")
-                + (paths.value(0).isEmpty() ? QStringLiteral("Downloads") : paths.value(0));
-        }
-        if (paths.size() <= 1)
-            return QStringLiteral("Put ") + (paths.isEmpty() ? QStringLiteral("files") : paths.first()) + QStringLiteral(" in the tray");
-        return QStringLiteral("Put %1 files in the tray: ").arg(paths.size()) + paths.join(QStringLiteral(", "));
-    }
+    // The paths as the agent wrote them: the person sees where.
+    if (const auto title = NotchCalls::pathTitle(input))
+        return *title;
     QString kind;
     for (const QString &word : words) {
         if (kKindWords.contains(word)) {

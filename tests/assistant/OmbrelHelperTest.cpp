@@ -193,7 +193,8 @@ TEST_F(OmbrelCommandLineTest, TurnWordsFollowTheConversation)
     fork.folder = "/p";
     claude = AgentCommandLines::arguments(ChatProvider::claude, fork);
     EXPECT_EQ(claude.mid(11, 3), (QStringList{"--resume", "f", "--fork-session"}));
-    EXPECT_EQ(claude.mid(claude.size() - 4), (QStringList{"--permission-mode", "acceptEdits", "--allowedTools", "mcp__Ombrel__notch"}));
+    EXPECT_EQ(claude.mid(claude.size() - 2), (QStringList{"--permission-mode", "acceptEdits"}));
+    EXPECT_FALSE(claude.contains("--allowedTools")) << "the notch tool asks the app, which lets most calls through";
     QStringList codex = AgentCommandLines::arguments(ChatProvider::chatGPT, fork);
     EXPECT_EQ(codex.mid(0, 2), (QStringList{"exec", "fork"}));
     EXPECT_TRUE(codex.contains("sandbox_mode=\"workspace-write\""));
