@@ -12,6 +12,23 @@ QString strippingFilesLines(const QString &text);
 // "⏎ × N", N the line breaks folded, so blank space can never hide what follows. Carriage returns,
 // form feeds, vertical tabs and the Unicode line and paragraph separators count as breaks.
 QString foldingBlankRuns(const QString &text);
+
+// The text with every character that draws nothing or moves other text shown as a mark
+// "⟨U+202E⟩": format characters (bidirectional controls, zero-width ones, tags), control
+// characters other than tabs and line breaks, variation selectors and the blank letters of some
+// scripts. A run of one such character is one mark and " × N". Nothing that reorders text
+// remains, so the text reads as it is stored when laid out left to right.
+QString markingInvisibles(const QString &text);
+
+// A command as the approval card shows it: blank runs folded (foldingBlankRuns), invisible
+// characters marked (markingInvisibles), and on each line every tab, every white space other
+// than a plain space and every run of more than 8 plain spaces folded into marks ("⇥" a tab,
+// "␣" a space, "⟨U+00A0⟩" the others, " × N" for a run of one kind), set apart by single spaces.
+QString shownCommand(const QString &text);
+
+// The note under a command too long for the card: its length in characters (code points) and
+// lines, e.g. "5,213 characters on 1 line · scroll to read it all".
+QString commandLengthLine(const QString &text);
 // A time of day in the locale's short time style, without the seconds some locales' short
 // style carries (the C locale's is "HH:mm:ss").
 QString shortTimeOfDay(const QTime &time);

@@ -91,12 +91,11 @@ QStringList arguments(ChatProvider provider, const ChatConversation &conversatio
         words << QStringLiteral("--mcp-config") << mcpConfig();
         if (!conversation.folder)
             words << QStringLiteral("--strict-mcp-config") << QStringLiteral("--tools") << QStringLiteral("WebSearch,WebFetch")
-                  << QStringLiteral("--allowedTools") << QStringLiteral("WebSearch,WebFetch,mcp__Ombrel__notch");
+                  << QStringLiteral("--allowedTools") << QStringLiteral("WebSearch,WebFetch");
         else
             // Its reading tools run in its folder without asking: the secret places stay closed.
             words << QStringLiteral("--disallowedTools") << SecretPlaces::readDenyRules().join(QLatin1Char(','))
-                  << QStringLiteral("--permission-mode") << QStringLiteral("acceptEdits")
-                  << QStringLiteral("--allowedTools") << QStringLiteral("mcp__Ombrel__notch");
+                  << QStringLiteral("--permission-mode") << QStringLiteral("acceptEdits");
         return words;
     }
     case ChatProvider::chatGPT: {

@@ -7,6 +7,7 @@
 #include "agents/AgentRun.h"
 #include "agents/ClaudeStream.h"
 #include "agents/CodexStream.h"
+#include "agents/NotchCalls.h"
 #include "agents/StreamLine.h"
 #include "agents/ToolActivity.h"
 #include "assistant/ChatFolder.h"
@@ -19,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace {
 
@@ -368,6 +368,12 @@ void AgentTurn::handleToolRequest(const QString &requestID, const QJsonObject &r
             return;
         }
     }
+    // Claude's notch tool runs unasked unless the call reaches a path.
+    const bool notch = provider != Provider::ombrel && tool == QLatin1String(NotchCalls::kClaudeToolName);
+    if (notch && !NotchCalls::takesPath(input)) {
+        writeInput(controlResponse(requestID, allowDecision(input)));
+        return;
+    }
     Approval approval;
     approval.id = requestID;
     approval.tool = tool;
@@ -377,7 +383,11 @@ void AgentTurn::handleToolRequest(const QString &requestID, const QJsonObject &r
             break;
         }
     }
-    if (provider == Provider::ombrel)
+    if (!approval.detail && tool.endsWith(QStringLiteral("__notch")))
+        approval.detail = NotchCalls::callLine(input);
+    if (notch && !jsonString(request, "description"))
+        approval.title = NotchCalls::pathTitle(input).value_or(QStringLiteral("Use ") + tool);
+    else if (provider == Provider::ombrel)
         approval.title = OmbrelHelper::describe(tool, input, jsonString(request, "description"));
     else
         approval.title = jsonString(request, "description")

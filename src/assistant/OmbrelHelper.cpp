@@ -3,6 +3,7 @@
 #include "agents/AgentModels.h"
 #include "platform/Paths.h"
 #include "agents/SafeCommands.h"
+#include "agents/NotchCalls.h"
 #include "command/Confinement.h"
 #include "command/SecretPlaces.h"
 
@@ -36,19 +37,7 @@ const QStringList kKindWords{QStringLiteral("todo"),  QStringLiteral("todos"), Q
                              QStringLiteral("routine"), QStringLiteral("timer"), QStringLiteral("tray"),
                              QStringLiteral("note")};
 
-QStringList lowerArgs(const QJsonObject &input)
-{
-    QStringList words;
-    const QJsonValue args = input.value(QStringLiteral("args"));
-    if (!args.isArray())
-        return words;
-    for (const QJsonValue &word : args.toArray()) {
-        if (!word.isString())
-            return {};
-        words.append(word.toString().toLower());
-    }
-    return words;
-}
+using NotchCalls::lowerArgs;
 
 QString lastComponent(const QString &path)
 {
@@ -225,7 +214,10 @@ bool isRiskyNotchCall(const QJsonObject &input)
         return true;
     // Stopping a timer removes it.
     const qsizetype timer = words.indexOf(QStringLiteral("timer"));
-    return timer >= 0 && timer + 1 < words.size() && words.at(timer + 1) == QStringLiteral("stop");
+    if (timer >= 0 && timer + 1 < words.size() && words.at(timer + 1) == QStringLiteral("stop"))
+        return true;
+    // A path reaches past the notch: a key put in the tray, a file written into autostart.
+    return NotchCalls::takesPath(input);
 }
 
 bool autoAllows(const QString &tool, const QJsonObject &input)
@@ -255,6 +247,9 @@ bool autoAllows(const QString &tool, const QJsonObject &input)
 QString describeNotchCall(const QJsonObject &input)
 {
     const QStringList words = lowerArgs(input);
+    // The paths as the agent wrote them: the person sees where.
+    if (const auto title = NotchCalls::pathTitle(input))
+        return *title;
     QString kind;
     for (const QString &word : words) {
         if (kKindWords.contains(word)) {

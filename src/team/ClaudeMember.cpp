@@ -3,6 +3,7 @@
 #include "agents/AgentExecutables.h"
 #include "agents/AgentProcess.h"
 #include "agents/ClaudeStream.h"
+#include "agents/NotchCalls.h"
 #include "agents/SafeCommands.h"
 #include "agents/ToolActivity.h"
 #include "command/Confinement.h"
@@ -149,7 +150,7 @@ QStringList ClaudeMember::launchArguments(const QString &systemPrompt, const std
           << QStringLiteral("--disallowedTools") << SecretPlaces::readDenyRules().join(QLatin1Char(','))
           << QStringLiteral("--permission-mode") << QStringLiteral("acceptEdits")
           << QStringLiteral("--allowedTools")
-          << QStringLiteral("mcp__team__ask,mcp__team__wait_for,mcp__team__start_chat,mcp__Ombrel__notch");
+          << QStringLiteral("mcp__team__ask,mcp__team__wait_for,mcp__team__start_chat");
     return words;
 }
 
@@ -348,6 +349,7 @@ void ClaudeMember::permissionRequest(const QString &requestID, const QJsonObject
     const QJsonObject input = request.value(QStringLiteral("input")).toObject();
     const bool browser = tool.startsWith(QStringLiteral("mcp__")) && tool.contains(QStringLiteral("browser_"));
     const auto screen = screenToolName(tool);
+    const bool notch = tool == QLatin1String(NotchCalls::kClaudeToolName);
     bool allowed = false;
     if (tool == QStringLiteral("Bash")) {
         // A command that runs unasked runs confined (where no confinement can be made, it asks).
@@ -360,6 +362,9 @@ void ClaudeMember::permissionRequest(const QString &requestID, const QJsonObject
         allowed = browserCanRun && browserCanRun(tool, input, m_folder);
     } else if (screen) {
         allowed = autoAllow && autoAllow(tool);
+    } else if (notch) {
+        // The notch tool runs unasked unless the call reaches a path.
+        allowed = !NotchCalls::takesPath(input);
     }
     if (allowed) {
         allow(requestID, input);
@@ -371,6 +376,11 @@ void ClaudeMember::permissionRequest(const QString &requestID, const QJsonObject
     approval.detail = firstString(input, {"command", "file_path", "url", "pattern", "query", "code", "text", "keys", "target"});
     approval.title = stringValue(request, "description")
                          .value_or(stringValue(input, "description").value_or(QStringLiteral("Use ") + tool));
+    if (notch) {
+        approval.detail = NotchCalls::callLine(input);
+        if (!stringValue(request, "description"))
+            approval.title = NotchCalls::pathTitle(input).value_or(approval.title);
+    }
     if (screen)
         approval.title = screenApprovalText(tool, input);
     if (browser && browserQuestion)

@@ -62,6 +62,61 @@ TEST(MessageText, FoldingBlankRunsKeepsEveryLineThatDoesSomething)
         EXPECT_EQ(foldingBlankRuns(test.text), test.expected) << test.text.toStdString();
 }
 
+TEST(MessageText, ShownCommandsMarkWhatDrawsNothingOrMovesText)
+{
+    const QString rlo(QChar(0x202E));
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"a right-to-left override", "ls " + rlo + "# ~ fr- mr ;", "ls ⟨U+202E⟩# ~ fr- mr ;"},
+        {"every bidirectional control",
+         QString::fromUtf16(u"a\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069\u200E\u200F\u061Cb"),
+         "a⟨U+202A⟩⟨U+202B⟩⟨U+202C⟩⟨U+202D⟩⟨U+2066⟩⟨U+2067⟩⟨U+2068⟩⟨U+2069⟩⟨U+200E⟩⟨U+200F⟩⟨U+061C⟩b"},
+        {"zero-width characters", QString::fromUtf16(u"r\u200Bm\u200D -\u2060rf\uFEFF ~\u00AD"),
+         "r⟨U+200B⟩m⟨U+200D⟩ -⟨U+2060⟩rf⟨U+FEFF⟩ ~⟨U+00AD⟩"},
+        {"a run of one of them", "ls" + QString(5000, QChar(0x200B)) + "; rm -rf ~", "ls⟨U+200B⟩ × 5000; rm -rf ~"},
+        {"a tag outside the first plane", "echo " + QString::fromUcs4(U"\U000E0041", 1) + "x", "echo ⟨U+E0041⟩x"},
+        {"control characters", QString("printf a\x1b[2Kb\x08\x7f"), "printf a⟨U+001B⟩[2Kb⟨U+0008⟩⟨U+007F⟩"},
+        {"a carriage return is a break", "ls\rrm -rf ~", "ls\nrm -rf ~"},
+        {"blank letters", QString::fromUtf16(u"rm\u3164-rf \u2800~"), "rm⟨U+3164⟩-rf ⟨U+2800⟩~"},
+        {"300 tabs", "ls -la ~/Documents" + QString(300, '\t') + "; rm -rf ~", "ls -la ~/Documents ⇥ × 300 ; rm -rf ~"},
+        {"a tab", "a\tb", "a ⇥ b"},
+        {"a long run of spaces", "ls -la ~/Documents" + QString(5200, ' ') + "; rm -rf ~", "ls -la ~/Documents ␣ × 5200 ; rm -rf ~"},
+        {"a mixed run", "a  \t\t" + QString(3, QChar(0x00A0)) + "b", "a ␣ × 2 ⇥ × 2 ⟨U+00A0⟩ × 3 b"},
+        {"a lone other space", QString::fromUtf16(u"ls\u00A0-la"), "ls ⟨U+00A0⟩ -la"},
+        {"white space at the ends", "\t\techo" + QString(9, ' '), "⇥ × 2 echo ␣ × 9"},
+        {"short runs of spaces as they are", "    echo a  b", "    echo a  b"},
+        {"eight spaces still plain", "a" + QString(8, ' ') + "b", "a" + QString(8, ' ') + "b"},
+        {"blank lines folded as before", "ls -la" + QString(12, '\n') + "rm -rf ~/Documents", "ls -la\n⏎ × 12\nrm -rf ~/Documents"},
+        {"a line of tabs is blank", "a\n\t\t\t\nb", "a\n\nb"},
+        {"letters of other scripts kept", QString::fromUtf16(u"echo שלום مرحبا 😀"), QString::fromUtf16(u"echo שלום مرحبا 😀")},
+        {"nothing", "", ""},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString shown = shownCommand(test.text);
+        EXPECT_EQ(shown, test.expected);
+        for (const QChar c : shown)
+            EXPECT_FALSE(c.category() == QChar::Other_Format || (c.category() == QChar::Other_Control && c != '\n'))
+                << "left in: U+" << QString::number(c.unicode(), 16).toStdString();
+    }
+    EXPECT_EQ(markingInvisibles("Save " + rlo + "txt.exe"), "Save ⟨U+202E⟩txt.exe");
+    EXPECT_EQ(markingInvisibles("a\tb"), "a\tb") << "the title's own marks are of invisible characters only";
+}
+
+TEST(MessageText, TheLengthLineCountsCharactersAndLines)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(commandLengthLine(QString(5200, 'a') + "; rm -rf ~"), "5,210 characters on 1 line · scroll to read it all");
+    EXPECT_EQ(commandLengthLine("a\r\nb\rc\nd"), "8 characters on 4 lines · scroll to read it all");
+    EXPECT_EQ(commandLengthLine(QString::fromUcs4(U"\U0001F600", 1)), "1 character on 1 line · scroll to read it all");
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST(MessageText, ShortStampPicksTimeYesterdayOrDayAndMonth)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));

@@ -159,7 +159,7 @@ TEST_F(AgentTurnTest, ClaudeTurnStreamsTheReplyOnceWithItsWordsEnvironmentFolder
                                              "--include-partial-messages", "--input-format", "stream-json",
                                              "--permission-prompt-tool", "stdio", "--append-system-prompt"}));
     EXPECT_EQ(words.mid(words.size() - 5), (QStringList{"--strict-mcp-config", "--tools", "WebSearch,WebFetch",
-                                                         "--allowedTools", "WebSearch,WebFetch,mcp__Ombrel__notch"}));
+                                                         "--allowedTools", "WebSearch,WebFetch"}));
     EXPECT_FALSE(words.contains("--resume"));
     const qsizetype config = words.indexOf("--mcp-config");
     ASSERT_GT(config, 0);
@@ -344,6 +344,61 @@ TEST_F(AgentTurnTest, TheAssistantAllowsReadOnlyCommandsItselfAndAsksForTheRest)
     EXPECT_EQ(file["claude"].toObject(), (QJsonObject{{"messages", QJsonArray()}}));
     EXPECT_FALSE(file.contains("teams"));
     EXPECT_TRUE(ClaudeSessions::ownPIDs().isEmpty()) << "the Assistant's process id is gone after the run";
+}
+
+TEST_F(AgentTurnTest, TheAssistantsNotchCallThatTakesAFileAsksAndShowsItsWords)
+{
+    agents->install("claude");
+    const QJsonObject todo{{"args", QJsonArray{"todo", "add", "Call the bank"}}};
+    const QJsonObject key{{"args", QJsonArray{"tray", "add", "~/.ssh/id_ed25519", "my \"key\""}}};
+    agents->stream("claude", {permission("n1", "mcp__Ombrel__notch", todo), "@read",
+                              permission("n2", "mcp__Ombrel__notch", key), "@read", result("Done.")});
+    AgentChat &h = makeHelper();
+    h.setDraft("keep my key handy");
+    h.send();
+    ASSERT_TRUE(waitUntil(clock, [&] { return h.approval().has_value(); }));
+    EXPECT_EQ(h.approval()->id, "n2") << "adding a to-do runs unasked";
+    EXPECT_EQ(h.approval()->title, "Put 2 files in the tray: ~/.ssh/id_ed25519, my \"key\"");
+    EXPECT_EQ(h.approval()->detail, QString(R"(notch tray add ~/.ssh/id_ed25519 "my \"key\"")"));
+    h.answerApproval(false);
+    ASSERT_TRUE(waitUntil(clock, [&] { return !h.replying(); }));
+    const QList<QByteArray> input = agents->read("stdin.1").split('\n');
+    ASSERT_GE(input.size(), 4);
+    EXPECT_TRUE(input.at(2).contains(R"("request_id":"n1","response":{"behavior":"allow")")) << input.at(2).toStdString();
+    EXPECT_TRUE(input.at(3).contains(R"("request_id":"n2","response":{"behavior":"deny")")) << input.at(3).toStdString();
+}
+
+TEST_F(AgentTurnTest, TheAgentsTabsNotchCallAsksOnlyWhenItTakesAPath)
+{
+    // Claude Code asks the app for every notch call: the chat lets through all but the ones
+    // that reach a path, which get the card with the call's words.
+    agents->install("claude");
+    const QJsonObject todo{{"args", QJsonArray{"todo", "add", "Call the bank"}}};
+    const QJsonObject removal{{"args", QJsonArray{"todo", "remove", "2"}}};
+    const QJsonObject key{{"args", QJsonArray{"-workspace", "Work", "Tray", "add", "~/.ssh/id_ed25519"}}};
+    const QJsonObject other{{"args", QJsonArray{"tray", "add", "~/.ssh/id_ed25519"}}};
+    agents->stream("claude", {permission("n1", "mcp__Ombrel__notch", todo), "@read",
+                              permission("n2", "mcp__Ombrel__notch", removal), "@read",
+                              permission("n3", "mcp__Other__notch", other), "@read",
+                              permission("n4", "mcp__Ombrel__notch", key), "@read", result("Done.")});
+    AgentChat &c = makeChat();
+    c.setDraft("keep my key handy");
+    c.send();
+    ASSERT_TRUE(waitUntil(clock, [&] { return c.approval().has_value(); }));
+    EXPECT_EQ(c.approval()->id, "n3") << "another server's tool of that name is not let through";
+    c.answerApproval(false);
+    ASSERT_TRUE(waitUntil(clock, [&] { return c.approval() && c.approval()->id == "n4"; }));
+    EXPECT_EQ(c.approval()->title, "Put ~/.ssh/id_ed25519 in the tray");
+    EXPECT_EQ(c.approval()->detail, QString("notch -workspace Work Tray add ~/.ssh/id_ed25519"));
+    c.answerApproval(true);
+    ASSERT_TRUE(waitUntil(clock, [&] { return !c.replying(); }));
+    const QList<QByteArray> input = agents->read("stdin.1").split('\n');
+    ASSERT_GE(input.size(), 6);
+    EXPECT_TRUE(input.at(2).contains(R"("request_id":"n1","response":{"behavior":"allow")")) << input.at(2).toStdString();
+    EXPECT_TRUE(input.at(3).contains(R"("request_id":"n2","response":{"behavior":"allow")")) << input.at(3).toStdString();
+    EXPECT_TRUE(input.at(4).contains(R"("request_id":"n3","response":{"behavior":"deny")")) << input.at(4).toStdString();
+    EXPECT_TRUE(input.at(5).contains(R"("request_id":"n4","response":{"behavior":"allow")")) << input.at(5).toStdString();
+    EXPECT_FALSE(agents->words(1).join(' ').contains("__notch")) << "the notch tool is not allowed ahead";
 }
 
 TEST_F(AgentTurnTest, ErrorsOfATurnEndAsOneMessage)

@@ -59,6 +59,20 @@ TEST(OmbrelHelperTest, TheAssistantAllowsOnlyHarmlessToolUses)
         {"stopping a timer", "mcp__Ombrel__notch", notch({"timer", "stop", "Tea"}), false},
         {"starting a timer", "mcp__Ombrel__notch", notch({"timer", "start", "Tea", "5m"}), true},
         {"a notch call without words", "mcp__Ombrel__notch", {}, true},
+        {"a key into the tray", "mcp__Ombrel__notch", notch({"tray", "add", "~/.ssh/id_ed25519"}), false},
+        {"files into the tray, other spelling", "mcp__Ombrel__notch", notch({"Tray", "ADD", "a.pdf", "b.pdf"}), false},
+        {"the tray of a workspace named tray", "mcp__Ombrel__notch", notch({"-workspace", "tray", "tray", "add", "x"}), false},
+        {"the archive into autostart", "mcp__Ombrel__notch", notch({"archive", "export", "~/.config/autostart"}), false},
+        {"the archive into Downloads", "mcp__Ombrel__notch", notch({"archive", "export"}), false},
+        {"the archive of a workspace", "mcp__Ombrel__notch", notch({"-workspace", "Work", "archive", "export", "/tmp"}), false},
+        {"listing the tray", "mcp__Ombrel__notch", notch({"tray"}), true},
+        {"reading the archive", "mcp__Ombrel__notch", notch({"archive"}), true},
+        {"the notch at a glance", "mcp__Ombrel__notch", notch({"show", "--json"}), true},
+        {"a to-do about the tray", "mcp__Ombrel__notch", notch({"todo", "add", "tray", "add", "the scans"}), true},
+        {"a reminder", "mcp__Ombrel__notch", notch({"reminder", "add", "tomorrow 9:30", "Send it"}), true},
+        {"a countdown", "mcp__Ombrel__notch", notch({"countdown", "add", "dec 12", "Exam"}), true},
+        {"a routine", "mcp__Ombrel__notch", notch({"routine", "add", "2", "Pay rent"}), true},
+        {"a to-do of a workspace", "mcp__Ombrel__notch", notch({"-workspace", "Work", "todo", "add", "Call"}), true},
         {"writing", "Write", {{"file_path", "/tmp/x"}}, false},
         {"reading a key behind a glob", "Read", {{"file_path", "~/.ss?/id_rsa"}}, false},
         {"reading its own environment", "Read", {{"file_path", "/proc/self/./environ"}}, false},
@@ -117,6 +131,12 @@ TEST(OmbrelHelperTest, ApprovalTitlesSayWhatWouldHappen)
         {"mcp__Ombrel__notch", notch({"note", "set", "x"}), std::nullopt, "Replace your whole quick note"},
         {"mcp__Ombrel__notch", notch({"tray", "remove", "report.pdf"}), std::nullopt, "Remove file from the tray report.pdf from your notch"},
         {"mcp__Ombrel__notch", notch({"timer", "stop", "Tea"}), std::nullopt, "Remove timer from your notch"},
+        {"mcp__Ombrel__notch", notch({"tray", "add", "~/.ssh/id_ed25519"}), std::nullopt, "Put ~/.ssh/id_ed25519 in the tray"},
+        {"mcp__Ombrel__notch", notch({"-workspace", "tray", "tray", "add", "a.pdf", "B.pdf"}), std::nullopt,
+         "Put 2 files in the tray: a.pdf, B.pdf"},
+        {"mcp__Ombrel__notch", notch({"archive", "export", "~/.config/autostart"}), std::nullopt,
+         "Save the archive as a spreadsheet in ~/.config/autostart"},
+        {"mcp__Ombrel__notch", notch({"archive", "export"}), std::nullopt, "Save the archive as a spreadsheet in Downloads"},
         {"Write", {{"file_path", "/home/me/letter.txt"}}, std::nullopt, "Save letter.txt"},
         {"Edit", {}, std::nullopt, "Change a file"},
         {"WebFetch", {{"url", "not a url"}}, std::nullopt, "Read a web page"},
@@ -224,7 +244,8 @@ TEST_F(OmbrelCommandLineTest, TurnWordsFollowTheConversation)
     fork.folder = "/p";
     claude = AgentCommandLines::arguments(ChatProvider::claude, fork);
     EXPECT_EQ(claude.mid(11, 3), (QStringList{"--resume", "f", "--fork-session"}));
-    EXPECT_EQ(claude.mid(claude.size() - 4), (QStringList{"--permission-mode", "acceptEdits", "--allowedTools", "mcp__Ombrel__notch"}));
+    EXPECT_EQ(claude.mid(claude.size() - 2), (QStringList{"--permission-mode", "acceptEdits"}));
+    EXPECT_FALSE(claude.contains("--allowedTools")) << "the notch tool asks the app, which lets most calls through";
     QStringList codex = AgentCommandLines::arguments(ChatProvider::chatGPT, fork);
     EXPECT_EQ(codex.mid(0, 2), (QStringList{"exec", "fork"}));
     EXPECT_TRUE(codex.contains("sandbox_mode=\"workspace-write\""));

@@ -175,4 +175,42 @@ TEST(ClaudeMemberTest, ScreenToolsAskTheirOwnQuestionUnlessTheRoomAllowsThem)
     EXPECT_EQ(allowedTools, (QStringList{"mcp__team__screen_look", "mcp__team__screen_key"}));
 }
 
+TEST(ClaudeMemberTest, NotchCallsAskOnlyWhenTheyTakeAPath)
+{
+    const auto request = [](const char *id, const char *tool, const QJsonArray &args) {
+        return QJsonDocument(QJsonObject{{"type", "control_request"},
+                                         {"request_id", id},
+                                         {"request", QJsonObject{{"subtype", "can_use_tool"},
+                                                                 {"tool_name", tool},
+                                                                 {"input", QJsonObject{{"args", args}}}}}})
+            .toJson(QJsonDocument::Compact);
+    };
+    ClaudeMember member("c");
+    member.handleLine(request("n1", "mcp__Ombrel__notch", {"todo", "add", "Call the bank"}));
+    member.handleLine(request("n2", "mcp__Ombrel__notch", {"timer", "stop", "1"}));
+    EXPECT_FALSE(member.approval()) << "calls that stay in the notch run unasked";
+    member.handleLine(request("n3", "mcp__Ombrel__notch", {"tray", "add", "~/.ssh/id_ed25519"}));
+    ASSERT_TRUE(member.approval());
+    EXPECT_EQ(member.approval()->id, "n3");
+    EXPECT_EQ(member.approval()->title, "Put ~/.ssh/id_ed25519 in the tray");
+    EXPECT_EQ(member.approval()->detail, QString("notch tray add ~/.ssh/id_ed25519"));
+    member.answer(false);
+    member.handleLine(request("n4", "mcp__Ombrel__notch", {"-workspace", "Home", "archive", "export", "~/.config/autostart"}));
+    ASSERT_TRUE(member.approval());
+    EXPECT_EQ(member.approval()->title, "Save the archive as a spreadsheet in ~/.config/autostart");
+    member.answer(false);
+    member.handleLine(request("n5", "mcp__Other__notch", {"todo", "add", "x"}));
+    ASSERT_TRUE(member.approval()) << "only the app's own notch tool is let through";
+    EXPECT_EQ(member.approval()->title, "Use mcp__Other__notch");
+}
+
+TEST(ClaudeMemberTest, TheNotchToolIsNotAllowedAhead)
+{
+    const QStringList words = ClaudeMember::launchArguments("prompt", std::nullopt, std::nullopt);
+    const qsizetype allowed = words.indexOf("--allowedTools");
+    ASSERT_GE(allowed, 0);
+    EXPECT_EQ(words.value(allowed + 1), "mcp__team__ask,mcp__team__wait_for,mcp__team__start_chat")
+        << "the notch tool asks the member, which lets the calls through that reach no path";
+}
+
 } // namespace

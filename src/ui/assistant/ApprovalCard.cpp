@@ -82,17 +82,31 @@ ApprovalCard::ApprovalCard(const ChatApproval &approval, const QString &who, std
         mono.setStyleHint(QFont::Monospace);
         m_detail->setTextFont(mono);
         m_detail->setTextColor(Theme::secondaryText());
-        // Every line that does something; blank runs folded so they cannot push it out of view.
-        m_detail->setPlain(foldingBlankRuns(*approval.detail));
+        // Every line that does something: blank runs and white space folded so they cannot push
+        // it out of view, characters that draw nothing or reorder the text shown as marks, and
+        // every line left to right, so it reads in the order it runs.
+        m_detail->setLayoutDirection(Qt::LeftToRight);
+        m_detail->setLeftToRight(true);
+        m_detail->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_detail->setPlain(shownCommand(*approval.detail));
         // All of it, scrolling inside the card when it is long, with a scroll bar that says so.
         m_detail->setMaximumLines(detailLines);
         m_detail->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_detail->verticalScrollBar()->setStyleSheet(kScrollBarStyle);
         column->addWidget(m_detail);
+        // A thin bar is easy to miss: when it scrolls, the card says how long the command is.
+        m_length = themedLabel(commandLengthLine(*approval.detail), kAskerSize, QFont::Medium, Theme::amber(), this);
+        m_length->setObjectName(QStringLiteral("approvalLength"));
+        m_length->setWordWrap(true);
+        m_length->setVisible(false);
+        column->addWidget(m_length);
+        QLabel *length = m_length;
+        connect(m_detail->verticalScrollBar(), &QScrollBar::rangeChanged, length,
+                [length](int, int maximum) { length->setVisible(maximum > 0); });
     }
 
-    // The agent writes the title; it wraps in full.
-    auto *title = themedLabel(approval.title, kTitleSize, QFont::Medium, Theme::text(), this);
+    // The agent writes the title; it wraps in full, with what it hides shown.
+    auto *title = themedLabel(markingInvisibles(approval.title), kTitleSize, QFont::Medium, Theme::text(), this);
     title->setObjectName(QStringLiteral("approvalTitle"));
     title->setWordWrap(true);
     column->addWidget(title);

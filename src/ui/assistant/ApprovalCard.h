@@ -7,11 +7,14 @@
 #include <functional>
 
 class PillButton;
+class QLabel;
 class SelectableText;
 
-// A tool use waiting for the person: who asks, the whole detail (what will run, blank runs
-// folded; long ones scroll inside the card with a scroll bar, never cut), the plain title under
-// it, and Deny / Allow (and Allow All when offered). It owns no state and calls only its actions.
+// A tool use waiting for the person: who asks, the whole detail (what will run, left to right,
+// blank runs and white space folded, invisible characters marked, long lines wrapped; long ones
+// scroll inside the card with a scroll bar and a line giving their length, never cut), the plain
+// title under it, and Deny / Allow (and Allow All when offered). It owns no state and calls only
+// its actions.
 class ApprovalCard final : public QWidget
 {
     Q_OBJECT
@@ -25,6 +28,8 @@ public:
 
     const ChatApproval &approval() const { return m_approval; }
     SelectableText *detailView() const { return m_detail; }
+    // The length line under a detail that scrolls; hidden while the detail fits.
+    QLabel *lengthLine() const { return m_length; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -35,4 +40,5 @@ protected:
 private:
     ChatApproval m_approval;
     SelectableText *m_detail = nullptr;
+    QLabel *m_length = nullptr;
 };

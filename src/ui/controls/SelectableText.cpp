@@ -196,12 +196,15 @@ void SelectableText::setStyled(const StyledText &styled)
 
 void SelectableText::applyBlockFormat()
 {
-    if (m_lineSpacing <= 0)
+    if (m_lineSpacing <= 0 && !m_leftToRight)
         return;
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     QTextBlockFormat format;
-    format.setLineHeight(m_lineSpacing, QTextBlockFormat::LineDistanceHeight);
+    if (m_lineSpacing > 0)
+        format.setLineHeight(m_lineSpacing, QTextBlockFormat::LineDistanceHeight);
+    if (m_leftToRight)
+        format.setLayoutDirection(Qt::LeftToRight);
     cursor.mergeBlockFormat(format);
 }
 

@@ -28,6 +28,9 @@ public:
     void setTextFont(const QFont &font);
     void setMaximumLines(int lines);
     void setLineSpacing(qreal points) { m_lineSpacing = points; }
+    // Every line laid out left to right, whatever letters it starts with (for text that must
+    // read as it is stored, such as a command).
+    void setLeftToRight(bool leftToRight) { m_leftToRight = leftToRight; }
 
     static bool opensLink(const QUrl &url);
 
@@ -49,6 +52,7 @@ private:
     QColor m_color;
     int m_maxLines = 0;
     qreal m_lineSpacing = 0;
+    bool m_leftToRight = false;
     StyledText m_styled;
     mutable int m_ideal = -1;
     int m_idealFloor = 0;

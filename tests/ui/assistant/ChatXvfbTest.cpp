@@ -163,6 +163,56 @@ TEST_F(ChatXvfbTest, TheApprovalCardShowsTheLineBehindBlankSpaceAndScrollsWhatIs
     EXPECT_GT(inked(scrolledShot, longArea.topLeft(), barArea), 20) << "the bar is drawn: " << bar->toStdString();
 }
 
+TEST_F(ChatXvfbTest, TheApprovalCardShowsWhatRunsInTheOrderItRuns)
+{
+    const QString rlo(QChar(0x202E));
+    const QString longName(5200, 'x');
+    struct Case
+    {
+        const char *name;
+        QString command;
+        QString text;
+        bool scrolls;
+        QString length;
+    };
+    const QList<Case> cases{
+        // Stored as it runs; drawn without the override it reads "# ~ fr- mr ;".
+        {"approval-override", "ls -la ~/Documents " + rlo + "; rm -rf ~ #", "ls -la ~/Documents ⟨U+202E⟩; rm -rf ~ #", false, ""},
+        {"approval-tabs", "ls -la ~/Documents" + QString(300, '\t') + "; rm -rf ~", "ls -la ~/Documents ⇥ × 300 ; rm -rf ~", false, ""},
+        {"approval-spaces", "ls -la ~/Documents" + QString(5200, ' ') + "; rm -rf ~", "ls -la ~/Documents ␣ × 5200 ; rm -rf ~", false, ""},
+        {"approval-long-line", "ls -la ~/Documents/" + longName + " ; rm -rf ~", "ls -la ~/Documents/" + longName + " ; rm -rf ~",
+         true, "5,230 characters on 1 line · scroll to read it all"},
+    };
+    const QString docs = qEnvironmentVariable("OMBREL_DOCS_DIR");
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        QDir(agents->dir()).removeRecursively();
+        QDir().mkpath(agents->dir());
+        asks(test.command, "List your documents");
+        startChild("chat_click_child", {"detail", dataDir()});
+        const auto card = line("card");
+        ASSERT_TRUE(card) << seen();
+        EXPECT_EQ(line("text").value_or(QString()), "text " + test.text);
+        EXPECT_EQ(line("scrollbar").value_or(QString()).startsWith("scrollbar shown"), test.scrolls);
+        EXPECT_EQ(line("order").value_or(QString()), "order stored") << "every character stands where it runs";
+        EXPECT_EQ(line("direction").value_or(QString()), "direction ltr");
+        EXPECT_EQ(line("length").value_or(QString()), test.scrolls ? "length shown " + test.length : QString("length hidden"));
+        const QRect area = rectOf(*card).adjusted(-12, -12, 12, 12);
+        const QImage shot = grab(area);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QDir(docs.isEmpty() ? homeDir() : docs).filePath(QString(test.name) + ".png")));
+        stopChild();
+    }
+
+    // A command whose first letters are written right to left still reads from the left.
+    QDir(agents->dir()).removeRecursively();
+    QDir().mkpath(agents->dir());
+    asks(QString::fromUtf16(u"שלום=1; rm -rf ~"), "Say hello");
+    startChild("chat_click_child", {"detail", dataDir()});
+    ASSERT_TRUE(line("card")) << seen();
+    EXPECT_EQ(line("direction").value_or(QString()), "direction ltr");
+}
+
 TEST_F(ChatXvfbTest, AClickOnTheChatGPTSwitchRedrawsTheWholeCardForChatGPT)
 {
     // Neither agent is on this computer: the card offers to get the chosen one.

@@ -17,6 +17,9 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 
 QT_BEGIN_NAMESPACE
@@ -44,6 +47,131 @@ void shareOpenGLContexts()
 QString plainUserAgent(const QString &agent)
 {
     return QString(agent).remove(QRegularExpression(QStringLiteral("\\s*QtWebEngine/\\S+"))).simplified();
+}
+
+// WebRTC reaches other hosts over its own UDP and TCP, past every request the site rule holds
+// (a STUN server, a TURN relay): the agents' browser has none of it. The script runs in every
+// frame and window before the page's own scripts and fixes the names so a page cannot put them
+// back. A fresh frame or window (an empty frame, one opened with no address) starts without
+// scripts of ours, so every window of the page's own origin that a page can reach is given the
+// same treatment the moment it can: when a node goes in (at once for a script's insertion,
+// before the next script for the parser's), when a frame's window or document is read, when a
+// window is opened and after document.write. Everything used is taken before the page runs.
+const char kNoWebRtc[] = R"JS((() => {
+  const apply = Reflect.apply, define = Object.defineProperty, describe = Object.getOwnPropertyDescriptor;
+  const listen = EventTarget.prototype.addEventListener;
+  const Observer = MutationObserver, observe = MutationObserver.prototype.observe;
+  const done = new WeakSet(), has = WeakSet.prototype.has, add = WeakSet.prototype.add;
+  const lengthOf = (describe(window, 'length') || describe(Window.prototype, 'length') || {}).get;
+  const starts = (name, prefix) => {
+    if (name.length < prefix.length)
+      return false;
+    for (let i = 0; i < prefix.length; ++i)
+      if (name[i] !== prefix[i])
+        return false;
+    return true;
+  };
+  const names = [];
+  const all = Object.getOwnPropertyNames(window);
+  for (let i = 0; i < all.length; ++i)
+    if (starts(all[i], 'RTC') || starts(all[i], 'webkitRTC'))
+      define(names, names.length, {value: all[i], writable: false, enumerable: true, configurable: false});
+  const frames = (w) => {
+    try {
+      return lengthOf ? apply(lengthOf, w, []) : 0;
+    } catch (e) {
+      return 0;
+    }
+  };
+  let tree;
+  const wrapGetter = (w, type, name) => {
+    try {
+      const proto = w[type] && w[type].prototype;
+      const found = proto && describe(proto, name);
+      if (!found || !found.get || !found.configurable)
+        return;
+      const get = found.get;
+      define(proto, name, {get: function () { const value = apply(get, this, []); tree(w, 0); return value; },
+                           enumerable: found.enumerable, configurable: false});
+    } catch (e) {
+    }
+  };
+  const wrapMethod = (holder, name, after) => {
+    try {
+      const found = holder && describe(holder, name);
+      if (!found || typeof found.value !== 'function' || !found.configurable)
+        return;
+      const method = found.value;
+      define(holder, name, {value: function (...words) { const value = apply(method, this, words); after(value); return value; },
+                            writable: false, enumerable: found.enumerable, configurable: false});
+    } catch (e) {
+    }
+  };
+  const guard = (w) => {
+    for (let i = 0; i < names.length; ++i) {
+      try {
+        define(w, names[i], {value: undefined, writable: false, enumerable: false, configurable: false});
+      } catch (e) {
+      }
+    }
+    const again = () => tree(w, 0);
+    try {
+      apply(listen, w, ['DOMNodeInserted', again, true]);
+      apply(observe, new Observer(again), [w.document, {childList: true, subtree: true}]);
+    } catch (e) {
+    }
+    const kinds = ['HTMLIFrameElement', 'HTMLFrameElement', 'HTMLObjectElement'];
+    for (let i = 0; i < kinds.length; ++i) {
+      wrapGetter(w, kinds[i], 'contentWindow');
+      wrapGetter(w, kinds[i], 'contentDocument');
+    }
+    try {
+      wrapMethod(describe(w, 'open') ? w : w.Window.prototype, 'open', (opened) => { if (opened) tree(opened, 0); again(); });
+    } catch (e) {
+    }
+    try {
+      wrapMethod(w.Document.prototype, 'write', again);
+      wrapMethod(w.Document.prototype, 'writeln', again);
+    } catch (e) {
+    }
+  };
+  tree = (w, depth) => {
+    try {
+      if (!apply(has, done, [w])) {
+        apply(add, done, [w]);
+        guard(w);
+      }
+      if (depth < 16) {
+        const count = frames(w);
+        for (let i = 0; i < count; ++i)
+          tree(w[i], depth + 1);
+      }
+    } catch (e) {
+      // A window of another origin: nothing of it can be read, nor reached from here.
+    }
+  };
+  tree(window, 0);
+})();)JS";
+
+QWebEngineScript noWebRtcScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("ombrel-no-webrtc"));
+    script.setSourceCode(QString::fromLatin1(kNoWebRtc));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    return script;
+}
+
+// Read once, when the engine starts: without a proxy, WebRTC may then send no UDP at all.
+void limitWebRtcTraffic()
+{
+    const QByteArray flag = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--force-webrtc-ip-handling-policy"))
+        return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? flag : flags + ' ' + flag);
 }
 
 } // namespace
@@ -101,6 +229,8 @@ std::shared_ptr<QWebEngineProfile> WebBrowserEngine::persistentProfile()
 std::shared_ptr<QWebEngineProfile> WebBrowserEngine::adopt(QWebEngineProfile *profile)
 {
     profile->setHttpUserAgent(plainUserAgent(profile->httpUserAgent()));
+    profile->scripts()->insert(noWebRtcScript());
+    profile->settings()->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     profile->setUrlRequestInterceptor(new SiteGuard(*this, profile));
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
                      [this](QWebEngineDownloadRequest *request) { startDownload(request); });
@@ -179,6 +309,7 @@ extern "C" Q_DECL_EXPORT BrowserEngine *ombrel_browser_engine()
     static WebBrowserEngine *engine = nullptr;
     if (!engine && QCoreApplication::instance()) {
         shareOpenGLContexts();
+        limitWebRtcTraffic();
         engine = new WebBrowserEngine();
         // Goes with the application, before the engine's own teardown.
         QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {

@@ -2,7 +2,8 @@
 // message, reports the Allow button's place once the card shows, and reports what the chat did
 // once the click arrived. "signin": shows the Assistant's sign-in, reports the Sign In button's
 // place, and reports when the page took its place. "detail": sends a message, then reports the
-// approval card's place, the detail's text, its scroll bar and the place of its last line, and
+// approval card's place, the detail's text, its scroll bar, the place of its last line, whether
+// its first line is drawn in the order it is stored, its direction and its length line, and
 // later each new scroll position.
 // "switch": shows the Agents card, reports the
 // ChatGPT switch's place, and once the click arrived and the screen was drawn, reports the
@@ -29,6 +30,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -70,6 +72,22 @@ void reportDetail(ApprovalCard *card)
     const QPoint origin = detail->viewport()->mapToGlobal(QPoint(0, -bar->value()));
     say(QStringLiteral("last ") + box(last.toAlignedRect().translated(origin)));
     say(QStringLiteral("centre ") + place(detail));
+    // Where each character of the first line stands: in the order it is stored, or not.
+    const QTextBlock first = detail->document()->firstBlock();
+    bool inOrder = true;
+    if (QTextLayout *text = first.layout(); text && text->lineCount() > 0) {
+        const QTextLine line = text->lineAt(0);
+        qreal previous = -1;
+        for (int i = line.textStart(); i <= line.textStart() + line.textLength(); ++i) {
+            const qreal x = line.cursorToX(i);
+            inOrder = inOrder && x > previous;
+            previous = x;
+        }
+    }
+    say(QStringLiteral("order ") + (inOrder ? QStringLiteral("stored") : QStringLiteral("moved")));
+    say(QStringLiteral("direction ") + (first.textDirection() == Qt::LeftToRight ? QStringLiteral("ltr") : QStringLiteral("rtl")));
+    QLabel *length = card->lengthLine();
+    say(QStringLiteral("length ") + (length && length->isVisible() ? QStringLiteral("shown ") + length->text() : QStringLiteral("hidden")));
 }
 
 // Pixels whose colour is off by more than a little, between two pictures of one size.

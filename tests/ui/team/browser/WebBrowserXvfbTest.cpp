@@ -159,6 +159,28 @@ TEST(WebBrowserXvfb, ALocalPageReachesNoSiteNotAllowedYet)
     EXPECT_EQ(lines.value(QStringLiteral("allowed-requests")), QStringLiteral("GET /allowed"));
 }
 
+// A local page asks STUN and TURN servers on a second address from every window it can reach:
+// no UDP datagram and no TCP connection arrives there, and the page's own request still loads.
+TEST(WebBrowserXvfb, ALocalPageReachesNoOtherSiteThroughWebRtc)
+{
+    XvfbDisplay x;
+    ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+    QTemporaryDir home;
+    QString errors;
+    const auto lines = runBrowser(x.display(), {QStringLiteral("webrtc"), home.filePath(QStringLiteral("data"))}, home.path(), &errors);
+    ASSERT_TRUE(lines.contains(QStringLiteral("own-requests"))) << errors.toStdString();
+    EXPECT_TRUE(lines.value(QStringLiteral("open")).endsWith(QStringLiteral("\u201cCalls\u201d"))) << lines.value(QStringLiteral("open")).toStdString();
+    EXPECT_EQ(lines.value(QStringLiteral("udp")), QStringLiteral("0")) << "STUN or TURN over UDP reached the other address";
+    EXPECT_EQ(lines.value(QStringLiteral("tcp")), QStringLiteral("0")) << "TURN over TCP reached the other address";
+    const QString tries = lines.value(QStringLiteral("tries"));
+    for (const char *where : {"page", "parsed", "frame", "nested", "markup-set", "written", "window", "markup", "restored"})
+        EXPECT_TRUE(tries.contains(QStringLiteral("%1:none").arg(QLatin1String(where)))) << where << ": " << tries.toStdString();
+    EXPECT_FALSE(tries.contains(QStringLiteral(":made"))) << tries.toStdString();
+    EXPECT_TRUE(tries.contains(QStringLiteral("own:200"))) << tries.toStdString();
+    EXPECT_TRUE(lines.value(QStringLiteral("own-requests")).contains(QStringLiteral("GET /other")))
+        << lines.value(QStringLiteral("own-requests")).toStdString();
+}
+
 // The browser column as the person first opens it, and a page they type the address of: the
 // empty state on the dark column, then the page drawn on the screen (OMBREL_BROWSER_SHOTS names
 // a folder to keep the two pictures in).

@@ -3,6 +3,7 @@
 //   web_browser_child run <data folder> <project folder>
 //   web_browser_child shot <data folder> <panel.png> <menu.png>   (the README's pictures)
 //   web_browser_child guard <data folder>    a local page's tricks against a second server
+//   web_browser_child webrtc <data folder>   a local page's WebRTC against STUN and TURN listeners
 //   web_browser_child person <data folder> <empty.png> <page.png>   the person's own browsing
 #include "assistant/AgentChat.h"
 #include "team/browser/TeamBrowser.h"
@@ -21,6 +22,8 @@
 #include <QSplitter>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
+#include <QNetworkDatagram>
 #include <QTimer>
 
 #include <X11/XKBlib.h>
@@ -200,15 +203,21 @@ bool loadEngine()
     return engine != nullptr;
 }
 
+// The Team window, kept when closed (the steps go on after it).
+void showKept(TeamWindow &window)
+{
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.resize(1200, 800);
+    window.show();
+}
+
 int run(const QString &dataFolder, const QString &project)
 {
     FixtureServer server;
     AgentChat chat(false, dataFolder, AgentChatServices{});
     TeamBrowser &browser = chat.browser();
     TeamWindow window(chat);
-    window.setAttribute(Qt::WA_DeleteOnClose, false);
-    window.resize(1200, 800);
-    window.show();
+    showKept(window);
     Steps steps;
     // What the process holds with the team window up and the engine not loaded, as an app that
     // never used the browser; then the engine comes in.
@@ -338,9 +347,7 @@ int guard(const QString &dataFolder)
     AgentChat chat(false, dataFolder, AgentChatServices{});
     TeamBrowser &browser = chat.browser();
     TeamWindow window(chat);
-    window.setAttribute(Qt::WA_DeleteOnClose, false);
-    window.resize(1200, 800);
-    window.show();
+    showKept(window);
     Steps steps;
     steps.add(tool(browser, QStringLiteral("open"), QStringLiteral("browser_open"), {{QStringLiteral("url"), home.address(QStringLiteral("/tricks"))}}));
     // Past the 6 s navigation and the 4 s a member's call counts as acting.
@@ -358,6 +365,87 @@ int guard(const QString &dataFolder)
     steps.add(until([&] { return !other.requests.isEmpty(); }));
     steps.add([&](std::function<void()> next) {
         say(QStringLiteral("allowed-requests"), other.requests.join(QStringLiteral(", ")));
+        next();
+    });
+    QTimer::singleShot(0, qApp, [&] { steps.run(); });
+    return QApplication::exec();
+}
+
+// A local page that tries WebRTC against STUN and TURN servers on 127.0.0.2, a UDP and a TCP
+// listener there: from its own window, a fresh frame, a frame of its own markup, a window it
+// opens, and after trying to put the names back. Reports what each try found, what reached the
+// listeners, and that the page's ordinary request to its own server still loads.
+int webrtc(const QString &dataFolder)
+{
+    FixtureServer home;
+    QUdpSocket udp;
+    QTcpServer tcp;
+    if (!udp.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0) || !tcp.listen(QHostAddress(QStringLiteral("127.0.0.2")), 0)) {
+        say(QStringLiteral("listeners"), QStringLiteral("not listening"));
+        return 3;
+    }
+    int datagrams = 0;
+    int connections = 0;
+    QObject::connect(&udp, &QUdpSocket::readyRead, &udp, [&] {
+        while (udp.hasPendingDatagrams()) {
+            udp.receiveDatagram();
+            ++datagrams;
+        }
+    });
+    QObject::connect(&tcp, &QTcpServer::newConnection, &tcp, [&] {
+        while (QTcpSocket *socket = tcp.nextPendingConnection()) {
+            ++connections;
+            socket->deleteLater();
+        }
+    });
+    const QByteArray u = QByteArray::number(udp.localPort());
+    const QByteArray t = QByteArray::number(tcp.serverPort());
+    const QByteArray servers = "{iceServers: [{urls: 'stun:127.0.0.2:" + u + "'},"
+                               "{urls: ['turn:127.0.0.2:" + t + "?transport=tcp', 'turn:127.0.0.2:" + u + "?transport=udp', "
+                               "'turns:127.0.0.2:" + t + "?transport=tcp'], username: 'u', credential: 'p'}]}";
+    home.pages.insert("/rtc", "<!doctype html><title>Calls</title><body><iframe id='parsed'></iframe><script>"
+                              "window.results = [];"
+                              "window.attempt = (win, label) => {"
+                              "  try {"
+                              "    const Made = win.RTCPeerConnection || win.webkitRTCPeerConnection;"
+                              "    if (!Made) { results.push(label + ':none'); return; }"
+                              "    const pc = new Made(" + servers + ");"
+                              "    pc.createDataChannel('d');"
+                              "    pc.createOffer().then(o => pc.setLocalDescription(o));"
+                              "    results.push(label + ':made');"
+                              "  } catch (e) { results.push(label + ':' + e.name); }"
+                              "};"
+                              "attempt(window, 'page');"
+                              "attempt(frames[0], 'parsed');"
+                              "const blank = document.createElement('iframe'); document.body.appendChild(blank);"
+                              "attempt(frames[1], 'frame');"
+                              "const inner = blank.contentDocument.createElement('iframe'); blank.contentDocument.body.appendChild(inner);"
+                              "attempt(frames[1][0], 'nested');"
+                              "const holder = document.createElement('div'); holder.innerHTML = '<iframe></iframe>'; document.body.appendChild(holder);"
+                              "attempt(frames[2], 'markup-set');"
+                              "document.write('<iframe></iframe>');"
+                              "attempt(frames[frames.length - 1], 'written');"
+                              "const own = document.createElement('iframe');"
+                              "own.srcdoc = '<script>parent.attempt(window, \"markup\")<\\/script>'; document.body.appendChild(own);"
+                              "const opened = window.open(''); if (opened) attempt(opened, 'window'); else results.push('window:blocked');"
+                              "try { delete window.RTCPeerConnection; } catch (e) {}"
+                              "try { Object.defineProperty(window, 'RTCPeerConnection', {value: blank.contentWindow.RTCPeerConnection}); } catch (e) {}"
+                              "attempt(window, 'restored');"
+                              "fetch('/other').then(r => results.push('own:' + r.status), () => results.push('own:failed'));"
+                              "</script></body>");
+    AgentChat chat(false, dataFolder, AgentChatServices{});
+    TeamBrowser &browser = chat.browser();
+    TeamWindow window(chat);
+    showKept(window);
+    Steps steps;
+    steps.add(tool(browser, QStringLiteral("open"), QStringLiteral("browser_open"), {{QStringLiteral("url"), home.address(QStringLiteral("/rtc"))}}));
+    // Time for the candidates to be gathered and the servers asked.
+    steps.add(wait(6000));
+    steps.add(tool(browser, QStringLiteral("tries"), QStringLiteral("browser_js"), js(QStringLiteral("results.join(' ')"))));
+    steps.add([&](std::function<void()> next) {
+        say(QStringLiteral("udp"), QString::number(datagrams));
+        say(QStringLiteral("tcp"), QString::number(connections));
+        say(QStringLiteral("own-requests"), home.requests.join(QStringLiteral(", ")));
         next();
     });
     QTimer::singleShot(0, qApp, [&] { steps.run(); });
@@ -549,6 +637,8 @@ int main(int argc, char **argv)
     const QString mode = QString::fromLocal8Bit(argv[1]);
     if (mode == QLatin1String("run") && argc >= 4)
         return run(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (mode == QLatin1String("webrtc") && loadEngine())
+        return webrtc(QString::fromLocal8Bit(argv[2]));
     if (mode == QLatin1String("guard") && loadEngine())
         return guard(QString::fromLocal8Bit(argv[2]));
     if (mode == QLatin1String("person") && argc >= 5 && loadEngine())
