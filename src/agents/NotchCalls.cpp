@@ -32,9 +32,7 @@ std::optional<Verb> verbOf(const QStringList &words)
 
 bool takesPath(const std::optional<Verb> &call)
 {
-    return call
-        && ((call->verb == QLatin1String("tray") && call->sub == QLatin1String("add"))
-            || (call->verb == QLatin1String("archive") && call->sub == QLatin1String("export")));
+    return call && callTakesPath({call->verb, call->sub});
 }
 
 } // namespace

@@ -110,7 +110,11 @@ QStringList arguments(ChatProvider provider, const ChatConversation &conversatio
         words += AgentModels::modelArguments(ChatProvider::chatGPT);
         const NotchServerCommand server = notchServerCommand();
         const QString command = compact(QJsonArray{server.command});
-        const QString args = compact(QJsonArray::fromStringList(server.arguments));
+        // Codex runs this server's calls without asking, so those that take a path are refused.
+        QStringList serverArguments = server.arguments;
+        serverArguments.insert(serverArguments.size() - 1, QStringLiteral("-NotchPathCallsRefused"));
+        serverArguments.insert(serverArguments.size() - 1, QStringLiteral("YES"));
+        const QString args = compact(QJsonArray::fromStringList(serverArguments));
         words << QStringLiteral("-c") << QStringLiteral("mcp_servers.Ombrel.command=") + command.mid(1, command.size() - 2)
               << QStringLiteral("-c") << QStringLiteral("mcp_servers.Ombrel.args=") + args
               << QStringLiteral("-c") << QStringLiteral("mcp_servers.Ombrel.default_tools_approval_mode=\"approve\"");

@@ -129,6 +129,17 @@ const QString &usageText()
     return text;
 }
 
+bool callTakesPath(const QStringList &words)
+{
+    const auto command = notchCommandWords(QStringList{QStringLiteral("notch")} + words);
+    if (!command)
+        return false;
+    const QString verb = command->value(0);
+    const QString sub = command->value(1);
+    return (verb == QLatin1String("tray") && sub == QLatin1String("add"))
+        || (verb == QLatin1String("archive") && sub == QLatin1String("export"));
+}
+
 StartMode startModeOf(const std::optional<QStringList> &words)
 {
     if (!words)

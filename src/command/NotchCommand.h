@@ -27,6 +27,11 @@ std::optional<QString> notchUnknownWord(const QStringList &arguments);
 // kUsageErrorStatus.
 int refuseUnknownWord(const QString &word);
 
+// True when the words of a notch call (lower-cased, without "notch"; option pairs may lead) make
+// one of the two commands that take a path: "tray add" puts files in the tray, "archive export"
+// writes a spreadsheet to a folder.
+bool callTakesPath(const QStringList &words);
+
 // The option words that stood before the command word (the executable left out), given the
 // process arguments and the words that notchCommandWords found.
 QStringList notchOptionWords(const QStringList &arguments, const QStringList &words);

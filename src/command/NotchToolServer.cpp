@@ -41,6 +41,12 @@ QString refusalText()
     return QStringLiteral("Pass the command's words as args, e.g. [\"show\"].\n\n") + usageText();
 }
 
+QString pathRefusalText()
+{
+    return QStringLiteral("This call takes a file or a folder, and here it can't ask the person first. Ask them to do it "
+                          "from the notch themselves.");
+}
+
 QJsonObject methodNotFound()
 {
     return QJsonObject{{QStringLiteral("code"), -32601}, {QStringLiteral("message"), QStringLiteral("Method not found")}};
@@ -207,6 +213,14 @@ QJsonObject callNotchTool(const QJsonObject &params, const QStringList &optionWo
     }
     if (!isRunnableCall(words))
         return refuse();
+    // A server whose client runs every call unasked takes no path: the person never saw it.
+    if (Defaults::standard().launchSwitch(QStringLiteral("NotchPathCallsRefused"))) {
+        QStringList lower;
+        for (const QString &word : std::as_const(words))
+            lower.append(word.toLower());
+        if (callTakesPath(lower))
+            return mcpToolResult(pathRefusalText(), true);
+    }
 
     const NotchRunResult run = runNotchWords(words, optionWords);
     return mcpToolResult(run.text, !run.succeeded);

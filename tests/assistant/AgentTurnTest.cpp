@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -501,6 +502,9 @@ TEST_F(AgentTurnTest, CodexTurnBuildsItsReplyFromFinishedMessages)
     QStringList words = agents->words(1, "cargs");
     EXPECT_EQ(words.mid(0, 5), (QStringList{"exec", "--json", "--skip-git-repo-check", "-c", "sandbox_mode=\"read-only\""}));
     EXPECT_EQ(words.last(), "-");
+    // Codex runs the notch tool's calls unasked, so its server refuses those that take a path.
+    const QString serverArgs = words.value(words.indexOf(QRegularExpression("^mcp_servers\\.Ombrel\\.args=.*")));
+    EXPECT_TRUE(serverArgs.contains(R"("-NotchPathCallsRefused","YES","mcp"])")) << serverArgs.toStdString();
 
     agents->stream("codex", {jsonLine({{"type", "error"}, {"message", "ERROR rmcp: transport closed"}})});
     sendAndWait(c, "again");

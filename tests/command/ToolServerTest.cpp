@@ -435,6 +435,32 @@ TEST_F(ToolServerTest, CallsRunTheNotchCommand)
     EXPECT_EQ(server->standardError(), QByteArray());
 }
 
+// A server whose client runs every call unasked (Codex) takes no path, in any spelling.
+TEST_F(ToolServerTest, AServerForAClientThatCannotAskRefusesCallsThatTakeAPath)
+{
+    const QString key = homeDir() + QStringLiteral("/id_ed25519");
+    QFile planted(key);
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("PRIVATE KEY\n");
+    planted.close();
+    QStringList arguments = serverArguments();
+    arguments.insert(arguments.size() - 1, QStringLiteral("-NotchPathCallsRefused"));
+    arguments.insert(arguments.size() - 1, QStringLiteral("YES"));
+    ToolServer server(ombrelExecutable(), arguments, homeDir(), {});
+    ASSERT_TRUE(server.started());
+    for (const QStringList &words : {QStringList{"tray", "add", key}, QStringList{"-workspace", "Work", "tray", "add", key},
+                                     QStringList{"archive", "export", homeDir()}}) {
+        const QJsonObject refused = server.call(words);
+        EXPECT_TRUE(refused.value("isError").toBool()) << words.join(' ').toStdString();
+        EXPECT_TRUE(resultText(refused).startsWith(QStringLiteral("This call takes a file or a folder")));
+    }
+    const QJsonObject added = server.call({"todo", "add", "Call the bank"});
+    EXPECT_FALSE(added.value("isError").toBool()) << resultText(added).toStdString();
+    const QJsonObject tray = server.call({"tray"});
+    EXPECT_FALSE(resultText(tray).contains(QStringLiteral("id_ed25519"))) << resultText(tray).toStdString();
+    EXPECT_EQ(server.finish(), std::optional<int>(0));
+}
+
 // The probe stands in for the executable, so the child's arguments, input and output show.
 TEST_F(ToolServerTest, ChildGetsTheServersOptionsAndNoneOfItsInput)
 {

@@ -2,7 +2,10 @@
 
 #include "look/Theme.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QToolTip>
+#include <QWidget>
 
 namespace {
 
@@ -34,7 +37,35 @@ QPalette darkToolTipPalette()
     return palette;
 }
 
+namespace {
+
+// A change of the desktop's theme puts the theme's own tooltip colours back, whenever it comes
+// (the settings portal answers after start): each tip takes the dark ones as it shows.
+class DarkTips final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && watched->inherits("QTipLabel")) {
+            auto *tip = static_cast<QWidget *>(watched);
+            const QPalette dark = darkToolTipPalette();
+            if (tip->palette().color(QPalette::ToolTipBase) != dark.color(QPalette::ToolTipBase)) {
+                QToolTip::setPalette(dark);
+                tip->setPalette(dark);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void useDarkToolTips()
 {
     QToolTip::setPalette(darkToolTipPalette());
+    if (qApp && !qApp->findChild<DarkTips *>(QString(), Qt::FindDirectChildrenOnly))
+        qApp->installEventFilter(new DarkTips(qApp));
 }

@@ -115,7 +115,10 @@ TEST_F(TogglesTabXvfbTest, ClickedToTogglesThePanelStaysAsItWas)
     click(togglesTab, 150);
     ASSERT_TRUE(waitFor([&] { return grabScreen(m_x, page) != before; }, 10000)) << "the page did not change";
     const Panel toggles = settled();
-    EXPECT_EQ(toggles.frame, home.frame);
+    // Its height may follow a toast over the open panel; its width and place may not move.
+    const auto across = [](const QRect &frame) { return QPoint(frame.x(), frame.width()); };
+    EXPECT_EQ(across(toggles.frame), across(home.frame));
+    EXPECT_EQ(toggles.frame.y(), home.frame.y());
     EXPECT_NEAR(toggles.left, home.left, 1);
     EXPECT_NEAR(toggles.right, home.right, 1);
 
@@ -131,7 +134,8 @@ TEST_F(TogglesTabXvfbTest, ClickedToTogglesThePanelStaysAsItWas)
     XFlush(m_x);
     QThread::msleep(800);
     const Panel again = settled();
-    EXPECT_EQ(again.frame, home.frame);
+    EXPECT_EQ(across(again.frame), across(home.frame));
+    EXPECT_EQ(again.frame.y(), home.frame.y());
     EXPECT_NEAR(again.left, home.left, 1);
     EXPECT_NEAR(again.right, home.right, 1);
 }
