@@ -40,7 +40,8 @@ QPalette darkToolTipPalette()
 namespace {
 
 // A change of the desktop's theme puts the theme's own tooltip colours back, whenever it comes
-// (the settings portal answers after start): each tip takes the dark ones as it shows.
+// (the settings portal answers after start), even on a tip that shows: the tip takes the dark
+// ones again.
 class DarkTips final : public QObject
 {
 public:
@@ -49,7 +50,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType() && watched->inherits("QTipLabel")) {
+        // A theme's colours reach a tip that shows, too.
+        const bool look = event->type() == QEvent::Show || event->type() == QEvent::PaletteChange;
+        if (look && watched->isWidgetType() && watched->inherits("QTipLabel")) {
             auto *tip = static_cast<QWidget *>(watched);
             const QPalette dark = darkToolTipPalette();
             if (tip->palette().color(QPalette::ToolTipBase) != dark.color(QPalette::ToolTipBase)) {
@@ -66,6 +69,9 @@ protected:
 void useDarkToolTips()
 {
     QToolTip::setPalette(darkToolTipPalette());
-    if (qApp && !qApp->findChild<DarkTips *>(QString(), Qt::FindDirectChildrenOnly))
+    static QObject *installedOn = nullptr;
+    if (qApp && installedOn != qApp) {
+        installedOn = qApp;
         qApp->installEventFilter(new DarkTips(qApp));
+    }
 }
