@@ -67,11 +67,12 @@ TEST_F(TrayToolTipXvfbTest, TheTilesTooltipShowsThePathInLightWordsOnTheDark)
         }
         Window tip = 0;
         ASSERT_TRUE(waitFor([&] { return (tip = viewableToolTip()) != 0; }, 5000)) << "no tooltip came up";
-        // Read as soon as it has drawn its words, while it shows.
+        // Read once it has drawn its words, while it shows: a window just mapped and not yet
+        // painted (a loaded machine) shows the server's blank, not the tip.
         TipLook look;
         EXPECT_TRUE(waitFor([&] {
             look = tipLook(tip);
-            return look.words != look.ground;
+            return look.words != look.ground && look.ground < 50 && look.words > 180;
         }, 3000)) << "a box with no words";
         EXPECT_LT(look.ground, 50) << "the panel's dark, not a light box";
         EXPECT_GT(look.words, 180) << "words that show on it";
