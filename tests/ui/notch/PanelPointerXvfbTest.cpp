@@ -215,10 +215,16 @@ TEST_F(PanelPointerXvfbTest, TheAssistantsOrbShowsWhileItWorksBesideTheNotchAndA
         SCOPED_TRACE(placement);
         const bool atEdge = QLatin1String(placement) == QLatin1String("right");
         movePointer(kAway);
-        start({"-notchPlacement", placement, "-NotchAssistantSend", "hello"});
+        // What the closed notch shows and takes without the orb, from a start with nothing to
+        // do: with the message sent at start, the orb may already be there once it is closed.
+        start({"-notchPlacement", placement});
         ASSERT_TRUE(waitFor([this] { return isClosed(); }, 30000));
+        QThread::msleep(1500);
         const QRect before = shown().boundingRect();
         const QRect hoverBefore = frameOf(hover());
+        stop(m_app);
+        start({"-notchPlacement", placement, "-NotchAssistantSend", "hello"});
+        ASSERT_TRUE(waitFor([this] { return isClosed(); }, 30000));
         // Where the orb goes: beside the island's right, or above the handle against the edge.
         const auto orbShows = [&] {
             const QRect now = shown().boundingRect();
