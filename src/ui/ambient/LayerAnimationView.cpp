@@ -1,6 +1,6 @@
 #include "ui/ambient/LayerAnimationView.h"
 
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>

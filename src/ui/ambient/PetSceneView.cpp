@@ -5,7 +5,7 @@
 #include "look/ContinuousShapes.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 
 #include <QMouseEvent>
 #include <QPainter>

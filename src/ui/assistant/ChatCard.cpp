@@ -14,7 +14,7 @@
 #include "ui/assistant/ProviderSwitch.h"
 #include "ui/assistant/TeamCardRow.h"
 #include "ui/assistant/TeamWelcome.h"
-#include "ui/assistant/UsageLine.h"
+#include "ui/controls/UsageLine.h"
 #include "look/Symbols.h"
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/ElidedLabel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/assistant/ChatRules.h"
+#include "ui/controls/ChatRules.h"
 
 #include <QWidget>
 

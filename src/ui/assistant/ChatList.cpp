@@ -2,7 +2,7 @@
 
 #include "look/Symbols.h"
 #include "look/Theme.h"
-#include "ui/team/BubbleShape.h"
+#include "ui/controls/BubbleShape.h"
 
 #include <QAbstractButton>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "assistant/AgentChat.h"
 #include "assistant/UsageTexts.h"
 #include "team/TeamRoom.h"
-#include "ui/assistant/UsageLine.h"
+#include "ui/controls/UsageLine.h"
 
 #include <QHBoxLayout>
 

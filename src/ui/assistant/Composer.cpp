@@ -5,11 +5,11 @@
 #include "look/ContinuousShapes.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
-#include "ui/assistant/ChatRules.h"
+#include "ui/controls/ChatRules.h"
 #include "ui/assistant/DictateButton.h"
-#include "ui/assistant/GlassField.h"
+#include "ui/controls/GlassField.h"
 #include "ui/assistant/OmbrelAttachButton.h"
-#include "ui/team/BubbleShape.h"
+#include "ui/controls/BubbleShape.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "look/Theme.h"
 #include "platform/Clock.h"
-#include "ui/assistant/ChatRules.h"
+#include "ui/controls/ChatRules.h"
 #include "ui/controls/ThemedText.h"
 
 Elapsed::Elapsed(const QDateTime &since, QWidget *parent)

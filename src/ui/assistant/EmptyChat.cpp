@@ -5,7 +5,7 @@
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "ui/ambient/GlyphSpinner.h"
-#include "ui/assistant/ChatRules.h"
+#include "ui/controls/ChatRules.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/ThemedText.h"
 

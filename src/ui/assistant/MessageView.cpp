@@ -5,8 +5,8 @@
 #include "ui/ambient/GlyphSpinner.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/SelectableText.h"
-#include "ui/team/BubbleShape.h"
-#include "ui/team/RichText.h"
+#include "ui/controls/BubbleShape.h"
+#include "ui/controls/RichText.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
 #include "ui/assistant/Messages.h"
 
 #include "assistant/AgentChat.h"
-#include "ui/assistant/ApprovalCard.h"
+#include "ui/controls/ApprovalCard.h"
 #include "ui/assistant/ChatList.h"
-#include "ui/assistant/ChatRules.h"
+#include "ui/controls/ChatRules.h"
 #include "ui/assistant/MessageView.h"
 
 #include <QGraphicsOpacityEffect>

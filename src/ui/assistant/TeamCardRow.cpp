@@ -7,7 +7,7 @@
 #include "team/TeamRoom.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/SymbolButton.h"
-#include "ui/team/PopoverGuard.h"
+#include "ui/controls/PopoverGuard.h"
 #include "ui/team/TeamAvatarView.h"
 #include "ui/team/TeamPeople.h"
 

@@ -8,7 +8,7 @@
 #include "ui/controls/PillButton.h"
 #include "ui/controls/PlainTextButton.h"
 #include "ui/controls/ThemedText.h"
-#include "ui/planner/timers/FlowField.h"
+#include "ui/controls/FlowField.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "ui/controls/SelectableText.h"
 
-#include "ui/assistant/InlineMarkdown.h"
+#include "ui/controls/InlineMarkdown.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>

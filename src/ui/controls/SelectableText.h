@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/assistant/InlineMarkdown.h"
+#include "ui/controls/InlineMarkdown.h"
 
 #include <QTextBrowser>
 

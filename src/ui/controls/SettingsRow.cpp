@@ -2,7 +2,7 @@
 
 #include "look/Theme.h"
 #include "ui/controls/ThemedText.h"
-#include "ui/notch/OmbrelSymbol.h"
+#include "ui/controls/OmbrelSymbol.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

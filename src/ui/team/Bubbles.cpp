@@ -12,7 +12,7 @@
 #include "team/TeamRoom.h"
 #include "team/TranscriptRuns.h"
 #include "agents/VoiceRecorder.h"
-#include "ui/assistant/ApprovalCard.h"
+#include "ui/controls/ApprovalCard.h"
 #include "ui/controls/SelectableText.h"
 #include "ui/team/rows/AgentRow.h"
 #include "ui/team/rows/ApprovalRow.h"

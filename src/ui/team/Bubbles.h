@@ -3,7 +3,7 @@
 #include "agents/ChatRecords.h"
 #include "agents/TeamMember.h"
 #include "team/FileClick.h"
-#include "ui/assistant/ApprovalCard.h"
+#include "ui/controls/ApprovalCard.h"
 #include "ui/team/rows/RowLayout.h"
 
 #include "platform/RecordingPlayer.h"

@@ -10,7 +10,7 @@
 #include "ui/controls/ThemedText.h"
 #include "ui/team/ChatRow.h"
 #include "ui/team/NewChat.h"
-#include "ui/team/PopoverGuard.h"
+#include "ui/controls/PopoverGuard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/GlassPill.h"
 #include "ui/controls/SymbolButton.h"
-#include "ui/team/PopoverGuard.h"
+#include "ui/controls/PopoverGuard.h"
 #include "ui/team/TeamActivityPill.h"
 #include "ui/team/TeamAvatarView.h"
 #include "ui/team/TeamPeople.h"

@@ -10,7 +10,7 @@
 #include "ui/controls/GlassCircle.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/team/BrowserPanel.h"
-#include "ui/team/PopoverGuard.h"
+#include "ui/controls/PopoverGuard.h"
 #include "ui/team/TeamChatListView.h"
 #include "ui/team/TeamChatPane.h"
 #include "ui/team/TeamComposer.h"

@@ -6,7 +6,7 @@
 #include "ui/controls/CardBackground.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/ThemedText.h"
-#include "ui/notch/OmbrelSymbol.h"
+#include "ui/controls/OmbrelSymbol.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
 #include "ui/controls/ThemedText.h"
-#include "ui/notch/OmbrelSymbol.h"
+#include "ui/controls/OmbrelSymbol.h"
 #include "ui/windows/FeatureIcon.h"
 #include "ui/windows/WorkspaceDialogs.h"
 #include "windows/SettingsTexts.h"

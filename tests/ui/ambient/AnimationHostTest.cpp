@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 #include "WidgetTestSupport.h"
 
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 #include "ui/ambient/GlyphSpinner.h"
 #include "ui/ambient/MarqueeText.h"
 #include "ui/ambient/NotchGlow.h"

@@ -3,7 +3,7 @@
 #include "ambient/PetHome.h"
 #include "ui/TabPages.h"
 #include "ui/ambient/EdgeHandleMarks.h"
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 #include "ui/ambient/LiveActivityView.h"
 #include "ui/ambient/NotchPet.h"
 #include "ui/ambient/PetSceneView.h"

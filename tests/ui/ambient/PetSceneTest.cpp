@@ -4,7 +4,7 @@
 
 #include "ambient/PetHome.h"
 #include "platform/Defaults.h"
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 #include "ui/ambient/PetChip.h"
 #include "ui/ambient/PetSceneView.h"
 #include "ui/ambient/PetView.h"

@@ -4,7 +4,7 @@
 #include "assistant/AgentChat.h"
 #include "assistant/AgentMonitor.h"
 #include "ui/assistant/SessionCard.h"
-#include "ui/assistant/UsageLine.h"
+#include "ui/controls/UsageLine.h"
 
 #include "FakeUrlOpener.h"
 #include "PageTestSupport.h"

@@ -10,7 +10,7 @@
 #include "ui/notch/NotchPanel.h"
 #include "ui/notch/NotchRootView.h"
 #include "ui/notch/NotchShell.h"
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 #include "ui/planner/timers/TimersCard.h"
 #include "platform/Defaults.h"
 #include "store/DataFiles.h"

@@ -2,7 +2,7 @@
 
 #include "platform/FileReveal.h"
 #include "team/PictureLoader.h"
-#include "ui/assistant/ChatRules.h"
+#include "ui/controls/ChatRules.h"
 #include "ui/team/TeamChatPane.h"
 #include "ui/team/TeamWindow.h"
 #include "ui/team/rows/RowLayout.h"

@@ -3,7 +3,7 @@
 #include "ui/team/ChatFaces.h"
 #include "ui/team/ChatRow.h"
 #include "ui/team/NewChat.h"
-#include "ui/team/PopoverGuard.h"
+#include "ui/controls/PopoverGuard.h"
 #include "ui/team/TeamAvatarView.h"
 #include "ui/team/TeamChatListView.h"
 

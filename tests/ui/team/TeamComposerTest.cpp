@@ -3,7 +3,7 @@
 #include "assistant/AgentChat.h"
 #include "team/TeamRoom.h"
 #include "ui/assistant/Composer.h"
-#include "ui/assistant/UsageLine.h"
+#include "ui/controls/UsageLine.h"
 #include "ui/controls/CircleSymbolButton.h"
 #include "ui/controls/FileChips.h"
 #include "ui/team/MentionList.h"

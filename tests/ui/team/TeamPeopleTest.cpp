@@ -1,7 +1,7 @@
 #include "ui/controls/PillButton.h"
 #include "ui/controls/PillButtonStyle.h"
 #include "ui/team/AddOtherAI.h"
-#include "ui/team/PopoverGuard.h"
+#include "ui/controls/PopoverGuard.h"
 #include "ui/team/TeamActivityPill.h"
 #include "ui/team/TeamAvatarPicker.h"
 #include "ui/team/TeamAvatarView.h"

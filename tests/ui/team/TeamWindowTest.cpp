@@ -4,7 +4,7 @@
 #include "ui/assistant/Composer.h"
 #include "ui/team/BrowserPanel.h"
 #include "ui/team/ChatRow.h"
-#include "ui/team/PopoverGuard.h"
+#include "ui/controls/PopoverGuard.h"
 #include "ui/team/TeamChatListView.h"
 #include "ui/team/TeamChatPane.h"
 #include "ui/team/TeamComposer.h"

@@ -1,6 +1,6 @@
 #include "ui/windows/OnboardingWindow.h"
 
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 #include "ui/planner/timers/BinaryWave.h"
 
 #include "Rendering.h"

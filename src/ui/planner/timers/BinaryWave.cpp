@@ -1,6 +1,6 @@
 #include "ui/planner/timers/BinaryWave.h"
 
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

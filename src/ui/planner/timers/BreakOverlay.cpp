@@ -2,7 +2,7 @@
 
 #include "ui/planner/timers/BreakScreen.h"
 #include "planner/timers/BreakTimer.h"
-#include "ui/planner/timers/CoverWindow.h"
+#include "ui/controls/CoverWindow.h"
 #include "platform/WindowFocus.h"
 
 #include <QApplication>

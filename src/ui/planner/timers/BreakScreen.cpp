@@ -3,7 +3,7 @@
 #include "look/ControlPainting.h"
 #include "look/Theme.h"
 #include "ui/planner/timers/BreathRing.h"
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 #include "ui/planner/timers/RestingOrb.h"
 #include "ui/planner/timers/TabularText.h"
 #include "platform/Clock.h"

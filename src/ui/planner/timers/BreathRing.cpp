@@ -2,7 +2,7 @@
 
 #include "look/Theme.h"
 #include "planner/timers/BreakMotion.h"
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 
 #include <QPainter>
 #include <QRadialGradient>

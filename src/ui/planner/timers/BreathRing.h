@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 
 // A thin ring with a faint inner glow that grows for four seconds and shrinks for six, with
 // "Breathe in" and "Breathe out" fading in and out below it in step. Animates only while shown.

@@ -5,7 +5,7 @@
 #include "look/Theme.h"
 #include "ui/planner/timers/BinaryWave.h"
 #include "planner/timers/FocusLoop.h"
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 #include "ui/planner/timers/TabularText.h"
 #include "planner/timers/TimersCardText.h"
 #include "ui/controls/QuietScrollArea.h"

@@ -7,7 +7,7 @@
 #include "team/TeamRoom.h"
 #include "team/TeamText.h"
 #include "team/TranscriptLabels.h"
-#include "ui/team/BubbleShape.h"
+#include "ui/controls/BubbleShape.h"
 #include "ui/team/rows/RowBuilder.h"
 #include "ui/team/rows/RowContext.h"
 #include "ui/team/rows/RowText.h"

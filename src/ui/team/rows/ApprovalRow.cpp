@@ -1,6 +1,6 @@
 #include "ui/team/rows/ApprovalRow.h"
 
-#include "ui/assistant/ApprovalCard.h"
+#include "ui/controls/ApprovalCard.h"
 #include "ui/team/rows/RowContext.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "platform/Clock.h"
 #include "team/TeamRoom.h"
 #include "team/TranscriptLabels.h"
-#include "ui/assistant/ChatRules.h"
+#include "ui/controls/ChatRules.h"
 #include "ui/team/rows/RowBuilder.h"
 #include "ui/team/rows/RowContext.h"
 #include "ui/team/rows/RowText.h"

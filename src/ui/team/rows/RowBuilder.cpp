@@ -4,8 +4,8 @@
 #include "look/Theme.h"
 #include "team/MarkdownMedia.h"
 #include "team/PictureLoader.h"
-#include "ui/assistant/InlineMarkdown.h"
-#include "ui/team/RichText.h"
+#include "ui/controls/InlineMarkdown.h"
+#include "ui/controls/RichText.h"
 #include "ui/team/rows/RowText.h"
 
 #include <QFileInfo>

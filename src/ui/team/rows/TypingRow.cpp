@@ -4,7 +4,7 @@
 #include "platform/Clock.h"
 #include "team/TeamRoom.h"
 #include "team/TranscriptLabels.h"
-#include "ui/team/BubbleShape.h"
+#include "ui/controls/BubbleShape.h"
 #include "ui/team/rows/RowBuilder.h"
 #include "ui/team/rows/RowContext.h"
 #include "ui/team/rows/RowText.h"

@@ -10,8 +10,8 @@
 #include "ui/controls/ColorDot.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/ThemedText.h"
-#include "ui/planner/timers/CoverWindow.h"
-#include "ui/planner/timers/FlowField.h"
+#include "ui/controls/CoverWindow.h"
+#include "ui/controls/FlowField.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>

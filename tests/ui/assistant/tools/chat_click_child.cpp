@@ -15,7 +15,7 @@
 // once the pointer rests on it, "tooltip <text>".
 #include "assistant/AgentChat.h"
 #include "ui/controls/ElidedLabel.h"
-#include "ui/assistant/ApprovalCard.h"
+#include "ui/controls/ApprovalCard.h"
 #include "ui/assistant/ChatCard.h"
 #include "ui/assistant/Composer.h"
 #include "ui/controls/PillButton.h"

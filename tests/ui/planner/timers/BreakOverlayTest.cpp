@@ -2,8 +2,8 @@
 #include "ui/planner/timers/BreakScreen.h"
 #include "planner/timers/BreakTimer.h"
 #include "ui/planner/timers/BreathRing.h"
-#include "ui/planner/timers/CoverWindow.h"
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/CoverWindow.h"
+#include "ui/controls/FrameTicker.h"
 
 #include "FakeWindowFocus.h"
 #include "TestEnvironment.h"

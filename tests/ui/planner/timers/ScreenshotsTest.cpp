@@ -3,7 +3,7 @@
 
 #include "ui/planner/timers/BreakScreen.h"
 #include "ui/planner/timers/BreathRing.h"
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 
 #include "TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 #include "look/Theme.h"
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 #include "ui/planner/timers/TimersCard.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/RowCard.h"

@@ -1,6 +1,6 @@
 #include "ui/planner/timers/BinaryWave.h"
-#include "ui/planner/timers/FlowField.h"
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FlowField.h"
+#include "ui/controls/FrameTicker.h"
 
 #include "Rendering.h"
 

@@ -6,7 +6,7 @@
 #include "tools/meetings/CalendarStore.h"
 #include "CalendarWait.h"
 #include "ui/controls/PillButton.h"
-#include "ui/planner/timers/CoverWindow.h"
+#include "ui/controls/CoverWindow.h"
 #include "ui/tools/meetings/MeetingAlert.h"
 
 #include <QDir>

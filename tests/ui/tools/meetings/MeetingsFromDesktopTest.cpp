@@ -9,7 +9,7 @@
 #include "ui/tools/meetings/MeetingAlert.h"
 #include "ui/tools/meetings/MeetingRow.h"
 #include "ui/tools/meetings/MeetingsView.h"
-#include "ui/planner/timers/CoverWindow.h"
+#include "ui/controls/CoverWindow.h"
 
 #include <QLabel>
 

@@ -8,7 +8,7 @@
 
 #include "ui/planner/timers/BreakOverlay.h"
 #include "planner/timers/BreakTimer.h"
-#include "ui/planner/timers/CoverWindow.h"
+#include "ui/controls/CoverWindow.h"
 #include "platform/IdleTime.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/team/RichText.h"
+#include "ui/controls/RichText.h"
 
 #include "look/ContinuousShapes.h"
 #include "look/Symbols.h"
@@ -8,7 +8,7 @@
 #include "team/FileClick.h"
 #include "team/MarkdownMedia.h"
 #include "team/PictureLoader.h"
-#include "ui/assistant/InlineMarkdown.h"
+#include "ui/controls/InlineMarkdown.h"
 #include "ui/controls/SelectableText.h"
 
 #include <QFileInfo>

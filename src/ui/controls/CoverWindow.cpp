@@ -1,4 +1,4 @@
-#include "ui/planner/timers/CoverWindow.h"
+#include "ui/controls/CoverWindow.h"
 
 #include "platform/WindowPinning.h"
 

@@ -1,4 +1,4 @@
-#include "ui/assistant/ChatRules.h"
+#include "ui/controls/ChatRules.h"
 #include "ui/assistant/FollowTracker.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "ui/assistant/UsageLine.h"
+#include "ui/controls/UsageLine.h"
 
 #include "assistant/AgentChat.h"
 #include "assistant/UsageTexts.h"
 #include "look/Theme.h"
 #include "platform/Clock.h"
-#include "ui/assistant/UsagePanel.h"
-#include "ui/team/PopoverGuard.h"
+#include "ui/controls/UsagePanel.h"
+#include "ui/controls/PopoverGuard.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "agents/ChatProvider.h"
-#include "ui/assistant/AgentMenuPill.h"
+#include "ui/controls/AgentMenuPill.h"
 
 #include <optional>
 

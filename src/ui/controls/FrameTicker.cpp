@@ -1,4 +1,4 @@
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 
 #include "platform/Clock.h"
 

@@ -1,7 +1,7 @@
 #include "platform/FileReveal.h"
 #include "team/PictureLoader.h"
 #include "ui/controls/SelectableText.h"
-#include "ui/team/RichText.h"
+#include "ui/controls/RichText.h"
 
 #include "FakeFileReveal.h"
 #include "FakeUrlOpener.h"

@@ -1,4 +1,4 @@
-#include "ui/assistant/GlassField.h"
+#include "ui/controls/GlassField.h"
 
 #include "look/Theme.h"
 

@@ -1,4 +1,4 @@
-#include "ui/assistant/AgentMenuPill.h"
+#include "ui/controls/AgentMenuPill.h"
 
 #include "look/ContinuousShapes.h"
 #include "look/Theme.h"

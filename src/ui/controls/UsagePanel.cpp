@@ -1,13 +1,13 @@
-#include "ui/assistant/UsagePanel.h"
+#include "ui/controls/UsagePanel.h"
 
 #include "assistant/AgentChat.h"
 #include "assistant/UsageTexts.h"
 #include "look/ContinuousShapes.h"
 #include "look/Theme.h"
 #include "platform/Clock.h"
-#include "ui/assistant/EffortMenu.h"
-#include "ui/assistant/LimitRow.h"
-#include "ui/assistant/ModelMenu.h"
+#include "ui/controls/EffortMenu.h"
+#include "ui/controls/LimitRow.h"
+#include "ui/controls/ModelMenu.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
 

@@ -1,4 +1,4 @@
-#include "ui/assistant/LimitRow.h"
+#include "ui/controls/LimitRow.h"
 
 #include "assistant/UsageTexts.h"
 #include "look/ContinuousShapes.h"

@@ -1,4 +1,4 @@
-#include "ui/notch/OmbrelSymbol.h"
+#include "ui/controls/OmbrelSymbol.h"
 
 #include "look/Symbols.h"
 

@@ -1,7 +1,7 @@
-#include "ui/planner/timers/FlowField.h"
+#include "ui/controls/FlowField.h"
 
 #include "planner/timers/BreakMotion.h"
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 
 #include <QPainter>
 #include <QRadialGradient>

@@ -1,4 +1,4 @@
-#include "ui/assistant/EffortMenu.h"
+#include "ui/controls/EffortMenu.h"
 
 #include "agents/AgentModels.h"
 #include "assistant/AgentChat.h"

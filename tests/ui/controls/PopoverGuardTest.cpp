@@ -1,4 +1,4 @@
-#include "ui/team/PopoverGuard.h"
+#include "ui/controls/PopoverGuard.h"
 
 #include "TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "ui/assistant/InlineMarkdown.h"
+#include "ui/controls/InlineMarkdown.h"
 
 namespace {
 

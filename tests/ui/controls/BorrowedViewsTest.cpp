@@ -1,5 +1,5 @@
-#include "ui/team/BubbleShape.h"
-#include "ui/team/RichText.h"
+#include "ui/controls/BubbleShape.h"
+#include "ui/controls/RichText.h"
 
 #include <gtest/gtest.h>
 

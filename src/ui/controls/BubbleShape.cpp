@@ -1,4 +1,4 @@
-#include "ui/team/BubbleShape.h"
+#include "ui/controls/BubbleShape.h"
 
 #include "look/ContinuousShapes.h"
 

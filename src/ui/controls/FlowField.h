@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ambient/FrameTicker.h"
+#include "ui/controls/FrameTicker.h"
 
 // Four large soft glows drifting slowly over black: the moving background behind the AI
 // connection's announcement, the features banner and the meeting alert. Animates only while

@@ -1,4 +1,4 @@
-#include "ui/assistant/ApprovalCard.h"
+#include "ui/controls/ApprovalCard.h"
 
 #include "agents/MessageText.h"
 #include "look/ContinuousShapes.h"

@@ -1,4 +1,4 @@
-#include "ui/assistant/ModelMenu.h"
+#include "ui/controls/ModelMenu.h"
 
 #include "agents/AgentModels.h"
 #include "assistant/AgentChat.h"
