@@ -13,7 +13,7 @@
 #include "ui/assistant/OmbrelAttachments.h"
 #include "ui/assistant/ProviderSwitch.h"
 #include "ui/assistant/TeamCardRow.h"
-#include "ui/assistant/TeamWelcome.h"
+#include "ui/team/TeamWelcome.h"
 #include "ui/controls/UsageLine.h"
 #include "look/Symbols.h"
 #include "ui/controls/CardBackground.h"

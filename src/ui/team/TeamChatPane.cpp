@@ -2,7 +2,7 @@
 
 #include "assistant/AgentChat.h"
 #include "platform/Defaults.h"
-#include "ui/assistant/TeamWelcome.h"
+#include "ui/team/TeamWelcome.h"
 #include "ui/team/Bubbles.h"
 
 #include <QEvent>

@@ -4,7 +4,7 @@
 #include "look/Theme.h"
 #include "team/CustomMember.h"
 #include "team/TeamRoom.h"
-#include "ui/assistant/MemberState.h"
+#include "ui/team/MemberState.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"

@@ -3,10 +3,10 @@
 #include "platform/ReduceMotion.h"
 #include "ui/assistant/AssistantPage.h"
 #include "ui/assistant/EmptyChat.h"
-#include "ui/assistant/MemberState.h"
+#include "ui/team/MemberState.h"
 #include "ui/assistant/OmbrelAttachButton.h"
 #include "ui/assistant/SuggestionCarousel.h"
-#include "ui/assistant/TeamWelcome.h"
+#include "ui/team/TeamWelcome.h"
 #include "ui/assistant/VoiceBars.h"
 
 #include "FakeAgents.h"

@@ -1,4 +1,4 @@
-#include "ui/assistant/TeamWelcome.h"
+#include "ui/team/TeamWelcome.h"
 
 TeamWelcome::TeamWelcome(AgentChat &, bool, QWidget *parent)
     : QWidget(parent)

@@ -1,4 +1,4 @@
-#include "ui/assistant/MemberState.h"
+#include "ui/team/MemberState.h"
 
 #include "look/Theme.h"
 #include "ui/assistant/EmptyChat.h"
