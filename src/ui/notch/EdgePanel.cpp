@@ -5,7 +5,7 @@
 #include "ui/notch/TabContent.h"
 #include "ui/notch/VerticalTabBar.h"
 #include "ui/tools/tray/NotchDropTarget.h"
-#include "ui/windows/NotchSetupView.h"
+#include "ui/notch/NotchSetupView.h"
 
 #include <QHBoxLayout>
 

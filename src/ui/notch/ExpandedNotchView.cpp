@@ -4,7 +4,7 @@
 #include "ui/notch/HeaderBar.h"
 #include "notch/ShellLayout.h"
 #include "ui/notch/TabContent.h"
-#include "ui/windows/NotchSetupView.h"
+#include "ui/notch/NotchSetupView.h"
 
 #include <QVBoxLayout>
 

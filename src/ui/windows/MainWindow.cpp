@@ -3,7 +3,7 @@
 #include "app/AppModel.h"
 #include "look/Theme.h"
 #include "platform/Defaults.h"
-#include "ui/notch/CustomizePage.h"
+#include "ui/windows/CustomizePage.h"
 #include "ui/notch/MoonlightBackground.h"
 #include "ui/planner/archive/ArchiveView.h"
 #include "ui/tools/translate/TranslateView.h"

@@ -8,7 +8,7 @@
 #include "ui/controls/PillButton.h"
 #include "ui/controls/PillMenu.h"
 #include "ui/controls/SettingsRow.h"
-#include "ui/notch/CustomizePage.h"
+#include "ui/windows/CustomizePage.h"
 #include "ui/windows/AIPage.h"
 #include "ui/windows/AddButton.h"
 #include "ui/windows/AdaptiveGrid.h"

@@ -1,4 +1,4 @@
-#include "ui/windows/NotchSetupView.h"
+#include "ui/notch/NotchSetupView.h"
 
 #include "app/AppModel.h"
 #include "app/LookSettings.h"
@@ -11,7 +11,7 @@
 #include "platform/LoginItems.h"
 #include "ui/controls/NotchSwitch.h"
 #include "ui/controls/ThemedText.h"
-#include "ui/windows/SetupCards.h"
+#include "ui/notch/SetupCards.h"
 #include "windows/FeatureShelves.h"
 #include "windows/PlacementChoices.h"
 #include "windows/SetupAnswers.h"

@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
 
-#include "ui/notch/CustomizePage.h"
+#include "ui/windows/CustomizePage.h"
 #include "ui/notch/MoonlightBackground.h"
 #include "ui/notch/NotchTabsEditor.h"
 #include "look/Theme.h"

@@ -1,4 +1,4 @@
-#include "ui/windows/SetupCards.h"
+#include "ui/notch/SetupCards.h"
 
 #include "look/ContinuousShapes.h"
 #include "look/ControlPainting.h"

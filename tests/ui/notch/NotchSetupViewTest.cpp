@@ -5,8 +5,8 @@
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
 #include "ui/controls/NotchSwitch.h"
-#include "ui/windows/NotchSetupView.h"
-#include "ui/windows/SetupCards.h"
+#include "ui/notch/NotchSetupView.h"
+#include "ui/notch/SetupCards.h"
 #include "windows/SetupAnswers.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/notch/CustomizePage.h"
+#include "ui/windows/CustomizePage.h"
 
 #include "app/AppModel.h"
 #include "vocabulary/NotchTab.h"
