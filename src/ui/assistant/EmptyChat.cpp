@@ -6,16 +6,15 @@
 #include "look/Theme.h"
 #include "ui/ambient/GlyphSpinner.h"
 #include "ui/controls/ChatRules.h"
+#include "ui/controls/DownloadPage.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/ThemedText.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -237,11 +236,4 @@ NotInstalled::NotInstalled(ChatProvider provider, QWidget *parent)
     button->setObjectName(QStringLiteral("download"));
     column->addWidget(centredRow(button, this));
     column->addStretch(1);
-}
-
-void NotInstalled::openDownloadPage(ChatProvider provider)
-{
-    const QUrl url(ChatRules::downloadPage(provider));
-    if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
-        QDesktopServices::openUrl(url);
 }

@@ -47,6 +47,4 @@ class NotInstalled final : public QWidget
 
 public:
     explicit NotInstalled(ChatProvider provider, QWidget *parent = nullptr);
-
-    static void openDownloadPage(ChatProvider provider);
 };

@@ -1,7 +1,7 @@
 #include "ui/team/MemberState.h"
 
 #include "look/Theme.h"
-#include "ui/assistant/EmptyChat.h"
+#include "ui/controls/DownloadPage.h"
 #include "ui/controls/PlainTextButton.h"
 #include "ui/controls/ThemedText.h"
 
@@ -37,7 +37,7 @@ MemberState::MemberState(AgentChat &chat, ChatProvider provider, Readiness state
     case Readiness::notInstalled: {
         auto *button = new PlainTextButton(QStringLiteral("Get"), Theme::font(11, QFont::DemiBold), Theme::amber(), this);
         button->setObjectName(QStringLiteral("get"));
-        connect(button, &QAbstractButton::clicked, this, [provider] { NotInstalled::openDownloadPage(provider); });
+        connect(button, &QAbstractButton::clicked, this, [provider] { openDownloadPage(provider); });
         row->addWidget(button);
         break;
     }
