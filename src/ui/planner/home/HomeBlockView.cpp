@@ -35,15 +35,6 @@ bool showsWorkspaceStore(HomeBlock block)
 
 } // namespace
 
-bool isHomeBlock(const QObject *object)
-{
-    for (const QObject *o = object; o; o = o->parent()) {
-        if (o->property(HomeBlockKey).toBool())
-            return true;
-    }
-    return false;
-}
-
 bool hasHomeCard(HomeBlock block)
 {
     switch (block) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/TodoItem.h"
+#include "ui/controls/HomeBlockMark.h"
 #include "vocabulary/HomeBlock.h"
 
 #include <QPointer>
@@ -9,11 +10,6 @@
 #include <functional>
 
 class AppModel;
-
-// Set on a Home block for the whole card, so a card shared with a tab can tell that it is drawn
-// on Home.
-inline constexpr char HomeBlockKey[] = "ombrelHomeBlock";
-bool isHomeBlock(const QObject *object);
 
 // Whether this build has the card of a block. Blocks of subsystems not built yet are neither
 // offered in the Home editor nor shown on Home.

@@ -10,7 +10,7 @@
 #include "ui/controls/ThemedText.h"
 #include "ui/controls/QuietScrollArea.h"
 #include "ui/controls/Retire.h"
-#include "ui/planner/home/HomeBlockView.h"
+#include "ui/controls/HomeBlockMark.h"
 #include "ui/tools/tray/FileDragSource.h"
 #include "ui/tools/tray/TrayTile.h"
 
