@@ -14,6 +14,7 @@
 #include "command/AIConnect.h"
 #include "intents/IntentsService.h"
 #include "intents/SiriIndex.h"
+#include "ui/TabPages.h"
 #include "ui/notch/NotchShell.h"
 #include "ui/planner/timers/BreakOverlay.h"
 #include "ui/tools/meetings/MeetingAlert.h"
@@ -229,7 +230,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // The meeting alert comes first here once it exists.
     if (withWindows)
-        m_notch = std::make_unique<NotchShell>(model);
+        m_notch = std::make_unique<NotchShell>(model, makeTabPage);
 
     // The main window; the team window joins here once it exists.
     if (withWindows) {

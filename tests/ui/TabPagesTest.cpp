@@ -33,7 +33,7 @@ protected:
     {
         model->applyFeatures();
         model->interfaceState().setTab(tab);
-        shell = std::make_unique<NotchShell>(*model, services());
+        shell = std::make_unique<NotchShell>(*model, makeTabPage, services());
         shell->controller().expand(tab, false);
         QTest::qWait(450); // the body's spring and the content's fade
         return shell->panel();

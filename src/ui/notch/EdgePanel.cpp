@@ -18,12 +18,12 @@ constexpr int kSetupHeader = 30;
 
 } // namespace
 
-EdgePanel::EdgePanel(AppModel &model, bool left, QWidget *parent)
+EdgePanel::EdgePanel(AppModel &model, bool left, const TabPageFactory &pages, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_left(left)
     , m_bar(new VerticalTabBar(model, this))
-    , m_content(new TabContent(model, this))
+    , m_content(new TabContent(model, pages, this))
 {
     setObjectName(QStringLiteral("edgePanel"));
     new NotchDropTarget(model, this);

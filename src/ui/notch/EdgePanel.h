@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "ui/notch/TabPageFactory.h"
+
 class AppModel;
 class PanelToast;
 class QVBoxLayout;
@@ -16,7 +18,7 @@ class EdgePanel final : public QWidget
     Q_OBJECT
 
 public:
-    EdgePanel(AppModel &model, bool left, QWidget *parent = nullptr);
+    EdgePanel(AppModel &model, bool left, const TabPageFactory &pages, QWidget *parent = nullptr);
 
     bool isLeft() const { return m_left; }
     VerticalTabBar *tabBar() const { return m_bar; }

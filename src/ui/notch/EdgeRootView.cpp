@@ -44,9 +44,10 @@ QRectF lerp(const QRectF &a, const QRectF &b, double t)
 
 } // namespace
 
-EdgeRootView::EdgeRootView(AppModel &model, QWidget *parent)
+EdgeRootView::EdgeRootView(AppModel &model, TabPageFactory pages, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_pages(std::move(pages))
     , m_glass(new EdgeGlass(this))
     , m_notice(new EdgeNotice(model, this))
     , m_orb(new ClosedNotchOrb(model, this))
@@ -162,7 +163,7 @@ void EdgeRootView::refreshPanel(bool expanded, PanelEdge edge)
         m_panel = nullptr;
     }
     if (expanded && !m_panel) {
-        m_panel = new EdgePanel(m_model, left, this);
+        m_panel = new EdgePanel(m_model, left, m_pages, this);
         m_panel->setGeometry(m_to.toAlignedRect());
         fadeIn(m_panel, kPanelFadeDelayMs, kPanelFadeInMs);
     }

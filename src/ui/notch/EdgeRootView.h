@@ -7,6 +7,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include "ui/notch/TabPageFactory.h"
+
 class AppModel;
 class ClosedNotchOrb;
 class EdgeHandleMarks;
@@ -24,7 +26,7 @@ class EdgeRootView final : public QWidget
     Q_OBJECT
 
 public:
-    explicit EdgeRootView(AppModel &model, QWidget *parent = nullptr);
+    EdgeRootView(AppModel &model, TabPageFactory pages, QWidget *parent = nullptr);
 
     // The pill now (it may be on its way) and where it goes, in this view's coordinates.
     QRectF pillRect() const { return m_now; }
@@ -58,6 +60,7 @@ private:
     void refreshMarks(bool closed);
 
     AppModel &m_model;
+    TabPageFactory m_pages;
     EdgeGlass *m_glass;
     EdgeNotice *m_notice;
     QPointer<EdgePanel> m_panel;

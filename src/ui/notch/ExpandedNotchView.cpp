@@ -17,12 +17,12 @@ constexpr int kContentBottom = 14;
 
 } // namespace
 
-ExpandedNotchView::ExpandedNotchView(AppModel &model, QWidget *parent)
+ExpandedNotchView::ExpandedNotchView(AppModel &model, const TabPageFactory &pages, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_column(new QVBoxLayout(this))
     , m_header(new HeaderBar(model, this))
-    , m_content(new TabContent(model, this))
+    , m_content(new TabContent(model, pages, this))
 {
     setObjectName(QStringLiteral("expandedNotch"));
     m_column->setSpacing(0);

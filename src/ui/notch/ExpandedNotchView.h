@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "ui/notch/TabPageFactory.h"
+
 class AppModel;
 class HeaderBar;
 class TabContent;
@@ -16,7 +18,7 @@ class ExpandedNotchView final : public QWidget
     Q_OBJECT
 
 public:
-    explicit ExpandedNotchView(AppModel &model, QWidget *parent = nullptr);
+    ExpandedNotchView(AppModel &model, const TabPageFactory &pages, QWidget *parent = nullptr);
 
     HeaderBar *header() const { return m_header; }
     TabContent *content() const { return m_content; }

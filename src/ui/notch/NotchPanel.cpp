@@ -35,9 +35,9 @@ void makeFloating(QWidget *window, Qt::WindowFlags extra = {})
 const QString NotchPanel::windowTitleText = QStringLiteral("Ombrel Notch");
 const QString NotchHoverWindow::windowTitleText = QStringLiteral("Ombrel Notch Hover");
 
-NotchPanel::NotchPanel(AppModel &model, QWidget *parent)
+NotchPanel::NotchPanel(AppModel &model, TabPageFactory pages, QWidget *parent)
     : QWidget(parent)
-    , m_root(new NotchRootView(model, this))
+    , m_root(new NotchRootView(model, std::move(pages), this))
 {
     setObjectName(QStringLiteral("notchPanel"));
     setWindowTitle(windowTitleText);

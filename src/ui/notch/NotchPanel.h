@@ -3,6 +3,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include "ui/notch/TabPageFactory.h"
+
 class AppModel;
 class NotchRootView;
 
@@ -14,7 +16,7 @@ class NotchPanel final : public QWidget
     Q_OBJECT
 
 public:
-    explicit NotchPanel(AppModel &model, QWidget *parent = nullptr);
+    NotchPanel(AppModel &model, TabPageFactory pages, QWidget *parent = nullptr);
 
     NotchRootView *rootView() const { return m_root; }
 

@@ -75,9 +75,10 @@ void paintBackground(QPainter &p, const QPainterPath &shape, const QRectF &frame
 
 } // namespace
 
-NotchRootView::NotchRootView(AppModel &model, QWidget *parent)
+NotchRootView::NotchRootView(AppModel &model, TabPageFactory pages, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_pages(std::move(pages))
     , m_spring(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("notchRoot"));
@@ -160,7 +161,7 @@ void NotchRootView::refresh()
 void NotchRootView::refreshContent(bool atEdge)
 {
     if (atEdge && !m_edge) {
-        m_edge = new EdgeRootView(m_model, this);
+        m_edge = new EdgeRootView(m_model, m_pages, this);
         m_edge->setGeometry(rect());
         m_edge->show();
         connect(m_edge, &EdgeRootView::drawnRegionChanged, this, &NotchRootView::drawnRegionChanged);
@@ -181,7 +182,7 @@ void NotchRootView::refreshContent(bool atEdge)
         m_expanded = nullptr;
     }
     if (open && !m_expanded) {
-        m_expanded = new ExpandedNotchView(m_model, this);
+        m_expanded = new ExpandedNotchView(m_model, m_pages, this);
         const QSizeF size = expandedSize(m_model.chatHasMessages());
         m_expanded->setGeometry(QRectF(QPointF((width() - size.width()) / 2, 0), size).toAlignedRect());
         fadeIn(m_expanded, kContentFadeDelayMs, kContentFadeInMs, QEasingCurve::OutCubic);

@@ -7,6 +7,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include "ui/notch/TabPageFactory.h"
+
 class AppModel;
 class EdgeRootView;
 class ExpandedNotchView;
@@ -25,7 +27,7 @@ class NotchRootView final : public QWidget
     Q_OBJECT
 
 public:
-    explicit NotchRootView(AppModel &model, QWidget *parent = nullptr);
+    NotchRootView(AppModel &model, TabPageFactory pages, QWidget *parent = nullptr);
 
     // The body now (it may be on its way) and where it is going.
     const NotchBody &body() const { return m_now; }
@@ -61,6 +63,7 @@ private:
     void clipContent();
 
     AppModel &m_model;
+    TabPageFactory m_pages;
     QVariantAnimation *m_spring;
     NotchBody m_from;
     NotchBody m_to;

@@ -42,10 +42,10 @@ bool isTextField(const QWidget *widget)
 
 } // namespace
 
-NotchShell::NotchShell(AppModel &model, NotchController::Services services, QObject *parent)
+NotchShell::NotchShell(AppModel &model, TabPageFactory pages, NotchController::Services services, QObject *parent)
     : QObject(parent)
     , m_model(model)
-    , m_panel(std::make_unique<NotchPanel>(model))
+    , m_panel(std::make_unique<NotchPanel>(model, std::move(pages)))
     , m_hover(std::make_unique<NotchHoverWindow>())
     , m_pointer(makeSystemGlobalPointer())
 {

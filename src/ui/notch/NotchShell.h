@@ -2,6 +2,7 @@
 
 #include "notch/NotchController.h"
 #include "platform/Clock.h"
+#include "ui/notch/TabPageFactory.h"
 
 #include <QObject>
 #include <QPointF>
@@ -25,8 +26,8 @@ class NotchShell final : public QObject, public NotchWindow
     Q_OBJECT
 
 public:
-    explicit NotchShell(AppModel &model, NotchController::Services services = NotchController::Services::system(),
-                        QObject *parent = nullptr);
+    NotchShell(AppModel &model, TabPageFactory pages,
+               NotchController::Services services = NotchController::Services::system(), QObject *parent = nullptr);
     ~NotchShell() override;
 
     NotchController &controller() { return *m_controller; }

@@ -4,7 +4,6 @@
 #include "app/Updates.h"
 #include "ui/notch/Fades.h"
 #include "ui/notch/QuitAsk.h"
-#include "ui/TabPages.h"
 #include "ui/notch/UpdateNotesView.h"
 
 #include <QMouseEvent>
@@ -56,9 +55,10 @@ private:
 
 } // namespace
 
-TabContent::TabContent(AppModel &model, QWidget *parent)
+TabContent::TabContent(AppModel &model, TabPageFactory pages, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_pages(std::move(pages))
 {
     setObjectName(QStringLiteral("tabContent"));
     // The shown tab follows the selection, the tab lists, the features and the blocks; the
@@ -92,7 +92,7 @@ void TabContent::refreshPage()
         m_page->setObjectName(QStringLiteral("updateNotes"));
         m_pageTab.reset();
     } else {
-        m_page = makeTabPage(tab, m_model, this);
+        m_page = m_pages(tab, m_model, this);
         m_pageTab = tab;
     }
     m_page->setGeometry(rect());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/notch/TabPageFactory.h"
 #include "vocabulary/NotchTab.h"
 
 #include <QPointer>
@@ -14,13 +15,13 @@ class QuitAsk;
 // for and an update waits; the quit question lies over it while it is asked. A page is built
 // when its tab comes up and goes with it, so coming back starts it fresh.
 // Children: the page (property "notchTab" holds its tab's raw value), "updateNotes",
-// "quitOverlay" with its QuitAsk.
+// "quitOverlay" with its QuitAsk. Its pages come from the factory it is given.
 class TabContent final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TabContent(AppModel &model, QWidget *parent = nullptr);
+    TabContent(AppModel &model, TabPageFactory pages, QWidget *parent = nullptr);
 
     QWidget *page() const { return m_page; }
     // The tab whose page shows; none while the update notes show.
@@ -35,6 +36,7 @@ private:
     void refreshQuit();
 
     AppModel &m_model;
+    TabPageFactory m_pages;
     QPointer<QWidget> m_page;
     std::optional<NotchTab> m_pageTab;
     bool m_showsNotes = false;

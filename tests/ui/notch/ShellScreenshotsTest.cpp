@@ -6,6 +6,7 @@
 #include "ambient/DockDisplay.h"
 #include "planner/timers/BreakTimer.h"
 #include "planner/timers/FocusLoop.h"
+#include "ui/TabPages.h"
 #include "ui/notch/EdgeRootView.h"
 #include "ui/notch/NotchPanel.h"
 #include "ui/notch/NotchRootView.h"
@@ -68,7 +69,7 @@ protected:
     void makeShell()
     {
         model->applyFeatures();
-        shell = std::make_unique<NotchShell>(*model, services());
+        shell = std::make_unique<NotchShell>(*model, makeTabPage, services());
     }
 
     void open(std::optional<NotchTab> tab = std::nullopt)

@@ -3,6 +3,7 @@
 #include "app/Notices.h"
 #include "ui/ambient/NoticeBubble.h"
 
+#include "ui/TabPages.h"
 #include "ui/notch/EdgePanel.h"
 #include "ui/notch/EdgeNotice.h"
 #include "ui/notch/EdgeRootView.h"
@@ -71,7 +72,7 @@ protected:
 
     NotchShell &makeShell()
     {
-        shell = std::make_unique<NotchShell>(*model, services());
+        shell = std::make_unique<NotchShell>(*model, makeTabPage, services());
         settle();
         return *shell;
     }
@@ -174,7 +175,7 @@ TEST_F(ShellViewsTest, TheOpenNotchHasTheHeaderOverThePageAndTheIslandsPadding)
 TEST_F(ShellViewsTest, EachTabShowsItsPageOrItsTitleAndAPageStartsFreshWhenItComesBack)
 {
     AppModel &m = makeModel(allFeaturesBut(), {HomeBlock::note, HomeBlock::todos});
-    TabContent content(m);
+    TabContent content(m, makeTabPage);
     content.resize(684, 189);
     content.show();
     settle();
@@ -231,7 +232,7 @@ TEST_F(ShellViewsTest, EachTabShowsItsPageOrItsTitleAndAPageStartsFreshWhenItCom
 TEST_F(ShellViewsTest, TheQuitQuestionLiesOverThePageAndAClickBesideItWithdrawsIt)
 {
     AppModel &m = makeModel();
-    TabContent content(m);
+    TabContent content(m, makeTabPage);
     content.resize(684, 189);
     content.show();
     settle();
