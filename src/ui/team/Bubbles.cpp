@@ -1,95 +1,41 @@
 #include "ui/team/Bubbles.h"
 
 #include "assistant/AgentChat.h"
-#include "look/ContinuousShapes.h"
-#include "look/Symbols.h"
-#include "look/Theme.h"
-#include "platform/FileReveal.h"
-#include "platform/UrlOpener.h"
 #include "team/FileClick.h"
 #include "team/PictureLoader.h"
-#include "team/TeamAvatar.h"
 #include "team/TeamRoom.h"
 #include "team/TranscriptRuns.h"
-#include "agents/VoiceRecorder.h"
 #include "ui/controls/ApprovalCard.h"
-#include "ui/controls/SelectableText.h"
+#include "ui/team/RowActions.h"
+#include "ui/team/TapbackPicker.h"
 #include "ui/team/rows/AgentRow.h"
 #include "ui/team/rows/ApprovalRow.h"
 #include "ui/team/rows/HandoffRow.h"
 #include "ui/team/rows/NoteRow.h"
 #include "ui/team/rows/PersonRow.h"
+#include "ui/team/rows/RowPainter.h"
 #include "ui/team/rows/RowContext.h"
 #include "ui/team/rows/RowLayout.h"
-#include "ui/team/rows/RowText.h"
 #include "ui/team/rows/TypingRow.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
 
-using RowText::white;
-using Item = RowLayout::Item;
-using Hit = RowLayout::Hit;
-using Action = RowLayout::Action;
-
 namespace {
 
 constexpr int kMaxWidth = 796;
 constexpr int kRowSpacing = 3;
-constexpr qreal kFadeSeconds = 0.45;
 constexpr qint64 kSettleMs = 500;
-
-const QStringList &tapbackEmoji()
-{
-    static const QStringList list{QStringLiteral("❤️"), QStringLiteral("👍"), QStringLiteral("👎"),
-                                  QStringLiteral("😂"), QStringLiteral("‼️"), QStringLiteral("❓")};
-    return list;
-}
-
-// The member's face as the avatars draw it; the transcript's faces carry no working decoration
-// at these sizes.
-void defaultAvatar(QPainter &p, const QRectF &rect, const std::optional<TeamMember> &member, bool)
-{
-    p.save();
-    p.translate(rect.topLeft());
-    TeamAvatarLook::resolve(member).paint(p, std::min(rect.width(), rect.height()));
-    p.restore();
-}
-
-// A stretch of a document drawn in a format of its own.
-QAbstractTextDocumentLayout::Selection stretch(QTextDocument *doc, int start, int end)
-{
-    QAbstractTextDocumentLayout::Selection sel;
-    sel.cursor = QTextCursor(doc);
-    sel.cursor.setPosition(start);
-    sel.cursor.setPosition(end, QTextCursor::KeepAnchor);
-    return sel;
-}
-
-void setHints(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-}
 
 } // namespace
 
@@ -104,12 +50,7 @@ struct Bubbles::Row
     int height = 0;
     std::unique_ptr<RowLayout> layout;
     QPixmap cache;
-    struct Stream
-    {
-        int shown = -1;
-        QList<std::pair<int, qint64>> arrivals;
-        qint64 last = 0;
-    };
+    using Stream = TextArrivals;
     QList<Stream> streams;
 };
 
@@ -139,7 +80,17 @@ Bubbles::Bubbles(AgentChat &chat, bool compact, QWidget *parent)
     , m_chat(chat)
     , m_compact(compact)
     , m_pictures(new PictureLoader(this))
-    , m_avatar(defaultAvatar)
+    , m_painter(*m_pictures)
+    , m_actions(chat, m_voice)
+    , m_selection({
+          [this](const QPoint &point, int &row, QPointF &local) { return layoutAt(point, row, local); },
+          [this](const QUuid &id) { return rowOfMessage(id); },
+          [this](int row) { return m_rows[size_t(row)].message.id; },
+          [this](int row) { return m_rows[size_t(row)].layout.get(); },
+          [this](int row) { return rowRect(row); },
+          [this](const QRect &rect) { viewport()->update(rect); },
+          [this] { return m_clock.elapsed(); },
+      })
 {
     setObjectName(QStringLiteral("bubbles"));
     setFrameShape(QFrame::NoFrame);
@@ -176,6 +127,8 @@ Bubbles::Bubbles(AgentChat &chat, bool compact, QWidget *parent)
     connect(&m_roomTimer, &QTimer::timeout, this, &Bubbles::refresh);
     m_streamTimer.setInterval(33);
     connect(&m_streamTimer, &QTimer::timeout, this, &Bubbles::tickStreams);
+    connect(&m_actions, &RowActions::replyRequested, this, &Bubbles::replyRequested);
+    connect(&m_voice, &VoicePlayback::changed, this, &Bubbles::relayoutVoiceRows);
     connect(m_pictures, &PictureLoader::loaded, this, [this](const QString &source) {
         for (int i = 0; i < rowCount(); ++i) {
             Row &row = m_rows[size_t(i)];
@@ -206,12 +159,12 @@ TeamRoom &Bubbles::room() const
 
 void Bubbles::setOpeners(UrlOpener *opener, FileReveal *reveal)
 {
-    m_openers.set(opener, reveal);
+    m_actions.openers().set(opener, reveal);
 }
 
 void Bubbles::setAvatarPainter(AvatarPainter painter)
 {
-    m_avatar = painter ? std::move(painter) : AvatarPainter(defaultAvatar);
+    m_painter.setAvatarPainter(std::move(painter));
     viewport()->update();
 }
 
@@ -352,10 +305,7 @@ void Bubbles::refresh()
     m_personWrote = personWrote;
     const bool keepEnd = m_atEnd || wrote;
     m_rows = std::move(next);
-    if (m_selection && rowOfMessage(m_selection->message) < 0) {
-        m_selection.reset();
-        m_selecting = false;
-    }
+    m_selection.dropIfGone();
     for (Row &row : m_rows)
         if (row.height == 0)
             row.height = row.kind == Kind::person || row.kind == Kind::agent
@@ -447,7 +397,7 @@ void Bubbles::measure(int row)
     bool fading = false;
     for (qsizetype i = 0; i < counts.size(); ++i) {
         Row::Stream &s = r.streams[i];
-        s.arrivals.removeIf([now](const auto &a) { return now - a.second >= qint64(kFadeSeconds * 1000); });
+        s.arrivals.removeIf([now](const auto &a) { return now - a.second >= qint64(RowPainter::fadeSeconds * 1000); });
         if (s.shown >= 0 && s.shown < counts[i] && r.kind == Kind::agent) {
             s.arrivals.append({s.shown, now});
             s.last = now;
@@ -618,14 +568,14 @@ bool Bubbles::rowHasTail(int row) const
 bool Bubbles::rowFading(int row) const
 {
     const Row &r = m_rows[size_t(row)];
-    return std::any_of(r.streams.cbegin(), r.streams.cend(), [](const Row::Stream &s) { return !s.arrivals.isEmpty(); });
+    return RowPainter::fading(r.streams);
 }
 
 // --- Laying out rows ----------------------------------------------------------------------------
 
 std::unique_ptr<RowLayout> Bubbles::build(const Row &row, int width)
 {
-    const RowContext ctx{m_chat, room(), *m_pictures, m_compact, width, m_voiceFile, m_openBriefs, m_copiedUntil,
+    const RowContext ctx{m_chat, room(), *m_pictures, m_compact, width, m_voice.playing(), m_openBriefs, m_copiedUntil,
                          m_clock.elapsed(), m_card};
     switch (row.kind) {
     case Kind::note:
@@ -648,101 +598,6 @@ std::unique_ptr<RowLayout> Bubbles::build(const Row &row, int width)
 
 // --- Painting ----------------------------------------------------------------------------------
 
-void Bubbles::paintRow(QPainter &p, Row &row, bool hoverItems, qint64 now, const RowLayout::Selection *selection)
-{
-    int selectable = 0;
-    for (const Item &item : row.layout->items) {
-        if (item.hoverOnly != hoverItems)
-            continue;
-        switch (item.type) {
-        case Item::Fill:
-            p.fillPath(item.path, item.color);
-            break;
-        case Item::Dashed: {
-            QPen pen(item.color, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-            pen.setDashPattern({4, 3});
-            pen.setMiterLimit(10);
-            p.strokePath(item.path, pen);
-            break;
-        }
-        case Item::Hairline: {
-            QLinearGradient g(item.rect.topLeft(), item.rect.bottomLeft());
-            g.setColorAt(0, white(0.26));
-            g.setColorAt(0.55, white(0.085));
-            g.setColorAt(1, white(0.13));
-            p.strokePath(item.path, QPen(QBrush(g), 1));
-            break;
-        }
-        case Item::Text:
-            p.setFont(item.font);
-            p.setPen(item.color);
-            p.drawText(item.rect, item.flags, item.text);
-            break;
-        case Item::Symbol:
-            paintSymbol(p, item.rect, item.source, item.color);
-            break;
-        case Item::Avatar:
-            m_avatar(p, item.rect, item.member, item.working);
-            break;
-        case Item::Placeholder:
-            p.fillPath(continuousRoundedRect(item.rect, 14), white(0.06));
-            break;
-        case Item::Picture: {
-            const QImage image = m_pictures->image(item.source);
-            const QPainterPath clipPath = continuousRoundedRect(item.rect, 14);
-            p.save();
-            p.setClipPath(clipPath, Qt::IntersectClip);
-            p.drawImage(item.rect, image);
-            p.restore();
-            QLinearGradient g(item.rect.topLeft(), item.rect.bottomLeft());
-            g.setColorAt(0, white(0.26));
-            g.setColorAt(0.55, white(0.085));
-            g.setColorAt(1, white(0.13));
-            p.strokePath(continuousRoundedRect(item.rect.adjusted(0.5, 0.5, -0.5, -0.5), 14), QPen(QBrush(g), 1));
-            break;
-        }
-        case Item::Doc: {
-            QAbstractTextDocumentLayout::PaintContext ctx;
-            ctx.palette.setColor(QPalette::Text, item.color);
-            if (item.stream >= 0 && item.stream < row.streams.size()) {
-                const Row::Stream &s = row.streams[item.stream];
-                for (qsizetype a = 0; a < s.arrivals.size(); ++a) {
-                    const int start = s.arrivals[a].first;
-                    const int end = std::min(a + 1 < s.arrivals.size() ? s.arrivals[a + 1].first : s.shown, s.shown);
-                    const qreal t = (now - s.arrivals[a].second) / (kFadeSeconds * 1000);
-                    if (t >= 1 || start >= end)
-                        continue;
-                    const qreal u = 1 - std::max<qreal>(t, 0);
-                    const int last = item.doc->characterCount() - 1;
-                    QAbstractTextDocumentLayout::Selection sel =
-                        stretch(item.doc.get(), std::min(start, last), std::min(end, last));
-                    QColor c = Theme::text();
-                    c.setAlphaF(c.alphaF() * float(1 - u * u));
-                    sel.format.setForeground(c);
-                    ctx.selections.append(sel);
-                }
-            }
-            if (item.selectable) {
-                const auto [start, end] = selection ? row.layout->selectedRange(*selection, selectable)
-                                                    : std::pair<int, int>(0, 0);
-                ++selectable;
-                if (start < end) {
-                    QAbstractTextDocumentLayout::Selection sel = stretch(item.doc.get(), start, end);
-                    sel.format.setBackground(palette().color(QPalette::Highlight));
-                    sel.format.setForeground(palette().color(QPalette::HighlightedText));
-                    ctx.selections.append(sel);
-                }
-            }
-            p.save();
-            p.translate(item.rect.topLeft());
-            item.doc->documentLayout()->draw(&p, ctx);
-            p.restore();
-            break;
-        }
-        }
-    }
-}
-
 void Bubbles::paintEvent(QPaintEvent *event)
 {
     QPainter p(viewport());
@@ -760,31 +615,11 @@ void Bubbles::paintEvent(QPaintEvent *event)
             measure(i);
         if (!row.layout || rect.isEmpty())
             continue;
-        const bool fading = std::any_of(row.streams.cbegin(), row.streams.cend(),
-                                        [](const Row::Stream &s) { return !s.arrivals.isEmpty(); });
-        const RowLayout::Selection *selection = selectionIn(row);
         p.save();
         p.translate(rect.topLeft());
-        if (fading || selection) {
-            setHints(p);
-            paintRow(p, row, false, now, selection);
-        } else {
-            // A row is drawn once per layout and then copied: scrolling and a streaming
-            // neighbour cost a blit.
-            if (row.cache.isNull() || row.cache.size() != rect.size() * ratio) {
-                row.cache = QPixmap(rect.size() * ratio);
-                row.cache.setDevicePixelRatio(ratio);
-                row.cache.fill(Qt::transparent);
-                QPainter cp(&row.cache);
-                setHints(cp);
-                paintRow(cp, row, false, now, nullptr);
-            }
-            p.drawPixmap(0, 0, row.cache);
-        }
-        if (i == m_hoverRow || i == m_reactingRow) {
-            setHints(p);
-            paintRow(p, row, true, now, nullptr);
-        }
+        m_painter.paintRow(p, *row.layout, row.streams, row.cache, rect.size(), ratio, now, selectionIn(row), palette());
+        if (i == m_hoverRow || i == m_reactingRow)
+            m_painter.paintHoverItems(p, *row.layout, row.streams, now, palette());
         p.restore();
     }
     // Rows far out of view give their pictures back.
@@ -826,51 +661,15 @@ void Bubbles::tickStreams()
 
 // --- The person's actions ----------------------------------------------------------------------
 
-void Bubbles::copyText(const QString &text)
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
-}
-
-void Bubbles::react(const QUuid &id, const QString &emoji)
-{
-    room().react(id, emoji);
-}
-
 QMenu *Bubbles::menuFor(int row)
 {
     if (row < 0 || row >= rowCount())
         return nullptr;
     const Row &r = m_rows[size_t(row)];
-    const ChatMessage m = r.message;
-    QPointer<Bubbles> self(this);
-    if (r.kind == Kind::person) {
-        auto *menu = new QMenu;
-        if (m.queued.value_or(false)) {
-            menu->addAction(QStringLiteral("Send Now"), [self, m] { if (self) self->room().deliverQueued(m.id); });
-            menu->addAction(QStringLiteral("Don't Send"), [self, m] { if (self) self->room().dropQueued(m.id); });
-        }
-        menu->addAction(QStringLiteral("Copy"), [self, text = copiedText(row)] { if (self) self->copyText(text); });
-        return menu;
-    }
-    if (r.kind == Kind::agent) {
-        auto *menu = new QMenu;
-        for (const QString &emoji : tapbackEmoji())
-            menu->addAction(emoji, [self, m, emoji] { if (self) self->react(m.id, emoji); });
-        menu->addSeparator();
-        if (const auto author = room().author(m)) {
-            const QString name = author->name;
-            menu->addAction(QStringLiteral("Reply to ") + name, [self, name] {
-                if (!self)
-                    return;
-                self->m_chat.setDraft(QLatin1Char('@') + name + QLatin1Char(' ') + self->m_chat.draft());
-                Q_EMIT self->replyRequested(name);
-            });
-        }
-        menu->addAction(QStringLiteral("Copy"), [self, text = copiedText(row)] { if (self) self->copyText(text); });
-        return menu;
-    }
+    if (r.kind == Kind::person)
+        return m_actions.personMenu(r.message, copiedText(row));
+    if (r.kind == Kind::agent)
+        return m_actions.replyMenu(r.message, copiedText(row));
     return nullptr;
 }
 
@@ -893,29 +692,13 @@ void Bubbles::openPicker(int row)
 {
     const Row &r = m_rows[size_t(row)];
     m_reactingRow = row;
-    auto *picker = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint);
-    picker->setObjectName(QStringLiteral("tapbackPicker"));
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QHBoxLayout(picker);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(4);
+    auto *picker = new TapbackPicker(r.message.reactions.value_or(QStringList()), this);
     const QUuid id = r.message.id;
-    const QStringList held = r.message.reactions.value_or(QStringList());
     QPointer<Bubbles> self(this);
-    for (const QString &emoji : tapbackEmoji()) {
-        auto *button = new QToolButton(picker);
-        button->setText(emoji);
-        button->setFixedSize(34, 34);
-        button->setFont(Theme::font(20));
-        button->setAutoRaise(true);
-        if (held.contains(emoji))
-            button->setStyleSheet(QStringLiteral("QToolButton{background:rgba(255,255,255,51);border-radius:17px;}"));
-        connect(button, &QToolButton::clicked, picker, [self, picker, id, emoji] {
-            if (self)
-                self->react(id, emoji);
-            picker->close();
-        });
-    }
+    connect(picker, &TapbackPicker::picked, this, [self, id](const QString &emoji) {
+        if (self)
+            self->m_actions.react(id, emoji);
+    });
     connect(picker, &QObject::destroyed, this, [self] {
         if (self) {
             self->m_reactingRow = -1;
@@ -930,35 +713,7 @@ void Bubbles::openPicker(int row)
 
 void Bubbles::setRecordingPlayers(RecordingPlayerFactory players)
 {
-    m_players = std::move(players);
-}
-
-// One voice message plays at a time: a click on the playing one stops it, a click on another
-// starts that one instead.
-void Bubbles::toggleVoice(const QString &file)
-{
-    const QString was = std::exchange(m_voiceFile, QString());
-    if (m_voice) {
-        m_voice->stop();
-        m_voice.reset();
-    }
-    if (was != file) {
-        m_voice = m_players ? m_players() : nullptr;
-        // A missing or unreadable recording plays nothing.
-        if (m_voice && m_voice->play(m_chat.voice().voiceFolder() + QLatin1Char('/') + file)) {
-            m_voiceFile = file;
-            connect(m_voice.get(), &RecordingPlayer::ended, this, [this, file] {
-                if (m_voiceFile != file)
-                    return;
-                m_voiceFile.clear();
-                relayoutVoiceRows(file);
-            });
-        } else {
-            m_voice.reset();
-        }
-    }
-    relayoutVoiceRows(was);
-    relayoutVoiceRows(file);
+    m_voice.setPlayers(std::move(players));
 }
 
 void Bubbles::relayoutVoiceRows(const QString &file)
@@ -981,85 +736,41 @@ void Bubbles::activate(int row, const QPointF &local)
     if (!r.layout)
         return;
     const bool hover = row == m_hoverRow || row == m_reactingRow;
-    // Later hits lie on top.
-    for (qsizetype i = r.layout->hits.size() - 1; i >= 0; --i) {
-        const Hit hit = r.layout->hits[i];
-        if (!hit.rect.contains(local) || (hit.hoverOnly && !hover))
-            continue;
-        if (hit.doc) {
-            const QString href = hit.doc->documentLayout()->anchorAt(local - hit.rect.topLeft());
-            if (href.isEmpty())
-                continue;
-            const QUrl url(href);
-            if (url.isLocalFile())
-                m_openers.clickFile(url.toLocalFile());
-            else if (SelectableText::opensLink(url))
-                m_openers.opener().open(url);
-            return;
-        }
-        switch (hit.action) {
-        case Action::none:
-            continue;
-        case Action::url:
-            m_openers.opener().open(QUrl(hit.arg));
-            return;
-        case Action::file:
-            m_openers.clickFile(hit.arg);
-            return;
-        case Action::reveal: {
-            QStringList existing;
-            for (const QString &path : hit.args)
-                if (QFileInfo::exists(path))
-                    existing.append(path);
-            m_openers.reveal().reveal(existing);
-            return;
-        }
-        case Action::sendNow:
-            room().deliverQueued(r.message.id);
-            return;
-        case Action::drop:
-            room().dropQueued(r.message.id);
-            return;
-        case Action::react:
-            openPicker(row);
-            return;
-        case Action::copy: {
-            copyText(hit.arg);
-            const QUuid id = r.message.id;
-            m_copiedUntil.insert(id, m_clock.elapsed() + 1000);
-            r.layout.reset();
-            measure(row);
-            viewport()->update();
-            QPointer<Bubbles> self(this);
-            QTimer::singleShot(1000, this, [self, id] {
-                if (!self)
-                    return;
-                for (int i = 0; i < self->rowCount(); ++i) {
-                    if (self->m_rows[size_t(i)].message.id == id && self->m_rows[size_t(i)].kind == Kind::agent) {
-                        self->m_rows[size_t(i)].layout.reset();
-                        self->measure(i);
-                    }
+    switch (m_actions.click(*r.layout, local, hover, r.message.id)) {
+    case RowActions::Outcome::none:
+        return;
+    case RowActions::Outcome::react:
+        openPicker(row);
+        return;
+    case RowActions::Outcome::copied: {
+        const QUuid id = r.message.id;
+        m_copiedUntil.insert(id, m_clock.elapsed() + 1000);
+        r.layout.reset();
+        measure(row);
+        viewport()->update();
+        QPointer<Bubbles> self(this);
+        QTimer::singleShot(1000, this, [self, id] {
+            if (!self)
+                return;
+            for (int i = 0; i < self->rowCount(); ++i) {
+                if (self->m_rows[size_t(i)].message.id == id && self->m_rows[size_t(i)].kind == Kind::agent) {
+                    self->m_rows[size_t(i)].layout.reset();
+                    self->measure(i);
                 }
-                self->viewport()->update();
-            });
-            return;
-        }
-        case Action::openChat:
-            m_chat.selectTeamChat(QUuid::fromString(hit.arg));
-            return;
-        case Action::voice:
-            toggleVoice(hit.arg);
-            return;
-        case Action::toggle: {
-            const QUuid id = r.message.id;
-            if (!m_openBriefs.remove(id))
-                m_openBriefs.insert(id);
-            r.layout.reset();
-            measure(row);
-            viewport()->update();
-            return;
-        }
-        }
+            }
+            self->viewport()->update();
+        });
+        return;
+    }
+    case RowActions::Outcome::toggle: {
+        const QUuid id = r.message.id;
+        if (!m_openBriefs.remove(id))
+            m_openBriefs.insert(id);
+        r.layout.reset();
+        measure(row);
+        viewport()->update();
+        return;
+    }
     }
 }
 
@@ -1073,13 +784,8 @@ void Bubbles::clickAt(const QPoint &point)
 
 void Bubbles::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        // A drag that selected text is no click on a link under it.
-        const bool selected = m_selecting && m_dragged && m_selection && !m_selection->range.isEmpty();
-        m_selecting = false;
-        if (!selected && !std::exchange(m_skipClick, false))
-            clickAt(event->pos());
-    }
+    if (event->button() == Qt::LeftButton && m_selection.release())
+        clickAt(event->pos());
     QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
@@ -1104,28 +810,9 @@ const RowLayout *Bubbles::layoutAt(const QPoint &point, int &row, QPointF &local
     return m_rows[size_t(row)].layout.get();
 }
 
-void Bubbles::setSelection(int row, const RowLayout::Selection &range)
-{
-    clearSelection();
-    m_selection = TextSelection{m_rows[size_t(row)].message.id, range};
-    viewport()->update(rowRect(row));
-}
-
-void Bubbles::clearSelection()
-{
-    if (!m_selection)
-        return;
-    const int row = rowOfMessage(m_selection->message);
-    m_selection.reset();
-    if (row >= 0)
-        viewport()->update(rowRect(row));
-}
-
 const RowLayout::Selection *Bubbles::selectionIn(const Row &row) const
 {
-    if (!m_selection || m_selection->range.isEmpty() || row.message.id != m_selection->message || !row.layout)
-        return nullptr;
-    return &m_selection->range;
+    return row.layout ? m_selection.rangeIn(row.message.id) : nullptr;
 }
 
 QString Bubbles::copiedText(int row)
@@ -1140,84 +827,44 @@ QString Bubbles::copiedText(int row)
 
 QString Bubbles::selectedText()
 {
-    const int row = m_selection ? rowOfMessage(m_selection->message) : -1;
-    if (row < 0 || m_selection->range.isEmpty())
+    const std::optional<QUuid> id = m_selection.message();
+    const int row = id ? rowOfMessage(*id) : -1;
+    if (row < 0 || !m_selection.rangeIn(*id))
         return {};
     return copiedText(row);
 }
 
 std::optional<QUuid> Bubbles::selectedMessage() const
 {
-    if (!m_selection)
-        return std::nullopt;
-    return m_selection->message;
+    return m_selection.message();
 }
 
 void Bubbles::copySelection()
 {
-    if (!m_selection)
-        return;
-    const int row = rowOfMessage(m_selection->message);
+    const std::optional<QUuid> id = m_selection.message();
+    const int row = id ? rowOfMessage(*id) : -1;
     if (row >= 0)
-        copyText(copiedText(row));
+        RowActions::copyText(copiedText(row));
 }
 
 void Bubbles::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && m_selection.press(event->pos()))
+        setFocus(Qt::MouseFocusReason);
+    else
         QAbstractScrollArea::mousePressEvent(event);
-        return;
-    }
-    const QPoint point = event->pos();
-    // A third press soon after a double click, where it was, takes the paragraph.
-    const bool third = std::exchange(m_afterDoubleClick, false)
-        && m_clock.elapsed() - m_doubleClickAt <= QApplication::doubleClickInterval()
-        && (point - m_doubleClickPos).manhattanLength() <= QApplication::startDragDistance();
-    m_skipClick = false;
-    m_selecting = false;
-    int row = -1;
-    QPointF local;
-    const RowLayout *layout = layoutAt(point, row, local);
-    if (!layout || !layout->startsSelection(local)) {
-        // A press anywhere else lets the selection go.
-        clearSelection();
-        QAbstractScrollArea::mousePressEvent(event);
-        return;
-    }
-    setFocus(Qt::MouseFocusReason);
-    const RowLayout::TextSpot spot = *layout->nearestText(local);
-    if (third) {
-        setSelection(row, layout->paragraphAt(spot));
-        m_skipClick = true;
-        return;
-    }
-    setSelection(row, {spot, spot});
-    m_selecting = true;
-    m_dragged = false;
-    m_pressAt = point;
 }
 
 void Bubbles::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    int row = -1;
-    QPointF local;
-    const RowLayout *layout = event->button() == Qt::LeftButton ? layoutAt(event->pos(), row, local) : nullptr;
-    if (!layout || !layout->startsSelection(local)) {
-        // Off the text a double click is the second of two presses.
+    // Off the text a double click is the second of two presses.
+    if (event->button() != Qt::LeftButton || !m_selection.doubleClick(event->pos()))
         mousePressEvent(event);
-        return;
-    }
-    setSelection(row, layout->wordAt(*layout->nearestText(local)));
-    m_selecting = false;
-    m_skipClick = true;
-    m_afterDoubleClick = true;
-    m_doubleClickAt = m_clock.elapsed();
-    m_doubleClickPos = event->pos();
 }
 
 void Bubbles::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Copy) && m_selection) {
+    if (event->matches(QKeySequence::Copy) && m_selection.holds()) {
         copySelection();
         return;
     }
@@ -1227,7 +874,7 @@ void Bubbles::keyPressEvent(QKeyEvent *event)
 bool Bubbles::event(QEvent *event)
 {
     // Ctrl+C is the transcript's own while it holds a selection or a pressed message.
-    if (event->type() == QEvent::ShortcutOverride && m_selection
+    if (event->type() == QEvent::ShortcutOverride && m_selection.holds()
         && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
         event->accept();
         return true;
@@ -1239,26 +886,13 @@ void Bubbles::focusOutEvent(QFocusEvent *event)
 {
     // A click into another widget lets the selection go; a menu or another window does not.
     if (event->reason() == Qt::MouseFocusReason)
-        clearSelection();
+        m_selection.clear();
     QAbstractScrollArea::focusOutEvent(event);
 }
 
 void Bubbles::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_selecting && m_selection && (event->buttons() & Qt::LeftButton)
-        && (m_dragged || (event->pos() - m_pressAt).manhattanLength() >= QApplication::startDragDistance())) {
-        m_dragged = true;
-        // The selection stays in the bubble it started in, whatever row the pointer is over.
-        const int row = rowOfMessage(m_selection->message);
-        const RowLayout *layout = row >= 0 ? m_rows[size_t(row)].layout.get() : nullptr;
-        if (layout) {
-            if (const auto spot = layout->nearestText(QPointF(event->pos() - rowRect(row).topLeft()))) {
-                m_selection->range.focus = *spot;
-                viewport()->update(rowRect(row));
-            }
-        }
-    }
-
+    m_selection.move(event->pos(), event->buttons());
     const int row = rowAt(event->pos().y() + verticalScrollBar()->value());
     const int hover = row >= 0 && row < rowCount() && m_rows[size_t(row)].kind == Kind::agent
             && rowRect(row).contains(event->pos())

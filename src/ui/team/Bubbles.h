@@ -5,8 +5,10 @@
 #include "team/FileClick.h"
 #include "ui/controls/ApprovalCard.h"
 #include "ui/team/rows/RowLayout.h"
-
-#include "platform/RecordingPlayer.h"
+#include "ui/team/RowActions.h"
+#include "ui/team/TranscriptSelection.h"
+#include "ui/team/VoicePlayback.h"
+#include "ui/team/rows/RowPainter.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -41,9 +43,7 @@ class Bubbles final : public QAbstractScrollArea
 public:
     enum class Kind { person, agent, note, error, handoff, typing, approval };
 
-    // Draws a member's avatar in a square; `working` while it is in a turn.
-    using AvatarPainter =
-        std::function<void(QPainter &, const QRectF &, const std::optional<TeamMember> &, bool working)>;
+    using AvatarPainter = RowPainter::AvatarPainter;
 
     Bubbles(AgentChat &chat, bool compact, QWidget *parent = nullptr);
     ~Bubbles() override;
@@ -54,7 +54,7 @@ public:
     // What plays the person's voice messages; the system's sound output when not set.
     void setRecordingPlayers(RecordingPlayerFactory players);
     // The voice message playing now (its file name in the voice folder), empty when none.
-    QString playingVoice() const { return m_voiceFile; }
+    QString playingVoice() const { return m_voice.playing(); }
     // Room for a header and a composer drawn over the list.
     void setInsets(int top, int bottom);
     PictureLoader &pictures() const { return *m_pictures; }
@@ -135,19 +135,13 @@ private:
     int rowAt(int contentY) const;
     void placeCard();
     void updateScroll(bool keepEnd);
-    void react(const QUuid &id, const QString &emoji);
     void openPicker(int row);
-    void copyText(const QString &text);
-    void toggleVoice(const QString &file);
     void relayoutVoiceRows(const QString &file);
     void activate(int row, const QPointF &local);
     void tickStreams();
-    void paintRow(QPainter &p, Row &row, bool hoverItems, qint64 now, const RowLayout::Selection *selection);
     int rowOfMessage(const QUuid &id) const;
     // The row's layout under a viewport point, with the point in the row's coordinates.
     const RowLayout *layoutAt(const QPoint &point, int &row, QPointF &local) const;
-    void setSelection(int row, const RowLayout::Selection &range);
-    void clearSelection();
     // The row's selection when it has selected text.
     const RowLayout::Selection *selectionIn(const Row &row) const;
     // What Copy takes from a row: its selected text, else the whole message.
@@ -172,11 +166,9 @@ private:
     QPointer<ApprovalCard> m_card;
     QString m_cardKey;
     PictureLoader *m_pictures = nullptr;
-    FileOpeners m_openers;
-    AvatarPainter m_avatar;
-    RecordingPlayerFactory m_players = makeSystemRecordingPlayer;
-    std::unique_ptr<RecordingPlayer> m_voice;
-    QString m_voiceFile;
+    RowPainter m_painter;
+    VoicePlayback m_voice;
+    RowActions m_actions;
     QTimer m_measureTimer;
     QTimer m_typingTimer;
     QTimer m_streamTimer;
@@ -185,19 +177,5 @@ private:
     QMetaObject::Connection m_roomConnection;
     QElapsedTimer m_clock;
 
-    struct TextSelection
-    {
-        QUuid message;
-        RowLayout::Selection range;
-    };
-    std::optional<TextSelection> m_selection;
-    // A press on text that a drag extends.
-    bool m_selecting = false;
-    bool m_dragged = false;
-    QPoint m_pressAt;
-    // The release ends a double or triple click, not a click.
-    bool m_skipClick = false;
-    bool m_afterDoubleClick = false;
-    qint64 m_doubleClickAt = 0;
-    QPoint m_doubleClickPos;
+    TranscriptSelection m_selection;
 };
