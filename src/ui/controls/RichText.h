@@ -42,6 +42,10 @@ public:
     QSize sizeHint() const override;
     int idealWidth(int enough = std::numeric_limits<int>::max()) const;
 
+    // What a click on a file or an address in the reply (its words or its pictures) does.
+    void openFile(const QString &path);
+    void openAddress(const QUrl &url);
+
 private:
     enum class Kind { words, code, picture };
     struct Row
@@ -59,8 +63,4 @@ private:
     QVBoxLayout *m_layout;
     PictureLoader *m_pictures = nullptr;
     FileOpeners m_openers;
-
-    void openFile(const QString &path);
-    void openAddress(const QUrl &url);
-    friend class RichPicture;
 };

@@ -91,13 +91,15 @@ void fadeAway(QWidget *widget, int ms)
 } // namespace homelook
 
 // The title of a row: one line, cut with an ellipsis, struck through when done. It measures
-// whether the whole title fits; clicks go to the row.
+// whether the whole title fits and tells the row; presses go to the row, a double click is
+// handed to it.
 class TodoTitle final : public QWidget
 {
 public:
-    explicit TodoTitle(TodoRow &row)
-        : QWidget(&row)
-        , m_row(row)
+    TodoTitle(QWidget *row, std::function<void()> onDoubleClick, std::function<void(bool)> onTruncation)
+        : QWidget(row)
+        , m_doubleClicked(std::move(onDoubleClick))
+        , m_truncationChanged(std::move(onTruncation))
         , m_probe([this](bool truncated) { truncationChanged(truncated); })
     {
         setObjectName(QStringLiteral("todoTitle"));
@@ -146,7 +148,7 @@ protected:
     {
         if (event->button() != Qt::LeftButton)
             return;
-        m_row.titleDoubleClicked();
+        m_doubleClicked();
     }
 
 private:
@@ -154,10 +156,11 @@ private:
     void truncationChanged(bool truncated)
     {
         setToolTip(truncated ? QStringLiteral("Click to read it all") : QString());
-        m_row.truncationChanged(truncated);
+        m_truncationChanged(truncated);
     }
 
-    TodoRow &m_row;
+    std::function<void()> m_doubleClicked;
+    std::function<void(bool)> m_truncationChanged;
     TruncationProbe m_probe;
     QString m_title;
     bool m_done = false;
@@ -198,7 +201,8 @@ TodoRow::TodoRow(TodoCard &card, TodoStore &todos, const TodoItem &item, QWidget
     connect(m_tick, &QAbstractButton::clicked, this, [this] { m_todos.toggleDone(m_item.id); });
     layout->addWidget(m_tick);
 
-    m_title = new TodoTitle(*this);
+    m_title = new TodoTitle(
+        this, [this] { titleDoubleClicked(); }, [this](bool truncated) { truncationChanged(truncated); });
     layout->addWidget(m_title, 1);
 
     m_edit = new QLineEdit(this);

@@ -72,7 +72,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    friend class TodoTitle;
     void titleClicked();
     void titleDoubleClicked();
     void truncationChanged(bool truncated);
@@ -118,6 +117,9 @@ public:
     qreal rowY(int position) const;
 
     void open(const TodoItem &item);
+    // A row's drag: moved by `offset` from where it was pressed, then let go.
+    void dragMoved(const QUuid &id, qreal offset);
+    void finishDrag(const TodoItem &item);
 
     QSize sizeHint() const override { return {300, 220}; }
 
@@ -128,11 +130,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class TodoRow;
     void refresh();
     void placeRows();
-    void dragMoved(const QUuid &id, qreal offset);
-    void finishDrag(const TodoItem &item);
     int openCount() const;
 
     TodoStore &m_todos;
