@@ -11,6 +11,7 @@
 #include "look/Theme.h"
 #include "store/TimerStore.h"
 #include "team/TeamRoom.h"
+#include "ui/TabPages.h"
 #include "ui/ambient/AgentGlyphs.h"
 #include "ui/ambient/AgentStatusChip.h"
 #include "ui/ambient/ClosedMarkIcon.h"
@@ -76,7 +77,7 @@ TEST_F(ClosedViewsTest, TheClosedIslandShowsTheTimerItsMinutesAndTheGlow)
     claude(m, "busy");
     ASSERT_TRUE(m.closedNotch().agentActivity().claudeWorking);
 
-    NotchRootView root(m);
+    NotchRootView root(m, makeTabPage);
     showAt(root, QSize(748, 260));
     LiveActivityView *activity = root.activity();
     ASSERT_NE(activity, nullptr);
@@ -116,7 +117,7 @@ TEST_F(ClosedViewsTest, TheClosedIslandShowsTheTimerItsMinutesAndTheGlow)
 TEST_F(ClosedViewsTest, TeamMembersAtWorkLightTheClosedNotchAndItGoesDarkWhenTheyStop)
 {
     AppModel &m = makeModel();
-    NotchRootView root(m);
+    NotchRootView root(m, makeTabPage);
     showAt(root, QSize(748, 260));
     ASSERT_EQ(root.glow(), nullptr) << "nothing works yet";
 

@@ -88,7 +88,7 @@ TEST_F(NotchPetTest, PetsShowOnTheClosedNotchOnlyWhenAsked)
     m.pet().setInNotch(true);
     EXPECT_TRUE(m.showsPetInNotch());
 
-    NotchRootView root(m);
+    NotchRootView root(m, makeTabPage);
     showAt(root, QSize(748, 260));
     // The island row: both pets pace their lane at the start of the left group, 58 wide.
     LiveActivityView *activity = root.activity();

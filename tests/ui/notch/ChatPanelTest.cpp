@@ -4,6 +4,7 @@
 #include "assistant/AgentChat.h"
 #include "notch/HeaderContent.h"
 #include "notch/NotchController.h"
+#include "ui/TabPages.h"
 #include "ui/assistant/ClosedNotchOrb.h"
 #include "ui/notch/EdgeRootView.h"
 #include "platform/Defaults.h"
@@ -149,7 +150,7 @@ TEST_F(ChatPanelTest, TheOrbBesideTheClosedNotchHasItsRectangleWhileTheAssistant
     const NotchGeometry &at = model->geometry();
     const double high = std::min(28.0, at.notchSize.height() - (at.islandStyle && !at.hasNotch ? 5 : 0) - 6) + 10;
     EXPECT_EQ(*edge, QRectF(1440 - 50, panel.center().y() - handle.height() / 2 - 3 - high, 50, high));
-    EdgeRootView view(*model);
+    EdgeRootView view(*model, makeTabPage);
     view.resize(panel.size().toSize());
     view.refresh();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.pillRect() == view.targetPillRect(); }, 5000));
