@@ -2,7 +2,6 @@
 #include "assistant/UsageTexts.h"
 #include "look/Theme.h"
 #include "platform/Defaults.h"
-#include "ui/assistant/ChatUsageLine.h"
 #include "ui/controls/EffortMenu.h"
 #include "ui/controls/LimitRow.h"
 #include "ui/controls/ModelMenu.h"
@@ -214,23 +213,6 @@ TEST_F(UsageViewsTest, MenusStoreTheChoiceAndTheDefaultRemovesIt)
         EXPECT_EQ(menu.toolTip(), "The model " + name + " answers with. Applies to the next message.");
         EXPECT_EQ(menu.accessibleName(), name + " model");
     }
-}
-
-TEST_F(UsageViewsTest, TheChatFooterFollowsTheChatsAgents)
-{
-    AgentChat::Conversation claude = chat->conversation(ChatProvider::claude);
-    claude.tokens = 5400;
-    chat->setConversation(claude, ChatProvider::claude);
-    chat->setProvider(ChatProvider::claude);
-    EXPECT_EQ(footerUsage(*chat), (FooterUsage{{ChatProvider::claude}, 5400}));
-    ChatUsageLine footer(*chat);
-    UsageLine *first = footer.line();
-    EXPECT_EQ(first->tooltipText(), "Claude: shows after its first reply");
-
-    chat->setProvider(ChatProvider::team);
-    EXPECT_EQ(footerUsage(*chat), (FooterUsage{{ChatProvider::claude, ChatProvider::chatGPT}, std::nullopt}))
-        << "the default pair, no tokens";
-    EXPECT_EQ(footer.line()->tooltipText(), "Claude: shows after its first reply \u00b7 Codex: shows after its first reply");
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+#include "assistant/AgentChat.h"
+#include "assistant/UsageTexts.h"
+#include "ui/assistant/ChatUsageLine.h"
+#include "ui/controls/UsageLine.h"
+
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ChatUsageLineTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        chat = std::make_unique<AgentChat>(false, dataDir(), AgentChatServices{});
+    }
+    void TearDown() override
+    {
+        chat.reset();
+        DataFolderTest::TearDown();
+    }
+
+    std::unique_ptr<AgentChat> chat;
+};
+
+TEST_F(ChatUsageLineTest, TheChatFooterFollowsTheChatsAgents)
+{
+    AgentChat::Conversation claude = chat->conversation(ChatProvider::claude);
+    claude.tokens = 5400;
+    chat->setConversation(claude, ChatProvider::claude);
+    chat->setProvider(ChatProvider::claude);
+    EXPECT_EQ(footerUsage(*chat), (FooterUsage{{ChatProvider::claude}, 5400}));
+    ChatUsageLine footer(*chat);
+    UsageLine *first = footer.line();
+    EXPECT_EQ(first->tooltipText(), "Claude: shows after its first reply");
+
+    chat->setProvider(ChatProvider::team);
+    EXPECT_EQ(footerUsage(*chat), (FooterUsage{{ChatProvider::claude, ChatProvider::chatGPT}, std::nullopt}))
+        << "the default pair, no tokens";
+    EXPECT_EQ(footer.line()->tooltipText(), "Claude: shows after its first reply \u00b7 Codex: shows after its first reply");
+}
+
+} // namespace
