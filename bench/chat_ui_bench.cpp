@@ -5,6 +5,7 @@
 #include "BenchHome.h"
 
 #include "assistant/AgentChat.h"
+#include "assistant/AgentTurn.h"
 #include "ui/assistant/ChatCard.h"
 #include "ui/assistant/ChatList.h"
 #include "ui/assistant/Messages.h"
@@ -155,7 +156,7 @@ void BM_StreamedDeltaIntoChatCard1000(benchmark::State &state)
             QCoreApplication::processEvents();
             state.ResumeTiming();
         }
-        c.chat.handleLines(++n % 12 == 0 ? paragraph : words, ChatProvider::claude);
+        c.chat.turn().handleLines(++n % 12 == 0 ? paragraph : words, ChatProvider::claude);
         if (draw)
             card.render(&frame);
     }
