@@ -6,6 +6,7 @@
 #include "agents/AgentExecutables.h"
 #include "agents/AgentProcess.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentTurn.h"
 #include "platform/Defaults.h"
 #include "store/DataFiles.h"
 
@@ -85,9 +86,9 @@ void BM_ParseRecordedStream(benchmark::State &state)
         state.ResumeTiming();
         LineBuffer buffer;
         for (qsizetype at = 0; at < bytes.size(); at += 65536)
-            chat.handleLines(buffer.append(bytes.mid(at, 65536)), ChatProvider::claude);
+            chat.turn().handleLines(buffer.append(bytes.mid(at, 65536)), ChatProvider::claude);
         state.PauseTiming();
-        benchmark::DoNotOptimize(chat.replyText(ChatProvider::claude)->size());
+        benchmark::DoNotOptimize(chat.turn().replyText(ChatProvider::claude)->size());
         chat.stopAll();
         waitForTurn(chat);
         state.ResumeTiming();

@@ -1,14 +1,19 @@
 // The chat views' frame costs: opening and scrolling a 1,000-message conversation, one
-// streamed delta of a reply, and one frame of the Assistant's orb (run under an X server for
-// the orb: QT_QPA_PLATFORM=xcb; its GL renderer is printed).
+// streamed delta of a reply (the list alone, and the whole chat card fed by the turn's stream),
+// and one frame of the Assistant's orb (run under an X server for the orb: QT_QPA_PLATFORM=xcb;
+// its GL renderer is printed).
 #include "BenchHome.h"
 
 #include "assistant/AgentChat.h"
+#include "assistant/AgentTurn.h"
+#include "ui/assistant/ChatCard.h"
 #include "ui/assistant/ChatList.h"
 #include "ui/assistant/Messages.h"
 #include "ui/assistant/SpaceSphere.h"
 
 #include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
@@ -113,6 +118,51 @@ void BM_StreamingDelta(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StreamingDelta)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+QByteArray textDeltaLine(const QString &text)
+{
+    const QJsonObject delta{{QStringLiteral("type"), QStringLiteral("text_delta")}, {QStringLiteral("text"), text}};
+    const QJsonObject event{{QStringLiteral("type"), QStringLiteral("content_block_delta")}, {QStringLiteral("delta"), delta}};
+    return QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("stream_event")}, {QStringLiteral("event"), event}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// One streamed text delta of a running turn into a 1,000-message chat, as the panel gets it:
+// the line read by the turn, every view of the chat card told of it, and (Arg 1) the frame.
+void BM_StreamedDeltaIntoChatCard1000(benchmark::State &state)
+{
+    const bool draw = state.range(0) != 0;
+    // An agent that stays up, reading its input, so the turn keeps running.
+    installBenchClaude(home().path(), "cat > /dev/null\n");
+    Chat c;
+    c.chat.setConversation(longConversation(), ChatProvider::claude);
+    ChatCard card(c.chat, {});
+    card.resize(460, 320);
+    card.show();
+    c.chat.setDraft(QStringLiteral("go"));
+    c.chat.send();
+    QCoreApplication::processEvents();
+    QPixmap frame(460, 320);
+    const QList<QByteArray> words{textDeltaLine(QStringLiteral("more words "))};
+    const QList<QByteArray> paragraph{textDeltaLine(QStringLiteral("\n\nNext part "))};
+    int n = 0;
+    for (auto _ : state) {
+        if (c.chat.conversation(ChatProvider::claude).messages.last().text.size() > 3000) {
+            // The reply starts over (outside the timing), so every delta lands on a reply of the same size.
+            state.PauseTiming();
+            ChatConversation shorter = c.chat.conversation(ChatProvider::claude);
+            shorter.messages.last().text.clear();
+            c.chat.setConversation(shorter, ChatProvider::claude);
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        c.chat.turn().handleLines(++n % 12 == 0 ? paragraph : words, ChatProvider::claude);
+        if (draw)
+            card.render(&frame);
+    }
+    c.chat.stopAll();
+}
+BENCHMARK(BM_StreamedDeltaIntoChatCard1000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_OrbFrame(benchmark::State &state)
 {

@@ -2,6 +2,7 @@
 
 #include "assistant/AgentCommandLines.h"
 #include "assistant/AgentReadiness.h"
+#include "assistant/AgentSignIn.h"
 #include "assistant/AgentTurn.h"
 #include "assistant/ChatCarryOn.h"
 #include "assistant/ChatFolder.h"
@@ -21,7 +22,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -76,9 +76,9 @@ AgentChat::AgentChat(bool isHelper, const QString &dataFolder, AgentChatServices
     , m_services(std::move(services))
     , m_greeting(greetings().at(QRandomGenerator::global()->bounded(int(greetings().size()))))
     , m_dictation(std::make_unique<Dictation>())
-    , m_claudeLatest(AgentModels::savedClaudeLatest())
-    , m_spareRoomID(QUuid::createUuid())
 {
+    passOnSignals();
+    m_state.setClaudeLatest(AgentModels::savedClaudeLatest());
     QPointer<AgentChat> self(this);
     ChatRoomsHost host;
     host.chat = this;
@@ -99,7 +99,7 @@ AgentChat::AgentChat(bool isHelper, const QString &dataFolder, AgentChatServices
     host.tidy = [self](const QString &session, const QString &folder,
                        std::function<void(const std::optional<QString> &)> completion) {
         if (self)
-            self->tidyTeamSession(session, folder, std::move(completion));
+            self->m_carryOn->tidyTeamSession(session, folder, std::move(completion));
         else
             completion(std::nullopt);
     };
@@ -112,13 +112,23 @@ AgentChat::AgentChat(bool isHelper, const QString &dataFolder, AgentChatServices
             Q_EMIT self->roomChanged();
     };
     m_rooms = makeTeamRooms(std::move(host));
-    m_agents = std::make_unique<AgentReadiness>(*this);
-    m_turn = std::make_unique<AgentTurn>(*this);
-    m_carryOn = std::make_unique<ChatCarryOn>(*this);
     if (!m_services.openTerminal)
         m_services.openTerminal = &AgentChatServices::openSystemTerminal;
-    m_chosenModel.insert(Provider::claude, AgentModels::chosenModel(Provider::claude));
-    m_chosenModel.insert(Provider::chatGPT, AgentModels::chosenModel(Provider::chatGPT));
+    const ChatOwner owner{this, m_isHelper, m_dataFolder, [this] { save(); }};
+    m_agents = std::make_unique<AgentReadiness>(m_state, owner, m_services.openTerminal);
+    AgentTurn::Listeners listeners;
+    listeners.replied = [this](Provider provider) {
+        if (onReply)
+            onReply(provider);
+    };
+    listeners.approvalRaised = [this](Provider provider) {
+        if (onApproval)
+            onApproval(provider);
+    };
+    m_turn = std::make_unique<AgentTurn>(m_state, *m_agents, owner, std::move(listeners));
+    m_carryOn = std::make_unique<ChatCarryOn>(m_state, *m_rooms, owner, [this](Provider provider) { setProvider(provider); });
+    m_state.setChosenModel(Provider::claude, AgentModels::chosenModel(Provider::claude));
+    m_state.setChosenModel(Provider::chatGPT, AgentModels::chosenModel(Provider::chatGPT));
     m_voice = new VoiceRecorder(m_dataFolder, makeSystemAudioRecorder, this);
     connect(m_dictation.get(), &Dictation::listeningChanged, this, [this] { Q_EMIT statusChanged(); });
     load();
@@ -133,6 +143,25 @@ AgentChat::~AgentChat()
         m_services.activity->end();
 }
 
+void AgentChat::passOnSignals()
+{
+    connect(&m_state, &ChatState::conversationsChanged, this, &AgentChat::conversationsChanged);
+    connect(&m_state, &ChatState::replyGrew, this, &AgentChat::replyGrew);
+    connect(&m_state, &ChatState::teamChatsChanged, this, &AgentChat::teamChatsChanged);
+    connect(&m_state, &ChatState::replyingChanged, this, &AgentChat::replyingChanged);
+    connect(&m_state, &ChatState::statusChanged, this, &AgentChat::statusChanged);
+    connect(&m_state, &ChatState::approvalChanged, this, &AgentChat::approvalChanged);
+    connect(&m_state, &ChatState::compactingChanged, this, &AgentChat::compactingChanged);
+    connect(&m_state, &ChatState::readinessChanged, this, &AgentChat::readinessChanged);
+    connect(&m_state, &ChatState::needsSignInChanged, this, &AgentChat::needsSignInChanged);
+    connect(&m_state, &ChatState::usageChanged, this, &AgentChat::usageChanged);
+    connect(&m_state, &ChatState::chosenModelChanged, this, &AgentChat::chosenModelChanged);
+    connect(&m_state, &ChatState::claudeLatestChanged, this, &AgentChat::claudeLatestChanged);
+    // The work activity follows the turn, after the views have heard of it.
+    connect(&m_state, &ChatState::replyingChanged, this, &AgentChat::updateWorkActivity);
+    connect(&m_state, &ChatState::approvalChanged, this, &AgentChat::updateWorkActivity);
+}
+
 // --- Loading and saving ---------------------------------------------------------------------
 
 void AgentChat::load()
@@ -144,21 +173,20 @@ void AgentChat::load()
             return;
         for (auto it = from->usage->cbegin(); it != from->usage->cend(); ++it) {
             if (const auto provider = Provider::fromRawValue(it.key()))
-                m_usage.insert(*provider, it.value());
+                m_state.setUsage(*provider, it.value());
         }
     };
     if (m_isHelper) {
         m_provider = Provider::ombrel;
         if (saved && saved->ombrel) {
-            m_ombrel = *saved->ombrel;
+            m_state.setConversation(*saved->ombrel, Provider::ombrel);
         } else if (const auto older = loadJSON<ChatSaved>(QStringLiteral("chat.json"), folder); older && older->ombrel) {
-            m_ombrel = *older->ombrel;
+            m_state.setConversation(*older->ombrel, Provider::ombrel);
         }
         restoreUsage(saved);
         Conversation fresh;
         fresh.id = QUuid::createUuid();
-        m_teamChats = {fresh};
-        m_teamChatID = fresh.id;
+        m_state.setTeamChats({fresh}, fresh.id);
         return;
     }
     if (!saved || saved->provider == Provider::assistant || saved->provider == Provider::ombrel) {
@@ -171,16 +199,17 @@ void AgentChat::load()
     } else {
         m_provider = saved->provider;
     }
+    QList<Conversation> teamChats;
     if (saved) {
-        m_claude = saved->claude;
-        m_chatGPT = saved->chatGPT;
+        m_state.setConversation(saved->claude, Provider::claude);
+        m_state.setConversation(saved->chatGPT, Provider::chatGPT);
         if (saved->teams)
-            m_teamChats = *saved->teams;
+            teamChats = *saved->teams;
         else if (saved->team)
-            m_teamChats = {*saved->team};
+            teamChats = {*saved->team};
         m_recentFolders = saved->recentFolders;
     }
-    for (Conversation &chat : m_teamChats) {
+    for (Conversation &chat : teamChats) {
         if (!chat.id)
             chat.id = QUuid::createUuid();
         for (Message &message : chat.messages) {
@@ -190,14 +219,14 @@ void AgentChat::load()
             }
         }
     }
-    if (m_teamChats.isEmpty()) {
+    if (teamChats.isEmpty()) {
         Conversation fresh;
         fresh.id = QUuid::createUuid();
-        m_teamChats = {fresh};
+        teamChats = {fresh};
     }
     const bool known = saved && saved->teamID
-        && std::any_of(m_teamChats.begin(), m_teamChats.end(), [&](const Conversation &c) { return c.id == saved->teamID; });
-    m_teamChatID = known ? saved->teamID : m_teamChats.first().id;
+        && std::any_of(teamChats.begin(), teamChats.end(), [&](const Conversation &c) { return c.id == saved->teamID; });
+    m_state.setTeamChats(teamChats, known ? saved->teamID : teamChats.first().id);
     restoreUsage(saved);
 }
 
@@ -205,18 +234,18 @@ void AgentChat::save()
 {
     ChatSaved saved;
     QMap<QString, AgentModels::Usage> usage;
-    for (auto it = m_usage.cbegin(); it != m_usage.cend(); ++it)
+    for (auto it = m_state.usage().cbegin(); it != m_state.usage().cend(); ++it)
         usage.insert(it.key().rawValue(), it.value());
     saved.usage = usage;
     if (m_isHelper) {
         saved.provider = Provider::ombrel;
-        saved.ombrel = m_ombrel;
+        saved.ombrel = m_state.conversation(Provider::ombrel);
     } else {
         saved.provider = m_provider;
-        saved.claude = m_claude;
-        saved.chatGPT = m_chatGPT;
-        saved.teams = m_teamChats;
-        saved.teamID = m_teamChatID;
+        saved.claude = m_state.conversation(Provider::claude);
+        saved.chatGPT = m_state.conversation(Provider::chatGPT);
+        saved.teams = m_state.teamChats();
+        saved.teamID = m_state.teamChatID();
         saved.recentFolders = m_recentFolders;
     }
     saveJSON(saved, m_file, m_dataFolder);
@@ -255,123 +284,12 @@ void AgentChat::setManagingTeam(bool managing)
     Q_EMIT managingTeamChanged();
 }
 
-void AgentChat::setReplying(std::optional<Provider> replying)
-{
-    const bool changed = m_replying != replying;
-    m_replying = replying;
-    if (changed)
-        Q_EMIT replyingChanged();
-    updateWorkActivity();
-}
-
-void AgentChat::setStatus(const std::optional<QString> &status)
-{
-    if (m_status == status)
-        return;
-    m_status = status;
-    Q_EMIT statusChanged();
-}
-
-void AgentChat::setApproval(const std::optional<Approval> &approval)
-{
-    const bool changed = m_approval != approval;
-    m_approval = approval;
-    if (changed)
-        Q_EMIT approvalChanged();
-    updateWorkActivity();
-}
-
-void AgentChat::setCompacting(bool compacting)
-{
-    if (m_compacting == compacting)
-        return;
-    m_compacting = compacting;
-    Q_EMIT compactingChanged();
-}
-
-void AgentChat::setReadiness(Provider provider, Readiness readiness)
-{
-    if (m_readiness.value(provider, Readiness::checking) == readiness && m_readiness.contains(provider))
-        return;
-    m_readiness.insert(provider, readiness);
-    Q_EMIT readinessChanged();
-}
-
-void AgentChat::removeNeedsSignIn(Provider provider)
-{
-    if (m_needsSignIn.remove(provider))
-        Q_EMIT needsSignInChanged();
-}
-
-void AgentChat::setTeamChats(const QList<Conversation> &chats, const std::optional<QUuid> &current)
-{
-    if (m_teamChats == chats && m_teamChatID == current)
-        return;
-    m_teamChats = chats;
-    m_teamChatID = current;
-    Q_EMIT teamChatsChanged();
-}
-
-// --- Conversations ----------------------------------------------------------------------------
-
-AgentChat::Conversation AgentChat::conversation(Provider provider) const
-{
-    switch (provider) {
-    case Provider::assistant: return {};
-    case Provider::claude: return m_claude;
-    case Provider::chatGPT: return m_chatGPT;
-    case Provider::team: return teamChat();
-    case Provider::ombrel: return m_ombrel;
-    }
-    return {};
-}
-
-void AgentChat::setConversation(const Conversation &conversation, Provider provider)
-{
-    Conversation *target = nullptr;
-    switch (provider) {
-    case Provider::assistant: return;
-    case Provider::team: setTeamChat(conversation); return;
-    case Provider::claude: target = &m_claude; break;
-    case Provider::chatGPT: target = &m_chatGPT; break;
-    case Provider::ombrel: target = &m_ombrel; break;
-    }
-    if (*target == conversation)
-        return;
-    *target = conversation;
-    Q_EMIT conversationsChanged();
-}
-
-AgentChat::Conversation AgentChat::teamChat() const
-{
-    for (const Conversation &chat : m_teamChats) {
-        if (chat.id == m_teamChatID)
-            return chat;
-    }
-    return m_teamChats.isEmpty() ? Conversation() : m_teamChats.first();
-}
-
-void AgentChat::setTeamChat(Conversation conversation)
-{
-    if (!conversation.id)
-        conversation.id = m_teamChatID ? *m_teamChatID : QUuid::createUuid();
-    QList<Conversation> chats = m_teamChats;
-    const auto it = std::find_if(chats.begin(), chats.end(), [&](const Conversation &c) { return c.id == conversation.id; });
-    if (it == chats.end() || it->messages != conversation.messages)
-        conversation.updatedAt = Clock::instance().now();
-    if (it != chats.end())
-        *it = conversation;
-    else
-        chats.prepend(conversation);
-    setTeamChats(chats, conversation.id);
-}
-
 // --- Sending ----------------------------------------------------------------------------------
 
 void AgentChat::send()
 {
     const QString text = trimmedText(m_draft);
-    if (m_compacting)
+    if (m_state.compacting())
         return;
     if (m_provider == Provider::team) {
         if (text.isEmpty())
@@ -383,7 +301,7 @@ void AgentChat::send()
         m_rooms->send(current, text, m_rooms->isBusy(current), {});
         return;
     }
-    if (text.isEmpty() || m_replying)
+    if (text.isEmpty() || m_state.replying())
         return;
     m_dictating = false;
     m_dictation->stop();
@@ -392,7 +310,7 @@ void AgentChat::send()
     if (provider == Provider::assistant || !executable)
         return;
     setDraft(QString());
-    removeNeedsSignIn(provider);
+    m_state.removeNeedsSignIn(provider);
     Message person = Message::make(ChatRole::user, text);
     const Message reply = Message::make(ChatRole::assistant, QString());
     QString prompt = text;
@@ -406,8 +324,8 @@ void AgentChat::send()
     c.messages.append(reply);
     setConversation(c, provider);
     m_turn->begin(reply.id, c.sessionID, prompt);
-    setReplying(provider);
-    setStatus(QStringLiteral("Thinking"));
+    m_state.setReplying(provider);
+    m_state.setStatus(QStringLiteral("Thinking"));
     save();
     m_turn->launchTurn(*executable, provider, prompt);
 }
@@ -456,7 +374,7 @@ bool AgentChat::isReplying(Provider provider) const
 {
     if (provider == Provider::team)
         return m_rooms->isBusy(currentRoomID());
-    return m_replying == provider;
+    return m_state.replying() == provider;
 }
 
 bool AgentChat::memberCanRun(const TeamMember &member) const
@@ -477,18 +395,18 @@ SphereMood AgentChat::activity() const
 {
     if (m_dictation->isListening())
         return SphereMood::listening;
-    if (m_approval)
+    if (m_state.approval())
         return SphereMood::asking;
-    if (!m_replying)
+    if (!m_state.replying())
         return SphereMood::rest;
-    if (m_status)
+    if (m_state.status())
         return SphereMood::thinking;
     return SphereMood::talking;
 }
 
 void AgentChat::updateWorkActivity()
 {
-    const bool atWork = (m_replying && !m_approval) || !m_roomsBusy.isEmpty();
+    const bool atWork = (m_state.replying() && !m_state.approval()) || !m_roomsBusy.isEmpty();
     if (atWork && !m_activityHeld) {
         m_activityHeld = true;
         if (m_services.activity)
@@ -529,7 +447,7 @@ std::optional<QString> AgentChat::executable(Provider provider) const
 
 bool AgentChat::waitsForSignIn(Provider provider) const
 {
-    return m_readiness.value(provider, Readiness::ready) == Readiness::signIn;
+    return m_state.readiness().value(provider, Readiness::ready) == Readiness::signIn;
 }
 
 QString AgentChat::teamChatFolder() const
@@ -544,25 +462,18 @@ QMap<QString, QString> AgentChat::agentEnvironment() const
 
 void AgentChat::setClaudeUsage(const AgentModels::Usage &usage)
 {
-    m_usage.insert(Provider::claude, usage);
-    Q_EMIT usageChanged();
+    m_state.setUsage(Provider::claude, usage);
 }
 
 void AgentChat::insertTeamChat(const Conversation &conversation)
 {
-    m_teamChats.prepend(conversation);
-    Q_EMIT teamChatsChanged();
+    m_state.insertTeamChat(conversation);
     save();
 }
 
 QUuid AgentChat::currentRoomID() const
 {
-    const Conversation current = teamChat();
-    if (current.id)
-        return *current.id;
-    if (m_teamChatID)
-        return *m_teamChatID;
-    return m_spareRoomID;
+    return m_state.currentRoomID();
 }
 
 TeamRoom &AgentChat::currentRoom()
@@ -594,7 +505,7 @@ AgentChat::Conversation AgentChat::teamChatByID(const std::optional<QUuid> &id) 
 {
     if (!id)
         return teamChat();
-    for (const Conversation &chat : m_teamChats) {
+    for (const Conversation &chat : m_state.teamChats()) {
         if (chat.id == id)
             return chat;
     }
@@ -609,9 +520,7 @@ void AgentChat::storeTeamChat(Conversation conversation, const std::optional<QUu
         setTeamChat(conversation);
         return;
     }
-    for (Conversation &stored : m_teamChats) {
-        if (stored.id != id)
-            continue;
+    m_state.editTeamChat(*id, [&](Conversation &stored) {
         conversation.id = id;
         // A room stores after every streamed piece: the changed message is nearly always the
         // last one, so the lists are compared from their end and the chat is written in place.
@@ -620,44 +529,43 @@ void AgentChat::storeTeamChat(Conversation conversation, const std::optional<QUu
         if (messagesChanged)
             conversation.updatedAt = Clock::instance().now();
         else if (stored == conversation)
-            return;
+            return false;
         stored = std::move(conversation);
-        Q_EMIT teamChatsChanged();
-        return;
-    }
+        return true;
+    });
 }
 
 void AgentChat::editTeamChat(const std::optional<QUuid> &id, const std::function<bool(Conversation &)> &edit)
 {
-    for (Conversation &stored : m_teamChats) {
-        if (!id || stored.id != id)
-            continue;
-        if (!edit(stored))
-            return;
-        stored.updatedAt = Clock::instance().now();
-        Q_EMIT teamChatsChanged();
+    if (!id)
         return;
-    }
+    m_state.editTeamChat(*id, [&](Conversation &stored) {
+        if (!edit(stored))
+            return false;
+        stored.updatedAt = Clock::instance().now();
+        return true;
+    });
 }
 
 void AgentChat::selectTeamChat(const QUuid &id)
 {
-    if (m_teamChatID == id)
+    if (m_state.teamChatID() == id)
         return;
-    if (std::none_of(m_teamChats.begin(), m_teamChats.end(), [&](const Conversation &c) { return c.id == id; }))
+    const QList<Conversation> &chats = m_state.teamChats();
+    if (std::none_of(chats.begin(), chats.end(), [&](const Conversation &c) { return c.id == id; }))
         return;
-    setTeamChats(m_teamChats, id);
+    m_state.setTeamChats(chats, id);
     save();
 }
 
 void AgentChat::setPinned(const QUuid &id, bool pinned)
 {
-    QList<Conversation> chats = m_teamChats;
+    QList<Conversation> chats = m_state.teamChats();
     for (Conversation &chat : chats) {
         if (chat.id != id)
             continue;
         chat.pinned = pinned ? std::optional<bool>(true) : std::nullopt;
-        setTeamChats(chats, m_teamChatID);
+        m_state.setTeamChats(chats, m_state.teamChatID());
         save();
         return;
     }
@@ -668,7 +576,7 @@ void AgentChat::deleteTeamChat(const QUuid &id)
     if (m_roomsBusy.contains(id))
         return;
     m_rooms->forget(id);
-    QList<Conversation> chats = m_teamChats;
+    QList<Conversation> chats = m_state.teamChats();
     const bool found = chats.removeIf([&](const Conversation &c) { return c.id == id; }) > 0;
     if (!found)
         return;
@@ -682,10 +590,10 @@ void AgentChat::deleteTeamChat(const QUuid &id)
         fresh.members = members;
         chats.append(fresh);
     }
-    std::optional<QUuid> current = m_teamChatID;
+    std::optional<QUuid> current = m_state.teamChatID();
     if (std::none_of(chats.begin(), chats.end(), [&](const Conversation &c) { return c.id == current; }))
         current = chats.first().id;
-    setTeamChats(chats, current);
+    m_state.setTeamChats(chats, current);
     save();
 }
 
@@ -693,7 +601,7 @@ QList<TeamMember> AgentChat::knownMembers() const
 {
     QList<TeamMember> taken;
     QSet<QString> ids;
-    for (const Conversation &chat : rankedByUpdate(m_teamChats)) {
+    for (const Conversation &chat : rankedByUpdate(m_state.teamChats())) {
         for (const TeamMember &member : chat.membersOrDefault()) {
             if (ids.contains(member.id))
                 continue;
@@ -714,9 +622,9 @@ void AgentChat::newTeamChat(const QList<TeamMember> &members, const std::optiona
     chat.updatedAt = Clock::instance().now();
     chat.folder = folder;
     chat.members = fresh;
-    QList<Conversation> chats = m_teamChats;
+    QList<Conversation> chats = m_state.teamChats();
     chats.prepend(chat);
-    setTeamChats(chats, chat.id);
+    m_state.setTeamChats(chats, chat.id);
     m_rooms->addressEveryone(*chat.id);
     save();
 }
@@ -770,15 +678,13 @@ void AgentChat::setFolder(const std::optional<QString> &folder, Provider provide
 void AgentChat::postTeamError(const QString &text, std::optional<Provider> provider, const std::optional<QUuid> &chatID)
 {
     QString shown = text;
-    if (provider && mentionsSignIn(text)) {
-        if (!m_needsSignIn.contains(Provider::team)) {
-            m_needsSignIn.insert(Provider::team);
-            Q_EMIT needsSignInChanged();
-        }
-        setReadiness(*provider, Readiness::signIn);
+    if (provider && AgentSignIn::mentionsSignIn(text)) {
+        m_state.addNeedsSignIn(Provider::team);
+        m_state.setReadiness(*provider, Readiness::signIn);
         shown = provider->agentName() + QStringLiteral(" on this computer needs you to sign in.");
     }
-    if (chatID && std::none_of(m_teamChats.begin(), m_teamChats.end(), [&](const Conversation &c) { return c.id == chatID; }))
+    const QList<Conversation> &chats = m_state.teamChats();
+    if (chatID && std::none_of(chats.begin(), chats.end(), [&](const Conversation &c) { return c.id == chatID; }))
         return;
     Conversation chat = teamChatByID(chatID);
     if (!chat.messages.isEmpty() && chat.messages.last().role == ChatRole::error)
@@ -789,13 +695,13 @@ void AgentChat::postTeamError(const QString &text, std::optional<Provider> provi
 
 void AgentChat::reportChatResult(const QUuid &sideChatID)
 {
-    const auto side = std::find_if(m_teamChats.cbegin(), m_teamChats.cend(),
-                                   [&](const Conversation &c) { return c.id == sideChatID; });
-    if (side == m_teamChats.cend() || !side->parentID || !side->parentCard)
+    const QList<Conversation> &chats = m_state.teamChats();
+    const auto side = std::find_if(chats.cbegin(), chats.cend(), [&](const Conversation &c) { return c.id == sideChatID; });
+    if (side == chats.cend() || !side->parentID || !side->parentCard)
         return;
     const QUuid parentID = *side->parentID;
     const QUuid card = *side->parentCard;
-    if (std::none_of(m_teamChats.begin(), m_teamChats.end(), [&](const Conversation &c) { return c.id == parentID; }))
+    if (std::none_of(chats.begin(), chats.end(), [&](const Conversation &c) { return c.id == parentID; }))
         return;
     if (!m_rooms->isHandoffOpen(parentID, card))
         return;
@@ -834,112 +740,13 @@ void AgentChat::reportChatResult(const QUuid &sideChatID)
     m_rooms->deliverChatResult(parentID, card, report, failed);
 }
 
-// --- The collaborators' parts ----------------------------------------------------------------
-
-bool AgentChat::hasToolResult(const QJsonArray &content)
-{
-    return ClaudeStream::hasToolResult(content);
-}
-
-bool AgentChat::mentionsSignIn(const QString &text)
-{
-    static const QRegularExpression words(
-        QStringLiteral(R"(\b(authenticate|log in|login|logged in|sign in|401|unauthorized|oauth)\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return words.match(text).hasMatch();
-}
+// --- Approvals -------------------------------------------------------------------------------
 
 bool AgentChat::needsApproval() const
 {
-    if (m_approval)
+    if (m_state.approval())
         return true;
     return m_rooms->claudeWaitsForApproval();
-}
-
-void AgentChat::answerApproval(bool allow)
-{
-    m_turn->answerApproval(allow);
-}
-
-void AgentChat::handleLines(const QList<QByteArray> &lines, Provider provider)
-{
-    m_turn->handleLines(lines, provider);
-}
-
-void AgentChat::handleClaudeEvent(const QString &type, const QJsonObject &event, Provider provider)
-{
-    m_turn->handleClaudeEvent(type, event, provider);
-}
-
-void AgentChat::handleCodexEvent(const QString &type, const QJsonObject &event, Provider provider)
-{
-    m_turn->handleCodexEvent(type, event, provider);
-}
-
-void AgentChat::finishTurn(Provider provider)
-{
-    m_turn->finishTurn(provider);
-}
-
-void AgentChat::postError(const QString &text, Provider provider)
-{
-    m_turn->postError(text, provider);
-}
-
-std::optional<QString> AgentChat::replyText(Provider provider) const
-{
-    return m_turn->replyText(provider);
-}
-
-void AgentChat::checkReadiness()
-{
-    m_agents->checkReadiness();
-}
-
-void AgentChat::openSignIn(std::optional<Provider> provider)
-{
-    m_agents->openSignIn(provider);
-}
-
-void AgentChat::watchSignIn(Provider provider)
-{
-    m_agents->watchSignIn(provider);
-}
-
-bool AgentChat::isWatchingSignIn() const
-{
-    return m_agents->isWatchingSignIn();
-}
-
-void AgentChat::refreshCodexUsage(const std::optional<QString> &sessionID)
-{
-    m_agents->refreshCodexUsage(sessionID);
-}
-
-void AgentChat::storeCodexUsage(const std::optional<AgentModels::Usage> &usage)
-{
-    m_agents->storeCodexUsage(usage);
-}
-
-void AgentChat::chooseModel(const QString &model, Provider provider)
-{
-    m_agents->chooseModel(model, provider);
-}
-
-void AgentChat::refreshClaudeLatest()
-{
-    m_agents->refreshClaudeLatest();
-}
-
-void AgentChat::carryOn(const AgentSession &session, bool asTeam)
-{
-    m_carryOn->carryOn(session, asTeam);
-}
-
-void AgentChat::tidyTeamSession(const QString &sessionID, const QString &folder,
-                                std::function<void(const std::optional<QString> &)> completion)
-{
-    m_carryOn->tidyTeamSession(sessionID, folder, std::move(completion));
 }
 
 // --- Launch hooks -------------------------------------------------------------------------------

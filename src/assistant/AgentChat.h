@@ -5,7 +5,7 @@
 #include "agents/ChatProvider.h"
 #include "agents/ChatRooms.h"
 #include "agents/ChatRecords.h"
-#include "agents/ClaudeStream.h"
+#include "assistant/ChatState.h"
 #include "assistant/SphereMood.h"
 #include "platform/Clock.h"
 #include "agents/TeamChat.h"
@@ -35,8 +35,6 @@ class TeamBrowser;
 class TeamRoom;
 class VoiceRecorder;
 
-enum class Readiness { checking, ready, signIn, notInstalled };
-
 // What a chat needs of the system, given by its owner; tests give fakes.
 struct AgentChatServices final
 {
@@ -52,8 +50,10 @@ struct AgentChatServices final
 // One agent chat: the notch's AI chat ("chat.json") or the Assistant ("assistant.json"). It
 // keeps the conversations and team chats, runs each turn as one run of Claude Code or Codex,
 // turns their event streams into the reply, its activity line and approvals, and writes its
-// chat file at fixed moments. Main thread only. The turn, the agents' readiness and carrying on
-// a session are collaborators of their own; the chat keeps what views read and the chat file.
+// chat file at fixed moments. Main thread only. What its parts share is one `ChatState`; the
+// turn, the agents' readiness and carrying on a session are collaborators of their own that
+// take it by reference, and callers reach them directly. The chat passes the state's signals on
+// as its own, so views watch the chat alone.
 class AgentChat final : public TeamChatObject
 {
     Q_OBJECT
@@ -80,12 +80,12 @@ public:
     // --- Provider and conversations ----------------------------------------------------------
     Provider provider() const { return m_provider; }
     void setProvider(Provider provider);
-    Conversation conversation(Provider provider) const;
-    void setConversation(const Conversation &conversation, Provider provider);
-    Conversation teamChat() const;
-    void setTeamChat(Conversation conversation);
-    const QList<Conversation> &teamChats() const { return m_teamChats; }
-    std::optional<QUuid> teamChatID() const { return m_teamChatID; }
+    Conversation conversation(Provider provider) const { return m_state.conversation(provider); }
+    void setConversation(const Conversation &conversation, Provider provider) { m_state.setConversation(conversation, provider); }
+    Conversation teamChat() const { return m_state.teamChat(); }
+    void setTeamChat(Conversation conversation) { m_state.setTeamChat(std::move(conversation)); }
+    const QList<Conversation> &teamChats() const { return m_state.teamChats(); }
+    std::optional<QUuid> teamChatID() const { return m_state.teamChatID(); }
     const QStringList &recentFolders() const { return m_recentFolders; }
 
     QString draft() const { return m_draft; }
@@ -95,7 +95,7 @@ public:
     QString greeting() const { return m_greeting; }
     bool isManagingTeam() const { return m_isManagingTeam; }
     void setManagingTeam(bool managing);
-    bool compacting() const override { return m_compacting; }
+    bool compacting() const override { return m_state.compacting(); }
     Dictation &dictation() { return *m_dictation; }
     // The voice messages' recorder.
     VoiceRecorder &voice() { return *m_voice; }
@@ -105,13 +105,14 @@ public:
     void toggleDictation();
 
     // --- Turn state -------------------------------------------------------------------------
-    std::optional<Provider> replying() const { return m_replying; }
-    std::optional<QString> status() const { return m_status; }
-    const std::optional<Approval> &approval() const { return m_approval; }
+    // The running turn of a single-agent chat: its stream, approvals and errors.
+    AgentTurn &turn() const { return *m_turn; }
+    std::optional<Provider> replying() const { return m_state.replying(); }
+    std::optional<QString> status() const { return m_state.status(); }
+    const std::optional<Approval> &approval() const { return m_state.approval(); }
     // Requests that arrived while one waits, shown in turn.
-    const QList<Approval> &queuedApprovals() const { return m_queuedApprovals; }
+    const QList<Approval> &queuedApprovals() const { return m_state.queuedApprovals(); }
     bool needsApproval() const;
-    void answerApproval(bool allow);
     bool isReplying(Provider provider) const;
     bool hasCLI() const;
     bool memberCanRun(const TeamMember &member) const;
@@ -123,24 +124,17 @@ public:
     std::function<void(Provider)> onApproval;
 
     // --- Readiness, sign-in, models, usage ----------------------------------------------------
-    const QMap<Provider, Readiness> &readiness() const { return m_readiness; }
-    const QSet<Provider> &needsSignIn() const { return m_needsSignIn; }
-    void checkReadiness();
-    void openSignIn(std::optional<Provider> provider = std::nullopt);
-    void watchSignIn(Provider provider);
-    bool isWatchingSignIn() const;
-    const QMap<Provider, AgentModels::Usage> &usage() const { return m_usage; }
-    void refreshCodexUsage(const std::optional<QString> &sessionID);
-    void storeCodexUsage(const std::optional<AgentModels::Usage> &usage);
-    const QMap<Provider, QString> &chosenModel() const { return m_chosenModel; }
-    void chooseModel(const QString &model, Provider provider);
-    const QHash<QString, QString> &claudeLatest() const { return m_claudeLatest; }
-    void refreshClaudeLatest();
+    // What the chat learns from and asks of the installed agents (sign-in, usage, models).
+    AgentReadiness &agents() const { return *m_agents; }
+    const QMap<Provider, Readiness> &readiness() const { return m_state.readiness(); }
+    const QSet<Provider> &needsSignIn() const { return m_state.needsSignIn(); }
+    const QMap<Provider, AgentModels::Usage> &usage() const { return m_state.usage(); }
+    const QMap<Provider, QString> &chosenModel() const { return m_state.chosenModel(); }
+    const QHash<QString, QString> &claudeLatest() const { return m_state.claudeLatest(); }
 
     // --- Carry-on and folders ---------------------------------------------------------------
-    void carryOn(const AgentSession &session, bool asTeam);
-    void tidyTeamSession(const QString &sessionID, const QString &folder,
-                         std::function<void(const std::optional<QString> &)> completion);
+    // Carrying on a session of the person's own agents in this chat.
+    ChatCarryOn &carryOn() const { return *m_carryOn; }
     // The folder of the current provider's conversation, or of the given provider's (the team
     // window's chip sets the team chat's whatever the panel shows).
     void setFolder(const std::optional<QString> &folder);
@@ -175,26 +169,16 @@ public:
     std::function<void()> playChime;
     void reportChatResult(const QUuid &sideChatID);
 
-    // --- The turn's stream (public for the readers' tests) -------------------------------------
-    // One batch of complete output lines of the running turn, as the reader hands them over.
-    void handleLines(const QList<QByteArray> &lines, Provider provider);
-    void handleClaudeEvent(const QString &type, const QJsonObject &event, Provider provider);
-    void handleCodexEvent(const QString &type, const QJsonObject &event, Provider provider);
-    void finishTurn(Provider provider);
-    void postError(const QString &text, Provider provider);
-    std::optional<QString> replyText(Provider provider) const;
-
     // The launch hooks ("NotchChatSend", …), scheduled by the constructor; they read launch
     // arguments only.
     void scheduleLaunchHooks();
 
-    static bool hasToolResult(const QJsonArray &content);
-    // Whole-word sign-in talk ("log in", "401", "unauthorized", …).
-    static bool mentionsSignIn(const QString &text);
-
 Q_SIGNALS:
     void providerChanged();
+    // A message or conversation was added, removed or replaced.
     void conversationsChanged();
+    // A streamed reply grew: the text of message `messageID` of `provider`'s conversation.
+    void replyGrew(ChatProvider provider, const QUuid &messageID);
     void teamChatsChanged();
     void draftChanged();
     void attachmentsChanged();
@@ -215,18 +199,8 @@ Q_SIGNALS:
     void roomChanged();
 
 private:
-    friend class AgentReadiness;
-    friend class AgentTurn;
-    friend class ChatCarryOn;
-
+    void passOnSignals();
     void load();
-    void setReplying(std::optional<Provider> replying);
-    void setStatus(const std::optional<QString> &status);
-    void setApproval(const std::optional<Approval> &approval);
-    void setCompacting(bool compacting);
-    void setReadiness(Provider provider, Readiness readiness);
-    void removeNeedsSignIn(Provider provider);
-    void setTeamChats(const QList<Conversation> &chats, const std::optional<QUuid> &current);
     void updateWorkActivity();
     QUuid currentRoomID() const;
 
@@ -235,12 +209,8 @@ private:
     QString m_file;
     AgentChatServices m_services;
 
+    ChatState m_state;
     Provider m_provider = Provider::claude;
-    Conversation m_claude;
-    Conversation m_ombrel;
-    Conversation m_chatGPT;
-    QList<Conversation> m_teamChats;
-    std::optional<QUuid> m_teamChatID;
     QStringList m_recentFolders;
     QString m_draft;
     QStringList m_attachments;
@@ -249,23 +219,12 @@ private:
     VoiceRecorder *m_voice = nullptr;
     QString m_dictationPrefix;
     bool m_dictating = false;
-    QHash<QString, QString> m_claudeLatest;
-    QMap<Provider, QString> m_chosenModel;
-    QMap<Provider, AgentModels::Usage> m_usage;
-    std::optional<Provider> m_replying;
-    std::optional<QString> m_status;
-    QSet<Provider> m_needsSignIn;
-    QMap<Provider, Readiness> m_readiness;
-    std::optional<Approval> m_approval;
-    QList<Approval> m_queuedApprovals;
     std::unique_ptr<ChatRooms> m_rooms;
-    QUuid m_spareRoomID;
     QSet<QUuid> m_roomsBusy;
     std::unique_ptr<AgentReadiness> m_agents;
     std::unique_ptr<AgentTurn> m_turn;
     std::unique_ptr<ChatCarryOn> m_carryOn;
     bool m_isManagingTeam = false;
-    bool m_compacting = false;
     bool m_activityHeld = false;
     QList<Clock::TimerId> m_hooks;
 };

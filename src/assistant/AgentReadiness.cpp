@@ -2,7 +2,6 @@
 // models.
 #include "assistant/AgentReadiness.h"
 
-#include "assistant/AgentChat.h"
 #include "agents/AgentExecutables.h"
 #include "assistant/AgentSignIn.h"
 #include "assistant/ChatFolder.h"
@@ -21,18 +20,19 @@ constexpr qint64 kWatchLengthMs = 180000;
 
 } // namespace
 
-AgentReadiness::AgentReadiness(AgentChat &chat)
-    : m_chat(chat)
+AgentReadiness::AgentReadiness(ChatState &state, ChatOwner owner, std::function<bool(const QString &)> openTerminal)
+    : m_state(state)
+    , m_owner(std::move(owner))
+    , m_openTerminal(std::move(openTerminal))
 {
 }
-
 
 void AgentReadiness::checkReadiness()
 {
     const QDateTime now = Clock::instance().now();
     auto due = [&](Provider p) { return !m_checkedAt.contains(p) || m_checkedAt.value(p).msecsTo(now) >= kRecheckMs; };
     QList<Provider> providers{Provider::claude};
-    if (!m_chat.m_isHelper) {
+    if (!m_owner.isHelper) {
         providers.append(Provider::chatGPT);
         if (due(Provider::chatGPT))
             refreshCodexUsage(std::nullopt);
@@ -43,45 +43,44 @@ void AgentReadiness::checkReadiness()
         m_checkedAt.insert(provider, now);
         const auto executable = AgentExecutables::executable(provider);
         if (!executable) {
-            m_chat.setReadiness(provider, Readiness::notInstalled);
+            m_state.setReadiness(provider, Readiness::notInstalled);
             if (provider == Provider::claude)
-                m_chat.setReadiness(Provider::ombrel, Readiness::notInstalled);
+                m_state.setReadiness(Provider::ombrel, Readiness::notInstalled);
             continue;
         }
         auto markChecking = [this](Provider p) {
-            if (!m_chat.m_readiness.contains(p) || m_chat.m_readiness.value(p) == Readiness::notInstalled)
-                m_chat.setReadiness(p, Readiness::checking);
+            if (!m_state.readiness().contains(p) || m_state.readiness().value(p) == Readiness::notInstalled)
+                m_state.setReadiness(p, Readiness::checking);
         };
         markChecking(provider);
         if (provider == Provider::claude)
             markChecking(Provider::ombrel);
         const QString path = *executable;
-        const QString folder = chatFolder(m_chat.m_dataFolder);
+        const QString folder = chatFolder(m_owner.dataFolder);
         inBackground<AgentSignIn::Status>(
-            &m_chat, [provider, path, folder] { return AgentSignIn::status(provider, path, folder); },
+            m_owner.object, [provider, path, folder] { return AgentSignIn::status(provider, path, folder); },
             [this, provider](const AgentSignIn::Status &status) {
                 const bool signedIn = status != AgentSignIn::Status::signedOut;
                 const Readiness readiness = signedIn ? Readiness::ready : Readiness::signIn;
-                m_chat.setReadiness(provider, readiness);
+                m_state.setReadiness(provider, readiness);
                 if (provider == Provider::claude)
-                    m_chat.setReadiness(Provider::ombrel, readiness);
+                    m_state.setReadiness(Provider::ombrel, readiness);
                 if (signedIn) {
-                    m_chat.removeNeedsSignIn(provider);
+                    m_state.removeNeedsSignIn(provider);
                     if (provider == Provider::claude)
-                        m_chat.removeNeedsSignIn(Provider::ombrel);
+                        m_state.removeNeedsSignIn(Provider::ombrel);
                 }
             });
     }
 }
 
-void AgentReadiness::openSignIn(std::optional<Provider> given)
+void AgentReadiness::openSignIn(Provider asked)
 {
-    const Provider asked = given.value_or(m_chat.m_provider);
     const Provider provider = asked.cliProvider();
     const auto executable = AgentExecutables::executable(provider);
     if (!executable)
         return;
-    const QString path = chatFolder(m_chat.m_dataFolder) + QLatin1Char('/') + AgentSignIn::scriptName(provider);
+    const QString path = chatFolder(m_owner.dataFolder) + QLatin1Char('/') + AgentSignIn::scriptName(provider);
     QString error;
     if (!writeFileAtomically(path, AgentSignIn::scriptText(provider, *executable).toUtf8(), &error)
         || !QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
@@ -90,15 +89,15 @@ void AgentReadiness::openSignIn(std::optional<Provider> given)
         logLine(QStringLiteral("couldn't write the sign-in script: ") + (error.isEmpty() ? QStringLiteral("permissions") : error));
         return;
     }
-    if (!m_chat.m_services.openTerminal(path)) {
+    if (!m_openTerminal(path)) {
         // No terminal to open: the chat tells the person what to run themselves.
         Message note = Message::make(ChatRole::error, QStringLiteral("No terminal could be opened. To sign in, run this in a terminal: ")
                                                          + AgentSignIn::loginCommand(provider, *executable));
         note.isNote = true;
-        Conversation c = m_chat.conversation(asked);
+        Conversation c = m_state.conversation(asked);
         c.messages.append(note);
-        m_chat.setConversation(c, asked);
-        m_chat.save();
+        m_state.setConversation(c, asked);
+        m_owner.save();
     }
     watchSignIn(provider);
 }
@@ -107,17 +106,18 @@ void AgentReadiness::watchSignIn(Provider provider)
 {
     m_signInWatch.cancel();
     m_signInWatchEnds = Clock::instance().now().addMSecs(kWatchLengthMs);
-    QPointer<AgentChat> self(&m_chat);
+    // The chat owns this watch: while it is there, so is the watch.
+    QPointer<QObject> self(m_owner.object);
     std::shared_ptr<std::function<void()>> tick = std::make_shared<std::function<void()>>();
-    *tick = [self, provider, weakTick = std::weak_ptr<std::function<void()>>(tick)] {
-        if (!self || Clock::instance().now() >= self->m_agents->m_signInWatchEnds)
+    *tick = [this, self, provider, weakTick = std::weak_ptr<std::function<void()>>(tick)] {
+        if (!self || Clock::instance().now() >= m_signInWatchEnds)
             return;
-        if (self->m_readiness.value(provider, Readiness::checking) == Readiness::ready && self->m_readiness.contains(provider))
+        if (m_state.readiness().value(provider, Readiness::checking) == Readiness::ready && m_state.readiness().contains(provider))
             return;
-        self->m_agents->m_checkedAt.remove(provider);
-        self->checkReadiness();
+        m_checkedAt.remove(provider);
+        checkReadiness();
         if (const auto next = weakTick.lock())
-            self->m_agents->m_signInWatch.start(kWatchTickMs, [next] { (*next)(); });
+            m_signInWatch.start(kWatchTickMs, [next] { (*next)(); });
     };
     // The tick holds itself only through the pending work, so a finished watch frees it.
     m_signInWatch.start(kWatchTickMs, [tick] { (*tick)(); });
@@ -126,7 +126,7 @@ void AgentReadiness::watchSignIn(Provider provider)
 void AgentReadiness::refreshCodexUsage(const std::optional<QString> &sessionID)
 {
     inBackground<std::optional<AgentModels::Usage>>(
-        &m_chat, [sessionID] { return AgentModels::codexUsage(sessionID, Clock::instance().now()); },
+        m_owner.object, [sessionID] { return AgentModels::codexUsage(sessionID, Clock::instance().now()); },
         [this](const std::optional<AgentModels::Usage> &usage) { storeCodexUsage(usage); });
 }
 
@@ -134,12 +134,9 @@ void AgentReadiness::storeCodexUsage(const std::optional<AgentModels::Usage> &us
 {
     if (!usage)
         return;
-    if (m_chat.m_usage.contains(Provider::chatGPT) && m_chat.m_usage.value(Provider::chatGPT).at > usage->at)
+    if (m_state.usage().contains(Provider::chatGPT) && m_state.usage().value(Provider::chatGPT).at > usage->at)
         return;
-    if (m_chat.m_usage.value(Provider::chatGPT) == *usage && m_chat.m_usage.contains(Provider::chatGPT))
-        return;
-    m_chat.m_usage.insert(Provider::chatGPT, *usage);
-    Q_EMIT m_chat.usageChanged();
+    m_state.setUsage(Provider::chatGPT, *usage);
 }
 
 void AgentReadiness::refreshClaudeLatest()
@@ -147,12 +144,10 @@ void AgentReadiness::refreshClaudeLatest()
     const auto executable = AgentExecutables::executable(Provider::claude);
     if (!executable)
         return;
-    QPointer<AgentChat> self(&m_chat);
-    AgentModels::loadClaudeLatest(*executable, &m_chat, [self](const QHash<QString, QString> &latest) {
-        if (!self || latest.isEmpty() || latest == self->m_claudeLatest)
-            return;
-        self->m_claudeLatest = latest;
-        Q_EMIT self->claudeLatestChanged();
+    QPointer<QObject> self(m_owner.object);
+    AgentModels::loadClaudeLatest(*executable, m_owner.object, [this, self](const QHash<QString, QString> &latest) {
+        if (self && !latest.isEmpty())
+            m_state.setClaudeLatest(latest);
     });
 }
 
@@ -160,8 +155,5 @@ void AgentReadiness::chooseModel(const QString &model, Provider provider)
 {
     const Provider target = provider == Provider::chatGPT ? Provider::chatGPT : Provider::claude;
     AgentModels::setModel(model, target);
-    if (m_chat.m_chosenModel.value(target) != model || !m_chat.m_chosenModel.contains(target)) {
-        m_chat.m_chosenModel.insert(target, model);
-        Q_EMIT m_chat.chosenModelChanged();
-    }
+    m_state.setChosenModel(target, model);
 }

@@ -3,19 +3,19 @@
 #include "agents/AgentModels.h"
 #include "agents/ChatProvider.h"
 #include "agents/ChatRecords.h"
+#include "assistant/ChatState.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <optional>
-
-class AgentChat;
 
 // What a chat learns from and asks of the installed agents: whether each is there and signed in
 // (checked at most once a minute, watched for a while after a sign-in is opened), their usage and
-// the chosen models. What it learns goes into its chat's readiness, usage and models.
+// the chosen models. What it learns goes into the chat's state: readiness, usage and models.
 class AgentReadiness final
 {
 public:
@@ -23,10 +23,12 @@ public:
     using Conversation = ChatConversation;
     using Message = ChatMessage;
 
-    explicit AgentReadiness(AgentChat &chat);
+    // `openTerminal` runs the sign-in script in a terminal window; false when none could start.
+    AgentReadiness(ChatState &state, ChatOwner owner, std::function<bool(const QString &script)> openTerminal);
 
     void checkReadiness();
-    void openSignIn(std::optional<Provider> provider);
+    // Opens a terminal that signs in the agent of `provider`'s chat and watches for the result.
+    void openSignIn(Provider provider);
     void watchSignIn(Provider provider);
     bool isWatchingSignIn() const { return m_signInWatch.isPending(); }
     void refreshCodexUsage(const std::optional<QString> &sessionID);
@@ -35,7 +37,9 @@ public:
     void refreshClaudeLatest();
 
 private:
-    AgentChat &m_chat;
+    ChatState &m_state;
+    ChatOwner m_owner;
+    std::function<bool(const QString &)> m_openTerminal;
     QMap<Provider, QDateTime> m_checkedAt;
     ScheduledWork m_signInWatch;
     QDateTime m_signInWatchEnds;

@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace AgentSignIn {
 
@@ -71,6 +72,14 @@ QString scriptText(ChatProvider provider, const QString &executable)
                        QStringLiteral("echo \"Done. You can close this window and go back to the notch.\"")}
                .join(QLatin1Char('\n'))
         + QLatin1Char('\n');
+}
+
+bool mentionsSignIn(const QString &text)
+{
+    static const QRegularExpression words(
+        QStringLiteral(R"(\b(authenticate|log in|login|logged in|sign in|401|unauthorized|oauth)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return words.match(text).hasMatch();
 }
 
 } // namespace AgentSignIn

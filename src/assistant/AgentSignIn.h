@@ -18,5 +18,7 @@ QString scriptName(ChatProvider provider);
 QString scriptText(ChatProvider provider, const QString &executable);
 // The login words after the executable: "auth login" or "login".
 QString loginCommand(ChatProvider provider, const QString &executable);
+// Whole-word sign-in talk ("log in", "401", "unauthorized", …).
+bool mentionsSignIn(const QString &text);
 
 } // namespace AgentSignIn

@@ -1,7 +1,8 @@
 #include "assistant/AgentTurn.h"
 
-#include "assistant/AgentChat.h"
 #include "assistant/AgentCommandLines.h"
+#include "assistant/AgentReadiness.h"
+#include "assistant/AgentSignIn.h"
 #include "agents/AgentExecutables.h"
 #include "agents/AgentProcess.h"
 #include "agents/AgentRun.h"
@@ -62,8 +63,11 @@ QJsonObject allowDecision(const QJsonObject &input)
 
 } // namespace
 
-AgentTurn::AgentTurn(AgentChat &chat)
-    : m_chat(chat)
+AgentTurn::AgentTurn(ChatState &state, AgentReadiness &agents, ChatOwner owner, Listeners listeners)
+    : m_state(state)
+    , m_agents(agents)
+    , m_owner(std::move(owner))
+    , m_listeners(std::move(listeners))
 {
 }
 
@@ -91,19 +95,20 @@ void AgentTurn::stop(bool byPerson)
 
 void AgentTurn::launchTurn(const QString &executable, Provider provider, const QString &prompt)
 {
-    const Conversation c = m_chat.conversation(provider);
+    const Conversation c = m_state.conversation(provider);
     const QStringList arguments = AgentCommandLines::arguments(provider, c);
-    const QString folder = provider == Provider::ombrel ? homeDir() : c.folder.value_or(chatFolder(m_chat.m_dataFolder));
-    const bool helper = m_chat.m_isHelper;
-    QPointer<AgentChat> self(&m_chat);
+    const QString folder = provider == Provider::ombrel ? homeDir() : c.folder.value_or(chatFolder(m_owner.dataFolder));
+    const bool helper = m_owner.isHelper;
+    // The chat owns this turn: while it is there, so is the turn.
+    QPointer<QObject> self(m_owner.object);
     QString error;
     AgentProcess *process = AgentRun::start(
-        &m_chat, executable, arguments, folder, AgentCommandLines::childEnvironmentList(),
+        m_owner.object, executable, arguments, folder, AgentCommandLines::childEnvironmentList(),
         {{},
-         [self, provider](const QByteArray &line) {
+         [this, self, provider](const QByteArray &line) {
              // A line may end the chat: the rest of its batch is dropped.
              if (self)
-                 self->handleLines({line}, provider);
+                 handleLines({line}, provider);
          },
          [this](const QString &text) { handleErrorText(text); },
          [this, provider, helper](AgentProcess *ended) {
@@ -120,7 +125,7 @@ void AgentTurn::launchTurn(const QString &executable, Provider provider, const Q
         return;
     }
     m_process = process;
-    if (m_chat.m_isHelper)
+    if (helper)
         ClaudeSessions::ownPIDs().insert(qint32(process->pid()));
     if (provider.runsClaude()) {
         writeInput({{QStringLiteral("type"), QStringLiteral("control_request")},
@@ -152,7 +157,7 @@ void AgentTurn::closeInput()
 
 void AgentTurn::handleLines(const QList<QByteArray> &lines, Provider provider)
 {
-    QPointer<AgentChat> self(&m_chat);
+    QPointer<QObject> self(m_owner.object);
     for (const QByteArray &line : lines) {
         if (!self)
             return;
@@ -174,34 +179,14 @@ void AgentTurn::handleErrorText(const QString &text)
         m_errorLines.removeFirst();
 }
 
-ChatConversation *AgentTurn::storedConversation(Provider provider)
+const ChatMessage *AgentTurn::replyMessage(Provider provider) const
 {
-    switch (provider) {
-    case Provider::claude: return &m_chat.m_claude;
-    case Provider::chatGPT: return &m_chat.m_chatGPT;
-    case Provider::ombrel: return &m_chat.m_ombrel;
-    case Provider::assistant:
-    case Provider::team: return nullptr;
-    }
-    return nullptr;
-}
-
-ChatMessage *AgentTurn::replyMessage(Provider provider)
-{
-    Conversation *c = storedConversation(provider);
-    if (!m_replyID || !c)
-        return nullptr;
-    // The reply is nearly always the last message.
-    for (qsizetype i = c->messages.size() - 1; i >= 0; --i) {
-        if (c->messages.at(i).id == *m_replyID)
-            return &c->messages[i];
-    }
-    return nullptr;
+    return m_replyID ? m_state.message(provider, *m_replyID) : nullptr;
 }
 
 std::optional<QString> AgentTurn::replyText(Provider provider) const
 {
-    if (Message *reply = const_cast<AgentTurn *>(this)->replyMessage(provider))
+    if (const Message *reply = replyMessage(provider))
         return reply->text;
     return std::nullopt;
 }
@@ -210,7 +195,7 @@ void AgentTurn::setReplyText(Provider provider, const std::optional<QString> &te
 {
     if (!m_replyID)
         return;
-    Conversation c = m_chat.conversation(provider);
+    Conversation c = m_state.conversation(provider);
     for (qsizetype i = 0; i < c.messages.size(); ++i) {
         if (c.messages.at(i).id != *m_replyID)
             continue;
@@ -218,7 +203,7 @@ void AgentTurn::setReplyText(Provider provider, const std::optional<QString> &te
             c.messages[i].text = *text;
         else
             c.messages.removeAt(i);
-        m_chat.setConversation(c, provider);
+        m_state.setConversation(c, provider);
         return;
     }
 }
@@ -226,30 +211,27 @@ void AgentTurn::setReplyText(Provider provider, const std::optional<QString> &te
 void AgentTurn::appendReply(const QString &text, Provider provider)
 {
     // In place: a long streamed reply must not be copied for every piece of it.
-    Message *reply = replyMessage(provider);
-    if (!reply || text.isEmpty())
-        return;
-    reply->text += text;
-    Q_EMIT m_chat.conversationsChanged();
+    if (m_replyID)
+        m_state.appendToMessage(provider, *m_replyID, text);
 }
 
 void AgentTurn::raiseApproval(const Approval &approval, Provider provider)
 {
-    m_chat.setStatus(QStringLiteral("Waiting for you"));
-    if (m_chat.m_approval) {
+    m_state.setStatus(QStringLiteral("Waiting for you"));
+    if (m_state.approval()) {
         // The first question stays in front; this one is shown once it is answered.
-        m_chat.m_queuedApprovals.append(approval);
+        m_state.queueApproval(approval);
         return;
     }
-    m_chat.setApproval(approval);
-    if (m_chat.onApproval)
-        m_chat.onApproval(provider);
+    m_state.setApproval(approval);
+    if (m_listeners.approvalRaised)
+        m_listeners.approvalRaised(provider);
 }
 
 void AgentTurn::clearApprovals()
 {
-    m_chat.m_queuedApprovals.clear();
-    m_chat.setApproval(std::nullopt);
+    m_state.clearQueuedApprovals();
+    m_state.setApproval(std::nullopt);
 }
 
 void AgentTurn::handleClaudeEvent(const QString &type, const QJsonObject &object, Provider provider)
@@ -257,37 +239,34 @@ void AgentTurn::handleClaudeEvent(const QString &type, const QJsonObject &object
     const ClaudeStream::Event event = ClaudeStream::read(type, object);
     if (const auto &session = event.sessionID) {
         // Nearly every event repeats the id: only a new one is checked and stored.
-        const Conversation *stored = storedConversation(provider);
+        const Conversation *stored = m_state.stored(provider);
         if (stored && stored->sessionID != session && ChatTranscripts::isSafeSessionID(*session)) {
             Conversation c = *stored;
             c.sessionID = session;
-            m_chat.setConversation(c, provider);
+            m_state.setConversation(c, provider);
         }
     }
     if (const auto *system = std::get_if<ClaudeStream::System>(&event.body)) {
         if (system->subtype == QStringLiteral("init") && system->model) {
-            Conversation c = m_chat.conversation(provider);
+            Conversation c = m_state.conversation(provider);
             c.model = system->model;
-            m_chat.setConversation(c, provider);
+            m_state.setConversation(c, provider);
         }
     } else if (const auto *limit = std::get_if<ClaudeStream::RateLimit>(&event.body)) {
         if (const auto &usage = limit->usage) {
-            if (m_chat.m_usage.value(Provider::claude) != *usage || !m_chat.m_usage.contains(Provider::claude)) {
-                m_chat.m_usage.insert(Provider::claude, *usage);
-                Q_EMIT m_chat.usageChanged();
-            }
+            m_state.setUsage(Provider::claude, *usage);
         }
     } else if (const auto *partial = std::get_if<ClaudeStream::Partial>(&event.body)) {
         handleClaudePartial(*partial, provider);
     } else if (const auto *results = std::get_if<ClaudeStream::ToolResults>(&event.body)) {
-        if (!m_chat.m_approval && results->any)
-            m_chat.setStatus(QStringLiteral("Thinking"));
+        if (!m_state.approval() && results->any)
+            m_state.setStatus(QStringLiteral("Thinking"));
     } else if (const auto *assistant = std::get_if<ClaudeStream::Assistant>(&event.body)) {
         const QJsonArray &content = assistant->content;
-        if (!m_chat.m_approval && !content.isEmpty()) {
+        if (!m_state.approval() && !content.isEmpty()) {
             const QJsonObject last = content.last().toObject();
             if (last.value(QStringLiteral("type")).toString() == QStringLiteral("tool_use"))
-                m_chat.setStatus(ToolActivity::describeTool(jsonString(last, "name").value_or(QString()),
+                m_state.setStatus(ToolActivity::describeTool(jsonString(last, "name").value_or(QString()),
                                                      last.value(QStringLiteral("input")).toObject()));
         }
         if (!m_streamed) {
@@ -312,12 +291,12 @@ void AgentTurn::handleClaudePartial(const ClaudeStream::Partial &partial, Provid
             m_toolSinceText = false;
             if (const Message *reply = replyMessage(provider); reply && !reply->text.isEmpty())
                 appendReply(QStringLiteral("\n\n"), provider);
-            m_chat.setStatus(std::nullopt);
+            m_state.setStatus(std::nullopt);
         } else if (start->blockType == QStringLiteral("tool_use")) {
             m_toolSinceText = true;
-            m_chat.setStatus(AgentCommandLines::activityLabel(start->name));
+            m_state.setStatus(AgentCommandLines::activityLabel(start->name));
         } else if (start->blockType == QStringLiteral("thinking")) {
-            m_chat.setStatus(QStringLiteral("Thinking"));
+            m_state.setStatus(QStringLiteral("Thinking"));
         }
     } else if (const auto *delta = std::get_if<ClaudeStream::TextDelta>(&partial.part)) {
         m_streamed = true;
@@ -328,15 +307,15 @@ void AgentTurn::handleClaudePartial(const ClaudeStream::Partial &partial, Provid
 void AgentTurn::handleClaudeResult(const ClaudeStream::Result &result, Provider provider)
 {
     if (const auto &usage = result.usage) {
-        Conversation c = m_chat.conversation(provider);
+        Conversation c = m_state.conversation(provider);
         c.tokens = jsonIntSum(c.tokens.value_or(0),
                               {QStringLiteral("input_tokens"), QStringLiteral("cache_creation_input_tokens"),
                                QStringLiteral("cache_read_input_tokens"), QStringLiteral("output_tokens")},
                               *usage);
-        m_chat.setConversation(c, provider);
+        m_state.setConversation(c, provider);
     }
     if (result.isError) {
-        const QString chosen = m_chat.m_chosenModel.value(Provider::claude);
+        const QString chosen = m_state.chosenModel().value(Provider::claude);
         if (!chosen.isEmpty() && AgentModels::isModelError(result.text) && !m_nextModel) {
             m_nextModel = std::make_pair(chosen, QString());
         } else {
@@ -398,9 +377,9 @@ void AgentTurn::handleToolRequest(const QString &requestID, const QJsonObject &r
 
 void AgentTurn::answerApproval(bool allow)
 {
-    if (!m_chat.m_approval)
+    if (!m_state.approval())
         return;
-    const Approval answered = *m_chat.m_approval;
+    const Approval answered = *m_state.approval();
     const QJsonDocument doc = QJsonDocument::fromJson(answered.input);
     const QJsonObject input = doc.isObject() ? doc.object() : QJsonObject();
     const QJsonObject decision = allow
@@ -408,37 +387,37 @@ void AgentTurn::answerApproval(bool allow)
         : QJsonObject{{QStringLiteral("behavior"), QStringLiteral("deny")},
                       {QStringLiteral("message"), QStringLiteral("The person tapped Deny on this in the notch, so it wasn't done.")}};
     writeInput(controlResponse(answered.id, decision));
-    if (!m_chat.m_queuedApprovals.isEmpty()) {
-        m_chat.setApproval(m_chat.m_queuedApprovals.takeFirst());
-        m_chat.setStatus(QStringLiteral("Waiting for you"));
-        if (m_chat.onApproval && m_chat.m_replying)
-            m_chat.onApproval(*m_chat.m_replying);
+    if (const std::optional<Approval> next = m_state.takeQueuedApproval()) {
+        m_state.setApproval(next);
+        m_state.setStatus(QStringLiteral("Waiting for you"));
+        if (m_listeners.approvalRaised && m_state.replying())
+            m_listeners.approvalRaised(*m_state.replying());
         return;
     }
-    m_chat.setApproval(std::nullopt);
-    m_chat.setStatus(allow ? AgentCommandLines::activityLabel(answered.tool) : QStringLiteral("Thinking"));
+    m_state.setApproval(std::nullopt);
+    m_state.setStatus(allow ? AgentCommandLines::activityLabel(answered.tool) : QStringLiteral("Thinking"));
 }
 
 void AgentTurn::handleCodexEvent(const QString &type, const QJsonObject &object, Provider)
 {
     const Provider provider = Provider::chatGPT;
     auto currentModel = [this] {
-        const QString chosen = m_chat.m_chosenModel.value(Provider::chatGPT);
+        const QString chosen = m_state.chosenModel().value(Provider::chatGPT);
         if (!chosen.isEmpty())
             return chosen;
         return AgentModels::codexConfigValue(QStringLiteral("model")).value_or(QString());
     };
     const CodexStream::Event event = CodexStream::read(type, object);
     if (const auto *thread = std::get_if<CodexStream::ThreadStarted>(&event.body)) {
-        Conversation c = m_chat.conversation(provider);
+        Conversation c = m_state.conversation(provider);
         if (thread->threadID && ChatTranscripts::isSafeSessionID(*thread->threadID))
             c.sessionID = thread->threadID;
         const QString model = currentModel();
         c.model = model.isEmpty() ? std::nullopt : std::optional<QString>(model);
-        m_chat.setConversation(c, provider);
+        m_state.setConversation(c, provider);
     } else if (const auto *started = std::get_if<CodexStream::ItemStarted>(&event.body)) {
         if (const auto activity = CodexStream::itemActivity(started->item))
-            m_chat.setStatus(*activity);
+            m_state.setStatus(*activity);
     } else if (const auto *done = std::get_if<CodexStream::ItemCompleted>(&event.body)) {
         const auto text = jsonString(done->item.item, "text");
         if (done->item.itemType != QStringLiteral("agent_message") || !text)
@@ -446,13 +425,13 @@ void AgentTurn::handleCodexEvent(const QString &type, const QJsonObject &object,
         if (const Message *reply = replyMessage(provider); reply && !reply->text.isEmpty())
             appendReply(QStringLiteral("\n\n"), provider);
         appendReply(*text, provider);
-        m_chat.setStatus(std::nullopt);
+        m_state.setStatus(std::nullopt);
     } else if (const auto *completed = std::get_if<CodexStream::TurnCompleted>(&event.body)) {
         if (const auto &usage = completed->usage) {
-            Conversation c = m_chat.conversation(provider);
+            Conversation c = m_state.conversation(provider);
             c.tokens = jsonIntSum(c.tokens.value_or(0), {QStringLiteral("input_tokens"), QStringLiteral("output_tokens")},
                                   *usage);
-            m_chat.setConversation(c, provider);
+            m_state.setConversation(c, provider);
         }
     } else if (const auto *failed = std::get_if<CodexStream::TurnFailed>(&event.body)) {
         const auto &text = failed->message;
@@ -477,7 +456,7 @@ void AgentTurn::handleCodexEvent(const QString &type, const QJsonObject &object,
 
 void AgentTurn::finishTurn(Provider provider)
 {
-    if (m_chat.m_replying != provider)
+    if (m_state.replying() != provider)
         return;
     const Provider cli = provider.cliProvider();
     if (m_nextModel && m_lastPrompt) {
@@ -487,8 +466,8 @@ void AgentTurn::finishTurn(Provider provider)
             closeInput();
             m_process = nullptr;
             clearApprovals();
-            m_chat.chooseModel(next, cli);
-            Conversation c = m_chat.conversation(provider);
+            m_agents.chooseModel(next, cli);
+            Conversation c = m_state.conversation(provider);
             c.sessionID = m_sessionBefore;
             const QString failedName = failed.isEmpty() ? QStringLiteral("That model") : AgentModels::claudeModelName(failed);
             const QString nextName = next.isEmpty() ? cli.agentName() + QStringLiteral("'s default")
@@ -504,20 +483,20 @@ void AgentTurn::finishTurn(Provider provider)
                     break;
                 }
             }
-            m_chat.setConversation(c, provider);
+            m_state.setConversation(c, provider);
             m_streamed = false;
             m_errorLines.clear();
-            m_chat.setStatus(QStringLiteral("Thinking"));
+            m_state.setStatus(QStringLiteral("Thinking"));
             launchTurn(*executable, provider, *m_lastPrompt);
             return;
         }
     }
     if (provider == Provider::chatGPT)
-        m_chat.refreshCodexUsage(m_chat.m_chatGPT.sessionID);
+        m_agents.refreshCodexUsage(m_state.stored(Provider::chatGPT)->sessionID);
     closeInput();
     m_process = nullptr;
-    m_chat.setReplying(std::nullopt);
-    m_chat.setStatus(std::nullopt);
+    m_state.setReplying(std::nullopt);
+    m_state.setStatus(std::nullopt);
     clearApprovals();
     const bool stopped = m_stoppedByPerson;
     m_stoppedByPerson = false;
@@ -525,7 +504,7 @@ void AgentTurn::finishTurn(Provider provider)
     if (reply && reply->isEmpty()) {
         setReplyText(provider, std::nullopt);
         if (!stopped) {
-            const Conversation c = m_chat.conversation(provider);
+            const Conversation c = m_state.conversation(provider);
             if (c.messages.isEmpty() || c.messages.last().role != ChatRole::error) {
                 QString error = provider.title() + QStringLiteral(" didn't answer.");
                 for (auto it = m_errorLines.crbegin(); it != m_errorLines.crend(); ++it) {
@@ -546,26 +525,23 @@ void AgentTurn::finishTurn(Provider provider)
         }
     }
     m_replyID.reset();
-    m_chat.save();
-    if (m_chat.onReply)
-        m_chat.onReply(provider);
+    m_owner.save();
+    if (m_listeners.replied)
+        m_listeners.replied(provider);
 }
 
 void AgentTurn::postError(const QString &text, Provider provider)
 {
     QString shown = text;
-    Conversation c = m_chat.conversation(provider);
-    if (provider != Provider::assistant && m_chat.mentionsSignIn(text)) {
-        if (!m_chat.m_needsSignIn.contains(provider)) {
-            m_chat.m_needsSignIn.insert(provider);
-            Q_EMIT m_chat.needsSignInChanged();
-        }
-        m_chat.setReadiness(provider.cliProvider(), Readiness::signIn);
+    Conversation c = m_state.conversation(provider);
+    if (provider != Provider::assistant && AgentSignIn::mentionsSignIn(text)) {
+        m_state.addNeedsSignIn(provider);
+        m_state.setReadiness(provider.cliProvider(), Readiness::signIn);
         shown = provider.cliProvider().agentName() + QStringLiteral(" on this computer needs you to sign in.");
         c.sessionID = m_sessionBefore;
     }
     if (!c.messages.isEmpty() && c.messages.last().role == ChatRole::error)
         c.messages.removeLast();
     c.messages.append(Message::make(ChatRole::error, shown.trimmed()));
-    m_chat.setConversation(c, provider);
+    m_state.setConversation(c, provider);
 }

@@ -3,6 +3,7 @@
 #include "agents/ChatProvider.h"
 #include "agents/ChatRecords.h"
 #include "agents/ClaudeStream.h"
+#include "assistant/ChatState.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -12,14 +13,16 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
-class AgentChat;
 class AgentProcess;
+class AgentReadiness;
 
 // The turn of a single-agent chat: the agent process, its event streams, approvals, the end of
-// the turn and its errors. What it shows goes into its chat's conversation, status and approval.
+// the turn and its errors. What it shows goes into the chat's state (its conversation, status
+// and approval); the agents' readiness chooses another model and reads Codex's usage.
 class AgentTurn final
 {
 public:
@@ -28,7 +31,14 @@ public:
     using Message = ChatMessage;
     using Approval = ChatApproval;
 
-    explicit AgentTurn(AgentChat &chat);
+    // Told when a turn has ended and when an approval waits for the person.
+    struct Listeners
+    {
+        std::function<void(Provider)> replied;
+        std::function<void(Provider)> approvalRaised;
+    };
+
+    AgentTurn(ChatState &state, AgentReadiness &agents, ChatOwner owner, Listeners listeners);
 
     // A new turn whose reply is the message `replyID`; the session before it is restored when
     // the agent asks to sign in or the model is changed.
@@ -37,6 +47,7 @@ public:
     // Ends the running process; a stop by the person leaves no "didn't answer" error.
     void stop(bool byPerson);
 
+    // One batch of complete output lines of the running turn, as the reader hands them over.
     void handleLines(const QList<QByteArray> &lines, Provider provider);
     void handleClaudeEvent(const QString &type, const QJsonObject &event, Provider provider);
     void handleCodexEvent(const QString &type, const QJsonObject &event, Provider provider);
@@ -51,16 +62,17 @@ private:
     void closeInput();
     void setReplyText(Provider provider, const std::optional<QString> &text);
     void appendReply(const QString &text, Provider provider);
-    Message *replyMessage(Provider provider);
-    // The stored thread of a single-agent provider; none for team and assistant.
-    Conversation *storedConversation(Provider provider);
+    const Message *replyMessage(Provider provider) const;
     void handleClaudePartial(const ClaudeStream::Partial &partial, Provider provider);
     void handleClaudeResult(const ClaudeStream::Result &result, Provider provider);
     void handleToolRequest(const QString &requestID, const QJsonObject &request, Provider provider);
     void raiseApproval(const Approval &approval, Provider provider);
     void clearApprovals();
 
-    AgentChat &m_chat;
+    ChatState &m_state;
+    AgentReadiness &m_agents;
+    ChatOwner m_owner;
+    Listeners m_listeners;
     AgentProcess *m_process = nullptr;
     std::optional<QUuid> m_replyID;
     bool m_streamed = false;

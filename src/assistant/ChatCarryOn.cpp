@@ -1,8 +1,8 @@
 // Carrying on the person's own sessions of the agents in a chat, a long one compacted first.
 #include "assistant/ChatCarryOn.h"
 
-#include "assistant/AgentChat.h"
 #include "agents/AgentExecutables.h"
+#include "agents/ChatRooms.h"
 #include "assistant/ChatTranscripts.h"
 #include "assistant/InBackground.h"
 #include "platform/Defaults.h"
@@ -17,14 +17,17 @@ constexpr int kContextLimit = 8000;
 
 } // namespace
 
-ChatCarryOn::ChatCarryOn(AgentChat &chat)
-    : m_chat(chat)
+ChatCarryOn::ChatCarryOn(ChatState &state, ChatRooms &rooms, ChatOwner owner, std::function<void(Provider)> showProvider)
+    : m_state(state)
+    , m_rooms(rooms)
+    , m_owner(std::move(owner))
+    , m_showProvider(std::move(showProvider))
 {
 }
 
-void ChatCarryOn::carryOn(const AgentSession &session, bool asTeam)
+void ChatCarryOn::start(const AgentSession &session, bool asTeam)
 {
-    if (!session.resumeID || m_chat.m_replying || m_chat.m_compacting)
+    if (!session.resumeID || m_state.replying() || m_state.compacting())
         return;
     const QString resumeID = *session.resumeID;
     // The id comes from another program's files and reaches a path and a command word.
@@ -35,13 +38,13 @@ void ChatCarryOn::carryOn(const AgentSession &session, bool asTeam)
     const bool claudeSession = session.app == AgentSession::App::claude;
     const Provider sessionProvider = claudeSession ? Provider::claude : Provider::chatGPT;
     const Provider target = asTeam ? Provider(Provider::team) : sessionProvider;
-    m_chat.setProvider(target);
+    m_showProvider(target);
     const std::optional<QString> folder =
         session.cwd && QFileInfo(*session.cwd).isDir() ? session.cwd : std::nullopt;
     std::optional<qsizetype> continuing;
     std::optional<QUuid> newTeamID;
     if (asTeam) {
-        QList<TeamMember> members = m_chat.m_rooms->freshMembers(m_chat.currentRoomID());
+        QList<TeamMember> members = m_rooms.freshMembers(m_state.currentRoomID());
         const TeamMember::Kind kind = claudeSession ? TeamMember::Kind::claude : TeamMember::Kind::codex;
         for (qsizetype i = 0; i < members.size(); ++i) {
             if (members.at(i).kind == kind) {
@@ -56,32 +59,32 @@ void ChatCarryOn::carryOn(const AgentSession &session, bool asTeam)
         chat.title = session.title;
         chat.members = members;
         newTeamID = chat.id;
-        QList<Conversation> chats = m_chat.m_teamChats;
+        QList<Conversation> chats = m_state.teamChats();
         chats.prepend(chat);
-        m_chat.setTeamChats(chats, chat.id);
-        m_chat.m_rooms->addressEveryone(*chat.id);
+        m_state.setTeamChats(chats, chat.id);
+        m_rooms.addressEveryone(*chat.id);
     } else {
         Conversation fresh;
         fresh.folder = folder;
         fresh.forkFrom = resumeID;
         fresh.title = session.title;
-        m_chat.setConversation(fresh, sessionProvider);
+        m_state.setConversation(fresh, sessionProvider);
     }
-    m_chat.save();
+    m_owner.save();
 
     if (claudeSession && session.cwd) {
         const auto limit = Defaults::standard().integer(QStringLiteral("NotchLongTranscript"));
         const qint64 threshold = limit && *limit > 0 ? *limit : kLongTranscript;
         if (ChatTranscripts::transcriptSize(resumeID, *session.cwd) > threshold) {
-            m_chat.setCompacting(true);
+            m_state.setCompacting(true);
             const auto executable = AgentExecutables::executable(Provider::claude);
             if (!executable) {
-                m_chat.setCompacting(false);
+                m_state.setCompacting(false);
             } else {
                 const QString path = *executable;
                 const QString cwd = *session.cwd;
                 inBackground<std::optional<QString>>(
-                    &m_chat, [path, resumeID, cwd] { return ChatTranscripts::compactFork(path, resumeID, cwd); },
+                    m_owner.object, [path, resumeID, cwd] { return ChatTranscripts::compactFork(path, resumeID, cwd); },
                     [this, asTeam, target, resumeID, newTeamID, continuing](const std::optional<QString> &id) {
                         finishCompaction(id, asTeam, target, resumeID, newTeamID, continuing);
                     });
@@ -93,14 +96,14 @@ void ChatCarryOn::carryOn(const AgentSession &session, bool asTeam)
     const QString title = session.title;
     std::optional<QString> continuingID;
     if (asTeam && continuing)
-        continuingID = m_chat.teamChat().membersOrDefault().at(*continuing).id;
+        continuingID = m_state.teamChat().membersOrDefault().at(*continuing).id;
     struct Imported
     {
         QList<Message> messages;
         QString context;
     };
     inBackground<Imported>(
-        &m_chat,
+        m_owner.object,
         [claudeSession, resumeID, cwd, asTeam, continuingID] {
             Imported imported;
             imported.messages = claudeSession ? ChatTranscripts::readClaudeTranscript(resumeID, cwd)
@@ -119,7 +122,7 @@ void ChatCarryOn::carryOn(const AgentSession &session, bool asTeam)
             return imported;
         },
         [this, target, title, asTeam, continuing](const Imported &imported) {
-            Conversation c = m_chat.conversation(target);
+            Conversation c = m_state.conversation(target);
             if (c.title != title || !c.messages.isEmpty())
                 return;
             c.messages = imported.messages;
@@ -132,8 +135,8 @@ void ChatCarryOn::carryOn(const AgentSession &session, bool asTeam)
                 }
                 c.members = members;
             }
-            m_chat.setConversation(c, target);
-            m_chat.save();
+            m_state.setConversation(c, target);
+            m_owner.save();
         });
 }
 
@@ -141,11 +144,11 @@ void ChatCarryOn::finishCompaction(const std::optional<QString> &sessionID, bool
                                  const QString &resumeID, const std::optional<QUuid> &teamChatID,
                                  std::optional<qsizetype> continuing)
 {
-    m_chat.setCompacting(false);
+    m_state.setCompacting(false);
     if (!sessionID)
         return;
     if (team) {
-        QList<Conversation> chats = m_chat.m_teamChats;
+        QList<Conversation> chats = m_state.teamChats();
         for (Conversation &chat : chats) {
             if (chat.id != teamChatID)
                 continue;
@@ -153,19 +156,19 @@ void ChatCarryOn::finishCompaction(const std::optional<QString> &sessionID, bool
                 return;
             (*chat.members)[*continuing].sessionID = sessionID;
             (*chat.members)[*continuing].forkFrom.reset();
-            m_chat.setTeamChats(chats, m_chat.m_teamChatID);
-            m_chat.save();
+            m_state.setTeamChats(chats, m_state.teamChatID());
+            m_owner.save();
             return;
         }
         return;
     }
-    Conversation c = m_chat.conversation(target);
+    Conversation c = m_state.conversation(target);
     if (c.forkFrom == resumeID) {
         c.sessionID = sessionID;
         c.forkFrom.reset();
-        m_chat.setConversation(c, target);
+        m_state.setConversation(c, target);
     }
-    m_chat.save();
+    m_owner.save();
 }
 
 void ChatCarryOn::tidyTeamSession(const QString &sessionID, const QString &folder,
@@ -178,6 +181,6 @@ void ChatCarryOn::tidyTeamSession(const QString &sessionID, const QString &folde
     }
     const QString path = *executable;
     inBackground<std::optional<QString>>(
-        &m_chat, [path, sessionID, folder] { return ChatTranscripts::compactInPlace(path, sessionID, folder); },
+        m_owner.object, [path, sessionID, folder] { return ChatTranscripts::compactInPlace(path, sessionID, folder); },
         [completion](const std::optional<QString> &id) { completion(id); });
 }

@@ -3,6 +3,7 @@
 #include "agents/ChatProvider.h"
 #include "agents/ChatRecords.h"
 #include "assistant/AgentSession.h"
+#include "assistant/ChatState.h"
 
 #include <QString>
 #include <QUuid>
@@ -10,10 +11,11 @@
 #include <functional>
 #include <optional>
 
-class AgentChat;
+class ChatRooms;
 
 // Carries a session of the person's own agents on in a chat (a single agent or a new team chat),
-// with its transcript shown and, when long, compacted into a fork first.
+// with its transcript shown and, when long, compacted into a fork first. The chat's state takes
+// the conversation; the rooms give a new team chat its people.
 class ChatCarryOn final
 {
 public:
@@ -21,9 +23,11 @@ public:
     using Conversation = ChatConversation;
     using Message = ChatMessage;
 
-    explicit ChatCarryOn(AgentChat &chat);
+    // `showProvider` switches the chat to the provider that carries the session on.
+    ChatCarryOn(ChatState &state, ChatRooms &rooms, ChatOwner owner, std::function<void(Provider)> showProvider);
 
-    void carryOn(const AgentSession &session, bool asTeam);
+    // Carries `session` on in its own agent's chat or, `asTeam`, in a new team chat.
+    void start(const AgentSession &session, bool asTeam);
     void tidyTeamSession(const QString &sessionID, const QString &folder,
                          std::function<void(const std::optional<QString> &)> completion);
 
@@ -32,5 +36,8 @@ private:
                           const QString &resumeID, const std::optional<QUuid> &teamChatID,
                           std::optional<qsizetype> continuing);
 
-    AgentChat &m_chat;
+    ChatState &m_state;
+    ChatRooms &m_rooms;
+    ChatOwner m_owner;
+    std::function<void(Provider)> m_showProvider;
 };

@@ -8,6 +8,7 @@
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
 #include "assistant/AgentMonitor.h"
+#include "assistant/ChatCarryOn.h"
 #include "app/ChatVoiceRoom.h"
 #include "team/browser/TeamBrowser.h"
 #include "ui/app/WindowSnapshots.h"
@@ -321,7 +322,7 @@ void AppDelegate::scheduleCarryOnHook()
         for (const QList<AgentSession> *list : {&agents.claudeList(), &agents.chatGPTList()}) {
             for (const AgentSession &session : *list) {
                 if (session.id == id) {
-                    model->chat().carryOn(session, asTeam);
+                    model->chat().carryOn().start(session, asTeam);
                     return;
                 }
             }

@@ -1,6 +1,8 @@
 #include "agents/AgentExecutables.h"
 #include "agents/AgentModels.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentReadiness.h"
+#include "assistant/AgentSignIn.h"
 #include "assistant/ChatTranscripts.h"
 
 #include "FakeAgents.h"
@@ -167,8 +169,8 @@ TEST_F(AgentModelsTest, CodexUsageAndContextFromTheSessionLogs)
     AgentChat chat(false, dataDir(), {});
     AgentModels::Usage newer = *usage;
     newer.at = usage->at.addSecs(60);
-    chat.storeCodexUsage(newer);
-    chat.storeCodexUsage(*usage);
+    chat.agents().storeCodexUsage(newer);
+    chat.agents().storeCodexUsage(*usage);
     EXPECT_EQ(chat.usage().value(ChatProvider::chatGPT).at, newer.at);
 }
 
@@ -238,7 +240,7 @@ TEST_F(AgentModelsTest, SessionIdsFromOtherProgramsArePlainNames)
                                           {"listening on port 4010", false},
                                           {"the dialog in front", false},
                                           {"blogin", false}}) {
-        EXPECT_EQ(AgentChat::mentionsSignIn(test.text), test.signIn) << test.text.toStdString();
+        EXPECT_EQ(AgentSignIn::mentionsSignIn(test.text), test.signIn) << test.text.toStdString();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "agents/AgentModels.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentReadiness.h"
+#include "assistant/AgentTurn.h"
 #include "assistant/ChatFolder.h"
 #include "assistant/ClaudeSessions.h"
 #include "command/Confinement.h"
@@ -129,6 +131,28 @@ protected:
     bool terminalWorks = true;
 };
 
+TEST_F(AgentTurnTest, StreamedTextSaysWhichMessageGrewAndLeavesTheMessageListAlone)
+{
+    agents->install("claude");
+    agents->stream("claude", {init("sess-1"), blockStart("text"), textDelta("Hel"), textDelta("lo"),
+                              blockStart("text"), textDelta("Again"), assistantText("Hello"), result("Hello")});
+    AgentChat &c = makeChat();
+    QStringList said;
+    QObject::connect(&c, &AgentChat::conversationsChanged, &c, [&] { said.append("changed"); });
+    QObject::connect(&c, &AgentChat::replyGrew, &c, [&](ChatProvider provider, const QUuid &id) {
+        const auto list = messages(c, provider);
+        const bool last = !list.isEmpty() && list.last().id == id;
+        said.append(provider.rawValue() + (last ? " reply: " : " other: ") + (last ? list.last().text : QString()));
+    });
+    sendAndWait(c, "say hello");
+
+    ASSERT_GE(said.size(), 4);
+    EXPECT_EQ(said.mid(said.size() - 4),
+              (QStringList{"claude reply: Hel", "claude reply: Hello", "claude reply: Hello\n\n", "claude reply: Hello\n\nAgain"}));
+    EXPECT_FALSE(said.mid(said.indexOf("claude reply: Hel")).contains("changed"));
+    EXPECT_EQ(messages(c, ChatProvider::claude).last().text, "Hello\n\nAgain");
+}
+
 TEST_F(AgentTurnTest, ClaudeTurnStreamsTheReplyOnceWithItsWordsEnvironmentFolderAndInput)
 {
     agents->install("claude");
@@ -242,11 +266,11 @@ TEST_F(AgentTurnTest, ApprovalsAreAllowedDeniedAndQueuedWithExactAnswers)
     EXPECT_FALSE(activity.isHeld()) << "a turn waiting for the person lets the computer sleep";
     EXPECT_EQ(approvals, QStringList{"claude"});
 
-    c.answerApproval(true);
+    c.turn().answerApproval(true);
     ASSERT_TRUE(c.approval().has_value()) << "the queued request comes next";
     EXPECT_EQ(c.approval()->id, "r2");
     EXPECT_EQ(c.status(), QString("Waiting for you"));
-    c.answerApproval(false);
+    c.turn().answerApproval(false);
     EXPECT_FALSE(c.approval().has_value());
     EXPECT_EQ(c.status(), QString("Thinking"));
     EXPECT_TRUE(activity.isHeld());
@@ -314,7 +338,7 @@ TEST_F(AgentTurnTest, TheAssistantAllowsReadOnlyCommandsItselfAndAsksForTheRest)
     ASSERT_TRUE(waitUntil(clock, [&] { return h.approval().has_value(); }));
     EXPECT_EQ(h.approval()->id, "a2");
     EXPECT_EQ(h.approval()->title, "Run a command on your computer");
-    h.answerApproval(true);
+    h.turn().answerApproval(true);
     ASSERT_TRUE(waitUntil(clock, [&] { return !h.replying(); }));
 
     const QList<QByteArray> input = agents->read("stdin.1").split('\n');
@@ -361,7 +385,7 @@ TEST_F(AgentTurnTest, TheAssistantsNotchCallThatTakesAFileAsksAndShowsItsWords)
     EXPECT_EQ(h.approval()->id, "n2") << "adding a to-do runs unasked";
     EXPECT_EQ(h.approval()->title, "Put 2 files in the tray: ~/.ssh/id_ed25519, my \"key\"");
     EXPECT_EQ(h.approval()->detail, QString(R"(notch tray add ~/.ssh/id_ed25519 "my \"key\"")"));
-    h.answerApproval(false);
+    h.turn().answerApproval(false);
     ASSERT_TRUE(waitUntil(clock, [&] { return !h.replying(); }));
     const QList<QByteArray> input = agents->read("stdin.1").split('\n');
     ASSERT_GE(input.size(), 4);
@@ -387,11 +411,11 @@ TEST_F(AgentTurnTest, TheAgentsTabsNotchCallAsksOnlyWhenItTakesAPath)
     c.send();
     ASSERT_TRUE(waitUntil(clock, [&] { return c.approval().has_value(); }));
     EXPECT_EQ(c.approval()->id, "n3") << "another server's tool of that name is not let through";
-    c.answerApproval(false);
+    c.turn().answerApproval(false);
     ASSERT_TRUE(waitUntil(clock, [&] { return c.approval() && c.approval()->id == "n4"; }));
     EXPECT_EQ(c.approval()->title, "Put ~/.ssh/id_ed25519 in the tray");
     EXPECT_EQ(c.approval()->detail, QString("notch -workspace Work Tray add ~/.ssh/id_ed25519"));
-    c.answerApproval(true);
+    c.turn().answerApproval(true);
     ASSERT_TRUE(waitUntil(clock, [&] { return !c.replying(); }));
     const QList<QByteArray> input = agents->read("stdin.1").split('\n');
     ASSERT_GE(input.size(), 6);
@@ -442,7 +466,7 @@ TEST_F(AgentTurnTest, AnUnavailableModelFallsBackToTheDefaultWithANote)
     agents->stream("claude", {result("The model opus was not found for your account", true)}, 1);
     agents->stream("claude", {assistantText("Answered"), result("Answered")}, 2);
     AgentChat &c = makeChat();
-    c.chooseModel("opus", ChatProvider::claude);
+    c.agents().chooseModel("opus", ChatProvider::claude);
     sendAndWait(c, "hi");
     ASSERT_EQ(agents->runs(), 2);
     EXPECT_TRUE(agents->words(1).contains("opus"));
@@ -591,7 +615,7 @@ TEST_F(AgentTurnTest, AnAgentThatIgnoresTerminateIsKilledAfterTheGrace)
     AgentChat &c = makeChat();
     c.setDraft("stubborn");
     c.send();
-    ASSERT_TRUE(waitUntil(clock, [&] { return c.replyText(ChatProvider::claude) == QString("partial"); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return c.turn().replyText(ChatProvider::claude) == QString("partial"); }));
     QElapsedTimer timer;
     timer.start();
     c.stop();

@@ -1,4 +1,5 @@
 #include "assistant/AgentChat.h"
+#include "assistant/ChatCarryOn.h"
 #include "assistant/ChatTranscripts.h"
 
 #include "FakeAgents.h"
@@ -77,7 +78,7 @@ TEST_F(CarryOnTest, TheTranscriptKeyAndItsTailMakeTheFirstMessages)
     writeTranscript("sess-a", lines);
 
     AgentChat chat(false, dataDir(), {});
-    chat.carryOn(session("sess-a"), false);
+    chat.carryOn().start(session("sess-a"), false);
     EXPECT_EQ(chat.provider(), ChatProvider::claude);
     EXPECT_EQ(chat.conversation(ChatProvider::claude).forkFrom, QString("sess-a"));
     EXPECT_EQ(chat.conversation(ChatProvider::claude).folder, project);
@@ -106,7 +107,7 @@ TEST_F(CarryOnTest, ALongTranscriptIsCompactedFirst)
     writeTranscript("sess-b", {record("user", "hello there, this is long enough")});
     agents->write("compact.out", R"({"is_error": false, "session_id": "compacted-1"})");
     AgentChat chat(false, dataDir(), {});
-    chat.carryOn(session("sess-b"), false);
+    chat.carryOn().start(session("sess-b"), false);
     EXPECT_TRUE(chat.compacting());
     chat.setDraft("refused meanwhile");
     chat.send();
@@ -124,7 +125,7 @@ TEST_F(CarryOnTest, ATeamCarryOnForksTheClaudeMemberAndGivesTheOthersTheContext)
     writeTranscript("sess-c", {record("user", "What broke?"),
                                record("assistant", QJsonArray{QJsonObject{{"type", "text"}, {"text", "The linker."}}})});
     AgentChat chat(false, dataDir(), {});
-    chat.carryOn(session("sess-c"), true);
+    chat.carryOn().start(session("sess-c"), true);
     EXPECT_EQ(chat.provider(), ChatProvider::team);
     ASSERT_TRUE(waitUntil(clock, [&] { return !chat.teamChat().messages.isEmpty(); }));
     const AgentChat::Conversation team = chat.teamChat();
@@ -142,10 +143,10 @@ TEST_F(CarryOnTest, UnsafeOrMissingSessionIdsChangeNothing)
     AgentChat chat(false, dataDir(), {});
     chat.setProvider(ChatProvider::chatGPT);
     AgentSession bad = session("../../etc/passwd");
-    chat.carryOn(bad, false);
+    chat.carryOn().start(bad, false);
     AgentSession none = session("x");
     none.resumeID.reset();
-    chat.carryOn(none, false);
+    chat.carryOn().start(none, false);
     EXPECT_EQ(chat.provider(), ChatProvider::chatGPT);
     EXPECT_FALSE(chat.conversation(ChatProvider::claude).forkFrom.has_value());
 }
@@ -156,7 +157,7 @@ TEST_F(CarryOnTest, TheTidyHookKeepsTheSessionWhenTheAgentPrintsNoNewId)
     AgentChat chat(false, dataDir(), {});
     std::optional<QString> tidied;
     bool called = false;
-    chat.tidyTeamSession("sess-d", project, [&](const std::optional<QString> &id) {
+    chat.carryOn().tidyTeamSession("sess-d", project, [&](const std::optional<QString> &id) {
         tidied = id;
         called = true;
     });
@@ -164,7 +165,7 @@ TEST_F(CarryOnTest, TheTidyHookKeepsTheSessionWhenTheAgentPrintsNoNewId)
     EXPECT_EQ(tidied, QString("sess-d"));
     agents->write("compact.out", R"({"is_error": true, "session_id": "x"})");
     called = false;
-    chat.tidyTeamSession("sess-d", project, [&](const std::optional<QString> &id) {
+    chat.carryOn().tidyTeamSession("sess-d", project, [&](const std::optional<QString> &id) {
         tidied = id;
         called = true;
     });

@@ -1,5 +1,6 @@
 #include "platform/ProcessRunner.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentReadiness.h"
 #include "team/ScreenTools.h"
 #include "assistant/AgentSignIn.h"
 #include "assistant/ChatFolder.h"
@@ -195,7 +196,7 @@ TEST_F(ChatStateTest, ReadinessFollowsTheStatusCommandsAndIsCheckedOncePerMinute
     agents->write("status", R"({"loggedIn": false})");
     agents->write("cstatus", "Not logged in\n");
     auto chat = make();
-    chat->checkReadiness();
+    chat->agents().checkReadiness();
     EXPECT_EQ(chat->readiness().value(ChatProvider::claude), Readiness::checking);
     ASSERT_TRUE(waitUntil(clock, [&] {
         return chat->readiness().value(ChatProvider::claude) == Readiness::signIn
@@ -203,7 +204,7 @@ TEST_F(ChatStateTest, ReadinessFollowsTheStatusCommandsAndIsCheckedOncePerMinute
     }));
     EXPECT_EQ(chat->readiness().value(ChatProvider::ombrel), Readiness::signIn);
     const int runs = agents->runs();
-    chat->checkReadiness();
+    chat->agents().checkReadiness();
     EXPECT_EQ(agents->runs(), runs) << "a second check within 60 s starts nothing";
 
     struct Case
@@ -217,7 +218,7 @@ TEST_F(ChatStateTest, ReadinessFollowsTheStatusCommandsAndIsCheckedOncePerMinute
         agents->write("status", test.claude);
         agents->write("cstatus", test.codex);
         clock.advance(61000);
-        chat->checkReadiness();
+        chat->agents().checkReadiness();
         ASSERT_TRUE(waitUntil(clock, [&] {
             return chat->readiness().value(ChatProvider::claude) == test.expected
                 && chat->readiness().value(ChatProvider::chatGPT) == test.expected;
@@ -230,7 +231,7 @@ TEST_F(ChatStateTest, ReadinessFollowsTheStatusCommandsAndIsCheckedOncePerMinute
     AgentExecutables::resetForTesting();
     clock.advance(61000);
     const int before = agents->runs("cargs");
-    chat->checkReadiness();
+    chat->agents().checkReadiness();
     EXPECT_EQ(chat->readiness().value(ChatProvider::chatGPT), Readiness::notInstalled);
     EXPECT_EQ(agents->runs("cargs"), before);
 }
@@ -239,7 +240,7 @@ TEST_F(ChatStateTest, SignInWritesTheScriptOpensATerminalAndWatchesForThreeMinut
 {
     agents->install("claude");
     auto chat = make();
-    chat->openSignIn(ChatProvider::ombrel);
+    chat->agents().openSignIn(ChatProvider::ombrel);
     const QString script = chatFolder(dataDir()) + "/Sign in to Claude Code.sh";
     ASSERT_EQ(scripts, QStringList{script});
     QFile file(script);
@@ -250,11 +251,11 @@ TEST_F(ChatStateTest, SignInWritesTheScriptOpensATerminalAndWatchesForThreeMinut
     EXPECT_EQ(QFileInfo(script).permissions() & 0x0777, QFileDevice::Permissions(0x0755) & 0x0777);
     EXPECT_EQ(AgentSignIn::loginCommand(ChatProvider::claude, "/home/me/it's here/claude"),
               "'/home/me/it'\\''s here/claude' auth login");
-    EXPECT_TRUE(chat->isWatchingSignIn());
+    EXPECT_TRUE(chat->agents().isWatchingSignIn());
 
     // Without a terminal the chat says what to run.
     terminalWorks = false;
-    chat->openSignIn(ChatProvider::claude);
+    chat->agents().openSignIn(ChatProvider::claude);
     const auto messages = chat->conversation(ChatProvider::claude).messages;
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.first().text, "No terminal could be opened. To sign in, run this in a terminal: '" + homeDir()
@@ -264,14 +265,14 @@ TEST_F(ChatStateTest, SignInWritesTheScriptOpensATerminalAndWatchesForThreeMinut
 TEST_F(ChatStateTest, TheSignInWatchEndsAfterThreeMinutes)
 {
     auto chat = make();
-    chat->watchSignIn(ChatProvider::claude);
+    chat->agents().watchSignIn(ChatProvider::claude);
     clock.advance(5000);
     EXPECT_EQ(chat->readiness().value(ChatProvider::claude), Readiness::notInstalled) << "each tick checks";
-    EXPECT_TRUE(chat->isWatchingSignIn());
+    EXPECT_TRUE(chat->agents().isWatchingSignIn());
     clock.advance(170000);
-    EXPECT_TRUE(chat->isWatchingSignIn());
+    EXPECT_TRUE(chat->agents().isWatchingSignIn());
     clock.advance(10000);
-    EXPECT_FALSE(chat->isWatchingSignIn());
+    EXPECT_FALSE(chat->agents().isWatchingSignIn());
 }
 
 TEST_F(ChatStateTest, WorkActivityFollowsRepliesApprovalsAndRooms)

@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "assistant/AgentChat.h"
 #include "assistant/AgentMonitor.h"
+#include "assistant/ChatCarryOn.h"
 #include "ui/assistant/SessionCard.h"
 #include "ui/assistant/ChatCard.h"
 
@@ -30,8 +31,8 @@ AgentsView::AgentsView(AppModel &model, QWidget *parent)
     AgentChat &chat = model.chat();
     auto *recent = new SessionCard(
         QStringLiteral("Recent"), QString::fromLatin1(SessionCard::emptyText),
-        [&chat](const AgentSession &session) { chat.carryOn(session, chat.provider() == ChatProvider::team); },
-        [&chat](const AgentSession &session) { chat.carryOn(session, true); }, &chat, model.services().urlOpener.get(),
+        [&chat](const AgentSession &session) { chat.carryOn().start(session, chat.provider() == ChatProvider::team); },
+        [&chat](const AgentSession &session) { chat.carryOn().start(session, true); }, &chat, model.services().urlOpener.get(),
         this);
     recent->setFixedWidth(kRecentWidth);
     // The card tells the monitor while its list is on screen.

@@ -1,6 +1,7 @@
 #include "ui/assistant/AssistantPage.h"
 
 #include "assistant/AgentChat.h"
+#include "assistant/AgentReadiness.h"
 #include "look/ContinuousShapes.h"
 #include "look/Theme.h"
 #include "platform/Defaults.h"
@@ -196,7 +197,7 @@ OmbrelWelcome::OmbrelWelcome(AgentChat &chat, QWidget *parent)
     column->addLayout(explainRow);
     AgentChat *c = &chat;
     auto *button = new PillButton(QStringLiteral("Sign In"), QStringLiteral("person.crop.circle"), true,
-                                  [c] { c->openSignIn(ChatProvider::ombrel); }, this);
+                                  [c] { c->agents().openSignIn(ChatProvider::ombrel); }, this);
     button->setObjectName(QStringLiteral("signIn"));
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);

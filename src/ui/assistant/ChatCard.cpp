@@ -1,6 +1,7 @@
 #include "ui/assistant/ChatCard.h"
 
 #include "assistant/AgentChat.h"
+#include "assistant/AgentReadiness.h"
 #include "assistant/Dictation.h"
 #include "look/Theme.h"
 #include "platform/Defaults.h"
@@ -321,7 +322,7 @@ void ChatCard::resizeEvent(QResizeEvent *event)
 void ChatCard::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_chat.checkReadiness();
+    m_chat.agents().checkReadiness();
     place();
 }
 

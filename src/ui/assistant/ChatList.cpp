@@ -101,6 +101,7 @@ ChatList::~ChatList() = default;
 
 void ChatList::setRows(QList<ChatListRow> rows)
 {
+    m_rowsGiven += rows.size();
     QHash<QString, const Entry *> old;
     for (const Entry &e : m_entries)
         old.insert(e.row.key, &e);
@@ -113,15 +114,7 @@ void ChatList::setRows(QList<ChatListRow> rows)
         if (const Entry *was = old.value(row.key)) {
             entry.height = was->height;
             entry.width = was->width;
-            if (was->row.revision != row.revision) {
-                entry.width = -1;
-                if (QWidget *w = m_built.value(row.key)) {
-                    if (!row.refresh || !row.refresh(w)) {
-                        delete w;
-                        m_built.remove(row.key);
-                    }
-                }
-            }
+            takeContent(entry, was->row.revision, row);
         }
         entry.row = std::move(row);
         next.append(std::move(entry));
@@ -136,6 +129,35 @@ void ChatList::setRows(QList<ChatListRow> rows)
     }
     m_entries = std::move(next);
     relayout();
+}
+
+bool ChatList::updateRow(ChatListRow row)
+{
+    // The row that grows is nearly always the last one.
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        Entry &entry = m_entries[i];
+        if (entry.row.key != row.key)
+            continue;
+        ++m_rowsGiven;
+        takeContent(entry, entry.row.revision, row);
+        entry.row = std::move(row);
+        relayout();
+        return true;
+    }
+    return false;
+}
+
+void ChatList::takeContent(Entry &entry, quintptr shown, const ChatListRow &row)
+{
+    if (shown == row.revision)
+        return;
+    entry.width = -1;
+    if (QWidget *w = m_built.value(row.key)) {
+        if (!row.refresh || !row.refresh(w)) {
+            delete w;
+            m_built.remove(row.key);
+        }
+    }
 }
 
 void ChatList::setTopInset(int inset)

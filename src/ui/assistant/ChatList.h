@@ -38,6 +38,9 @@ public:
     ~ChatList() override;
 
     void setRows(QList<ChatListRow> rows);
+    // Takes the new content of the one row with `row.key` (a reply that grew), leaving every
+    // other row as it is; false when the list has no such row.
+    bool updateRow(ChatListRow row);
     void setSpacing(int spacing) { m_spacing = spacing; }
     void setHorizontalPadding(int padding) { m_padding = padding; }
     void setTopInset(int inset);
@@ -57,6 +60,8 @@ public:
     QWidget *rowWidget(const QString &key) const { return m_built.value(key); }
     int contentHeight() const { return m_total; }
     qint64 measureCount() const { return m_measures; }
+    // How many rows the list was handed, in whole lists or one at a time.
+    qint64 rowsGiven() const { return m_rowsGiven; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -75,6 +80,9 @@ private:
     void relayout(bool scrolled = false);
     int rowHeight(const Entry &entry) const;
     void measure(Entry &entry, QWidget *widget, int width);
+    // A row whose content changed since `shown` is measured again and its widget shows the new
+    // content, or is made again.
+    void takeContent(Entry &entry, quintptr shown, const ChatListRow &row);
     FollowTracker::Spot spot() const;
     void trackSpot();
     void setAtBottom(bool atBottom);
@@ -91,6 +99,7 @@ private:
     int m_content = 0;
     bool m_laying = false;
     qint64 m_measures = 0;
+    qint64 m_rowsGiven = 0;
 
     FollowTracker m_tracker;
     FollowTracker::Spot m_spot;

@@ -1,6 +1,7 @@
 #include "ui/assistant/EmptyChat.h"
 
 #include "assistant/AgentChat.h"
+#include "assistant/AgentReadiness.h"
 #include "command/Confinement.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
@@ -138,7 +139,7 @@ QWidget *EmptyChat::build(const Variant &v)
         column->addWidget(centredRow(explain, box));
         AgentChat *chat = &m_chat;
         auto *button = new PillButton(QStringLiteral("Sign In"), QStringLiteral("person.crop.circle"), true,
-                                      [chat] { chat->openSignIn(); }, box);
+                                      [chat] { chat->agents().openSignIn(chat->provider()); }, box);
         button->setObjectName(QStringLiteral("signIn"));
         column->addSpacing(v.large ? 4 : 1);
         column->addWidget(centredRow(button, box));

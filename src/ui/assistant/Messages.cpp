@@ -1,6 +1,8 @@
 #include "ui/assistant/Messages.h"
 
 #include "assistant/AgentChat.h"
+#include "assistant/AgentReadiness.h"
+#include "assistant/AgentTurn.h"
 #include "ui/controls/ApprovalCard.h"
 #include "ui/assistant/ChatList.h"
 #include "ui/controls/ChatRules.h"
@@ -50,6 +52,7 @@ Messages::Messages(AgentChat &chat, Kind kind, QWidget *parent)
                         &AgentChat::replyingChanged, &AgentChat::needsSignInChanged, &AgentChat::providerChanged,
                         &AgentChat::teamChatsChanged})
         connect(&chat, signal, this, &Messages::refresh);
+    connect(&chat, &AgentChat::replyGrew, this, &Messages::replyGrew);
     refresh();
 }
 
@@ -77,55 +80,100 @@ void Messages::setTopInset(int inset)
     m_list->viewport()->setGraphicsEffect(effect);
 }
 
+ChatProvider Messages::shownProvider() const
+{
+    return m_kind == Kind::assistant ? ChatProvider(ChatProvider::ombrel) : m_chat.provider();
+}
+
+bool Messages::offersSignIn(ChatProvider provider, const ChatMessage &message, const ChatMessage *last) const
+{
+    return m_chat.needsSignIn().contains(provider) && &message == last
+        && (m_kind == Kind::agents || message.role == ChatRole::error);
+}
+
+ChatRules::TrailingRow Messages::trailingRow(ChatProvider provider, const ChatMessage *last) const
+{
+    const bool replying = m_chat.isReplying(provider);
+    const bool approval = m_chat.approval().has_value();
+    return m_kind == Kind::assistant ? ChatRules::assistantTrailingRow(replying, approval, m_chat.status(), last)
+                                     : ChatRules::trailingRow(replying, provider.runsClaude(), approval, m_chat.status(), last);
+}
+
+ChatListRow Messages::messageRow(const std::shared_ptr<const QList<ChatMessage>> &messages, qsizetype i, bool signIn)
+{
+    const ChatMessage &message = messages->at(i);
+    ChatListRow row;
+    auto key = m_keys.constFind(message.id);
+    if (key == m_keys.cend())
+        key = m_keys.insert(message.id, message.id.toString(QUuid::WithoutBraces));
+    row.key = *key;
+    row.revision = revisionOf(message, signIn);
+    row.estimate = estimate(message);
+    AgentChat *chat = &m_chat;
+    row.make = [messages, i, signIn, chat] {
+        std::function<void()> action;
+        if (signIn)
+            action = [chat] { chat->agents().openSignIn(chat->provider()); };
+        return new MessageView(messages->at(i), action);
+    };
+    row.refresh = [messages, i, signIn](QWidget *w) {
+        auto *view = static_cast<MessageView *>(w);
+        if (view->offersSignIn() != signIn)
+            return false;
+        view->setMessage(messages->at(i));
+        return true;
+    };
+    return row;
+}
+
+void Messages::replyGrew(ChatProvider provider, const QUuid &messageID)
+{
+    if (provider != shownProvider())
+        return;
+    const ChatConversation conversation = m_chat.conversation(provider);
+    const QList<ChatMessage> &messages = conversation.messages;
+    qsizetype at = messages.size() - 1;
+    while (at >= 0 && messages.at(at).id != messageID)
+        --at;
+    if (at < 0)
+        return;
+    const ChatMessage &message = messages.at(at);
+    const ChatMessage *last = &messages.last();
+    // A reply's first words give it a row and may end the activity line: then every row is
+    // looked at again. Otherwise only this row changes; it keeps no copy of the whole
+    // conversation, so the chat goes on growing its reply in place.
+    if (trailingRow(provider, last) != m_trailing
+        || !m_list->updateRow(messageRow(std::make_shared<const QList<ChatMessage>>(QList<ChatMessage>{message}), 0,
+                                         offersSignIn(provider, message, last)))) {
+        refresh();
+        return;
+    }
+    m_list->setFollowKey(ChatRules::followKey(conversation, m_chat.status(), m_chat.approval().has_value()));
+}
+
 void Messages::refresh()
 {
-    const ChatProvider provider = m_kind == Kind::assistant ? ChatProvider(ChatProvider::ombrel) : m_chat.provider();
+    const ChatProvider provider = shownProvider();
     const ChatConversation conversation = m_chat.conversation(provider);
     const QList<ChatMessage> &messages = conversation.messages;
     const ChatMessage *last = messages.isEmpty() ? nullptr : &messages.last();
-    const bool signInAsked = m_chat.needsSignIn().contains(m_kind == Kind::assistant ? ChatProvider(ChatProvider::ombrel) : provider);
 
     QList<ChatListRow> rows;
     rows.reserve(messages.size() + 1);
     // The rows' actions read the messages from one shared copy (the list's data is shared, so
     // this copies nothing).
     const auto shared = std::make_shared<const QList<ChatMessage>>(messages);
-    AgentChat *chat = &m_chat;
     for (qsizetype i = 0; i < messages.size(); ++i) {
         const ChatMessage &message = messages[i];
-        if (message.text.isEmpty())
-            continue;
-        const bool signIn = signInAsked && &message == last
-            && (m_kind == Kind::agents || message.role == ChatRole::error);
-        ChatListRow row;
-        auto key = m_keys.constFind(message.id);
-        if (key == m_keys.cend())
-            key = m_keys.insert(message.id, message.id.toString(QUuid::WithoutBraces));
-        row.key = *key;
-        row.revision = revisionOf(message, signIn);
-        row.estimate = estimate(message);
-        row.make = [shared, i, signIn, chat] {
-            std::function<void()> action;
-            if (signIn)
-                action = [chat] { chat->openSignIn(); };
-            return new MessageView(shared->at(i), action);
-        };
-        row.refresh = [shared, i, signIn](QWidget *w) {
-            auto *view = static_cast<MessageView *>(w);
-            if (view->offersSignIn() != signIn)
-                return false;
-            view->setMessage(shared->at(i));
-            return true;
-        };
-        rows.append(std::move(row));
+        if (!message.text.isEmpty())
+            rows.append(messageRow(shared, i, offersSignIn(provider, message, last)));
     }
 
-    const bool replying = m_chat.isReplying(provider);
     const std::optional<QString> status = m_chat.status();
     const std::optional<ChatApproval> &approval = m_chat.approval();
-    const ChatRules::TrailingRow trailing = m_kind == Kind::assistant
-        ? ChatRules::assistantTrailingRow(replying, approval.has_value(), status, last)
-        : ChatRules::trailingRow(replying, provider.runsClaude(), approval.has_value(), status, last);
+    const ChatRules::TrailingRow trailing = trailingRow(provider, last);
+    m_trailing = trailing;
+    AgentChat *chat = &m_chat;
     if (trailing == ChatRules::TrailingRow::approval) {
         const ChatApproval shown = *approval;
         const QString who = m_kind == Kind::assistant ? QStringLiteral("The Assistant") : QStringLiteral("Claude");
@@ -134,7 +182,7 @@ void Messages::refresh()
         row.revision = quintptr(qHash(shown.title) ^ qHash(shown.detail.value_or(QString())));
         row.estimate = 120;
         row.make = [shown, who, chat] {
-            return new ApprovalCard(shown, who, {}, [chat](bool allow) { chat->answerApproval(allow); });
+            return new ApprovalCard(shown, who, {}, [chat](bool allow) { chat->turn().answerApproval(allow); });
         };
         rows.append(std::move(row));
     } else if (trailing == ChatRules::TrailingRow::activity) {

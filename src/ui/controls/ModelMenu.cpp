@@ -2,6 +2,7 @@
 
 #include "agents/AgentModels.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentReadiness.h"
 #include "assistant/UsageTexts.h"
 
 #include <QActionGroup>
@@ -37,7 +38,7 @@ void ModelMenu::showEvent(QShowEvent *event)
 {
     AgentMenuPill::showEvent(event);
     if (m_provider != ChatProvider::chatGPT)
-        m_chat.refreshClaudeLatest();
+        m_chat.agents().refreshClaudeLatest();
 }
 
 void ModelMenu::refresh()
@@ -56,7 +57,7 @@ void ModelMenu::fillMenu(QMenu &menu)
         action->setChecked(value == chosen);
         action->setData(value);
         group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, value] { m_chat.chooseModel(value, m_provider); });
+        connect(action, &QAction::triggered, this, [this, value] { m_chat.agents().chooseModel(value, m_provider); });
     };
     QString first = QStringLiteral("Claude Code's default");
     if (m_provider == ChatProvider::chatGPT) {

@@ -1,6 +1,7 @@
 #include "ui/controls/UsageLine.h"
 
 #include "assistant/AgentChat.h"
+#include "assistant/AgentReadiness.h"
 #include "assistant/UsageTexts.h"
 #include "look/Theme.h"
 #include "platform/Clock.h"
@@ -181,7 +182,7 @@ void UsageLine::showEvent(QShowEvent *event)
 {
     QAbstractButton::showEvent(event);
     if (m_providers.contains(ChatProvider::chatGPT))
-        m_chat.refreshCodexUsage(std::nullopt);
+        m_chat.agents().refreshCodexUsage(std::nullopt);
 }
 
 void UsageLine::hideEvent(QHideEvent *event)

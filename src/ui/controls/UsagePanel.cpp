@@ -1,6 +1,7 @@
 #include "ui/controls/UsagePanel.h"
 
 #include "assistant/AgentChat.h"
+#include "assistant/AgentReadiness.h"
 #include "assistant/UsageTexts.h"
 #include "look/ContinuousShapes.h"
 #include "look/Theme.h"
@@ -114,7 +115,7 @@ void UsagePanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_providers.contains(ChatProvider::chatGPT))
-        m_chat.refreshCodexUsage(std::nullopt);
+        m_chat.agents().refreshCodexUsage(std::nullopt);
 }
 
 void UsagePanel::rebuild()

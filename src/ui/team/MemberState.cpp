@@ -1,5 +1,6 @@
 #include "ui/team/MemberState.h"
 
+#include "assistant/AgentReadiness.h"
 #include "look/Theme.h"
 #include "ui/controls/DownloadPage.h"
 #include "ui/controls/PlainTextButton.h"
@@ -30,7 +31,7 @@ MemberState::MemberState(AgentChat &chat, ChatProvider provider, Readiness state
         auto *button = new PlainTextButton(QStringLiteral("Sign In"), Theme::font(11, QFont::DemiBold), Theme::amber(), this);
         button->setObjectName(QStringLiteral("signIn"));
         AgentChat *c = &chat;
-        connect(button, &QAbstractButton::clicked, this, [c, provider] { c->openSignIn(provider); });
+        connect(button, &QAbstractButton::clicked, this, [c, provider] { c->agents().openSignIn(provider); });
         row->addWidget(button);
         break;
     }

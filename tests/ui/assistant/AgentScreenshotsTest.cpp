@@ -2,6 +2,7 @@
 // OMBREL_DOCS_DIR names the folder to write them to (the docs/ pictures); skipped otherwise.
 
 #include "assistant/AgentChat.h"
+#include "assistant/AgentReadiness.h"
 #include "assistant/AgentMonitor.h"
 #include "ui/assistant/SessionCard.h"
 #include "ui/controls/UsageLine.h"
@@ -73,7 +74,7 @@ TEST_F(AgentScreenshotsTest, RecentList)
 
 TEST_F(AgentScreenshotsTest, UsagePanel)
 {
-    chat->storeCodexUsage(AgentModels::Usage{{{"5 hours", 0.18, clock.now().addSecs(2 * 3600)},
+    chat->agents().storeCodexUsage(AgentModels::Usage{{{"5 hours", 0.18, clock.now().addSecs(2 * 3600)},
                                               {"Week", 0.81, clock.now().addDays(3)}},
                                              clock.now().addSecs(-120), QString("plus"), std::nullopt});
     UsageLine line(*chat, {ChatProvider::claude, ChatProvider::chatGPT}, false, std::nullopt);

@@ -1,4 +1,5 @@
 #include "assistant/AgentChat.h"
+#include "assistant/AgentTurn.h"
 #include "ui/controls/ApprovalCard.h"
 #include "ui/assistant/ChatCard.h"
 #include "ui/assistant/ChatList.h"
@@ -25,6 +26,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,6 +38,13 @@ QByteArray permission(const QString &id, const QString &tool, const QJsonObject 
     return jsonLine({{"type", "control_request"},
                      {"request_id", id},
                      {"request", QJsonObject{{"subtype", "can_use_tool"}, {"tool_name", tool}, {"input", input}}}});
+}
+
+QByteArray textDelta(const QString &text)
+{
+    return jsonLine({{"type", "stream_event"},
+                     {"event", QJsonObject{{"type", "content_block_delta"},
+                                           {"delta", QJsonObject{{"type", "text_delta"}, {"text", text}}}}}});
 }
 
 QByteArray result(const QString &text)
@@ -89,6 +98,65 @@ protected:
     }
 
     bool settle(const std::function<bool()> &condition) { return waitUntil(clock, condition); }
+
+    // A reply streams into a 40-message chat shown by the card: after its first words, every
+    // delta hands the list the one row that grew; the other rows keep their widgets and nothing
+    // else of the card is made again.
+    void expectDeltasUpdateOnlyTheirRow(bool helper)
+    {
+        const ChatProvider provider = helper ? ChatProvider::ombrel : ChatProvider::claude;
+        ChatCard &c = show(helper);
+        ChatConversation conversation;
+        for (int i = 0; i < 40; ++i)
+            conversation.messages.append(ChatMessage::make(i % 2 ? ChatRole::assistant : ChatRole::user,
+                                                           QStringLiteral("Message %1 with a few words in it").arg(i)));
+        chat->setConversation(conversation, provider);
+        chat->setDraft("go on");
+        chat->send();
+        ASSERT_EQ(chat->replying(), provider);
+        QCoreApplication::processEvents();
+        auto *messages = c.findChild<Messages *>();
+        ASSERT_NE(messages, nullptr);
+        ChatList &list = messages->list();
+        chat->turn().handleLines({textDelta("First words")}, provider);
+        QCoreApplication::processEvents();
+
+        const QList<ChatMessage> started = chat->conversation(provider).messages;
+        const QString replyKey = started.last().id.toString(QUuid::WithoutBraces);
+        const QPointer<QWidget> reply = list.rowWidget(replyKey);
+        ASSERT_FALSE(reply.isNull());
+        QHash<QString, QPointer<QWidget>> others;
+        for (const ChatMessage &message : started) {
+            const QString key = message.id.toString(QUuid::WithoutBraces);
+            if (QWidget *row = list.rowWidget(key); row && key != replyKey)
+                others.insert(key, row);
+        }
+        ASSERT_GE(others.size(), 3);
+        QWidget *const main = c.mainWidget();
+        QSignalSpy structural(chat.get(), &AgentChat::conversationsChanged);
+        QSignalSpy grew(chat.get(), &AgentChat::replyGrew);
+        const qint64 given = list.rowsGiven();
+
+        for (int i = 0; i < 6; ++i)
+            chat->turn().handleLines({textDelta(" and more")}, provider);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(structural.count(), 0) << "a delta changes no message list";
+        ASSERT_EQ(grew.count(), 6);
+        EXPECT_EQ(grew.last().at(0).value<ChatProvider>().rawValue(), provider.rawValue());
+        EXPECT_EQ(grew.last().at(1).toUuid(), started.last().id);
+        EXPECT_EQ(list.rowsGiven() - given, 6) << "each delta hands the list only the row that grew";
+        EXPECT_EQ(c.mainWidget(), main);
+        EXPECT_EQ(list.rowWidget(replyKey), reply.data()) << "the growing row keeps its widget";
+        EXPECT_EQ(static_cast<MessageView *>(reply.data())->message().text,
+                  "First words" + QString(" and more").repeated(6));
+        for (auto it = others.cbegin(); it != others.cend(); ++it) {
+            EXPECT_FALSE(it.value().isNull()) << "row " << it.key().toStdString() << " was made again";
+            EXPECT_EQ(list.rowWidget(it.key()), it.value().data());
+        }
+        EXPECT_TRUE(list.atBottom());
+        EXPECT_EQ(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum()) << "the list follows the reply";
+    }
 
     std::unique_ptr<FakeAgents> agents;
     FakeSystemActivity activity;
@@ -471,6 +539,16 @@ TEST_F(ChatCardTest, ALongConversationBuildsFewRowsAndAGrowingReplyMeasuresOnlyI
     EXPECT_LE(list.measureCount() - before, 5) << "only the growing row is measured again";
     EXPECT_EQ(static_cast<MessageView *>(lastRow)->message().text, conversation.messages.last().text);
     EXPECT_TRUE(list.atBottom());
+}
+
+TEST_F(ChatCardTest, AStreamedDeltaUpdatesOnlyTheRowOfItsMessage)
+{
+    expectDeltasUpdateOnlyTheirRow(false);
+}
+
+TEST_F(ChatCardTest, AStreamedDeltaUpdatesOnlyTheRowOfItsMessageOnTheAssistantPage)
+{
+    expectDeltasUpdateOnlyTheirRow(true);
 }
 
 } // namespace

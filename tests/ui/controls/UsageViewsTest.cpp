@@ -1,4 +1,5 @@
 #include "assistant/AgentChat.h"
+#include "assistant/AgentReadiness.h"
 #include "assistant/UsageTexts.h"
 #include "look/Theme.h"
 #include "platform/Defaults.h"
@@ -48,12 +49,12 @@ TEST_F(UsageViewsTest, LineShowsRingsTooltipAndHoldsTheNotchWhileItsPanelShows)
     EXPECT_EQ(line.tooltipText(), "Claude: shows after its first reply \u00b7 Codex: shows after its first reply");
     EXPECT_FALSE(line.ring(ChatProvider::claude).known);
 
-    chat->storeCodexUsage(AgentModels::Usage{{{"Week", 0.3, {}}, {"5 hours", 0.95, {}}}, clock.now(), {}, {}});
+    chat->agents().storeCodexUsage(AgentModels::Usage{{{"Week", 0.3, {}}, {"5 hours", 0.95, {}}}, clock.now(), {}, {}});
     EXPECT_EQ(line.tooltipText(), "Claude: shows after its first reply \u00b7 Codex 5% left");
     EXPECT_EQ(line.accessibleText(), "Usage: Claude: shows after its first reply, Codex 5% left");
     EXPECT_TRUE(line.ring(ChatProvider::chatGPT).alarm) << "under 8 % left";
     EXPECT_NEAR(line.ring(ChatProvider::chatGPT).left, 0.05, 1e-9);
-    chat->storeCodexUsage(AgentModels::Usage{{{"Week", 0.2, {}}}, clock.now().addSecs(1), {}, true});
+    chat->agents().storeCodexUsage(AgentModels::Usage{{{"Week", 0.2, {}}}, clock.now().addSecs(1), {}, true});
     EXPECT_TRUE(line.ring(ChatProvider::chatGPT).alarm) << "blocked with plenty left";
 
     showAt(line, QSize(26, 26));
@@ -108,7 +109,7 @@ TEST_F(UsageViewsTest, TheRingsTooltipIsLightOnDark)
 
 TEST_F(UsageViewsTest, PanelCardsRowsAndTheChatRow)
 {
-    chat->storeCodexUsage(AgentModels::Usage{{{"Week", 0.3, {}}, {"5 hours", 0.95, clock.now().addSecs(3600)},
+    chat->agents().storeCodexUsage(AgentModels::Usage{{{"Week", 0.3, {}}, {"5 hours", 0.95, clock.now().addSecs(3600)},
                                               {"Day", 0.8, clock.now().addSecs(-10)}},
                                              clock.now().addSecs(-300), QString("prolite"), true});
     UsagePanel panel(*chat, {ChatProvider::claude, ChatProvider::chatGPT}, 1200);

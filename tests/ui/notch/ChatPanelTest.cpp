@@ -2,6 +2,7 @@
 
 #include "app/ClosedNotch.h"
 #include "assistant/AgentChat.h"
+#include "assistant/AgentTurn.h"
 #include "notch/HeaderContent.h"
 #include "notch/NotchController.h"
 #include "ui/TabPages.h"
@@ -55,7 +56,7 @@ protected:
 
     static void ask(AgentChat &chat, ChatProvider provider)
     {
-        chat.handleClaudeEvent("control_request",
+        chat.turn().handleClaudeEvent("control_request",
                                {{"type", "control_request"},
                                 {"request_id", "r1"},
                                 {"request", QJsonObject{{"subtype", "can_use_tool"}, {"tool_name", "Bash"},
