@@ -10,7 +10,7 @@
 #include "tools/meetings/CalendarStore.h"
 #include "tools/media/MediaShortcuts.h"
 #include "tools/media/NowPlaying.h"
-#include "windows/SetupAnswers.h"
+#include "vocabulary/SetupAnswers.h"
 #include "planner/timers/FocusLoop.h"
 #include "platform/AppLauncher.h"
 #include "platform/Bluetooth.h"

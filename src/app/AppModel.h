@@ -7,7 +7,7 @@
 #include "app/Notices.h"
 #include "app/TabArrangement.h"
 #include "app/WorkspaceEditor.h"
-#include "notch/NotchGeometry.h"
+#include "look/NotchGeometry.h"
 #include "platform/Clock.h"
 #include "platform/SoundPlayer.h"
 #include "store/Reminder.h"
@@ -17,7 +17,7 @@
 #include "vocabulary/Feature.h"
 #include "vocabulary/HomeBlock.h"
 #include "vocabulary/NotchTab.h"
-#include "windows/WindowPage.h"
+#include "vocabulary/WindowPage.h"
 
 #include <QColor>
 #include <QImage>

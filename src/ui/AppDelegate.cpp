@@ -23,7 +23,7 @@
 #include "planner/timers/FocusLoop.h"
 #include "ui/planner/home/StickyNote.h"
 #include "command/ExistingUser.h"
-#include "windows/SetupAnswers.h"
+#include "vocabulary/SetupAnswers.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/OnboardingWindow.h"
 #include "ui/windows/MainWindowController.h"

@@ -4,7 +4,7 @@
 #include "store/RoutineStore.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
-#include "windows/SetupAnswers.h"
+#include "vocabulary/SetupAnswers.h"
 
 #include <QLocale>
 

@@ -14,7 +14,7 @@
 #include "ui/windows/SetupCards.h"
 #include "windows/FeatureShelves.h"
 #include "windows/PlacementChoices.h"
-#include "windows/SetupAnswers.h"
+#include "vocabulary/SetupAnswers.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

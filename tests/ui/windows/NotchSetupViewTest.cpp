@@ -7,7 +7,7 @@
 #include "ui/controls/NotchSwitch.h"
 #include "ui/windows/NotchSetupView.h"
 #include "ui/windows/SetupCards.h"
-#include "windows/SetupAnswers.h"
+#include "vocabulary/SetupAnswers.h"
 
 #include <QLabel>
 

@@ -3,8 +3,8 @@
 #include "vocabulary/Feature.h"
 #include "vocabulary/HomeBlock.h"
 #include "vocabulary/NotchTab.h"
-#include "windows/Persona.h"
-#include "windows/Starter.h"
+#include "vocabulary/Persona.h"
+#include "vocabulary/Starter.h"
 
 #include <QObject>
 #include <QSet>

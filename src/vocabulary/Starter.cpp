@@ -1,4 +1,4 @@
-#include "windows/Starter.h"
+#include "vocabulary/Starter.h"
 
 #include "app/AppModel.h"
 #include "store/RoutineStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/Persona.h"
+#include "vocabulary/Persona.h"
 
 #include <QList>
 #include <QString>

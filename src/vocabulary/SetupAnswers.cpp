@@ -1,4 +1,4 @@
-#include "windows/SetupAnswers.h"
+#include "vocabulary/SetupAnswers.h"
 
 #include "agents/AgentExecutables.h"
 #include "app/AppModel.h"
