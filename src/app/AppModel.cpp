@@ -1,5 +1,6 @@
 #include "app/AppModel.h"
 
+#include "agents/AgentExecutables.h"
 #include "ambient/DockDisplay.h"
 #include "app/Updates.h"
 #include "assistant/AgentChat.h"
@@ -670,8 +671,12 @@ bool AppModel::chatManagingTeam() const
 
 DockDisplay &AppModel::dockDisplay()
 {
-    if (!m_dockDisplay)
-        m_dockDisplay = std::make_unique<DockDisplay>(*this, m_services.trayIcon.get());
+    if (!m_dockDisplay) {
+        DockSources sources{m_roots.timers(), *m_calendar, *m_nowPlaying,
+                            [this] { return m_features.contains(Feature::media); }};
+        m_dockDisplay = std::make_unique<DockDisplay>(std::move(sources), m_services.trayIcon.get());
+        connect(this, &AppModel::featuresChanged, m_dockDisplay.get(), &DockDisplay::sourceChanged);
+    }
     return *m_dockDisplay;
 }
 
@@ -731,6 +736,58 @@ void AppModel::restartSetup()
     m_state.setIsSettingUp(true);
     if (openNotch)
         openNotch();
+}
+
+void AppModel::applySetup()
+{
+    // Both checks read files only (the clients' settings, fixed install places): no tool runs.
+    m_ai->refresh();
+    const bool claudeFound = AgentExecutables::executable(ChatProvider::claude).has_value();
+    const bool clientFound = m_ai->anyClientFound();
+    setFeatures(m_shaping->features(claudeFound, clientFound));
+    Feature::save(m_features);
+    applyFeatures();
+
+    // The tabs of the answers' order that can show now, then the rest of those shown.
+    const QList<NotchTab> order = m_shaping->tabs();
+    const auto kept = [&] {
+        QList<NotchTab> tabs;
+        for (const NotchTab tab : order) {
+            if (isTabAvailable(tab))
+                tabs.append(tab);
+        }
+        return tabs;
+    };
+    const auto withRest = [&](QList<NotchTab> tabs, const QList<NotchTab> &leaveOut) {
+        for (const NotchTab tab : shownTabs()) {
+            if (!leaveOut.contains(tab) && !tabs.contains(tab))
+                tabs.append(tab);
+        }
+        return tabs;
+    };
+    const QList<NotchTab> first = kept();
+    setVisibleTabs(withRest(first, first));
+
+    QList<HomeBlock> wanted;
+    for (const HomeBlock block : m_shaping->homeBlocks()) {
+        if (m_features.contains(block.feature()))
+            wanted.append(block);
+    }
+    for (const HomeBlock block : visibleHomeBlocks()) {
+        if (!wanted.contains(block))
+            wanted.append(block);
+    }
+    setVisibleHomeBlocks(wanted.mid(0, 3));
+
+    // Again, now that Home counts with its new blocks.
+    setVisibleTabs(withRest(kept(), order));
+
+    Persona::save(m_shaping->personas());
+    if (WorkspaceData *space = currentSpace()) {
+        for (const Starter &starter : m_shaping->chosenStarters())
+            starter.addToWorkspace(*space);
+    }
+    m_shaping->setStarters({});
 }
 
 void AppModel::finishSetup()

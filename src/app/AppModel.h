@@ -223,6 +223,9 @@ public:
     // Every assignment saves, also of an equal list.
     void setHomeBlocks(const QList<HomeBlock> &blocks);
     QList<HomeBlock> visibleHomeBlocks() const;
+    // Stores the visible order, also when it equals the one shown: what Home keeps is then
+    // exactly what the Home editor shows (saved blocks past the three shown drop out; those of
+    // features that are off keep their place).
     void setVisibleHomeBlocks(const QList<HomeBlock> &blocks);
 
     // The order, the hidden and the new tabs; what follows joins them with the features, the
@@ -293,6 +296,10 @@ public:
     void finishSetup();
     // The setup's answers, kept for the life of the process.
     SetupAnswers &shaping() { return *m_shaping; }
+    // The answers written to the model: features, tabs, Home blocks, personas and the chosen
+    // starters (into the current workspace), in two passes over the tabs so that Home counts
+    // with its new blocks.
+    void applySetup();
 
     // Installed by others: the notch controller (open, close, place), the delegate (float the
     // note, open the notch on a tab and hold it).

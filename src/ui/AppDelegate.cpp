@@ -363,7 +363,7 @@ void AppDelegate::runLateHooks()
             for (const Starter &starter : answers.offeredStarters())
                 all.insert(starter.title);
             answers.setStarters(all);
-            answers.apply(*m_model);
+            m_model->applySetup();
             m_model->interfaceState().setSetupStep(InterfaceState::SetupStep::features);
         }
     }
