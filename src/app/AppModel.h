@@ -33,28 +33,10 @@
 #include <memory>
 #include <optional>
 
-class AIConnect;
-class AgentChat;
-class AgentMonitor;
-class BackgroundScanner;
-class BreakTimer;
-class CalendarStore;
-class Calculator;
-class ClipboardHistory;
-class CurrencyRates;
 class DockDisplay;
 class FocusLoop;
 class FolderWatcher;
-class MediaShortcuts;
-class NowPlaying;
-class PetHome;
-class QuickActions;
-class QuickToggles;
 class ReminderAlerts;
-class SetupAnswers;
-class TextGrabber;
-class Translator;
-class Updates;
 class WorkspaceData;
 
 // The hub of the running app: owns every store and service for the life of the process and the
