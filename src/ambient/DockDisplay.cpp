@@ -1,6 +1,5 @@
 #include "ambient/DockDisplay.h"
 
-#include "app/AppModel.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/TrayIcon.h"
@@ -27,23 +26,22 @@ bool settingOn()
 
 } // namespace
 
-DockDisplay::DockDisplay(AppModel &model, TrayIcon *tray, QObject *parent)
+DockDisplay::DockDisplay(DockSources sources, TrayIcon *tray, QObject *parent)
     : QObject(parent)
-    , m_model(&model)
+    , m_sources(std::move(sources))
     , m_tray(tray)
     , m_start(Clock::instance().now())
 {
     // Every change of what the content reads is followed by one update, later on the main thread.
-    connect(&model.roots().timers().list(), &StoredListSignals::itemsChanged, this, &DockDisplay::changed);
-    connect(&model.calendar(), &CalendarStore::changed, this, &DockDisplay::changed);
-    connect(&model, &AppModel::featuresChanged, this, &DockDisplay::changed);
+    connect(&m_sources.timers.list(), &StoredListSignals::itemsChanged, this, &DockDisplay::sourceChanged);
+    connect(&m_sources.calendar, &CalendarStore::changed, this, &DockDisplay::sourceChanged);
     for (auto signal : {&NowPlaying::trackChanged, &NowPlaying::artworkChanged})
-        connect(&model.nowPlaying(), signal, this, &DockDisplay::changed);
+        connect(&m_sources.nowPlaying, signal, this, &DockDisplay::sourceChanged);
 }
 
 DockDisplay::~DockDisplay() = default;
 
-void DockDisplay::changed()
+void DockDisplay::sourceChanged()
 {
     if (!m_on || m_updateQueued)
         return;
@@ -79,25 +77,22 @@ void DockDisplay::stop()
 
 DockContent DockDisplay::content() const
 {
-    if (!m_model)
-        return {};
-    AppModel &model = *m_model;
     DockInputs inputs;
     inputs.now = Clock::instance().now();
-    inputs.timers = model.roots().timers().items();
-    inputs.meeting = model.calendar().liveMeeting();
+    inputs.timers = m_sources.timers.items();
+    inputs.meeting = m_sources.calendar.liveMeeting();
     if (inputs.meeting)
-        inputs.meetingCountdown = model.calendar().countdownText(*inputs.meeting);
-    inputs.mediaOn = model.features().contains(Feature::media);
-    if (const auto &track = model.nowPlaying().track())
+        inputs.meetingCountdown = m_sources.calendar.countdownText(*inputs.meeting);
+    inputs.mediaOn = m_sources.mediaOn && m_sources.mediaOn();
+    if (const auto &track = m_sources.nowPlaying.track())
         inputs.track = DockTrack{track->title, track->artist.value_or(QString()), track->isPlaying};
-    inputs.tint = model.nowPlaying().tint();
+    inputs.tint = m_sources.nowPlaying.tint();
     return dockContent(inputs);
 }
 
 void DockDisplay::update()
 {
-    if (!settingOn() || !m_model)
+    if (!settingOn())
         return;
     const DockContent next = content();
     if (!m_on || next.key() != m_frame.content.key()) {
@@ -134,8 +129,6 @@ void DockDisplay::scheduleTick()
 
 void DockDisplay::tick()
 {
-    if (!m_model)
-        return;
     if (m_frame.lightUp < 1) {
         m_frame.lightUp = std::min(m_frame.lightUp + kLightUpStep, 1.0);
         if (m_frame.lightUp >= 1) {

@@ -7,13 +7,24 @@
 #include <QDateTime>
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <optional>
 
-class AppModel;
+class CalendarStore;
+class NowPlaying;
+class TimerStore;
 class TrayIcon;
+
+// What the tile's content is read from; each outlives the tile.
+struct DockSources final
+{
+    TimerStore &timers;
+    CalendarStore &calendar;
+    NowPlaying &nowPlaying;
+    // The media feature is on.
+    std::function<bool()> mediaOn;
+};
 
 // The live tile in the desktop's tray while "dockDisplay" is on: the running timer, the meeting
 // about to start, the playing track or the date, lit up from the left when its kind changes and
@@ -26,7 +37,7 @@ class DockDisplay final : public QObject
     Q_OBJECT
 
 public:
-    DockDisplay(AppModel &model, TrayIcon *tray, QObject *parent = nullptr);
+    DockDisplay(DockSources sources, TrayIcon *tray, QObject *parent = nullptr);
     ~DockDisplay() override;
 
     // Follows the "dockDisplay" setting: on, the tray icon shows the tile; off, every timer stops
@@ -36,6 +47,9 @@ public:
     void update();
     // One animation step.
     void tick();
+    // Something the content reads changed (the timers, the calendar and what plays say so
+    // themselves): one update follows, later on the main thread.
+    void sourceChanged();
 
     // What the tile should show now.
     DockContent content() const;
@@ -53,7 +67,6 @@ public:
     static constexpr qint64 trayIntervalMs = 250;
 
 private:
-    void changed();
     void refresh();
     void pushToTray(const QImage &image);
     void writeHook();
@@ -61,7 +74,7 @@ private:
     void scheduleMinute();
     void stop();
 
-    QPointer<AppModel> m_model;
+    DockSources m_sources;
     TrayIcon *m_tray;
     DockFrame m_frame;
     DockRenderer m_renderer;

@@ -1,61 +1,31 @@
 #include "app/AppModel.h"
 
+#include "agents/AgentExecutables.h"
 #include "ambient/DockDisplay.h"
-#include "app/Updates.h"
 #include "assistant/AgentChat.h"
 #include "assistant/AgentMonitor.h"
 #include "command/AIConnect.h"
 #include "intents/SiriIndex.h"
 #include "planner/timers/BreakTimer.h"
 #include "tools/meetings/CalendarStore.h"
-#include "tools/media/MediaShortcuts.h"
 #include "tools/media/NowPlaying.h"
-#include "windows/SetupAnswers.h"
+#include "vocabulary/SetupAnswers.h"
 #include "planner/timers/FocusLoop.h"
-#include "platform/AppLauncher.h"
-#include "platform/Bluetooth.h"
-#include "platform/DesktopSettings.h"
-#include "platform/IdleTime.h"
-#include "platform/ScreenSaverInhibitor.h"
-#include "platform/WindowCloser.h"
 #include "platform/Defaults.h"
-#include "platform/LoginItems.h"
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Paths.h"
-#include "platform/Pasteboard.h"
-#include "platform/Apertium.h"
-#include "platform/TrayIcon.h"
-#include "platform/FileReveal.h"
-#include "platform/FrontmostApp.h"
-#include "platform/PhoneShare.h"
-#include "platform/SessionEvents.h"
-#include "platform/SystemActivity.h"
-#include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/WorkspaceData.h"
 #include "tools/clipboard/ClipboardHistory.h"
-#include "tools/translate/Translator.h"
 #include "tools/textgrab/TextGrabber.h"
-#include "platform/GlobalHotKey.h"
-#include "platform/PackageInstaller.h"
 #include "team/TeamRoom.h"
-#include "tools/background/BackgroundScanner.h"
-#include "tools/calculator/Calculator.h"
 #include "ambient/PetHome.h"
-#include "tools/currency/CurrencyRates.h"
-#include "tools/quickactions/QuickActions.h"
-#include "tools/toggles/QuickToggles.h"
 
-#include <QDBusConnection>
-
-#include <QClipboard>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -90,80 +60,34 @@ QString quoted(const QString &text)
 
 } // namespace
 
-AppServices::AppServices() = default;
-AppServices::AppServices(AppServices &&) noexcept = default;
-AppServices &AppServices::operator=(AppServices &&) noexcept = default;
-AppServices::~AppServices() = default;
-
-AppServices AppServices::system()
-{
-    AppServices services;
-    services.urlOpener = makeSystemUrlOpener();
-    services.notifications = makeSystemNotifications();
-    services.loginItems = makeAutostartLoginItems(QCoreApplication::applicationFilePath());
-    services.idleTime = makeSystemIdleTime();
-    services.sessionEvents = makeSystemSessionEvents();
-    services.pasteboard = makeSystemPasteboard();
-    services.frontmostApp = makeSystemFrontmostApp();
-    services.fileReveal = makeSystemFileReveal(*services.urlOpener);
-    services.phoneShare = makeSystemPhoneShare();
-    services.translation = makeApertium(makePackageKit(QDBusConnection::systemBus()));
-    services.textGrabKey = makeTextGrabHotKey();
-    services.textGrabProgram = QCoreApplication::applicationFilePath();
-    services.systemActivity = makeSystemActivity();
-    services.appLauncher = makeSystemAppLauncher();
-    services.screenSaver = makeSystemScreenSaverInhibitor(QDBusConnection::sessionBus());
-    services.desktopSettings = makeSystemDesktopSettings(QDBusConnection::sessionBus());
-    services.bluetooth = makeSystemBluetooth(QDBusConnection::systemBus());
-    services.windowCloser = makeSystemWindowCloser();
-    services.soundPlayer = makeSystemSoundPlayer;
-    services.mediaHelper = QCoreApplication::applicationFilePath();
-    return services;
-}
-
 AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *parent)
     : QObject(parent)
-    , m_services(std::move(services))
-    , m_roots(dataFolder)
+    , m_members(dataFolder, std::move(services), m_notices)
+    , m_workspaceEditor(*this, {[this](const QList<Workspace> &list) { setWorkspaces(list); },
+                                [this](const Workspace &workspace) { setWorkspace(workspace); },
+                                [this](const QString &id) {
+                                    const auto loaded = m_spaces.find(id);
+                                    if (loaded == m_spaces.end())
+                                        return;
+                                    flushSpace(*loaded->second);
+                                    m_spaces.erase(loaded);
+                                }})
 {
     m_workspaces = loadWorkspaceList(dataFolder);
     m_workspace = currentWorkspace(dataFolder);
-    fillMissingServices();
-
-    // Every "Show in Files" of the app: a reveal that came to nothing says so.
-    if (m_services.fileReveal)
-        m_services.fileReveal->setFailureHandler([this] {
-            m_notices.showToast(QStringLiteral("Couldn't show it in Files"), Notice::Tone::attention, 5);
-        });
-
-    m_quickActions = std::make_unique<QuickActions>(m_roots.quickActions(), *m_services.urlOpener,
-                                                    *m_services.appLauncher);
-    if (!m_services.pasteboard)
-        m_services.pasteboard = makeSystemPasteboard();
-    m_clipboard = std::make_unique<ClipboardHistory>(*m_services.pasteboard, m_services.frontmostApp.get(),
-                                                     m_roots.folder());
-    m_roots.addRoute(ClipboardHistory::fileName, [this] { m_clipboard->reload(); }, [this] { m_clipboard->flush(); });
-    m_currency = std::make_unique<CurrencyRates>();
-    m_calculator = std::make_unique<Calculator>();
-    m_pet = std::make_unique<PetHome>(Defaults::suite(), m_services.soundPlayer);
-    for (auto signal : {&PetHome::animalsChanged, &PetHome::inNotchChanged})
-        connect(m_pet.get(), signal, this, &AppModel::showsPetInNotchChanged);
-    m_translator = std::make_unique<Translator>(m_services.translation.get());
-    m_breaks = std::make_unique<BreakTimer>(m_services.idleTime.get(), m_services.sessionEvents.get());
-    m_calendar = std::make_unique<CalendarStore>();
-    m_textGrab = std::make_unique<TextGrabber>(*m_services.pasteboard, std::move(m_services.textGrabKey),
-                                               m_services.textGrabProgram);
-    m_toggles = std::make_unique<QuickToggles>(*m_services.screenSaver, *m_services.desktopSettings,
-                                               *m_services.bluetooth);
     m_features = Feature::load();
-    m_updates = std::make_unique<Updates>(*m_services.urlOpener);
-    // The agent monitor joins the two chats here, before the background scanner.
-    AgentChatServices chatServices;
-    chatServices.activity = m_services.systemActivity.get();
-    m_agents = std::make_unique<AgentMonitor>();
-    connect(m_agents.get(), &AgentMonitor::activityChanged, this, &AppModel::agentsActivityChanged);
-    m_chat = std::make_unique<AgentChat>(false, dataFolder, chatServices);
-    m_helper = std::make_unique<AgentChat>(true, dataFolder, std::move(chatServices));
+    // Then the notch geometry; with no screen at all (a process without a display) it stays empty.
+    m_geometry = NotchGeometry::current().value_or(NotchGeometry{});
+    m_askingQuit = launchSwitch(kAskQuitKey);
+    m_homeBlocks = loadHomeBlocks();
+    connectMembers();
+}
+
+void AppModel::connectMembers()
+{
+    for (auto signal : {&PetHome::animalsChanged, &PetHome::inNotchChanged})
+        connect(m_members.pet.get(), signal, this, &AppModel::showsPetInNotchChanged);
+    connect(m_members.agents.get(), &AgentMonitor::activityChanged, this, &AppModel::agentsActivityChanged);
     // A member starting or ending work changes the closed notch's glow.
     const auto roomsGlow = [this] {
         const QList<TeamTint> tints = teamGlowTints();
@@ -172,31 +96,10 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
         m_teamTints = tints;
         Q_EMIT agentsActivityChanged();
     };
-    connect(m_chat.get(), &AgentChat::roomChanged, this, roomsGlow);
-    connect(m_chat.get(), &AgentChat::roomsBusyChanged, this, roomsGlow);
-    connect(m_helper.get(), &AgentChat::replyingChanged, this, &AppModel::assistantBusyChanged);
-    connect(m_helper.get(), &AgentChat::approvalChanged, this, &AppModel::assistantBusyChanged);
-    m_background = std::make_unique<BackgroundScanner>(*m_services.windowCloser);
-    m_ai = std::make_unique<AIConnect>();
-    m_shaping = std::make_unique<SetupAnswers>();
-    m_ai->setPasteboardWriter([](const QString &text) {
-        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            logLine(QStringLiteral("no clipboard without the app's window system"));
-            return;
-        }
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        clipboard->clear();
-        clipboard->setText(text);
-    });
-    m_ai->refresh();
-    m_nowPlaying = std::make_unique<NowPlaying>(NowPlaying::Helper{m_services.mediaHelper, {QStringLiteral("media-helper")}},
-                                                m_services.appLauncher.get());
-    m_mediaShortcuts = std::make_unique<MediaShortcuts>(*m_services.appLauncher, *m_services.urlOpener);
-    // Then the notch geometry; with no screen at all (a process without a display) it stays empty.
-    m_geometry = NotchGeometry::current().value_or(NotchGeometry{});
-
-    m_askingQuit = launchSwitch(kAskQuitKey);
-    m_homeBlocks = loadHomeBlocks();
+    connect(m_members.chat.get(), &AgentChat::roomChanged, this, roomsGlow);
+    connect(m_members.chat.get(), &AgentChat::roomsBusyChanged, this, roomsGlow);
+    connect(m_members.helper.get(), &AgentChat::replyingChanged, this, &AppModel::assistantBusyChanged);
+    connect(m_members.helper.get(), &AgentChat::approvalChanged, this, &AppModel::assistantBusyChanged);
 
     connect(&m_state, &InterfaceState::expandedAssigned, this, &AppModel::expandedChanged);
     connect(&m_look, &LookSettings::placementAssigned, this, &AppModel::placementAssigned);
@@ -205,22 +108,6 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
         if (setting == Look::showsDockDisplay)
             dockDisplay().apply();
     });
-}
-
-void AppModel::fillMissingServices()
-{
-    // A bus of that name is never connected: the services then answer from no bus at all.
-    const QDBusConnection noBus(QStringLiteral("ombrel-no-bus"));
-    if (!m_services.appLauncher)
-        m_services.appLauncher = makeSystemAppLauncher();
-    if (!m_services.screenSaver)
-        m_services.screenSaver = makeSystemScreenSaverInhibitor(noBus);
-    if (!m_services.desktopSettings)
-        m_services.desktopSettings = makeSystemDesktopSettings(noBus);
-    if (!m_services.bluetooth)
-        m_services.bluetooth = makeSystemBluetooth(noBus);
-    if (!m_services.windowCloser)
-        m_services.windowCloser = makeSystemWindowCloser();
 }
 
 AppModel::~AppModel()
@@ -321,8 +208,8 @@ ReminderAlerts &AppModel::reminderAlerts()
             if (self)
                 self->timerDone(timer);
         };
-        m_reminderAlerts = std::make_unique<ReminderAlerts>(std::move(stores), m_roots.timers(),
-                                                            *m_services.notifications, std::move(due),
+        m_reminderAlerts = std::make_unique<ReminderAlerts>(std::move(stores), m_members.roots.timers(),
+                                                            *m_members.services.notifications, std::move(due),
                                                             std::move(done));
     }
     return *m_reminderAlerts;
@@ -331,7 +218,7 @@ ReminderAlerts &AppModel::reminderAlerts()
 FocusLoop &AppModel::focus()
 {
     if (!m_focus)
-        m_focus = std::make_unique<FocusLoop>(m_roots.timers(), *m_breaks);
+        m_focus = std::make_unique<FocusLoop>(m_members.roots.timers(), *m_members.breaks);
     return *m_focus;
 }
 
@@ -342,7 +229,7 @@ FolderWatcher &AppModel::dataWatcher()
     if (!m_dataWatcher) {
         QPointer<AppModel> self(this);
         m_dataWatcher = std::make_unique<FolderWatcher>(
-            QStringList{m_roots.folder()}, dataWatchLatency, [self](const QSet<QString> &paths) {
+            QStringList{m_members.roots.folder()}, dataWatchLatency, [self](const QSet<QString> &paths) {
                 if (self)
                     self->dataFolderChanged(paths);
             });
@@ -354,7 +241,7 @@ void AppModel::dataFolderChanged(const QSet<QString> &paths)
 {
     for (const QString &path : paths) {
         const QString name = QFileInfo(path).fileName();
-        if (m_roots.reload(name))
+        if (m_members.roots.reload(name))
             continue;
         const std::optional<Workspace> owner = workspaceOwning(dataFolder(), path, m_workspaces);
         if (!owner)
@@ -373,7 +260,7 @@ void AppModel::saveAll()
 {
     for (auto &[id, data] : m_spaces)
         flushSpace(*data);
-    m_roots.flush();
+    m_members.roots.flush();
 }
 
 // --- Features, tabs and home blocks -----------------------------------------------------------
@@ -403,24 +290,24 @@ void AppModel::applyFeatures()
     // The services behind agents, meetings, media and clipboard start and stop before the eye
     // breaks, text grab after, once they exist.
     if (m_features.contains(Feature::meetings))
-        m_calendar->start();
+        m_members.calendar->start();
     else
-        m_calendar->stop();
-    m_nowPlaying->setIsAlwaysOn(m_features.contains(Feature::media));
-    m_agents->setEnabled(m_features.contains(Feature::agents));
+        m_members.calendar->stop();
+    m_members.nowPlaying->setIsAlwaysOn(m_features.contains(Feature::media));
+    m_members.agents->setEnabled(m_features.contains(Feature::agents));
     if (m_features.contains(Feature::clipboard))
-        m_clipboard->start();
+        m_members.clipboard->start();
     else
-        m_clipboard->stop();
+        m_members.clipboard->stop();
     if (m_features.contains(Feature::breaks))
-        m_breaks->startRunning();
+        m_members.breaks->startRunning();
     else
-        m_breaks->stopRunning();
+        m_members.breaks->stopRunning();
     if (m_features.contains(Feature::textGrab)) {
-        m_textGrab->registerHotKey();
-        m_textGrab->prepare();
+        m_members.textGrab->registerHotKey();
+        m_members.textGrab->prepare();
     } else {
-        m_textGrab->unregisterHotKey();
+        m_members.textGrab->unregisterHotKey();
     }
     if (!m_features.contains(Feature::note) && m_state.noteFloating() && setNoteFloating)
         setNoteFloating(false);
@@ -501,7 +388,7 @@ void AppModel::showMediaIfPlaying()
 {
     if (!m_features.contains(Feature::media) || m_geometry.systemIsland || !shownTabs().contains(NotchTab::media))
         return;
-    const std::optional<MediaTrack> &track = m_nowPlaying->track();
+    const std::optional<MediaTrack> &track = m_members.nowPlaying->track();
     if (track && track->isPlaying)
         m_state.setTab(NotchTab::media);
 }
@@ -605,7 +492,7 @@ QStringList AppModel::quitWarningLines(const QStringList &working, const QList<C
 QList<TeamTint> AppModel::teamGlowTints() const
 {
     QList<TeamTint> tints;
-    for (const auto &[id, room] : m_chat->rooms()) {
+    for (const auto &[id, room] : m_members.chat->rooms()) {
         for (const TeamTint tint : room->glowTints()) {
             if (!tints.contains(tint))
                 tints.append(tint);
@@ -617,32 +504,32 @@ QList<TeamTint> AppModel::teamGlowTints() const
 QStringList AppModel::quitWarnings()
 {
     QStringList working;
-    for (const auto &[id, room] : m_chat->rooms()) {
+    for (const auto &[id, room] : m_members.chat->rooms()) {
         for (const TeamMember &member : room->members()) {
             if (room->isWorking(member.id) && !working.contains(member.name))
                 working.append(member.name);
         }
     }
-    if (const auto replying = m_chat->replying(); replying && *replying != ChatProvider::team) {
+    if (const auto replying = m_members.chat->replying(); replying && *replying != ChatProvider::team) {
         if (!working.contains(replying->title()))
             working.append(replying->title());
     }
-    if (m_helper->replying() && !working.contains(QStringLiteral("The Assistant")))
+    if (m_members.helper->replying() && !working.contains(QStringLiteral("The Assistant")))
         working.append(QStringLiteral("The Assistant"));
     QList<Reminder> reminders;
     if (WorkspaceData *current = currentSpace())
         reminders = current->reminders().list().items();
-    return quitWarningLines(working, m_roots.timers().items(), reminders, Clock::instance().now());
+    return quitWarningLines(working, m_members.roots.timers().items(), reminders, Clock::instance().now());
 }
 
 bool AppModel::agentsActive() const
 {
-    return m_agents->claudeWorking() || !m_agents->chatGPTWorkingIDs().isEmpty() || m_agents->claudeNeedsYou();
+    return m_members.agents->claudeWorking() || !m_members.agents->chatGPTWorkingIDs().isEmpty() || m_members.agents->claudeNeedsYou();
 }
 
 bool AppModel::assistantBusy() const
 {
-    return m_features.contains(Feature::assistant) && (m_helper->replying() || m_helper->approval());
+    return m_features.contains(Feature::assistant) && (m_members.helper->replying() || m_members.helper->approval());
 }
 
 // --- Closed notch -----------------------------------------------------------------------------
@@ -650,7 +537,7 @@ bool AppModel::assistantBusy() const
 
 bool AppModel::showsPetInNotch() const
 {
-    return m_features.contains(Feature::pet) && m_pet->inNotch() && !m_pet->animals().isEmpty()
+    return m_features.contains(Feature::pet) && m_members.pet->inNotch() && !m_members.pet->animals().isEmpty()
         && !m_geometry.systemIsland;
 }
 
@@ -659,19 +546,23 @@ bool AppModel::chatHasMessages() const
     if (!m_state.isExpanded() || m_geometry.edge || m_state.isSettingUp())
         return false;
     const NotchTab tab = shownTab();
-    const AgentChat *chat = tab == NotchTab::agents ? m_chat.get() : tab == NotchTab::assistant ? m_helper.get() : nullptr;
+    const AgentChat *chat = tab == NotchTab::agents ? m_members.chat.get() : tab == NotchTab::assistant ? m_members.helper.get() : nullptr;
     return chat && !chat->conversation(chat->provider()).messages.isEmpty();
 }
 
 bool AppModel::chatManagingTeam() const
 {
-    return m_chat->isManagingTeam() || m_helper->isManagingTeam();
+    return m_members.chat->isManagingTeam() || m_members.helper->isManagingTeam();
 }
 
 DockDisplay &AppModel::dockDisplay()
 {
-    if (!m_dockDisplay)
-        m_dockDisplay = std::make_unique<DockDisplay>(*this, m_services.trayIcon.get());
+    if (!m_dockDisplay) {
+        DockSources sources{m_members.roots.timers(), *m_members.calendar, *m_members.nowPlaying,
+                            [this] { return m_features.contains(Feature::media); }};
+        m_dockDisplay = std::make_unique<DockDisplay>(std::move(sources), m_members.services.trayIcon.get());
+        connect(this, &AppModel::featuresChanged, m_dockDisplay.get(), &DockDisplay::sourceChanged);
+    }
     return *m_dockDisplay;
 }
 
@@ -688,7 +579,7 @@ void AppModel::setGeometry(const NotchGeometry &geometry)
 void AppModel::expandedChanged(bool old)
 {
     if (m_state.isExpanded() && !old)
-        m_agents->clearFinished();
+        m_members.agents->clearFinished();
     if (!m_state.isExpanded())
         setAskingQuit(false);
     if (m_state.isExpanded() && !m_notices.alerts().isEmpty())
@@ -706,9 +597,9 @@ void AppModel::expandedChanged(bool old)
 void AppModel::beginSetup()
 {
     if (!Feature::anyStored()) {
-        m_ai->refresh();
+        m_members.ai->refresh();
         QSet<Feature> features = Feature::defaults();
-        if (m_ai->anyClientFound()) {
+        if (m_members.ai->anyClientFound()) {
             features.insert(Feature::agents);
             features.insert(Feature::assistant);
         }
@@ -725,12 +616,64 @@ void AppModel::beginSetup()
 
 void AppModel::restartSetup()
 {
-    m_shaping->reset();
+    m_members.shaping->reset();
     m_state.setSetupStep(InterfaceState::SetupStep::role);
     m_state.setSetupStartedAtPlace(false);
     m_state.setIsSettingUp(true);
     if (openNotch)
         openNotch();
+}
+
+void AppModel::applySetup()
+{
+    // Both checks read files only (the clients' settings, fixed install places): no tool runs.
+    m_members.ai->refresh();
+    const bool claudeFound = AgentExecutables::executable(ChatProvider::claude).has_value();
+    const bool clientFound = m_members.ai->anyClientFound();
+    setFeatures(m_members.shaping->features(claudeFound, clientFound));
+    Feature::save(m_features);
+    applyFeatures();
+
+    // The tabs of the answers' order that can show now, then the rest of those shown.
+    const QList<NotchTab> order = m_members.shaping->tabs();
+    const auto kept = [&] {
+        QList<NotchTab> tabs;
+        for (const NotchTab tab : order) {
+            if (isTabAvailable(tab))
+                tabs.append(tab);
+        }
+        return tabs;
+    };
+    const auto withRest = [&](QList<NotchTab> tabs, const QList<NotchTab> &leaveOut) {
+        for (const NotchTab tab : shownTabs()) {
+            if (!leaveOut.contains(tab) && !tabs.contains(tab))
+                tabs.append(tab);
+        }
+        return tabs;
+    };
+    const QList<NotchTab> first = kept();
+    setVisibleTabs(withRest(first, first));
+
+    QList<HomeBlock> wanted;
+    for (const HomeBlock block : m_members.shaping->homeBlocks()) {
+        if (m_features.contains(block.feature()))
+            wanted.append(block);
+    }
+    for (const HomeBlock block : visibleHomeBlocks()) {
+        if (!wanted.contains(block))
+            wanted.append(block);
+    }
+    setVisibleHomeBlocks(wanted.mid(0, 3));
+
+    // Again, now that Home counts with its new blocks.
+    setVisibleTabs(withRest(kept(), order));
+
+    Persona::save(m_members.shaping->personas());
+    if (WorkspaceData *space = currentSpace()) {
+        for (const Starter &starter : m_members.shaping->chosenStarters())
+            starter.addToWorkspace(*space);
+    }
+    m_members.shaping->setStarters({});
 }
 
 void AppModel::finishSetup()
@@ -740,7 +683,7 @@ void AppModel::finishSetup()
         closeNotch();
     m_notices.showToast(QStringLiteral("You're set. Point at the notch anytime."), Notice::Tone::success, 6);
     QPointer<AppModel> self(this);
-    m_ai->announceIfNeeded(this, 7, [self](const QString &text) {
+    m_members.ai->announceIfNeeded(this, 7, [self](const QString &text) {
         if (self)
             self->m_notices.showToast(text, Notice::Tone::normal, AIConnect::kAnnouncementSeconds);
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AppMembers.h"
+#include "app/AppServices.h"
 #include "app/ClosedNotch.h"
 #include "app/InterfaceState.h"
 #include "app/LookSettings.h"
@@ -7,17 +9,15 @@
 #include "app/Notices.h"
 #include "app/TabArrangement.h"
 #include "app/WorkspaceEditor.h"
-#include "notch/NotchGeometry.h"
+#include "look/NotchGeometry.h"
 #include "platform/Clock.h"
-#include "platform/SoundPlayer.h"
 #include "store/Reminder.h"
-#include "store/RootStores.h"
 #include "store/Workspace.h"
 #include "team/TeamTint.h"
 #include "vocabulary/Feature.h"
 #include "vocabulary/HomeBlock.h"
 #include "vocabulary/NotchTab.h"
-#include "windows/WindowPage.h"
+#include "vocabulary/WindowPage.h"
 
 #include <QColor>
 #include <QImage>
@@ -33,98 +33,19 @@
 #include <memory>
 #include <optional>
 
-class AIConnect;
-class AgentChat;
-class AgentMonitor;
-class AppLauncher;
-class BackgroundScanner;
-class Bluetooth;
-class BreakTimer;
-class CalendarStore;
-class ClipboardHistory;
-class TranslationEngine;
-class Translator;
-class TextGrabber;
-class GlobalHotKey;
-class Calculator;
-class PetHome;
-class CurrencyRates;
 class DockDisplay;
-class TrayIcon;
-class DesktopSettings;
-class QuickActions;
-class QuickToggles;
-class ScreenSaverInhibitor;
-class SetupAnswers;
-class WindowCloser;
 class FocusLoop;
-class MediaShortcuts;
-class NowPlaying;
 class FolderWatcher;
-class FileReveal;
-class FrontmostApp;
-class IdleTime;
-class LoginItems;
-class Notifications;
-class Pasteboard;
-class PhoneShare;
 class ReminderAlerts;
-class SessionEvents;
-class SystemActivity;
-class Updates;
-class UrlOpener;
 class WorkspaceData;
-
-// The platform services the model and its members are built on. The app passes the system's;
-// tests pass fakes.
-struct AppServices final
-{
-    std::unique_ptr<UrlOpener> urlOpener;
-    std::unique_ptr<Notifications> notifications;
-    std::unique_ptr<LoginItems> loginItems;
-    // What the eye breaks read: idle time at a due moment, and wake-ups. Either may be null.
-    std::unique_ptr<IdleTime> idleTime;
-    std::unique_ptr<SessionEvents> sessionEvents;
-    // The clipboard (null: the system's) and the frontmost app of the clipboard history.
-    std::unique_ptr<Pasteboard> pasteboard;
-    std::unique_ptr<FrontmostApp> frontmostApp;
-    // Showing files in the file manager, and the phones files can be sent to; either may be null.
-    std::unique_ptr<FileReveal> fileReveal;
-    std::unique_ptr<PhoneShare> phoneShare;
-    // Offline translation; null: the translator says it needs the apertium package.
-    std::unique_ptr<TranslationEngine> translation;
-    // Text grab's key (null: none) and the executable its child runs as (empty: no reading).
-    std::unique_ptr<GlobalHotKey> textGrabKey;
-    QString textGrabProgram;
-    // Keeps the computer awake while the chats' agents work. May be null.
-    std::unique_ptr<SystemActivity> systemActivity;
-    // What the tools switch and start. The model puts the system's own, on no bus, in place of
-    // any left null.
-    std::unique_ptr<AppLauncher> appLauncher;
-    std::unique_ptr<ScreenSaverInhibitor> screenSaver;
-    std::unique_ptr<DesktopSettings> desktopSettings;
-    std::unique_ptr<Bluetooth> bluetooth;
-    std::unique_ptr<WindowCloser> windowCloser;
-    // The tray, where the live tile shows; null: no tray (the tile still runs).
-    std::unique_ptr<TrayIcon> trayIcon;
-    // Plays the pet's purr; null: the pet stays silent.
-    SoundPlayerFactory soundPlayer;
-    // The program run as the media helper (with "media-helper"); empty: none runs.
-    QString mediaHelper;
-
-    AppServices();
-    AppServices(AppServices &&) noexcept;
-    AppServices &operator=(AppServices &&) noexcept;
-    ~AppServices();
-
-    static AppServices system();
-};
 
 // The hub of the running app: owns every store and service for the life of the process and the
 // notch's interface state. Each concern is a member object of its own (the look settings, the
 // tab arrangement, the notices, the root stores, each workspace's data), reached through its
-// getter; a new subsystem adds a member, not setters here. Main thread only. Each observable
-// state of its own has a getter, a setter that notifies only on a change, and a signal.
+// getter; a new subsystem adds a member, not setters here. The members are built and joined
+// to each other at start by AppMembers; the model holds them and keeps the rules that join
+// them to its own state. Main thread only. Each observable state of its own has a getter, a
+// setter that notifies only on a change, and a signal.
 class AppModel final : public QObject
 {
     Q_OBJECT
@@ -140,7 +61,7 @@ public:
 
     // --- Workspaces -------------------------------------------------------------------------
 
-    const QString &dataFolder() const { return m_roots.folder(); }
+    const QString &dataFolder() const { return m_members.roots.folder(); }
     const QList<Workspace> &workspaces() const { return m_workspaces; }
     const Workspace &workspace() const { return m_workspace; }
     // The stores of a workspace, built (loading its files) and kept on first use. Null only for
@@ -157,38 +78,38 @@ public:
     // --- Stores and services ----------------------------------------------------------------
 
     // The stores on the data folder's root files: tray, timers, and the downloads list.
-    RootStores &roots() { return m_roots; }
-    ClipboardHistory &clipboard() { return *m_clipboard; }
-    Translator &translator() { return *m_translator; }
-    QuickActions &quickActions() { return *m_quickActions; }
-    CurrencyRates &currency() { return *m_currency; }
-    Calculator &calculator() { return *m_calculator; }
+    RootStores &roots() { return m_members.roots; }
+    ClipboardHistory &clipboard() { return *m_members.clipboard; }
+    Translator &translator() { return *m_members.translator; }
+    QuickActions &quickActions() { return *m_members.quickActions; }
+    CurrencyRates &currency() { return *m_members.currency; }
+    Calculator &calculator() { return *m_members.calculator; }
     // The pets: which are shown, their sound, their place on the closed notch.
-    PetHome &pet() { return *m_pet; }
-    QuickToggles &toggles() { return *m_toggles; }
-    BackgroundScanner &background() { return *m_background; }
-    BreakTimer &breaks() { return *m_breaks; }
-    TextGrabber &textGrab() { return *m_textGrab; }
+    PetHome &pet() { return *m_members.pet; }
+    QuickToggles &toggles() { return *m_members.toggles; }
+    BackgroundScanner &background() { return *m_members.background; }
+    BreakTimer &breaks() { return *m_members.breaks; }
+    TextGrabber &textGrab() { return *m_members.textGrab; }
     // The meetings of today and the next 31 days; runs while the meetings feature is on.
-    CalendarStore &calendar() { return *m_calendar; }
+    CalendarStore &calendar() { return *m_members.calendar; }
     // What plays, and the Media page's three shortcuts.
-    NowPlaying &nowPlaying() { return *m_nowPlaying; }
-    const NowPlaying &nowPlaying() const { return *m_nowPlaying; }
-    MediaShortcuts &mediaShortcuts() { return *m_mediaShortcuts; }
+    NowPlaying &nowPlaying() { return *m_members.nowPlaying; }
+    const NowPlaying &nowPlaying() const { return *m_members.nowPlaying; }
+    MediaShortcuts &mediaShortcuts() { return *m_members.mediaShortcuts; }
     // The focus loop over the timers and the eye breaks; built on first use.
     FocusLoop &focus();
-    Updates &updates() { return *m_updates; }
-    AIConnect &ai() { return *m_ai; }
+    Updates &updates() { return *m_members.updates; }
+    AIConnect &ai() { return *m_members.ai; }
     // What the person's own coding agents do outside the app; on with the agents feature.
-    AgentMonitor &agents() { return *m_agents; }
+    AgentMonitor &agents() { return *m_members.agents; }
     // Coding agents outside the app work or wait for the person.
     bool agentsActive() const;
     // The pets walk on the closed notch: the feature is on, they are asked there, there are pets
     // and the notch is not a system island.
     bool showsPetInNotch() const;
     // The notch's AI chat ("chat.json") and the Assistant ("assistant.json").
-    AgentChat &chat() { return *m_chat; }
-    AgentChat &helper() { return *m_helper; }
+    AgentChat &chat() { return *m_members.chat; }
+    AgentChat &helper() { return *m_members.helper; }
     // The Assistant replies or waits for an approval (with its feature on).
     bool assistantBusy() const;
     // The open panel shows a chat with messages (at the notch, not setting up, on the agents or
@@ -196,7 +117,7 @@ public:
     bool chatHasMessages() const;
     // A chat's view holds the panel open (a popover or a file panel of it is up).
     bool chatManagingTeam() const;
-    AppServices &services() { return m_services; }
+    AppServices &services() { return m_members.services; }
 
     // Reminder and timer notifications over every workspace's reminders and the timers; built
     // on first use (loading every workspace's data), started by the delegate.
@@ -223,6 +144,9 @@ public:
     // Every assignment saves, also of an equal list.
     void setHomeBlocks(const QList<HomeBlock> &blocks);
     QList<HomeBlock> visibleHomeBlocks() const;
+    // Stores the visible order, also when it equals the one shown: what Home keeps is then
+    // exactly what the Home editor shows (saved blocks past the three shown drop out; those of
+    // features that are off keep their place).
     void setVisibleHomeBlocks(const QList<HomeBlock> &blocks);
 
     // The order, the hidden and the new tabs; what follows joins them with the features, the
@@ -292,7 +216,11 @@ public:
     void restartSetup();
     void finishSetup();
     // The setup's answers, kept for the life of the process.
-    SetupAnswers &shaping() { return *m_shaping; }
+    SetupAnswers &shaping() { return *m_members.shaping; }
+    // The answers written to the model: features, tabs, Home blocks, personas and the chosen
+    // starters (into the current workspace), in two passes over the tabs so that Home counts
+    // with its new blocks.
+    void applySetup();
 
     // Installed by others: the notch controller (open, close, place), the delegate (float the
     // note, open the notch on a tab and hold it).
@@ -334,10 +262,8 @@ Q_SIGNALS:
     void talkKeyChanged();
 
 private:
-    // The editor changes the workspace list and the loaded stores held here.
-    friend class WorkspaceEditor;
-
-    void fillMissingServices();
+    // What the model derives from its members and its own state, connected once at start.
+    void connectMembers();
     void expandedChanged(bool old);
     void placementAssigned();
     // The panel stands at a screen edge.
@@ -348,8 +274,6 @@ private:
     // Runs `work` after `ms` on the main thread unless the model is gone by then.
     void later(qint64 ms, std::function<void(AppModel &)> work);
 
-    AppServices m_services;
-
     QList<Workspace> m_workspaces;
     std::map<QString, std::unique_ptr<WorkspaceData>> m_spaces;
     Workspace m_workspace;
@@ -357,33 +281,14 @@ private:
     LookSettings m_look;
     TabArrangement m_tabs;
     Notices m_notices;
-    RootStores m_roots;
-    std::unique_ptr<ClipboardHistory> m_clipboard;
-    std::unique_ptr<Translator> m_translator;
-    std::unique_ptr<QuickActions> m_quickActions;
-    std::unique_ptr<CurrencyRates> m_currency;
-    std::unique_ptr<Calculator> m_calculator;
-    std::unique_ptr<PetHome> m_pet;
-    std::unique_ptr<BreakTimer> m_breaks;
-    std::unique_ptr<TextGrabber> m_textGrab;
-    std::unique_ptr<CalendarStore> m_calendar;
-    std::unique_ptr<NowPlaying> m_nowPlaying;
-    std::unique_ptr<MediaShortcuts> m_mediaShortcuts;
-    std::unique_ptr<QuickToggles> m_toggles;
-    std::unique_ptr<BackgroundScanner> m_background;
+    AppMembers m_members;
     std::unique_ptr<FocusLoop> m_focus;
     QSet<Feature> m_features;
-    std::unique_ptr<Updates> m_updates;
-    std::unique_ptr<AgentMonitor> m_agents;
-    std::unique_ptr<AgentChat> m_chat;
-    std::unique_ptr<AgentChat> m_helper;
-    std::unique_ptr<AIConnect> m_ai;
-    std::unique_ptr<SetupAnswers> m_shaping;
 
     NotchGeometry m_geometry;
     InterfaceState m_state;
     ClosedNotch m_closed{*this};
-    WorkspaceEditor m_workspaceEditor{*this};
+    WorkspaceEditor m_workspaceEditor;
     bool m_askingQuit = false;
     // The rooms' glow as last told, so that only a change of it is told again.
     QList<TeamTint> m_teamTints;

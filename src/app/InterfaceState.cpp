@@ -1,6 +1,6 @@
 #include "app/InterfaceState.h"
 
-#include "notch/NotchGeometry.h"
+#include "look/NotchGeometry.h"
 
 InterfaceState::InterfaceState(QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notch/NotchPlacement.h"
+#include "vocabulary/NotchPlacement.h"
 
 #include <QList>
 #include <QObject>

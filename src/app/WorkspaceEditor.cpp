@@ -4,15 +4,15 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "store/ReminderAlerts.h"
-#include "store/WorkspaceData.h"
 
 #include <QDir>
 #include <QUuid>
 
 #include <algorithm>
 
-WorkspaceEditor::WorkspaceEditor(AppModel &model)
+WorkspaceEditor::WorkspaceEditor(AppModel &model, Changes changes)
     : m_model(model)
+    , m_changes(std::move(changes))
 {
 }
 
@@ -21,7 +21,7 @@ void WorkspaceEditor::createWorkspace(const QString &title)
     const Workspace created{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), title};
     QList<Workspace> list = m_model.workspaces();
     list.append(created);
-    m_model.setWorkspaces(list);
+    m_changes.setList(list);
     saveWorkspaceList(m_model.dataFolder(), m_model.workspaces());
     // Starting again hooks the new workspace's reminder list.
     m_model.reminderAlerts().start();
@@ -38,10 +38,10 @@ void WorkspaceEditor::renameWorkspace(const QString &id, const QString &title)
     Workspace &renamed = list[it - m_model.workspaces().cbegin()];
     renamed.title = title;
     const Workspace entry = renamed;
-    m_model.setWorkspaces(list);
+    m_changes.setList(list);
     saveWorkspaceList(m_model.dataFolder(), m_model.workspaces());
     if (m_model.workspace().id == id)
-        m_model.setWorkspace(entry);
+        m_changes.setCurrent(entry);
 }
 
 void WorkspaceEditor::deleteWorkspace(const Workspace &workspace)
@@ -57,14 +57,10 @@ void WorkspaceEditor::deleteWorkspace(const Workspace &workspace)
 
     if (m_model.workspace().id == doomed.id)
         m_model.switchWorkspace(m_model.workspaces().at(index == 0 ? 1 : index - 1));
-    const auto loaded = m_model.m_spaces.find(doomed.id);
-    if (loaded != m_model.m_spaces.end()) {
-        m_model.flushSpace(*loaded->second);
-        m_model.m_spaces.erase(loaded);
-    }
+    m_changes.unload(doomed.id);
     QList<Workspace> list = m_model.workspaces();
     list.removeAt(index);
-    m_model.setWorkspaces(list);
+    m_changes.setList(list);
     saveWorkspaceList(m_model.dataFolder(), m_model.workspaces());
     m_model.reminderAlerts().reschedule();
 

@@ -2,7 +2,10 @@
 
 #include "store/Workspace.h"
 
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 class AppModel;
 
@@ -10,7 +13,18 @@ class AppModel;
 class WorkspaceEditor final
 {
 public:
-    explicit WorkspaceEditor(AppModel &model);
+    // What the editor changes of the model beyond what anyone may do there (read the list,
+    // switch): the list and the current workspace as they are, without a save or a switch, and
+    // the loaded stores.
+    struct Changes final
+    {
+        std::function<void(const QList<Workspace> &)> setList;
+        std::function<void(const Workspace &)> setCurrent;
+        // A loaded workspace's stores written out and let go; nothing for one not loaded.
+        std::function<void(const QString &id)> unload;
+    };
+
+    WorkspaceEditor(AppModel &model, Changes changes);
 
     // A new workspace under a fresh id, switched to at once.
     void createWorkspace(const QString &title);
@@ -20,4 +34,5 @@ public:
 
 private:
     AppModel &m_model;
+    Changes m_changes;
 };

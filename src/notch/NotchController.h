@@ -1,7 +1,7 @@
 #pragma once
 
 #include "notch/HoverTracker.h"
-#include "notch/NotchGeometry.h"
+#include "look/NotchGeometry.h"
 #include "platform/Clock.h"
 #include "vocabulary/NotchTab.h"
 

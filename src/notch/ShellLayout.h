@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ClosedNotch.h"
-#include "notch/NotchGeometry.h"
+#include "look/NotchGeometry.h"
 #include "look/NotchShape.h"
 
 #include <QColor>

@@ -25,7 +25,7 @@
 #include "planner/timers/FocusLoop.h"
 #include "ui/planner/home/StickyNote.h"
 #include "command/ExistingUser.h"
-#include "windows/SetupAnswers.h"
+#include "vocabulary/SetupAnswers.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/OnboardingWindow.h"
 #include "ui/windows/MainWindowController.h"
@@ -365,7 +365,7 @@ void AppDelegate::runLateHooks()
             for (const Starter &starter : answers.offeredStarters())
                 all.insert(starter.title);
             answers.setStarters(all);
-            answers.apply(*m_model);
+            m_model->applySetup();
             m_model->interfaceState().setSetupStep(InterfaceState::SetupStep::features);
         }
     }

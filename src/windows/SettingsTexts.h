@@ -40,7 +40,7 @@ QString talkKeyDetail(bool taken);
 
 } // namespace SettingsTexts
 
-#include "notch/NotchPlacement.h"
+#include "vocabulary/NotchPlacement.h"
 
 #include <QList>
 

@@ -4,7 +4,7 @@
 #include "store/RoutineStore.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
-#include "windows/SetupAnswers.h"
+#include "vocabulary/SetupAnswers.h"
 
 #include <QLocale>
 
@@ -157,7 +157,7 @@ TEST_F(SetupAnswersTest, ApplyWritesFeaturesTabsBlocksPersonasAndStartersOnce)
     a.setMonthly(false);
     a.setFocus(false);
     a.setStarters({"Update dependencies", "Clean up old branches and builds"});
-    a.apply(m);
+    m.applySetup();
     EXPECT_TRUE(m.features().contains(F::meetings));
     EXPECT_TRUE(m.features().contains(F::routines));
     // No agent installed and no client here.
@@ -176,15 +176,15 @@ TEST_F(SetupAnswersTest, ApplyWritesFeaturesTabsBlocksPersonasAndStartersOnce)
 
     // Ticking the same again adds nothing twice.
     a.setStarters({"Update dependencies"});
-    a.apply(m);
+    m.applySetup();
     EXPECT_EQ(routines.items(1).size(), 1);
 
     // Quarterly: a week-2 routine in four months; an existing one keeps its months.
-    Starter::forPersona(P::finance).at(3).addToWorkspace(m);
+    Starter::forPersona(P::finance).at(3).addToWorkspace(*m.currentSpace());
     ASSERT_EQ(routines.items(2).size(), 1);
     EXPECT_EQ(routines.items(2).first().months, QList<int>({1, 4, 7, 10}));
-    Starter::forPersona(P::leader).at(2).addToWorkspace(m);
-    Starter::forPersona(P::leader).at(2).addToWorkspace(m);
+    Starter::forPersona(P::leader).at(2).addToWorkspace(*m.currentSpace());
+    Starter::forPersona(P::leader).at(2).addToWorkspace(*m.currentSpace());
     EXPECT_EQ(m.currentSpace()->todos().items().size(), 1);
 }
 

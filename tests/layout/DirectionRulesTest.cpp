@@ -35,10 +35,20 @@ const QSet<QString> &widgetHeaders()
 // includes the rules allow: the entry and ui/ reaching ui/ and Widgets, a planner page on
 // AppModel, an engine's own header, a header cycle, a generated .moc, a vocabulary type on its
 // own header, store/ and platform/, the chat and the team on agents/, and app/ composing both.
+// The folder pairs: the breaks above that make two core folders include each other, ui/'s root
+// and ui/notch/ on each other, ui/assistant/ and ui/team/ (from a folder below it) on each
+// other; ui/ folders on ui/controls/ one way, and a folder on itself, are fine.
 const std::pair<const char *, const char *> kTree[] = {
     {"main.cpp", "#include \"ui/AppEntry.h\"\n#include <QCoreApplication>\n"},
-    {"ui/AppEntry.h", "#include <QWidget>\n#include \"app/AppModel.h\"\n#include \"controls/SymbolButton.h\"\n"},
+    {"ui/AppEntry.h", "#include <QWidget>\n#include \"app/AppModel.h\"\n#include \"controls/SymbolButton.h\"\n"
+                      "#include \"notch/NotchShell.h\"\n"},
     {"ui/controls/SymbolButton.h", "#include <QtWidgets/QAbstractButton>\n"},
+    {"ui/notch/NotchShell.h", "#include \"ui/controls/SymbolButton.h\"\n"},
+    {"ui/notch/NotchShell.cpp", "#include \"NotchShell.h\"\n#include \"ui/AppEntry.h\"\n"},
+    {"ui/assistant/Markdown.h", "#include <QString>\n"},
+    {"ui/assistant/Markdown.cpp", "#include \"Markdown.h\"\n#include \"ui/team/Bubbles.h\"\n"},
+    {"ui/team/Bubbles.h", "#include \"ui/controls/SymbolButton.h\"\n"},
+    {"ui/team/rows/PersonRow.cpp", "#include \"ui/assistant/Markdown.h\"\n#include \"../Bubbles.h\"\n"},
     {"app/AppModel.h", "#include \"store/TodoStore.h\"\n"},
     {"app/Features.h", "#include \"AppModel.h\"\n"},
     {"app/Settings.h", "#include <QObject>\n#include <QLabel>\n"},
@@ -89,6 +99,25 @@ const RuleCase kRules[] = {
     {"AgentsBelowChatAndTeam", DirectionRule::AgentsBelowChatAndTeam,
      {QStringLiteral("src/agents/ClaudeStream.h:2: #include \"team/TeamRoom.h\": agents/ includes neither "
                      "assistant/ nor team/")}},
+    {"CoreFoldersOneWay", DirectionRule::CoreFoldersOneWay,
+     {QStringLiteral("src/agents/ClaudeStream.h:2: #include \"team/TeamRoom.h\": agents/ and team/ include each other"),
+      QStringLiteral("src/assistant/AgentChat.h:2: #include \"team/TeamRoom.h\": assistant/ and team/ include each "
+                     "other"),
+      QStringLiteral("src/platform/Log.cpp:2: #include \"store/DataFiles.h\": platform/ and store/ include each "
+                     "other"),
+      QStringLiteral("src/store/DataFiles.h:1: #include \"platform/Log.h\": store/ and platform/ include each other"),
+      QStringLiteral("src/team/TeamRoom.h:1: #include \"agents/ChatProvider.h\": team/ and agents/ include each "
+                     "other"),
+      QStringLiteral("src/team/TeamRoom.h:2: #include \"assistant/AgentChat.h\": team/ and assistant/ include each "
+                     "other")}},
+    {"UiFoldersOneWay", DirectionRule::UiFoldersOneWay,
+     {QStringLiteral("src/ui/AppEntry.h:4: #include \"notch/NotchShell.h\": ui/ and ui/notch/ include each other"),
+      QStringLiteral("src/ui/assistant/Markdown.cpp:2: #include \"ui/team/Bubbles.h\": ui/assistant/ and ui/team/ "
+                     "include each other"),
+      QStringLiteral("src/ui/notch/NotchShell.cpp:2: #include \"ui/AppEntry.h\": ui/notch/ and ui/ include each "
+                     "other"),
+      QStringLiteral("src/ui/team/rows/PersonRow.cpp:1: #include \"ui/assistant/Markdown.h\": ui/team/ and "
+                     "ui/assistant/ include each other")}},
 };
 
 class DirectionRulesTest : public ::testing::TestWithParam<RuleCase>

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 struct Include final
@@ -18,6 +20,8 @@ struct Include final
 };
 
 using IncludeGraph = QHash<QString, QList<Include>>;
+// Which folder includes which, as (including, included) by pairFolder.
+using FolderEdges = QSet<std::pair<QString, QString>>;
 
 const QString kAppModel = QStringLiteral("app/AppModel.h");
 
@@ -83,6 +87,48 @@ IncludeGraph readTree(const QString &sourceRoot)
     return graph;
 }
 
+// The folder the pair rules count a file in: its top folder, and inside ui/ its top folder
+// there, ui/'s own files counting as ui/ itself. Empty for a file at the root (the entry).
+QString pairFolder(const QString &file)
+{
+    const QStringList parts = file.split(QLatin1Char('/'));
+    if (parts.size() < 2)
+        return {};
+    if (parts.first() == QLatin1String("ui"))
+        return parts.size() > 2 ? QStringLiteral("ui/") + parts.at(1) : QStringLiteral("ui");
+    return parts.first();
+}
+
+bool isUiFolder(const QString &folder)
+{
+    return folder == QLatin1String("ui") || isUnder(folder, QStringLiteral("ui"));
+}
+
+FolderEdges folderEdges(const IncludeGraph &graph)
+{
+    FolderEdges edges;
+    for (auto it = graph.cbegin(); it != graph.cend(); ++it) {
+        for (const Include &include : it.value()) {
+            if (!include.resolved.isEmpty())
+                edges.insert({pairFolder(it.key()), pairFolder(include.resolved)});
+        }
+    }
+    return edges;
+}
+
+// Why the include from `file` to `to` joins two folders of one kind (core or ui/) that include
+// each other, or empty.
+QString mutualInclude(const QString &file, const QString &to, bool ui, const FolderEdges &edges)
+{
+    const QString from = pairFolder(file);
+    const QString into = pairFolder(to);
+    if (from.isEmpty() || into.isEmpty() || from == into || isUiFolder(from) != ui || isUiFolder(into) != ui)
+        return {};
+    if (!edges.contains({into, from}))
+        return {};
+    return QStringLiteral("%1/ and %2/ include each other").arg(from, into);
+}
+
 bool reachesAppModel(const IncludeGraph &graph, const QString &file, QHash<QString, bool> &seen)
 {
     if (file == kAppModel)
@@ -109,7 +155,7 @@ bool isWidgetHeader(const Include &include, const QSet<QString> &widgetHeaders)
 
 // Why `include` of `file` breaks `rule`, or empty when it does not.
 QString breach(DirectionRule rule, const QString &file, const Include &include, const IncludeGraph &graph,
-               const QSet<QString> &widgetHeaders, QHash<QString, bool> &reach)
+               const QSet<QString> &widgetHeaders, QHash<QString, bool> &reach, const FolderEdges &edges)
 {
     const QString &to = include.resolved;
     switch (rule) {
@@ -157,6 +203,10 @@ QString breach(DirectionRule rule, const QString &file, const Include &include, 
             && (isUnder(to, QStringLiteral("assistant")) || isUnder(to, QStringLiteral("team"))))
             return QStringLiteral("agents/ includes neither assistant/ nor team/");
         break;
+    case DirectionRule::CoreFoldersOneWay:
+        return mutualInclude(file, to, false, edges);
+    case DirectionRule::UiFoldersOneWay:
+        return mutualInclude(file, to, true, edges);
     }
     return {};
 }
@@ -181,11 +231,12 @@ QList<DirectionViolation> findViolations(const QString &sourceRoot, DirectionRul
     const QString prefix = QDir(sourceRoot).dirName() + QLatin1Char('/');
     QStringList files = graph.keys();
     files.sort();
+    const FolderEdges edges = folderEdges(graph);
     QHash<QString, bool> reach;
     QList<DirectionViolation> found;
     for (const QString &file : std::as_const(files)) {
         for (const Include &include : graph.value(file)) {
-            const QString reason = breach(rule, file, include, graph, widgetHeaders, reach);
+            const QString reason = breach(rule, file, include, graph, widgetHeaders, reach, edges);
             if (!reason.isEmpty())
                 found.append({rule, prefix + file, include.line, include.written, reason});
         }

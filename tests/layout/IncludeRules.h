@@ -16,6 +16,8 @@ enum class DirectionRule {
     TeamWithoutAssistant,   // team/ never includes assistant/: what both need lives in agents/
     AssistantWithoutTeam,   // assistant/ never includes team/: the chat reaches its rooms through agents/
     AgentsBelowChatAndTeam, // agents/ includes neither assistant/ nor team/
+    CoreFoldersOneWay,      // no two top folders of the core include each other
+    UiFoldersOneWay,        // no two folders of ui/ (ui/<x>, and ui/'s own files as one) include each other
 };
 
 struct DirectionViolation final

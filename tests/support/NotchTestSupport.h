@@ -2,7 +2,7 @@
 
 #include "app/AppModel.h"
 #include "notch/NotchController.h"
-#include "notch/NotchGeometry.h"
+#include "look/NotchGeometry.h"
 #include "vocabulary/Feature.h"
 #include "vocabulary/HomeBlock.h"
 

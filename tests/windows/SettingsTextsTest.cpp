@@ -1,5 +1,5 @@
 #include "windows/SettingsTexts.h"
-#include "windows/WindowPage.h"
+#include "vocabulary/WindowPage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,5 @@
 #include "planner/home/HomeEditorRules.h"
 
-#include "app/AppModel.h"
-
 bool frameContains(const QRectF &frame, const QPointF &point)
 {
     return point.x() >= frame.left() && point.x() < frame.left() + frame.width() && point.y() >= frame.top()
@@ -67,9 +65,4 @@ QList<HomeBlock> homeDropResult(QList<HomeBlock> list, const BlockDrag &drag, st
     else
         list.append(drag.block);
     return list;
-}
-
-void storeHomeBlocks(AppModel &model, const QList<HomeBlock> &visible)
-{
-    model.setVisibleHomeBlocks(visible);
 }

@@ -12,8 +12,6 @@
 
 #include <optional>
 
-class AppModel;
-
 // A block being dragged in the Home editor: from a Home slot (`from`), or from the shelf.
 struct BlockDrag
 {
@@ -40,8 +38,3 @@ QString homeShelfMessage(bool shelfTargeted, bool full);
 // to the target), onto the shelf (taken off Home), or elsewhere (unchanged).
 QList<HomeBlock> homeDropResult(QList<HomeBlock> visible, const BlockDrag &drag, std::optional<int> target,
                                 bool overShelf);
-
-// Stores the visible order, also when it equals the one shown: what Home keeps is then exactly
-// what the editor shows (saved blocks past the three shown drop out; those of features that are
-// off keep their place).
-void storeHomeBlocks(AppModel &model, const QList<HomeBlock> &visible);

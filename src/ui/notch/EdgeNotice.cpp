@@ -5,7 +5,7 @@
 #include "look/ContinuousShapes.h"
 #include "ui/notch/EdgeGlass.h"
 #include "look/LineClamp.h"
-#include "notch/NotchGeometry.h"
+#include "look/NotchGeometry.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 

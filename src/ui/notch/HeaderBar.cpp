@@ -6,7 +6,7 @@
 #include "notch/HeaderContent.h"
 #include "notch/HeaderLayout.h"
 #include "ui/notch/HeaderRowLayout.h"
-#include "notch/NotchGeometry.h"
+#include "look/NotchGeometry.h"
 #include "ui/notch/TabButton.h"
 #include "ui/notch/UpdatePill.h"
 #include "ui/tools/meetings/MeetingPill.h"

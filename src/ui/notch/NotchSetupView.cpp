@@ -14,7 +14,7 @@
 #include "ui/notch/SetupCards.h"
 #include "windows/FeatureShelves.h"
 #include "windows/PlacementChoices.h"
-#include "windows/SetupAnswers.h"
+#include "vocabulary/SetupAnswers.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -317,7 +317,7 @@ QWidget *NotchSetupView::questionsStep()
     QWidget *controls = backAndNext(QStringLiteral("Next"), [this] { go(int(Step::role)); }, [this] {
         if (m_model.shaping().offeredStarters().isEmpty()) {
             go(int(Step::features));
-            m_model.shaping().apply(m_model);
+            m_model.applySetup();
         } else {
             go(int(Step::starters));
         }
@@ -345,7 +345,7 @@ QWidget *NotchSetupView::startersStep()
     QWidget *controls = backAndNext(chosen > 0 ? QStringLiteral("Add ") + QString::number(chosen) : QStringLiteral("Skip"),
                                     [this] { go(int(Step::questions)); },
                                     [this] {
-                                        m_model.shaping().apply(m_model);
+                                        m_model.applySetup();
                                         go(int(Step::features));
                                     });
     return stepColumn(header(QStringLiteral("Start with a few of these?"), controls), 8,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/WindowPage.h"
+#include "vocabulary/WindowPage.h"
 
 #include <QMainWindow>
 

@@ -89,11 +89,11 @@ TEST_F(HomeEditorStoreTest, ADropStoresTheVisibleListAlsoWhenItChangesNothing)
     const QList<HomeBlock> visible = m.visibleHomeBlocks();
 
     // The order is the same; what lay past the three shown drops out all the same.
-    storeHomeBlocks(m, homeDropResult(visible, {B::todos, 1, {}}, 1, false));
+    m.setVisibleHomeBlocks(homeDropResult(visible, {B::todos, 1, {}}, 1, false));
     EXPECT_EQ(names(m.homeBlocks()), (QStringList{"note", "todos", "routines"}));
     EXPECT_EQ(names(loadHomeBlocks()), (QStringList{"note", "todos", "routines"}));
 
-    storeHomeBlocks(m, homeDropResult(m.visibleHomeBlocks(), {B::note, 0, {}}, 2, false));
+    m.setVisibleHomeBlocks(homeDropResult(m.visibleHomeBlocks(), {B::note, 0, {}}, 2, false));
     EXPECT_EQ(names(m.homeBlocks()), (QStringList{"todos", "routines", "note"}));
     EXPECT_EQ(names(loadHomeBlocks()), (QStringList{"todos", "routines", "note"}));
 }
@@ -104,7 +104,7 @@ TEST_F(HomeEditorStoreTest, BlocksOfFeaturesThatAreOffKeepTheirSavedPlace)
     m.setHomeBlocks({B::note, B::pet, B::todos});
     m.setFeature(Feature::pet, false);
     EXPECT_EQ(names(m.visibleHomeBlocks()), (QStringList{"note", "todos"}));
-    storeHomeBlocks(m, homeDropResult(m.visibleHomeBlocks(), {B::today, {}, {}}, 2, false));
+    m.setVisibleHomeBlocks(homeDropResult(m.visibleHomeBlocks(), {B::today, {}, {}}, 2, false));
     EXPECT_EQ(names(m.homeBlocks()), (QStringList{"note", "todos", "today", "pet"}));
     m.setFeature(Feature::pet, true);
     EXPECT_EQ(names(m.visibleHomeBlocks()), (QStringList{"note", "todos", "today"}));

@@ -3,7 +3,7 @@
 // system WindowManagerState reads back. With "--bare" it sets nothing up. With "--notch-geometry" it
 // prints the notch geometry of the system's screens instead (launch pairs such as
 // "-notchSize 200x32" are taken as settings).
-#include "notch/NotchGeometry.h"
+#include "look/NotchGeometry.h"
 #include "platform/Defaults.h"
 #include "platform/WindowManagerState.h"
 

@@ -4,7 +4,7 @@
 #include "ui/notch/HeaderBar.h"
 #include "ui/notch/HeaderButtons.h"
 #include "notch/HeaderContent.h"
-#include "notch/NotchGeometry.h"
+#include "look/NotchGeometry.h"
 #include "ui/notch/TabButton.h"
 #include "look/Theme.h"
 #include "platform/Defaults.h"

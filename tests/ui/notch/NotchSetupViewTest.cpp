@@ -7,7 +7,7 @@
 #include "ui/controls/NotchSwitch.h"
 #include "ui/notch/NotchSetupView.h"
 #include "ui/notch/SetupCards.h"
-#include "windows/SetupAnswers.h"
+#include "vocabulary/SetupAnswers.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
 
-#include "notch/NotchGeometry.h"
+#include "look/NotchGeometry.h"
 #include "ui/notch/NotchTabsEditor.h"
 #include "look/Theme.h"
 #include "platform/Defaults.h"

@@ -501,7 +501,7 @@ void HomeEditor::add(HomeBlock block)
 {
     QList<HomeBlock> visible = m_model.visibleHomeBlocks();
     visible.append(block);
-    storeHomeBlocks(m_model, visible);
+    m_model.setVisibleHomeBlocks(visible);
 }
 
 void HomeEditor::removeAt(int slot)
@@ -510,7 +510,7 @@ void HomeEditor::removeAt(int slot)
     if (slot < 0 || slot >= visible.size())
         return;
     visible.removeAll(visible.at(slot));
-    storeHomeBlocks(m_model, visible);
+    m_model.setVisibleHomeBlocks(visible);
 }
 
 void HomeEditor::dragMoved(const QPointF &location)
@@ -529,6 +529,6 @@ void HomeEditor::dragEnded()
     const std::optional<int> target = targetSlot();
     const bool overShelf = drag.from && frameContains(shelfFrame(), drag.location);
     m_drag.reset();
-    storeHomeBlocks(m_model, homeDropResult(m_model.visibleHomeBlocks(), drag, target, overShelf));
+    m_model.setVisibleHomeBlocks(homeDropResult(m_model.visibleHomeBlocks(), drag, target, overShelf));
     refreshDragLooks();
 }

@@ -1,6 +1,5 @@
-#include "windows/Starter.h"
+#include "vocabulary/Starter.h"
 
-#include "app/AppModel.h"
 #include "store/RoutineStore.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
@@ -76,20 +75,17 @@ QString Starter::scheduleLabel() const
     return label;
 }
 
-void Starter::addToWorkspace(AppModel &model) const
+void Starter::addToWorkspace(WorkspaceData &space) const
 {
-    WorkspaceData *space = model.currentSpace();
-    if (!space)
-        return;
     if (kind == Kind::todo) {
-        for (const TodoItem &item : space->todos().items()) {
+        for (const TodoItem &item : space.todos().items()) {
             if (item.title == title)
                 return;
         }
-        space->todos().add(title);
+        space.todos().add(title);
         return;
     }
-    RoutineStore &routines = space->routines();
+    RoutineStore &routines = space.routines();
     for (const int week : weeks) {
         bool there = false;
         for (const RoutineItem &item : routines.items(week))

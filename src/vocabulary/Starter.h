@@ -1,13 +1,13 @@
 #pragma once
 
-#include "windows/Persona.h"
+#include "vocabulary/Persona.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-class AppModel;
+class WorkspaceData;
 
 // A ready-made routine or to-do the setup offers for a persona.
 struct Starter final
@@ -25,7 +25,7 @@ struct Starter final
     static QList<Starter> mergeRoundRobin(const QList<QList<Starter>> &lists);
     // "This week", "Every week", "Week 1 · monthly", "Week 2 · Jan, Apr, Jul, Oct".
     QString scheduleLabel() const;
-    // Into the current workspace; what is there already (a routine by title and week, a to-do
-    // by title) is not added again.
-    void addToWorkspace(AppModel &model) const;
+    // Into the workspace; what is there already (a routine by title and week, a to-do by title)
+    // is not added again.
+    void addToWorkspace(WorkspaceData &space) const;
 };

@@ -1,8 +1,4 @@
-#include "windows/SetupAnswers.h"
-
-#include "agents/AgentExecutables.h"
-#include "app/AppModel.h"
-#include "command/AIConnect.h"
+#include "vocabulary/SetupAnswers.h"
 
 SetupAnswers::SetupAnswers(QObject *parent)
     : QObject(parent)
@@ -178,70 +174,4 @@ QList<Starter> SetupAnswers::chosenStarters() const
             chosen.append(starter);
     }
     return chosen;
-}
-
-namespace {
-
-// The tabs of `order` that the model can show now, in that order.
-QList<NotchTab> keptTabs(const AppModel &model, const QList<NotchTab> &order)
-{
-    QList<NotchTab> kept;
-    for (const NotchTab tab : order) {
-        bool passes = false;
-        if (tab == NotchTab::home) {
-            passes = !model.visibleHomeBlocks().isEmpty();
-        } else {
-            for (const Feature f : Feature::forTab(tab))
-                passes = passes || model.features().contains(f);
-        }
-        if (passes)
-            kept.append(tab);
-    }
-    return kept;
-}
-
-QList<NotchTab> withRest(AppModel &model, QList<NotchTab> kept, const QList<NotchTab> &leaveOut)
-{
-    const QList<NotchTab> shown = model.visibleTabs().mid(0, model.maxTabs());
-    for (const NotchTab tab : shown) {
-        if (!leaveOut.contains(tab) && !kept.contains(tab))
-            kept.append(tab);
-    }
-    return kept;
-}
-
-} // namespace
-
-void SetupAnswers::apply(AppModel &model)
-{
-    // Both checks read files only (the clients' settings, fixed install places): no tool runs.
-    model.ai().refresh();
-    const bool claudeFound = AgentExecutables::executable(ChatProvider::claude).has_value();
-    const bool clientFound = model.ai().anyClientFound();
-    model.setFeatures(features(claudeFound, clientFound));
-    Feature::save(model.features());
-    model.applyFeatures();
-
-    const QList<NotchTab> order = tabs();
-    QList<NotchTab> kept = keptTabs(model, order);
-    model.setVisibleTabs(withRest(model, kept, kept));
-
-    QList<HomeBlock> wanted;
-    for (const HomeBlock block : homeBlocks()) {
-        if (model.features().contains(block.feature()))
-            wanted.append(block);
-    }
-    for (const HomeBlock block : model.visibleHomeBlocks()) {
-        if (!wanted.contains(block))
-            wanted.append(block);
-    }
-    model.setVisibleHomeBlocks(wanted.mid(0, 3));
-
-    kept = keptTabs(model, order);
-    model.setVisibleTabs(withRest(model, kept, order));
-
-    Persona::save(m_personas);
-    for (const Starter &starter : chosenStarters())
-        starter.addToWorkspace(model);
-    setStarters({});
 }

@@ -3,18 +3,16 @@
 #include "vocabulary/Feature.h"
 #include "vocabulary/HomeBlock.h"
 #include "vocabulary/NotchTab.h"
-#include "windows/Persona.h"
-#include "windows/Starter.h"
+#include "vocabulary/Persona.h"
+#include "vocabulary/Starter.h"
 
 #include <QObject>
 #include <QSet>
 
 #include <optional>
 
-class AppModel;
-
 // What the person answers in the setup: roles, three yes/no questions and the ticked starters;
-// and what follows from them (features, tab order, Home blocks), written by apply().
+// and what follows from them (features, tab order, Home blocks), which the model applies.
 class SetupAnswers final : public QObject
 {
     Q_OBJECT
@@ -47,10 +45,6 @@ public:
     QList<HomeBlock> homeBlocks() const;
     QList<Starter> offeredStarters() const;
     QList<Starter> chosenStarters() const;
-
-    // Features, tabs, Home blocks, personas and the chosen starters written to the model, in two
-    // passes over the tabs so that Home counts with its new blocks.
-    void apply(AppModel &model);
 
     static constexpr int maxStarters = 8;
 

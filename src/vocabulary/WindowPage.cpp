@@ -1,4 +1,4 @@
-#include "windows/WindowPage.h"
+#include "vocabulary/WindowPage.h"
 
 namespace {
 

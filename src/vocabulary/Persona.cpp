@@ -1,4 +1,4 @@
-#include "windows/Persona.h"
+#include "vocabulary/Persona.h"
 
 #include "platform/Defaults.h"
 

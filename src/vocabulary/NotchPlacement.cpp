@@ -1,4 +1,4 @@
-#include "notch/NotchPlacement.h"
+#include "vocabulary/NotchPlacement.h"
 
 const QList<NotchPlacement> &allNotchPlacements()
 {

@@ -1,4 +1,4 @@
-#include "notch/NotchGeometry.h"
+#include "look/NotchGeometry.h"
 
 #include "platform/Defaults.h"
 
