@@ -618,8 +618,8 @@ QStringList AppModel::quitWarnings()
 {
     QStringList working;
     for (const auto &[id, room] : m_chat->rooms()) {
-        for (const TeamMember &member : room->members()) {
-            if (room->isWorking(member.id) && !working.contains(member.name))
+        for (const TeamMember &member : room->state().members()) {
+            if (room->state().isWorking(member.id) && !working.contains(member.name))
                 working.append(member.name);
         }
     }
