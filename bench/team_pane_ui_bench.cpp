@@ -5,6 +5,7 @@
 
 #include "agents/TeamMember.h"
 #include "assistant/AgentChat.h"
+#include "team/TeamRoom.h"
 #include "ui/team/Bubbles.h"
 
 #include <QApplication>
@@ -144,14 +145,13 @@ void BM_TeamReplyGrows(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         const QString piece = (++n % 12 == 0) ? QStringLiteral("\n\nNext part ") : QStringLiteral("more words ");
-        c.chat.editTeamChat(c.chat.teamChatID(), [&](ChatConversation &chat) {
+        c.chat.currentRoom().state().growReply(replyID, [&](ChatConversation &chat) {
             QString &text = chat.messages.last().text;
             if (text.size() > 3000)
                 text.clear();
             text += piece;
             return true;
         });
-        benchmark::DoNotOptimize(replyID);
         if (draw)
             view.render(&frame);
     }
