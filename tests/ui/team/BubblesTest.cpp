@@ -509,7 +509,7 @@ TEST_F(BubblesTest, ADeltaStreamedThroughTheRoomReadsOnlyTheRowOfItsMessage)
         if (i != grown && b.rowLayout(i) && b.rowKind(i) != Kind::typing)
             others[i] = b.rowLayout(i);
     ASSERT_GT(others.size(), 4u) << "rows in view besides the growing one";
-    const RowLayout *grownLayout = b.rowLayout(grown);
+    const int made = b.layoutsMade();
     const int read = b.rowsRead();
     QSignalSpy broad(chat.get(), &AgentChat::teamChatsChanged);
     QSignalSpy grew(&room, &TeamRoom::replyGrew);
@@ -520,7 +520,7 @@ TEST_F(BubblesTest, ADeltaStreamedThroughTheRoomReadsOnlyTheRowOfItsMessage)
     EXPECT_EQ(broad.size(), 0) << "a delta is not told as a change of the whole chat";
     EXPECT_EQ(b.rowsRead() - read, 1) << "the row of the grown message, and no other";
     EXPECT_EQ(b.rowMessage(grown), grownID);
-    EXPECT_NE(b.rowLayout(grown), grownLayout) << "the grown row is laid out again";
+    EXPECT_GT(b.layoutsMade(), made) << "the grown row is laid out again";
     for (const auto &[row, layout] : others)
         EXPECT_EQ(b.rowLayout(row), layout) << "row " << row << " is kept as it was";
     room.stop();
