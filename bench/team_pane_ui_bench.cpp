@@ -1,9 +1,11 @@
 // The team transcript's frame costs: opening a 1,000-message conversation, one scroll frame,
-// and one streamed delta of a reply (the view's catching up and its repaint).
+// one streamed delta of a reply (the view's catching up and its repaint), and one delta as the
+// room sends it, heard by the view on its own.
 #include "BenchHome.h"
 
 #include "agents/TeamMember.h"
 #include "assistant/AgentChat.h"
+#include "team/TeamRoom.h"
 #include "ui/team/Bubbles.h"
 
 #include <QApplication>
@@ -123,6 +125,39 @@ void BM_TeamStreamedDelta(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TeamStreamedDelta)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A delta as the room sends it, into the last of 1,000 messages: the chat's message grows and
+// the view hears of it the way the room tells it.
+void BM_TeamReplyGrows(benchmark::State &state)
+{
+    const bool draw = state.range(0) != 0;
+    Chat c;
+    ChatConversation conversation = c.chat.teamChat();
+    ChatMessage growing = ChatMessage::make(ChatRole::assistant, QString());
+    growing.memberID = QStringLiteral("claude");
+    conversation.messages.append(growing);
+    c.chat.storeTeamChat(conversation, c.chat.teamChatID());
+    Bubbles view(c.chat, false);
+    view.resize(kWidth, kHeight);
+    view.show();
+    QPixmap frame(kWidth, kHeight);
+    const QUuid replyID = growing.id;
+    int n = 0;
+    for (auto _ : state) {
+        const QString piece = (++n % 12 == 0) ? QStringLiteral("\n\nNext part ") : QStringLiteral("more words ");
+        c.chat.currentRoom().state().growReply(replyID, [&](ChatConversation &chat) {
+            QString &text = chat.messages.last().text;
+            if (text.size() > 3000)
+                text.clear();
+            text += piece;
+            return true;
+        });
+        if (draw)
+            view.render(&frame);
+    }
+    state.counters["layouts"] = view.layoutsMade();
+}
+BENCHMARK(BM_TeamReplyGrows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -505,8 +505,8 @@ QStringList AppModel::quitWarnings()
 {
     QStringList working;
     for (const auto &[id, room] : m_members.chat->rooms()) {
-        for (const TeamMember &member : room->members()) {
-            if (room->isWorking(member.id) && !working.contains(member.name))
+        for (const TeamMember &member : room->state().members()) {
+            if (room->state().isWorking(member.id) && !working.contains(member.name))
                 working.append(member.name);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "assistant/AgentChat.h"
 #include "team/TeamRoom.h"
+#include "team/TeamRouting.h"
 #include "agents/VoiceRecorder.h"
 
 namespace {
@@ -18,13 +19,13 @@ public:
     QString draft() const override { return m_chat.draft(); }
     void setDraft(const QString &draft) override { m_chat.setDraft(draft); }
 
-    bool canDeliver(const QString &text) const override { return room().canDeliver(text, TeamRoom::Everyone{}); }
+    bool canDeliver(const QString &text) const override { return room().routing().canDeliver(text, TeamRoom::Everyone{}); }
     bool isBusy() const override { return room().isBusy(); }
     void send(const QString &text, bool queued, const QString &voiceFile) override
     {
         room().send(text, queued, TeamRoom::Everyone{}, voiceFile, {});
     }
-    bool voiceSession() const override { return room().voiceSession(); }
+    bool voiceSession() const override { return room().state().voiceSession; }
 
     std::optional<Approval> pendingApproval() const override
     {

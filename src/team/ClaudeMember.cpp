@@ -400,7 +400,7 @@ void ClaudeMember::handleLine(const QByteArray &line)
         onSession(*event->sessionID);
     if (m_working) {
         m_heardAt = Clock::instance().now();
-        Q_EMIT changed();
+        Q_EMIT heard();
     }
     if (const auto *partial = std::get_if<ClaudeStream::Partial>(&event->body)) {
         if (!m_working)

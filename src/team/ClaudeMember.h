@@ -112,6 +112,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A line came while it works: only when it was last heard from changed.
+    void heard();
 
 private:
     void beginTurn();

@@ -1,5 +1,7 @@
 #include "team/TeamHandoffs.h"
 
+#include "team/TeamRoom.h"
+
 #include "team/TeamReviews.h"
 #include "team/TeamRouting.h"
 #include "team/TeamTurns.h"
@@ -25,11 +27,12 @@ QStringList namesOf(const QList<TeamMember> &members)
 
 } // namespace
 
-TeamHandoffs::TeamHandoffs(TeamRoom &room)
-    : m_room(room)
+TeamHandoffs::TeamHandoffs(TeamRoomState &state, TeamRoomParts &parts)
+    : m_state(state)
+    , m_parts(parts)
     , m_request(std::make_shared<Request>())
 {
-    m_request->rooms.append(&m_room);
+    m_request->rooms.append(&m_parts.room);
 }
 
 ChatMessage TeamHandoffs::handoffMessage(const ChatHandoff &handoff)
@@ -45,7 +48,7 @@ void TeamHandoffs::beginRequest()
     m_recruited = 0;
     m_opened = 0;
     m_request = std::make_shared<Request>();
-    m_request->rooms.append(&m_room);
+    m_request->rooms.append(&m_parts.room);
 }
 
 int TeamHandoffs::agentsRunning() const
@@ -53,7 +56,7 @@ int TeamHandoffs::agentsRunning() const
     int running = 0;
     for (const QPointer<TeamRoom> &room : m_request->rooms) {
         if (room)
-            running += room->processCount();
+            running += room->state().processCount();
     }
     return running;
 }
@@ -65,7 +68,7 @@ std::optional<TeamHandoffs::Answer> TeamHandoffs::overAgents(qsizetype joining)
         return std::nullopt;
     if (!m_request->toldAgents) {
         m_request->toldAgents = true;
-        m_room.postNote(QStringLiteral("Nobody new joins while %1 agents work on this message at once").arg(agentsAtOnce));
+        m_state.postNote(QStringLiteral("Nobody new joins while %1 agents work on this message at once").arg(agentsAtOnce));
     }
     return Answer{QStringLiteral("%1 agents already work on this message, the most that run at once. Ask a teammate "
                                  "who's here, or finish it yourself.")
@@ -126,11 +129,11 @@ QString TeamHandoffs::resultReport(const QString &name, bool failed, const QStri
 
 TeamHandoffs::Answer TeamHandoffs::ask(const QString &askerID, const QString &teammate, const QString &title, const QString &task)
 {
-    const auto asker = m_room.member(askerID);
-    if (m_room.m_stopping || !asker)
+    const auto asker = m_state.member(askerID);
+    if (m_state.stopping || !asker)
         return {QStringLiteral("The chat was stopped."), true};
     QList<TeamMember> others;
-    for (const TeamMember &m : m_room.members()) {
+    for (const TeamMember &m : m_state.members()) {
         if (m.id != askerID)
             others.append(m);
     }
@@ -150,32 +153,32 @@ TeamHandoffs::Answer TeamHandoffs::ask(const QString &askerID, const QString &te
                     true};
         if (m_handoffs > 11)
             return {kEnoughHandoffs, true};
-        const QList<TeamMember> list = m_room.members();
+        const QList<TeamMember> list = m_state.members();
         if (m_recruited > 2 || list.size() > 5)
             return {QStringLiteral("The chat has enough people for now (") + QString::number(list.size())
                         + QStringLiteral("). Hand it to someone already in it: ") + namesOf(others).join(QStringLiteral(", "))
                         + QLatin1Char('.'),
                     true};
-        TeamChat *owner = m_room.chat();
+        TeamChat *owner = m_state.chat();
         if (!owner || !owner->executable(TeamMember::provider(*kind)))
             return {kindName(*kind) + QStringLiteral(" isn't on this computer. Hand it to someone in the chat."), true};
         if (const auto refused = overAgents(1))
             return *refused;
         const TeamMember made = TeamMember::make(*kind, list);
-        ChatConversation c = m_room.conversation();
+        ChatConversation c = m_state.conversation();
         c.members = list + QList<TeamMember>{made};
-        m_room.storeConversation(c);
+        m_state.storeConversation(c);
         ++m_recruited;
-        m_room.postNote(asker->name + QStringLiteral(" added ") + made.name + QStringLiteral(" to the chat"));
+        m_state.postNote(asker->name + QStringLiteral(" added ") + made.name + QStringLiteral(" to the chat"));
         target = made;
         recruited = true;
-        Q_EMIT m_room.changed();
+        m_state.tellChanged();
     }
     if (m_handoffs > 11) {
-        m_room.postError(QStringLiteral("Stopped passing work around after 12 handoffs. Tell them how to go on."), std::nullopt);
+        m_state.postError(QStringLiteral("Stopped passing work around after 12 handoffs. Tell them how to go on."), std::nullopt);
         return {kEnoughHandoffs, true};
     }
-    if (!m_room.canRun(*target))
+    if (!m_state.canRun(*target))
         return {target->name + QStringLiteral(" isn't connected. Ask another teammate or ask the person to connect it."), true};
     const QString brief = task.trimmed();
     if (brief.isEmpty())
@@ -190,13 +193,13 @@ TeamHandoffs::Answer TeamHandoffs::ask(const QString &askerID, const QString &te
     record.fromID = asker->id;
     record.toID = target->id;
     const ChatMessage message = handoffMessage(record);
-    m_room.emitEvent({TeamRoomEvent::Kind::handoff, asker->name, target->name, record.title});
-    ChatConversation c = m_room.conversation();
+    m_state.emitEvent({TeamRoomEvent::Kind::handoff, asker->name, target->name, record.title});
+    ChatConversation c = m_state.conversation();
     c.messages.append(message);
-    m_room.storeConversation(c);
+    m_state.storeConversation(c);
     startNext(target->id);
-    m_room.saveChat();
-    const auto stored = m_room.handoff(message.id);
+    m_state.saveChat();
+    const auto stored = m_state.handoff(message.id);
     if (stored && stored->state == HandoffState::failed)
         return {target->name + QStringLiteral(" couldn't start the task. Check the Team chat before trying again."), true};
     if (recruited)
@@ -214,12 +217,12 @@ TeamHandoffs::Answer TeamHandoffs::ask(const QString &askerID, const QString &te
 
 TeamHandoffs::Answer TeamHandoffs::startChat(const QString &openerID, const QString &title, const QStringList &people, const QString &task)
 {
-    const auto opener = m_room.member(openerID);
-    if (m_room.m_stopping || !opener)
+    const auto opener = m_state.member(openerID);
+    if (m_state.stopping || !opener)
         return {QStringLiteral("The chat was stopped."), true};
-    const QString where = m_room.folder();
-    TeamChat *owner = m_room.chat();
-    if (!owner || !m_room.chatID)
+    const QString where = m_state.folder();
+    TeamChat *owner = m_state.chat();
+    if (!owner || !m_state.hooks.chatID)
         return {QStringLiteral("There's no project folder to open a chat in."), true};
     const QString brief = task.trimmed();
     if (brief.isEmpty())
@@ -231,7 +234,7 @@ TeamHandoffs::Answer TeamHandoffs::startChat(const QString &openerID, const QStr
     if (m_request->opened >= chatsPerMessage) {
         if (!m_request->toldChats) {
             m_request->toldChats = true;
-            m_room.postNote(QStringLiteral("No more new chats: one message opens %1 at most").arg(chatsPerMessage));
+            m_state.postNote(QStringLiteral("No more new chats: one message opens %1 at most").arg(chatsPerMessage));
         }
         return {QStringLiteral("This message has opened %1 chats already, the most it may. Ask a teammate here instead.")
                     .arg(chatsPerMessage),
@@ -254,7 +257,7 @@ TeamHandoffs::Answer TeamHandoffs::startChat(const QString &openerID, const QStr
     if (const auto refused = overAgents(kinds.size()))
         return *refused;
     QList<TeamMember> fresh;
-    const QList<TeamMember> current = m_room.members();
+    const QList<TeamMember> current = m_state.members();
     for (const TeamMember::Kind kind : kinds)
         fresh.append(TeamMember::make(kind, current + fresh));
     const QString name = title.trimmed().isEmpty() ? QStringLiteral("Part of the work") : title.trimmed();
@@ -270,22 +273,22 @@ TeamHandoffs::Answer TeamHandoffs::startChat(const QString &openerID, const QStr
     record.fromID = opener->id;
     record.toNames = joinNames(namesOf(fresh));
     const ChatMessage message = handoffMessage(record);
-    ChatConversation c = m_room.conversation();
+    ChatConversation c = m_state.conversation();
     c.messages.append(message);
-    m_room.storeConversation(c);
+    m_state.storeConversation(c);
     ChatConversation opened;
     opened.folder = where;
     opened.members = fresh;
     opened.id = QUuid::createUuid();
     opened.updatedAt = Clock::instance().now();
     opened.subject = name;
-    opened.parentID = m_room.chatID;
+    opened.parentID = m_state.hooks.chatID;
     opened.parentCard = message.id;
     owner->insertTeamChat(opened);
-    m_room.updateHandoff(message.id, [&](ChatHandoff &h) { h.chatID = opened.id; });
-    m_room.emitEvent({TeamRoomEvent::Kind::handoff, opener->name, *record.toNames, name});
-    m_room.saveChat();
-    owner->teamRoom(*opened.id).m_handoffs->beginOpenedChat(brief, name, opener->name, *m_room.chatID, m_request);
+    m_state.updateHandoff(message.id, [&](ChatHandoff &h) { h.chatID = opened.id; });
+    m_state.emitEvent({TeamRoomEvent::Kind::handoff, opener->name, *record.toNames, name});
+    m_state.saveChat();
+    owner->teamRoom(*opened.id).handoffs().beginOpenedChat(brief, name, opener->name, *m_state.hooks.chatID, m_request);
     return {QStringLiteral("Opened the chat “") + name + QStringLiteral("” with ") + *record.toNames
                 + QStringLiteral(". They work on it now, alongside you; their result comes back to you as a message when "
                                  "they're done (no need to wait_for). Carry on with your part."),
@@ -299,12 +302,12 @@ void TeamHandoffs::beginOpenedChat(const QString &task, const QString &title, co
     // Its own counters start again, but what it opens still counts for the message behind it.
     if (request) {
         m_request = std::move(request);
-        m_request->rooms.append(&m_room);
+        m_request->rooms.append(&m_parts.room);
     }
-    m_room.m_stopping = false;
-    const auto leader = m_room.m_routing->lead();
+    m_state.stopping = false;
+    const auto leader = m_parts.routing->lead();
     if (!leader) {
-        m_room.postError(QStringLiteral("Nobody here can start."), std::nullopt);
+        m_state.postError(QStringLiteral("Nobody here can start."), std::nullopt);
         return;
     }
     ChatHandoff record;
@@ -315,12 +318,12 @@ void TeamHandoffs::beginOpenedChat(const QString &task, const QString &title, co
     record.toID = leader->id;
     record.chatID = openerChat;
     record.fromName = openerName;
-    ChatConversation c = m_room.conversation();
+    ChatConversation c = m_state.conversation();
     c.messages.append(handoffMessage(record));
-    m_room.storeConversation(c);
-    m_room.saveChat();
+    m_state.storeConversation(c);
+    m_state.saveChat();
     QStringList others;
-    for (const TeamMember &m : m_room.members()) {
+    for (const TeamMember &m : m_state.members()) {
         if (m.id != leader->id)
             others.append(m.name);
     }
@@ -331,22 +334,22 @@ void TeamHandoffs::beginOpenedChat(const QString &task, const QString &title, co
         + openerName + QStringLiteral("'s chat works in the same folder at the same time: stay inside the files this is about. When it's all done, ")
         + QStringLiteral("your last message is the result for ") + openerName
         + QStringLiteral(": what was done, what you checked, the files changed.");
-    m_room.m_turns->start(*leader, brief, false, std::nullopt);
+    m_parts.turns->start(*leader, brief, false, std::nullopt);
 }
 
 bool TeamHandoffs::isOpen(const QUuid &messageID) const
 {
-    const auto h = m_room.handoff(messageID);
+    const auto h = m_state.handoff(messageID);
     return h && h->chatID && !h->toID && h->state == HandoffState::working;
 }
 
 void TeamHandoffs::closeChat(bool failed)
 {
-    for (const ChatMessage &message : m_room.conversation().messages) {
+    for (const ChatMessage &message : m_state.conversation().messages) {
         if (message.handoff && message.handoff->chatID && message.handoff->fromName
             && message.handoff->state == HandoffState::working) {
-            m_room.updateHandoff(message.id, [failed](ChatHandoff &h) { h.state = failed ? HandoffState::failed : HandoffState::done; });
-            m_room.saveChat();
+            m_state.updateHandoff(message.id, [failed](ChatHandoff &h) { h.state = failed ? HandoffState::failed : HandoffState::done; });
+            m_state.saveChat();
             return;
         }
     }
@@ -354,20 +357,20 @@ void TeamHandoffs::closeChat(bool failed)
 
 void TeamHandoffs::deliverChatResult(const QUuid &cardID, const QString &report, bool failed)
 {
-    const auto h = m_room.handoff(cardID);
+    const auto h = m_state.handoff(cardID);
     if (!h)
         return;
-    m_room.updateHandoff(cardID, [&](ChatHandoff &card) {
+    m_state.updateHandoff(cardID, [&](ChatHandoff &card) {
         card.state = failed ? HandoffState::failed : HandoffState::done;
         card.report = report;
     });
-    m_room.saveChat();
-    if (m_room.m_stopping)
+    m_state.saveChat();
+    if (m_state.stopping)
         return;
-    const auto opener = m_room.member(h->fromID);
+    const auto opener = m_state.member(h->fromID);
     if (!opener)
         return;
-    m_room.m_turns->start(*opener,
+    m_parts.turns->start(*opener,
               QStringLiteral("[") + h->toNames.value_or(QStringLiteral("The new chat"))
                   + (failed ? QStringLiteral(" didn't finish “") : QStringLiteral(" finished “")) + h->title
                   + QStringLiteral("” in their chat]:\n") + report + QStringLiteral("\n\nCheck the work and fit it in where needed."),
@@ -376,87 +379,87 @@ void TeamHandoffs::deliverChatResult(const QUuid &cardID, const QString &report,
 
 void TeamHandoffs::startNext(const QString &id)
 {
-    const auto target = m_room.member(id);
-    if (m_room.m_stopping || m_room.isWorking(id) || !target)
+    const auto target = m_state.member(id);
+    if (m_state.stopping || m_state.isWorking(id) || !target)
         return;
-    for (const ChatMessage &message : m_room.conversation().messages) {
+    for (const ChatMessage &message : m_state.conversation().messages) {
         if (!message.handoff || message.handoff->toID != id || message.handoff->state != HandoffState::queued)
             continue;
-        const auto asker = m_room.member(message.handoff->fromID);
+        const auto asker = m_state.member(message.handoff->fromID);
         const QString askerName = asker ? asker->name : QStringLiteral("A teammate");
-        m_room.updateHandoff(message.id, [](ChatHandoff &h) { h.state = HandoffState::working; });
+        m_state.updateHandoff(message.id, [](ChatHandoff &h) { h.state = HandoffState::working; });
         QString text = QStringLiteral("[") + askerName + QStringLiteral(" asks you] ") + message.handoff->title + QStringLiteral("\n\n")
             + message.handoff->task;
         if (target->kind == TeamMember::Kind::codex) {
-            m_room.m_turns->start(*target, text, false, message.id);
+            m_parts.turns->start(*target, text, false, message.id);
         } else {
             m_tasksFor.insert(id, {message.id});
             text += QStringLiteral("\n\nReturn your result to ") + askerName
                 + QStringLiteral(", including what you checked and anything still unfinished.");
-            m_room.m_turns->start(*target, text, false, std::nullopt);
+            m_parts.turns->start(*target, text, false, std::nullopt);
         }
-        m_room.saveChat();
+        m_state.saveChat();
         return;
     }
 }
 
 void TeamHandoffs::deliverResult(const QString &id, const QString &result, const std::optional<QUuid> &handoffID)
 {
-    const auto h = handoffID ? m_room.handoff(*handoffID) : std::nullopt;
+    const auto h = handoffID ? m_state.handoff(*handoffID) : std::nullopt;
     if (h && h->isReview.value_or(false)) {
-        m_room.m_reviews->verdict(*handoffID, id, result);
+        m_parts.reviews->verdict(*handoffID, id, result);
         return;
     }
-    const QSet<QString> waiting = m_room.m_waits->askersOn(id, handoffID);
-    m_room.m_waits->answer(id, result, handoffID);
-    if (m_room.m_stopping || !h || !h->fromID || waiting.contains(*h->fromID))
+    const QSet<QString> waiting = m_parts.waits->askersOn(id, handoffID);
+    m_parts.waits->answer(id, result, handoffID);
+    if (m_state.stopping || !h || !h->fromID || waiting.contains(*h->fromID))
         return;
-    if (const auto asker = m_room.member(h->fromID))
-        m_room.m_turns->start(*asker, result + QStringLiteral("\n\nCheck the work and fit it in where needed."), false, std::nullopt);
+    if (const auto asker = m_state.member(h->fromID))
+        m_parts.turns->start(*asker, result + QStringLiteral("\n\nCheck the work and fit it in where needed."), false, std::nullopt);
 }
 
 void TeamHandoffs::failQueued(const QString &id, const QString &reason)
 {
     QList<QUuid> ids;
-    for (const ChatMessage &message : m_room.conversation().messages) {
+    for (const ChatMessage &message : m_state.conversation().messages) {
         if (message.handoff && message.handoff->toID == id && message.handoff->state == HandoffState::queued)
             ids.append(message.id);
     }
     for (const QUuid &task : ids) {
-        m_room.updateHandoff(task, [&](ChatHandoff &h) {
+        m_state.updateHandoff(task, [&](ChatHandoff &h) {
             h.state = HandoffState::failed;
             h.report = QStringLiteral("Didn't start: ") + reason;
         });
     }
-    const auto self = m_room.member(id);
+    const auto self = m_state.member(id);
     for (const QUuid &task : ids) {
-        const auto h = m_room.handoff(task);
+        const auto h = m_state.handoff(task);
         const QString text = QStringLiteral("[") + (self ? self->name : QStringLiteral("Teammate")) + QStringLiteral(" didn't finish")
             + (h ? QStringLiteral(" “") + h->title + QStringLiteral("”") : QString()) + QStringLiteral("]")
             + (reason.isEmpty() ? QString() : QStringLiteral(":\n") + reason);
         deliverResult(id, text, task);
     }
-    m_room.saveChat();
+    m_state.saveChat();
 }
 
 void TeamHandoffs::reportResult(const QString &id, const QString &report, bool failed, const QStringList &files)
 {
     const QList<QUuid> tasks = m_tasksFor.take(id);
     for (const QUuid &task : tasks) {
-        m_room.updateHandoff(task, [&](ChatHandoff &h) {
+        m_state.updateHandoff(task, [&](ChatHandoff &h) {
             h.state = failed ? HandoffState::failed : HandoffState::done;
             h.report = report;
         });
     }
     QStringList titles;
     for (const QUuid &task : tasks) {
-        if (const auto h = m_room.handoff(task))
+        if (const auto h = m_state.handoff(task))
             titles.append(h->title);
     }
-    const auto self = m_room.member(id);
+    const auto self = m_state.member(id);
     const QString text = resultReport(self ? self->name : QStringLiteral("Teammate"), failed, titles, report, files);
     if (tasks.isEmpty()) {
-        m_room.m_waits->answer(id, text, std::nullopt);
+        m_parts.waits->answer(id, text, std::nullopt);
         return;
     }
     for (const QUuid &task : tasks)
@@ -465,29 +468,29 @@ void TeamHandoffs::reportResult(const QString &id, const QString &report, bool f
 
 bool TeamHandoffs::takeOver(const QString &id, const QString &text, const QList<QUuid> &tasks)
 {
-    const auto out = m_room.member(id);
-    if (m_room.m_stopping || !isUsageLimit(text) || !out)
+    const auto out = m_state.member(id);
+    if (m_state.stopping || !isUsageLimit(text) || !out)
         return false;
-    m_room.m_routing->markOutOfUsage(id);
-    Q_EMIT m_room.changed();
-    const auto taker = m_room.m_routing->backupMember(*out);
+    m_parts.routing->markOutOfUsage(id);
+    m_state.tellChanged();
+    const auto taker = m_parts.routing->backupMember(*out);
     if (!taker)
         return false;
     QList<QUuid> moving = tasks;
-    for (const ChatMessage &message : m_room.conversation().messages) {
+    for (const ChatMessage &message : m_state.conversation().messages) {
         if (message.handoff && message.handoff->toID == id && message.handoff->state == HandoffState::queued)
             moving.append(message.id);
     }
     for (const QUuid &task : moving)
-        m_room.updateHandoff(task, [&](ChatHandoff &h) { h.toID = taker->id; });
-    m_room.postNote(out->name + QStringLiteral(" hit its usage limit · ") + taker->name + QStringLiteral(" is taking over"));
+        m_state.updateHandoff(task, [&](ChatHandoff &h) { h.toID = taker->id; });
+    m_state.postNote(out->name + QStringLiteral(" hit its usage limit · ") + taker->name + QStringLiteral(" is taking over"));
     QString brief = QStringLiteral("[") + out->name + QStringLiteral(" ran out of usage and stopped mid-work. Take over and finish it.]");
     QString taskText;
     for (const QUuid &task : tasks) {
-        if (const auto h = m_room.handoff(task))
+        if (const auto h = m_state.handoff(task))
             taskText += QStringLiteral("\n\nTask “") + h->title + QStringLiteral("”: ") + h->task;
     }
-    const QList<ChatMessage> messages = m_room.conversation().messages;
+    const QList<ChatMessage> messages = m_state.conversation().messages;
     if (taskText.isEmpty()) {
         for (qsizetype i = messages.size() - 1; i >= 0; --i) {
             if (messages.at(i).role == ChatRole::user && !messages.at(i).queued.value_or(false)) {
@@ -497,7 +500,7 @@ bool TeamHandoffs::takeOver(const QString &id, const QString &text, const QList<
         }
     }
     brief += taskText;
-    QString said = m_room.m_turns->turnText(id).trimmed();
+    QString said = m_parts.turns->turnText(id).trimmed();
     if (said.isEmpty()) {
         for (qsizetype i = messages.size() - 1; i >= 0; --i) {
             if (messages.at(i).role == ChatRole::assistant && messages.at(i).memberID == id) {
@@ -510,10 +513,10 @@ bool TeamHandoffs::takeOver(const QString &id, const QString &text, const QList<
         brief += QStringLiteral("\n\nWhat ") + out->name + QStringLiteral(" had said so far: ") + said.right(1500);
     brief += QStringLiteral("\n\nCheck what it already changed (git status / git diff, or look at the files) before you go on; don't redo finished parts.");
     if (taker->kind == TeamMember::Kind::codex) {
-        m_room.m_turns->start(*taker, brief, false, tasks.isEmpty() ? std::nullopt : std::optional<QUuid>(tasks.first()));
+        m_parts.turns->start(*taker, brief, false, tasks.isEmpty() ? std::nullopt : std::optional<QUuid>(tasks.first()));
     } else {
         m_tasksFor[taker->id] += tasks;
-        m_room.m_turns->start(*taker, brief, false, std::nullopt);
+        m_parts.turns->start(*taker, brief, false, std::nullopt);
     }
     return true;
 }

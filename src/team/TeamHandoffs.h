@@ -1,5 +1,7 @@
 #pragma once
 
+#include "team/TeamRoomParts.h"
+#include "team/TeamRoomState.h"
 #include "agents/ChatRecords.h"
 #include "agents/TeamMember.h"
 #include "team/TeamRoom.h"
@@ -39,7 +41,7 @@ public:
         bool toldAgents = false;
     };
 
-    explicit TeamHandoffs(TeamRoom &room);
+    TeamHandoffs(TeamRoomState &state, TeamRoomParts &parts);
 
     static bool isUsageLimit(const QString &text);
     static std::optional<TeamMember::Kind> newTeammateKind(const QString &text);
@@ -82,7 +84,8 @@ private:
     // Why nobody new may start for the request (and a note in the transcript the first time).
     std::optional<Answer> overAgents(qsizetype joining);
 
-    TeamRoom &m_room;
+    TeamRoomState &m_state;
+    TeamRoomParts &m_parts;
     std::shared_ptr<Request> m_request;
     int m_handoffs = 0;
     int m_recruited = 0;

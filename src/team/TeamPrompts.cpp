@@ -20,8 +20,9 @@ QString cut(const QString &text, qsizetype count)
 
 } // namespace
 
-TeamPrompts::TeamPrompts(TeamRoom &room)
-    : m_room(room)
+TeamPrompts::TeamPrompts(TeamRoomState &state, TeamRoomParts &parts)
+    : m_state(state)
+    , m_parts(parts)
 {
 }
 
@@ -45,11 +46,11 @@ void TeamPrompts::forget()
 QString TeamPrompts::claudeSystemPrompt(const TeamMember &m) const
 {
     QList<TeamMember> others;
-    for (const TeamMember &o : m_room.members()) {
+    for (const TeamMember &o : m_state.members()) {
         if (o.id != m.id)
             others.append(o);
     }
-    const auto leader = m_room.m_routing->lead();
+    const auto leader = m_parts.routing->lead();
     const bool leads = leader && leader->id == m.id;
     QString prompt = QStringLiteral(
         "The person is chatting with you from their computer's notch (Ombrel). Keep answers short and plainly formatted. "
@@ -80,7 +81,7 @@ QString TeamPrompts::claudeSystemPrompt(const TeamMember &m) const
         "screen_look (a picture of the screen), screen_click, screen_type, screen_key, screen_scroll and screen_open (a "
         "site, file or app). Only when the person asks for it or the job needs an app outside the project; look first, "
         "open a blank document before typing, never type passwords. Each action asks the person. ");
-    if (!m_room.browserTools.isEmpty())
+    if (!m_state.hooks.browserTools.isEmpty())
         prompt += QStringLiteral(
             "A browser panel sits beside the chat, where the person sees it: browser_open, browser_look (a screenshot "
             "and the page's text), browser_click, browser_type, browser_js and browser_tabs (list, new, switch, close) — "
@@ -101,11 +102,11 @@ QString TeamPrompts::claudeSystemPrompt(const TeamMember &m) const
 QString TeamPrompts::customPrompt(const TeamMember &m, const QString &text) const
 {
     QList<TeamMember> others;
-    for (const TeamMember &o : m_room.members()) {
+    for (const TeamMember &o : m_state.members()) {
         if (o.id != m.id)
             others.append(o);
     }
-    const QList<ChatMessage> messages = m_room.conversation().messages;
+    const QList<ChatMessage> messages = m_state.conversation().messages;
     QStringList lines;
     for (qsizetype i = std::max<qsizetype>(0, messages.size() - 14); i < messages.size(); ++i) {
         const ChatMessage &message = messages.at(i);
@@ -113,13 +114,13 @@ QString TeamPrompts::customPrompt(const TeamMember &m, const QString &text) cons
         if (message.role == ChatRole::user) {
             line = QStringLiteral("The person: ") + message.text;
         } else if (message.role == ChatRole::assistant) {
-            const auto writer = m_room.author(message);
+            const auto writer = m_state.author(message);
             if (!writer)
                 continue;
             line = writer->name + QStringLiteral(": ") + message.text;
         } else if (message.role == ChatRole::handoff && message.handoff) {
-            const auto from = m_room.member(message.handoff->fromID);
-            const auto to = m_room.member(message.handoff->toID);
+            const auto from = m_state.member(message.handoff->fromID);
+            const auto to = m_state.member(message.handoff->toID);
             line = (from ? from->name : QStringLiteral("Someone")) + QStringLiteral(" asked ")
                 + (to ? to->name : QStringLiteral("someone")) + QStringLiteral(": ") + message.handoff->title;
         } else {
@@ -146,7 +147,7 @@ QString TeamPrompts::attachmentNote(const QString &text, const QStringList &path
 QString TeamPrompts::deliveryText(const QString &text, const QStringList &files) const
 {
     const QString note = attachmentNote(text, files);
-    const auto pointed = m_room.pointedAt ? m_room.pointedAt(text, m_room.folder()) : std::nullopt;
+    const auto pointed = m_state.hooks.pointedAt ? m_state.hooks.pointedAt(text, m_state.folder()) : std::nullopt;
     return pointed ? note + QStringLiteral("\n\n") + *pointed : note;
 }
 
@@ -167,7 +168,7 @@ QString TeamPrompts::catchUp(const TeamMember &m)
 
 QString TeamPrompts::catchUpContext(const TeamMember &m)
 {
-    const QList<ChatMessage> messages = m_room.conversation().messages;
+    const QList<ChatMessage> messages = m_state.conversation().messages;
     qsizetype start = std::max<qsizetype>(0, messages.size() - 8);
     if (m_seen.contains(m.id)) {
         const QUuid seen = m_seen.value(m.id);
@@ -182,8 +183,8 @@ QString TeamPrompts::catchUpContext(const TeamMember &m)
         m_seen.remove(m.id);
     else
         m_seen.insert(m.id, messages.last().id);
-    const auto leader = m_room.m_routing->lead();
-    const QList<TeamMember> list = m_room.members();
+    const auto leader = m_parts.routing->lead();
+    const QList<TeamMember> list = m_state.members();
     const auto firstOfKind = [&](TeamMember::Kind kind) -> std::optional<TeamMember> {
         for (const TeamMember &o : list) {
             if (o.kind == kind)
@@ -198,14 +199,14 @@ QString TeamPrompts::catchUpContext(const TeamMember &m)
         if (message.role == ChatRole::handoff) {
             if (!message.handoff || message.handoff->toID == m.id)
                 continue;
-            const auto from = m_room.member(message.handoff->fromID);
+            const auto from = m_state.member(message.handoff->fromID);
             QString fromName = from ? from->name : QStringLiteral("Someone");
             if (fromName == m.name)
                 fromName = QStringLiteral("You");
-            const auto to = m_room.member(message.handoff->toID);
+            const auto to = m_state.member(message.handoff->toID);
             line = fromName + QStringLiteral(" asked ") + (to ? to->name : QStringLiteral("someone")) + QStringLiteral(": ") + message.text;
         } else if (message.role == ChatRole::assistant) {
-            std::optional<TeamMember> speaker = m_room.member(message.memberID);
+            std::optional<TeamMember> speaker = m_state.member(message.memberID);
             if (!speaker && message.author)
                 speaker = firstOfKind(*message.author == ChatProvider::chatGPT ? TeamMember::Kind::codex : TeamMember::Kind::claude);
             if (!speaker || speaker->id == m.id)
@@ -215,7 +216,7 @@ QString TeamPrompts::catchUpContext(const TeamMember &m)
             if (message.queued.value_or(false))
                 continue;
             if (message.memberID) {
-                const auto to = m_room.member(message.memberID);
+                const auto to = m_state.member(message.memberID);
                 if (!to || to->id == m.id)
                     continue;
                 line = QStringLiteral("The person (to ") + to->name + QStringLiteral("): ") + message.text;
@@ -237,10 +238,10 @@ QString TeamPrompts::catchUpContext(const TeamMember &m)
 QString TeamPrompts::editingNotice(const QString &id) const
 {
     QStringList parts;
-    for (const TeamMember &m : m_room.members()) {
-        if (m.id == id || !m_room.isWorking(m.id))
+    for (const TeamMember &m : m_state.members()) {
+        if (m.id == id || !m_state.isWorking(m.id))
             continue;
-        const QSet<QString> editing = m_room.m_turns->editing(m.id);
+        const QSet<QString> editing = m_parts.turns->editing(m.id);
         QStringList paths(editing.begin(), editing.end());
         if (paths.isEmpty())
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "team/TeamRoomParts.h"
+#include "team/TeamRoomState.h"
 #include "agents/TeamMember.h"
 
 #include <QHash>
@@ -7,15 +9,13 @@
 #include <QStringList>
 #include <QUuid>
 
-class TeamRoom;
-
 // What members are told: the system prompt of a Claude Code member, the whole prompt of a
 // custom one, and before each turn what was said in the chat since the member last heard,
 // who is changing which files and the person's reactions. Part of its room.
 class TeamPrompts final
 {
 public:
-    explicit TeamPrompts(TeamRoom &room);
+    TeamPrompts(TeamRoomState &state, TeamRoomParts &parts);
 
     static QString attachmentNote(const QString &text, const QStringList &paths);
     // The context a fresh session starts from, before the message itself.
@@ -38,7 +38,8 @@ public:
     void forget();
 
 private:
-    TeamRoom &m_room;
+    TeamRoomState &m_state;
+    TeamRoomParts &m_parts;
     QHash<QString, QStringList> m_feedback;
     QHash<QString, QUuid> m_seen;
 };

@@ -6,8 +6,9 @@
 #include "team/TeamTurns.h"
 #include "team/TeamWaits.h"
 
-TeamReviews::TeamReviews(TeamRoom &room)
-    : m_room(room)
+TeamReviews::TeamReviews(TeamRoomState &state, TeamRoomParts &parts)
+    : m_state(state)
+    , m_parts(parts)
 {
 }
 
@@ -34,12 +35,12 @@ void TeamReviews::crossCheck(const QString &id, const QStringList &files, const 
         if (dot < 0 || !skipped.contains(last.mid(dot + 1).toLower()))
             review.append(file);
     }
-    const auto author = m_room.member(id);
-    if (!m_room.conversation().crossCheck.value_or(true) || m_room.m_stopping || review.isEmpty() || !author
+    const auto author = m_state.member(id);
+    if (!m_state.conversation().crossCheck.value_or(true) || m_state.stopping || review.isEmpty() || !author
         || author->kind == TeamMember::Kind::custom)
         return;
     for (const QUuid &task : tasks) {
-        if (const auto h = m_room.handoff(task); h && h->isReview.value_or(false))
+        if (const auto h = m_state.handoff(task); h && h->isReview.value_or(false))
             return;
     }
     if (m_checkedThisRound.contains(id))
@@ -47,23 +48,23 @@ void TeamReviews::crossCheck(const QString &id, const QStringList &files, const 
     m_checkedThisRound.insert(id);
     QList<TeamMember> askers;
     for (const QUuid &task : tasks) {
-        if (const auto h = m_room.handoff(task); h && h->fromID) {
-            if (const auto asker = m_room.member(h->fromID))
+        if (const auto h = m_state.handoff(task); h && h->fromID) {
+            if (const auto asker = m_state.member(h->fromID))
                 askers.append(*asker);
         }
     }
     if (!askers.isEmpty() && std::none_of(askers.begin(), askers.end(), [&](const TeamMember &a) { return a.kind == author->kind; }))
         return;
     QList<TeamMember> candidates;
-    for (const TeamMember &m : m_room.members()) {
-        if (m.kind != author->kind && m.kind != TeamMember::Kind::custom && m_room.canRun(m) && !m_room.m_routing->isOutOfUsage(m.id))
+    for (const TeamMember &m : m_state.members()) {
+        if (m.kind != author->kind && m.kind != TeamMember::Kind::custom && m_state.canRun(m) && !m_parts.routing->isOutOfUsage(m.id))
             candidates.append(m);
     }
     if (candidates.isEmpty())
         return;
     TeamMember reviewer = candidates.first();
     for (const TeamMember &m : candidates) {
-        if (!m_room.isWorking(m.id)) {
+        if (!m_state.isWorking(m.id)) {
             reviewer = m;
             break;
         }
@@ -83,32 +84,32 @@ void TeamReviews::crossCheck(const QString &id, const QStringList &files, const 
     record.fromID = author->id;
     record.toID = reviewer.id;
     record.isReview = true;
-    ChatConversation c = m_room.conversation();
+    ChatConversation c = m_state.conversation();
     c.messages.append(TeamHandoffs::handoffMessage(record));
-    m_room.storeConversation(c);
-    m_room.m_handoffs->startNext(reviewer.id);
+    m_state.storeConversation(c);
+    m_parts.handoffs->startNext(reviewer.id);
 }
 
 void TeamReviews::verdict(const QUuid &reviewID, const QString &reviewerID, const QString &result)
 {
-    m_room.m_waits->answer(reviewerID, result, reviewID);
-    const auto h = m_room.handoff(reviewID);
+    m_parts.waits->answer(reviewerID, result, reviewID);
+    const auto h = m_state.handoff(reviewID);
     if (!h)
         return;
-    const auto author = m_room.member(h->fromID);
+    const auto author = m_state.member(h->fromID);
     if (!author)
         return;
     const QString verdict = h->report.value_or(result);
     const bool passed = verdictPasses(verdict);
-    m_room.updateHandoff(reviewID, [&](ChatHandoff &card) {
+    m_state.updateHandoff(reviewID, [&](ChatHandoff &card) {
         card.title = passed ? QStringLiteral("Checked ") + author->name + QStringLiteral("'s changes")
                             : author->name + QStringLiteral("'s changes need fixes");
     });
-    if (passed || m_room.m_stopping)
+    if (passed || m_state.stopping)
         return;
     m_fixing.insert(author->id);
-    const auto reviewer = m_room.member(reviewerID);
-    m_room.m_turns->start(*author,
+    const auto reviewer = m_state.member(reviewerID);
+    m_parts.turns->start(*author,
               QStringLiteral("[") + (reviewer ? reviewer->name : QStringLiteral("A teammate"))
                   + QStringLiteral(" checked your changes and found issues]:\n") + verdict
                   + QStringLiteral("\n\nFix what's right to fix, then say briefly what changed."),

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "team/TeamRoomParts.h"
+#include "team/TeamRoomState.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
-class TeamRoom;
-
 // Cross-checks: a member of the other kind reviews the files a member changed, once a request,
 // and a verdict with issues goes back to the author to fix. Part of its room.
 class TeamReviews final
 {
 public:
-    explicit TeamReviews(TeamRoom &room);
+    TeamReviews(TeamRoomState &state, TeamRoomParts &parts);
 
     // A verdict passes when it starts with LGTM, or says LGTM and no ISSUES.
     static bool verdictPasses(const QString &verdict);
@@ -26,7 +27,8 @@ public:
     void beginRequest() { m_checkedThisRound.clear(); }
 
 private:
-    TeamRoom &m_room;
+    TeamRoomState &m_state;
+    TeamRoomParts &m_parts;
     QSet<QString> m_fixing;
     QSet<QString> m_checkedThisRound;
 };

@@ -25,15 +25,25 @@
 
 TeamRoom::TeamRoom(QObject *parent)
     : QObject(parent)
-    , appExecutable(runningExecutablePath())
 {
-    m_routing = std::make_unique<TeamRouting>(*this);
-    m_waits = std::make_unique<TeamWaits>(*this);
-    m_handoffs = std::make_unique<TeamHandoffs>(*this);
-    m_reviews = std::make_unique<TeamReviews>(*this);
-    m_prompts = std::make_unique<TeamPrompts>(*this);
-    m_tools = std::make_unique<TeamTools>(*this);
-    m_turns = std::make_unique<TeamTurns>(*this);
+    appExecutable = runningExecutablePath();
+    m_routing = std::make_unique<TeamRouting>(m_state, m_parts);
+    m_waits = std::make_unique<TeamWaits>(m_state, m_parts);
+    m_handoffs = std::make_unique<TeamHandoffs>(m_state, m_parts);
+    m_reviews = std::make_unique<TeamReviews>(m_state, m_parts);
+    m_prompts = std::make_unique<TeamPrompts>(m_state, m_parts);
+    m_tools = std::make_unique<TeamTools>(m_state, m_parts);
+    m_turns = std::make_unique<TeamTurns>(m_state, m_parts);
+    m_parts.routing = m_routing.get();
+    m_parts.waits = m_waits.get();
+    m_parts.handoffs = m_handoffs.get();
+    m_parts.reviews = m_reviews.get();
+    m_parts.prompts = m_prompts.get();
+    m_parts.tools = m_tools.get();
+    m_parts.turns = m_turns.get();
+    m_state.notices.changed = [this] { Q_EMIT changed(); };
+    m_state.notices.memberChanged = [this](const QString &id) { Q_EMIT memberChanged(id); };
+    m_state.notices.replyGrew = [this](const QUuid &id) { Q_EMIT replyGrew(id); };
 }
 
 TeamRoom::~TeamRoom()
@@ -41,111 +51,42 @@ TeamRoom::~TeamRoom()
     m_waits->clear();
 }
 
-// --- Conversation and members ----------------------------------------------------------------------
-
-ChatConversation TeamRoom::conversation() const
-{
-    TeamChat *c = chat();
-    return c ? c->teamChatByID(chatID) : ChatConversation{};
-}
-
-void TeamRoom::storeConversation(const ChatConversation &conversation)
-{
-    if (TeamChat *c = chat())
-        c->storeTeamChat(conversation, chatID);
-}
-
-void TeamRoom::saveChat()
-{
-    if (TeamChat *c = chat())
-        c->save();
-}
-
-QString TeamRoom::chatFolder() const
-{
-    TeamChat *c = chat();
-    return c ? c->teamChatFolder() : QString();
-}
-
-QString TeamRoom::folder() const
-{
-    const ChatConversation c = conversation();
-    return c.folder && !c.folder->isEmpty() ? *c.folder : chatFolder();
-}
-
-QList<TeamMember> TeamRoom::members() const
-{
-    return conversation().membersOrDefault();
-}
-
-std::optional<TeamMember> TeamRoom::member(const std::optional<QString> &id) const
-{
-    if (!id)
-        return std::nullopt;
-    for (const TeamMember &m : members()) {
-        if (m.id == *id)
-            return m;
-    }
-    return std::nullopt;
-}
-
-std::optional<TeamMember> TeamRoom::author(const ChatMessage &message) const
-{
-    if (const auto found = member(message.memberID))
-        return found;
-    if (!message.author)
-        return std::nullopt;
-    const TeamMember::Kind kind = *message.author == ChatProvider::chatGPT ? TeamMember::Kind::codex : TeamMember::Kind::claude;
-    for (const TeamMember &m : members()) {
-        if (m.kind == kind)
-            return m;
-    }
-    return std::nullopt;
-}
+// --- Members --------------------------------------------------------------------------------------
 
 QList<TeamMember> TeamRoom::freshMembers() const
 {
     QList<TeamMember> fresh;
-    for (const TeamMember &m : members())
+    for (const TeamMember &m : m_state.members())
         fresh.append(m.fresh());
     return fresh;
-}
-
-void TeamRoom::storeMembers(const QList<TeamMember> &list)
-{
-    ChatConversation c = conversation();
-    if (c.members == list)
-        return;
-    c.members = list;
-    storeConversation(c);
 }
 
 void TeamRoom::addMember(TeamMember::Kind kind, const std::optional<QString> &name, const std::optional<QString> &command)
 {
     if (isBusy())
         return;
-    QList<TeamMember> list = members();
+    QList<TeamMember> list = m_state.members();
     list.append(TeamMember::make(kind, list, name, command));
-    ChatConversation c = conversation();
+    ChatConversation c = m_state.conversation();
     c.members = list;
-    storeConversation(c);
-    saveChat();
+    m_state.storeConversation(c);
+    m_state.saveChat();
     Q_EMIT changed();
 }
 
 void TeamRoom::removeMember(const QString &id)
 {
-    QList<TeamMember> list = members();
+    QList<TeamMember> list = m_state.members();
     if (isBusy() || list.size() <= 1)
         return;
     list.removeIf([&](const TeamMember &m) { return m.id == id; });
-    ChatConversation c = conversation();
+    ChatConversation c = m_state.conversation();
     c.members = list;
-    storeConversation(c);
-    m_drivers.erase(id);
-    if (m_target == Target{Member{id}})
+    m_state.storeConversation(c);
+    m_state.drivers.erase(id);
+    if (m_state.target == Target{Member{id}})
         setTarget(Everyone{});
-    saveChat();
+    m_state.saveChat();
     Q_EMIT changed();
 }
 
@@ -158,7 +99,7 @@ void TeamRoom::rename(const QString &id, const QString &name)
     if (clean.isEmpty() || clean.contains(QLatin1Char(',')) || clean.contains(QLatin1Char('\n'))
         || clean.contains(QLatin1Char('\r')))
         return;
-    QList<TeamMember> list = members();
+    QList<TeamMember> list = m_state.members();
     for (const TeamMember &m : list) {
         if (m.id != id && m.name.toLower() == clean.toLower())
             return;
@@ -169,18 +110,18 @@ void TeamRoom::rename(const QString &id, const QString &name)
             break;
         }
     }
-    ChatConversation c = conversation();
+    ChatConversation c = m_state.conversation();
     if (c.members != list) {
         c.members = list;
-        storeConversation(c);
+        m_state.storeConversation(c);
     }
-    saveChat();
+    m_state.saveChat();
     Q_EMIT changed();
 }
 
 void TeamRoom::setAvatar(const QString &id, const QString &style, bool night)
 {
-    QList<TeamMember> list = members();
+    QList<TeamMember> list = m_state.members();
     for (TeamMember &m : list) {
         if (m.id == id) {
             m.style = style;
@@ -188,95 +129,36 @@ void TeamRoom::setAvatar(const QString &id, const QString &style, bool night)
             break;
         }
     }
-    ChatConversation c = conversation();
+    ChatConversation c = m_state.conversation();
     if (c.members != list) {
         c.members = list;
-        storeConversation(c);
+        m_state.storeConversation(c);
     }
-    saveChat();
+    m_state.saveChat();
     Q_EMIT changed();
 }
 
 void TeamRoom::setTarget(const Target &target)
 {
-    if (m_target == target)
+    if (m_state.target == target)
         return;
-    m_target = target;
+    m_state.target = target;
     Q_EMIT targetChanged();
 }
 
 // --- Questions ---------------------------------------------------------------------------------------
 
-ClaudeMember *TeamRoom::claudeDriver(const QString &id) const
-{
-    return dynamic_cast<ClaudeMember *>(m_drivers.contains(id) ? m_drivers.at(id).get() : nullptr);
-}
-
-Teammate *TeamRoom::codexDriver(const QString &id) const
-{
-    return dynamic_cast<Teammate *>(m_drivers.contains(id) ? m_drivers.at(id).get() : nullptr);
-}
-
-CustomMember *TeamRoom::customDriver(const QString &id) const
-{
-    return dynamic_cast<CustomMember *>(m_drivers.contains(id) ? m_drivers.at(id).get() : nullptr);
-}
-
-const MemberDriver *TeamRoom::driver(const QString &id) const
-{
-    const auto it = m_drivers.find(id);
-    return it == m_drivers.end() ? nullptr : it->second.get();
-}
-
 bool TeamRoom::isBusy() const
 {
-    return std::any_of(m_drivers.begin(), m_drivers.end(), [](const auto &entry) { return entry.second->isWorking(); })
-        || !m_waits->isEmpty();
-}
-
-bool TeamRoom::hasProcess() const
-{
-    return std::any_of(m_drivers.begin(), m_drivers.end(), [](const auto &entry) { return entry.second->hasProcess(); });
-}
-
-int TeamRoom::processCount() const
-{
-    return int(std::count_if(m_drivers.begin(), m_drivers.end(), [](const auto &entry) { return entry.second->hasProcess(); }));
-}
-
-bool TeamRoom::isWorking(const QString &id) const
-{
-    const MemberDriver *d = driver(id);
-    return d && d->isWorking();
-}
-
-bool TeamRoom::canRun(const TeamMember &m) const
-{
-    if (m.kind == TeamMember::Kind::custom)
-        return CustomMember::isRunnable(m.command.value_or(QString()));
-    TeamChat *c = chat();
-    if (!c)
-        return false;
-    const ChatProvider provider = TeamMember::provider(m.kind);
-    return c->executable(provider).has_value() && !c->waitsForSignIn(provider);
-}
-
-bool TeamRoom::isOutOfUsage(const QString &id) const
-{
-    return m_routing->isOutOfUsage(id);
-}
-
-std::optional<TeamMember> TeamRoom::lead() const
-{
-    return m_routing->lead();
+    return m_state.anyWorking() || !m_waits->isEmpty();
 }
 
 std::optional<std::pair<TeamMember, ChatApproval>> TeamRoom::pendingApproval() const
 {
-    for (const TeamMember &m : members()) {
+    for (const TeamMember &m : m_state.members()) {
         if (m.kind != TeamMember::Kind::claude)
             continue;
-        if (const ClaudeMember *c = claudeDriver(m.id); c && c->approval())
+        if (const ClaudeMember *c = m_state.claudeDriver(m.id); c && c->approval())
             return std::pair{m, *c->approval()};
     }
     return std::nullopt;
@@ -284,7 +166,7 @@ std::optional<std::pair<TeamMember, ChatApproval>> TeamRoom::pendingApproval() c
 
 std::optional<ChatApproval> TeamRoom::memberApproval(const QString &memberID) const
 {
-    const ClaudeMember *c = claudeDriver(memberID);
+    const ClaudeMember *c = m_state.claudeDriver(memberID);
     return c ? c->approval() : std::nullopt;
 }
 
@@ -294,14 +176,14 @@ std::optional<QString> TeamRoom::statusLine() const
 {
     if (const auto pending = pendingApproval())
         return pending->first.name + QStringLiteral(" needs your OK");
-    const QList<TeamMember> list = members();
+    const QList<TeamMember> list = m_state.members();
     QList<TeamMember> working;
     for (const TeamMember &m : list) {
-        if (isWorking(m.id))
+        if (m_state.isWorking(m.id))
             working.append(m);
     }
     for (const TeamMember &m : list) {
-        if (m_tidying.contains(m.id)) {
+        if (m_state.tidying.contains(m.id)) {
             if (working.isEmpty())
                 return m.name + QStringLiteral(" · tidying up its memory");
             break;
@@ -316,35 +198,35 @@ std::optional<QString> TeamRoom::statusLine() const
 
 std::optional<QString> TeamRoom::memberStatus(const QString &id) const
 {
-    if (m_tidying.contains(id))
+    if (m_state.tidying.contains(id))
         return QStringLiteral("Tidying up its memory");
-    if (!isWorking(id) && isOutOfUsage(id))
+    if (!m_state.isWorking(id) && m_routing->isOutOfUsage(id))
         return QStringLiteral("Out of usage · back ~")
             + shortTimeOfDay(m_routing->backAt(id).toLocalTime().time());
-    const MemberDriver *d = driver(id);
+    const MemberDriver *d = m_state.driver(id);
     return d ? d->status() : std::nullopt;
 }
 
 std::optional<QDateTime> TeamRoom::startedAt(const QString &id) const
 {
-    const MemberDriver *d = driver(id);
+    const MemberDriver *d = m_state.driver(id);
     return d ? d->startedAt() : std::nullopt;
 }
 
 std::optional<QDateTime> TeamRoom::heardAt(const QString &id) const
 {
-    const MemberDriver *d = driver(id);
+    const MemberDriver *d = m_state.driver(id);
     return d ? d->heardAt() : std::nullopt;
 }
 
 QList<TeamRoom::Tint> TeamRoom::glowTints() const
 {
     QList<Tint> tints;
-    for (const TeamMember &m : members()) {
-        if (!isWorking(m.id))
+    for (const TeamMember &m : m_state.members()) {
+        if (!m_state.isWorking(m.id))
             continue;
         if (m.kind == TeamMember::Kind::claude) {
-            if (const ClaudeMember *c = claudeDriver(m.id); c && c->approval())
+            if (const ClaudeMember *c = m_state.claudeDriver(m.id); c && c->approval())
                 continue;
         }
         if (m_waits->isWaiting(m.id))
@@ -360,13 +242,13 @@ QList<TeamRoom::Tint> TeamRoom::glowTints() const
 
 void TeamRoom::stop()
 {
-    m_stopping = true;
-    m_afterTidy.clear();
-    const ChatConversation c = conversation();
+    m_state.stopping = true;
+    m_state.afterTidy.clear();
+    const ChatConversation c = m_state.conversation();
     for (const ChatMessage &message : c.messages) {
         if (message.handoff && message.handoff->chatID && !message.handoff->toID
             && message.handoff->state == HandoffState::working) {
-            if (TeamChat *owner = chat())
+            if (TeamChat *owner = m_state.chat())
                 owner->teamRoom(*message.handoff->chatID).stop();
         }
     }
@@ -374,28 +256,28 @@ void TeamRoom::stop()
         const ChatMessage &message = c.messages.at(i);
         if (!message.handoff || !message.handoff->state.isUnfinished())
             continue;
-        updateHandoff(message.id, [](ChatHandoff &h) {
+        m_state.updateHandoff(message.id, [](ChatHandoff &h) {
             h.state = HandoffState::interrupted;
             h.report = QStringLiteral("Stopped. Changes already made are still in the project.");
         });
     }
     m_handoffs->clearTasks();
-    saveChat();
+    m_state.saveChat();
     m_waits->clear();
-    for (auto &[id, driver] : m_drivers)
+    for (auto &[id, driver] : m_state.drivers)
         driver->terminate();
     Q_EMIT changed();
-    if (!hasProcess())
+    if (!m_state.hasProcess())
         finishRequest();
 }
 
 void TeamRoom::reset()
 {
-    if (hasProcess())
+    if (m_state.hasProcess())
         return;
-    m_closeTimer.cancel();
+    m_state.closeTimer.cancel();
     m_waits->clear();
-    m_drivers.clear();
+    m_state.drivers.clear();
     m_turns->forget();
     m_handoffs->forget();
     m_prompts->forget();
@@ -405,46 +287,24 @@ void TeamRoom::reset()
 
 void TeamRoom::answer(const QString &memberID, bool allow)
 {
-    ClaudeMember *c = claudeDriver(memberID);
+    ClaudeMember *c = m_state.claudeDriver(memberID);
     if (!c)
         return;
     if (allow && c->approval() && screenToolName(c->approval()->tool) == QStringLiteral("screen_look"))
-        m_screenLookAllowed = true;
+        m_state.screenLookAllowed = true;
     c->answer(allow);
 }
 
 void TeamRoom::allowAll()
 {
-    if (!m_allowsAll) {
-        m_allowsAll = true;
+    if (!m_state.allowsAll) {
+        m_state.allowsAll = true;
         Q_EMIT changed();
     }
-    for (auto &[id, driver] : m_drivers) {
+    for (auto &[id, driver] : m_state.drivers) {
         if (auto *claude = dynamic_cast<ClaudeMember *>(driver.get()); claude && claude->approval())
             claude->answer(true);
     }
-}
-
-// --- Opened chats ---------------------------------------------------------------------------------------
-
-bool TeamRoom::isHandoffOpen(const QUuid &messageID) const
-{
-    return m_handoffs->isOpen(messageID);
-}
-
-void TeamRoom::closeChatHandoff(bool failed)
-{
-    m_handoffs->closeChat(failed);
-}
-
-void TeamRoom::deliverChatResult(const QUuid &cardID, const QString &report, bool failed)
-{
-    m_handoffs->deliverChatResult(cardID, report, failed);
-}
-
-void TeamRoom::beginOpenedChat(const QString &task, const QString &title, const QString &openerName, const QUuid &openerChat)
-{
-    m_handoffs->beginOpenedChat(task, title, openerName, openerChat);
 }
 
 // --- The person ---------------------------------------------------------------------------------------
@@ -452,25 +312,25 @@ void TeamRoom::beginOpenedChat(const QString &task, const QString &title, const 
 void TeamRoom::send(const QString &text, bool later, const std::optional<Target> &target,
                     const std::optional<QString> &audio, const QStringList &files)
 {
-    if (!canDeliver(text, target))
+    if (!m_routing->canDeliver(text, target))
         return;
     const QStringList copies = copyAttachments(files);
     m_handoffs->beginRequest();
-    m_stopping = false;
+    m_state.stopping = false;
     m_reviews->beginRequest();
     // "Allow everything" holds for one request of the person.
-    if (m_allowsAll) {
-        m_allowsAll = false;
+    if (m_state.allowsAll) {
+        m_state.allowsAll = false;
         Q_EMIT changed();
     }
-    m_voiceSession = audio.has_value();
-    const Target effective = mentions(text).value_or(target.value_or(m_target));
+    m_state.voiceSession = audio.has_value();
+    const Target effective = m_routing->mentions(text).value_or(target.value_or(m_state.target));
     ChatMessage message = ChatMessage::make(ChatRole::user, text);
     if (!copies.isEmpty())
         message.files = copies;
     message.audio = audio;
     if (const auto *one = std::get_if<Member>(&effective)) {
-        if (const auto found = member(one->id)) {
+        if (const auto found = m_state.member(one->id)) {
             message.memberID = found->id;
             message.author = TeamMember::provider(found->kind);
         }
@@ -478,20 +338,20 @@ void TeamRoom::send(const QString &text, bool later, const std::optional<Target>
     const bool queued = later && isBusy();
     if (queued)
         message.queued = true;
-    storeMembers(members());
-    ChatConversation c = conversation();
-    c.members = members();
+    m_state.storeMembers(m_state.members());
+    ChatConversation c = m_state.conversation();
+    c.members = m_state.members();
     c.messages.append(message);
-    storeConversation(c);
-    busy(true);
+    m_state.storeConversation(c);
+    m_state.busy(true);
     if (!queued)
-        m_routing->deliver(deliveryText(text, copies), effective);
-    saveChat();
+        m_routing->deliver(m_prompts->deliveryText(text, copies), effective);
+    m_state.saveChat();
 }
 
 void TeamRoom::deliverQueued(const QUuid &messageID)
 {
-    ChatConversation c = conversation();
+    ChatConversation c = m_state.conversation();
     for (ChatMessage &message : c.messages) {
         if (message.id != messageID)
             continue;
@@ -499,47 +359,47 @@ void TeamRoom::deliverQueued(const QUuid &messageID)
             return;
         message.queued.reset();
         const ChatMessage copy = message;
-        storeConversation(c);
-        busy(true);
+        m_state.storeConversation(c);
+        m_state.busy(true);
         const Target target = copy.memberID ? Target{Member{*copy.memberID}} : Target{Everyone{}};
-        m_routing->deliver(deliveryText(copy.text, copy.files.value_or(QStringList{})), target);
-        saveChat();
+        m_routing->deliver(m_prompts->deliveryText(copy.text, copy.files.value_or(QStringList{})), target);
+        m_state.saveChat();
         return;
     }
 }
 
 void TeamRoom::dropQueued(const QUuid &messageID)
 {
-    ChatConversation c = conversation();
+    ChatConversation c = m_state.conversation();
     c.messages.removeIf([&](const ChatMessage &m) { return m.id == messageID && m.queued.value_or(false); });
-    storeConversation(c);
-    saveChat();
+    m_state.storeConversation(c);
+    m_state.saveChat();
     settle();
 }
 
 void TeamRoom::react(const QUuid &messageID, const QString &emoji)
 {
-    ChatConversation c = conversation();
+    ChatConversation c = m_state.conversation();
     for (ChatMessage &message : c.messages) {
         if (message.id != messageID)
             continue;
         if (message.reactions && message.reactions->contains(emoji)) {
             message.reactions.reset();
-            storeConversation(c);
-            saveChat();
+            m_state.storeConversation(c);
+            m_state.saveChat();
             return;
         }
         message.reactions = QStringList{emoji};
         const ChatMessage copy = message;
-        storeConversation(c);
-        saveChat();
+        m_state.storeConversation(c);
+        m_state.saveChat();
         if (copy.role != ChatRole::assistant)
             return;
-        const auto writer = author(copy);
+        const auto writer = m_state.author(copy);
         if (!writer)
             return;
         const QString note = TeamPrompts::reactionNote(emoji, copy.text);
-        ClaudeMember *driver = writer->kind == TeamMember::Kind::claude ? claudeDriver(writer->id) : nullptr;
+        ClaudeMember *driver = writer->kind == TeamMember::Kind::claude ? m_state.claudeDriver(writer->id) : nullptr;
         if (driver && driver->isWorking())
             driver->send(note);
         else
@@ -552,12 +412,12 @@ void TeamRoom::screenEscaped(const QString &name)
 {
     if (!isBusy())
         return;
-    ChatConversation c = conversation();
+    ChatConversation c = m_state.conversation();
     ChatMessage note = ChatMessage::make(ChatRole::assistant, QStringLiteral("You pressed Esc · ") + name
                                                                   + QStringLiteral(" stopped using your screen"));
     note.isNote = true;
     c.messages.append(note);
-    storeConversation(c);
+    m_state.storeConversation(c);
     stop();
 }
 
@@ -565,7 +425,7 @@ QStringList TeamRoom::copyAttachments(const QStringList &paths) const
 {
     if (paths.isEmpty())
         return {};
-    const QString base = chatFolder() + QStringLiteral("/Attachments");
+    const QString base = m_state.chatFolder() + QStringLiteral("/Attachments");
     const QString target = base + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     QStringList result;
     for (const QString &path : paths) {
@@ -590,7 +450,7 @@ std::optional<QString> TeamRoom::savePastedImage(const QImage &image)
 {
     if (image.isNull())
         return std::nullopt;
-    const QString folder = chatFolder() + QStringLiteral("/Attachments/Pasted");
+    const QString folder = m_state.chatFolder() + QStringLiteral("/Attachments/Pasted");
     QDir().mkpath(folder);
     QString stamp = Clock::instance().now().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     stamp.replace(QLatin1Char(':'), QLatin1Char('.'));
@@ -603,34 +463,22 @@ std::optional<QString> TeamRoom::savePastedImage(const QImage &image)
     return path;
 }
 
-void TeamRoom::logEnd(const QString &name, const std::optional<QString> &error) const
-{
-    const QString folder = chatFolder();
-    if (folder.isEmpty())
-        return;
-    const QString stamp = Clock::instance().now().toUTC().toString(Qt::ISODate);
-    const QByteArray entry = (QStringLiteral("--- ") + stamp + QLatin1Char(' ') + name + QStringLiteral(" ended without answering\n")
-                              + error.value_or(QString()) + QLatin1Char('\n'))
-                                 .toUtf8();
-    TeamFiles::appendToLog(folder + QStringLiteral("/agent-errors.log"), entry);
-}
-
 // --- The request's end --------------------------------------------------------------------------------
 
 void TeamRoom::settle()
 {
-    m_closeTimer.cancel();
+    m_state.closeTimer.cancel();
     if (isBusy())
         return;
-    if (!m_stopping) {
-        for (const ChatMessage &message : conversation().messages) {
+    if (!m_state.stopping) {
+        for (const ChatMessage &message : m_state.conversation().messages) {
             if (message.queued.value_or(false)) {
                 deliverQueued(message.id);
                 return;
             }
         }
     }
-    if (std::none_of(m_drivers.begin(), m_drivers.end(), [](const auto &entry) {
+    if (std::none_of(m_state.drivers.begin(), m_state.drivers.end(), [](const auto &entry) {
             const auto *claude = dynamic_cast<const ClaudeMember *>(entry.second.get());
             return claude && claude->hasProcess();
         })) {
@@ -638,7 +486,7 @@ void TeamRoom::settle()
         return;
     }
     QPointer<TeamRoom> self(this);
-    m_closeTimer.start(1500, [self] {
+    m_state.closeTimer.start(1500, [self] {
         if (self)
             self->closeIdle();
     });
@@ -646,18 +494,18 @@ void TeamRoom::settle()
 
 void TeamRoom::finishRequest()
 {
-    if (hasProcess())
+    if (m_state.hasProcess())
         return;
-    emitEvent({Event::Kind::done, {}, {}, {}});
-    if (!m_stopping) {
-        const ChatConversation c = conversation();
+    m_state.emitEvent({Event::Kind::done, {}, {}, {}});
+    if (!m_state.stopping) {
+        const ChatConversation c = m_state.conversation();
         if ((c.messages.isEmpty() || c.messages.last().role != ChatRole::user) && chime)
             chime();
     }
-    m_stopping = false;
+    m_state.stopping = false;
     m_turns->dropQueues();
-    busy(false);
-    saveChat();
+    m_state.busy(false);
+    m_state.saveChat();
     tidy();
 }
 
@@ -665,7 +513,7 @@ void TeamRoom::closeIdle()
 {
     if (isBusy())
         return;
-    for (auto &[id, driver] : m_drivers) {
+    for (auto &[id, driver] : m_state.drivers) {
         auto *claude = dynamic_cast<ClaudeMember *>(driver.get());
         if (!claude)
             continue;
@@ -685,12 +533,12 @@ void TeamRoom::tidy()
 {
     if (!tidyHook)
         return;
-    const QString where = folder();
-    for (const TeamMember &m : members()) {
-        if (m.kind != TeamMember::Kind::claude || m_tidying.contains(m.id) || !m_memory.contains(m.id)
-            || m_memory.value(m.id) <= 0.6 || !m.sessionID)
+    const QString where = m_state.folder();
+    for (const TeamMember &m : m_state.members()) {
+        if (m.kind != TeamMember::Kind::claude || m_state.tidying.contains(m.id) || !m_state.memory.contains(m.id)
+            || m_state.memory.value(m.id) <= 0.6 || !m.sessionID)
             continue;
-        m_tidying.insert(m.id);
+        m_state.tidying.insert(m.id);
         Q_EMIT changed();
         QPointer<TeamRoom> self(this);
         const QString id = m.id;
@@ -703,180 +551,30 @@ void TeamRoom::tidy()
 
 void TeamRoom::tidied(const std::optional<QString> &session, const QString &id)
 {
-    m_tidying.remove(id);
+    m_state.tidying.remove(id);
     if (session) {
-        const auto current = member(id);
+        const auto current = m_state.member(id);
         if (!current || current->sessionID != session) {
-            QList<TeamMember> list = members();
+            QList<TeamMember> list = m_state.members();
             for (TeamMember &m : list) {
                 if (m.id == id) {
                     m.sessionID = session;
                     break;
                 }
             }
-            ChatConversation c = conversation();
+            ChatConversation c = m_state.conversation();
             if (!c.members || *c.members != list) {
                 c.members = list;
-                storeConversation(c);
+                m_state.storeConversation(c);
             }
         }
-        if (claudeDriver(id))
-            m_drivers.erase(id);
-        m_memory.insert(id, 0.1);
+        if (m_state.claudeDriver(id))
+            m_state.drivers.erase(id);
+        m_state.memory.insert(id, 0.1);
     }
     Q_EMIT changed();
-    saveChat();
-    const QList<std::function<void()>> actions = m_afterTidy.take(id);
+    m_state.saveChat();
+    const QList<std::function<void()>> actions = m_state.afterTidy.take(id);
     for (const auto &action : actions)
         action();
-}
-
-// --- Small shared steps -------------------------------------------------------------------------------------
-
-std::optional<ChatHandoff> TeamRoom::handoff(const QUuid &messageID) const
-{
-    for (const ChatMessage &message : conversation().messages) {
-        if (message.id == messageID)
-            return message.handoff;
-    }
-    return std::nullopt;
-}
-
-void TeamRoom::updateHandoff(const QUuid &messageID, const std::function<void(ChatHandoff &)> &change)
-{
-    ChatConversation c = conversation();
-    for (ChatMessage &message : c.messages) {
-        if (message.id == messageID && message.handoff) {
-            change(*message.handoff);
-            storeConversation(c);
-            return;
-        }
-    }
-}
-
-void TeamRoom::emitEvent(const Event &event)
-{
-    if (onEvent)
-        onEvent(event);
-}
-
-void TeamRoom::postNote(const QString &text)
-{
-    ChatConversation c = conversation();
-    ChatMessage note = ChatMessage::make(ChatRole::error, text);
-    note.isNote = true;
-    c.messages.append(note);
-    storeConversation(c);
-    emitEvent({Event::Kind::note, {}, {}, text});
-}
-
-void TeamRoom::postError(const QString &text, std::optional<ChatProvider> provider)
-{
-    if (TeamChat *c = chat())
-        c->postTeamError(text, provider, chatID);
-}
-
-void TeamRoom::busy(bool value)
-{
-    if (onBusy)
-        onBusy(value);
-    Q_EMIT changed();
-}
-
-// --- Routing, hand-offs, prompts and tools: the parts' own ---------------------------------------------
-
-std::optional<TeamRoom::Target> TeamRoom::mentions(const QString &text) const
-{
-    return m_routing->mentions(text);
-}
-
-bool TeamRoom::canDeliver(const QString &text, const std::optional<Target> &target) const
-{
-    return m_routing->canDeliver(text, target);
-}
-
-std::optional<TeamMember> TeamRoom::backupMember(const TeamMember &member) const
-{
-    return m_routing->backupMember(member);
-}
-
-TeamRoom::Answer TeamRoom::ask(const QString &askerID, const QString &teammate, const QString &title, const QString &task)
-{
-    return m_handoffs->ask(askerID, teammate, title, task);
-}
-
-TeamRoom::Answer TeamRoom::startChat(const QString &openerID, const QString &title, const QStringList &people, const QString &task)
-{
-    return m_handoffs->startChat(openerID, title, people, task);
-}
-
-bool TeamRoom::isUsageLimit(const QString &text)
-{
-    return TeamHandoffs::isUsageLimit(text);
-}
-
-std::optional<TeamMember::Kind> TeamRoom::newTeammateKind(const QString &text)
-{
-    return TeamHandoffs::newTeammateKind(text);
-}
-
-QString TeamRoom::joinNames(const QStringList &names)
-{
-    return TeamHandoffs::joinNames(names);
-}
-
-QString TeamRoom::resultReport(const QString &name, bool failed, const QStringList &titles, const QString &report,
-                               const QStringList &files)
-{
-    return TeamHandoffs::resultReport(name, failed, titles, report, files);
-}
-
-bool TeamRoom::verdictPasses(const QString &verdict)
-{
-    return TeamReviews::verdictPasses(verdict);
-}
-
-QString TeamRoom::claudeSystemPrompt(const TeamMember &member) const
-{
-    return m_prompts->claudeSystemPrompt(member);
-}
-
-QString TeamRoom::customPrompt(const TeamMember &member, const QString &text) const
-{
-    return m_prompts->customPrompt(member, text);
-}
-
-QString TeamRoom::attachmentNote(const QString &text, const QStringList &paths)
-{
-    return TeamPrompts::attachmentNote(text, paths);
-}
-
-QString TeamRoom::deliveryText(const QString &text, const QStringList &files) const
-{
-    return m_prompts->deliveryText(text, files);
-}
-
-QString TeamRoom::catchUp(const TeamMember &member)
-{
-    return m_prompts->catchUp(member);
-}
-
-QString TeamRoom::catchUpContext(const TeamMember &member)
-{
-    return m_prompts->catchUpContext(member);
-}
-
-QString TeamRoom::editingNotice(const QString &id) const
-{
-    return m_prompts->editingNotice(id);
-}
-
-QJsonArray TeamRoom::toolList(const QString &memberID) const
-{
-    return m_tools->toolList(memberID);
-}
-
-void TeamRoom::handleTool(const QString &memberID, const QString &requestID, const QJsonObject &message)
-{
-    m_tools->handleTool(memberID, requestID, message);
 }

@@ -7,7 +7,9 @@
 #include "team/ProjectFiles.h"
 #include "team/ScreenTools.h"
 #include "team/TeamFiles.h"
+#include "team/TeamHandoffs.h"
 #include "team/TeamRoom.h"
+#include "team/TeamRouting.h"
 #include "team/browser/TeamBrowser.h"
 
 #include <QDir>
@@ -74,7 +76,7 @@ void TeamRooms::forget(const QUuid &id)
 
 bool TeamRooms::canDeliver(const QUuid &id, const QString &text)
 {
-    return room(id).canDeliver(text);
+    return room(id).routing().canDeliver(text, std::nullopt);
 }
 
 void TeamRooms::send(const QUuid &id, const QString &text, bool queued, const QStringList &files)
@@ -89,7 +91,7 @@ bool TeamRooms::isBusy(const QUuid &id)
 
 QList<TeamMember> TeamRooms::members(const QUuid &id)
 {
-    return room(id).members();
+    return room(id).state().members();
 }
 
 QList<TeamMember> TeamRooms::freshMembers(const QUuid &id)
@@ -118,7 +120,7 @@ void TeamRooms::stopBusy()
 bool TeamRooms::claudeWaitsForApproval() const
 {
     for (const auto &[id, room] : m_rooms) {
-        for (const TeamMember &member : room->conversation().membersOrDefault()) {
+        for (const TeamMember &member : room->state().conversation().membersOrDefault()) {
             if (member.kind == TeamMember::Kind::claude && room->memberApproval(member.id))
                 return true;
         }
@@ -128,17 +130,17 @@ bool TeamRooms::claudeWaitsForApproval() const
 
 bool TeamRooms::isHandoffOpen(const QUuid &id, const QUuid &card)
 {
-    return room(id).isHandoffOpen(card);
+    return room(id).handoffs().isOpen(card);
 }
 
 void TeamRooms::closeChatHandoff(const QUuid &id, bool failed)
 {
-    room(id).closeChatHandoff(failed);
+    room(id).handoffs().closeChat(failed);
 }
 
 void TeamRooms::deliverChatResult(const QUuid &id, const QUuid &card, const QString &report, bool failed)
 {
-    room(id).deliverChatResult(card, report, failed);
+    room(id).handoffs().deliverChatResult(card, report, failed);
 }
 
 bool TeamRooms::canRun(const TeamMember &member) const

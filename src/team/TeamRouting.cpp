@@ -1,17 +1,20 @@
 #include "team/TeamRouting.h"
 
+#include "team/TeamRoom.h"
+
 #include "team/TeamTurns.h"
 
 #include <QRegularExpression>
 
-TeamRouting::TeamRouting(TeamRoom &room)
-    : m_room(room)
+TeamRouting::TeamRouting(TeamRoomState &state, TeamRoomParts &parts)
+    : m_state(state)
+    , m_parts(parts)
 {
 }
 
 std::optional<TeamRouting::Target> TeamRouting::mentions(const QString &text) const
 {
-    QList<TeamMember> sorted = m_room.members();
+    QList<TeamMember> sorted = m_state.members();
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const TeamMember &a, const TeamMember &b) { return a.name.size() > b.name.size(); });
     QStringList names;
@@ -47,35 +50,35 @@ std::optional<TeamRouting::Target> TeamRouting::mentions(const QString &text) co
 
 bool TeamRouting::canDeliver(const QString &text, const std::optional<Target> &target) const
 {
-    TeamChat *c = m_room.chat();
+    TeamChat *c = m_state.chat();
     if (c && c->compacting())
         return false;
-    const Target effective = mentions(text).value_or(target.value_or(m_room.target()));
+    const Target effective = mentions(text).value_or(target.value_or(m_state.target));
     if (const auto *one = std::get_if<TeamRoom::Member>(&effective)) {
-        const auto found = m_room.member(one->id);
-        return found && m_room.canRun(*found);
+        const auto found = m_state.member(one->id);
+        return found && m_state.canRun(*found);
     }
     return lead().has_value();
 }
 
 void TeamRouting::deliver(const QString &text, const Target &target)
 {
-    TeamTurns &turns = *m_room.m_turns;
+    TeamTurns &turns = *m_parts.turns;
     if (const auto *one = std::get_if<TeamRoom::Member>(&target)) {
-        const auto addressed = m_room.member(one->id);
+        const auto addressed = m_state.member(one->id);
         if (!addressed)
             return;
         TeamMember taker = *addressed;
         if (isOutOfUsage(addressed->id)) {
             if (const auto backup = backupMember(*addressed)) {
-                m_room.postNote(addressed->name + QStringLiteral(" is out of usage · ") + backup->name + QStringLiteral(" takes this"));
+                m_state.postNote(addressed->name + QStringLiteral(" is out of usage · ") + backup->name + QStringLiteral(" takes this"));
                 taker = *backup;
             }
         }
         QString delivered = text;
         if (taker.kind == TeamMember::Kind::codex)
             delivered = QStringLiteral("[The person]: ") + text;
-        else if (m_room.isWorking(addressed->id))
+        else if (m_state.isWorking(addressed->id))
             delivered = QStringLiteral("[The person, while you work]: ") + text;
         turns.start(taker, delivered, true, std::nullopt);
         return;
@@ -85,11 +88,11 @@ void TeamRouting::deliver(const QString &text, const Target &target)
         return;
     // Who works is read before the lead starts, so the lead's own start does not count.
     QList<TeamMember> working;
-    for (const TeamMember &m : m_room.members()) {
-        if (m.id != leader->id && m_room.isWorking(m.id))
+    for (const TeamMember &m : m_state.members()) {
+        if (m.id != leader->id && m_state.isWorking(m.id))
             working.append(m);
     }
-    turns.start(*leader, m_room.isWorking(leader->id) ? QStringLiteral("[The person, while you work]: ") + text : text, true,
+    turns.start(*leader, m_state.isWorking(leader->id) ? QStringLiteral("[The person, while you work]: ") + text : text, true,
                 std::nullopt);
     for (const TeamMember &m : working)
         turns.start(m, QStringLiteral("[The person, to everyone]: ") + text, true, std::nullopt);
@@ -97,10 +100,10 @@ void TeamRouting::deliver(const QString &text, const Target &target)
 
 std::optional<TeamMember> TeamRouting::lead() const
 {
-    const QList<TeamMember> list = m_room.members();
+    const QList<TeamMember> list = m_state.members();
     QList<TeamMember> runnable;
     for (const TeamMember &m : list) {
-        if (m_room.canRun(m))
+        if (m_state.canRun(m))
             runnable.append(m);
     }
     for (const TeamMember &m : runnable) {
@@ -119,12 +122,12 @@ std::optional<TeamMember> TeamRouting::lead() const
 std::optional<TeamMember> TeamRouting::backupMember(const TeamMember &m) const
 {
     QList<TeamMember> candidates;
-    for (const TeamMember &o : m_room.members()) {
-        if (o.id != m.id && m_room.canRun(o) && !isOutOfUsage(o.id))
+    for (const TeamMember &o : m_state.members()) {
+        if (o.id != m.id && m_state.canRun(o) && !isOutOfUsage(o.id))
             candidates.append(o);
     }
     for (const TeamMember &o : candidates) {
-        if (o.kind != m.kind && !m_room.isWorking(o.id))
+        if (o.kind != m.kind && !m_state.isWorking(o.id))
             return o;
     }
     for (const TeamMember &o : candidates) {
@@ -132,7 +135,7 @@ std::optional<TeamMember> TeamRouting::backupMember(const TeamMember &m) const
             return o;
     }
     for (const TeamMember &o : candidates) {
-        if (!m_room.isWorking(o.id))
+        if (!m_state.isWorking(o.id))
             return o;
     }
     if (!candidates.isEmpty())

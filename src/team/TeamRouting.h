@@ -1,7 +1,8 @@
 #pragma once
 
+#include "team/TeamRoomParts.h"
+#include "team/TeamRoomState.h"
 #include "agents/TeamMember.h"
-#include "team/TeamRoom.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -14,13 +15,13 @@
 class TeamRouting final
 {
 public:
-    using Target = TeamRoom::Target;
+    using Target = TeamTarget;
 
-    explicit TeamRouting(TeamRoom &room);
+    TeamRouting(TeamRoomState &state, TeamRoomParts &parts);
 
     // The one member named with "@" in the text, everyone when several are; none when nobody is.
     std::optional<Target> mentions(const QString &text) const;
-    bool canDeliver(const QString &text, const std::optional<Target> &target) const;
+    bool canDeliver(const QString &text, const std::optional<Target> &target = std::nullopt) const;
     // Starts the turns the text brings: the addressed member's (or its stand-in's), or the
     // lead's and those of everyone already working.
     void deliver(const QString &text, const Target &target);
@@ -37,6 +38,7 @@ public:
     void markOutOfUsage(const QString &id);
 
 private:
-    TeamRoom &m_room;
+    TeamRoomState &m_state;
+    TeamRoomParts &m_parts;
     QHash<QString, QDateTime> m_exhausted;
 };

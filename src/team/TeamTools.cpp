@@ -30,14 +30,15 @@ QJsonObject schema(const QJsonObject &properties, const QStringList &required)
 
 } // namespace
 
-TeamTools::TeamTools(TeamRoom &room)
-    : m_room(room)
+TeamTools::TeamTools(TeamRoomState &state, TeamRoomParts &parts)
+    : m_state(state)
+    , m_parts(parts)
 {
 }
 
 QJsonArray TeamTools::toolList(const QString &memberID) const
 {
-    const QList<TeamMember> list = m_room.members();
+    const QList<TeamMember> list = m_state.members();
     const bool known = std::any_of(list.begin(), list.end(), [&](const TeamMember &m) { return m.id == memberID; });
     QStringList others;
     for (const TeamMember &m : list) {
@@ -92,16 +93,16 @@ QJsonArray TeamTools::toolList(const QString &memberID) const
             {QStringLiteral("inputSchema"),
              schema(QJsonObject{{QStringLiteral("teammate"), stringProperty(QStringLiteral("Who, by name (people who joined count too)."))}},
                     {QStringLiteral("teammate")})}}};
-    for (const QJsonValue &tool : m_room.browserTools)
+    for (const QJsonValue &tool : m_state.hooks.browserTools)
         tools.append(tool);
-    for (const QJsonValue &tool : m_room.screenTools)
+    for (const QJsonValue &tool : m_state.hooks.screenTools)
         tools.append(tool);
     return tools;
 }
 
 void TeamTools::handleTool(const QString &memberID, const QString &requestID, const QJsonObject &message)
 {
-    ClaudeMember *driver = m_room.claudeDriver(memberID);
+    ClaudeMember *driver = m_state.claudeDriver(memberID);
     if (!driver)
         return;
     const std::optional<QJsonValue> rpcID = message.contains(QStringLiteral("id")) ? std::optional(message.value(QStringLiteral("id")))
@@ -123,15 +124,15 @@ void TeamTools::handleTool(const QString &memberID, const QString &requestID, co
         const QString teammate = stringArgument(arguments, "teammate");
         const QJsonValue nameValue = params.value(QStringLiteral("name"));
         const QString name = nameValue.isString() ? nameValue.toString() : QString();
-        const auto self = m_room.member(memberID);
+        const auto self = m_state.member(memberID);
         const QString display = self ? self->name : QStringLiteral("Claude");
         if (params.isEmpty() || !nameValue.isString()) {
             result = mcpToolResult(QStringLiteral("No such tool."), true);
         } else if (name == QLatin1String("ask")) {
-            const auto [text, error] = m_room.m_handoffs->ask(memberID, teammate, stringArgument(arguments, "title"), stringArgument(arguments, "task"));
+            const auto [text, error] = m_parts.handoffs->ask(memberID, teammate, stringArgument(arguments, "title"), stringArgument(arguments, "task"));
             result = mcpToolResult(text, error);
         } else if (name == QLatin1String("wait_for")) {
-            m_room.m_waits->waitFor(memberID, teammate, requestID, rpcID);
+            m_parts.waits->waitFor(memberID, teammate, requestID, rpcID);
             return;
         } else if (name == QLatin1String("start_chat")) {
             QStringList people;
@@ -144,16 +145,16 @@ void TeamTools::handleTool(const QString &memberID, const QString &requestID, co
                         people.append(p.toString());
                 }
             }
-            const auto [text, error] = m_room.m_handoffs->startChat(memberID, stringArgument(arguments, "title"), people, stringArgument(arguments, "task"));
+            const auto [text, error] = m_parts.handoffs->startChat(memberID, stringArgument(arguments, "title"), people, stringArgument(arguments, "task"));
             result = mcpToolResult(text, error);
-        } else if (name.startsWith(QStringLiteral("screen_")) && m_room.screenTool) {
-            QPointer<TeamRoom> self(&m_room);
+        } else if (name.startsWith(QStringLiteral("screen_")) && m_state.hooks.screenTool) {
+            QPointer<TeamRoom> self(&m_parts.room);
             QPointer<ClaudeMember> asker(driver);
             auto stop = [self, display] {
                 if (self)
                     self->screenEscaped(display);
             };
-            m_room.screenTool(name, arguments, display, stop, [self, asker, requestID, rpcID, name](const QString &text, bool error) {
+            m_state.hooks.screenTool(name, arguments, display, stop, [self, asker, requestID, rpcID, name](const QString &text, bool error) {
                 if (!asker)
                     return;
                 QJsonObject result = mcpToolResult(text, error);
@@ -171,9 +172,9 @@ void TeamTools::handleTool(const QString &memberID, const QString &requestID, co
                 asker->replyTool(requestID, rpcID, result);
             });
             return;
-        } else if (name.startsWith(QStringLiteral("browser_")) && m_room.browserTool) {
+        } else if (name.startsWith(QStringLiteral("browser_")) && m_state.hooks.browserTool) {
             QPointer<ClaudeMember> asker(driver);
-            m_room.browserTool(name, arguments, display, [asker, requestID, rpcID](const QString &text, bool error) {
+            m_state.hooks.browserTool(name, arguments, display, [asker, requestID, rpcID](const QString &text, bool error) {
                 if (asker)
                     asker->replyTool(requestID, rpcID, mcpToolResult(text, error));
             });

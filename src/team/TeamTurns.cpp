@@ -2,6 +2,8 @@
 
 #include "team/TeamTurns.h"
 
+#include "team/TeamRoom.h"
+
 #include "team/ClaudeMember.h"
 #include "team/CustomMember.h"
 #include "team/ScreenTools.h"
@@ -9,11 +11,13 @@
 #include "team/TeamPrompts.h"
 #include "team/TeamReviews.h"
 #include "team/TeamRouting.h"
+#include "team/TeamTools.h"
 #include "team/TeamWaits.h"
 #include "team/browser/TeamBrowser.h"
 
-TeamTurns::TeamTurns(TeamRoom &room)
-    : m_room(room)
+TeamTurns::TeamTurns(TeamRoomState &state, TeamRoomParts &parts)
+    : m_state(state)
+    , m_parts(parts)
 {
 }
 
@@ -32,38 +36,37 @@ void TeamTurns::forget()
 
 void TeamTurns::start(const TeamMember &m, const QString &text, bool interrupt, const std::optional<QUuid> &handoffID)
 {
-    const QString where = m_room.folder();
+    const QString where = m_state.folder();
     if (!m_turnStart.contains(m.id))
         m_turnStart.insert(m.id, Clock::instance().now());
-    if (m_room.m_tidying.contains(m.id)) {
-        QPointer<TeamRoom> self(&m_room);
+    if (m_state.tidying.contains(m.id)) {
         const QString id = m.id;
-        m_room.m_afterTidy[m.id].append([self, id, text, interrupt, handoffID] {
-            if (!self)
+        m_state.afterTidy[m.id].append([this, alive = m_state.alive(), id, text, interrupt, handoffID] {
+            if (alive.expired())
                 return;
-            if (const auto current = self->member(id))
-                self->m_turns->start(*current, text, interrupt, handoffID);
+            if (const auto current = m_state.member(id))
+                start(*current, text, interrupt, handoffID);
         });
         return;
     }
-    m_room.busy(true);
-    TeamChat *owner = m_room.chat();
+    m_state.busy(true);
+    TeamChat *owner = m_state.chat();
     const QMap<QString, QString> environment = owner ? owner->agentEnvironment() : QMap<QString, QString>{};
     QStringList others;
     QList<TeamMember> otherMembers;
-    for (const TeamMember &o : m_room.members()) {
+    for (const TeamMember &o : m_state.members()) {
         if (o.id != m.id) {
             others.append(o.name);
             otherMembers.append(o);
         }
     }
     const auto clearContext = [this, &m] {
-        QList<TeamMember> list = m_room.members();
+        QList<TeamMember> list = m_state.members();
         for (TeamMember &entry : list) {
             if (entry.id == m.id)
                 entry.context.reset();
         }
-        m_room.storeMembers(list);
+        m_state.storeMembers(list);
     };
 
     switch (m.kind) {
@@ -76,7 +79,7 @@ void TeamTurns::start(const TeamMember &m, const QString &text, bool interrupt, 
                 m_codexQueue[m.id].append(text);
             return;
         }
-        QString prompt = m_room.m_prompts->catchUp(m) + text;
+        QString prompt = m_parts.prompts->catchUp(m) + text;
         const bool fresh = !m.sessionID;
         if (fresh) {
             const QString prefix = m.context ? TeamPrompts::contextLead(*m.context) : QString();
@@ -87,14 +90,14 @@ void TeamTurns::start(const TeamMember &m, const QString &text, bool interrupt, 
         const std::optional<QString> fork = fresh ? m.forkFrom : std::nullopt;
         if (!driver.start(prompt, where, m.sessionID, fork, handoffID, others, environment)) {
             const QString error = QStringLiteral("Codex couldn't start on this computer.");
-            if (handoffID && m_room.handoff(*handoffID)) {
-                m_room.updateHandoff(*handoffID, [&](ChatHandoff &h) {
+            if (handoffID && m_state.handoff(*handoffID)) {
+                m_state.updateHandoff(*handoffID, [&](ChatHandoff &h) {
                     h.state = HandoffState::failed;
                     h.report = error;
                 });
             }
-            m_room.postError(error, std::nullopt);
-            m_room.settle();
+            m_state.postError(error, std::nullopt);
+            m_parts.room.settle();
         }
         return;
     }
@@ -104,13 +107,13 @@ void TeamTurns::start(const TeamMember &m, const QString &text, bool interrupt, 
             m_customQueue[m.id].append(text);
             return;
         }
-        m_room.m_prompts->dropFeedback(m.id);
-        driver.run(m_room.m_prompts->customPrompt(m, text), m.command.value_or(QString()), where, environment);
+        m_parts.prompts->dropFeedback(m.id);
+        driver.run(m_parts.prompts->customPrompt(m, text), m.command.value_or(QString()), where, environment);
         return;
     }
     case TeamMember::Kind::claude: {
         m_lastSaid.insert(m.id, text);
-        const QString pre = m_room.m_prompts->catchUp(m);
+        const QString pre = m_parts.prompts->catchUp(m);
         ClaudeMember &driver = claudeMember(m);
         if (driver.hasProcess()) {
             driver.send(pre + text);
@@ -126,10 +129,10 @@ void TeamTurns::start(const TeamMember &m, const QString &text, bool interrupt, 
                 clearContext();
             }
         }
-        if (!driver.launch(prompt, where, m.sessionID, fork, m_room.m_prompts->claudeSystemPrompt(m), environment)) {
-            m_room.postError(QStringLiteral("Claude Code isn't on this computer."), std::nullopt);
-            m_room.m_handoffs->reportResult(m.id, QStringLiteral("Claude Code couldn't start."), true, {});
-            m_room.settle();
+        if (!driver.launch(prompt, where, m.sessionID, fork, m_parts.prompts->claudeSystemPrompt(m), environment)) {
+            m_state.postError(QStringLiteral("Claude Code isn't on this computer."), std::nullopt);
+            m_parts.handoffs->reportResult(m.id, QStringLiteral("Claude Code couldn't start."), true, {});
+            m_parts.room.settle();
         }
         return;
     }
@@ -138,100 +141,89 @@ void TeamTurns::start(const TeamMember &m, const QString &text, bool interrupt, 
 
 ClaudeMember &TeamTurns::claudeMember(const TeamMember &m)
 {
-    if (ClaudeMember *existing = m_room.claudeDriver(m.id))
+    if (ClaudeMember *existing = m_state.claudeDriver(m.id))
         return *existing;
     auto driver = std::make_unique<ClaudeMember>(m.id);
-    QPointer<TeamRoom> self(&m_room);
+    const std::weak_ptr<bool> alive = m_state.alive();
     const QString id = m.id;
-    driver->onTurnBegin = [self, id] { if (self) self->m_turns->turnBegan(id); };
-    driver->onText = [self, id](const QString &text, bool newBlock) { if (self) self->m_turns->appendText(id, text, newBlock); };
-    driver->onSession = [self, id](const QString &session) { if (self) self->m_turns->noteSession(id, session); };
-    driver->autoAllow = [self](const QString &tool) { return self && self->m_turns->autoAllows(tool); };
+    driver->onTurnBegin = [this, alive, id] { if (!alive.expired()) turnBegan(id); };
+    driver->onText = [this, alive, id](const QString &text, bool newBlock) { if (!alive.expired()) appendText(id, text, newBlock); };
+    driver->onSession = [this, alive, id](const QString &session) { if (!alive.expired()) noteSession(id, session); };
+    driver->autoAllow = [this, alive](const QString &tool) { return !alive.expired() && autoAllows(tool); };
     driver->browserCanRun = &TeamBrowser::canRunWithoutAsking;
     driver->browserQuestion = &TeamBrowser::approvalText;
     driver->browserAllowed = &TeamBrowser::rememberApproval;
-    driver->onApproval = [self, id] { if (self) self->m_turns->memberNeedsApproval(id); };
-    driver->onTool = [self, id](const QString &request, const QJsonObject &message) {
-        if (self)
-            self->handleTool(id, request, message);
+    driver->onApproval = [this, alive, id] { if (!alive.expired()) memberNeedsApproval(id); };
+    driver->onTool = [this, alive, id](const QString &request, const QJsonObject &message) {
+        if (!alive.expired())
+            m_parts.tools->handleTool(id, request, message);
     };
-    driver->onTurnEnd = [self, id](const QString &text, bool isError) { if (self) self->m_turns->claudeTurnEnded(id, text, isError); };
-    driver->onEdit = [self, id](const QString &path) { if (self) self->m_turns->noteEdit(id, path); };
-    driver->onContext = [self, id](double fraction) { if (self) self->m_turns->noteContext(id, fraction); };
-    driver->onUsage = [self](const AgentModels::Usage &usage) { if (self) self->m_turns->noteUsage(usage); };
-    driver->onExit = [self, id](bool wasWorking, const std::optional<QString> &line) {
-        if (self)
-            self->m_turns->claudeExited(id, wasWorking, line);
+    driver->onTurnEnd = [this, alive, id](const QString &text, bool isError) { if (!alive.expired()) claudeTurnEnded(id, text, isError); };
+    driver->onEdit = [this, alive, id](const QString &path) { if (!alive.expired()) noteEdit(id, path); };
+    driver->onContext = [this, alive, id](double fraction) { if (!alive.expired()) noteContext(id, fraction); };
+    driver->onUsage = [this, alive](const AgentModels::Usage &usage) { if (!alive.expired()) noteUsage(usage); };
+    driver->onExit = [this, alive, id](bool wasWorking, const std::optional<QString> &line) {
+        if (!alive.expired())
+            claudeExited(id, wasWorking, line);
     };
-    QObject::connect(driver.get(), &ClaudeMember::changed, &m_room, &TeamRoom::changed);
-    ClaudeMember &ref = *driver;
-    m_room.m_drivers.insert_or_assign(m.id, std::move(driver));
-    Q_EMIT m_room.changed();
-    return ref;
+    return m_state.addDriver(m.id, std::move(driver));
 }
 
 Teammate &TeamTurns::codexMember(const TeamMember &m)
 {
-    if (Teammate *existing = m_room.codexDriver(m.id))
+    if (Teammate *existing = m_state.codexDriver(m.id))
         return *existing;
-    auto driver = std::make_unique<Teammate>(m.id, m_room.chatFolder());
-    driver->bridgeExecutable = m_room.appExecutable;
-    QPointer<TeamRoom> self(&m_room);
+    auto driver = std::make_unique<Teammate>(m.id, m_state.chatFolder());
+    driver->bridgeExecutable = m_state.hooks.appExecutable;
+    const std::weak_ptr<bool> alive = m_state.alive();
     const QString id = m.id;
-    driver->onThread = [self, id](const QString &thread) { if (self) self->m_turns->noteSession(id, thread); };
-    driver->onMessage = [self, id](const QString &text) { if (self) self->m_turns->postCodexMessage(id, text); };
-    driver->onEdit = [self, id](const QString &path) { if (self) self->m_turns->noteEdit(id, path); };
-    driver->onAsk = [self, id](const QString &teammate, const QString &title, const QString &task) {
-        return self ? self->ask(id, teammate, title, task) : TeamRoom::Answer{QStringLiteral("The chat closed."), true};
+    driver->onThread = [this, alive, id](const QString &thread) { if (!alive.expired()) noteSession(id, thread); };
+    driver->onMessage = [this, alive, id](const QString &text) { if (!alive.expired()) postCodexMessage(id, text); };
+    driver->onEdit = [this, alive, id](const QString &path) { if (!alive.expired()) noteEdit(id, path); };
+    driver->onAsk = [this, alive, id](const QString &teammate, const QString &title, const QString &task) {
+        return !alive.expired() ? m_parts.handoffs->ask(id, teammate, title, task) : TeamRoom::Answer{QStringLiteral("The chat closed."), true};
     };
-    driver->onStartChat = [self, id](const QString &title, const QStringList &people, const QString &task) {
-        return self ? self->startChat(id, title, people, task) : TeamRoom::Answer{QStringLiteral("The chat was stopped."), true};
+    driver->onStartChat = [this, alive, id](const QString &title, const QStringList &people, const QString &task) {
+        return !alive.expired() ? m_parts.handoffs->startChat(id, title, people, task) : TeamRoom::Answer{QStringLiteral("The chat was stopped."), true};
     };
-    driver->onDone = [self, id](const Teammate::Outcome &outcome) { if (self) self->m_turns->codexDone(id, outcome); };
-    QObject::connect(driver.get(), &Teammate::changed, &m_room, &TeamRoom::changed);
-    Teammate &ref = *driver;
-    m_room.m_drivers.insert_or_assign(m.id, std::move(driver));
-    Q_EMIT m_room.changed();
-    return ref;
+    driver->onDone = [this, alive, id](const Teammate::Outcome &outcome) { if (!alive.expired()) codexDone(id, outcome); };
+    return m_state.addDriver(m.id, std::move(driver));
 }
 
 CustomMember &TeamTurns::customMember(const TeamMember &m)
 {
-    if (CustomMember *existing = m_room.customDriver(m.id))
+    if (CustomMember *existing = m_state.customDriver(m.id))
         return *existing;
     auto driver = std::make_unique<CustomMember>(m.id);
-    QPointer<TeamRoom> self(&m_room);
+    const std::weak_ptr<bool> alive = m_state.alive();
     const QString id = m.id;
-    driver->onDone = [self, id](const QString &text, bool failed) { if (self) self->m_turns->customDone(id, text, failed); };
-    QObject::connect(driver.get(), &CustomMember::changed, &m_room, &TeamRoom::changed);
-    CustomMember &ref = *driver;
-    m_room.m_drivers.insert_or_assign(m.id, std::move(driver));
-    Q_EMIT m_room.changed();
-    return ref;
+    driver->onDone = [this, alive, id](const QString &text, bool failed) { if (!alive.expired()) customDone(id, text, failed); };
+    return m_state.addDriver(m.id, std::move(driver));
 }
 
 void TeamTurns::turnBegan(const QString &id)
 {
-    m_room.m_closeTimer.cancel();
+    m_state.closeTimer.cancel();
     if (!m_turnStart.contains(id))
         m_turnStart.insert(id, Clock::instance().now());
     m_turnText.insert(id, QString());
-    ChatConversation c = m_room.conversation();
+    ChatConversation c = m_state.conversation();
     ChatMessage reply = ChatMessage::make(ChatRole::assistant, QString());
     reply.author = ChatProvider::claude;
     reply.memberID = id;
     c.messages.append(reply);
-    m_room.storeConversation(c);
+    m_state.storeConversation(c);
     m_replyIDs.insert(id, reply.id);
 }
 
 void TeamTurns::appendText(const QString &id, const QString &text, bool newBlock)
 {
-    TeamChat *owner = m_room.chat();
+    TeamChat *owner = m_state.chat();
     if (!owner || !m_replyIDs.contains(id))
         return;
+    const QUuid grown = m_replyIDs.value(id);
     // Every streamed piece lands here: the bubble is changed in place in the chat.
-    owner->editTeamChat(m_room.chatID, [&](ChatConversation &c) {
+    const auto edit = [&](ChatConversation &c) {
         const QUuid replyID = m_replyIDs.value(id);
         qsizetype i = -1;
         for (qsizetype k = c.messages.size() - 1; k >= 0; --k) {
@@ -266,39 +258,46 @@ void TeamTurns::appendText(const QString &id, const QString &text, bool newBlock
         m_turnText[id] += text;
         c.messages[i].text += text;
         return true;
-    });
+    };
+    // Only the reply grows while it is the last message; else it moves below or a new one
+    // starts, which changes the list.
+    const QList<ChatMessage> messages = m_state.conversation().messages;
+    if (!messages.isEmpty() && messages.last().id == grown)
+        m_state.growReply(grown, edit);
+    else
+        owner->editTeamChat(m_state.hooks.chatID, edit);
 }
 
 bool TeamTurns::autoAllows(const QString &tool) const
 {
-    if (m_room.m_allowsAll)
+    if (m_state.allowsAll)
         return true;
     if (screenToolName(tool) == QStringLiteral("screen_look"))
-        return m_room.m_screenLookAllowed;
+        return m_state.screenLookAllowed;
     return false;
 }
 
 void TeamTurns::memberNeedsApproval(const QString &id)
 {
-    ClaudeMember *driver = m_room.claudeDriver(id);
-    if (m_room.m_allowsAll) {
+    ClaudeMember *driver = m_state.claudeDriver(id);
+    if (m_state.allowsAll) {
         if (driver)
             driver->answer(true);
         return;
     }
-    const QString name = m_room.member(id) ? m_room.member(id)->name : QStringLiteral("Claude");
-    if (m_room.onApproval)
-        m_room.onApproval(name);
+    const QString name = m_state.member(id) ? m_state.member(id)->name : QStringLiteral("Claude");
+    if (m_state.hooks.onApproval)
+        m_state.hooks.onApproval(name);
     if (driver && driver->approval())
-        m_room.emitEvent({TeamRoomEvent::Kind::approval, id, name, driver->approval()->title});
+        m_state.emitEvent({TeamRoomEvent::Kind::approval, id, name, driver->approval()->title});
 }
 
 void TeamTurns::noteSession(const QString &id, const QString &session)
 {
-    const auto current = m_room.member(id);
+    const auto current = m_state.member(id);
     if (current && current->sessionID == session)
         return;
-    QList<TeamMember> list = m_room.members();
+    QList<TeamMember> list = m_state.members();
     bool found = false;
     for (TeamMember &m : list) {
         if (m.id == id) {
@@ -309,30 +308,30 @@ void TeamTurns::noteSession(const QString &id, const QString &session)
         }
     }
     if (found)
-        m_room.storeMembers(list);
-    m_room.saveChat();
+        m_state.storeMembers(list);
+    m_state.saveChat();
 }
 
 void TeamTurns::postCodexMessage(const QString &id, const QString &text)
 {
-    ChatConversation c = m_room.conversation();
+    ChatConversation c = m_state.conversation();
     ChatMessage message = ChatMessage::make(ChatRole::assistant, text);
     message.author = ChatProvider::chatGPT;
     message.memberID = id;
     c.messages.append(message);
-    m_room.storeConversation(c);
-    m_room.saveChat();
+    m_state.storeConversation(c);
+    m_state.saveChat();
 }
 
 void TeamTurns::noteContext(const QString &id, double fraction)
 {
-    m_room.m_memory.insert(id, fraction);
-    Q_EMIT m_room.changed();
+    m_state.memory.insert(id, fraction);
+    m_state.tellChanged();
 }
 
 void TeamTurns::noteUsage(const AgentModels::Usage &usage)
 {
-    if (TeamChat *c = m_room.chat()) {
+    if (TeamChat *c = m_state.chat()) {
         c->setClaudeUsage(usage);
         c->save();
     }
@@ -340,8 +339,8 @@ void TeamTurns::noteUsage(const AgentModels::Usage &usage)
 
 void TeamTurns::noteEdit(const QString &id, const QString &given)
 {
-    const QString where = m_room.folder();
-    const auto self = m_room.member(id);
+    const QString where = m_state.folder();
+    const auto self = m_state.member(id);
     if (!self)
         return;
     const QString root = where.endsWith(QLatin1Char('/')) ? where : where + QLatin1Char('/');
@@ -350,10 +349,10 @@ void TeamTurns::noteEdit(const QString &id, const QString &given)
     if (mine.contains(path))
         return;
     mine.insert(path);
-    for (const TeamMember &other : m_room.members()) {
-        if (other.id == id || !m_room.isWorking(other.id) || !m_editing.value(other.id).contains(path))
+    for (const TeamMember &other : m_state.members()) {
+        if (other.id == id || !m_state.isWorking(other.id) || !m_editing.value(other.id).contains(path))
             continue;
-        m_room.postNote(self->name + QStringLiteral(" and ") + other.name + QStringLiteral(" both changed ") + path);
+        m_state.postNote(self->name + QStringLiteral(" and ") + other.name + QStringLiteral(" both changed ") + path);
         const QString headsUp = QStringLiteral("[Heads-up: ") + self->name + QStringLiteral(" and ") + other.name
             + QStringLiteral(" both just changed ") + path
             + QStringLiteral(". Check it still has both changes, and settle who owns it before going on.]");
@@ -366,11 +365,11 @@ void TeamTurns::tellNow(const TeamMember &m, const QString &text)
 {
     switch (m.kind) {
     case TeamMember::Kind::claude:
-        if (ClaudeMember *driver = m_room.claudeDriver(m.id))
+        if (ClaudeMember *driver = m_state.claudeDriver(m.id))
             driver->send(text);
         break;
     case TeamMember::Kind::codex:
-        if (Teammate *driver = m_room.codexDriver(m.id))
+        if (Teammate *driver = m_state.codexDriver(m.id))
             driver->interrupt(text);
         break;
     case TeamMember::Kind::custom:
@@ -384,12 +383,12 @@ void TeamTurns::recordWorkTime(const QString &id)
     if (!m_turnStart.contains(id))
         return;
     const QDateTime start = m_turnStart.take(id);
-    ChatConversation c = m_room.conversation();
+    ChatConversation c = m_state.conversation();
     for (qsizetype i = c.messages.size() - 1; i >= 0; --i) {
         ChatMessage &message = c.messages[i];
         if (message.role == ChatRole::assistant && message.memberID == id) {
             message.workedMs = start.msecsTo(Clock::instance().now());
-            m_room.storeConversation(c);
+            m_state.storeConversation(c);
             return;
         }
     }
@@ -400,9 +399,9 @@ void TeamTurns::dropEmptyReply(const QString &id)
     if (!m_replyIDs.contains(id))
         return;
     const QUuid reply = m_replyIDs.value(id);
-    ChatConversation c = m_room.conversation();
+    ChatConversation c = m_state.conversation();
     if (c.messages.removeIf([&](const ChatMessage &m) { return m.id == reply && m.text.isEmpty(); }) > 0)
-        m_room.storeConversation(c);
+        m_state.storeConversation(c);
 }
 
 void TeamTurns::claudeTurnEnded(const QString &id, const QString &text, bool isError)
@@ -413,101 +412,101 @@ void TeamTurns::claudeTurnEnded(const QString &id, const QString &text, bool isE
     QStringList files(edited.begin(), edited.end());
     std::sort(files.begin(), files.end());
     m_editing.remove(id);
-    if ((isError || text.toLower().contains(QStringLiteral("usage limit reached"))) && m_room.m_handoffs->takeOver(id, text, m_room.m_handoffs->tasksOf(id))) {
-        m_room.m_handoffs->dropTasks(id);
-        m_room.saveChat();
-        m_room.settle();
+    if ((isError || text.toLower().contains(QStringLiteral("usage limit reached"))) && m_parts.handoffs->takeOver(id, text, m_parts.handoffs->tasksOf(id))) {
+        m_parts.handoffs->dropTasks(id);
+        m_state.saveChat();
+        m_parts.room.settle();
         return;
     }
-    const auto self = m_room.member(id);
+    const auto self = m_state.member(id);
     if (isError)
-        m_room.postError(text.isEmpty() ? (self ? self->name : QStringLiteral("Claude")) + QStringLiteral(" couldn't answer.") : text,
+        m_state.postError(text.isEmpty() ? (self ? self->name : QStringLiteral("Claude")) + QStringLiteral(" couldn't answer.") : text,
                   ChatProvider::claude);
     const QString streamed = m_turnText.value(id);
     const QString final = streamed.isEmpty() ? text : streamed;
-    const QList<QUuid> tasks = m_room.m_handoffs->tasksOf(id);
+    const QList<QUuid> tasks = m_parts.handoffs->tasksOf(id);
     if (!isError && !final.isEmpty() && self)
-        m_room.emitEvent({TeamRoomEvent::Kind::said, self->name, {}, final});
-    m_room.m_handoffs->reportResult(id, final.trimmed(), isError, files);
+        m_state.emitEvent({TeamRoomEvent::Kind::said, self->name, {}, final});
+    m_parts.handoffs->reportResult(id, final.trimmed(), isError, files);
     if (!isError)
-        m_room.m_reviews->crossCheck(id, files, tasks, final);
-    m_room.saveChat();
+        m_parts.reviews->crossCheck(id, files, tasks, final);
+    m_state.saveChat();
     if (isError)
-        m_room.m_handoffs->failQueued(id, text);
+        m_parts.handoffs->failQueued(id, text);
     else
-        m_room.m_handoffs->startNext(id);
-    m_room.settle();
+        m_parts.handoffs->startNext(id);
+    m_parts.room.settle();
 }
 
 void TeamTurns::claudeExited(const QString &id, bool wasWorking, const std::optional<QString> &line)
 {
     dropEmptyReply(id);
-    if (line && wasWorking && m_room.m_handoffs->takeOver(id, *line, m_room.m_handoffs->tasksOf(id))) {
-        m_room.m_handoffs->dropTasks(id);
-        m_room.m_waits->dropWaitsOf(id);
-        m_room.saveChat();
-        m_room.settle();
+    if (line && wasWorking && m_parts.handoffs->takeOver(id, *line, m_parts.handoffs->tasksOf(id))) {
+        m_parts.handoffs->dropTasks(id);
+        m_parts.waits->dropWaitsOf(id);
+        m_state.saveChat();
+        m_parts.room.settle();
         return;
     }
-    m_room.m_waits->dropWaitsOf(id);
-    const auto self = m_room.member(id);
-    if (wasWorking && !m_room.m_stopping && self) {
-        m_room.logEnd(self->name, line);
+    m_parts.waits->dropWaitsOf(id);
+    const auto self = m_state.member(id);
+    if (wasWorking && !m_state.stopping && self) {
+        m_state.logEnd(self->name, line);
         const auto said = m_lastSaid.constFind(id);
         if (said != m_lastSaid.cend() && m_retried.value(id) != *said) {
             m_retried.insert(id, *said);
-            m_room.postNote(self->name + QStringLiteral(" stopped without answering")
+            m_state.postNote(self->name + QStringLiteral(" stopped without answering")
                      + (line ? QStringLiteral(" (") + line->left(200) + QStringLiteral(")") : QString()) + QStringLiteral(" · trying again"));
             start(*self, *said, false, std::nullopt);
-            m_room.saveChat();
+            m_state.saveChat();
             return;
         }
     }
-    m_room.m_handoffs->reportResult(id, line.value_or(QStringLiteral("The process stopped before returning a result.")), true, {});
-    if (wasWorking && !m_room.m_stopping) {
-        m_room.m_handoffs->failQueued(id, line.value_or(QStringLiteral("The agent stopped before returning a result.")));
+    m_parts.handoffs->reportResult(id, line.value_or(QStringLiteral("The process stopped before returning a result.")), true, {});
+    if (wasWorking && !m_state.stopping) {
+        m_parts.handoffs->failQueued(id, line.value_or(QStringLiteral("The agent stopped before returning a result.")));
         const QString name = self ? self->name : QStringLiteral("Claude");
-        m_room.postError(line ? name + QStringLiteral(" stopped: ") + *line : name + QStringLiteral(" stopped before it finished."),
+        m_state.postError(line ? name + QStringLiteral(" stopped: ") + *line : name + QStringLiteral(" stopped before it finished."),
                   ChatProvider::claude);
     }
-    m_room.saveChat();
-    m_room.settle();
+    m_state.saveChat();
+    m_parts.room.settle();
 }
 
 void TeamTurns::codexDone(const QString &id, const Teammate::Outcome &outcome)
 {
     m_editing.remove(id);
     recordWorkTime(id);
-    const auto self = m_room.member(id);
-    if (self && self->sessionID && m_room.codexMemory) {
-        if (const auto fraction = m_room.codexMemory(*self->sessionID)) {
-            m_room.m_memory.insert(id, *fraction);
-            Q_EMIT m_room.changed();
+    const auto self = m_state.member(id);
+    if (self && self->sessionID && m_state.hooks.codexMemory) {
+        if (const auto fraction = m_state.hooks.codexMemory(*self->sessionID)) {
+            m_state.memory.insert(id, *fraction);
+            m_state.tellChanged();
         }
     }
     QList<QUuid> tasks;
     if (outcome.handoffID)
         tasks.append(*outcome.handoffID);
-    if (outcome.failed && m_room.m_handoffs->takeOver(id, outcome.report, tasks)) {
+    if (outcome.failed && m_parts.handoffs->takeOver(id, outcome.report, tasks)) {
         m_codexQueue.remove(id);
-        m_room.saveChat();
-        m_room.settle();
+        m_state.saveChat();
+        m_parts.room.settle();
         return;
     }
     if (!outcome.files.isEmpty()) {
-        ChatConversation c = m_room.conversation();
+        ChatConversation c = m_state.conversation();
         for (qsizetype i = c.messages.size() - 1; i >= 0; --i) {
             if (c.messages.at(i).role == ChatRole::assistant && c.messages.at(i).memberID == id) {
                 c.messages[i].files = outcome.files;
-                m_room.storeConversation(c);
+                m_state.storeConversation(c);
                 break;
             }
         }
     }
-    if (outcome.failed && !m_room.m_stopping)
-        m_room.postError(outcome.report, ChatProvider::chatGPT);
-    if (outcome.handoffID && !m_room.m_stopping) {
-        m_room.updateHandoff(*outcome.handoffID, [&](ChatHandoff &h) {
+    if (outcome.failed && !m_state.stopping)
+        m_state.postError(outcome.report, ChatProvider::chatGPT);
+    if (outcome.handoffID && !m_state.stopping) {
+        m_state.updateHandoff(*outcome.handoffID, [&](ChatHandoff &h) {
             h.state = outcome.failed ? HandoffState::failed : HandoffState::done;
             h.report = outcome.report;
             h.files = outcome.files;
@@ -515,48 +514,48 @@ void TeamTurns::codexDone(const QString &id, const Teammate::Outcome &outcome)
     }
     QStringList titles;
     if (outcome.handoffID) {
-        if (const auto h = m_room.handoff(*outcome.handoffID))
+        if (const auto h = m_state.handoff(*outcome.handoffID))
             titles.append(h->title);
     }
-    m_room.m_handoffs->deliverResult(id, TeamHandoffs::resultReport(self ? self->name : QStringLiteral("Teammate"), outcome.failed, titles, outcome.report, outcome.files),
+    m_parts.handoffs->deliverResult(id, TeamHandoffs::resultReport(self ? self->name : QStringLiteral("Teammate"), outcome.failed, titles, outcome.report, outcome.files),
                   outcome.handoffID);
     if (!outcome.failed && self)
-        m_room.emitEvent({TeamRoomEvent::Kind::said, self->name, {}, outcome.report});
+        m_state.emitEvent({TeamRoomEvent::Kind::said, self->name, {}, outcome.report});
     if (!outcome.failed)
-        m_room.m_reviews->crossCheck(id, outcome.files, tasks, outcome.report);
-    m_room.saveChat();
+        m_parts.reviews->crossCheck(id, outcome.files, tasks, outcome.report);
+    m_state.saveChat();
     if (outcome.failed) {
         m_codexQueue.remove(id);
-        m_room.m_handoffs->failQueued(id, outcome.report);
-    } else if (!m_room.m_stopping && !m_codexQueue.value(id).isEmpty() && m_room.member(id)) {
+        m_parts.handoffs->failQueued(id, outcome.report);
+    } else if (!m_state.stopping && !m_codexQueue.value(id).isEmpty() && m_state.member(id)) {
         const QStringList texts = m_codexQueue.take(id);
-        start(*m_room.member(id), texts.join(QStringLiteral("\n\n")), false, std::nullopt);
+        start(*m_state.member(id), texts.join(QStringLiteral("\n\n")), false, std::nullopt);
         return;
     } else {
-        m_room.m_handoffs->startNext(id);
+        m_parts.handoffs->startNext(id);
     }
-    m_room.settle();
+    m_parts.room.settle();
 }
 
 void TeamTurns::customDone(const QString &id, const QString &text, bool failed)
 {
     m_editing.remove(id);
     recordWorkTime(id);
-    if (failed && m_room.m_handoffs->takeOver(id, text, m_room.m_handoffs->tasksOf(id))) {
-        m_room.m_handoffs->dropTasks(id);
+    if (failed && m_parts.handoffs->takeOver(id, text, m_parts.handoffs->tasksOf(id))) {
+        m_parts.handoffs->dropTasks(id);
         m_customQueue.remove(id);
-        m_room.saveChat();
-        m_room.settle();
+        m_state.saveChat();
+        m_parts.room.settle();
         return;
     }
-    const auto self = m_room.member(id);
-    ChatConversation c = m_room.conversation();
+    const auto self = m_state.member(id);
+    ChatConversation c = m_state.conversation();
     ChatMessage message = ChatMessage::make(failed ? ChatRole::error : ChatRole::assistant,
                                             failed ? (self ? self->name : QStringLiteral("It")) + QStringLiteral(": ") + text : text);
     if (!failed)
         message.memberID = id;
     c.messages.append(message);
-    m_room.storeConversation(c);
+    m_state.storeConversation(c);
     if (!failed) {
         for (const QString &raw : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             QString line = raw;
@@ -569,27 +568,27 @@ void TeamTurns::customDone(const QString &id, const QString &text, bool failed)
                 continue;
             const QString name = line.mid(1, colon - 1).trimmed();
             const QString task = line.mid(colon + 1).trimmed();
-            const QList<TeamMember> list = m_room.members();
+            const QList<TeamMember> list = m_state.members();
             const bool known = std::any_of(list.begin(), list.end(), [&](const TeamMember &m) {
                 return m.id != id && m.name.toLower() == name.toLower();
             });
             if (known && !task.isEmpty())
-                m_room.m_handoffs->ask(id, name, task.left(48), task);
+                m_parts.handoffs->ask(id, name, task.left(48), task);
         }
         if (self)
-            m_room.emitEvent({TeamRoomEvent::Kind::said, self->name, {}, text});
+            m_state.emitEvent({TeamRoomEvent::Kind::said, self->name, {}, text});
     }
-    m_room.m_handoffs->reportResult(id, text, failed, {});
-    m_room.saveChat();
+    m_parts.handoffs->reportResult(id, text, failed, {});
+    m_state.saveChat();
     if (failed) {
         m_customQueue.remove(id);
-        m_room.m_handoffs->failQueued(id, text);
-    } else if (!m_room.m_stopping && !m_customQueue.value(id).isEmpty() && m_room.member(id)) {
+        m_parts.handoffs->failQueued(id, text);
+    } else if (!m_state.stopping && !m_customQueue.value(id).isEmpty() && m_state.member(id)) {
         const QStringList texts = m_customQueue.take(id);
-        start(*m_room.member(id), texts.join(QStringLiteral("\n\n")), false, std::nullopt);
+        start(*m_state.member(id), texts.join(QStringLiteral("\n\n")), false, std::nullopt);
         return;
     } else {
-        m_room.m_handoffs->startNext(id);
+        m_parts.handoffs->startNext(id);
     }
-    m_room.settle();
+    m_parts.room.settle();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "team/TeamRoomParts.h"
+#include "team/TeamRoomState.h"
 #include "agents/AgentModels.h"
 #include "agents/TeamMember.h"
 #include "team/Teammate.h"
@@ -16,7 +18,6 @@
 
 class ClaudeMember;
 class CustomMember;
-class TeamRoom;
 
 // The members' turns: each started on its member's driver (made and wired on its first turn),
 // the driver's reports written into the chat, and the turn's end passed on as a result, a
@@ -24,7 +25,7 @@ class TeamRoom;
 class TeamTurns final
 {
 public:
-    explicit TeamTurns(TeamRoom &room);
+    TeamTurns(TeamRoomState &state, TeamRoomParts &parts);
 
     // Starts a turn with the text, or gives it to the turn that runs: at once when
     // `interrupt`, else after it. Waits while the member tidies its memory.
@@ -61,7 +62,8 @@ private:
     void codexDone(const QString &id, const Teammate::Outcome &outcome);
     void customDone(const QString &id, const QString &text, bool failed);
 
-    TeamRoom &m_room;
+    TeamRoomState &m_state;
+    TeamRoomParts &m_parts;
     QHash<QString, QUuid> m_replyIDs;
     QHash<QString, QString> m_turnText;
     QHash<QString, QStringList> m_codexQueue;

@@ -4,8 +4,9 @@
 #include "team/ClaudeMember.h"
 #include "team/TeamRoom.h"
 
-TeamWaits::TeamWaits(TeamRoom &room)
-    : m_room(room)
+TeamWaits::TeamWaits(TeamRoomState &state, TeamRoomParts &parts)
+    : m_state(state)
+    , m_parts(parts)
 {
 }
 
@@ -31,11 +32,11 @@ QSet<QString> TeamWaits::askersOn(const QString &id, const std::optional<QUuid> 
 
 void TeamWaits::waitFor(const QString &askerID, const QString &teammate, const QString &requestID, const std::optional<QJsonValue> &rpcID)
 {
-    ClaudeMember *driver = m_room.claudeDriver(askerID);
+    ClaudeMember *driver = m_state.claudeDriver(askerID);
     if (!driver)
         return;
     std::optional<TeamMember> target;
-    for (const TeamMember &m : m_room.members()) {
+    for (const TeamMember &m : m_state.members()) {
         if (m.id != askerID && m.name.toLower() == teammate.toLower()) {
             target = m;
             break;
@@ -45,7 +46,7 @@ void TeamWaits::waitFor(const QString &askerID, const QString &teammate, const Q
         driver->replyTool(requestID, rpcID, mcpToolResult(QStringLiteral("No teammate called ") + teammate + QLatin1Char('.'), true));
         return;
     }
-    if (!m_room.isWorking(target->id)) {
+    if (!m_state.isWorking(target->id)) {
         driver->replyTool(requestID, rpcID,
                           mcpToolResult(target->name + QStringLiteral(" isn't working on anything; its last result already came to you."), false));
         return;
@@ -75,7 +76,7 @@ void TeamWaits::waitFor(const QString &askerID, const QString &teammate, const Q
     wait.on = target->id;
     wait.requestID = requestID;
     wait.rpcID = rpcID;
-    const QList<ChatMessage> messages = m_room.conversation().messages;
+    const QList<ChatMessage> messages = m_state.conversation().messages;
     for (qsizetype i = messages.size() - 1; i >= 0; --i) {
         const auto &h = messages.at(i).handoff;
         if (h && h->fromID == askerID && h->toID == target->id && h->state.isUnfinished()) {
@@ -84,14 +85,13 @@ void TeamWaits::waitFor(const QString &askerID, const QString &teammate, const Q
         }
     }
     // The room owns its waits: while it lives, so do they.
-    QPointer<TeamRoom> self(&m_room);
     QPointer<ClaudeMember> asker(driver);
-    wait.timer = Clock::instance().schedule(600000, [self, waits = this, asker, requestID, rpcID, name = target->name] {
-        if (self)
+    wait.timer = Clock::instance().schedule(600000, [alive = m_state.alive(), waits = this, asker, requestID, rpcID, name = target->name] {
+        if (!alive.expired())
             waits->timedOut(asker, requestID, rpcID, name);
     });
     m_waits.append(wait);
-    Q_EMIT m_room.changed();
+    m_state.tellChanged();
 }
 
 void TeamWaits::timedOut(const QPointer<ClaudeMember> &asker, const QString &requestID, const std::optional<QJsonValue> &rpcID,
@@ -107,26 +107,26 @@ void TeamWaits::timedOut(const QPointer<ClaudeMember> &asker, const QString &req
                          mcpToolResult(name + QStringLiteral(" is still working. Call wait_for(") + name
                                            + QStringLiteral(") again to keep waiting."),
                                        false));
-    Q_EMIT m_room.changed();
-    m_room.settle();
+    m_state.tellChanged();
+    m_parts.room.settle();
 }
 
 void TeamWaits::answer(const QString &id, const QString &result, const std::optional<QUuid> &handoffID)
 {
-    const auto on = m_room.member(id);
+    const auto on = m_state.member(id);
     const qsizetype before = m_waits.size();
     m_waits.removeIf([&](const Wait &w) {
         if (w.on != id || (w.taskID && w.taskID != handoffID))
             return false;
         Clock::instance().cancel(w.timer);
-        if (ClaudeMember *driver = m_room.claudeDriver(w.asker)) {
+        if (ClaudeMember *driver = m_state.claudeDriver(w.asker)) {
             driver->replyTool(w.requestID, w.rpcID, mcpToolResult(result, false));
             driver->setStatus(on ? QStringLiteral("Checking ") + on->name + QStringLiteral(" work") : QStringLiteral("Checking the work"));
         }
         return true;
     });
     if (m_waits.size() != before)
-        Q_EMIT m_room.changed();
+        m_state.tellChanged();
 }
 
 void TeamWaits::dropWaitsOf(const QString &asker)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "team/TeamRoomParts.h"
+#include "team/TeamRoomState.h"
 #include "platform/Clock.h"
 
 #include <QJsonValue>
@@ -12,14 +14,13 @@
 #include <optional>
 
 class ClaudeMember;
-class TeamRoom;
 
 // The members' open wait_for calls: each answered with the result it waits for, refused when
 // it would make teammates wait on each other, and let go after 10 minutes. Part of its room.
 class TeamWaits final
 {
 public:
-    explicit TeamWaits(TeamRoom &room);
+    TeamWaits(TeamRoomState &state, TeamRoomParts &parts);
     ~TeamWaits();
     TeamWaits(const TeamWaits &) = delete;
     TeamWaits &operator=(const TeamWaits &) = delete;
@@ -49,6 +50,7 @@ private:
     void timedOut(const QPointer<ClaudeMember> &asker, const QString &requestID, const std::optional<QJsonValue> &rpcID,
                   const QString &name);
 
-    TeamRoom &m_room;
+    TeamRoomState &m_state;
+    TeamRoomParts &m_parts;
     QList<Wait> m_waits;
 };

@@ -603,7 +603,7 @@ TEST_F(AgentTurnTest, LaunchHooksSendIntoAFolderAndJumpIntoTheTeam)
     clock.advance(1000);
     ASSERT_FALSE(team.teamChat().messages.isEmpty());
     EXPECT_EQ(team.teamChat().messages.first().text, "team hello");
-    ASSERT_TRUE(waitUntil(clock, [&] { return !team.currentRoom().isBusy() && !team.currentRoom().hasProcess(); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return !team.currentRoom().isBusy() && !team.currentRoom().state().hasProcess(); }));
     EXPECT_EQ(agents->runs(), 2);
     EXPECT_TRUE(agents->read("stdin.2").contains("\"content\":\"team hello\""));
 }

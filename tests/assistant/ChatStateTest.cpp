@@ -59,7 +59,7 @@ TEST_F(ChatStateTest, TeamChatsAreWrittenBackChosenPinnedAndDeleted)
     const QUuid second = *chat->teamChatID();
     ASSERT_NE(first, second);
     EXPECT_EQ(chat->teamChats().first().id, second);
-    EXPECT_TRUE(std::holds_alternative<TeamRoom::Everyone>(chat->currentRoom().target()));
+    EXPECT_TRUE(std::holds_alternative<TeamRoom::Everyone>(chat->currentRoom().state().target));
 
     // An unknown id reads as an empty chat and writing it back stores nothing.
     const QUuid unknown = QUuid::createUuid();

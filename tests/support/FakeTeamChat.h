@@ -51,8 +51,11 @@ public:
     {
         for (ChatConversation &c : chats) {
             if (c.id == id) {
-                if (edit(c))
+                if (edit(c)) {
                     ++stores;
+                    if (signalsBlocked())
+                        ++quietStores;
+                }
                 return;
             }
         }
@@ -112,6 +115,8 @@ public:
     QSet<ChatProvider> signIn;
     bool isCompacting = false;
     int stores = 0;
+    // Edits made while the chat's change signals were held back.
+    int quietStores = 0;
     int saves = 0;
     std::optional<AgentModels::Usage> claudeUsage;
     QList<TeamRoom::Event> events;

@@ -10,6 +10,7 @@
 #include "team/TeamHandoffs.h"
 #include "team/ScreenTools.h"
 #include "team/TeamRoom.h"
+#include "team/TeamRouting.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -93,9 +95,9 @@ protected:
     void TearDown() override
     {
         TeamRoom &r = chat->room();
-        if (r.isBusy() || r.hasProcess()) {
+        if (r.isBusy() || r.state().hasProcess()) {
             r.stop();
-            waitUntil(clock, [&] { return !r.hasProcess(); });
+            waitUntil(clock, [&] { return !r.state().hasProcess(); });
         }
         chat.reset();
         agents.reset();
@@ -132,7 +134,7 @@ TEST_F(TeamRoomAgentsTest, AClaudeTurnStreamsIntoOneBubbleAndTheRoomSettles)
     agents->stream("claude", {textStart(), delta("Hello "), delta("there"), result("Hello there")});
     room().allowAll();
     room().send("hi all", false, std::nullopt, std::nullopt, {});
-    EXPECT_FALSE(room().allowsAll()) << "allowing everything lasts one request";
+    EXPECT_FALSE(room().state().allowsAll) << "allowing everything lasts one request";
     ASSERT_TRUE(waitUntil(clock, [&] { return doneReported(); }));
 
     const QStringList words = agents->words(1);
@@ -162,8 +164,33 @@ TEST_F(TeamRoomAgentsTest, AClaudeTurnStreamsIntoOneBubbleAndTheRoomSettles)
     EXPECT_TRUE(replies.first().workedMs.has_value());
     EXPECT_EQ(chat->conversation().members->first().sessionID, QString("S1")) << "the session is kept for the next turn";
     EXPECT_FALSE(room().isBusy());
-    EXPECT_FALSE(room().hasProcess()) << "the idle process is closed after the settle";
+    EXPECT_FALSE(room().state().hasProcess()) << "the idle process is closed after the settle";
     EXPECT_EQ(chat->busyReports.last(), false);
+}
+
+TEST_F(TeamRoomAgentsTest, AStreamedPieceIsToldAsTheReplyThatGrewNotAsAChangedChat)
+{
+    agents->stream("claude", {textStart(), delta("Hello "), delta("there"), "@sleep 1", result("Hello there")});
+    QSignalSpy grew(&room(), &TeamRoom::replyGrew);
+    QSignalSpy heard(&room(), &TeamRoom::memberChanged);
+    QSignalSpy changed(&room(), &TeamRoom::changed);
+    room().send("hi", false, std::nullopt, std::nullopt, {});
+    ASSERT_TRUE(waitUntil(clock, [&] { return grew.size() == 2; }));
+    const int changesBefore = changed.size();
+    const qsizetype heardBefore = heard.size();
+    ASSERT_TRUE(waitUntil(clock, [&] { return doneReported(); }));
+
+    const QList<ChatMessage> replies = messages(ChatRole::assistant);
+    ASSERT_EQ(replies.size(), 1);
+    EXPECT_EQ(replies.first().text, "Hello there");
+    for (const QList<QVariant> &signal : grew)
+        EXPECT_EQ(signal.first().toUuid(), replies.first().id);
+    EXPECT_EQ(chat->quietStores, 2) << "each piece reached the chat with its change signals held back";
+    EXPECT_EQ(grew.size(), 2) << "the turn's end grows no reply";
+    EXPECT_GE(heardBefore, 2) << "the member was heard from, line by line";
+    for (qsizetype i = 0; i < heardBefore; ++i)
+        EXPECT_EQ(heard.at(i).first().toString(), "claude");
+    EXPECT_GT(changed.size(), changesBefore) << "the turn's end is a change of the room";
 }
 
 TEST_F(TeamRoomAgentsTest, TheToolServerAnswersAndAskHandsCodexATaskWhoseResultComesBack)
@@ -225,7 +252,7 @@ TEST_F(TeamRoomAgentsTest, TheToolServerAnswersAndAskHandsCodexATaskWhoseResultC
 
     // Stop ends every process and leaves nothing unfinished.
     room().stop();
-    ASSERT_TRUE(waitUntil(clock, [&] { return !room().hasProcess(); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return !room().state().hasProcess(); }));
     EXPECT_FALSE(room().isBusy());
 }
 
@@ -312,10 +339,10 @@ TEST_F(TeamRoomAgentsTest, AMemberOutOfUsageHandsItsWorkToTheOtherKind)
     const QString brief = QString::fromUtf8(agents->read("cstdin.1"));
     EXPECT_TRUE(brief.contains("[Claude ran out of usage and stopped mid-work. Take over and finish it.]\n\nWhat the person asked: "
                                "write the parser\n\nWhat Claude had said so far: Started on the parser\n\nCheck what it already changed"));
-    EXPECT_TRUE(room().isOutOfUsage("claude"));
-    EXPECT_EQ(room().lead()->id, "codex");
+    EXPECT_TRUE(room().routing().isOutOfUsage("claude"));
+    EXPECT_EQ(room().routing().lead()->id, "codex");
     clock.advanceSeconds(3601);
-    EXPECT_FALSE(room().isOutOfUsage("claude"));
+    EXPECT_FALSE(room().routing().isOutOfUsage("claude"));
 }
 
 TEST_F(TeamRoomAgentsTest, ACodexInterruptedBeforeItsThreadStartsAgainWithItsFirstPrompt)
@@ -323,7 +350,7 @@ TEST_F(TeamRoomAgentsTest, ACodexInterruptedBeforeItsThreadStartsAgainWithItsFir
     agents->stream("codex", {"@sleep 5"}, 1);
     agents->stream("codex", {kThread, codexMessage("Both done."), kTurnDone}, 2);
     room().send("@Codex first task", false, std::nullopt, std::nullopt, {});
-    ASSERT_TRUE(waitUntil(clock, [&] { return agents->runs("cargs") == 1 && room().isWorking("codex"); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return agents->runs("cargs") == 1 && room().state().isWorking("codex"); }));
     room().send("@Codex and this too", false, std::nullopt, std::nullopt, {});
     ASSERT_TRUE(waitUntil(clock, [&] { return doneReported(); }, 30000));
     ASSERT_EQ(agents->runs("cargs"), 2);
@@ -338,29 +365,29 @@ TEST_F(TeamRoomAgentsTest, EveryKindOfMemberKeepsTheRoomBusyUntilStopEndsThemAll
     agents->stream("claude", {textStart(), delta("Looking"), "@sleep 60"});
     agents->stream("codex", {kThread, "@sleep 60"});
     room().addMember(Kind::custom, QString("Gem"), QString("/bin/sleep 60"));
-    const QString gem = room().members().last().id;
+    const QString gem = room().state().members().last().id;
     const QStringList ids{"claude", "codex", gem};
     room().send("@Claude look", false, std::nullopt, std::nullopt, {});
     room().send("@Codex build", false, std::nullopt, std::nullopt, {});
     room().send("@Gem check", false, std::nullopt, std::nullopt, {});
     for (const QString &id : ids) {
         SCOPED_TRACE(id.toStdString());
-        ASSERT_TRUE(waitUntil(clock, [&] { return room().isWorking(id); }));
-        EXPECT_NE(room().driver(id), nullptr);
+        ASSERT_TRUE(waitUntil(clock, [&] { return room().state().isWorking(id); }));
+        EXPECT_NE(room().state().driver(id), nullptr);
     }
-    EXPECT_NE(room().claudeDriver("claude"), nullptr);
-    EXPECT_EQ(room().claudeDriver("codex"), nullptr) << "each member has the driver of its own kind";
-    EXPECT_NE(room().codexDriver("codex"), nullptr);
-    EXPECT_NE(room().customDriver(gem), nullptr);
+    EXPECT_NE(room().state().claudeDriver("claude"), nullptr);
+    EXPECT_EQ(room().state().claudeDriver("codex"), nullptr) << "each member has the driver of its own kind";
+    EXPECT_NE(room().state().codexDriver("codex"), nullptr);
+    EXPECT_NE(room().state().customDriver(gem), nullptr);
     EXPECT_EQ(room().memberStatus(gem), QString("Working"));
     EXPECT_TRUE(room().isBusy());
-    EXPECT_TRUE(room().hasProcess());
+    EXPECT_TRUE(room().state().hasProcess());
 
     room().stop();
-    ASSERT_TRUE(waitUntil(clock, [&] { return !room().hasProcess(); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return !room().state().hasProcess(); }));
     EXPECT_FALSE(room().isBusy());
     for (const QString &id : ids)
-        EXPECT_FALSE(room().isWorking(id)) << id.toStdString();
+        EXPECT_FALSE(room().state().isWorking(id)) << id.toStdString();
     EXPECT_TRUE(doneReported());
 }
 
@@ -371,7 +398,7 @@ TEST_F(TeamRoomAgentsTest, AMessageToEveryoneReachesTheLeadBareAndWorkingMembers
     agents->stream("claude", {textStart(), delta("On it"), result("On it")});
     room().send("@Codex build it", false, std::nullopt, std::nullopt, {});
     // Once Codex has its thread the interrupt resumes it.
-    ASSERT_TRUE(waitUntil(clock, [&] { return room().member(QString("codex"))->sessionID == QString("T1"); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return room().state().member(QString("codex"))->sessionID == QString("T1"); }));
     room().send("everyone, stop and test", false, std::nullopt, std::nullopt, {});
     ASSERT_TRUE(waitUntil(clock, [&] { return doneReported(); }, 30000));
     const QString lead = QJsonDocument::fromJson(inputLines(1).value(1).toUtf8()).object()["message"].toObject()["content"].toString();
@@ -474,18 +501,18 @@ TEST_F(TeamRoomAgentsTest, AMemberThatPrintsWithoutEndIsStoppedWithASentenceAndI
         chat = std::make_unique<FakeTeamChat>(path("Chat"));
         chat->chats.first().folder = project;
         room().addMember(Kind::custom, QString("Gem"), QString(test.command));
-        const QString gem = room().members().last().id;
+        const QString gem = room().state().members().last().id;
         room().send("@Gem go", false, std::nullopt, std::nullopt, {});
         const qsizetype bound = CustomMember::maxOutputBytes + LineBuffer::maxLineBytes + CustomMember::maxErrorBytes;
         qsizetype peak = 0;
         ASSERT_TRUE(waitUntil(clock, [&] {
-            if (const CustomMember *driver = room().customDriver(gem))
+            if (const CustomMember *driver = room().state().customDriver(gem))
                 peak = std::max(peak, driver->bufferedBytes());
             return doneReported() || peak > 2 * bound;
         }, 60000));
         EXPECT_GT(peak, 0) << "it did print";
         EXPECT_LE(peak, bound);
-        EXPECT_FALSE(room().hasProcess());
+        EXPECT_FALSE(room().state().hasProcess());
         QStringList errors;
         for (const ChatMessage &m : messages(ChatRole::error))
             errors.append(m.text);
@@ -502,7 +529,7 @@ TEST_F(TeamRoomAgentsTest, ChatsOpenedFromOpenedChatsCountForTheMessageThatStart
     room().send("@Claude build it all", false, std::nullopt, std::nullopt, {});
     const auto quiet = [&] {
         for (const auto &[id, r] : chat->rooms) {
-            if (r->isBusy() || r->hasProcess())
+            if (r->isBusy() || r->state().hasProcess())
                 return false;
         }
         return true;
@@ -531,7 +558,7 @@ TEST_F(TeamRoomAgentsTest, NoChatIsOpenedWhileTheMessageRunsAsManyAgentsAsMayRun
         room().addMember(Kind::custom, name, QString("/bin/sleep 60"));
     for (const QString &name : names)
         room().send("@" + name + " wait", false, std::nullopt, std::nullopt, {});
-    ASSERT_TRUE(waitUntil(clock, [&] { return room().processCount() == names.size(); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return room().state().processCount() == names.size(); }));
     agents->stream("claude", {startChatCall("m1", 1), "@read", result("Tried")});
     room().send("@Claude split it", false, std::nullopt, std::nullopt, {});
     ASSERT_TRUE(waitUntil(clock, [&] { return inputLines(1).join('\n').contains("mcp_response"); }));

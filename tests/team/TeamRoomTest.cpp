@@ -4,6 +4,10 @@
 
 #include "team/CustomMember.h"
 #include "team/TeamRoom.h"
+#include "team/TeamRouting.h"
+#include "team/TeamReviews.h"
+#include "team/TeamPrompts.h"
+#include "team/TeamHandoffs.h"
 
 #include <QFile>
 #include <QFileDevice>
@@ -110,7 +114,7 @@ TEST_F(TeamRoomTest, MentionsPickTheLongestNameAndCountPeople)
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.text);
-        EXPECT_EQ(room.mentions(test.text), test.target);
+        EXPECT_EQ(room.routing().mentions(test.text), test.target);
     }
 }
 
@@ -118,7 +122,7 @@ TEST_F(TeamRoomTest, RenameTrimsCapsAndRefusesClashesAndSeparators)
 {
     TeamRoom &room = chat->room();
     room.rename("claude", "   A name that is much longer than twenty-four   ");
-    EXPECT_EQ(room.member(QString("claude"))->name, "A name that is much long");
+    EXPECT_EQ(room.state().member(QString("claude"))->name, "A name that is much long");
     struct Case
     {
         const char *name;
@@ -130,7 +134,7 @@ TEST_F(TeamRoomTest, RenameTrimsCapsAndRefusesClashesAndSeparators)
                                         {"Ada\nBo", "A name that is much long"},
                                         {"Ada", "Ada"}}) {
         room.rename("claude", test.name);
-        EXPECT_EQ(room.member(QString("claude"))->name, test.kept) << test.name;
+        EXPECT_EQ(room.state().member(QString("claude"))->name, test.kept) << test.name;
     }
     // Adding trims, caps and drops the separators instead of refusing.
     room.addMember(Kind::custom, QString("  Gem,ini\nPro and a very long tail  "), QString("gemini"));
@@ -146,18 +150,18 @@ TEST_F(TeamRoomTest, RenameTrimsCapsAndRefusesClashesAndSeparators)
 TEST_F(TeamRoomTest, TheLeadIsARunnableClaudeMemberWithUsageLeft)
 {
     TeamRoom &room = chat->room();
-    EXPECT_FALSE(room.lead()) << "no agent installed";
-    EXPECT_FALSE(room.canDeliver("hello"));
+    EXPECT_FALSE(room.routing().lead()) << "no agent installed";
+    EXPECT_FALSE(room.routing().canDeliver("hello"));
     agents->install("claude");
     agents->install("codex");
-    EXPECT_EQ(room.lead()->id, "claude");
-    EXPECT_TRUE(room.canDeliver("hello"));
+    EXPECT_EQ(room.routing().lead()->id, "claude");
+    EXPECT_TRUE(room.routing().canDeliver("hello"));
     chat->signIn.insert(ChatProvider::claude);
-    EXPECT_EQ(room.lead()->id, "codex");
-    EXPECT_FALSE(room.canDeliver("@Claude hello"));
+    EXPECT_EQ(room.routing().lead()->id, "codex");
+    EXPECT_FALSE(room.routing().canDeliver("@Claude hello"));
     chat->signIn.clear();
     chat->isCompacting = true;
-    EXPECT_FALSE(room.canDeliver("hello"));
+    EXPECT_FALSE(room.routing().canDeliver("hello"));
 }
 
 TEST_F(TeamRoomTest, TextsForMembers)
@@ -166,15 +170,15 @@ TEST_F(TeamRoomTest, TextsForMembers)
     TeamRoom &room = chat->room();
     EXPECT_EQ(TeamMember::describe({teamMember("x", Kind::codex, "Codex")}),
               "Codex (Codex: OpenAI's coding agent, can generate images)");
-    const QString prompt = room.claudeSystemPrompt(*room.member(QString("c")));
+    const QString prompt = room.prompts().claudeSystemPrompt(*room.state().member(QString("c")));
     EXPECT_TRUE(prompt.contains("In the chat with you: Codex (Codex: OpenAI's coding agent, can generate images). You all"));
     EXPECT_TRUE(prompt.contains("Each action asks the person. To show the person a picture")) << "no browser tools";
     EXPECT_TRUE(prompt.contains("The person may write to you directly")) << "no agent runs, so nobody leads";
 
-    EXPECT_EQ(TeamRoom::attachmentNote("", {"/a/x.png", "/b/y.txt"}), "[The person attached: /a/x.png, /b/y.txt — open them to see.]");
-    EXPECT_EQ(TeamRoom::attachmentNote("Look", {}), "Look");
-    EXPECT_EQ(TeamRoom::joinNames({"A", "B", "C"}), "A, B & C");
-    EXPECT_EQ(TeamRoom::joinNames({"A"}), "A");
+    EXPECT_EQ(TeamPrompts::attachmentNote("", {"/a/x.png", "/b/y.txt"}), "[The person attached: /a/x.png, /b/y.txt — open them to see.]");
+    EXPECT_EQ(TeamPrompts::attachmentNote("Look", {}), "Look");
+    EXPECT_EQ(TeamHandoffs::joinNames({"A", "B", "C"}), "A, B & C");
+    EXPECT_EQ(TeamHandoffs::joinNames({"A"}), "A");
 
     struct Report
     {
@@ -188,7 +192,7 @@ TEST_F(TeamRoomTest, TextsForMembers)
              {false, {"App icon set"}, "Done", {"a.png", "b.png"}, "[Codex returned a result “App icon set”]:\nDone\n\nFiles: a.png, b.png"},
              {true, {}, "", {}, "[Codex didn't finish]"},
              {false, {"A", "B"}, "Files: x", {"x"}, "[Codex returned a result “A”, “B”]:\nFiles: x"}}) {
-        EXPECT_EQ(TeamRoom::resultReport("Codex", r.failed, r.titles, r.report, r.files), r.text);
+        EXPECT_EQ(TeamHandoffs::resultReport("Codex", r.failed, r.titles, r.report, r.files), r.text);
     }
 }
 
@@ -200,12 +204,12 @@ TEST_F(TeamRoomTest, SmallRulesOfTheRoom)
         bool limit;
     };
     for (const Limit &l : QList<Limit>{{"You hit a Rate-Limit", true}, {"QUOTA exceeded", true}, {"a limit", false}})
-        EXPECT_EQ(TeamRoom::isUsageLimit(l.text), l.limit) << l.text;
-    EXPECT_EQ(TeamRoom::newTeammateKind("New GPT coder"), Kind::codex);
-    EXPECT_EQ(TeamRoom::newTeammateKind("renew gpt"), Kind::codex);
-    EXPECT_EQ(TeamRoom::newTeammateKind("new Claude Code"), Kind::claude);
-    EXPECT_FALSE(TeamRoom::newTeammateKind("Claude"));
-    EXPECT_FALSE(TeamRoom::newTeammateKind("new person"));
+        EXPECT_EQ(TeamHandoffs::isUsageLimit(l.text), l.limit) << l.text;
+    EXPECT_EQ(TeamHandoffs::newTeammateKind("New GPT coder"), Kind::codex);
+    EXPECT_EQ(TeamHandoffs::newTeammateKind("renew gpt"), Kind::codex);
+    EXPECT_EQ(TeamHandoffs::newTeammateKind("new Claude Code"), Kind::claude);
+    EXPECT_FALSE(TeamHandoffs::newTeammateKind("Claude"));
+    EXPECT_FALSE(TeamHandoffs::newTeammateKind("new person"));
 
     struct Verdict
     {
@@ -217,7 +221,7 @@ TEST_F(TeamRoomTest, SmallRulesOfTheRoom)
                                            {"LGTM, though ISSUES may come", true},
                                            {"ISSUES: 1. x — but LGTM otherwise", false},
                                            {"Looks fine", false}})
-        EXPECT_EQ(TeamRoom::verdictPasses(v.text), v.passes) << v.text;
+        EXPECT_EQ(TeamReviews::verdictPasses(v.text), v.passes) << v.text;
 }
 
 TEST_F(TeamRoomTest, CatchUpTellsWhatHappenedSinceAMemberLastHeard)
@@ -249,8 +253,8 @@ TEST_F(TeamRoomTest, CatchUpTellsWhatHappenedSinceAMemberLastHeard)
     c.messages.append(card);
     chat->storeTeamChat(c, c.id);
 
-    const TeamMember claude = *room.member(QString("c"));
-    const QString context = room.catchUpContext(claude);
+    const TeamMember claude = *room.state().member(QString("c"));
+    const QString context = room.prompts().catchUpContext(claude);
     const QStringList lines = context.split('\n');
     ASSERT_EQ(lines.first(), "[In the chat since you last heard, for context]");
     EXPECT_EQ(lines.at(1), "The person (to everyone): old 10") << "only the last 8 messages";
@@ -260,7 +264,7 @@ TEST_F(TeamRoomTest, CatchUpTellsWhatHappenedSinceAMemberLastHeard)
     EXPECT_FALSE(context.contains("mine"));
     EXPECT_FALSE(context.contains("later"));
     EXPECT_FALSE(context.contains("an error"));
-    EXPECT_EQ(room.catchUpContext(claude), "") << "told once";
+    EXPECT_EQ(room.prompts().catchUpContext(claude), "") << "told once";
 }
 
 TEST_F(TeamRoomTest, CustomMembersRunTheirCommandThroughTheShell)
@@ -322,13 +326,13 @@ TEST_F(TeamRoomTest, CustomMembersRunTheirCommandThroughTheShell)
 TEST_F(TeamRoomTest, TheErrorLogIsPrivateAndDropsItsOldestEntries)
 {
     TeamRoom &room = chat->room();
-    room.logEnd("Claude", QString("boom"));
+    room.state().logEnd("Claude", QString("boom"));
     const QString log = path("Chat/agent-errors.log");
     EXPECT_EQ(QFile(log).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     EXPECT_EQ(QString::fromUtf8(readFile("Chat/agent-errors.log")), "--- 2025-03-04T09:15:00Z Claude ended without answering\nboom\n");
     const QString big(300 * 1024, 'e');
     for (int i = 0; i < 5; ++i)
-        room.logEnd(QString("M%1").arg(i), big);
+        room.state().logEnd(QString("M%1").arg(i), big);
     const QByteArray kept = readFile("Chat/agent-errors.log");
     EXPECT_LE(kept.size(), 1024 * 1024);
     EXPECT_TRUE(kept.startsWith("--- ")) << "whole entries go";
@@ -348,13 +352,13 @@ TEST_F(TeamRoomTest, AReactionMarksTheMessageAndReachesItsAuthorOnce)
     room.react(reply.id, "👍");
     room.react(mine.id, "❤️");
     EXPECT_EQ(chat->conversation().messages.first().reactions, QStringList{"👍"});
-    const TeamMember claude = *room.member(QString("claude"));
-    room.catchUpContext(claude);
-    EXPECT_EQ(room.catchUp(claude), "[The person reacted 👍 to your message: “" + QString(160, 'w') + "…”]\n\n");
-    EXPECT_EQ(room.catchUp(claude), "") << "a kept note is told once";
+    const TeamMember claude = *room.state().member(QString("claude"));
+    room.prompts().catchUpContext(claude);
+    EXPECT_EQ(room.prompts().catchUp(claude), "[The person reacted 👍 to your message: “" + QString(160, 'w') + "…”]\n\n");
+    EXPECT_EQ(room.prompts().catchUp(claude), "") << "a kept note is told once";
     room.react(reply.id, "👍");
     EXPECT_FALSE(chat->conversation().messages.first().reactions) << "the same reaction again takes it away";
-    EXPECT_EQ(room.catchUp(claude), "");
+    EXPECT_EQ(room.prompts().catchUp(claude), "");
 }
 
 TEST_F(TeamRoomTest, TwoPicturesPastedInOneSecondKeepBoth)

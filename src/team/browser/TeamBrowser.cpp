@@ -1,6 +1,7 @@
 #include "team/browser/TeamBrowser.h"
 
-#include "platform/AppLibrary.h"
+#include "team/browser/BrowserEngineLoader.h"
+
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 
@@ -17,15 +18,12 @@
 #include <limits>
 #include <memory>
 
-#include <unistd.h>
-
 namespace {
 
 const QString keepsSignInsKey = QStringLiteral("browserKeepsSignIns");
 const QString searchKey = QStringLiteral("browserSearchURL");
 const QString defaultSearch = QStringLiteral("https://duckduckgo.com/");
 
-BrowserEngine *installedEngine = nullptr;
 
 QString textArgument(const QJsonObject &arguments, const char *key)
 {
@@ -227,7 +225,7 @@ BrowserPage *TeamBrowser::currentWebView()
         m_activeTab = m_tabs.first().id;
         Q_EMIT tabsChanged();
     }
-    std::unique_ptr<BrowserPage> page = engine() ? engine()->makePage(keepsSignIns()) : nullptr;
+    std::unique_ptr<BrowserPage> page = BrowserEngineLoader::engine() ? BrowserEngineLoader::engine()->makePage(keepsSignIns()) : nullptr;
     if (!page)
         return nullptr;
     wire(*page);
@@ -354,7 +352,7 @@ void TeamBrowser::newTab(const std::optional<QString> &address)
 
 BrowserPage *TeamBrowser::pageWantsWindow(BrowserPage &opener, bool sized)
 {
-    BrowserEngine *maker = engine();
+    BrowserEngine *maker = BrowserEngineLoader::engine();
     if (!maker)
         return nullptr;
     std::unique_ptr<BrowserPage> window = maker->makePage(keepsSignIns(), &opener);
@@ -542,7 +540,7 @@ void TeamBrowser::signOutEverywhere()
         self->closeAll();
         self->showAction(QStringLiteral("Signed out everywhere \u00b7 site data cleared"));
     };
-    if (BrowserEngine *maker = engine())
+    if (BrowserEngine *maker = BrowserEngineLoader::engine())
         maker->clearSiteData(done);
     else
         done();
@@ -600,62 +598,6 @@ bool TeamBrowser::keepsSignIns()
 void TeamBrowser::setKeepsSignIns(bool keep)
 {
     Defaults::suite().setBoolean(keepsSignInsKey, keep);
-}
-
-BrowserEngine *TeamBrowser::engine()
-{
-    static bool tried = false;
-    if (installedEngine || tried)
-        return installedEngine;
-    tried = true;
-    // As root the engine refuses to start with its sandbox and ends the whole process; the app
-    // never switches the sandbox off, so there is no browser for root.
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
-        logLine(QStringLiteral("the browser does not run as root: start the app as a normal user"));
-        if (engineProblemText().isEmpty())
-            engineProblemText() = QStringLiteral("The browser doesn't run as root, since its pages would run without "
-                                                 "their sandbox. Start Ombrel as a normal user to browse here.");
-        return nullptr;
-    }
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QDir folder = QFileInfo(self).absoluteDir();
-    installedEngine = loadEngine({folder.filePath(QLatin1String(browserLibraryName)),
-                                  QDir::cleanPath(folder.filePath(QStringLiteral("../lib/ombrel/") + QLatin1String(browserLibraryName)))});
-    return installedEngine;
-}
-
-void TeamBrowser::setEngine(BrowserEngine *engine, const QString &problem)
-{
-    installedEngine = engine;
-    engineProblemText() = engine ? QString() : problem;
-}
-
-QString TeamBrowser::engineProblem()
-{
-    return engineProblemText();
-}
-
-QString &TeamBrowser::engineProblemText()
-{
-    static QString text;
-    return text;
-}
-
-BrowserEngine *TeamBrowser::loadEngine(const QStringList &candidates)
-{
-    QString why;
-    using Entry = BrowserEngine *(*)();
-    if (const auto entry = reinterpret_cast<Entry>(AppLibrary::openEntry(candidates, browserEngineSymbol, &why))) {
-        if (BrowserEngine *made = entry()) {
-            made->requestAllowed = &TeamBrowserPolicy::requestAllowed;
-            return made;
-        }
-        why = QStringLiteral("the web engine did not start");
-    }
-    logLine(QStringLiteral("could not load the browser's library %1: %2").arg(QLatin1String(browserLibraryName), why));
-    if (engineProblemText().isEmpty())
-        engineProblemText() = QStringLiteral("The browser couldn't start: ") + why + QLatin1Char('.');
-    return nullptr;
 }
 
 // --- Navigation guard ---------------------------------------------------------------------------

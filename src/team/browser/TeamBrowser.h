@@ -27,7 +27,8 @@
 // The browser panel's model, one per chat: tabs with a page view each (made on demand), the
 // current page's address, title and loading state, a one-line note, downloads, and the tools the
 // team's members drive it with (their definitions and scripts, the site policy and the download
-// files are classes of their own, reachable as the browser's). Page views come from the web engine library, loaded at first use.
+// files are classes of their own, reachable as the browser's). Page views come from the engine
+// loader's web engine.
 // Main thread only.
 class TeamBrowser final : public QObject,
                           public TeamBrowserTools,
@@ -138,16 +139,6 @@ public:
     QString downloadDestination(const QString &suggestedName) const;
     QString downloadsText() const;
 
-    // The engine page views come from: installed (tests), else the library, loaded once.
-    static BrowserEngine *engine();
-    // Installs an engine; none, with the sentence that says why (tests).
-    static void setEngine(BrowserEngine *engine, const QString &problem = {});
-    // Why there is no engine, as a sentence for the browser's column; empty while there is one
-    // (or none was asked for yet).
-    static QString engineProblem();
-    // Loads the engine library from the first of these files that opens; none, after a log line.
-    static BrowserEngine *loadEngine(const QStringList &candidates);
-
 Q_SIGNALS:
     void changed();
     void tabsChanged();
@@ -157,7 +148,6 @@ Q_SIGNALS:
     void viewChanged();
 
 private:
-    static QString &engineProblemText();
     BrowserPage *makePage(BrowserPage *opener = nullptr);
     void wire(BrowserPage &page);
     void attach(BrowserPage *page);

@@ -17,7 +17,7 @@ FooterUsage footerUsage(AgentChat &chat)
 {
     FooterUsage usage;
     if (chat.provider() == ChatProvider::team) {
-        usage.providers = UsageTexts::usageProviders(chat.currentRoom().members());
+        usage.providers = UsageTexts::usageProviders(chat.currentRoom().state().members());
     } else {
         usage.providers = {chat.provider().cliProvider()};
         usage.tokens = chat.conversation(chat.provider()).tokens;

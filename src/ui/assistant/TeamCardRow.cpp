@@ -136,7 +136,7 @@ TeamCardRow::TeamCardRow(AgentChat &chat, QWidget *parent)
 QString TeamCardRow::names() const
 {
     QStringList names;
-    for (const TeamMember &m : m_chat.currentRoom().members())
+    for (const TeamMember &m : m_chat.currentRoom().state().members())
         names.append(m.name);
     return names.join(QStringLiteral(", "));
 }
@@ -161,7 +161,7 @@ void TeamCardRow::refresh()
         connect(&room, &TeamRoom::changed, this, &TeamCardRow::refresh);
     }
     qDeleteAll(m_faces->findChildren<TeamAvatarView *>(QString(), Qt::FindDirectChildrenOnly));
-    const QList<TeamMember> members = room.members();
+    const QList<TeamMember> members = room.state().members();
     const int shown = std::min<int>(3, int(members.size()));
     TeamAvatarView::Options options;
     options.size = faceSize;

@@ -1,6 +1,7 @@
 #include "ui/team/BrowserPanel.h"
 
 #include "platform/FileReveal.h"
+#include "team/browser/BrowserEngineLoader.h"
 #include "team/browser/TeamBrowser.h"
 #include "ui/controls/GlassPill.h"
 #include "ui/controls/SymbolButton.h"
@@ -310,7 +311,7 @@ void BrowserPanel::refresh()
     // With nothing open the page view stays hidden: a view draws over every widget beside it, so
     // only then does the empty state show.
     // Without its engine the column says why, over whatever the tabs hold.
-    const QString problem = m_shownPage ? QString() : TeamBrowser::engineProblem();
+    const QString problem = m_shownPage ? QString() : BrowserEngineLoader::engineProblem();
     m_hint->setText(problem.isEmpty() ? QStringLiteral("Open a page, or ask them to check what they built") : problem);
     QPalette hintColors = m_hint->palette();
     hintColors.setColor(QPalette::WindowText, white(problem.isEmpty() ? 0.28 : 0.5));

@@ -209,11 +209,13 @@ void Bubbles::refresh()
     TeamRoom &room = this->room();
     if (m_room != &room) {
         disconnect(m_roomConnection);
+        disconnect(m_replyConnection);
         m_room = &room;
         m_roomConnection = connect(&room, &TeamRoom::changed, &m_roomTimer, qOverload<>(&QTimer::start));
+        m_replyConnection = connect(&room, &TeamRoom::replyGrew, this, &Bubbles::replyGrew);
     }
     const auto authorOf = [&room](const ChatMessage &m) -> std::optional<QString> {
-        if (const auto a = room.author(m))
+        if (const auto a = room.state().author(m))
             return a->id;
         return std::nullopt;
     };
@@ -245,9 +247,10 @@ void Bubbles::refresh()
         row.endsRun = r.endsRun;
         size_t extra = m_openBriefs.contains(m.id) ? 1 : 0;
         if (row.kind == Kind::agent && r.endsRun)
-            extra = qHashMulti(extra, room.isWorking(m.memberID.value_or(QString())));
+            extra = qHashMulti(extra, room.state().isWorking(m.memberID.value_or(QString())));
         row.key = keyOf(m, r.startsRun, r.endsRun, extra);
         row.message = m;
+        ++m_rowsRead;
         const auto found = old.constFind(m.id);
         if (found != old.cend()) {
             Row &prior = m_rows[*found];
@@ -262,8 +265,8 @@ void Bubbles::refresh()
     }
 
     const std::optional<QString> waiting = pending ? std::optional<QString>(pending->first.id) : std::nullopt;
-    for (const TeamMember &member : room.members()) {
-        if (!room.isWorking(member.id) || member.id == waiting)
+    for (const TeamMember &member : room.state().members()) {
+        if (!room.state().isWorking(member.id) || member.id == waiting)
             continue;
         Row row;
         row.kind = Kind::typing;
@@ -322,6 +325,45 @@ void Bubbles::refresh()
     });
     if (ticking && !m_typingTimer.isActive())
         m_typingTimer.start();
+    if (!m_measureTimer.isActive())
+        m_measureTimer.start();
+    viewport()->update();
+}
+
+void Bubbles::replyGrew(const QUuid &messageID)
+{
+    int at = -1;
+    for (int i = rowCount() - 1; i >= 0; --i) {
+        const Row &r = m_rows[size_t(i)];
+        if (r.message.id == messageID && r.kind != Kind::typing && r.kind != Kind::approval) {
+            at = i;
+            break;
+        }
+    }
+    const ChatConversation conversation = m_chat.teamChat();
+    const auto grown = std::find_if(conversation.messages.crbegin(), conversation.messages.crend(),
+                                    [&](const ChatMessage &m) { return m.id == messageID; });
+    // A reply that had no text has no row yet: the list of rows changes.
+    if (at < 0 || grown == conversation.messages.crend()) {
+        refresh();
+        return;
+    }
+    Row &row = m_rows[size_t(at)];
+    size_t extra = m_openBriefs.contains(messageID) ? 1 : 0;
+    if (row.kind == Kind::agent && row.endsRun)
+        extra = qHashMulti(extra, room().state().isWorking(grown->memberID.value_or(QString())));
+    const size_t key = keyOf(*grown, row.startsRun, row.endsRun, extra);
+    row.message = *grown;
+    ++m_rowsRead;
+    if (key == row.key)
+        return;
+    row.key = key;
+    row.layout.reset();
+    row.cache = QPixmap();
+    measureVisible();
+    updateScroll(m_atEnd);
+    measureVisible();
+    placeCard();
     if (!m_measureTimer.isActive())
         m_measureTimer.start();
     viewport()->update();

@@ -84,6 +84,8 @@ public:
     bool rowFading(int row) const;
     // How many times rows were laid out since the view was made.
     int layoutsMade() const { return m_layoutsMade; }
+    // How many times a row was read again from its message since the view was made.
+    int rowsRead() const { return m_rowsRead; }
     ApprovalCard *approvalCard() const { return m_card; }
     // The row's context menu (owned by the caller), none where the row has none.
     QMenu *menuFor(int row);
@@ -124,6 +126,8 @@ public:
     struct Row;
 
 private:
+    // Streamed text grew one message: only its row is read again.
+    void replyGrew(const QUuid &messageID);
     void relayoutGeometry();
     void measure(int row);
     void measureVisible();
@@ -161,6 +165,7 @@ private:
     int m_hoverRow = -1;
     int m_reactingRow = -1;
     int m_layoutsMade = 0;
+    int m_rowsRead = 0;
     QSet<QUuid> m_openBriefs;
     QHash<QUuid, qint64> m_copiedUntil;
     QPointer<ApprovalCard> m_card;
@@ -175,6 +180,7 @@ private:
     QTimer m_roomTimer;
     QPointer<TeamRoom> m_room;
     QMetaObject::Connection m_roomConnection;
+    QMetaObject::Connection m_replyConnection;
     QElapsedTimer m_clock;
 
     TranscriptSelection m_selection;

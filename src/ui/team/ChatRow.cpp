@@ -103,7 +103,7 @@ bool ChatRow::memberWorking(const TeamMember &member) const
     if (!isWorking())
         return false;
     const auto found = m_chat.rooms().find(*m_conversation.id);
-    return found != m_chat.rooms().end() && found->second->isWorking(member.id);
+    return found != m_chat.rooms().end() && found->second->state().isWorking(member.id);
 }
 
 QString ChatRow::title() const

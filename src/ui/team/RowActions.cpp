@@ -63,7 +63,7 @@ QMenu *RowActions::replyMenu(const ChatMessage &m, const QString &copied)
     for (const QString &emoji : TapbackPicker::emoji())
         menu->addAction(emoji, [self, m, emoji] { if (self) self->react(m.id, emoji); });
     menu->addSeparator();
-    if (const auto author = room().author(m)) {
+    if (const auto author = room().state().author(m)) {
         const QString name = author->name;
         menu->addAction(QStringLiteral("Reply to ") + name, [self, name] {
             if (!self)

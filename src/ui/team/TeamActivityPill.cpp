@@ -34,8 +34,8 @@ TeamActivityPill::TeamActivityPill(TeamRoom &room, QWidget *parent)
 QString TeamActivityPill::workingHelp() const
 {
     QStringList lines;
-    for (const TeamMember &m : m_room.members()) {
-        if (m_room.isWorking(m.id))
+    for (const TeamMember &m : m_room.state().members()) {
+        if (m_room.state().isWorking(m.id))
             lines.append(m.name + QStringLiteral(": ") + m_room.memberStatus(m.id).value_or(QStringLiteral("Writing")));
     }
     return lines.join(QLatin1Char('\n'));

@@ -100,7 +100,7 @@ QAbstractButton *TeamAvatarPicker::cell(TeamAvatarStyle style, TeamAvatarGround 
 
 bool TeamAvatarPicker::isSelected(TeamAvatarStyle style, TeamAvatarGround ground) const
 {
-    const TeamMember current = m_room.member(m_member.id).value_or(m_member);
+    const TeamMember current = m_room.state().member(m_member.id).value_or(m_member);
     return TeamAvatarStyle::of(current) == style && (current.ground == QLatin1String("night")) == (ground == TeamAvatarGround::night);
 }
 

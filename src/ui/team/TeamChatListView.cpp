@@ -110,6 +110,11 @@ void TeamChatListView::watchRooms()
             if (ChatRow *row = m_byID.value(id))
                 row->refresh();
         });
+        // A streamed reply changes that chat's preview only.
+        connect(room.get(), &TeamRoom::replyGrew, this, [this, id] {
+            if (ChatRow *row = m_byID.value(id))
+                row->setConversation(m_chat.teamChatByID(id));
+        });
     }
 }
 

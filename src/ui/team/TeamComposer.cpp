@@ -6,6 +6,7 @@
 #include "look/Theme.h"
 #include "team/ComposerRules.h"
 #include "team/TeamRoom.h"
+#include "team/TeamRouting.h"
 #include "ui/controls/DraftField.h"
 #include "ui/controls/GlassField.h"
 #include "ui/controls/SendButton.h"
@@ -260,7 +261,7 @@ bool TeamComposer::roomBusy() const
 bool TeamComposer::canSend() const
 {
     const QString draft = m_chat.draft();
-    return composerCanSend(draft, m_attachments.size(), m_chat.currentRoom().canDeliver(draft, TeamRoom::Everyone{}));
+    return composerCanSend(draft, m_attachments.size(), m_chat.currentRoom().routing().canDeliver(draft, TeamRoom::Everyone{}));
 }
 
 void TeamComposer::send()
@@ -269,7 +270,7 @@ void TeamComposer::send()
     if (text.isEmpty() && m_attachments.isEmpty())
         return;
     TeamRoom &room = m_chat.currentRoom();
-    if (!room.canDeliver(text, TeamRoom::Everyone{}))
+    if (!room.routing().canDeliver(text, TeamRoom::Everyone{}))
         return;
     // Taken off the view before the room is told, so a second Return finds nothing to send.
     const QList<QUrl> attached = std::exchange(m_attachments, {});
@@ -344,7 +345,7 @@ QList<MentionCandidate> TeamComposer::mentionItems() const
     if (!query)
         return {};
     const QString folder = m_chat.teamChat().folder.value_or(QString());
-    return mentionCandidates(*query, m_chat.currentRoom().members(), folder);
+    return mentionCandidates(*query, m_chat.currentRoom().state().members(), folder);
 }
 
 bool TeamComposer::mentionListOpen() const
@@ -491,7 +492,7 @@ void TeamComposer::refreshUsage()
 {
     if (m_compact)
         return;
-    const QList<ChatProvider> providers = UsageTexts::usageProviders(m_chat.currentRoom().members());
+    const QList<ChatProvider> providers = UsageTexts::usageProviders(m_chat.currentRoom().state().members());
     if (providers == m_usageProviders && (m_usage != nullptr) == !providers.isEmpty())
         return;
     m_usageProviders = providers;

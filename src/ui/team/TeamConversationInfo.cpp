@@ -114,11 +114,11 @@ TeamConversationInfo::TeamConversationInfo(AgentChat &chat, QWidget *parent)
 void TeamConversationInfo::setCrossCheck(bool on)
 {
     TeamRoom &room = m_chat.currentRoom();
-    ChatConversation conversation = room.conversation();
+    ChatConversation conversation = room.state().conversation();
     conversation.crossCheck = on;
     const TeamChat *owner = room.chat();
     if (owner) {
-        room.storeConversation(conversation);
+        room.state().storeConversation(conversation);
         m_chat.save();
     }
     refresh();
@@ -134,7 +134,7 @@ void TeamConversationInfo::refresh()
     m_path->setVisible(current.folder.has_value());
     m_folderButton->setTitle(current.folder ? QStringLiteral("Change Folder…") : QStringLiteral("Choose Folder…"));
     m_folderButton->setEnabled(!room.isBusy());
-    m_switch->setOn(room.conversation().crossCheck.value_or(true));
+    m_switch->setOn(room.state().conversation().crossCheck.value_or(true));
 
     while (QLayoutItem *item = m_memberList->takeAt(0)) {
         delete item->widget();
@@ -142,7 +142,7 @@ void TeamConversationInfo::refresh()
         delete item;
     }
     m_memberList->addWidget(themedLabel(QStringLiteral("Tools & Sessions"), 12, QFont::DemiBold, Theme::text(), m_members));
-    for (const TeamMember &member : room.members()) {
+    for (const TeamMember &member : room.state().members()) {
         auto *block = new QWidget(m_members);
         block->setProperty("memberID", member.id);
         auto *lines = new QVBoxLayout(block);

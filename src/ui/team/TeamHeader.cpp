@@ -118,13 +118,13 @@ void FaceGroup::refresh()
     m_faces.clear();
     delete m_more;
     m_more = nullptr;
-    const QList<TeamMember> members = m_room.members();
+    const QList<TeamMember> members = m_room.state().members();
     m_count = int(members.size());
     const double step = m_size - 0.28 * m_size;
     TeamAvatarView::Options options;
     options.size = m_size;
     for (int i = 0; i < std::min<int>(3, m_count); ++i) {
-        options.working = m_room.isWorking(members[i].id);
+        options.working = m_room.state().isWorking(members[i].id);
         auto *face = new TeamAvatarView(members[i], options, this);
         face->move(int(std::round(i * step)), 0);
         new RingOverlay(face);
@@ -170,7 +170,7 @@ TeamHeader::TeamHeader(AgentChat &chat, QWidget *parent)
 
 QString TeamHeader::title() const
 {
-    return teamChatTitle(m_room->members());
+    return teamChatTitle(m_room->state().members());
 }
 
 void TeamHeader::rebuild()

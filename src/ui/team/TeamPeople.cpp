@@ -66,7 +66,7 @@ NameField::NameField(TeamRoom &room, const TeamMember &member, QWidget *parent)
 void NameField::commit()
 {
     m_room.rename(m_id, text());
-    if (const auto stored = m_room.member(m_id))
+    if (const auto stored = m_room.state().member(m_id))
         setText(stored->name);
 }
 
@@ -78,8 +78,8 @@ void NameField::focusOutEvent(QFocusEvent *event)
 
 std::optional<MemoryNote> MemoryNote::of(const TeamRoom &room, const QString &id)
 {
-    const auto found = room.memory().constFind(id);
-    return make(found == room.memory().constEnd() ? std::nullopt : std::optional<double>(*found), room.tidying().contains(id));
+    const auto found = room.state().memory.constFind(id);
+    return make(found == room.state().memory.constEnd() ? std::nullopt : std::optional<double>(*found), room.state().tidying.contains(id));
 }
 
 std::optional<MemoryNote> MemoryNote::make(std::optional<double> fraction, bool tidying)
@@ -188,7 +188,7 @@ void TeamPeople::rebuild()
     }
     m_blockWidgets.clear();
     m_shownIDs.clear();
-    const QList<TeamMember> members = m_room->members();
+    const QList<TeamMember> members = m_room->state().members();
     for (const TeamMember &member : members) {
         m_shownIDs.append(member.id);
         auto *block = new QWidget(this);
@@ -198,7 +198,7 @@ void TeamPeople::rebuild()
         stack->setSpacing(0);
         auto *line = new QHBoxLayout;
         line->setSpacing(10);
-        auto *face = new FaceButton(member, m_room->isWorking(member.id), block);
+        auto *face = new FaceButton(member, m_room->state().isWorking(member.id), block);
         face->setObjectName(QStringLiteral("faceButton"));
         const QString id = member.id;
         connect(face, &QAbstractButton::clicked, this, [this, id] { togglePicking(id); }, Qt::QueuedConnection);
@@ -254,7 +254,7 @@ void TeamPeople::refresh()
     if (m_rebuilding)
         return;
     QStringList ids;
-    const QList<TeamMember> members = m_room->members();
+    const QList<TeamMember> members = m_room->state().members();
     for (const TeamMember &m : members)
         ids.append(m.id);
     if (ids != m_shownIDs) {
@@ -272,7 +272,7 @@ void TeamPeople::refresh()
         if (auto *face = static_cast<FaceButton *>(faceButton(m.id)))
         {
             face->face()->setMember(m);
-            face->face()->setWorking(m_room->isWorking(m.id));
+            face->face()->setWorking(m_room->state().isWorking(m.id));
         }
         if (QLabel *memory = memoryLabel(m.id)) {
             const auto note = MemoryNote::of(*m_room, m.id);

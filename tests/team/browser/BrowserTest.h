@@ -1,5 +1,6 @@
 #pragma once
 
+#include "team/browser/BrowserEngineLoader.h"
 #include "team/browser/TeamBrowser.h"
 
 #include "FakeBrowserEngine.h"
@@ -15,13 +16,13 @@ protected:
     {
         DataFolderTest::SetUp();
         TeamBrowser::approvedSites.clear();
-        TeamBrowser::setEngine(&engine);
+        BrowserEngineLoader::setEngine(&engine);
         browser = std::make_unique<TeamBrowser>(dataDir());
     }
     void TearDown() override
     {
         browser.reset();
-        TeamBrowser::setEngine(nullptr);
+        BrowserEngineLoader::setEngine(nullptr);
         TeamBrowser::approvedSites.clear();
         DataFolderTest::TearDown();
     }

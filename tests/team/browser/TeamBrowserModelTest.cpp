@@ -353,11 +353,11 @@ TEST_F(TeamBrowserModelTest, WithoutAnEngineThereIsNoPageAndNothingBreaks)
         std::unique_ptr<BrowserPage> makePage(bool, BrowserPage *) override { return nullptr; }
         void clearSiteData(std::function<void()> done) override { done(); }
     } none;
-    TeamBrowser::setEngine(&none);
+    BrowserEngineLoader::setEngine(&none);
     browser->load(QStringLiteral("localhost:3000"));
     EXPECT_FALSE(browser->view());
     EXPECT_EQ(browser->address(), QStringLiteral("http://localhost:3000"));
-    TeamBrowser::setEngine(&engine);
+    BrowserEngineLoader::setEngine(&engine);
 }
 
 } // namespace

@@ -133,7 +133,7 @@ TEST_F(ClosedViewsTest, TeamMembersAtWorkLightTheClosedNotchAndItGoesDarkWhenThe
 
     room.stop();
     // The member's end is read on the room's clock, a moment after its process goes.
-    ASSERT_TRUE(waitUntil(clock, [&] { return !room.isBusy() && !room.hasProcess(); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return !room.isBusy() && !room.state().hasProcess(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(root.glow(), nullptr) << "and goes dark once they stop";
 }

@@ -1,6 +1,7 @@
 #include "ui/team/BrowserPanel.h"
 
 #include "assistant/AgentChat.h"
+#include "team/browser/BrowserEngineLoader.h"
 #include "team/browser/TeamBrowser.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/team/TeamWindow.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        TeamBrowser::setEngine(&engine);
+        BrowserEngineLoader::setEngine(&engine);
         browser = std::make_unique<TeamBrowser>(dataDir());
         panel = std::make_unique<BrowserPanel>(*browser);
         panel->resize(520, 600);
@@ -42,7 +43,7 @@ protected:
     {
         panel.reset();
         browser.reset();
-        TeamBrowser::setEngine(nullptr);
+        BrowserEngineLoader::setEngine(nullptr);
         DataFolderTest::TearDown();
     }
     FakeBrowserPage *page() const { return static_cast<FakeBrowserPage *>(browser->view()); }
@@ -79,7 +80,7 @@ TEST_F(BrowserPanelTest, WithoutAnEngineTheColumnSaysWhyOverEveryTab)
     panel.reset();
     browser.reset();
     const QString why = QStringLiteral("The browser couldn't start: no library.");
-    TeamBrowser::setEngine(nullptr, why);
+    BrowserEngineLoader::setEngine(nullptr, why);
     browser = std::make_unique<TeamBrowser>(dataDir());
     panel = std::make_unique<BrowserPanel>(*browser);
     panel->resize(520, 600);
@@ -93,8 +94,8 @@ TEST_F(BrowserPanelTest, WithoutAnEngineTheColumnSaysWhyOverEveryTab)
     EXPECT_TRUE(panel->emptyState()->isVisible()) << "an address with no page to show it still says why";
     EXPECT_EQ(panel->emptyText()->text(), why);
     // With an engine again the sentence is gone.
-    TeamBrowser::setEngine(&engine);
-    EXPECT_TRUE(TeamBrowser::engineProblem().isEmpty());
+    BrowserEngineLoader::setEngine(&engine);
+    EXPECT_TRUE(BrowserEngineLoader::engineProblem().isEmpty());
 }
 
 TEST_F(BrowserPanelTest, TheBarFollowsThePage)

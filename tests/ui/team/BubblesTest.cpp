@@ -2,6 +2,7 @@
 
 #include "platform/FileReveal.h"
 #include "team/PictureLoader.h"
+#include "team/TeamHandoffs.h"
 #include "ui/controls/ChatRules.h"
 #include "ui/team/TeamChatPane.h"
 #include "ui/team/TeamWindow.h"
@@ -22,10 +23,13 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTextDocument>
 #include <QTest>
 #include <QToolButton>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -419,8 +423,8 @@ TEST_F(BubblesTest, AHandOffLineCountsTheTimeWhileItsMemberWorks)
         view->layoutAll();
         Bubbles &b = *view;
         TeamRoom &room = chat->currentRoom();
-        room.ask(test.asker, test.takerName, "Speed up the parser", "Make parsing twice as fast.");
-        ASSERT_TRUE(waitUntil(clock, [&] { return room.isWorking(test.taker) && room.startedAt(test.taker); }));
+        room.handoffs().ask(test.asker, test.takerName, "Speed up the parser", "Make parsing twice as fast.");
+        ASSERT_TRUE(waitUntil(clock, [&] { return room.state().isWorking(test.taker) && room.startedAt(test.taker); }));
         const auto handoffRow = [&] {
             for (int i = 0; i < b.rowCount(); ++i)
                 if (b.rowKind(i) == Kind::handoff)
@@ -444,7 +448,7 @@ TEST_F(BubblesTest, AHandOffLineCountsTheTimeWhileItsMemberWorks)
         }
         EXPECT_NE(b.viewport()->grab(b.rowRect(row)).toImage(), before) << "the new time is drawn, not only laid out";
         room.stop();
-        ASSERT_TRUE(waitUntil(clock, [&] { return !room.hasProcess(); }));
+        ASSERT_TRUE(waitUntil(clock, [&] { return !room.state().hasProcess(); }));
     }
 }
 
@@ -470,6 +474,57 @@ TEST_F(BubblesTest, ALongChatLaysOutOnlyWhatShowsAndAStreamedPieceOnlyItsRow)
     EXPECT_EQ(view->layoutsMade(), before + 1) << "the row that grew, and no other";
     EXPECT_TRUE(view->rowTexts(999).join(" ").contains("code. And one more sentence."));
     EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum()) << "the newest stays in view";
+}
+
+TEST_F(BubblesTest, ADeltaStreamedThroughTheRoomReadsOnlyTheRowOfItsMessage)
+{
+    const auto streamLine = [](const QJsonObject &event) {
+        return jsonLine({{"type", "stream_event"}, {"session_id", "S1"}, {"event", event}});
+    };
+    const auto delta = [&](const QString &text) {
+        return streamLine({{"type", "content_block_delta"}, {"delta", QJsonObject{{"type", "text_delta"}, {"text", text}}}});
+    };
+    agents->stream("claude", {streamLine({{"type", "content_block_start"}, {"content_block", QJsonObject{{"type", "text"}}}}),
+                              delta("Hello"), "@sleep 1", delta(" there"), "@sleep 30"});
+    QList<ChatMessage> messages;
+    for (int i = 0; i < 300; ++i)
+        messages.append(i % 2 ? reply("claude", QString("Reply %1").arg(i)) : person(QString("Question %1").arg(i)));
+    store(messages);
+    Bubbles &b = open(900, 700);
+    TeamRoom &room = chat->currentRoom();
+    room.send("@Claude hi", false, std::nullopt, std::nullopt, {});
+    const auto replyRow = [&] {
+        for (int i = b.rowCount() - 1; i >= 0; --i)
+            if (b.rowKind(i) == Kind::agent)
+                return i;
+        return -1;
+    };
+    const auto says = [&](const QString &text) { return b.rowTexts(replyRow()).join(" ").contains(text); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return says("Hello"); }, 10000));
+
+    const int grown = replyRow();
+    const QUuid grownID = b.rowMessage(grown);
+    std::map<int, const RowLayout *> others;
+    for (int i = 0; i < b.rowCount(); ++i)
+        if (i != grown && b.rowLayout(i) && b.rowKind(i) != Kind::typing)
+            others[i] = b.rowLayout(i);
+    ASSERT_GT(others.size(), 4u) << "rows in view besides the growing one";
+    const int made = b.layoutsMade();
+    const int read = b.rowsRead();
+    QSignalSpy broad(chat.get(), &AgentChat::teamChatsChanged);
+    QSignalSpy grew(&room, &TeamRoom::replyGrew);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return says("Hello there"); }, 10000));
+
+    ASSERT_EQ(grew.size(), 1);
+    EXPECT_EQ(grew.first().first().toUuid(), grownID);
+    EXPECT_EQ(broad.size(), 0) << "a delta is not told as a change of the whole chat";
+    EXPECT_EQ(b.rowsRead() - read, 1) << "the row of the grown message, and no other";
+    EXPECT_EQ(b.rowMessage(grown), grownID);
+    EXPECT_GT(b.layoutsMade(), made) << "the grown row is laid out again";
+    for (const auto &[row, layout] : others)
+        EXPECT_EQ(b.rowLayout(row), layout) << "row " << row << " is kept as it was";
+    room.stop();
+    ASSERT_TRUE(waitUntil(clock, [&] { return !room.state().hasProcess(); }));
 }
 
 TEST_F(BubblesTest, StreamedTextFadesInAndTheViewFollowsTheEndUnlessScrolledAway)
@@ -562,7 +617,7 @@ TEST_F(BubblesTest, WorkingMembersGetATypingLineAndAWaitingOneTheApprovalCard)
     Bubbles &b = open();
     EXPECT_FALSE(b.spot(0, "meta").isEmpty());
     chat->currentRoom().send("@Codex make it faster", false, std::nullopt, std::nullopt, {});
-    ASSERT_TRUE(waitUntil(clock, [&] { return chat->currentRoom().isWorking("codex"); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return chat->currentRoom().state().isWorking("codex"); }));
     chat->currentRoom().send("@Claude clean the build", false, std::nullopt, std::nullopt, {});
     ASSERT_TRUE(waitUntil(clock, [&] { return chat->currentRoom().pendingApproval().has_value(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->approvalCard() != nullptr; }, 5000)) << "the view follows the room";

@@ -53,9 +53,9 @@ protected:
         composer.reset();
         if (chat) {
             for (const auto &[id, room] : chat->rooms()) {
-                if (room->isBusy() || room->hasProcess()) {
+                if (room->isBusy() || room->state().hasProcess()) {
                     room->stop();
-                    waitUntil(clock, [&] { return !room->hasProcess(); });
+                    waitUntil(clock, [&] { return !room->state().hasProcess(); });
                 }
             }
             chat->stopAll();

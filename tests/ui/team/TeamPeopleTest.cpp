@@ -33,7 +33,7 @@ protected:
 
     QString idOf(const QString &name)
     {
-        for (const TeamMember &m : chat->currentRoom().members()) {
+        for (const TeamMember &m : chat->currentRoom().state().members()) {
             if (m.name == name)
                 return m.id;
         }
@@ -130,14 +130,14 @@ TEST_F(TeamPeopleTest, RenameShowsWhatTheRoomStored)
         field->setText(c.typed);
         field->commit();
         field = panel.nameField(ada);
-        EXPECT_EQ(chat->currentRoom().member(ada)->name, c.shown) << c.typed;
+        EXPECT_EQ(chat->currentRoom().state().member(ada)->name, c.shown) << c.typed;
         EXPECT_EQ(field->text(), c.shown) << c.typed;
     }
     // Return renames as well.
     field = panel.nameField(ada);
     field->setText("Ida");
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(chat->currentRoom().member(ada)->name, "Ida");
+    EXPECT_EQ(chat->currentRoom().state().member(ada)->name, "Ida");
 }
 
 TEST_F(TeamPeopleTest, AddAndRemoveMembers)
@@ -152,7 +152,7 @@ TEST_F(TeamPeopleTest, AddAndRemoveMembers)
     panel.addCodex()->click();
     panel.addClaude()->click();
     QCoreApplication::processEvents();
-    const QList<TeamMember> members = chat->currentRoom().members();
+    const QList<TeamMember> members = chat->currentRoom().state().members();
     ASSERT_EQ(members.size(), 3);
     EXPECT_EQ(members[1].kind, TeamMember::Kind::codex);
     EXPECT_EQ(members[2].kind, TeamMember::Kind::claude);
@@ -162,7 +162,7 @@ TEST_F(TeamPeopleTest, AddAndRemoveMembers)
 
     panel.removeButton(ada)->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(chat->currentRoom().members().size(), 2);
+    EXPECT_EQ(chat->currentRoom().state().members().size(), 2);
     EXPECT_EQ(panel.block(ada), nullptr);
     EXPECT_EQ(chat->teamChat().members->size(), 2) << "stored in the conversation";
 }
@@ -178,7 +178,7 @@ TEST_F(TeamPeopleTest, NothingChangesTheMembersWhileTheRoomWorks)
     EXPECT_FALSE(panel.addClaude()->isEnabled());
     EXPECT_FALSE(panel.addCodex()->isEnabled());
     EXPECT_FALSE(panel.nameField(ada)->isEnabled());
-    for (const TeamMember &m : chat->currentRoom().members())
+    for (const TeamMember &m : chat->currentRoom().state().members())
         EXPECT_FALSE(panel.removeButton(m.id)->isEnabled()) << m.name.toStdString();
     EXPECT_FALSE(panel.addOther()->openButton()->isEnabled());
 
@@ -218,7 +218,7 @@ TEST_F(TeamPeopleTest, FacePickerOpensUnderTheClickedFaceAndStoresTheChoice)
     EXPECT_EQ(picker->cell(TeamAvatarStyle::chatty, TeamAvatarGround::night)->toolTip(), "Chatty");
     picker->cell(TeamAvatarStyle::chatty, TeamAvatarGround::night)->click();
     QCoreApplication::processEvents();
-    const TeamMember stored = *chat->currentRoom().member(bo);
+    const TeamMember stored = *chat->currentRoom().state().member(bo);
     EXPECT_EQ(stored.style, "chatty");
     EXPECT_EQ(stored.ground, "night");
     picker = panel.block(bo)->findChild<TeamAvatarPicker *>();
@@ -279,10 +279,10 @@ TEST_F(TeamPeopleTest, AnotherAIFromPresetsOrTyped)
     EXPECT_EQ(form.commandField()->text(), "   sleep {prompt}");
     form.nameField()->setText("\tKit ");
     form.addButton()->click();
-    ASSERT_EQ(room.members().size(), 3);
-    EXPECT_EQ(room.members().last().name, "Kit");
-    EXPECT_EQ(room.members().last().command, "sleep {prompt}");
-    EXPECT_EQ(room.members().last().kind, TeamMember::Kind::custom);
+    ASSERT_EQ(room.state().members().size(), 3);
+    EXPECT_EQ(room.state().members().last().name, "Kit");
+    EXPECT_EQ(room.state().members().last().command, "sleep {prompt}");
+    EXPECT_EQ(room.state().members().last().kind, TeamMember::Kind::custom);
     EXPECT_EQ(dones, 1);
     EXPECT_FALSE(form.isOpen());
     EXPECT_TRUE(form.nameField()->text().isEmpty());
@@ -305,7 +305,7 @@ TEST_F(TeamPeopleTest, AnotherAIFromPresetsOrTyped)
     open.commandField()->setText("kimi {prompt}");
     open.add();
     EXPECT_TRUE(open.isOpen());
-    EXPECT_EQ(room.members().size(), 4);
+    EXPECT_EQ(room.state().members().size(), 4);
 }
 
 TEST_F(TeamPeopleTest, AddIsOffWhileTheRoomWorksAndKeepsTheForm)
@@ -318,10 +318,10 @@ TEST_F(TeamPeopleTest, AddIsOffWhileTheRoomWorksAndKeepsTheForm)
     form.commandField()->setText("sleep {prompt}");
     ASSERT_TRUE(form.addButton()->isEnabled());
     makeBusy();
-    const auto count = room.members().size();
+    const auto count = room.state().members().size();
     EXPECT_FALSE(form.addButton()->isEnabled());
     form.add();
-    EXPECT_EQ(room.members().size(), count) << "nothing added";
+    EXPECT_EQ(room.state().members().size(), count) << "nothing added";
     EXPECT_EQ(form.nameField()->text(), "Kit") << "and nothing lost";
     EXPECT_TRUE(form.isOpen());
     settle();

@@ -61,7 +61,7 @@ protected:
         TeamRoom &room = chat->currentRoom();
         room.addMember(TeamMember::Kind::custom, QStringLiteral("Sleeper"), QStringLiteral("sleep 30"));
         std::optional<QString> id;
-        for (const TeamMember &m : room.members()) {
+        for (const TeamMember &m : room.state().members()) {
             if (m.name == QLatin1String("Sleeper"))
                 id = m.id;
         }

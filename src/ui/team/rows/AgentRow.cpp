@@ -140,7 +140,7 @@ std::unique_ptr<RowLayout> layoutAgentRow(const RowContext &ctx, const ChatMessa
     ReplyColumn column{ctx, m, *layout};
     const qreal top = startsRun ? 10 : 0;
     qreal y = top;
-    const auto author = ctx.room.author(m);
+    const auto author = ctx.room.state().author(m);
     if (startsRun)
         y = column.name(y, author);
     const QString stripped = strippingFilesLines(m.text);
@@ -153,7 +153,7 @@ std::unique_ptr<RowLayout> layoutAgentRow(const RowContext &ctx, const ChatMessa
             y += 4;
         y += column.b.madeFiles(QPointF(column.x0, y), *m.files, folder, column.colW);
     }
-    if (endsRun && !ctx.compact && !ctx.room.isWorking(m.memberID.value_or(QString())))
+    if (endsRun && !ctx.compact && !ctx.room.state().isWorking(m.memberID.value_or(QString())))
         y = column.copyLine(y, stripped);
     if (endsRun)
         column.face(y, author);

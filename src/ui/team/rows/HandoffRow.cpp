@@ -40,7 +40,7 @@ struct HandoffLine
     const ChatHandoff &h;
     RowLayout &layout;
     RowBuilder b{layout, ctx.pictures};
-    const HandoffNames names = handoffNames(h, ctx.room.members());
+    const HandoffNames names = handoffNames(h, ctx.room.state().members());
     const QFont font = Theme::font(11.5);
     const QFont bold = Theme::font(11.5, QFont::DemiBold);
     const qreal lh = lineHeight(font);
@@ -77,7 +77,7 @@ struct HandoffLine
                            Theme::tertiaryText(), std::nullopt});
             break;
         case HandoffState::working:
-            if (names.to && ctx.room.isWorking(names.to->id)) {
+            if (names.to && ctx.room.state().isWorking(names.to->id)) {
                 if (const auto since = ctx.room.startedAt(names.to->id)) {
                     const QString clock = ChatRules::elapsedText(since->secsTo(Clock::instance().now()));
                     const QFont digits = Theme::font(10.5);

@@ -43,7 +43,7 @@ struct PersonColumn
 
     qreal addressee(qreal y)
     {
-        const auto to = ctx.room.member(m.memberID);
+        const auto to = ctx.room.state().member(m.memberID);
         if (!to)
             return y;
         const QFont font = Theme::font(10.5);
@@ -60,7 +60,7 @@ struct PersonColumn
         StyledText styled = inlineMarkdown(m.text);
         auto doc = styledDoc(styled, Theme::font(ctx.textSize()));
         QStringList names;
-        for (const TeamMember &member : ctx.room.members())
+        for (const TeamMember &member : ctx.room.state().members())
             names.append(member.name);
         for (const auto &[from, to] : mentionRanges(styled.text, names)) {
             QTextCursor cursor(doc.get());

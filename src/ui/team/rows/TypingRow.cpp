@@ -21,7 +21,7 @@ std::unique_ptr<RowLayout> layoutTypingRow(const RowContext &ctx, const QString 
     auto layout = std::make_unique<RowLayout>();
     RowBuilder b{*layout, ctx.pictures};
     TeamRoom &room = ctx.room;
-    const auto member = room.member(memberID);
+    const auto member = room.state().member(memberID);
     const qreal top = 8;
     const QFont nameFont = Theme::font(12, QFont::DemiBold);
     const QFont font = Theme::font(12);

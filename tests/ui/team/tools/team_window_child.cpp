@@ -262,14 +262,14 @@ int main(int argc, char **argv)
                 return;
             ready = true;
             say(paste ? QStringLiteral("ready") : QStringLiteral("busy"));
-            sawProcess = room.hasProcess();
+            sawProcess = room.state().hasProcess();
             return;
         }
         if (paste && !composer->attachments().isEmpty()) {
             say(QStringLiteral("attached ") + composer->attachments().first().toLocalFile());
             app.quit();
         }
-        if (!paste && !room.isBusy() && !room.hasProcess()) {
+        if (!paste && !room.isBusy() && !room.state().hasProcess()) {
             say(QStringLiteral("stopped ") + (sawProcess ? QStringLiteral("after work") : QStringLiteral("idle")));
             app.quit();
         }

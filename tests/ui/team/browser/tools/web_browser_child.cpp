@@ -6,6 +6,7 @@
 //   web_browser_child webrtc <data folder>   a local page's WebRTC against STUN and TURN listeners
 //   web_browser_child person <data folder> <empty.png> <page.png>   the person's own browsing
 #include "assistant/AgentChat.h"
+#include "team/browser/BrowserEngineLoader.h"
 #include "team/browser/TeamBrowser.h"
 #include "ui/team/BrowserPanel.h"
 #include "ui/team/TeamWindow.h"
@@ -196,10 +197,10 @@ const QString heading = QStringLiteral("document.getElementById('h').textContent
 
 bool loadEngine()
 {
-    BrowserEngine *engine = TeamBrowser::loadEngine({QStringLiteral(OMBREL_BROWSER_LIBRARY)});
+    BrowserEngine *engine = BrowserEngineLoader::loadEngine({QStringLiteral(OMBREL_BROWSER_LIBRARY)});
     if (!engine)
         say(QStringLiteral("engine"), QStringLiteral("missing"));
-    TeamBrowser::setEngine(engine);
+    BrowserEngineLoader::setEngine(engine);
     return engine != nullptr;
 }
 
