@@ -40,6 +40,7 @@
 #include "tools/translate/Translator.h"
 #include "tools/textgrab/TextGrabber.h"
 #include "platform/GlobalHotKey.h"
+#include "platform/LaunchHooks.h"
 #include "platform/PackageInstaller.h"
 #include "team/TeamRoom.h"
 #include "tools/background/BackgroundScanner.h"
@@ -65,14 +66,6 @@ namespace {
 QPointer<AppModel> g_running;
 
 const QString kWorkspaceKey = QStringLiteral("workspace");
-const QString kAskQuitKey = QStringLiteral("NotchAskQuit");
-
-// Test switches that change behaviour count only when given on the command line, never from a
-// settings file that something else could have written.
-bool launchSwitch(const QString &key)
-{
-    return Defaults::standard().launchSwitch(key);
-}
 
 QString joinedNames(const QStringList &names)
 {
@@ -195,7 +188,7 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     // Then the notch geometry; with no screen at all (a process without a display) it stays empty.
     m_geometry = NotchGeometry::current().value_or(NotchGeometry{});
 
-    m_askingQuit = launchSwitch(kAskQuitKey);
+    m_askingQuit = LaunchHooks::askQuit();
     m_homeBlocks = loadHomeBlocks();
 
     connect(&m_state, &InterfaceState::expandedAssigned, this, &AppModel::expandedChanged);

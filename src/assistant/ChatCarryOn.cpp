@@ -5,7 +5,7 @@
 #include "agents/AgentExecutables.h"
 #include "assistant/ChatTranscripts.h"
 #include "assistant/InBackground.h"
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 
 #include <QFileInfo>
@@ -70,7 +70,7 @@ void ChatCarryOn::carryOn(const AgentSession &session, bool asTeam)
     m_chat.save();
 
     if (claudeSession && session.cwd) {
-        const auto limit = Defaults::standard().integer(QStringLiteral("NotchLongTranscript"));
+        const auto limit = LaunchHooks::longTranscriptBytes();
         const qint64 threshold = limit && *limit > 0 ? *limit : kLongTranscript;
         if (ChatTranscripts::transcriptSize(resumeID, *session.cwd) > threshold) {
             m_chat.setCompacting(true);
