@@ -80,8 +80,8 @@ bool chatCarryOnAsTeam();
 std::optional<QString> chatSend();
 std::optional<QString> chatFolder();
 std::optional<QString> chatAttach();
-// Launch: a text the person sends into the team's room after chatJumpInAfter() seconds (60 when
-// absent), queued for later with the chatJumpInLater() switch.
+// Launch: a text the person sends into the chat's current room after chatJumpInAfter() seconds (60
+// when absent or not above 0), queued for later with the chatJumpInLater() switch.
 std::optional<QString> chatJumpIn();
 std::optional<QString> chatJumpInAfter();
 bool chatJumpInLater();
