@@ -1,6 +1,7 @@
 #include "agents/AgentModels.h"
 
 #include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
 #include "store/Json.h"
 
@@ -124,7 +125,7 @@ QString side(ChatProvider provider)
 
 QString codexRoot()
 {
-    if (const auto root = Defaults::standard().string(QStringLiteral("NotchCodexRoot")); root && !root->isEmpty())
+    if (const auto root = LaunchHooks::codexRoot(); root && !root->isEmpty())
         return *root;
     return homeDir() + QStringLiteral("/.codex");
 }

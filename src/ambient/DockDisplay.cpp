@@ -1,6 +1,7 @@
 #include "ambient/DockDisplay.h"
 
 #include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 #include "platform/TrayIcon.h"
 #include "store/TimerStore.h"
@@ -15,7 +16,6 @@
 namespace {
 
 const QString kSettingKey = QStringLiteral("dockDisplay");
-const QString kPngHook = QStringLiteral("NotchDockIconPNG");
 constexpr double kLightUpRate = 20;
 constexpr double kLightUpStep = 0.08;
 
@@ -198,7 +198,7 @@ void DockDisplay::pushToTray(const QImage &image)
 
 void DockDisplay::writeHook()
 {
-    const auto path = Defaults::standard().launchArgument(kPngHook);
+    const auto path = LaunchHooks::dockIconPng();
     if (!path || path->isEmpty())
         return;
     QByteArray png;

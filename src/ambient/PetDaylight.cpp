@@ -1,7 +1,7 @@
 #include "ambient/PetDaylight.h"
 
 #include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 
 #include <QRegularExpression>
 
@@ -29,6 +29,6 @@ PetDaylight petDaylight(const std::optional<QString> &overrideHour, int currentH
 
 PetDaylight currentPetDaylight()
 {
-    return petDaylight(Defaults::standard().launchArgument(QStringLiteral("NotchPetHour")),
+    return petDaylight(LaunchHooks::petHour(),
                        Clock::instance().now().toLocalTime().time().hour());
 }

@@ -1,7 +1,7 @@
 #include "ambient/PetTheme.h"
 
 #include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 
 PetTheme petTheme(const QDate &date, const std::optional<QString> &override)
 {
@@ -16,7 +16,7 @@ PetTheme petTheme(const QDate &date, const std::optional<QString> &override)
 PetTheme currentPetTheme()
 {
     return petTheme(Clock::instance().now().toLocalTime().date(),
-                    Defaults::standard().launchArgument(QStringLiteral("NotchPetTheme")));
+                    LaunchHooks::petTheme());
 }
 
 std::optional<DecorPiece> DecorPiece::cut(const QImage &sheet, const QRect &rect)

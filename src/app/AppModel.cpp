@@ -12,6 +12,7 @@
 #include "vocabulary/SetupAnswers.h"
 #include "planner/timers/FocusLoop.h"
 #include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Paths.h"
@@ -35,14 +36,6 @@ namespace {
 QPointer<AppModel> g_running;
 
 const QString kWorkspaceKey = QStringLiteral("workspace");
-const QString kAskQuitKey = QStringLiteral("NotchAskQuit");
-
-// Test switches that change behaviour count only when given on the command line, never from a
-// settings file that something else could have written.
-bool launchSwitch(const QString &key)
-{
-    return Defaults::standard().launchSwitch(key);
-}
 
 QString joinedNames(const QStringList &names)
 {
@@ -78,7 +71,7 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     m_features = Feature::load();
     // Then the notch geometry; with no screen at all (a process without a display) it stays empty.
     m_geometry = NotchGeometry::current().value_or(NotchGeometry{});
-    m_askingQuit = launchSwitch(kAskQuitKey);
+    m_askingQuit = LaunchHooks::askQuit();
     m_homeBlocks = loadHomeBlocks();
     connectMembers();
 }

@@ -2,6 +2,7 @@
 
 #include "app/MoveGate.h"
 #include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 
 namespace {
@@ -34,7 +35,7 @@ bool OpenAtLogin::setOpenAtLogin(bool on, QString *error)
 
 void OpenAtLogin::fixLoginItem()
 {
-    if (Defaults::standard().string(QStringLiteral("NotchDefaultsSuite")))
+    if (LaunchHooks::settingsSuite())
         return;
     // The build tree counts as installed for the move question, but a login item must not be
     // pointed at a developer's build.

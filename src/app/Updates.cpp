@@ -2,6 +2,7 @@
 
 #include "platform/Defaults.h"
 #include "platform/HttpClient.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 const QString kFeedKey = QStringLiteral("updateFeedURL");
 const QString kAutomaticKey = QStringLiteral("updateInstallsAutomatically");
-const QString kCheckHook = QStringLiteral("NotchCheckForUpdates");
 
 constexpr qint64 kFirstCheckDelayMs = 60 * 1000;
 constexpr qint64 kCheckIntervalMs = 24 * 60 * 60 * 1000;
@@ -145,7 +145,7 @@ void Updates::start()
     scheduleCheck(kFirstCheckDelayMs);
 
     // Test hook, honoured only as a launch argument.
-    const auto hook = Defaults::standard().launchArgument(kCheckHook);
+    const auto hook = LaunchHooks::checkForUpdates();
     if (hook == QLatin1String("window"))
         installNow();
     else if (hook == QLatin1String("background"))

@@ -11,7 +11,7 @@
 #include "agents/AgentProcess.h"
 #include "assistant/Dictation.h"
 #include "assistant/OmbrelHelper.h"
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 #include "platform/SystemActivity.h"
 #include "store/DataFiles.h"
@@ -30,11 +30,6 @@ namespace {
 
 const QString kInterruptedReport =
     QStringLiteral("The app closed before a result was received. Check any existing changes before continuing.");
-
-Defaults &standard()
-{
-    return Defaults::standard();
-}
 
 QString trimmedText(const QString &text)
 {
@@ -753,20 +748,19 @@ bool AgentChat::needsApproval() const
 
 void AgentChat::scheduleLaunchHooks()
 {
-    Defaults &defaults = standard();
     QPointer<AgentChat> self(this);
     auto after = [this](qint64 ms, std::function<void()> work) {
         m_hooks.append(Clock::instance().schedule(ms, std::move(work)));
     };
     if (m_isHelper) {
-        if (const auto text = defaults.launchArgument(QStringLiteral("NotchAssistantSend")))
+        if (const auto text = LaunchHooks::assistantSend())
             after(3000, [self, text] {
                 if (!self)
                     return;
                 self->setDraft(*text);
                 self->send();
             });
-        if (const auto file = defaults.launchArgument(QStringLiteral("NotchDictateFile")))
+        if (const auto file = LaunchHooks::dictateFile())
             after(3000, [self, file] {
                 if (!self)
                     return;
@@ -782,15 +776,14 @@ void AgentChat::scheduleLaunchHooks()
             });
         return;
     }
-    const auto carryOn = defaults.launchArgument(QStringLiteral("NotchChatCarryOn"));
-    if (const auto text = defaults.launchArgument(QStringLiteral("NotchChatSend"))) {
+    const auto carryOn = LaunchHooks::chatCarryOn();
+    if (const auto text = LaunchHooks::chatSend()) {
         const bool carrying = carryOn.has_value();
         after(carrying ? 10000 : 3000, [self, text, carrying] {
             if (!self)
                 return;
-            Defaults &d = standard();
             if (!carrying) {
-                if (const auto folder = d.launchArgument(QStringLiteral("NotchChatFolder"))) {
+                if (const auto folder = LaunchHooks::chatFolder()) {
                     Conversation fresh;
                     fresh.folder = *folder;
                     if (self->m_provider == Provider::team)
@@ -798,7 +791,7 @@ void AgentChat::scheduleLaunchHooks()
                     self->setConversation(fresh, self->m_provider);
                 }
             }
-            const auto attach = d.launchArgument(QStringLiteral("NotchChatAttach"));
+            const auto attach = LaunchHooks::chatAttach();
             if (self->m_provider == Provider::team && attach) {
                 self->m_rooms->send(self->currentRoomID(), *text, false, {*attach});
                 return;
@@ -807,14 +800,14 @@ void AgentChat::scheduleLaunchHooks()
             self->send();
         });
     }
-    if (const auto text = defaults.launchArgument(QStringLiteral("NotchChatJumpIn"))) {
-        const auto seconds = defaults.launchArgument(QStringLiteral("NotchChatJumpInAfter"));
+    if (const auto text = LaunchHooks::chatJumpIn()) {
+        const auto seconds = LaunchHooks::chatJumpInAfter();
         const double delay = seconds && seconds->toDouble() > 0 ? seconds->toDouble() : 60.0;
         after(qint64(delay * 1000), [self, text] {
             if (!self)
                 return;
             self->setDraft(QString());
-            const bool later = standard().launchSwitch(QStringLiteral("NotchChatJumpInLater"));
+            const bool later = LaunchHooks::chatJumpInLater();
             self->m_rooms->send(self->currentRoomID(), *text, later, {});
         });
     }

@@ -5,6 +5,7 @@
 #include "assistant/OmbrelHelper.h"
 #include "command/NotchToolServer.h"
 #include "command/SecretPlaces.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
 
 #include <QFileInfo>
@@ -112,7 +113,7 @@ QStringList arguments(ChatProvider provider, const ChatConversation &conversatio
         const QString command = compact(QJsonArray{server.command});
         // Codex runs this server's calls without asking, so those that take a path are refused.
         QStringList serverArguments = server.arguments;
-        serverArguments.insert(serverArguments.size() - 1, QStringLiteral("-NotchPathCallsRefused"));
+        serverArguments.insert(serverArguments.size() - 1, LaunchHooks::pathCallsRefusedOption());
         serverArguments.insert(serverArguments.size() - 1, QStringLiteral("YES"));
         const QString args = compact(QJsonArray::fromStringList(serverArguments));
         words << QStringLiteral("-c") << QStringLiteral("mcp_servers.Ombrel.command=") + command.mid(1, command.size() - 2)

@@ -5,7 +5,7 @@
 #include "agents/ChatRooms.h"
 #include "assistant/ChatTranscripts.h"
 #include "assistant/InBackground.h"
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 
 #include <QFileInfo>
@@ -73,7 +73,7 @@ void ChatCarryOn::start(const AgentSession &session, bool asTeam)
     m_owner.save();
 
     if (claudeSession && session.cwd) {
-        const auto limit = Defaults::standard().integer(QStringLiteral("NotchLongTranscript"));
+        const auto limit = LaunchHooks::longTranscriptBytes();
         const qint64 threshold = limit && *limit > 0 ? *limit : kLongTranscript;
         if (ChatTranscripts::transcriptSize(resumeID, *session.cwd) > threshold) {
             m_state.setCompacting(true);

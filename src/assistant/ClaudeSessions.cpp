@@ -1,7 +1,7 @@
 #include "assistant/ClaudeSessions.h"
 
 #include "assistant/AgentFiles.h"
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
 #include "platform/ProcFiles.h"
 #include "store/ArchiveExport.h"
@@ -24,9 +24,9 @@
 
 namespace {
 
-QString folderSetting(const char *key, const QString &fallback)
+QString folderSetting(const std::optional<QString> &path, const QString &fallback)
 {
-    if (const auto path = Defaults::standard().string(QString::fromLatin1(key)); path && !path->isEmpty())
+    if (path && !path->isEmpty())
         return QDir::cleanPath(*path);
     return fallback;
 }
@@ -116,12 +116,12 @@ ClaudeSessions::~ClaudeSessions() = default;
 
 QString ClaudeSessions::liveFolder()
 {
-    return folderSetting("NotchClaudeSessionsDir", homeDir() + QStringLiteral("/.claude/sessions"));
+    return folderSetting(LaunchHooks::claudeSessionsFolder(), homeDir() + QStringLiteral("/.claude/sessions"));
 }
 
 QString ClaudeSessions::savedFolder()
 {
-    return folderSetting("NotchClaudeSavedDir", homeDir() + QStringLiteral("/.config/Claude/claude-code-sessions"));
+    return folderSetting(LaunchHooks::claudeSavedFolder(), homeDir() + QStringLiteral("/.config/Claude/claude-code-sessions"));
 }
 
 QSet<qint32> &ClaudeSessions::ownPIDs()

@@ -4,6 +4,7 @@
 #include "command/NotchToolServer.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "store/DataFiles.h"
@@ -223,11 +224,8 @@ bool AIConnect::anyClientFound() const
 
 QString AIConnect::home()
 {
-    if (const auto setting = Defaults::standard().string(QStringLiteral("NotchAIHome")); setting && !setting->isEmpty())
-        return QDir::cleanPath(QDir(expandTilde(*setting)).absolutePath());
-    const QString env = qEnvironmentVariable("NotchAIHome");
-    if (!env.isEmpty())
-        return QDir::cleanPath(QDir(expandTilde(env)).absolutePath());
+    if (const auto given = LaunchHooks::aiHome())
+        return QDir::cleanPath(QDir(expandTilde(*given)).absolutePath());
     return homeDir();
 }
 

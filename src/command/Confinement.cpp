@@ -1,7 +1,7 @@
 #include "command/Confinement.h"
 
 #include "command/NotchToolServer.h"
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
 #include "store/DataFiles.h"
 
@@ -113,7 +113,7 @@ std::optional<Request> parse(const QStringList &words)
 
 QString bubblewrapProgram()
 {
-    if (const auto given = Defaults::standard().launchArgument(QStringLiteral("NotchBubblewrap")))
+    if (const auto given = LaunchHooks::bubblewrap())
         return *given;
     return QStandardPaths::findExecutable(QStringLiteral("bwrap"));
 }
@@ -182,7 +182,7 @@ std::optional<QString> wrap(const QString &command, const QString &writable)
     static const QRegularExpression loneCd(QStringLiteral(R"(^\s*cd(\s+(~|[\w./~+-]+|'[^']*'|"[^"$`\\]*"))?\s*$)"));
     if (loneCd.match(command).hasMatch())
         return command;
-    QString executable = Defaults::standard().launchArgument(QStringLiteral("NotchExecutable")).value_or(QString());
+    QString executable = LaunchHooks::executable().value_or(QString());
     QStringList pairs;
     {
         NotchServerCommand own = notchServerCommand();
@@ -193,17 +193,17 @@ std::optional<QString> wrap(const QString &command, const QString &writable)
     }
     // The verb hides this process's data folder, wherever a launch pair put it.
     for (qsizetype i = 0; i + 1 < pairs.size();) {
-        if (pairs.at(i) == QStringLiteral("-NotchDataDir"))
+        if (pairs.at(i) == LaunchHooks::dataFolderOption())
             pairs.remove(i, 2);
         else
             i += 2;
     }
-    pairs = QStringList{QStringLiteral("-NotchDataDir"), DataDirectory::resolve()} + pairs;
+    pairs = QStringList{LaunchHooks::dataFolderOption(), DataDirectory::resolve()} + pairs;
     QStringList words{shellQuoted(executable)};
     for (const QString &pair : std::as_const(pairs))
         words.append(shellQuoted(pair));
     words << QStringLiteral("confine");
-    const int seconds = int(Defaults::standard().launchArgument(QStringLiteral("NotchConfineSeconds")).value_or(QString()).toInt());
+    const int seconds = LaunchHooks::confineSeconds();
     words << QStringLiteral("--seconds") << QString::number(seconds > 0 ? seconds : defaultSeconds);
     const QString folder = writableFolder(writable);
     if (!folder.isEmpty())

@@ -1,6 +1,7 @@
 #include "command/ExistingUser.h"
 
 #include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 
 #include <QFile>
@@ -46,7 +47,7 @@ void markExistingUserOnboarded(const QString &dataFolder)
 
 bool shouldShowOnboarding()
 {
-    if (Defaults::standard().launchSwitch(QStringLiteral("NotchShowOnboarding")))
+    if (LaunchHooks::showOnboarding())
         return true;
     return !Defaults::suite().boolean(kOnboardingDone);
 }

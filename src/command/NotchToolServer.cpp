@@ -3,6 +3,7 @@
 #include "command/JsonRpcLine.h"
 #include "command/NotchCommand.h"
 #include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 #include "platform/WriteAll.h"
 #include "store/DataFiles.h"
@@ -214,7 +215,7 @@ QJsonObject callNotchTool(const QJsonObject &params, const QStringList &optionWo
     if (!isRunnableCall(words))
         return refuse();
     // A server whose client runs every call unasked takes no path: the person never saw it.
-    if (Defaults::standard().launchSwitch(QStringLiteral("NotchPathCallsRefused"))) {
+    if (LaunchHooks::pathCallsRefused()) {
         QStringList lower;
         for (const QString &word : std::as_const(words))
             lower.append(word.toLower());
@@ -314,9 +315,9 @@ NotchServerCommand notchServerCommand()
     // launch pairs are test hooks and one-run settings, nothing an agent's server should carry.
     // The data folder goes as the full path the app resolved, so neither the agent's working
     // folder nor its smaller environment (no XDG folders) can point the server elsewhere.
-    QStringList arguments{QStringLiteral("-NotchDataDir"), DataDirectory::resolve()};
-    if (const auto suite = Defaults::standard().launchArgument(QStringLiteral("NotchDefaultsSuite")))
-        arguments << QStringLiteral("-NotchDefaultsSuite") << *suite;
+    QStringList arguments{LaunchHooks::dataFolderOption(), DataDirectory::resolve()};
+    if (const auto suite = LaunchHooks::launchSettingsSuite())
+        arguments << LaunchHooks::settingsSuiteOption() << *suite;
     arguments << QStringLiteral("mcp");
     return {command, arguments};
 }

@@ -1,6 +1,7 @@
 #include "look/NotchGeometry.h"
 
 #include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,8 +12,6 @@
 namespace {
 
 const QString kPlacementKey = QStringLiteral("notchPlacement");
-const QString kNoNotchKey = QStringLiteral("NotchNoNotch");
-const QString kSystemIslandKey = QStringLiteral("NotchSystemIsland");
 
 constexpr double kDrawnNotchWidth = 180;
 constexpr double kLowestMenuBar = 24;
@@ -30,12 +29,6 @@ constexpr double kEdgeHotZoneDistance = 120;
 constexpr double kEdgeHotZoneHalfHeight = 200;
 
 double globalWindowExtra = 0;
-
-// Test switches count only when given on the command line, never from a settings file.
-bool launchSwitch(const QString &key)
-{
-    return Defaults::standard().launchSwitch(key);
-}
 
 std::optional<PanelEdge> edgeFor(NotchPlacement placement)
 {
@@ -64,8 +57,8 @@ GeometrySettings GeometrySettings::read()
     settings.placement =
         notchPlacementFromRawValue(Defaults::suite().string(kPlacementKey).value_or(QString()))
             .value_or(NotchPlacement::automatic);
-    settings.noNotch = launchSwitch(kNoNotchKey);
-    settings.systemIsland = launchSwitch(kSystemIslandKey);
+    settings.noNotch = LaunchHooks::noNotch();
+    settings.systemIsland = LaunchHooks::systemIsland();
     return settings;
 }
 
@@ -108,7 +101,7 @@ NotchGeometry NotchGeometry::forScreen(const ScreenInfo &screen)
 std::optional<NotchGeometry> NotchGeometry::current(std::optional<quint32> displayID)
 {
     const ScreenList list = systemScreens();
-    const auto index = chooseScreen(list, displayID, launchSwitch(kNoNotchKey));
+    const auto index = chooseScreen(list, displayID, LaunchHooks::noNotch());
     if (!index)
         return std::nullopt;
     return forScreen(list.screens.at(*index));

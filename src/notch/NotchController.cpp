@@ -5,7 +5,7 @@
 #include "app/AppModel.h"
 #include "tools/tray/DragSourceDelegate.h"
 #include "notch/FullScreenPause.h"
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 #include "platform/WindowManagerState.h"
 #include "store/TimerStore.h"
@@ -18,33 +18,6 @@
 #include <QScreen>
 
 namespace {
-
-const QString kForceExpandedKey = QStringLiteral("NotchForceExpanded");
-const QString kCycleTestKey = QStringLiteral("NotchCycleTest");
-const QString kTabKey = QStringLiteral("NotchTab");
-const QString kMirrorStartsKey = QStringLiteral("NotchMirrorStarts");
-const QString kKeyWindowKey = QStringLiteral("NotchKeyWindow");
-
-// The test switches count only as launch arguments, never from a settings file.
-std::optional<QString> launchValue(const QString &key)
-{
-    return Defaults::standard().launchArgument(key);
-}
-
-bool launchSwitch(const QString &key)
-{
-    return Defaults::standard().launchSwitch(key);
-}
-
-std::optional<qint64> launchInteger(const QString &key)
-{
-    const auto value = launchValue(key);
-    if (!value)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = value->trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
 
 } // namespace
 
@@ -88,7 +61,7 @@ NotchController::NotchController(AppModel &model, NotchWindow &window, Services 
           [this] { collapse(); },
       })
 {
-    m_forcedOpen = launchSwitch(kForceExpandedKey);
+    m_forcedOpen = LaunchHooks::forceExpanded();
 
     m_window.setPanelFrame(panelFrame());
     m_window.setTakesPointer(false);
@@ -160,13 +133,13 @@ NotchController::~NotchController()
 void NotchController::applyTestSwitches()
 {
     const auto tabFromSwitch = [this] {
-        if (const auto raw = launchValue(kTabKey)) {
+        if (const auto raw = LaunchHooks::tab()) {
             if (const auto tab = NotchTab::fromRawValue(raw->trimmed()))
                 m_model.interfaceState().setTab(*tab);
         }
     };
 
-    if (const auto count = launchInteger(kCycleTestKey); count && *count >= 1) {
+    if (const auto count = LaunchHooks::cycleTest(); count && *count >= 1) {
         tabFromSwitch();
         const int n = static_cast<int>(std::min<qint64>(*count, 100000));
         m_cycle.start(cycleStartDelayMs, [this, n] { runCycleTest(n); });
@@ -174,16 +147,16 @@ void NotchController::applyTestSwitches()
 
     if (m_forcedOpen) {
         // Picked before the tab is set, so its page is built as the person's pick.
-        if (launchSwitch(kMirrorStartsKey)) {
-            if (const auto raw = launchValue(kTabKey))
+        if (LaunchHooks::mirrorStarts()) {
+            if (const auto raw = LaunchHooks::tab())
                 m_model.interfaceState().setPickedTab(NotchTab::fromRawValue(raw->trimmed()));
         }
         tabFromSwitch();
         expand(std::nullopt, false);
         // Opening forgets the pick; it stays the pick here.
-        if (launchSwitch(kMirrorStartsKey))
+        if (LaunchHooks::mirrorStarts())
             m_model.interfaceState().setPickedTab(m_model.interfaceState().tab());
-        if (launchSwitch(kKeyWindowKey))
+        if (LaunchHooks::keyWindow())
             m_window.makeKey();
     }
 }

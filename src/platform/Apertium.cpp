@@ -1,6 +1,6 @@
 #include "platform/Apertium.h"
 
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/PackageInstaller.h"
 
 #include <QDir>
@@ -52,7 +52,7 @@ public:
     QList<Pair> pairs() override
     {
         QList<Pair> out;
-        const QString folder = Defaults::standard().launchArgument(QStringLiteral("NotchApertiumModes"))
+        const QString folder = LaunchHooks::apertiumModes()
                                    .value_or(QStringLiteral("/usr/share/apertium/modes"));
         static const QRegularExpression name(QStringLiteral("^([a-z]{2,3})-([a-z]{2,3})\\.mode$"));
         for (const QString &file : QDir(folder).entryList({QStringLiteral("*.mode")}, QDir::Files, QDir::Name)) {

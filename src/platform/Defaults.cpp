@@ -1,5 +1,6 @@
 #include "platform/Defaults.h"
 
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/PlainFiles.h"
@@ -106,7 +107,7 @@ Defaults &Defaults::suite()
         if (r.suiteIsStandard)
             return std;
     }
-    const std::optional<QString> name = std.string(QStringLiteral("NotchDefaultsSuite"));
+    const std::optional<QString> name = LaunchHooks::settingsSuite();
     std::lock_guard lock(r.mutex);
     if (name && isSinglePathComponent(*name) && *name != QLatin1String("Ombrel")) {
         r.suite = std::make_unique<Defaults>(defaultsFolder() + QLatin1Char('/') + *name

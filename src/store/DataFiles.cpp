@@ -1,6 +1,6 @@
 #include "store/DataFiles.h"
 
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -22,7 +22,7 @@ QString DataDirectory::defaultDataFolder()
 
 QString DataDirectory::resolve()
 {
-    const auto setting = Defaults::standard().string(QStringLiteral("NotchDataDir"));
+    const auto setting = LaunchHooks::dataFolder();
     if (setting && !setting->isEmpty())
         return QDir::cleanPath(QDir(expandTilde(*setting)).absolutePath());
     return defaultDataFolder();

@@ -1,7 +1,7 @@
 #include "store/DownloadsStore.h"
 
-#include "platform/Defaults.h"
 #include "platform/FileEvents.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -31,7 +31,7 @@ QString pathExtension(const QString &name)
 DownloadsStore::DownloadsStore(QObject *parent)
     : QObject(parent)
 {
-    const auto setting = Defaults::standard().string(QStringLiteral("NotchDownloadsDir"));
+    const auto setting = LaunchHooks::downloadsFolder();
     m_folder = setting && !setting->isEmpty() ? *setting : downloadsDir();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/LanguageDetector.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 #include "platform/WavFile.h"
 
@@ -143,7 +144,7 @@ int HandsFree::speak(const QString &text)
 
 void HandsFree::keyDown()
 {
-    if (Defaults::standard().launchSwitch(QStringLiteral("NotchTalkKeyTest"))) {
+    if (LaunchHooks::talkKeyTest()) {
         logLine(QStringLiteral("talk key down"));
         return;
     }

@@ -34,6 +34,7 @@
 #include "agents/VoiceRecorder.h"
 #include "agents/VoiceRoom.h"
 #include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignal.h"
 #include "platform/TrayIcon.h"
@@ -56,39 +57,7 @@
 
 namespace {
 
-const QString kShowUpdateNotesHook = QStringLiteral("NotchShowUpdateNotes");
-const QString kSetupNowHook = QStringLiteral("NotchSetupNow");
-// The setup again from the role step, and with "NotchSetupStep" on a later step.
-const QString kShapeNowHook = QStringLiteral("NotchShapeNow");
-const QString kSetupStepHook = QStringLiteral("NotchSetupStep");
-const QString kBreakNowHook = QStringLiteral("NotchBreakNow");
-// Logs the current workspace's to-do titles whenever they change, so a test outside the
-// process can see what the running app holds.
-const QString kLogTodosHook = QStringLiteral("NotchLogTodos");
-const QString kSnapshotToHook = QStringLiteral("NotchSnapshotTo");
-const QString kSnapshotAfterHook = QStringLiteral("NotchSnapshotAfter");
-// A sum put into the calculator at launch, and then VAT added ("add") or taken out (any other).
 constexpr qint64 kCarryOnDelayMs = 6000;
-const QString kCalcInputHook = QStringLiteral("NotchCalcInput");
-const QString kCalcVatHook = QStringLiteral("NotchCalcVAT");
-// An image whose text is read 2 s after launch, as a grab would read it.
-const QString kTextGrabFileHook = QStringLiteral("NotchTextGrabFile");
-// Shows the main window at launch, on the page shown last.
-const QString kOpenWindowHook = QStringLiteral("NotchOpenWindow");
-const QString kOpenTeamWindowHook = QStringLiteral("NotchOpenTeamWindow");
-const QString kVoiceTranscribeHook = QStringLiteral("NotchVoiceTranscribe");
-
-// Test hooks count only as launch arguments: a value left in a settings file never changes
-// what the app does.
-std::optional<QString> hook(const QString &key)
-{
-    return Defaults::standard().launchArgument(key);
-}
-
-bool hookIsOn(const QString &key)
-{
-    return Defaults::standard().launchSwitch(key);
-}
 
 } // namespace
 
@@ -197,7 +166,7 @@ void AppDelegate::applicationDidFinishLaunching()
     };
     if (withWindows)
         model.textGrab().setPicker(std::make_unique<RegionPicker>());
-    if (const auto path = hook(kTextGrabFileHook); path && !path->isEmpty()) {
+    if (const auto path = LaunchHooks::textGrabFile(); path && !path->isEmpty()) {
         QPointer<TextGrabber> grabber(&model.textGrab());
         const QString file = *path;
         Clock::instance().schedule(2000, [grabber, file] {
@@ -205,16 +174,16 @@ void AppDelegate::applicationDidFinishLaunching()
                 grabber->read(file, false);
         });
     }
-    if (const auto input = hook(kCalcInputHook)) {
+    if (const auto input = LaunchHooks::calcInput()) {
         model.calculator().setInput(*input);
-        if (const auto vat = hook(kCalcVatHook))
+        if (const auto vat = LaunchHooks::calcVat())
             model.calculator().applyVAT(*vat == QLatin1String("add"));
     }
 
     model.reminderAlerts().start();
     model.applyFeatures();
     // After the features, so the calendar has started reading.
-    if (m_meetingAlert && Defaults::standard().launchSwitch(QStringLiteral("NotchMeetingAlertNow"))) {
+    if (m_meetingAlert && LaunchHooks::meetingAlertNow()) {
         // The calendar's first read may still be under way: the alert waits for it.
         CalendarStore &calendar = model.calendar();
         if (!calendar.isReading()) {
@@ -309,10 +278,10 @@ void AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::scheduleCarryOnHook()
 {
-    const auto id = hook(QStringLiteral("NotchChatCarryOn"));
+    const auto id = LaunchHooks::chatCarryOn();
     if (!id)
         return;
-    const bool asTeam = hookIsOn(QStringLiteral("NotchChatCarryOnTeam"));
+    const bool asTeam = LaunchHooks::chatCarryOnAsTeam();
     QPointer<AppModel> model(m_model.get());
     Clock::instance().schedule(kCarryOnDelayMs, [model, id = *id, asTeam] {
         if (!model)
@@ -333,13 +302,13 @@ void AppDelegate::scheduleCarryOnHook()
 
 void AppDelegate::runLateHooks()
 {
-    if (m_mainWindow && hookIsOn(kOpenWindowHook))
+    if (m_mainWindow && LaunchHooks::openWindow())
         m_mainWindow->show();
-    if (m_teamWindow && hookIsOn(kOpenTeamWindowHook))
+    if (m_teamWindow && LaunchHooks::openTeamWindow())
         m_teamWindow->show(true);
-    if (m_teamWindow && hookIsOn(QStringLiteral("NotchBrowserDragTest")))
+    if (m_teamWindow && LaunchHooks::browserDragTest())
         m_teamWindow->runResizeTest();
-    if (const auto file = hook(kVoiceTranscribeHook); file && !file->isEmpty()) {
+    if (const auto file = LaunchHooks::voiceTranscribe(); file && !file->isEmpty()) {
         VoiceRecorder::transcribe(*file, [](const VoiceRecorder::Transcript &transcript) {
             if (transcript.text)
                 logLine(QStringLiteral("voice: ") + *transcript.text);
@@ -348,12 +317,12 @@ void AppDelegate::runLateHooks()
         });
     }
 
-    if (hookIsOn(kSetupNowHook))
+    if (LaunchHooks::setupNow())
         m_model->beginSetup();
-    if (hookIsOn(kShapeNowHook)) {
+    if (LaunchHooks::shapeNow()) {
         m_model->restartSetup();
         SetupAnswers &answers = m_model->shaping();
-        const QString step = hook(kSetupStepHook).value_or(QString());
+        const QString step = LaunchHooks::setupStep().value_or(QString());
         if (step == QLatin1String("question") || step == QLatin1String("starters") || step == QLatin1String("features"))
             answers.fillDefaults();
         if (step == QLatin1String("question")) {
@@ -370,10 +339,10 @@ void AppDelegate::runLateHooks()
         }
     }
 
-    if (hookIsOn(kBreakNowHook))
+    if (LaunchHooks::breakNow())
         m_model->breaks().start();
 
-    if (hookIsOn(kLogTodosHook)) {
+    if (LaunchHooks::logTodos()) {
         if (WorkspaceData *space = m_model->currentSpace()) {
             TodoStore *todos = &space->todos();
             const auto logTodos = [todos] {
@@ -388,9 +357,9 @@ void AppDelegate::runLateHooks()
         }
     }
 
-    if (const auto folder = hook(kSnapshotToHook); folder && !folder->isEmpty()) {
+    if (const auto folder = LaunchHooks::snapshotTo(); folder && !folder->isEmpty()) {
         qint64 delayMs = defaultSnapshotDelayMs;
-        if (const auto after = hook(kSnapshotAfterHook)) {
+        if (const auto after = LaunchHooks::snapshotAfter()) {
             bool ok = false;
             const double seconds = after->trimmed().toDouble(&ok);
             if (ok && std::isfinite(seconds) && seconds > 0)
@@ -408,7 +377,7 @@ void AppDelegate::runLateHooks()
 void AppDelegate::updateFound(const QString &version)
 {
     m_model->interfaceState().setUpdateSeen(false);
-    if (hookIsOn(kShowUpdateNotesHook))
+    if (LaunchHooks::showUpdateNotes())
         m_model->interfaceState().setShowsUpdateNotes(true);
     m_model->notices().showToast(QStringLiteral("Ombrel ") + version + QStringLiteral(" is here \u00B7 open the notch to update"),
                        Notice::Tone::normal, updateToastSeconds);

@@ -7,6 +7,7 @@
 #include "command/ExistingUser.h"
 #include "intents/ShortcutRunner.h"
 #include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/unix/SingleInstance.h"
@@ -42,10 +43,10 @@ bool displayReachable()
 // The shortcut a desktop action starts the app for ("-NotchShortcut 3"), or 0.
 int launchShortcut(const QStringList &arguments)
 {
-    const qsizetype at = arguments.indexOf(QStringLiteral("-NotchShortcut"));
-    if (at < 0 || at + 1 >= arguments.size())
+    const auto word = LaunchHooks::shortcut(arguments);
+    if (!word)
         return 0;
-    return SingleInstance::shortcutNumber("shortcut " + arguments.at(at + 1).toUtf8() + '\n');
+    return SingleInstance::shortcutNumber("shortcut " + word->toUtf8() + '\n');
 }
 
 // A shortcut asks in a small dialog and tells its outcome as a notification.

@@ -1,47 +1,11 @@
 #include "vocabulary/NotchTab.h"
 
 #include "platform/Defaults.h"
+#include "vocabulary/FeatureTable.h"
 
 #include <algorithm>
 
 namespace {
-
-struct TabInfo
-{
-    const char *raw;
-    const char *title;
-    const char *symbol;
-};
-
-// Indexed by NotchTab::Value.
-const TabInfo kTabs[NotchTab::count] = {
-    {"home", "Home", "square.grid.2x2.fill"},
-    {"routines", "Routines", "rectangle.split.3x1.fill"},
-    {"reminders", "Reminders", "clock.fill"},
-    {"meetings", "Meetings", "calendar"},
-    {"media", "Media", "play.circle.fill"},
-    {"mirror", "Mirror", "person.crop.square.fill"},
-    {"shortcuts", "Shortcuts", "square.stack.3d.up.fill"},
-    {"clipboard", "Clipboard", "doc.on.clipboard.fill"},
-    {"currency", "Currency", "dollarsign.circle.fill"},
-    {"calculator", "Calculator", "plus.forwardslash.minus"},
-    {"translate", "Translate", "translate"},
-    {"textGrab", "Text Grab", "text.viewfinder"},
-    {"toggles", "Toggles", "togglepower"},
-    {"breaks", "Mind Break", "water.waves"},
-    {"tray", "Tray", "tray.full.fill"},
-    {"downloads", "Downloads", "arrow.down.circle.fill"},
-    {"agents", "Agents", "bubble.left.and.bubble.right.fill"},
-    {"note", "Quick Note", "note.text"},
-    {"todos", "This Week", "checklist"},
-    {"pet", "Pet", "pawprint.fill"},
-    {"assistant", "Assistant", "ombrel.orb"},
-};
-
-const TabInfo &info(NotchTab tab)
-{
-    return kTabs[static_cast<int>(NotchTab::Value(tab))];
-}
 
 const QString kOrderKey = QStringLiteral("notchTabs");
 const QString kHiddenKey = QStringLiteral("hiddenNotchTabs");
@@ -74,17 +38,17 @@ QStringList rawValuesInCaseOrder(const QSet<NotchTab> &tabs)
 
 QString NotchTab::rawValue() const
 {
-    return QString::fromLatin1(info(*this).raw);
+    return QString::fromLatin1(FeatureTable::tabRow(*this).name);
 }
 
 QString NotchTab::title() const
 {
-    return QString::fromUtf8(info(*this).title);
+    return QString::fromUtf8(FeatureTable::tabRow(*this).tab->title);
 }
 
 QString NotchTab::symbol() const
 {
-    return QString::fromLatin1(info(*this).symbol);
+    return QString::fromLatin1(FeatureTable::tabRow(*this).tab->symbol);
 }
 
 QList<NotchTab> loadTabOrder()

@@ -1,6 +1,7 @@
 #include "vocabulary/Persona.h"
 
 #include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ QList<Persona> Persona::stored()
 
 QList<Persona> Persona::saved()
 {
-    if (const auto given = Defaults::standard().launchArgument(QStringLiteral("NotchPersonas")))
+    if (const auto given = LaunchHooks::personas())
         return fromRawValues(given->split(QLatin1Char(','), Qt::SkipEmptyParts));
     return stored();
 }

@@ -1,5 +1,7 @@
 #include "windows/FeatureShelves.h"
 
+#include "vocabulary/FeatureTable.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -29,20 +31,8 @@ const QList<Feature> &topPicks()
 
 QString storeCardTitle(Feature feature)
 {
-    switch (feature) {
-    case Feature::todos:
-        return QStringLiteral("To-dos");
-    case Feature::routines:
-        return QStringLiteral("Routines");
-    case Feature::reminders:
-        return QStringLiteral("Reminders");
-    case Feature::clipboard:
-        return QStringLiteral("Clipboard");
-    case Feature::agents:
-        return QStringLiteral("Agents");
-    default:
-        return feature.title();
-    }
+    const char *card = FeatureTable::featureRow(feature).feature->cardTitle;
+    return card ? QString::fromUtf8(card) : feature.title();
 }
 
 QList<Feature> featuresLeftOut(const QSet<Feature> &on, const QList<NotchTab> &visible, const QList<NotchTab> &shown)

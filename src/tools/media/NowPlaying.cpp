@@ -3,7 +3,7 @@
 #include "command/NotchToolServer.h"
 #include "platform/AppLauncher.h"
 #include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/ProcFiles.h"
 #include "platform/ProcessRunner.h"
 
@@ -123,7 +123,7 @@ void NowPlaying::terminateHelper()
 
 void NowPlaying::start()
 {
-    if (Defaults::standard().boolean(QStringLiteral("NotchNowPlayingOff")))
+    if (LaunchHooks::nowPlayingOff())
         return;
     if (m_process || m_isUnavailable)
         return;

@@ -3,6 +3,7 @@
 #include "platform/Defaults.h"
 #include "platform/DesktopCalendar.h"
 #include "platform/FileEvents.h"
+#include "platform/LaunchHooks.h"
 #include "tools/meetings/CalendarEvents.h"
 #include "tools/meetings/CalendarFile.h"
 
@@ -38,7 +39,7 @@ CalendarStore::CalendarStore(QObject *parent)
 
 CalendarStore::CalendarStore(std::unique_ptr<DesktopCalendar> desktop, QObject *parent)
     : QObject(parent)
-    , m_fake(Defaults::standard().launchSwitch(QStringLiteral("NotchFakeMeetings")))
+    , m_fake(LaunchHooks::fakeMeetings())
     , m_now(Clock::instance().now())
     , m_desktop(std::move(desktop))
 {

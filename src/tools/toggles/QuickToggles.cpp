@@ -1,8 +1,8 @@
 #include "tools/toggles/QuickToggles.h"
 
 #include "platform/Bluetooth.h"
-#include "platform/Defaults.h"
 #include "platform/DesktopSettings.h"
+#include "platform/LaunchHooks.h"
 #include "platform/ScreenSaverInhibitor.h"
 
 #include <QPointer>
@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString kNoBluetoothKey = QStringLiteral("NotchNoBluetooth");
 
 } // namespace
 
@@ -66,7 +65,7 @@ QList<QuickToggles::Headphones> QuickToggles::sorted(QList<Headphones> list)
 
 void QuickToggles::readHeadphones()
 {
-    if (Defaults::standard().launchSwitch(kNoBluetoothKey))
+    if (LaunchHooks::noBluetooth())
         return;
     QList<Headphones> list;
     for (const AudioDevice &device : m_bluetooth.pairedAudioDevices()) {

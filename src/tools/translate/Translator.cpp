@@ -2,6 +2,7 @@
 
 #include "platform/Apertium.h"
 #include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "tools/clipboard/ClipboardHistory.h"
 
 #include <QLocale>
@@ -13,7 +14,6 @@ namespace {
 
 const QString kFromKey = QStringLiteral("translateFrom");
 const QString kToKey = QStringLiteral("translateTo");
-const QString kPrefillKey = QStringLiteral("NotchTranslateText");
 
 } // namespace
 
@@ -25,7 +25,7 @@ Translator::Translator(TranslationEngine *engine, Detector detector, QObject *pa
     m_source = Defaults::suite().string(kFromKey);
     m_target = Defaults::suite().string(kToKey).value_or(defaultTarget());
     // A text to translate at start counts only as a launch argument.
-    if (const auto prefill = Defaults::standard().launchArgument(kPrefillKey)) {
+    if (const auto prefill = LaunchHooks::translateText()) {
         setInput(*prefill);
         schedule(true);
     }

@@ -1,7 +1,7 @@
 #include "tools/tray/TrayTools.h"
 
-#include "platform/Defaults.h"
 #include "platform/HeicWriter.h"
+#include "platform/LaunchHooks.h"
 #include "platform/ProcessRunner.h"
 #include "platform/SystemLibrary.h"
 #include "store/TrayStore.h"
@@ -30,7 +30,7 @@ namespace TrayTools {
 
 QString outputFolder()
 {
-    if (const auto folder = Defaults::standard().string(QStringLiteral("NotchTrayOutput")))
+    if (const auto folder = LaunchHooks::trayOutput())
         return *folder;
     return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
 }

@@ -4,7 +4,7 @@
 #include "ambient/PetHome.h"
 #include "look/ContinuousShapes.h"
 #include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "ui/controls/FrameTicker.h"
 
 #include <QMouseEvent>
@@ -168,7 +168,7 @@ void PetSceneView::placeAnimal(size_t index, bool newcomer)
     if (const auto found = m_home.left.find(kind); found != m_home.left.end())
         saved = found->second;
     const double away = m_home.leftAt ? m_home.leftAt->msecsTo(Clock::instance().now()) / 1000.0 : 0;
-    const auto pose = Defaults::standard().launchArgument(QStringLiteral("NotchPetPose"));
+    const auto pose = LaunchHooks::petPose();
     std::vector<PetState> pets = states();
     m_home.left[kind] = placePet(pets, index, saved, away, newcomer, pose, hour(), m_random, m_tick);
     takeStates(pets);

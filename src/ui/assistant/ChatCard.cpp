@@ -4,7 +4,7 @@
 #include "assistant/AgentReadiness.h"
 #include "assistant/Dictation.h"
 #include "look/Theme.h"
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "ui/assistant/AssistantPage.h"
 #include "ui/assistant/ChatList.h"
 #include "ui/assistant/ChatUsageLine.h"
@@ -65,7 +65,7 @@ protected:
 
 bool ChatCard::chatUnderField()
 {
-    static const bool under = Defaults::standard().boolean(QStringLiteral("NotchChatUnderField"));
+    static const bool under = LaunchHooks::chatUnderField();
     return under;
 }
 

@@ -1,6 +1,6 @@
 #include "ui/controls/ChatRules.h"
 
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 
 #include <QFileInfo>
 
@@ -153,8 +153,8 @@ QString elapsedText(qint64 seconds)
 QString downloadPage(ChatProvider provider)
 {
     const bool claude = provider == ChatProvider::claude || provider == ChatProvider::ombrel;
-    const QString key = claude ? QStringLiteral("NotchClaudeDownloadPage") : QStringLiteral("NotchChatGPTDownloadPage");
-    if (const auto page = Defaults::standard().string(key); page && !page->isEmpty())
+    const auto page = claude ? LaunchHooks::claudeDownloadPage() : LaunchHooks::chatGPTDownloadPage();
+    if (page && !page->isEmpty())
         return *page;
     return claude ? QStringLiteral("https://www.npmjs.com/package/@anthropic-ai/claude-code")
                   : QStringLiteral("https://www.npmjs.com/package/@openai/codex");

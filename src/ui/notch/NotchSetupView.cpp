@@ -7,7 +7,7 @@
 #include "look/ControlPainting.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "platform/LoginItems.h"
 #include "ui/controls/NotchSwitch.h"
 #include "ui/controls/ThemedText.h"
@@ -409,7 +409,7 @@ void NotchSetupView::finish()
     LoginItems *items = m_model.services().loginItems.get();
     QString error;
     bool failed = false;
-    if (items && !Defaults::standard().string(QStringLiteral("NotchDefaultsSuite"))) {
+    if (items && !LaunchHooks::settingsSuite()) {
         const bool enabled = items->status() == LoginItems::Status::enabled;
         if (enabled != m_openAtLogin) {
             OpenAtLogin login(*items, QCoreApplication::applicationFilePath());

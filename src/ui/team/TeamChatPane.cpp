@@ -1,7 +1,7 @@
 #include "ui/team/TeamChatPane.h"
 
 #include "assistant/AgentChat.h"
-#include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "ui/team/TeamWelcome.h"
 #include "ui/team/Bubbles.h"
 
@@ -95,7 +95,7 @@ void TeamChatPane::place()
     if (m_composer)
         m_composer->setGeometry(0, height() - composer, width(), composer);
     m_bubbles->setGeometry(rect());
-    static const bool underField = Defaults::standard().boolean(QStringLiteral("NotchChatUnderField"));
+    static const bool underField = LaunchHooks::chatUnderField();
     m_bubbles->setInsets(header, underField ? 0 : (composer > 0 ? composer + 4 : 0));
     m_welcome->setGeometry(24, header, std::max(0, width() - 48), std::max(0, height() - header - composer));
     update();

@@ -3,6 +3,7 @@
 #include "assistant/AgentChat.h"
 #include "look/Theme.h"
 #include "platform/Defaults.h"
+#include "platform/LaunchHooks.h"
 #include "team/TeamChatList.h"
 #include "team/TeamRoom.h"
 #include "team/TeamWindowFit.h"
@@ -358,8 +359,7 @@ bool TeamWindowController::pastePicture(QObject *watched, QKeyEvent *key)
 
 void TeamWindowController::runResizeTest()
 {
-    Defaults &defaults = Defaults::standard();
-    if (defaults.boolean(QStringLiteral("NotchBrowserLate"))) {
+    if (LaunchHooks::browserLate()) {
         show(false);
         QPointer<TeamWindowController> self(this);
         m_sweep.start(1000, [self] {
@@ -371,7 +371,7 @@ void TeamWindowController::runResizeTest()
         m_window->setBrowserShown(true);
     }
     QFile::remove(QDir::temp().filePath(QStringLiteral("ombrel-dragtest.log")));
-    const int steps = int(defaults.integer(QStringLiteral("NotchBrowserDragSteps")).value_or(600));
+    const int steps = int(LaunchHooks::browserDragSteps().value_or(600));
     QPointer<TeamWindowController> self(this);
     // Its own timer: the late browser's second may still be pending.
     Clock::instance().schedule(3000, [self, steps] {

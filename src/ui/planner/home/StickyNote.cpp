@@ -9,6 +9,7 @@
 #include "planner/home/StickyNoteRules.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopCompositing.h"
+#include "platform/LaunchHooks.h"
 #include "store/NoteStore.h"
 #include "store/WorkspaceData.h"
 
@@ -204,7 +205,7 @@ void StickyNoteController::toggle(bool floating)
 
 void StickyNoteController::restore()
 {
-    if (Defaults::suite().boolean(floatingKey) || Defaults::standard().launchSwitch(floatingHook))
+    if (Defaults::suite().boolean(floatingKey) || LaunchHooks::noteFloating())
         toggle(true);
 }
 

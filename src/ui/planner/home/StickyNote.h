@@ -53,7 +53,6 @@ class StickyNoteController final : public QObject
 public:
     static inline const QString frameKey = QStringLiteral("OmbrelStickyNote");
     static inline const QString floatingKey = QStringLiteral("noteFloating");
-    static inline const QString floatingHook = QStringLiteral("NotchNoteFloating");
 
     explicit StickyNoteController(AppModel &model, QObject *parent = nullptr);
     ~StickyNoteController() override;

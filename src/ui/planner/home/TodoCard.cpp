@@ -3,8 +3,8 @@
 #include "look/ContinuousShapes.h"
 #include "look/ControlPainting.h"
 #include "look/Theme.h"
+#include "platform/LaunchHooks.h"
 #include "ui/controls/CopyListButton.h"
-#include "platform/OneShotLaunchSwitch.h"
 #include "ui/controls/CardHeader.h"
 #include "ui/controls/QuietScrollArea.h"
 #include "ui/controls/SymbolButton.h"
@@ -47,7 +47,6 @@ constexpr int kInputSpacing = 7;
 constexpr qreal kInputRadius = 9;
 constexpr qreal kPlusSize = 11;
 constexpr int kDragStart = 4;
-const QString kOpenFirstLongTodo = QStringLiteral("NotchOpenFirstLongTodo");
 
 // A still picture of a look, fading out over `ms` and then gone.
 void fadeSnapshot(QWidget *parent, const QRect &frame, const QPixmap &look, int ms)
@@ -314,7 +313,7 @@ void TodoRow::titleDoubleClicked()
 
 void TodoRow::truncationChanged(bool truncated)
 {
-    if (!truncated || !takeOneShotLaunchSwitch(kOpenFirstLongTodo))
+    if (!truncated || !LaunchHooks::takeOpenFirstLongTodo())
         return;
     // Opened after this layout pass: the page swaps its content.
     QPointer<TodoRow> self(this);

@@ -3,8 +3,8 @@
 #include "look/ContinuousShapes.h"
 #include "look/ControlPainting.h"
 #include "look/Theme.h"
+#include "platform/LaunchHooks.h"
 #include "ui/controls/ViewAnchor.h"
-#include "platform/OneShotLaunchSwitch.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/controls/TruncationProbe.h"
@@ -38,8 +38,6 @@ constexpr qreal kTitleSize = 12;
 constexpr int kTitleLines = 3;
 constexpr int kTitleSpacing = 2;
 constexpr qreal kMonthsSize = 10.5;
-
-const QString kOpenFirstLongRoutine = QStringLiteral("NotchOpenFirstLongRoutine");
 
 QTextOption wrapOption()
 {
@@ -323,7 +321,7 @@ void RoutineCard::truncationChanged(bool truncated)
 {
     m_truncated = truncated;
     setToolTip(truncated && !m_editing ? QStringLiteral("Click to read it all") : QString());
-    if (truncated && takeOneShotLaunchSwitch(kOpenFirstLongRoutine) && m_onOpen)
+    if (truncated && LaunchHooks::takeOpenFirstLongRoutine() && m_onOpen)
         m_onOpen();
 }
 
