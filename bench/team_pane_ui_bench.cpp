@@ -92,19 +92,30 @@ void BM_TeamScrollFrame(benchmark::State &state)
 }
 BENCHMARK(BM_TeamScrollFrame)->Unit(benchmark::kMillisecond);
 
-void BM_TeamStreamedDelta(benchmark::State &state)
+// The long conversation with an empty reply at its end, shown in a transcript of the bench's size.
+struct GrowingReply
 {
-    const bool draw = state.range(0) != 0;
+    GrowingReply()
+    {
+        growing.memberID = QStringLiteral("claude");
+        conversation.messages.append(growing);
+        c.chat.storeTeamChat(conversation, c.chat.teamChatID());
+        view.resize(kWidth, kHeight);
+        view.show();
+    }
+
     Chat c;
     ChatConversation conversation = c.chat.teamChat();
     ChatMessage growing = ChatMessage::make(ChatRole::assistant, QString());
-    growing.memberID = QStringLiteral("claude");
-    conversation.messages.append(growing);
-    c.chat.storeTeamChat(conversation, c.chat.teamChatID());
-    Bubbles view(c.chat, false);
-    view.resize(kWidth, kHeight);
-    view.show();
-    QPixmap frame(kWidth, kHeight);
+    Bubbles view{c.chat, false};
+    QPixmap frame{kWidth, kHeight};
+};
+
+void BM_TeamStreamedDelta(benchmark::State &state)
+{
+    const bool draw = state.range(0) != 0;
+    GrowingReply g;
+    auto &[c, conversation, growing, view, frame] = g;
     int n = 0;
     for (auto _ : state) {
         // The room stores a delta of a few words (its own part, outside the timing); the view
@@ -131,16 +142,8 @@ BENCHMARK(BM_TeamStreamedDelta)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_TeamReplyGrows(benchmark::State &state)
 {
     const bool draw = state.range(0) != 0;
-    Chat c;
-    ChatConversation conversation = c.chat.teamChat();
-    ChatMessage growing = ChatMessage::make(ChatRole::assistant, QString());
-    growing.memberID = QStringLiteral("claude");
-    conversation.messages.append(growing);
-    c.chat.storeTeamChat(conversation, c.chat.teamChatID());
-    Bubbles view(c.chat, false);
-    view.resize(kWidth, kHeight);
-    view.show();
-    QPixmap frame(kWidth, kHeight);
+    GrowingReply g;
+    auto &[c, conversation, growing, view, frame] = g;
     const QUuid replyID = growing.id;
     int n = 0;
     for (auto _ : state) {

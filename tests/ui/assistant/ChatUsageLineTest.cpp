@@ -3,27 +3,14 @@
 #include "ui/assistant/ChatUsageLine.h"
 #include "ui/controls/UsageLine.h"
 
-#include "TestEnvironment.h"
+#include "ChatFolderTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ChatUsageLineTest : public DataFolderTest
+class ChatUsageLineTest : public ChatFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        DataFolderTest::SetUp();
-        chat = std::make_unique<AgentChat>(false, dataDir(), AgentChatServices{});
-    }
-    void TearDown() override
-    {
-        chat.reset();
-        DataFolderTest::TearDown();
-    }
-
-    std::unique_ptr<AgentChat> chat;
 };
 
 TEST_F(ChatUsageLineTest, TheChatFooterFollowsTheChatsAgents)

@@ -10,7 +10,7 @@
 #include "ui/controls/UsagePanel.h"
 #include "ui/controls/ToolTipLook.h"
 
-#include "TestEnvironment.h"
+#include "ChatFolderTest.h"
 #include "WidgetTestSupport.h"
 
 #include <QFile>
@@ -26,21 +26,8 @@
 
 namespace {
 
-class UsageViewsTest : public DataFolderTest
+class UsageViewsTest : public ChatFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        DataFolderTest::SetUp();
-        chat = std::make_unique<AgentChat>(false, dataDir(), AgentChatServices{});
-    }
-    void TearDown() override
-    {
-        chat.reset();
-        DataFolderTest::TearDown();
-    }
-
-    std::unique_ptr<AgentChat> chat;
 };
 
 TEST_F(UsageViewsTest, LineShowsRingsTooltipAndHoldsTheNotchWhileItsPanelShows)
