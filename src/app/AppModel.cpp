@@ -485,7 +485,7 @@ QStringList AppModel::quitWarningLines(const QStringList &working, const QList<C
 QList<TeamTint> AppModel::teamGlowTints() const
 {
     QList<TeamTint> tints;
-    for (const auto &[id, room] : m_members.chat->rooms()) {
+    for (const auto &[id, room] : m_members.chat->rooms().all()) {
         for (const TeamTint tint : room->glowTints()) {
             if (!tints.contains(tint))
                 tints.append(tint);
@@ -497,17 +497,17 @@ QList<TeamTint> AppModel::teamGlowTints() const
 QStringList AppModel::quitWarnings()
 {
     QStringList working;
-    for (const auto &[id, room] : m_members.chat->rooms()) {
+    for (const auto &[id, room] : m_members.chat->rooms().all()) {
         for (const TeamMember &member : room->state().members()) {
             if (room->state().isWorking(member.id) && !working.contains(member.name))
                 working.append(member.name);
         }
     }
-    if (const auto replying = m_members.chat->replying(); replying && *replying != ChatProvider::team) {
+    if (const auto replying = m_members.chat->state().replying(); replying && *replying != ChatProvider::team) {
         if (!working.contains(replying->title()))
             working.append(replying->title());
     }
-    if (m_members.helper->replying() && !working.contains(QStringLiteral("The Assistant")))
+    if (m_members.helper->state().replying() && !working.contains(QStringLiteral("The Assistant")))
         working.append(QStringLiteral("The Assistant"));
     QList<Reminder> reminders;
     if (WorkspaceData *current = currentSpace())
@@ -522,7 +522,7 @@ bool AppModel::agentsActive() const
 
 bool AppModel::assistantBusy() const
 {
-    return m_features.contains(Feature::assistant) && (m_members.helper->replying() || m_members.helper->approval());
+    return m_features.contains(Feature::assistant) && (m_members.helper->state().replying() || m_members.helper->state().approval());
 }
 
 // --- Closed notch -----------------------------------------------------------------------------
@@ -540,7 +540,7 @@ bool AppModel::chatHasMessages() const
         return false;
     const NotchTab tab = shownTab();
     const AgentChat *chat = tab == NotchTab::agents ? m_members.chat.get() : tab == NotchTab::assistant ? m_members.helper.get() : nullptr;
-    return chat && !chat->conversation(chat->provider()).messages.isEmpty();
+    return chat && !chat->state().conversation(chat->provider()).messages.isEmpty();
 }
 
 bool AppModel::chatManagingTeam() const

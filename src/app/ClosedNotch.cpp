@@ -405,7 +405,7 @@ QList<NotchGlowTint> ClosedNotch::glowTints() const
     };
     // The team members' own sessions glow through their rooms, not as outside agents.
     QSet<QString> ownSessions;
-    for (const auto &[id, room] : m_model.chat().rooms()) {
+    for (const auto &[id, room] : m_model.chat().rooms().all()) {
         for (const TeamMember &member : room->state().members()) {
             if (member.sessionID)
                 ownSessions.insert(*member.sessionID);

@@ -314,10 +314,10 @@ void AgentChat::send()
         prompt = OmbrelHelper::promptWithFiles(text, m_attachments);
         setAttachments({});
     }
-    Conversation c = conversation(provider);
+    Conversation c = m_state.conversation(provider);
     c.messages.append(person);
     c.messages.append(reply);
-    setConversation(c, provider);
+    m_state.setConversation(c, provider);
     m_turn->begin(reply.id, c.sessionID, prompt);
     m_state.setReplying(provider);
     m_state.setStatus(QStringLiteral("Thinking"));
@@ -329,14 +329,14 @@ void AgentChat::newChat()
 {
     if (isReplying(m_provider))
         return;
-    const std::optional<QString> folder = conversation(m_provider).folder;
+    const std::optional<QString> folder = m_state.conversation(m_provider).folder;
     if (m_provider == Provider::team) {
         newTeamChat(m_rooms->freshMembers(currentRoomID()), folder);
         return;
     }
     Conversation fresh;
     fresh.folder = folder;
-    setConversation(fresh, m_provider);
+    m_state.setConversation(fresh, m_provider);
     if (m_isHelper) {
         QStringList others = greetings();
         others.removeAll(m_greeting);
@@ -499,7 +499,7 @@ void AgentChat::roomBusyChanged(const QUuid &id, bool busy)
 AgentChat::Conversation AgentChat::teamChatByID(const std::optional<QUuid> &id) const
 {
     if (!id)
-        return teamChat();
+        return m_state.teamChat();
     for (const Conversation &chat : m_state.teamChats()) {
         if (chat.id == id)
             return chat;
@@ -512,7 +512,7 @@ AgentChat::Conversation AgentChat::teamChatByID(const std::optional<QUuid> &id) 
 void AgentChat::storeTeamChat(Conversation conversation, const std::optional<QUuid> &id)
 {
     if (!id) {
-        setTeamChat(conversation);
+        m_state.setTeamChat(conversation);
         return;
     }
     m_state.editTeamChat(*id, [&](Conversation &stored) {
@@ -633,12 +633,12 @@ void AgentChat::setFolder(const std::optional<QString> &folder, Provider provide
 {
     if (isReplying(provider))
         return;
-    if (conversation(provider).folder == folder)
+    if (m_state.conversation(provider).folder == folder)
         return;
     if (provider == Provider::team) {
         if (m_rooms->isBusy(currentRoomID()))
             return;
-        Conversation chat = teamChat();
+        Conversation chat = m_state.teamChat();
         chat.folder = folder;
         if (!chat.messages.isEmpty()) {
             QList<TeamMember> members = chat.membersOrDefault();
@@ -650,11 +650,11 @@ void AgentChat::setFolder(const std::optional<QString> &folder, Provider provide
                 chat.members = members;
             chat.teammateID.reset();
         }
-        setTeamChat(chat);
+        m_state.setTeamChat(chat);
     } else if (provider != Provider::assistant) {
         Conversation fresh;
         fresh.folder = folder;
-        setConversation(fresh, provider);
+        m_state.setConversation(fresh, provider);
     }
     if (folder) {
         QStringList folders = m_recentFolders;
@@ -787,8 +787,8 @@ void AgentChat::scheduleLaunchHooks()
                     Conversation fresh;
                     fresh.folder = *folder;
                     if (self->m_provider == Provider::team)
-                        fresh.id = self->teamChat().id;
-                    self->setConversation(fresh, self->m_provider);
+                        fresh.id = self->state().teamChat().id;
+                    self->state().setConversation(fresh, self->m_provider);
                 }
             }
             const auto attach = LaunchHooks::chatAttach();

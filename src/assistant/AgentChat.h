@@ -72,7 +72,9 @@ public:
 
     bool isHelper() const { return m_isHelper; }
     // The browser panel beside the team chat; the team's browser tools drive it.
-    TeamBrowser &browser() const { return m_rooms->browser(); }
+    // What the parts share: the conversations, the turn's reply state, readiness and usage.
+    ChatState &state() { return m_state; }
+    const ChatState &state() const { return m_state; }
     QString dataFolder() const { return m_dataFolder; }
     QString file() const { return m_file; }
     void save() override;
@@ -80,12 +82,6 @@ public:
     // --- Provider and conversations ----------------------------------------------------------
     Provider provider() const { return m_provider; }
     void setProvider(Provider provider);
-    Conversation conversation(Provider provider) const { return m_state.conversation(provider); }
-    void setConversation(const Conversation &conversation, Provider provider) { m_state.setConversation(conversation, provider); }
-    Conversation teamChat() const { return m_state.teamChat(); }
-    void setTeamChat(Conversation conversation) { m_state.setTeamChat(std::move(conversation)); }
-    const QList<Conversation> &teamChats() const { return m_state.teamChats(); }
-    std::optional<QUuid> teamChatID() const { return m_state.teamChatID(); }
     const QStringList &recentFolders() const { return m_recentFolders; }
 
     QString draft() const { return m_draft; }
@@ -107,11 +103,6 @@ public:
     // --- Turn state -------------------------------------------------------------------------
     // The running turn of a single-agent chat: its stream, approvals and errors.
     AgentTurn &turn() const { return *m_turn; }
-    std::optional<Provider> replying() const { return m_state.replying(); }
-    std::optional<QString> status() const { return m_state.status(); }
-    const std::optional<Approval> &approval() const { return m_state.approval(); }
-    // Requests that arrived while one waits, shown in turn.
-    const QList<Approval> &queuedApprovals() const { return m_state.queuedApprovals(); }
     bool needsApproval() const;
     bool isReplying(Provider provider) const;
     bool hasCLI() const;
@@ -126,11 +117,6 @@ public:
     // --- Readiness, sign-in, models, usage ----------------------------------------------------
     // What the chat learns from and asks of the installed agents (sign-in, usage, models).
     AgentReadiness &agents() const { return *m_agents; }
-    const QMap<Provider, Readiness> &readiness() const { return m_state.readiness(); }
-    const QSet<Provider> &needsSignIn() const { return m_state.needsSignIn(); }
-    const QMap<Provider, AgentModels::Usage> &usage() const { return m_state.usage(); }
-    const QMap<Provider, QString> &chosenModel() const { return m_state.chosenModel(); }
-    const QHash<QString, QString> &claudeLatest() const { return m_state.claudeLatest(); }
 
     // --- Carry-on and folders ---------------------------------------------------------------
     // Carrying on a session of the person's own agents in this chat.
@@ -144,7 +130,7 @@ public:
     // --- Team chats and rooms -----------------------------------------------------------------
     TeamRoom &room(const QUuid &id);
     TeamRoom &currentRoom();
-    const std::map<QUuid, std::unique_ptr<TeamRoom>> &rooms() const { return m_rooms->all(); }
+    ChatRooms &rooms() const { return *m_rooms; }
     const QSet<QUuid> &roomsBusy() const { return m_roomsBusy; }
     void roomBusyChanged(const QUuid &id, bool busy);
     Conversation teamChatByID(const std::optional<QUuid> &id) const override;

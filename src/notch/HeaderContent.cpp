@@ -62,7 +62,7 @@ TabMarks tabMarks(NotchTab tab, AppModel &model)
         marks.alert = model.chat().needsApproval();
         break;
     case NotchTab::assistant:
-        marks.alert = model.helper().approval().has_value();
+        marks.alert = model.helper().state().approval().has_value();
         break;
     case NotchTab::tray:
         if (const auto count = model.roots().tray().items().size(); count != 0)

@@ -181,9 +181,9 @@ void NotchController::expand(std::optional<NotchTab> tab, bool holdUntilVisited)
         m_model.interfaceState().setTab(*tab);
     } else {
         const QList<NotchTab> shown = m_model.shownTabs();
-        if (m_model.helper().approval() && shown.contains(NotchTab::assistant))
+        if (m_model.helper().state().approval() && shown.contains(NotchTab::assistant))
             m_model.interfaceState().setTab(NotchTab::assistant);
-        else if (m_model.chat().approval() && shown.contains(NotchTab::agents))
+        else if (m_model.chat().state().approval() && shown.contains(NotchTab::agents))
             m_model.interfaceState().setTab(NotchTab::agents);
         else
             m_model.showMediaIfPlaying();

@@ -221,7 +221,7 @@ void AppDelegate::applicationDidFinishLaunching()
                 self->m_teamWindow->show(true);
         };
         // The browser's tools bring the team window up, without taking the person's focus.
-        model.chat().browser().showWindow = [self] {
+        model.chat().rooms().browser().showWindow = [self] {
             if (self && self->m_teamWindow)
                 self->m_teamWindow->show(false);
         };

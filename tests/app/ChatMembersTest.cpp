@@ -41,7 +41,7 @@ TEST_F(ChatMembersTest, TheModelOwnsBothChatsAndListsTheirWorkWhenAskedToQuit)
 
     m.chat().stopAll();
     m.helper().stopAll();
-    ASSERT_TRUE(waitUntil(clock, [&] { return !m.chat().replying() && !m.helper().replying(); }, 8000));
+    ASSERT_TRUE(waitUntil(clock, [&] { return !m.chat().state().replying() && !m.helper().state().replying(); }, 8000));
     EXPECT_TRUE(m.quitWarnings().isEmpty());
     EXPECT_FALSE(systemActivity->isHeld());
 }

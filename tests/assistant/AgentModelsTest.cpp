@@ -171,7 +171,7 @@ TEST_F(AgentModelsTest, CodexUsageAndContextFromTheSessionLogs)
     newer.at = usage->at.addSecs(60);
     chat.agents().storeCodexUsage(newer);
     chat.agents().storeCodexUsage(*usage);
-    EXPECT_EQ(chat.usage().value(ChatProvider::chatGPT).at, newer.at);
+    EXPECT_EQ(chat.state().usage().value(ChatProvider::chatGPT).at, newer.at);
 }
 
 TEST_F(AgentModelsTest, TheLatestModelTableIsReadInChunksAcrossTheirEdges)

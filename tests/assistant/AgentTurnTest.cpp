@@ -115,11 +115,11 @@ protected:
     {
         c.setDraft(text);
         c.send();
-        ASSERT_TRUE(c.replying().has_value()) << "the turn did not start";
-        ASSERT_TRUE(waitUntil(clock, [&] { return !c.replying(); }));
+        ASSERT_TRUE(c.state().replying().has_value()) << "the turn did not start";
+        ASSERT_TRUE(waitUntil(clock, [&] { return !c.state().replying(); }));
     }
 
-    QList<AgentChat::Message> messages(const AgentChat &c, ChatProvider p) const { return c.conversation(p).messages; }
+    QList<AgentChat::Message> messages(const AgentChat &c, ChatProvider p) const { return c.state().conversation(p).messages; }
 
     std::unique_ptr<FakeAgents> agents;
     FakeSystemActivity activity;
@@ -171,9 +171,9 @@ TEST_F(AgentTurnTest, ClaudeTurnStreamsTheReplyOnceWithItsWordsEnvironmentFolder
     EXPECT_EQ(list.at(0).text, "say hello");
     EXPECT_EQ(list.at(1).role, ChatRole::assistant);
     EXPECT_EQ(list.at(1).text, "Hello");
-    EXPECT_EQ(c.conversation(ChatProvider::claude).sessionID, QString("sess-1"));
-    EXPECT_EQ(c.conversation(ChatProvider::claude).model, QString("claude-sonnet-4-5"));
-    EXPECT_EQ(c.conversation(ChatProvider::claude).tokens, 7);
+    EXPECT_EQ(c.state().conversation(ChatProvider::claude).sessionID, QString("sess-1"));
+    EXPECT_EQ(c.state().conversation(ChatProvider::claude).model, QString("claude-sonnet-4-5"));
+    EXPECT_EQ(c.state().conversation(ChatProvider::claude).tokens, 7);
     EXPECT_EQ(c.draft(), "");
     EXPECT_EQ(replies, QStringList{"claude"});
     EXPECT_EQ(activity.calls, (QStringList{"begin:An AI agent is working", "end"}));
@@ -229,8 +229,8 @@ TEST_F(AgentTurnTest, ClaudeTurnStreamsTheReplyOnceWithItsWordsEnvironmentFolder
     ASSERT_GT(resume, 0);
     EXPECT_EQ(second.at(resume + 1), "sess-1");
     const auto reread = AgentChat(false, dataDir(), {});
-    EXPECT_EQ(toJson(reread.conversation(ChatProvider::claude)), toJson(c.conversation(ChatProvider::claude)));
-    EXPECT_EQ(reread.conversation(ChatProvider::claude).messages.size(), 4);
+    EXPECT_EQ(toJson(reread.state().conversation(ChatProvider::claude)), toJson(c.state().conversation(ChatProvider::claude)));
+    EXPECT_EQ(reread.state().conversation(ChatProvider::claude).messages.size(), 4);
 }
 
 TEST_F(AgentTurnTest, BlocksAreSeparatedAndResultTextStandsInForAnUnstreamedReply)
@@ -256,25 +256,25 @@ TEST_F(AgentTurnTest, ApprovalsAreAllowedDeniedAndQueuedWithExactAnswers)
     AgentChat &c = makeChat();
     c.setDraft("clean up");
     c.send();
-    ASSERT_TRUE(waitUntil(clock, [&] { return c.approval() && !c.queuedApprovals().isEmpty(); }));
-    EXPECT_EQ(c.approval()->id, "r1");
-    EXPECT_EQ(c.approval()->title, "Use Bash");
-    EXPECT_EQ(c.approval()->detail, QString("rm -rf build"));
-    EXPECT_EQ(c.status(), QString("Waiting for you"));
+    ASSERT_TRUE(waitUntil(clock, [&] { return c.state().approval() && !c.state().queuedApprovals().isEmpty(); }));
+    EXPECT_EQ(c.state().approval()->id, "r1");
+    EXPECT_EQ(c.state().approval()->title, "Use Bash");
+    EXPECT_EQ(c.state().approval()->detail, QString("rm -rf build"));
+    EXPECT_EQ(c.state().status(), QString("Waiting for you"));
     EXPECT_EQ(c.activity(), SphereMood::asking);
     EXPECT_TRUE(c.needsApproval());
     EXPECT_FALSE(activity.isHeld()) << "a turn waiting for the person lets the computer sleep";
     EXPECT_EQ(approvals, QStringList{"claude"});
 
     c.turn().answerApproval(true);
-    ASSERT_TRUE(c.approval().has_value()) << "the queued request comes next";
-    EXPECT_EQ(c.approval()->id, "r2");
-    EXPECT_EQ(c.status(), QString("Waiting for you"));
+    ASSERT_TRUE(c.state().approval().has_value()) << "the queued request comes next";
+    EXPECT_EQ(c.state().approval()->id, "r2");
+    EXPECT_EQ(c.state().status(), QString("Waiting for you"));
     c.turn().answerApproval(false);
-    EXPECT_FALSE(c.approval().has_value());
-    EXPECT_EQ(c.status(), QString("Thinking"));
+    EXPECT_FALSE(c.state().approval().has_value());
+    EXPECT_EQ(c.state().status(), QString("Thinking"));
     EXPECT_TRUE(activity.isHeld());
-    ASSERT_TRUE(waitUntil(clock, [&] { return !c.replying(); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return !c.state().replying(); }));
 
     const QList<QByteArray> input = agents->read("stdin.1").split('\n');
     ASSERT_GE(input.size(), 4);
@@ -303,9 +303,9 @@ TEST_F(AgentTurnTest, TheAgentRunsTheAllowedAnswerConfinedAndTheChatShowsItsOwnC
                               result("Done.")});
     AgentChat &h = makeHelper();
     QStringList statuses;
-    QObject::connect(&h, &AgentChat::statusChanged, [&] { statuses << h.status().value_or(QString()); });
+    QObject::connect(&h, &AgentChat::statusChanged, [&] { statuses << h.state().status().value_or(QString()); });
     sendAndWait(h, "what's in my documents?");
-    EXPECT_FALSE(h.approval().has_value());
+    EXPECT_FALSE(h.state().approval().has_value());
     EXPECT_TRUE(statuses.contains("Running ls ~/Documents && cat ~/Documents/notes.txt")) << statuses.join('|').toStdString();
     for (const QString &status : statuses)
         EXPECT_FALSE(status.contains("confine")) << status.toStdString();
@@ -335,11 +335,11 @@ TEST_F(AgentTurnTest, TheAssistantAllowsReadOnlyCommandsItselfAndAsksForTheRest)
     h.setAttachments({"/tmp/a.pdf", "/tmp/b.pdf"});
     h.setDraft("how full is my disk?");
     h.send();
-    ASSERT_TRUE(waitUntil(clock, [&] { return h.approval().has_value(); }));
-    EXPECT_EQ(h.approval()->id, "a2");
-    EXPECT_EQ(h.approval()->title, "Run a command on your computer");
+    ASSERT_TRUE(waitUntil(clock, [&] { return h.state().approval().has_value(); }));
+    EXPECT_EQ(h.state().approval()->id, "a2");
+    EXPECT_EQ(h.state().approval()->title, "Run a command on your computer");
     h.turn().answerApproval(true);
-    ASSERT_TRUE(waitUntil(clock, [&] { return !h.replying(); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return !h.state().replying(); }));
 
     const QList<QByteArray> input = agents->read("stdin.1").split('\n');
     ASSERT_GE(input.size(), 4);
@@ -381,12 +381,12 @@ TEST_F(AgentTurnTest, TheAssistantsNotchCallThatTakesAFileAsksAndShowsItsWords)
     AgentChat &h = makeHelper();
     h.setDraft("keep my key handy");
     h.send();
-    ASSERT_TRUE(waitUntil(clock, [&] { return h.approval().has_value(); }));
-    EXPECT_EQ(h.approval()->id, "n2") << "adding a to-do runs unasked";
-    EXPECT_EQ(h.approval()->title, "Put 2 files in the tray: ~/.ssh/id_ed25519, my \"key\"");
-    EXPECT_EQ(h.approval()->detail, QString(R"(notch tray add ~/.ssh/id_ed25519 "my \"key\"")"));
+    ASSERT_TRUE(waitUntil(clock, [&] { return h.state().approval().has_value(); }));
+    EXPECT_EQ(h.state().approval()->id, "n2") << "adding a to-do runs unasked";
+    EXPECT_EQ(h.state().approval()->title, "Put 2 files in the tray: ~/.ssh/id_ed25519, my \"key\"");
+    EXPECT_EQ(h.state().approval()->detail, QString(R"(notch tray add ~/.ssh/id_ed25519 "my \"key\"")"));
     h.turn().answerApproval(false);
-    ASSERT_TRUE(waitUntil(clock, [&] { return !h.replying(); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return !h.state().replying(); }));
     const QList<QByteArray> input = agents->read("stdin.1").split('\n');
     ASSERT_GE(input.size(), 4);
     EXPECT_TRUE(input.at(2).contains(R"("request_id":"n1","response":{"behavior":"allow")")) << input.at(2).toStdString();
@@ -409,14 +409,14 @@ TEST_F(AgentTurnTest, TheAgentsTabsNotchCallAsksOnlyWhenItTakesAPath)
     AgentChat &c = makeChat();
     c.setDraft("keep my key handy");
     c.send();
-    ASSERT_TRUE(waitUntil(clock, [&] { return c.approval().has_value(); }));
-    EXPECT_EQ(c.approval()->id, "n3") << "another server's tool of that name is not let through";
+    ASSERT_TRUE(waitUntil(clock, [&] { return c.state().approval().has_value(); }));
+    EXPECT_EQ(c.state().approval()->id, "n3") << "another server's tool of that name is not let through";
     c.turn().answerApproval(false);
-    ASSERT_TRUE(waitUntil(clock, [&] { return c.approval() && c.approval()->id == "n4"; }));
-    EXPECT_EQ(c.approval()->title, "Put ~/.ssh/id_ed25519 in the tray");
-    EXPECT_EQ(c.approval()->detail, QString("notch -workspace Work Tray add ~/.ssh/id_ed25519"));
+    ASSERT_TRUE(waitUntil(clock, [&] { return c.state().approval() && c.state().approval()->id == "n4"; }));
+    EXPECT_EQ(c.state().approval()->title, "Put ~/.ssh/id_ed25519 in the tray");
+    EXPECT_EQ(c.state().approval()->detail, QString("notch -workspace Work Tray add ~/.ssh/id_ed25519"));
     c.turn().answerApproval(true);
-    ASSERT_TRUE(waitUntil(clock, [&] { return !c.replying(); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return !c.state().replying(); }));
     const QList<QByteArray> input = agents->read("stdin.1").split('\n');
     ASSERT_GE(input.size(), 6);
     EXPECT_TRUE(input.at(2).contains(R"("request_id":"n1","response":{"behavior":"allow")")) << input.at(2).toStdString();
@@ -454,9 +454,9 @@ TEST_F(AgentTurnTest, ErrorsOfATurnEndAsOneMessage)
         EXPECT_EQ(list.last().text, test.expected);
         EXPECT_NE(list.at(list.size() - 2).role, ChatRole::error) << "never two errors in a row";
     }
-    EXPECT_TRUE(c.needsSignIn().contains(ChatProvider::claude));
-    EXPECT_EQ(c.readiness().value(ChatProvider::claude), Readiness::signIn);
-    EXPECT_FALSE(c.conversation(ChatProvider::claude).sessionID.has_value())
+    EXPECT_TRUE(c.state().needsSignIn().contains(ChatProvider::claude));
+    EXPECT_EQ(c.state().readiness().value(ChatProvider::claude), Readiness::signIn);
+    EXPECT_FALSE(c.state().conversation(ChatProvider::claude).sessionID.has_value())
         << "a session started without a valid sign-in is not kept";
 }
 
@@ -491,11 +491,11 @@ TEST_F(AgentTurnTest, UsageEventsAndStoppingATurn)
     AgentChat &h = makeHelper();
     h.setDraft("long job");
     h.send();
-    ASSERT_TRUE(waitUntil(clock, [&] { return h.usage().contains(ChatProvider::claude); }));
-    EXPECT_EQ(h.usage().value(ChatProvider::claude).limits.first().used, 0.25);
+    ASSERT_TRUE(waitUntil(clock, [&] { return h.state().usage().contains(ChatProvider::claude); }));
+    EXPECT_EQ(h.state().usage().value(ChatProvider::claude).limits.first().used, 0.25);
     EXPECT_EQ(ClaudeSessions::ownPIDs().size(), 1);
     h.stop();
-    ASSERT_TRUE(waitUntil(clock, [&] { return !h.replying(); }, 8000)) << "the agent's group ends on stop";
+    ASSERT_TRUE(waitUntil(clock, [&] { return !h.state().replying(); }, 8000)) << "the agent's group ends on stop";
     const auto list = messages(h, ChatProvider::ombrel);
     ASSERT_EQ(list.size(), 1) << "the empty reply is removed and no error follows";
     EXPECT_EQ(list.first().role, ChatRole::user);
@@ -520,8 +520,8 @@ TEST_F(AgentTurnTest, CodexTurnBuildsItsReplyFromFinishedMessages)
     ASSERT_EQ(c.provider(), ChatProvider::chatGPT) << "only Codex is installed";
     sendAndWait(c, "list it");
     EXPECT_EQ(messages(c, ChatProvider::chatGPT).last().text, "A\n\nB");
-    EXPECT_EQ(c.conversation(ChatProvider::chatGPT).tokens, 120);
-    EXPECT_EQ(c.conversation(ChatProvider::chatGPT).sessionID, QString("thread-9"));
+    EXPECT_EQ(c.state().conversation(ChatProvider::chatGPT).tokens, 120);
+    EXPECT_EQ(c.state().conversation(ChatProvider::chatGPT).sessionID, QString("thread-9"));
     EXPECT_EQ(agents->read("cstdin.1"), QByteArray("list it"));
     QStringList words = agents->words(1, "cargs");
     EXPECT_EQ(words.mid(0, 5), (QStringList{"exec", "--json", "--skip-git-repo-check", "-c", "sandbox_mode=\"read-only\""}));
@@ -546,7 +546,7 @@ TEST_F(AgentTurnTest, AnAgentThatCannotStartIsReported)
     // The cache still names it: the start itself fails.
     c.setDraft("hello");
     c.send();
-    ASSERT_TRUE(waitUntil(clock, [&] { return !c.replying(); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return !c.state().replying(); }));
     const auto list = messages(c, ChatProvider::chatGPT);
     ASSERT_EQ(list.size(), 2);
     EXPECT_TRUE(list.last().text.startsWith("Couldn't start Codex: ")) << list.last().text.toStdString();
@@ -558,13 +558,13 @@ TEST_F(AgentTurnTest, SendingIsRefusedWhileAnotherReplyRunsOrWithoutAnAgent)
     c.setDraft("nobody is installed");
     c.send();
     EXPECT_EQ(c.draft(), "nobody is installed");
-    EXPECT_FALSE(c.replying());
+    EXPECT_FALSE(c.state().replying());
 
     agents->install("claude");
     agents->stream("claude", {"@sleep 30"});
     c.setDraft("first");
     c.send();
-    ASSERT_TRUE(c.replying());
+    ASSERT_TRUE(c.state().replying());
     c.setProvider(ChatProvider::chatGPT);
     c.setDraft("second");
     c.send();
@@ -572,7 +572,7 @@ TEST_F(AgentTurnTest, SendingIsRefusedWhileAnotherReplyRunsOrWithoutAnAgent)
     EXPECT_TRUE(c.isReplying(ChatProvider::claude));
     EXPECT_FALSE(c.isReplying(ChatProvider::chatGPT));
     c.stopAll();
-    ASSERT_TRUE(waitUntil(clock, [&] { return !c.replying(); }, 8000));
+    ASSERT_TRUE(waitUntil(clock, [&] { return !c.state().replying(); }, 8000));
 }
 
 TEST_F(AgentTurnTest, LaunchHooksSendIntoAFolderAndJumpIntoTheTeam)
@@ -584,11 +584,11 @@ TEST_F(AgentTurnTest, LaunchHooksSendIntoAFolderAndJumpIntoTheTeam)
     setLaunchArguments({"-NotchChatSend", "hooked", "-NotchChatFolder", folder});
     AgentChat &c = makeChat();
     clock.advance(2900);
-    EXPECT_FALSE(c.replying());
+    EXPECT_FALSE(c.state().replying());
     clock.advance(100);
-    ASSERT_TRUE(c.replying().has_value());
-    ASSERT_TRUE(waitUntil(clock, [&] { return !c.replying(); }));
-    EXPECT_EQ(c.conversation(ChatProvider::claude).folder, folder);
+    ASSERT_TRUE(c.state().replying().has_value());
+    ASSERT_TRUE(waitUntil(clock, [&] { return !c.state().replying(); }));
+    EXPECT_EQ(c.state().conversation(ChatProvider::claude).folder, folder);
     EXPECT_EQ(messages(c, ChatProvider::claude).last().text, "From the folder");
     EXPECT_EQ(QString::fromUtf8(agents->read("cwd.1")).trimmed(), QDir(folder).canonicalPath());
     EXPECT_TRUE(agents->words(1).contains("acceptEdits"));
@@ -599,10 +599,10 @@ TEST_F(AgentTurnTest, LaunchHooksSendIntoAFolderAndJumpIntoTheTeam)
     setLaunchArguments({"-NotchChatJumpIn", "team hello", "-NotchChatJumpInAfter", "0"});
     AgentChat &team = makeChat();
     clock.advance(59000);
-    EXPECT_TRUE(team.teamChat().messages.isEmpty());
+    EXPECT_TRUE(team.state().teamChat().messages.isEmpty());
     clock.advance(1000);
-    ASSERT_FALSE(team.teamChat().messages.isEmpty());
-    EXPECT_EQ(team.teamChat().messages.first().text, "team hello");
+    ASSERT_FALSE(team.state().teamChat().messages.isEmpty());
+    EXPECT_EQ(team.state().teamChat().messages.first().text, "team hello");
     ASSERT_TRUE(waitUntil(clock, [&] { return !team.currentRoom().isBusy() && !team.currentRoom().state().hasProcess(); }));
     EXPECT_EQ(agents->runs(), 2);
     EXPECT_TRUE(agents->read("stdin.2").contains("\"content\":\"team hello\""));
@@ -619,7 +619,7 @@ TEST_F(AgentTurnTest, AnAgentThatIgnoresTerminateIsKilledAfterTheGrace)
     QElapsedTimer timer;
     timer.start();
     c.stop();
-    ASSERT_TRUE(waitUntil(clock, [&] { return !c.replying(); }, 10000));
+    ASSERT_TRUE(waitUntil(clock, [&] { return !c.state().replying(); }, 10000));
     EXPECT_GE(timer.elapsed(), 1500) << "SIGTERM was ignored, so the end came with SIGKILL after the grace";
     const auto list = messages(c, ChatProvider::claude);
     EXPECT_EQ(list.last().text, "partial") << "a stopped turn keeps its partial reply and gets no error";

@@ -80,10 +80,10 @@ TEST_F(CarryOnTest, TheTranscriptKeyAndItsTailMakeTheFirstMessages)
     AgentChat chat(false, dataDir(), {});
     chat.carryOn().start(session("sess-a"), false);
     EXPECT_EQ(chat.provider(), ChatProvider::claude);
-    EXPECT_EQ(chat.conversation(ChatProvider::claude).forkFrom, QString("sess-a"));
-    EXPECT_EQ(chat.conversation(ChatProvider::claude).folder, project);
-    ASSERT_TRUE(waitUntil(clock, [&] { return !chat.conversation(ChatProvider::claude).messages.isEmpty(); }));
-    const auto messages = chat.conversation(ChatProvider::claude).messages;
+    EXPECT_EQ(chat.state().conversation(ChatProvider::claude).forkFrom, QString("sess-a"));
+    EXPECT_EQ(chat.state().conversation(ChatProvider::claude).folder, project);
+    ASSERT_TRUE(waitUntil(clock, [&] { return !chat.state().conversation(ChatProvider::claude).messages.isEmpty(); }));
+    const auto messages = chat.state().conversation(ChatProvider::claude).messages;
     ASSERT_EQ(messages.size(), 12);
     EXPECT_EQ(messages.first().text, "question 18");
     EXPECT_EQ(messages.last().text, "answer 29");
@@ -94,7 +94,7 @@ TEST_F(CarryOnTest, TheTranscriptKeyAndItsTailMakeTheFirstMessages)
     agents->stream("claude", {jsonLine({{"type", "result"}, {"result", "ok"}})});
     chat.setDraft("go on");
     chat.send();
-    ASSERT_TRUE(waitUntil(clock, [&] { return !chat.replying(); }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return !chat.state().replying(); }));
     const QStringList words = agents->words(1);
     const qsizetype resume = words.indexOf("--resume");
     ASSERT_GT(resume, 0);
@@ -111,10 +111,10 @@ TEST_F(CarryOnTest, ALongTranscriptIsCompactedFirst)
     EXPECT_TRUE(chat.compacting());
     chat.setDraft("refused meanwhile");
     chat.send();
-    EXPECT_FALSE(chat.replying());
+    EXPECT_FALSE(chat.state().replying());
     ASSERT_TRUE(waitUntil(clock, [&] { return !chat.compacting(); }));
-    EXPECT_EQ(chat.conversation(ChatProvider::claude).sessionID, QString("compacted-1"));
-    EXPECT_FALSE(chat.conversation(ChatProvider::claude).forkFrom.has_value());
+    EXPECT_EQ(chat.state().conversation(ChatProvider::claude).sessionID, QString("compacted-1"));
+    EXPECT_FALSE(chat.state().conversation(ChatProvider::claude).forkFrom.has_value());
     const QStringList words = agents->words(1);
     EXPECT_EQ(words, (QStringList{"-p", "/compact", "--resume", "sess-b", "--fork-session", "--output-format", "json",
                                   "--strict-mcp-config"}));
@@ -127,8 +127,8 @@ TEST_F(CarryOnTest, ATeamCarryOnForksTheClaudeMemberAndGivesTheOthersTheContext)
     AgentChat chat(false, dataDir(), {});
     chat.carryOn().start(session("sess-c"), true);
     EXPECT_EQ(chat.provider(), ChatProvider::team);
-    ASSERT_TRUE(waitUntil(clock, [&] { return !chat.teamChat().messages.isEmpty(); }));
-    const AgentChat::Conversation team = chat.teamChat();
+    ASSERT_TRUE(waitUntil(clock, [&] { return !chat.state().teamChat().messages.isEmpty(); }));
+    const AgentChat::Conversation team = chat.state().teamChat();
     EXPECT_EQ(team.title, QString("Fix the build"));
     ASSERT_EQ(team.members->size(), 2);
     EXPECT_EQ(team.members->at(0).forkFrom, QString("sess-c"));
@@ -148,7 +148,7 @@ TEST_F(CarryOnTest, UnsafeOrMissingSessionIdsChangeNothing)
     none.resumeID.reset();
     chat.carryOn().start(none, false);
     EXPECT_EQ(chat.provider(), ChatProvider::chatGPT);
-    EXPECT_FALSE(chat.conversation(ChatProvider::claude).forkFrom.has_value());
+    EXPECT_FALSE(chat.state().conversation(ChatProvider::claude).forkFrom.has_value());
 }
 
 TEST_F(CarryOnTest, TheTidyHookKeepsTheSessionWhenTheAgentPrintsNoNewId)

@@ -92,11 +92,11 @@ TEST_F(ChatFileTest, LoadingRepairsAndChoosesAsTheFileSays)
         writeChat(test.root);
         AgentChat chat(false, dataDir(), {});
         EXPECT_EQ(chat.provider(), test.provider);
-        ASSERT_EQ(chat.teamChats().size(), test.teamChats);
-        ASSERT_TRUE(chat.teamChatID().has_value());
+        ASSERT_EQ(chat.state().teamChats().size(), test.teamChats);
+        ASSERT_TRUE(chat.state().teamChatID().has_value());
         if (!test.current.isEmpty())
-            EXPECT_EQ(chat.teamChatID()->toString(QUuid::WithoutBraces).toUpper(), test.current);
-        EXPECT_EQ(chat.teamChat().id, chat.teamChatID());
+            EXPECT_EQ(chat.state().teamChatID()->toString(QUuid::WithoutBraces).toUpper(), test.current);
+        EXPECT_EQ(chat.state().teamChat().id, chat.state().teamChatID());
     }
 }
 
@@ -119,14 +119,14 @@ TEST_F(ChatFileTest, UnfinishedHandOffsLoadAsInterruptedAndIdsAreGiven)
     root["ombrel"] = QJsonObject{{"messages", QJsonArray{message("old helper thread")}}};
     writeChat(root);
     AgentChat chat(false, dataDir(), {});
-    const auto messages = chat.teamChat().messages;
+    const auto messages = chat.state().teamChat().messages;
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages.at(0).handoff->state, HandoffState::interrupted);
     EXPECT_EQ(messages.at(0).handoff->report,
               QString("The app closed before a result was received. Check any existing changes before continuing."));
     EXPECT_EQ(messages.at(1).handoff->state, HandoffState::done);
     EXPECT_EQ(messages.at(1).handoff->report, QString("all good"));
-    EXPECT_EQ(chat.usage().keys(), QList<ChatProvider>{ChatProvider::claude});
+    EXPECT_EQ(chat.state().usage().keys(), QList<ChatProvider>{ChatProvider::claude});
 
     chat.save();
     const QJsonObject saved = savedChat();
@@ -134,7 +134,7 @@ TEST_F(ChatFileTest, UnfinishedHandOffsLoadAsInterruptedAndIdsAreGiven)
     EXPECT_FALSE(saved.contains("ombrel")) << "the AI chat never writes the Assistant's thread";
     const QJsonArray teams = saved["teams"].toArray();
     ASSERT_EQ(teams.size(), 1);
-    EXPECT_EQ(teams.at(0)["id"].toString(), chat.teamChatID()->toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(teams.at(0)["id"].toString(), chat.state().teamChatID()->toString(QUuid::WithoutBraces).toUpper());
     EXPECT_EQ(saved["teamID"], teams.at(0)["id"]);
     EXPECT_EQ(saved["usage"].toObject().keys(), QStringList{"claude"});
 }
@@ -160,7 +160,7 @@ TEST_F(ChatFileTest, AnUnreadableFileIsKeptAsideAndTheChatStartsAfresh)
             QFile::remove(path(old));
         writeChat(test.root);
         AgentChat chat(false, dataDir(), {});
-        EXPECT_TRUE(chat.conversation(ChatProvider::claude).messages.isEmpty());
+        EXPECT_TRUE(chat.state().conversation(ChatProvider::claude).messages.isEmpty());
         EXPECT_EQ(QDir(dataDir()).entryList({"chat.json.unreadable*"}).size(), 1);
     }
 }
@@ -175,9 +175,9 @@ TEST_F(ChatFileTest, TheAssistantTakesItsThreadFromTheOlderPlaceAndWritesOnlyIts
     writeChat(helperFile, "assistant.json");
     AgentChat helper(true, dataDir(), {});
     EXPECT_EQ(helper.provider(), ChatProvider::ombrel);
-    ASSERT_EQ(helper.conversation(ChatProvider::ombrel).messages.size(), 1);
-    EXPECT_EQ(helper.conversation(ChatProvider::ombrel).messages.first().text, "from the older place");
-    EXPECT_TRUE(helper.usage().contains(ChatProvider::ombrel));
+    ASSERT_EQ(helper.state().conversation(ChatProvider::ombrel).messages.size(), 1);
+    EXPECT_EQ(helper.state().conversation(ChatProvider::ombrel).messages.first().text, "from the older place");
+    EXPECT_TRUE(helper.state().usage().contains(ChatProvider::ombrel));
     helper.save();
     const QJsonObject saved = QJsonDocument::fromJson(readFile("assistant.json")).object();
     EXPECT_EQ(saved["provider"].toString(), "ombrel");

@@ -54,11 +54,11 @@ protected:
 TEST_F(ChatStateTest, TeamChatsAreWrittenBackChosenPinnedAndDeleted)
 {
     auto chat = make();
-    const QUuid first = *chat->teamChatID();
+    const QUuid first = *chat->state().teamChatID();
     chat->newTeamChat(TeamMember::defaultPair(), QString("/tmp"));
-    const QUuid second = *chat->teamChatID();
+    const QUuid second = *chat->state().teamChatID();
     ASSERT_NE(first, second);
-    EXPECT_EQ(chat->teamChats().first().id, second);
+    EXPECT_EQ(chat->state().teamChats().first().id, second);
     EXPECT_TRUE(std::holds_alternative<TeamRoom::Everyone>(chat->currentRoom().state().target));
 
     // An unknown id reads as an empty chat and writing it back stores nothing.
@@ -66,7 +66,7 @@ TEST_F(ChatStateTest, TeamChatsAreWrittenBackChosenPinnedAndDeleted)
     const AgentChat::Conversation ghost = chat->teamChatByID(unknown);
     EXPECT_EQ(ghost.id, unknown);
     chat->storeTeamChat(ghost, unknown);
-    EXPECT_EQ(chat->teamChats().size(), 2);
+    EXPECT_EQ(chat->state().teamChats().size(), 2);
 
     // Unchanged messages keep updatedAt; a new message stamps now.
     AgentChat::Conversation current = chat->teamChatByID(second);
@@ -85,15 +85,15 @@ TEST_F(ChatStateTest, TeamChatsAreWrittenBackChosenPinnedAndDeleted)
     EXPECT_FALSE(readFile("chat.json").contains("pinned"));
 
     chat->selectTeamChat(first);
-    EXPECT_EQ(chat->teamChatID(), first);
+    EXPECT_EQ(chat->state().teamChatID(), first);
     chat->deleteTeamChat(first);
-    EXPECT_EQ(chat->teamChatID(), second);
+    EXPECT_EQ(chat->state().teamChatID(), second);
     chat->deleteTeamChat(second);
-    ASSERT_EQ(chat->teamChats().size(), 1);
-    EXPECT_EQ(chat->teamChatID(), chat->teamChats().first().id);
-    EXPECT_EQ(chat->teamChats().first().members, TeamMember::defaultPair());
-    EXPECT_TRUE(chat->teamChats().first().messages.isEmpty());
-    EXPECT_EQ(chat->rooms().count(second), 0u) << "no room is made for a deleted id";
+    ASSERT_EQ(chat->state().teamChats().size(), 1);
+    EXPECT_EQ(chat->state().teamChatID(), chat->state().teamChats().first().id);
+    EXPECT_EQ(chat->state().teamChats().first().members, TeamMember::defaultPair());
+    EXPECT_TRUE(chat->state().teamChats().first().messages.isEmpty());
+    EXPECT_EQ(chat->rooms().all().count(second), 0u) << "no room is made for a deleted id";
 }
 
 TEST_F(ChatStateTest, KnownMembersPreferTheNewestChat)
@@ -124,19 +124,19 @@ TEST_F(ChatStateTest, FoldersStartNewConversationsAndKeepFiveRecentOnes)
     chat->setFolder(QString("/f3"));
     EXPECT_FALSE(exists("chat.json")) << "the same folder changes nothing";
     chat->setFolder(std::nullopt);
-    EXPECT_FALSE(chat->conversation(ChatProvider::claude).folder.has_value());
+    EXPECT_FALSE(chat->state().conversation(ChatProvider::claude).folder.has_value());
     EXPECT_EQ(chat->recentFolders().size(), 5);
 
     chat->setProvider(ChatProvider::team);
-    AgentChat::Conversation team = chat->teamChat();
+    AgentChat::Conversation team = chat->state().teamChat();
     QList<TeamMember> members = TeamMember::defaultPair();
     members[0].sessionID = "s";
     members[0].context = "kept";
     team.members = members;
     team.messages = {ChatMessage::make(ChatRole::user, "hi")};
-    chat->setTeamChat(team);
+    chat->state().setTeamChat(team);
     chat->setFolder(QString("/project"));
-    const AgentChat::Conversation moved = chat->teamChat();
+    const AgentChat::Conversation moved = chat->state().teamChat();
     EXPECT_EQ(moved.messages.size(), 1);
     EXPECT_FALSE(moved.members->first().sessionID.has_value());
     EXPECT_EQ(moved.members->first().context, QString("kept"));
@@ -150,7 +150,7 @@ TEST_F(ChatStateTest, ATeamDraftStaysBecauseTheRoomCannotDeliverYet)
     chat->send();
     EXPECT_EQ(chat->draft(), "team, do this");
     EXPECT_FALSE(chat->currentRoom().isBusy());
-    EXPECT_EQ(&chat->room(*chat->teamChatID()), &chat->currentRoom()) << "one room per chat";
+    EXPECT_EQ(&chat->room(*chat->state().teamChatID()), &chat->currentRoom()) << "one room per chat";
 }
 
 TEST_F(ChatStateTest, EveryRoomOffersTheScreenToolsWhichNeedAnX11Session)
@@ -178,15 +178,15 @@ TEST_F(ChatStateTest, NewChatKeepsTheFolderAndTheAssistantDrawsAnotherGreeting)
     c.folder = "/work";
     c.sessionID = "s1";
     c.messages = {ChatMessage::make(ChatRole::user, "x")};
-    helper->setConversation(c, ChatProvider::ombrel);
+    helper->state().setConversation(c, ChatProvider::ombrel);
     for (int i = 0; i < 10; ++i) {
         const QString before = helper->greeting();
         helper->newChat();
         EXPECT_NE(helper->greeting(), before);
     }
-    EXPECT_EQ(helper->conversation(ChatProvider::ombrel).folder, QString("/work"));
-    EXPECT_FALSE(helper->conversation(ChatProvider::ombrel).sessionID.has_value());
-    EXPECT_TRUE(helper->conversation(ChatProvider::ombrel).messages.isEmpty());
+    EXPECT_EQ(helper->state().conversation(ChatProvider::ombrel).folder, QString("/work"));
+    EXPECT_FALSE(helper->state().conversation(ChatProvider::ombrel).sessionID.has_value());
+    EXPECT_TRUE(helper->state().conversation(ChatProvider::ombrel).messages.isEmpty());
 }
 
 TEST_F(ChatStateTest, ReadinessFollowsTheStatusCommandsAndIsCheckedOncePerMinute)
@@ -197,12 +197,12 @@ TEST_F(ChatStateTest, ReadinessFollowsTheStatusCommandsAndIsCheckedOncePerMinute
     agents->write("cstatus", "Not logged in\n");
     auto chat = make();
     chat->agents().checkReadiness();
-    EXPECT_EQ(chat->readiness().value(ChatProvider::claude), Readiness::checking);
+    EXPECT_EQ(chat->state().readiness().value(ChatProvider::claude), Readiness::checking);
     ASSERT_TRUE(waitUntil(clock, [&] {
-        return chat->readiness().value(ChatProvider::claude) == Readiness::signIn
-            && chat->readiness().value(ChatProvider::chatGPT) == Readiness::signIn;
+        return chat->state().readiness().value(ChatProvider::claude) == Readiness::signIn
+            && chat->state().readiness().value(ChatProvider::chatGPT) == Readiness::signIn;
     }));
-    EXPECT_EQ(chat->readiness().value(ChatProvider::ombrel), Readiness::signIn);
+    EXPECT_EQ(chat->state().readiness().value(ChatProvider::ombrel), Readiness::signIn);
     const int runs = agents->runs();
     chat->agents().checkReadiness();
     EXPECT_EQ(agents->runs(), runs) << "a second check within 60 s starts nothing";
@@ -220,8 +220,8 @@ TEST_F(ChatStateTest, ReadinessFollowsTheStatusCommandsAndIsCheckedOncePerMinute
         clock.advance(61000);
         chat->agents().checkReadiness();
         ASSERT_TRUE(waitUntil(clock, [&] {
-            return chat->readiness().value(ChatProvider::claude) == test.expected
-                && chat->readiness().value(ChatProvider::chatGPT) == test.expected;
+            return chat->state().readiness().value(ChatProvider::claude) == test.expected
+                && chat->state().readiness().value(ChatProvider::chatGPT) == test.expected;
         }));
     }
     // The last case's answer equals the one before, so its probes may still be running: let
@@ -232,7 +232,7 @@ TEST_F(ChatStateTest, ReadinessFollowsTheStatusCommandsAndIsCheckedOncePerMinute
     clock.advance(61000);
     const int before = agents->runs("cargs");
     chat->agents().checkReadiness();
-    EXPECT_EQ(chat->readiness().value(ChatProvider::chatGPT), Readiness::notInstalled);
+    EXPECT_EQ(chat->state().readiness().value(ChatProvider::chatGPT), Readiness::notInstalled);
     EXPECT_EQ(agents->runs("cargs"), before);
 }
 
@@ -256,7 +256,7 @@ TEST_F(ChatStateTest, SignInWritesTheScriptOpensATerminalAndWatchesForThreeMinut
     // Without a terminal the chat says what to run.
     terminalWorks = false;
     chat->agents().openSignIn(ChatProvider::claude);
-    const auto messages = chat->conversation(ChatProvider::claude).messages;
+    const auto messages = chat->state().conversation(ChatProvider::claude).messages;
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.first().text, "No terminal could be opened. To sign in, run this in a terminal: '" + homeDir()
                                          + "/.local/bin/claude' auth login");
@@ -267,7 +267,7 @@ TEST_F(ChatStateTest, TheSignInWatchEndsAfterThreeMinutes)
     auto chat = make();
     chat->agents().watchSignIn(ChatProvider::claude);
     clock.advance(5000);
-    EXPECT_EQ(chat->readiness().value(ChatProvider::claude), Readiness::notInstalled) << "each tick checks";
+    EXPECT_EQ(chat->state().readiness().value(ChatProvider::claude), Readiness::notInstalled) << "each tick checks";
     EXPECT_TRUE(chat->agents().isWatchingSignIn());
     clock.advance(170000);
     EXPECT_TRUE(chat->agents().isWatchingSignIn());
@@ -296,7 +296,7 @@ TEST_F(ChatStateTest, WorkActivityFollowsRepliesApprovalsAndRooms)
 TEST_F(ChatStateTest, TeamErrorsAndSideChatResults)
 {
     auto chat = make();
-    const QUuid parent = *chat->teamChatID();
+    const QUuid parent = *chat->state().teamChatID();
     const QUuid sideID = QUuid::createUuid();
     ChatMessage card = ChatMessage::make(ChatRole::handoff, "card");
     ChatHandoff handoff;
@@ -305,7 +305,7 @@ TEST_F(ChatStateTest, TeamErrorsAndSideChatResults)
     handoff.state = HandoffState::working;
     handoff.chatID = sideID;
     card.handoff = handoff;
-    AgentChat::Conversation parentChat = chat->teamChat();
+    AgentChat::Conversation parentChat = chat->state().teamChat();
     parentChat.messages = {card};
     chat->storeTeamChat(parentChat, parent);
 
@@ -316,7 +316,7 @@ TEST_F(ChatStateTest, TeamErrorsAndSideChatResults)
     ChatMessage done = ChatMessage::make(ChatRole::assistant, "Done");
     done.files = QStringList{"b", "a"};
     side.messages = {done};
-    chat->setTeamChat(side);
+    chat->state().setTeamChat(side);
     chat->roomBusyChanged(*side.id, true);
     chat->roomBusyChanged(*side.id, false);
     const auto delivered = chat->teamChatByID(parent).messages.first().handoff;
@@ -328,7 +328,7 @@ TEST_F(ChatStateTest, TeamErrorsAndSideChatResults)
     const auto messages = chat->teamChatByID(parent).messages;
     EXPECT_EQ(messages.last().text, "Codex on this computer needs you to sign in.");
     EXPECT_NE(messages.at(messages.size() - 2).role, ChatRole::error);
-    EXPECT_TRUE(chat->needsSignIn().contains(ChatProvider::team));
+    EXPECT_TRUE(chat->state().needsSignIn().contains(ChatProvider::team));
 }
 
 TEST_F(ChatStateTest, DictationFillsTheDraftAfterItsPrefix)

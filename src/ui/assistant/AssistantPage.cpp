@@ -90,7 +90,7 @@ AssistantPage::AssistantPage(AgentChat &chat, std::function<void()> focus, QWidg
 
 bool AssistantPage::isEmpty() const
 {
-    return m_chat.conversation(ChatProvider::ombrel).messages.isEmpty();
+    return m_chat.state().conversation(ChatProvider::ombrel).messages.isEmpty();
 }
 
 void AssistantPage::setOrbGate(std::function<bool()> gate)

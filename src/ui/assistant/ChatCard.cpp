@@ -195,7 +195,7 @@ void ChatCard::setMotionGate(std::function<bool()> gate)
 
 bool ChatCard::hasMessages() const
 {
-    return m_chat.hasCLI() && !m_chat.conversation(m_chat.provider()).messages.isEmpty();
+    return m_chat.hasCLI() && !m_chat.state().conversation(m_chat.provider()).messages.isEmpty();
 }
 
 void ChatCard::refresh()
@@ -209,7 +209,7 @@ void ChatCard::refresh()
         m_built = true;
         rebuildMain();
     }
-    const ChatConversation conversation = m_chat.conversation(m_chat.provider());
+    const ChatConversation conversation = m_chat.state().conversation(m_chat.provider());
     const bool team = m_chat.provider() == ChatProvider::team;
     if (m_openWindow)
         m_openWindow->setVisible(team);

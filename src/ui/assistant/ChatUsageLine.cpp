@@ -20,7 +20,7 @@ FooterUsage footerUsage(AgentChat &chat)
         usage.providers = UsageTexts::usageProviders(chat.currentRoom().state().members());
     } else {
         usage.providers = {chat.provider().cliProvider()};
-        usage.tokens = chat.conversation(chat.provider()).tokens;
+        usage.tokens = chat.state().conversation(chat.provider()).tokens;
     }
     if (usage.providers.isEmpty())
         usage.providers = {ChatProvider::claude, ChatProvider::chatGPT};

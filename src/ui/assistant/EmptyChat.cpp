@@ -25,8 +25,8 @@ constexpr int kNoteWidth = 340;
 
 std::optional<Readiness> readinessOf(const AgentChat &chat)
 {
-    const auto it = chat.readiness().find(chat.provider());
-    return it == chat.readiness().end() ? std::nullopt : std::optional<Readiness>(*it);
+    const auto it = chat.state().readiness().find(chat.provider());
+    return it == chat.state().readiness().end() ? std::nullopt : std::optional<Readiness>(*it);
 }
 
 QWidget *centredRow(QWidget *child, QWidget *parent)
@@ -122,7 +122,7 @@ QWidget *EmptyChat::build(const Variant &v)
         spinner->setFixedSize(14, 14);
         title->addWidget(spinner);
     }
-    auto *titleText = themedLabel(ChatRules::emptyChatTitle(provider, readiness, m_chat.conversation(provider).folder),
+    auto *titleText = themedLabel(ChatRules::emptyChatTitle(provider, readiness, m_chat.state().conversation(provider).folder),
                                   12.5, QFont::Medium, Theme::text(), titleRow);
     titleText->setObjectName(QStringLiteral("emptyTitle"));
     title->addWidget(titleText);

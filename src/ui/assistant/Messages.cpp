@@ -87,16 +87,16 @@ ChatProvider Messages::shownProvider() const
 
 bool Messages::offersSignIn(ChatProvider provider, const ChatMessage &message, const ChatMessage *last) const
 {
-    return m_chat.needsSignIn().contains(provider) && &message == last
+    return m_chat.state().needsSignIn().contains(provider) && &message == last
         && (m_kind == Kind::agents || message.role == ChatRole::error);
 }
 
 ChatRules::TrailingRow Messages::trailingRow(ChatProvider provider, const ChatMessage *last) const
 {
     const bool replying = m_chat.isReplying(provider);
-    const bool approval = m_chat.approval().has_value();
-    return m_kind == Kind::assistant ? ChatRules::assistantTrailingRow(replying, approval, m_chat.status(), last)
-                                     : ChatRules::trailingRow(replying, provider.runsClaude(), approval, m_chat.status(), last);
+    const bool approval = m_chat.state().approval().has_value();
+    return m_kind == Kind::assistant ? ChatRules::assistantTrailingRow(replying, approval, m_chat.state().status(), last)
+                                     : ChatRules::trailingRow(replying, provider.runsClaude(), approval, m_chat.state().status(), last);
 }
 
 ChatListRow Messages::messageRow(const std::shared_ptr<const QList<ChatMessage>> &messages, qsizetype i, bool signIn)
@@ -130,7 +130,7 @@ void Messages::replyGrew(ChatProvider provider, const QUuid &messageID)
 {
     if (provider != shownProvider())
         return;
-    const ChatConversation conversation = m_chat.conversation(provider);
+    const ChatConversation conversation = m_chat.state().conversation(provider);
     const QList<ChatMessage> &messages = conversation.messages;
     qsizetype at = messages.size() - 1;
     while (at >= 0 && messages.at(at).id != messageID)
@@ -148,13 +148,13 @@ void Messages::replyGrew(ChatProvider provider, const QUuid &messageID)
         refresh();
         return;
     }
-    m_list->setFollowKey(ChatRules::followKey(conversation, m_chat.status(), m_chat.approval().has_value()));
+    m_list->setFollowKey(ChatRules::followKey(conversation, m_chat.state().status(), m_chat.state().approval().has_value()));
 }
 
 void Messages::refresh()
 {
     const ChatProvider provider = shownProvider();
-    const ChatConversation conversation = m_chat.conversation(provider);
+    const ChatConversation conversation = m_chat.state().conversation(provider);
     const QList<ChatMessage> &messages = conversation.messages;
     const ChatMessage *last = messages.isEmpty() ? nullptr : &messages.last();
 
@@ -169,8 +169,8 @@ void Messages::refresh()
             rows.append(messageRow(shared, i, offersSignIn(provider, message, last)));
     }
 
-    const std::optional<QString> status = m_chat.status();
-    const std::optional<ChatApproval> &approval = m_chat.approval();
+    const std::optional<QString> status = m_chat.state().status();
+    const std::optional<ChatApproval> &approval = m_chat.state().approval();
     const ChatRules::TrailingRow trailing = trailingRow(provider, last);
     m_trailing = trailing;
     AgentChat *chat = &m_chat;

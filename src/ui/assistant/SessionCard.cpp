@@ -167,7 +167,7 @@ QList<TeamChatRow *> SessionCard::teamChatRows() const
 
 void SessionCard::rebuild()
 {
-    const QList<ChatConversation> teams = m_chat ? listedTeamChats(m_chat->teamChats()) : QList<ChatConversation>{};
+    const QList<ChatConversation> teams = m_chat ? listedTeamChats(m_chat->state().teamChats()) : QList<ChatConversation>{};
     while (QLayoutItem *item = m_list->takeAt(0))
         delete item; // a row stays, parented to the content
 

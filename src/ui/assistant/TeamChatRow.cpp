@@ -83,7 +83,7 @@ bool TeamChatRow::isBusy() const
 
 bool TeamChatRow::isCurrent() const
 {
-    return m_chat.provider() == ChatProvider::team && m_conversation.id == m_chat.teamChatID();
+    return m_chat.provider() == ChatProvider::team && m_conversation.id == m_chat.state().teamChatID();
 }
 
 QString TeamChatRow::timeText() const

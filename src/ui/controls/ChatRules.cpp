@@ -29,8 +29,8 @@ MainArea mainArea(const AgentChat &chat)
     in.provider = chat.provider();
     in.isHelper = chat.isHelper();
     in.hasCLI = chat.hasCLI();
-    in.empty = chat.conversation(chat.provider()).messages.isEmpty();
-    if (const auto it = chat.readiness().find(ChatProvider::ombrel); it != chat.readiness().end())
+    in.empty = chat.state().conversation(chat.provider()).messages.isEmpty();
+    if (const auto it = chat.state().readiness().find(ChatProvider::ombrel); it != chat.state().readiness().end())
         in.ombrelReadiness = *it;
     return mainArea(in);
 }
@@ -50,8 +50,8 @@ bool canSend(const AgentChat &chat)
     SendInput in;
     in.draft = chat.draft();
     in.hasCLI = chat.hasCLI();
-    in.anyReplying = chat.replying().has_value();
-    if (const auto it = chat.readiness().find(chat.provider()); it != chat.readiness().end())
+    in.anyReplying = chat.state().replying().has_value();
+    if (const auto it = chat.state().readiness().find(chat.provider()); it != chat.state().readiness().end())
         in.readiness = *it;
     return canSend(in);
 }

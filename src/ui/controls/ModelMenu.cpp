@@ -43,13 +43,13 @@ void ModelMenu::showEvent(QShowEvent *event)
 
 void ModelMenu::refresh()
 {
-    const QString chosen = m_chat.chosenModel().value(m_provider == ChatProvider::chatGPT ? ChatProvider::chatGPT : ChatProvider::claude);
-    setLabel(AgentModels::modelLabel(m_provider, m_chat.claudeLatest(), chosen.isEmpty() ? m_used : std::nullopt));
+    const QString chosen = m_chat.state().chosenModel().value(m_provider == ChatProvider::chatGPT ? ChatProvider::chatGPT : ChatProvider::claude);
+    setLabel(AgentModels::modelLabel(m_provider, m_chat.state().claudeLatest(), chosen.isEmpty() ? m_used : std::nullopt));
 }
 
 void ModelMenu::fillMenu(QMenu &menu)
 {
-    const QString chosen = m_chat.chosenModel().value(m_provider == ChatProvider::chatGPT ? ChatProvider::chatGPT : ChatProvider::claude);
+    const QString chosen = m_chat.state().chosenModel().value(m_provider == ChatProvider::chatGPT ? ChatProvider::chatGPT : ChatProvider::claude);
     auto *group = new QActionGroup(&menu);
     auto add = [&](const QString &title, const QString &value) {
         QAction *action = menu.addAction(title);
@@ -66,7 +66,7 @@ void ModelMenu::fillMenu(QMenu &menu)
             first += QStringLiteral(" (") + AgentModels::claudeModelName(*configured) + QLatin1Char(')');
     }
     add(first, QString());
-    for (const AgentModels::Choice &choice : AgentModels::modelChoices(m_provider, m_chat.claudeLatest())) {
+    for (const AgentModels::Choice &choice : AgentModels::modelChoices(m_provider, m_chat.state().claudeLatest())) {
         QString title = choice.title;
         if (choice.detail) {
             if (const auto clause = UsageTexts::modelDetailClause(*choice.detail, choice.title))

@@ -103,11 +103,11 @@ UsageLine::Ring UsageLine::ring(ChatProvider provider) const
 {
     const QDateTime now = Clock::instance().now();
     Ring ring;
-    const auto left = UsageTexts::fractionLeft(m_chat.usage(), provider, now);
+    const auto left = UsageTexts::fractionLeft(m_chat.state().usage(), provider, now);
     ring.known = left.has_value();
     ring.left = left ? UsageTexts::clampedLeft(*left) : 0;
-    const auto usage = m_chat.usage().constFind(provider);
-    const bool blocked = usage != m_chat.usage().cend() && usage->blocked.value_or(false);
+    const auto usage = m_chat.state().usage().constFind(provider);
+    const bool blocked = usage != m_chat.state().usage().cend() && usage->blocked.value_or(false);
     ring.alarm = blocked || (left && *left < 0.08);
     return ring;
 }
@@ -116,7 +116,7 @@ QString UsageLine::tooltipText() const
 {
     QStringList texts;
     for (ChatProvider provider : m_providers)
-        texts.append(UsageTexts::lineText(m_chat.usage(), provider, Clock::instance().now()));
+        texts.append(UsageTexts::lineText(m_chat.state().usage(), provider, Clock::instance().now()));
     return texts.join(QStringLiteral(" \u00b7 "));
 }
 
@@ -124,7 +124,7 @@ QString UsageLine::accessibleText() const
 {
     QStringList texts;
     for (ChatProvider provider : m_providers)
-        texts.append(UsageTexts::lineText(m_chat.usage(), provider, Clock::instance().now()));
+        texts.append(UsageTexts::lineText(m_chat.state().usage(), provider, Clock::instance().now()));
     return QStringLiteral("Usage: ") + texts.join(QStringLiteral(", "));
 }
 

@@ -152,8 +152,8 @@ void UsagePanel::rebuild()
 QWidget *UsagePanel::providerCard(ChatProvider provider)
 {
     const QDateTime now = Clock::instance().now();
-    const auto usage = m_chat.usage().constFind(provider);
-    const bool has = usage != m_chat.usage().cend();
+    const auto usage = m_chat.state().usage().constFind(provider);
+    const bool has = usage != m_chat.state().usage().cend();
     auto *card = new ProviderCard(m_body);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
@@ -168,7 +168,7 @@ QWidget *UsagePanel::providerCard(ChatProvider provider)
     header->addStretch();
     header->addSpacing(8);
     const ChatProvider side = provider == ChatProvider::chatGPT ? ChatProvider::chatGPT : ChatProvider::claude;
-    header->addWidget(new ModelMenu(m_chat, provider, m_chat.conversation(side).model, card));
+    header->addWidget(new ModelMenu(m_chat, provider, m_chat.state().conversation(side).model, card));
     header->addWidget(new EffortMenu(m_chat, provider, card));
     column->addLayout(header);
 

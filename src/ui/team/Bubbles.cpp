@@ -205,7 +205,7 @@ void Bubbles::setInsets(int top, int bottom)
 
 void Bubbles::refresh()
 {
-    const ChatConversation conversation = m_chat.teamChat();
+    const ChatConversation conversation = m_chat.state().teamChat();
     TeamRoom &room = this->room();
     if (m_room != &room) {
         disconnect(m_roomConnection);
@@ -340,7 +340,7 @@ void Bubbles::replyGrew(const QUuid &messageID)
             break;
         }
     }
-    const ChatConversation conversation = m_chat.teamChat();
+    const ChatConversation conversation = m_chat.state().teamChat();
     const auto grown = std::find_if(conversation.messages.crbegin(), conversation.messages.crend(),
                                     [&](const ChatMessage &m) { return m.id == messageID; });
     // A reply that had no text has no row yet: the list of rows changes.

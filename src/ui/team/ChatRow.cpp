@@ -90,7 +90,7 @@ QList<TeamMember> ChatRow::members() const
 
 bool ChatRow::isSelected() const
 {
-    return m_conversation.id == m_chat.teamChatID();
+    return m_conversation.id == m_chat.state().teamChatID();
 }
 
 bool ChatRow::isWorking() const
@@ -102,8 +102,8 @@ bool ChatRow::memberWorking(const TeamMember &member) const
 {
     if (!isWorking())
         return false;
-    const auto found = m_chat.rooms().find(*m_conversation.id);
-    return found != m_chat.rooms().end() && found->second->state().isWorking(member.id);
+    const auto found = m_chat.rooms().all().find(*m_conversation.id);
+    return found != m_chat.rooms().all().end() && found->second->state().isWorking(member.id);
 }
 
 QString ChatRow::title() const

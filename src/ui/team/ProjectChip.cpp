@@ -95,7 +95,7 @@ ChatProvider ProjectChip::provider() const
 
 std::optional<QString> ProjectChip::folder() const
 {
-    return m_chat.conversation(provider()).folder;
+    return m_chat.state().conversation(provider()).folder;
 }
 
 QString ProjectChip::label() const
@@ -113,7 +113,7 @@ bool ProjectChip::isBusy() const
 {
     // For the team: the current room's work, from the moment the chat counts it as busy.
     if (provider() == ChatProvider::team) {
-        const std::optional<QUuid> id = m_chat.teamChatID();
+        const std::optional<QUuid> id = m_chat.state().teamChatID();
         if (id && m_chat.roomsBusy().contains(*id))
             return true;
     }

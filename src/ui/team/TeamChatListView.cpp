@@ -65,7 +65,7 @@ QList<ChatRow *> TeamChatListView::rows() const
 
 void TeamChatListView::fill()
 {
-    QList<ChatConversation> chats = m_chat.teamChats();
+    QList<ChatConversation> chats = m_chat.state().teamChats();
     sortConversations(chats);
     QHash<QUuid, ChatRow *> kept;
     QList<ChatRow *> order;
@@ -102,7 +102,7 @@ void TeamChatListView::refreshRows()
 void TeamChatListView::watchRooms()
 {
     // A room's members start and stop working without the chat list changing.
-    for (const auto &[id, room] : m_chat.rooms()) {
+    for (const auto &[id, room] : m_chat.rooms().all()) {
         if (m_watched.contains(id))
             continue;
         m_watched.insert(id);

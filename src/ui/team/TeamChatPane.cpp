@@ -26,16 +26,16 @@ void TeamChatPane::makeTranscript()
     delete m_bubbles;
     m_bubbles = new Bubbles(m_chat, false, this);
     m_bubbles->lower();
-    m_shownChat = m_chat.teamChatID();
+    m_shownChat = m_chat.state().teamChatID();
     place();
 }
 
 void TeamChatPane::chatsChanged()
 {
     // Another chat gets a transcript of its own: nothing of the last one's view state stays.
-    if (m_chat.teamChatID() != m_shownChat)
+    if (m_chat.state().teamChatID() != m_shownChat)
         makeTranscript();
-    const bool empty = m_chat.teamChat().messages.isEmpty();
+    const bool empty = m_chat.state().teamChat().messages.isEmpty();
     m_welcome->setVisible(empty);
     m_bubbles->setVisible(!empty);
 }

@@ -234,15 +234,15 @@ TeamComposer::TeamComposer(AgentChat &chat, bool compact, QWidget *parent)
         connect(&chat, signal, this, &TeamComposer::refresh);
     connect(&chat, &AgentChat::teamChatsChanged, this, [this] {
         // Another chat is another composer: its files, highlight and closed list start afresh.
-        if (m_chat.teamChatID() != m_chatID) {
-            m_chatID = m_chat.teamChatID();
+        if (m_chat.state().teamChatID() != m_chatID) {
+            m_chatID = m_chat.state().teamChatID();
             m_attachments.clear();
             m_highlighted = 0;
             m_closedAt.reset();
         }
         refresh();
     });
-    m_chatID = chat.teamChatID();
+    m_chatID = chat.state().teamChatID();
     m_lastDraft = chat.draft();
     refresh();
 }
@@ -344,7 +344,7 @@ QList<MentionCandidate> TeamComposer::mentionItems() const
     const auto query = mentionQuery();
     if (!query)
         return {};
-    const QString folder = m_chat.teamChat().folder.value_or(QString());
+    const QString folder = m_chat.state().teamChat().folder.value_or(QString());
     return mentionCandidates(*query, m_chat.currentRoom().state().members(), folder);
 }
 

@@ -129,7 +129,7 @@ void TeamConversationInfo::refresh()
     TeamRoom &room = m_chat.currentRoom();
     // The room of whichever chat is current now.
     connect(&room, &TeamRoom::changed, this, &TeamConversationInfo::refresh, Qt::UniqueConnection);
-    const ChatConversation current = m_chat.teamChat();
+    const ChatConversation current = m_chat.state().teamChat();
     m_path->setText(current.folder.value_or(QString()));
     m_path->setVisible(current.folder.has_value());
     m_folderButton->setTitle(current.folder ? QStringLiteral("Change Folder…") : QStringLiteral("Choose Folder…"));

@@ -223,7 +223,7 @@ void TeamPeople::rebuild()
                                         QFont::Normal, Theme::secondaryText(), block));
         } else {
             const ChatProvider provider = TeamMember::provider(member.kind);
-            line->addWidget(new MemberState(m_chat, provider, m_chat.readiness().value(provider, Readiness::checking), block));
+            line->addWidget(new MemberState(m_chat, provider, m_chat.state().readiness().value(provider, Readiness::checking), block));
         }
         line->addSpacing(8);
         auto *remove = new SymbolButton(QStringLiteral("minus.circle.fill"), 15, QSize(20, 20), block);

@@ -75,7 +75,7 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
     m_browser->hide();
     auto *browserColumn = new QVBoxLayout(m_browser);
     browserColumn->setContentsMargins(0, 0, 0, 0);
-    connect(&m_chat.browser(), &TeamBrowser::changed, this, &TeamWindow::showBrowser);
+    connect(&m_chat.rooms().browser(), &TeamBrowser::changed, this, &TeamWindow::showBrowser);
     m_splitter->setStretchFactor(1, 1);
     // The chat list at its ideal width; the pane takes the rest.
     m_splitter->setSizes({260, 100000, 0});
@@ -97,11 +97,11 @@ TeamWindow::TeamWindow(AgentChat &chat, QWidget *parent)
 void TeamWindow::showBrowser()
 {
     // A closed window shows no page until it is shown again.
-    const bool shown = m_chat.browser().isShown() && !m_closed;
+    const bool shown = m_chat.rooms().browser().isShown() && !m_closed;
     if (shown == !m_browser->isHidden())
         return;
     if (shown && !m_browserPanel) {
-        m_browserPanel = new BrowserPanel(m_chat.browser(), m_browser);
+        m_browserPanel = new BrowserPanel(m_chat.rooms().browser(), m_browser);
         m_browser->layout()->addWidget(m_browserPanel);
     }
     if (shown) {
@@ -143,7 +143,7 @@ bool TeamWindow::browserShown() const
 
 void TeamWindow::setBrowserShown(bool shown)
 {
-    m_chat.browser().setShown(shown);
+    m_chat.rooms().browser().setShown(shown);
 }
 
 void TeamWindow::placePeople()
@@ -180,7 +180,7 @@ void TeamWindow::makeToolbar()
     connect(m_sidebarButton, &QAbstractButton::clicked, this, [this] { setSidebarShown(!sidebarShown()); });
     m_browserButton = button(QStringLiteral("globe"), QStringLiteral("Browser"));
     m_browserButton->setObjectName(QStringLiteral("browserButton"));
-    connect(m_browserButton, &QAbstractButton::clicked, this, [this] { setBrowserShown(!m_chat.browser().isShown()); });
+    connect(m_browserButton, &QAbstractButton::clicked, this, [this] { setBrowserShown(!m_chat.rooms().browser().isShown()); });
     // The pane's corner holds the browser and info buttons, so they never cover the browser column.
     m_pane->installEventFilter(this);
     refreshToolbar();
@@ -249,7 +249,7 @@ void TeamWindow::closeEvent(QCloseEvent *event)
     // The pages go with the window; the tabs stay for the next time.
     m_closed = true;
     m_browser->hide();
-    m_chat.browser().closeAll();
+    m_chat.rooms().browser().closeAll();
 }
 
 void TeamWindow::showEvent(QShowEvent *event)

@@ -56,10 +56,10 @@ TEST_F(AgentScreenshotsTest, RecentList)
     monitor.claude().rescan();
 
     chat->newTeamChat(TeamMember::defaultPair(), QString("/home/p/code/shop"));
-    AgentChat::Conversation team = chat->teamChatByID(chat->teamChatID());
+    AgentChat::Conversation team = chat->teamChatByID(chat->state().teamChatID());
     team.subject = QString("Checkout redesign");
     team.messages.append(ChatMessage::make(ChatRole::user, "Split the payment step in two"));
-    chat->storeTeamChat(team, chat->teamChatID());
+    chat->storeTeamChat(team, chat->state().teamChatID());
     chat->setProvider(ChatProvider::claude);
 
     FakeUrlOpener opener;

@@ -124,7 +124,7 @@ TEST_F(AssistantViewsTest, ASuggestionFillsTheFieldOrSendsAndOneNeedingAFileWait
     page.useSuggestion({"a", "Rename", "Rename these photos by ", "photo", false});
     EXPECT_EQ(c.draft(), "Rename these photos by ");
     EXPECT_TRUE(focused);
-    EXPECT_FALSE(c.replying());
+    EXPECT_FALSE(c.state().replying());
 
     setFilePickerForTesting([] { return QStringList{}; });
     c.setAttachments({"/tmp/old.pdf"});
@@ -134,9 +134,9 @@ TEST_F(AssistantViewsTest, ASuggestionFillsTheFieldOrSendsAndOneNeedingAFileWait
 
     setFilePickerForTesting([] { return QStringList{"/tmp/a.xlsx", "/tmp/b.xlsx"}; });
     page.useSuggestion({"b", "Fix", "Fix this spreadsheet", "doc", true});
-    EXPECT_TRUE(c.replying()) << "a prompt without a trailing space goes at once";
+    EXPECT_TRUE(c.state().replying()) << "a prompt without a trailing space goes at once";
     EXPECT_FALSE(page.isEmpty());
-    const ChatMessage first = c.conversation(ChatProvider::ombrel).messages.first();
+    const ChatMessage first = c.state().conversation(ChatProvider::ombrel).messages.first();
     EXPECT_EQ(first.files, (QStringList{"/tmp/a.xlsx", "/tmp/b.xlsx"}));
     c.stop();
 }

@@ -110,10 +110,10 @@ protected:
         for (int i = 0; i < 40; ++i)
             conversation.messages.append(ChatMessage::make(i % 2 ? ChatRole::assistant : ChatRole::user,
                                                            QStringLiteral("Message %1 with a few words in it").arg(i)));
-        chat->setConversation(conversation, provider);
+        chat->state().setConversation(conversation, provider);
         chat->setDraft("go on");
         chat->send();
-        ASSERT_EQ(chat->replying(), provider);
+        ASSERT_EQ(chat->state().replying(), provider);
         QCoreApplication::processEvents();
         auto *messages = c.findChild<Messages *>();
         ASSERT_NE(messages, nullptr);
@@ -121,7 +121,7 @@ protected:
         chat->turn().handleLines({textDelta("First words")}, provider);
         QCoreApplication::processEvents();
 
-        const QList<ChatMessage> started = chat->conversation(provider).messages;
+        const QList<ChatMessage> started = chat->state().conversation(provider).messages;
         const QString replyKey = started.last().id.toString(QUuid::WithoutBraces);
         const QPointer<QWidget> reply = list.rowWidget(replyKey);
         ASSERT_FALSE(reply.isNull());
@@ -173,13 +173,13 @@ TEST_F(ChatCardTest, ReturnSendsTheDraftAndTheStopButtonEndsTheReply)
     EXPECT_FALSE(composer->sendShown()) << "no text, no send button";
     // A plain Return on an empty field does nothing.
     QTest::keyClick(composer->field(), Qt::Key_Return);
-    EXPECT_FALSE(chat->replying());
+    EXPECT_FALSE(chat->state().replying());
     QTest::keyClicks(composer->field(), "Fix the build");
     EXPECT_EQ(chat->draft(), "Fix the build");
     QTest::keyClick(composer->field(), Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(chat->draft(), "Fix the build\n");
     QTest::keyClick(composer->field(), Qt::Key_Return);
-    ASSERT_TRUE(chat->replying());
+    ASSERT_TRUE(chat->state().replying());
     EXPECT_TRUE(chat->draft().isEmpty());
     EXPECT_EQ(c.mainArea(), ChatRules::MainArea::messages);
     EXPECT_TRUE(composer->stopMode());
@@ -191,10 +191,10 @@ TEST_F(ChatCardTest, ReturnSendsTheDraftAndTheStopButtonEndsTheReply)
     auto *send = find<QAbstractButton>("send");
     ASSERT_NE(send, nullptr);
     send->click();
-    ASSERT_TRUE(settle([&] { return !chat->replying(); }));
+    ASSERT_TRUE(settle([&] { return !chat->state().replying(); }));
     EXPECT_FALSE(composer->stopMode());
-    EXPECT_TRUE(chat->conversation(ChatProvider::claude).messages.first().text.startsWith("Fix the build"));
-    for (const ChatMessage &m : chat->conversation(ChatProvider::claude).messages)
+    EXPECT_TRUE(chat->state().conversation(ChatProvider::claude).messages.first().text.startsWith("Fix the build"));
+    for (const ChatMessage &m : chat->state().conversation(ChatProvider::claude).messages)
         EXPECT_NE(m.text, "late") << "the reply was stopped before it came";
 }
 
@@ -232,7 +232,7 @@ TEST_F(ChatCardTest, AllowAndDenyOnTheCardReachTheAgent)
         return now && now->approval().id == "r2";
     }));
     find<ApprovalCard>("approvalCard")->findChild<PillButton *>("deny")->click();
-    ASSERT_TRUE(settle([&] { return !chat->replying(); }));
+    ASSERT_TRUE(settle([&] { return !chat->state().replying(); }));
     EXPECT_EQ(find<ApprovalCard>("approvalCard"), nullptr);
     // The turn's run (the readiness check runs the agent too, in either order).
     QList<QByteArray> answers;
@@ -398,7 +398,7 @@ TEST_F(ChatCardTest, TheTeamPillBringsTheTeamPartsAndTryTeamLeadsThere)
     // A team chat writes in the team composer and reads as bubbles once it has a message.
     EXPECT_TRUE(c.teamComposer()->isVisibleTo(&c));
     EXPECT_FALSE(c.composer()->isVisibleTo(&c));
-    chat->editTeamChat(chat->teamChatID(), [](ChatConversation &conversation) {
+    chat->editTeamChat(chat->state().teamChatID(), [](ChatConversation &conversation) {
         ChatMessage message;
         message.id = QUuid::createUuid();
         message.role = ChatRole::user;
@@ -520,7 +520,7 @@ TEST_F(ChatCardTest, ALongConversationBuildsFewRowsAndAGrowingReplyMeasuresOnlyI
                                                        QStringLiteral("Message %1 with a few words in it").arg(i)));
     AgentChatServices services;
     chat = std::make_unique<AgentChat>(false, dataDir(), std::move(services));
-    chat->setConversation(conversation, ChatProvider::claude);
+    chat->state().setConversation(conversation, ChatProvider::claude);
     Messages messages(*chat, Messages::Kind::agents);
     messages.resize(420, 300);
     messages.show();
@@ -533,7 +533,7 @@ TEST_F(ChatCardTest, ALongConversationBuildsFewRowsAndAGrowingReplyMeasuresOnlyI
     const qint64 before = list.measureCount();
     for (int i = 0; i < 5; ++i) {
         conversation.messages.last().text += QStringLiteral(" and more");
-        chat->setConversation(conversation, ChatProvider::claude);
+        chat->state().setConversation(conversation, ChatProvider::claude);
     }
     EXPECT_EQ(list.rowWidget(lastKey), lastRow) << "the row keeps its widget while it grows";
     EXPECT_LE(list.measureCount() - before, 5) << "only the growing row is measured again";

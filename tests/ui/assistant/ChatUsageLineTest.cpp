@@ -15,9 +15,9 @@ class ChatUsageLineTest : public ChatFolderTest
 
 TEST_F(ChatUsageLineTest, TheChatFooterFollowsTheChatsAgents)
 {
-    AgentChat::Conversation claude = chat->conversation(ChatProvider::claude);
+    AgentChat::Conversation claude = chat->state().conversation(ChatProvider::claude);
     claude.tokens = 5400;
-    chat->setConversation(claude, ChatProvider::claude);
+    chat->state().setConversation(claude, ChatProvider::claude);
     chat->setProvider(ChatProvider::claude);
     EXPECT_EQ(footerUsage(*chat), (FooterUsage{{ChatProvider::claude}, 5400}));
     ChatUsageLine footer(*chat);

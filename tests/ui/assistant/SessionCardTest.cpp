@@ -138,10 +138,10 @@ TEST_F(SessionCardTest, TeamChatsWithMessagesComeFirstAtMostFour)
     for (int i = 0; i < 5; ++i) {
         chat->newTeamChat(TeamMember::defaultPair(), std::nullopt);
         clock.advance(1000);
-        AgentChat::Conversation c = chat->teamChatByID(chat->teamChatID());
+        AgentChat::Conversation c = chat->teamChatByID(chat->state().teamChatID());
         c.subject = QString("Chat %1").arg(i);
         c.messages.append(ChatMessage::make(ChatRole::user, "hello"));
-        chat->storeTeamChat(c, chat->teamChatID());
+        chat->storeTeamChat(c, chat->state().teamChatID());
     }
     chat->setProvider(ChatProvider::claude);
     SessionCard &c = makeCard(true);
@@ -154,7 +154,7 @@ TEST_F(SessionCardTest, TeamChatsWithMessagesComeFirstAtMostFour)
     const QUuid target = *rows[2]->conversation().id;
     QTest::mouseClick(rows[2], Qt::LeftButton, {}, QPoint(40, 17));
     EXPECT_EQ(chat->provider(), ChatProvider::team);
-    EXPECT_EQ(chat->teamChatID(), target);
+    EXPECT_EQ(chat->state().teamChatID(), target);
     settle();
     EXPECT_TRUE(c.teamChatRows()[2]->isCurrent());
 

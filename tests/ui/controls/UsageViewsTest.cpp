@@ -191,7 +191,7 @@ TEST_F(UsageViewsTest, MenusStoreTheChoiceAndTheDefaultRemovesIt)
     model.fillMenu(models);
     EXPECT_EQ(models.actions()[0]->text(), "Claude Code's default");
     models.actions()[1]->trigger();
-    EXPECT_FALSE(chat->chosenModel().value(ChatProvider::claude).isEmpty());
+    EXPECT_FALSE(chat->state().chosenModel().value(ChatProvider::claude).isEmpty());
     models.actions()[0]->trigger();
     EXPECT_FALSE(Defaults::suite().contains("agentModel.claude"));
 

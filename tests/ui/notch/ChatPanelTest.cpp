@@ -75,7 +75,7 @@ TEST_F(ChatPanelTest, AChatWithMessagesMakesTheOpenPanelTaller)
     EXPECT_EQ(model->interfaceState().windowExtra(), 0);
     ChatConversation conversation;
     conversation.messages = {ChatMessage::make(ChatRole::user, "hello")};
-    model->chat().setConversation(conversation, ChatProvider::claude);
+    model->chat().state().setConversation(conversation, ChatProvider::claude);
     EXPECT_TRUE(model->chatHasMessages());
     EXPECT_EQ(model->interfaceState().windowExtra(), NotchController::chatExtra);
     // Another provider's empty conversation, or another tab, is the usual panel again.
@@ -106,7 +106,7 @@ TEST_F(ChatPanelTest, AWaitingApprovalPicksItsTabAndLightsItsDot)
     ASSERT_TRUE(model->shownTabs().contains(NotchTab::assistant) && model->shownTabs().contains(NotchTab::agents));
     EXPECT_FALSE(HeaderContent::tabMarks(NotchTab::agents, *model).alert);
     ask(model->chat(), ChatProvider::claude);
-    ASSERT_TRUE(model->chat().approval());
+    ASSERT_TRUE(model->chat().state().approval());
     EXPECT_TRUE(HeaderContent::tabMarks(NotchTab::agents, *model).alert);
     EXPECT_FALSE(HeaderContent::tabMarks(NotchTab::assistant, *model).alert);
     controller->expand(std::nullopt, false);
@@ -115,7 +115,7 @@ TEST_F(ChatPanelTest, AWaitingApprovalPicksItsTabAndLightsItsDot)
 
     // The Assistant's question comes first.
     ask(model->helper(), ChatProvider::ombrel);
-    ASSERT_TRUE(model->helper().approval());
+    ASSERT_TRUE(model->helper().state().approval());
     EXPECT_TRUE(HeaderContent::tabMarks(NotchTab::assistant, *model).alert);
     controller->expand(std::nullopt, false);
     EXPECT_EQ(model->interfaceState().tab(), NotchTab::assistant);

@@ -214,13 +214,13 @@ TEST_F(BrowserPanelTest, TheTeamWindowShowsTheColumnWhileTheBrowserIs)
     window.show();
     EXPECT_TRUE(window.splitter()->widget(2)->isHidden());
     EXPECT_EQ(window.browserPanel(), nullptr) << "made at first show";
-    chat.browser().load(QStringLiteral("localhost:3000"));
+    chat.rooms().browser().load(QStringLiteral("localhost:3000"));
     EXPECT_FALSE(window.splitter()->widget(2)->isHidden());
     ASSERT_NE(window.browserPanel(), nullptr);
-    EXPECT_TRUE(chat.browser().view());
+    EXPECT_TRUE(chat.rooms().browser().view());
     window.close();
-    EXPECT_FALSE(chat.browser().view()) << "closing the window drops the pages";
-    EXPECT_EQ(chat.browser().tabs().first().address, QStringLiteral("http://localhost:3000"));
+    EXPECT_FALSE(chat.rooms().browser().view()) << "closing the window drops the pages";
+    EXPECT_EQ(chat.rooms().browser().tabs().first().address, QStringLiteral("http://localhost:3000"));
 }
 
 } // namespace

@@ -84,7 +84,7 @@ protected:
 
     ChatMessage stored(const QUuid &id) const
     {
-        for (const ChatMessage &m : chat->teamChat().messages)
+        for (const ChatMessage &m : chat->state().teamChat().messages)
             if (m.id == id)
                 return m;
         return {};
@@ -366,9 +366,9 @@ TEST_F(BubblesTest, MadeFilesShowPicturesAndRevealTheRestInTheFileManager)
 
 TEST_F(BubblesTest, HandOffLinesOpenTheirBriefAndTheChatTheyOpened)
 {
-    const std::optional<QUuid> first = chat->teamChatID();
+    const std::optional<QUuid> first = chat->state().teamChatID();
     chat->newTeamChat(TeamMember::defaultPair(), project);
-    const std::optional<QUuid> side = chat->teamChatID();
+    const std::optional<QUuid> side = chat->state().teamChatID();
     chat->selectTeamChat(*first);
     ChatMessage line = ChatMessage::make(ChatRole::handoff, "");
     line.handoff = ChatHandoff{};
@@ -399,7 +399,7 @@ TEST_F(BubblesTest, HandOffLinesOpenTheirBriefAndTheChatTheyOpened)
     b.clickAt(b.rowRect(0).topLeft() + QPoint(4, 6));
     EXPECT_TRUE(b.spot(0, "brief").isEmpty()) << "a second click closes it";
     b.clickAt(b.spot(0, "button").center());
-    EXPECT_EQ(chat->teamChatID(), side);
+    EXPECT_EQ(chat->state().teamChatID(), side);
 }
 
 TEST_F(BubblesTest, AHandOffLineCountsTheTimeWhileItsMemberWorks)
@@ -468,9 +468,9 @@ TEST_F(BubblesTest, ALongChatLaysOutOnlyWhatShowsAndAStreamedPieceOnlyItsRow)
     EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
 
     const int before = view->layoutsMade();
-    ChatConversation c = chat->teamChat();
+    ChatConversation c = chat->state().teamChat();
     c.messages.last().text += " And one more sentence.";
-    chat->storeTeamChat(c, chat->teamChatID());
+    chat->storeTeamChat(c, chat->state().teamChatID());
     EXPECT_EQ(view->layoutsMade(), before + 1) << "the row that grew, and no other";
     EXPECT_TRUE(view->rowTexts(999).join(" ").contains("code. And one more sentence."));
     EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum()) << "the newest stays in view";
@@ -535,21 +535,21 @@ TEST_F(BubblesTest, StreamedTextFadesInAndTheViewFollowsTheEndUnlessScrolledAway
     store(messages);
     Bubbles &b = open(700, 400);
     EXPECT_FALSE(b.rowFading(59)) << "text there when the row comes into view shows at once";
-    ChatConversation c = chat->teamChat();
+    ChatConversation c = chat->state().teamChat();
     c.messages.last().text += " and more";
-    chat->storeTeamChat(c, chat->teamChatID());
+    chat->storeTeamChat(c, chat->state().teamChatID());
     EXPECT_TRUE(b.rowFading(59));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !b.rowFading(59); }, 2000)) << "plain text again soon after";
 
     // Scrolled up, streamed text keeps the view where it is; the person's own message brings it down.
     b.verticalScrollBar()->setValue(0);
     EXPECT_FALSE(b.followsEnd());
-    c = chat->teamChat();
+    c = chat->state().teamChat();
     c.messages.last().text += QString(" word").repeated(80);
-    chat->storeTeamChat(c, chat->teamChatID());
+    chat->storeTeamChat(c, chat->state().teamChatID());
     EXPECT_EQ(b.verticalScrollBar()->value(), 0);
     c.messages.append(person("back to the end"));
-    chat->storeTeamChat(c, chat->teamChatID());
+    chat->storeTeamChat(c, chat->state().teamChatID());
     EXPECT_EQ(b.verticalScrollBar()->value(), b.verticalScrollBar()->maximum());
     EXPECT_TRUE(b.followsEnd());
 }
@@ -632,7 +632,7 @@ TEST_F(BubblesTest, WorkingMembersGetATypingLineAndAWaitingOneTheApprovalCard)
     ASSERT_NE(view->approvalCard(), nullptr);
     EXPECT_TRUE(view->approvalCard()->isVisible());
     EXPECT_TRUE(view->rowRect(view->rowCount() - 1).contains(view->approvalCard()->geometry().topLeft()));
-    const ChatMessage earlier = chat->teamChat().messages.first();
+    const ChatMessage earlier = chat->state().teamChat().messages.first();
     EXPECT_EQ(earlier.text, "Earlier answer.");
 
     clock.advanceSeconds(125);

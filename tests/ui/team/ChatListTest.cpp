@@ -124,7 +124,7 @@ TEST_F(ChatListTest, SubjectsPinsSelectionAndOrder)
 
     // A click selects.
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(100, 20));
-    EXPECT_EQ(chat->teamChatID(), older);
+    EXPECT_EQ(chat->state().teamChatID(), older);
     EXPECT_TRUE(row->isSelected());
 }
 
@@ -148,7 +148,7 @@ TEST_F(ChatListTest, DeleteIsRefusedWhileTheRoomWorks)
     ASSERT_TRUE(menu->actions()[1]->isEnabled());
     menu->actions()[1]->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(chat->teamChats().size(), 1);
+    EXPECT_EQ(chat->state().teamChats().size(), 1);
     EXPECT_EQ(list.rows().size(), 1);
     EXPECT_EQ(list.rows()[0]->conversation().id, keep);
 }
@@ -192,9 +192,9 @@ TEST_F(ChatListTest, NewChatPicksPeopleAndStartsInListOrder)
     sheet.startButton()->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(list.newChatPopover()->isShown()) << "done closes the popover";
-    ASSERT_EQ(chat->teamChats().size(), 2);
-    const ChatConversation started = chat->teamChats().first();
-    EXPECT_EQ(started.id, chat->teamChatID());
+    ASSERT_EQ(chat->state().teamChats().size(), 2);
+    const ChatConversation started = chat->state().teamChats().first();
+    EXPECT_EQ(started.id, chat->state().teamChatID());
     QStringList names;
     for (const TeamMember &m : started.members.value_or(QList<TeamMember>()))
         names.append(m.name);
@@ -209,7 +209,7 @@ TEST_F(ChatListTest, NewChatPicksPeopleAndStartsInListOrder)
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->picked().isEmpty()) << "each opening starts afresh";
     again->start();
-    EXPECT_EQ(chat->teamChats().size(), 2);
+    EXPECT_EQ(chat->state().teamChats().size(), 2);
 }
 
 } // namespace

@@ -62,11 +62,11 @@ TEST_F(ConversationInfoTest, FolderChosenThroughThePanel)
     // Cancelled: nothing changes.
     info.folderButton()->click();
     EXPECT_EQ(messages, QStringList{"Claude and Codex will work in this folder."});
-    EXPECT_FALSE(chat->teamChat().folder.has_value());
+    EXPECT_FALSE(chat->state().teamChat().folder.has_value());
 
     answer = folder("projects/a long folder name that has to wrap onto a second line of the popover");
     info.folderButton()->click();
-    EXPECT_EQ(chat->teamChat().folder, answer);
+    EXPECT_EQ(chat->state().teamChat().folder, answer);
     EXPECT_TRUE(info.folderPath()->isVisibleTo(&info));
     EXPECT_EQ(info.folderPath()->text(), answer);
     EXPECT_TRUE(info.folderPath()->wordWrap());
@@ -87,11 +87,11 @@ TEST_F(ConversationInfoTest, CrossCheckIsOnUntilTurnedOffAndSaved)
         EXPECT_TRUE(info.crossCheckSwitch()->isOn()) << "never set: on";
         info.crossCheckSwitch()->click();
     }
-    EXPECT_EQ(chat->teamChat().crossCheck, false);
+    EXPECT_EQ(chat->state().teamChat().crossCheck, false);
     const QJsonObject saved = QJsonDocument::fromJson(readFile("chat.json")).object();
     bool found = false;
     for (const QJsonValue &c : saved.value("teams").toArray()) {
-        if (c.toObject().value("id").toString() == chat->teamChatID()->toString(QUuid::WithoutBraces).toUpper()) {
+        if (c.toObject().value("id").toString() == chat->state().teamChatID()->toString(QUuid::WithoutBraces).toUpper()) {
             found = true;
             EXPECT_EQ(c.toObject().value("crossCheck"), QJsonValue(false));
         }
@@ -100,7 +100,7 @@ TEST_F(ConversationInfoTest, CrossCheckIsOnUntilTurnedOffAndSaved)
     TeamConversationInfo reopened(*chat);
     EXPECT_FALSE(reopened.crossCheckSwitch()->isOn());
     reopened.crossCheckSwitch()->click();
-    EXPECT_EQ(chat->teamChat().crossCheck, true) << "once written, never absent again";
+    EXPECT_EQ(chat->state().teamChat().crossCheck, true) << "once written, never absent again";
 }
 
 TEST_F(ConversationInfoTest, MembersWithCommandsAndSessions)
@@ -177,7 +177,7 @@ TEST_F(ConversationInfoTest, ProjectChipMenuAndBusyState)
     EXPECT_EQ(chat->recentFolders(), (QStringList{shop, site}));
     menu.reset(chip.makeMenu(nullptr));
     menu->actions()[0]->trigger();
-    EXPECT_FALSE(chat->teamChat().folder.has_value());
+    EXPECT_FALSE(chat->state().teamChat().folder.has_value());
     EXPECT_EQ(chat->recentFolders(), (QStringList{shop, site})) << "no project leaves the recents";
 
     makeBusy();

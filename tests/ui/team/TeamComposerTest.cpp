@@ -52,7 +52,7 @@ protected:
     {
         composer.reset();
         if (chat) {
-            for (const auto &[id, room] : chat->rooms()) {
+            for (const auto &[id, room] : chat->rooms().all()) {
                 if (room->isBusy() || room->state().hasProcess()) {
                     room->stop();
                     waitUntil(clock, [&] { return !room->state().hasProcess(); });
@@ -83,7 +83,7 @@ protected:
     QList<ChatMessage> personMessages() const
     {
         QList<ChatMessage> found;
-        for (const ChatMessage &m : chat->teamChat().messages)
+        for (const ChatMessage &m : chat->state().teamChat().messages)
             if (m.role == ChatRole::user)
                 found.append(m);
         return found;
@@ -360,7 +360,7 @@ TEST_F(TeamComposerTest, FilesJoinOnceFromThePanelADropOrAPasteAndLeaveByTheirCh
     EXPECT_EQ(composer->chips()->chipCount(), 3);
 
     // Another chat: its composer starts without them.
-    const QUuid first = *chat->teamChatID();
+    const QUuid first = *chat->state().teamChatID();
     chat->newTeamChat(TeamMember::defaultPair(), project);
     EXPECT_TRUE(composer->attachments().isEmpty());
     composer->addChosenFiles({readme});
@@ -375,9 +375,9 @@ TEST_F(TeamComposerTest, TheProjectChipShowsAndSetsTheTeamChatsFolderWhateverThe
     QDir().mkpath(site);
     chat->setProvider(ChatProvider::claude);
     chat->setFolder(site);
-    ChatConversation claude = chat->conversation(ChatProvider::claude);
+    ChatConversation claude = chat->state().conversation(ChatProvider::claude);
     claude.messages = {ChatMessage::make(ChatRole::user, "hello"), ChatMessage::make(ChatRole::assistant, "hi")};
-    chat->setConversation(claude, ChatProvider::claude);
+    chat->state().setConversation(claude, ChatProvider::claude);
     TeamMember helper = TeamMember::make(TeamMember::Kind::custom, {}, QString("Helper"), QString("pwd > \"$HOME/ran-in\""));
     open({helper}, std::nullopt);
     chat->setProvider(ChatProvider::claude);
@@ -412,13 +412,13 @@ TEST_F(TeamComposerTest, TheProjectChipShowsAndSetsTheTeamChatsFolderWhateverThe
         EXPECT_GT(brightest, 180) << "light texts";
     }
     ASSERT_TRUE(choose("site"));
-    EXPECT_EQ(chat->teamChat().folder, site);
+    EXPECT_EQ(chat->state().teamChat().folder, site);
     EXPECT_EQ(chip->label(), "site");
     ASSERT_TRUE(choose("No project"));
-    EXPECT_FALSE(chat->teamChat().folder.has_value());
+    EXPECT_FALSE(chat->state().teamChat().folder.has_value());
     EXPECT_EQ(chip->label(), "No project");
     EXPECT_GE(chip->width(), chip->sizeHint().width()) << "the chip's label is never cut";
-    const ChatConversation still = chat->conversation(ChatProvider::claude);
+    const ChatConversation still = chat->state().conversation(ChatProvider::claude);
     EXPECT_EQ(still.folder, site) << "Claude's conversation keeps its folder";
     EXPECT_EQ(still.messages.size(), 2) << "and its messages";
     EXPECT_EQ(chat->provider(), ChatProvider::claude);

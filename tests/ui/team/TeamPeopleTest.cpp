@@ -164,7 +164,7 @@ TEST_F(TeamPeopleTest, AddAndRemoveMembers)
     QCoreApplication::processEvents();
     EXPECT_EQ(chat->currentRoom().state().members().size(), 2);
     EXPECT_EQ(panel.block(ada), nullptr);
-    EXPECT_EQ(chat->teamChat().members->size(), 2) << "stored in the conversation";
+    EXPECT_EQ(chat->state().teamChat().members->size(), 2) << "stored in the conversation";
 }
 
 TEST_F(TeamPeopleTest, NothingChangesTheMembersWhileTheRoomWorks)
@@ -206,7 +206,7 @@ TEST_F(TeamPeopleTest, FacePickerOpensUnderTheClickedFaceAndStoresTheChoice)
     ASSERT_NE(picker, nullptr);
 
     // Bo is a Codex member without a stored style: focused on pastel is marked.
-    chat->editTeamChat(chat->teamChatID(), [&](ChatConversation &c) {
+    chat->editTeamChat(chat->state().teamChatID(), [&](ChatConversation &c) {
         for (TeamMember &m : *c.members) {
             if (m.id == bo)
                 m.style = "unknown";

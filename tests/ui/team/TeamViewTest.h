@@ -23,7 +23,7 @@ protected:
         services.activity = &activity;
         chat = std::make_unique<AgentChat>(false, dataDir(), std::move(services));
         chat->setProvider(ChatProvider::team);
-        for (const ChatConversation &c : chat->teamChats())
+        for (const ChatConversation &c : chat->state().teamChats())
             m_initial.append(c.id.value_or(QUuid()));
         // Past any popover close stamped by an earlier test.
         clock.advance(1000);
@@ -52,7 +52,7 @@ protected:
         // Only the chats a test makes: the chat's own first one goes once there is another.
         for (const QUuid &id : std::exchange(m_initial, {}))
             chat->deleteTeamChat(id);
-        return *chat->teamChatID();
+        return *chat->state().teamChatID();
     }
 
     // The current room at work: a member whose turn is a long sleep.

@@ -97,7 +97,7 @@ protected:
         handoff.handoff->state = HandoffState::done;
         handoff.handoff->fromID = QStringLiteral("claude");
         handoff.handoff->toID = QStringLiteral("codex");
-        ChatConversation c = chat.teamChat();
+        ChatConversation c = chat.state().teamChat();
         c.messages = {
             reply(QStringLiteral("claude"),
                   QStringLiteral("Found it: `tokenize()` copies every token. Keeping views instead:\n"
@@ -107,7 +107,7 @@ protected:
                   95000),
             handoff,
         };
-        chat.storeTeamChat(c, chat.teamChatID());
+        chat.storeTeamChat(c, chat.state().teamChatID());
         chat.save();
     }
 

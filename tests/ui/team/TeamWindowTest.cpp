@@ -227,9 +227,9 @@ TEST_F(TeamWindowTest, TheResizeSweepShowsTheBrowserAndWritesItsLine)
 TEST_F(TeamWindowTest, TheListKeepsItsWidthBesideThePaneWhateverItsPreviews)
 {
     chat->newTeamChat({}, std::nullopt);
-    ChatConversation c = chat->teamChat();
+    ChatConversation c = chat->state().teamChat();
     c.messages = {ChatMessage::make(ChatRole::user, QString("A preview far longer than the list is wide ").repeated(4))};
-    chat->storeTeamChat(c, chat->teamChatID());
+    chat->storeTeamChat(c, chat->state().teamChatID());
     controller = std::make_unique<TeamWindowController>(*chat);
     controller->show(true);
     TeamWindow *window = controller->window();

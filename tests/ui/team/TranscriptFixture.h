@@ -44,9 +44,9 @@ protected:
 
     void store(const QList<ChatMessage> &messages)
     {
-        ChatConversation c = chat->teamChat();
+        ChatConversation c = chat->state().teamChat();
         c.messages = messages;
-        chat->storeTeamChat(c, chat->teamChatID());
+        chat->storeTeamChat(c, chat->state().teamChatID());
     }
 
     static ChatMessage reply(const QString &memberID, const QString &text)

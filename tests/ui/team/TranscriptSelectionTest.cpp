@@ -300,9 +300,9 @@ TEST_F(TranscriptSelectionTest, AStreamedDeltaKeepsTheSelection)
 
     // The reply grows while selected: its fence closes and words follow.
     const int layouts = b.layoutsMade();
-    ChatConversation c = chat->teamChat();
+    ChatConversation c = chat->state().teamChat();
     c.messages.last().text += "\n```\nthen *test* it.";
-    chat->storeTeamChat(c, chat->teamChatID());
+    chat->storeTeamChat(c, chat->state().teamChatID());
     EXPECT_GT(b.layoutsMade(), layouts) << "the row was laid out again";
     EXPECT_GT(b.rowLayout(a)->selectableDocuments().size(), before);
     EXPECT_EQ(b.selectedText(), "parts:\nmake");

@@ -147,7 +147,7 @@ std::unique_ptr<RowLayout> layoutAgentRow(const RowContext &ctx, const ChatMessa
     const bool bubbleShown = !stripped.isEmpty();
     if (bubbleShown)
         y = column.bubble(y, stripped, endsRun);
-    const QString folder = ctx.chat.teamChat().folder.value_or(QString());
+    const QString folder = ctx.chat.state().teamChat().folder.value_or(QString());
     if (m.files && !m.files->isEmpty() && !folder.isEmpty()) {
         if (bubbleShown)
             y += 4;

@@ -214,10 +214,10 @@ int main(int argc, char **argv)
         // As the notch panel, which never takes the focus, shows its tooltips.
         panel.setAttribute(Qt::WA_AlwaysShowToolTips);
         chat.setProvider(ChatProvider::claude);
-        ChatConversation carried = chat.conversation(ChatProvider::claude);
+        ChatConversation carried = chat.state().conversation(ChatProvider::claude);
         carried.title = QStringLiteral("Fix the checkout button that does nothing on Safari");
         carried.forkFrom = QStringLiteral("5f0c2a9e");
-        chat.setConversation(carried, ChatProvider::claude);
+        chat.state().setConversation(carried, ChatProvider::claude);
         auto *poll = new QTimer(&app);
         QObject::connect(poll, &QTimer::timeout, &app, [&card, reported = false, ticks = 0]() mutable {
             auto *note = card.findChild<ElidedLabel *>(QStringLiteral("branchNote"));
@@ -281,8 +281,8 @@ int main(int argc, char **argv)
             reported = true;
             say(QStringLiteral("allow ") + place(allow));
         }
-        if (reported && !chat.replying()) {
-            say(QStringLiteral("done ") + chat.conversation(ChatProvider::claude).messages.last().text);
+        if (reported && !chat.state().replying()) {
+            say(QStringLiteral("done ") + chat.state().conversation(ChatProvider::claude).messages.last().text);
             app.quit();
         }
     });

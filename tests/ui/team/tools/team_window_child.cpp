@@ -66,9 +66,9 @@ void storeSelectionChat(AgentChat &chat)
     answer.memberID = QStringLiteral("claude");
     answer.workedMs = 74000;
     answer.at = QDateTime::currentDateTimeUtc().addSecs(-120);
-    ChatConversation c = chat.teamChat();
+    ChatConversation c = chat.state().teamChat();
     c.messages = {question, answer};
-    chat.storeTeamChat(c, chat.teamChatID());
+    chat.storeTeamChat(c, chat.state().teamChatID());
 }
 
 // Where the caret before character `pos` of a row's selectable document sits on the screen.
@@ -187,7 +187,7 @@ int showBrowser(QApplication &app, const QStringList &args)
     controller.show(true);
     TeamWindow *window = controller.window();
     window->resize(1100, 640);
-    chat.browser().setShown(true);
+    chat.rooms().browser().setShown(true);
     QTimer poll;
     QString last;
     bool placed = false;
@@ -205,7 +205,7 @@ int showBrowser(QApplication &app, const QStringList &args)
             }
         }
         const QString now = QStringLiteral("empty ") + shownRect(panel->emptyText()) + QLatin1Char(' ')
-            + panel->emptyText()->text() + QStringLiteral("\ntabs %1").arg(chat.browser().tabs().size());
+            + panel->emptyText()->text() + QStringLiteral("\ntabs %1").arg(chat.rooms().browser().tabs().size());
         if (now != last) {
             last = now;
             say(now);

@@ -216,7 +216,7 @@ int run(const QString &dataFolder, const QString &project)
 {
     FixtureServer server;
     AgentChat chat(false, dataFolder, AgentChatServices{});
-    TeamBrowser &browser = chat.browser();
+    TeamBrowser &browser = chat.rooms().browser();
     TeamWindow window(chat);
     showKept(window);
     Steps steps;
@@ -346,7 +346,7 @@ int guard(const QString &dataFolder)
     home.pages.insert("/picture", "<!doctype html><title>Picture</title><script>"
                                   "new Image()['sr'+'c'] = " + split + " + '/allowed';</script>");
     AgentChat chat(false, dataFolder, AgentChatServices{});
-    TeamBrowser &browser = chat.browser();
+    TeamBrowser &browser = chat.rooms().browser();
     TeamWindow window(chat);
     showKept(window);
     Steps steps;
@@ -435,7 +435,7 @@ int webrtc(const QString &dataFolder)
                               "fetch('/other').then(r => results.push('own:' + r.status), () => results.push('own:failed'));"
                               "</script></body>");
     AgentChat chat(false, dataFolder, AgentChatServices{});
-    TeamBrowser &browser = chat.browser();
+    TeamBrowser &browser = chat.rooms().browser();
     TeamWindow window(chat);
     showKept(window);
     Steps steps;
@@ -532,7 +532,7 @@ int person(const QString &dataFolder, const QString &emptyShot, const QString &p
     server.pages.insert("/colour", "<!doctype html><title>Colour</title><style>html,body{margin:0;height:100%;background:#e0602a}"
                                    "h1{margin:0;padding:24px;font:bold 28px sans-serif;color:#fff}</style><h1>The person's page</h1>");
     AgentChat chat(false, dataFolder, AgentChatServices{});
-    TeamBrowser &browser = chat.browser();
+    TeamBrowser &browser = chat.rooms().browser();
     TeamWindow window(chat);
     showAtTopLeft(window);
     Person hands;
@@ -579,7 +579,7 @@ int shots(const QString &dataFolder, const QString &panelShot, const QString &me
 {
     FixtureServer server;
     AgentChat chat(false, dataFolder, AgentChatServices{});
-    TeamBrowser &browser = chat.browser();
+    TeamBrowser &browser = chat.rooms().browser();
     TeamWindow window(chat);
     showAtTopLeft(window);
     Steps steps;
