@@ -92,11 +92,10 @@ public:
         m_to = to;
         m_watching = true;
         const quint64 generation = ++m_generation;
-        if (m_engine || openIfReadable()) {
+        if (m_engine || openIfReadable() || watchFoldersThenOpen()) {
             m_engine->watch(from, to, generation);
             return;
         }
-        watchFolders();
         QMetaObject::invokeMethod(
             this,
             [this, generation] {
@@ -142,6 +141,14 @@ private:
         return true;
     }
 
+    // Watches, then looks again: a file written by another process after the last look and
+    // before the watch was in place would otherwise go unseen until something else changed.
+    bool watchFoldersThenOpen()
+    {
+        watchFolders();
+        return openIfReadable();
+    }
+
     // A person adding an account or a calendar writes one of the files: the watch is on the
     // nearest folder of each that exists, moved down as the folders appear.
     void watchFolders()
@@ -162,10 +169,8 @@ private:
             const auto changed = [this] {
                 if (!m_watching || m_engine)
                     return;
-                if (openIfReadable())
+                if (openIfReadable() || watchFoldersThenOpen())
                     m_engine->watch(m_from, m_to, m_generation);
-                else
-                    watchFolders();
             };
             QObject::connect(m_folders, &QFileSystemWatcher::directoryChanged, this, changed);
             QObject::connect(m_folders, &QFileSystemWatcher::fileChanged, this, changed);
