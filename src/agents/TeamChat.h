@@ -41,6 +41,9 @@ public:
     // Changes the stored chat in place (none when it is missing); `edit` says whether it changed
     // anything. The same as reading, changing and storing, without copying a long transcript.
     virtual void editTeamChat(const std::optional<QUuid> &id, const std::function<bool(ChatConversation &)> &edit) = 0;
+    // The same for a streamed piece of a reply: the room tells which message grew, so the chat
+    // tells its listeners of no change to its chats.
+    virtual void growTeamReply(const std::optional<QUuid> &id, const std::function<bool(ChatConversation &)> &edit) = 0;
     // Writes the chat file.
     virtual void save() = 0;
     virtual void postTeamError(const QString &text, std::optional<ChatProvider> provider,

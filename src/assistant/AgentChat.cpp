@@ -28,6 +28,17 @@
 
 namespace {
 
+// An edit of a stored chat that moves its `updatedAt` when it changed something.
+std::function<bool(ChatConversation &)> stamped(const std::function<bool(ChatConversation &)> &edit)
+{
+    return [&edit](ChatConversation &stored) {
+        if (!edit(stored))
+            return false;
+        stored.updatedAt = Clock::instance().now();
+        return true;
+    };
+}
+
 const QString kInterruptedReport =
     QStringLiteral("The app closed before a result was received. Check any existing changes before continuing.");
 
@@ -527,19 +538,19 @@ void AgentChat::storeTeamChat(Conversation conversation, const std::optional<QUu
             return false;
         stored = std::move(conversation);
         return true;
-    });
+    }, true);
 }
 
 void AgentChat::editTeamChat(const std::optional<QUuid> &id, const std::function<bool(Conversation &)> &edit)
 {
-    if (!id)
-        return;
-    m_state.editTeamChat(*id, [&](Conversation &stored) {
-        if (!edit(stored))
-            return false;
-        stored.updatedAt = Clock::instance().now();
-        return true;
-    });
+    if (id)
+        m_state.editTeamChat(*id, stamped(edit), true);
+}
+
+void AgentChat::growTeamReply(const std::optional<QUuid> &id, const std::function<bool(Conversation &)> &edit)
+{
+    if (id)
+        m_state.editTeamChat(*id, stamped(edit), false);
 }
 
 void AgentChat::selectTeamChat(const QUuid &id)

@@ -136,6 +136,7 @@ public:
     Conversation teamChatByID(const std::optional<QUuid> &id) const override;
     void storeTeamChat(Conversation conversation, const std::optional<QUuid> &id) override;
     void editTeamChat(const std::optional<QUuid> &id, const std::function<bool(Conversation &)> &edit) override;
+    void growTeamReply(const std::optional<QUuid> &id, const std::function<bool(Conversation &)> &edit) override;
     void selectTeamChat(const QUuid &id);
     void setPinned(const QUuid &id, bool pinned);
     void deleteTeamChat(const QUuid &id);

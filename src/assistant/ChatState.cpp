@@ -115,12 +115,12 @@ void ChatState::insertTeamChat(const Conversation &conversation)
     Q_EMIT teamChatsChanged();
 }
 
-void ChatState::editTeamChat(const QUuid &id, const std::function<bool(Conversation &)> &edit)
+void ChatState::editTeamChat(const QUuid &id, const std::function<bool(Conversation &)> &edit, bool tell)
 {
     for (Conversation &stored : m_teamChats) {
         if (stored.id != id)
             continue;
-        if (edit(stored))
+        if (edit(stored) && tell)
             Q_EMIT teamChatsChanged();
         return;
     }

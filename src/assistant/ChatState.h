@@ -62,8 +62,9 @@ public:
     std::optional<QUuid> teamChatID() const { return m_teamChatID; }
     void setTeamChats(const QList<Conversation> &chats, const std::optional<QUuid> &current);
     void insertTeamChat(const Conversation &conversation);
-    // Changes the team chat `id` in place; `edit` says whether it changed anything.
-    void editTeamChat(const QUuid &id, const std::function<bool(Conversation &)> &edit);
+    // Changes the team chat `id` in place; `edit` says whether it changed anything. A change is
+    // told unless `tell` is false (a reply's streamed piece, which its room tells itself).
+    void editTeamChat(const QUuid &id, const std::function<bool(Conversation &)> &edit, bool tell);
     // The current team chat's room, or a spare one while there is no team chat.
     QUuid currentRoomID() const;
 

@@ -24,8 +24,6 @@ struct TeamRoomHooks
         m_chat = chat;
     }
     TeamChat *chat() const { return m_chatObject ? m_chat : nullptr; }
-    // The chat object itself, whose change signals the room may hold back.
-    QObject *chatObject() const { return m_chatObject; }
 
     std::optional<QUuid> chatID;
     std::function<void(bool busy)> onBusy;

@@ -5,7 +5,6 @@
 #include "team/TeamFiles.h"
 #include "team/Teammate.h"
 
-#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -42,14 +41,10 @@ void TeamRoomState::growReply(const QUuid &messageID, const std::function<bool(C
     if (!c)
         return;
     bool changed = false;
-    {
-        // The chat would tell every listener that everything changed; only the reply did.
-        const QSignalBlocker quiet(hooks.chatObject());
-        c->editTeamChat(hooks.chatID, [&](ChatConversation &conversation) {
-            changed = edit(conversation);
-            return changed;
-        });
-    }
+    c->growTeamReply(hooks.chatID, [&](ChatConversation &conversation) {
+        changed = edit(conversation);
+        return changed;
+    });
     if (changed && notices.replyGrew)
         notices.replyGrew(messageID);
 }

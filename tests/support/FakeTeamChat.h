@@ -51,14 +51,17 @@ public:
     {
         for (ChatConversation &c : chats) {
             if (c.id == id) {
-                if (edit(c)) {
+                if (edit(c))
                     ++stores;
-                    if (signalsBlocked())
-                        ++quietStores;
-                }
                 return;
             }
         }
+    }
+    void growTeamReply(const std::optional<QUuid> &id, const std::function<bool(ChatConversation &)> &edit) override
+    {
+        const int before = stores;
+        editTeamChat(id, edit);
+        quietStores += stores - before;
     }
     void save() override { ++saves; }
     void postTeamError(const QString &text, std::optional<ChatProvider>, const std::optional<QUuid> &chatID) override
@@ -115,7 +118,7 @@ public:
     QSet<ChatProvider> signIn;
     bool isCompacting = false;
     int stores = 0;
-    // Edits made while the chat's change signals were held back.
+    // Edits told as a grown reply, of which the chat tells its listeners nothing.
     int quietStores = 0;
     int saves = 0;
     std::optional<AgentModels::Usage> claudeUsage;
