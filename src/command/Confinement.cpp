@@ -3,7 +3,6 @@
 #include "command/NotchToolServer.h"
 #include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
-#include "store/DataFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -188,17 +187,11 @@ std::optional<QString> wrap(const QString &command, const QString &writable)
         NotchServerCommand own = notchServerCommand();
         if (executable.isEmpty())
             executable = own.command;
+        // The server's pairs, without its own word: the resolved data folder first, which the
+        // verb hides wherever a launch pair put it, and the settings suite.
         pairs = own.arguments;
-        pairs.removeLast(); // the tool server's own word
+        pairs.removeLast();
     }
-    // The verb hides this process's data folder, wherever a launch pair put it.
-    for (qsizetype i = 0; i + 1 < pairs.size();) {
-        if (pairs.at(i) == LaunchHooks::dataFolderOption())
-            pairs.remove(i, 2);
-        else
-            i += 2;
-    }
-    pairs = QStringList{LaunchHooks::dataFolderOption(), DataDirectory::resolve()} + pairs;
     QStringList words{shellQuoted(executable)};
     for (const QString &pair : std::as_const(pairs))
         words.append(shellQuoted(pair));
