@@ -19,6 +19,13 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    // A tool server's call: its words come on standard input, too long for an argument list.
+    if (takesWordsOnInput(arguments)) {
+        const std::optional<QStringList> called = argumentsWithWordsFromInput(arguments);
+        if (!called)
+            return printError(QStringLiteral("Ombrel couldn't read the command's words from its input."));
+        arguments = *called;
+    }
 
     const std::optional<QStringList> words = notchCommandWords(arguments);
     const StartMode mode = startModeOf(words);

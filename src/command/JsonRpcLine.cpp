@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -103,37 +104,59 @@ struct Span
     qsizetype end = 0;
 };
 
-// Where the value of a member of the outermost object stands; of a repeated name, the last, as
-// in the parsed object.
-std::optional<Span> memberValue(const QByteArray &text, const QString &key)
+// The members of the outermost object, as far as they can be walked.
+struct TopMembers
 {
+    // The object was walked to its closing brace.
+    bool complete = false;
+    // Of a repeated name, the last, as in the parsed object.
+    std::optional<Span> id;
+    bool method = false;
+    // "result" or "error": what a response carries.
+    bool answer = false;
+};
+
+TopMembers topMembers(const QByteArray &text)
+{
+    TopMembers found;
     Scanner scanner(text);
     scanner.skipSpace();
     if (!scanner.take('{'))
-        return std::nullopt;
+        return found;
     scanner.skipSpace();
-    if (scanner.take('}'))
-        return std::nullopt;
-    std::optional<Span> found;
+    if (scanner.take('}')) {
+        found.complete = true;
+        return found;
+    }
     while (true) {
         scanner.skipSpace();
         const qsizetype keyStart = scanner.at();
         if (!scanner.skipString())
-            return std::nullopt;
-        const QByteArray keyToken = text.mid(keyStart, scanner.at() - keyStart);
+            return found;
+        const QString key = keyText(text.mid(keyStart, scanner.at() - keyStart));
         scanner.skipSpace();
         if (!scanner.take(':'))
-            return std::nullopt;
+            return found;
+        // A name tells what the message is even when its value is cut off.
+        if (key == QLatin1String("method"))
+            found.method = true;
+        else if (key == QLatin1String("result") || key == QLatin1String("error"))
+            found.answer = true;
         scanner.skipSpace();
         const qsizetype valueStart = scanner.at();
         if (!scanner.skipValue())
-            return std::nullopt;
-        if (keyText(keyToken) == key)
-            found = Span{valueStart, scanner.at()};
+            return found;
+        // A value that runs to the end of a cut text may be cut too.
+        const qsizetype valueEnd = scanner.at();
         scanner.skipSpace();
+        if (scanner.at() >= text.size())
+            return found;
+        if (key == QLatin1String("id"))
+            found.id = Span{valueStart, valueEnd};
         if (scanner.take(','))
             continue;
-        return scanner.take('}') ? found : std::nullopt;
+        found.complete = scanner.take('}');
+        return found;
     }
 }
 
@@ -176,6 +199,27 @@ bool isPlainString(QByteArrayView text)
     return text.startsWith('"') && std::none_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x20; });
 }
 
+// The parser also takes escapes JSON has not ("\q"): a string written so is no JSON.
+bool hasOnlyJsonEscapes(QByteArrayView text)
+{
+    const auto isHex = [](char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != '\\')
+            continue;
+        if (++i >= text.size())
+            return false;
+        const char escaped = text.at(i);
+        if (escaped == 'u') {
+            if (i + 4 >= text.size() || !std::all_of(text.begin() + i + 1, text.begin() + i + 5, isHex))
+                return false;
+            i += 4;
+        } else if (!QByteArrayView("\"\\/bfnrt").contains(escaped)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Any other value, written again compactly.
 QByteArray compactValue(const QJsonValue &value)
 {
@@ -183,37 +227,180 @@ QByteArray compactValue(const QJsonValue &value)
     return array.mid(1, array.size() - 2);
 }
 
+bool isNumberStart(char c)
+{
+    return c == '-' || c == '.' || isDigit(c);
+}
+
+// The text a reply carries for an id written as `written`; nothing for null or for what is no
+// JSON value.
+std::optional<QByteArray> idText(QByteArrayView written)
+{
+    if (written.isEmpty() || written == "null")
+        return std::nullopt;
+    if (isNumberStart(written.front()))
+        return isJsonNumber(written) ? std::optional<QByteArray>(written.toByteArray()) : std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson("[" + written.toByteArray() + "]", &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1
+        || !hasOnlyJsonEscapes(written))
+        return std::nullopt;
+    if (isPlainString(written))
+        return written.toByteArray();
+    return compactValue(document.array().at(0));
+}
+
+JsonRpcMessage parseError(const QByteArray &text, bool invalidUtf8)
+{
+    JsonRpcMessage read;
+    const TopMembers members = topMembers(text);
+    if (members.answer && !members.method) {
+        read.kind = JsonRpcMessage::Kind::response;
+        return read;
+    }
+    read.kind = JsonRpcMessage::Kind::parseError;
+    read.invalidUtf8 = invalidUtf8;
+    if (members.id)
+        read.errorId = idText(QByteArrayView(text).sliced(members.id->start, members.id->end - members.id->start)).value_or("null");
+    return read;
+}
+
+JsonRpcMessage invalidRequest(const QByteArray &id = "null")
+{
+    JsonRpcMessage read;
+    read.kind = JsonRpcMessage::Kind::invalidRequest;
+    read.errorId = id;
+    return read;
+}
+
+// The elements of an array, each as written; nothing when the text is no array.
+std::optional<QList<QByteArray>> arrayElements(const QByteArray &text)
+{
+    Scanner scanner(text);
+    scanner.skipSpace();
+    if (!scanner.take('['))
+        return std::nullopt;
+    QList<QByteArray> elements;
+    scanner.skipSpace();
+    if (!scanner.take(']')) {
+        while (true) {
+            scanner.skipSpace();
+            const qsizetype start = scanner.at();
+            if (!scanner.skipValue())
+                return std::nullopt;
+            elements.append(text.mid(start, scanner.at() - start));
+            scanner.skipSpace();
+            if (scanner.take(','))
+                continue;
+            if (!scanner.take(']'))
+                return std::nullopt;
+            break;
+        }
+    }
+    scanner.skipSpace();
+    if (scanner.at() != text.size())
+        return std::nullopt;
+    return elements;
+}
+
+// A value that is neither an object nor an array: JSON or not.
+bool isJsonScalar(const QByteArray &text)
+{
+    if (!text.isEmpty() && isNumberStart(text.front()))
+        return isJsonNumber(text);
+    QJsonParseError error{};
+    QJsonDocument::fromJson('[' + text + ']', &error);
+    return error.error == QJsonParseError::NoError;
+}
+
+JsonRpcMessage readBatch(const QByteArray &text)
+{
+    const std::optional<QList<QByteArray>> elements = arrayElements(text);
+    if (!elements)
+        return parseError(text, false);
+    // The array is JSON only when every element is.
+    for (const QByteArray &element : *elements) {
+        const bool json = element.startsWith('[') ? readBatch(element).kind != JsonRpcMessage::Kind::parseError
+                                                  : readJsonRpcMessage(element).kind != JsonRpcMessage::Kind::parseError;
+        if (!json)
+            return parseError(text, false);
+    }
+    JsonRpcMessage read;
+    read.kind = JsonRpcMessage::Kind::batch;
+    read.elements = *elements;
+    return read;
+}
+
 } // namespace
 
-std::optional<JsonRpcRequest> readJsonRpcRequest(const QByteArray &line)
+JsonRpcMessage readJsonRpcMessage(const QByteArray &text)
 {
-    const std::optional<Span> span = memberValue(line, QStringLiteral("id"));
-    if (!span)
-        return std::nullopt;
-    const qsizetype length = span->end - span->start;
-    const QByteArrayView written = QByteArrayView(line).sliced(span->start, length);
-    if (written == "null")
-        return std::nullopt;
+    const QByteArray trimmed = text.trimmed();
+    // JSON is UTF-8; a reply must not carry what is not, so the whole text is refused.
+    if (!QByteArrayView(trimmed).isValidUtf8())
+        return parseError(trimmed, true);
+    if (trimmed.startsWith('['))
+        return readBatch(trimmed);
+    if (!trimmed.startsWith('{'))
+        return isJsonScalar(trimmed) ? invalidRequest() : parseError(trimmed, false);
 
+    const TopMembers members = topMembers(trimmed);
     // The parser would round a long number, and refuses one beyond a double's range: it reads a
-    // stand-in, and the id's own text is what the reply carries. It also takes forms that are no
+    // stand-in, and the id's own text is what a reply carries. It also takes forms that are no
     // JSON (".5", "1."): those are refused here.
-    const char first = written.front();
-    const bool number = first == '-' || first == '.' || isDigit(first);
-    if (number && !isJsonNumber(written))
-        return std::nullopt;
-    QByteArray parsed = line;
-    if (number)
-        parsed.replace(span->start, length, "0");
+    QByteArray parsed = trimmed;
+    std::optional<QByteArray> id;
+    if (members.complete && members.id) {
+        const Span span = *members.id;
+        const QByteArrayView written = QByteArrayView(trimmed).sliced(span.start, span.end - span.start);
+        if (isNumberStart(written.front())) {
+            if (!isJsonNumber(written))
+                return parseError(trimmed, false);
+            parsed.replace(span.start, span.end - span.start, "0");
+        }
+    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(parsed, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
+    if (error.error != QJsonParseError::NoError)
+        return parseError(trimmed, false);
+
     const QJsonObject message = document.object();
-    QByteArray id;
-    if (number || isPlainString(written))
-        id = written.toByteArray();
-    else
-        id = compactValue(message.value(QStringLiteral("id")));
-    return JsonRpcRequest{message, id};
+    const QJsonValue method = message.value(QStringLiteral("method"));
+    if (!message.contains(QStringLiteral("method"))
+        && (message.contains(QStringLiteral("result")) || message.contains(QStringLiteral("error")))) {
+        JsonRpcMessage read;
+        read.kind = JsonRpcMessage::Kind::response;
+        return read;
+    }
+    if (members.id) {
+        const QByteArrayView written = QByteArrayView(trimmed).sliced(members.id->start, members.id->end - members.id->start);
+        id = idText(written);
+        if (!id && written != "null")
+            return parseError(trimmed, false);
+    }
+    if (!id) {
+        JsonRpcMessage read;
+        read.kind = JsonRpcMessage::Kind::notification;
+        return read;
+    }
+    if (!method.isString())
+        return invalidRequest(*id);
+
+    JsonRpcMessage read;
+    read.kind = JsonRpcMessage::Kind::request;
+    read.errorId = *id;
+    const QJsonValue params = message.value(QStringLiteral("params"));
+    read.request = JsonRpcRequest{message, *id, method.toString(), params.isObject() ? params.toObject() : QJsonObject{}};
+    return read;
+}
+
+JsonRpcMessage readCutJsonRpcMessage(const QByteArray &prefix)
+{
+    const QByteArray trimmed = prefix.trimmed();
+    if (trimmed.startsWith('['))
+        return invalidRequest();
+    JsonRpcMessage read = parseError(trimmed, false);
+    if (read.kind == JsonRpcMessage::Kind::parseError)
+        read.kind = JsonRpcMessage::Kind::invalidRequest;
+    return read;
 }

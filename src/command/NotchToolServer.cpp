@@ -14,9 +14,11 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <algorithm>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -48,9 +50,14 @@ QString pathRefusalText()
                           "from the notch themselves.");
 }
 
+QJsonObject rpcError(int code, const QString &message)
+{
+    return QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}};
+}
+
 QJsonObject methodNotFound()
 {
-    return QJsonObject{{QStringLiteral("code"), -32601}, {QStringLiteral("message"), QStringLiteral("Method not found")}};
+    return rpcError(-32601, QStringLiteral("Method not found"));
 }
 
 QString serverVersion()
@@ -61,9 +68,8 @@ QString serverVersion()
 
 QJsonObject initializeResult(const QJsonObject &params)
 {
-    const QJsonValue asked = params.value(QStringLiteral("protocolVersion"));
     return QJsonObject{
-        {QStringLiteral("protocolVersion"), asked.isString() ? asked.toString() : QString::fromLatin1(kNotchProtocolVersion)},
+        {QStringLiteral("protocolVersion"), negotiatedProtocolVersion(params)},
         {QStringLiteral("capabilities"), QJsonObject{{QStringLiteral("tools"), QJsonObject{}}}},
         {QStringLiteral("serverInfo"),
          QJsonObject{{QStringLiteral("name"), QStringLiteral("Ombrel")}, {QStringLiteral("version"), serverVersion()}}},
@@ -138,6 +144,19 @@ QString runningExecutablePath()
     return self;
 }
 
+QString negotiatedProtocolVersion(const QJsonObject &initializeParams)
+{
+    // Newest first. The server serves one tool over standard input and output: what these
+    // revisions changed besides is nothing it offers. A client told another version than its
+    // own decides itself whether it goes on.
+    static const QStringList spoken{QStringLiteral("2025-11-25"), QStringLiteral("2025-06-18"),
+                                    QStringLiteral("2025-03-26"), QStringLiteral("2024-11-05")};
+    const QJsonValue asked = initializeParams.value(QStringLiteral("protocolVersion"));
+    if (!asked.isString())
+        return QString::fromLatin1(kNotchProtocolVersion);
+    return spoken.contains(asked.toString()) ? asked.toString() : spoken.first();
+}
+
 QJsonObject mcpToolResult(const QString &text, bool isError)
 {
     return QJsonObject{
@@ -152,6 +171,8 @@ QJsonObject notchToolSchema()
     const QJsonObject args{
         {QStringLiteral("type"), QStringLiteral("array")},
         {QStringLiteral("items"), QJsonObject{{QStringLiteral("type"), QStringLiteral("string")}}},
+        // A call without a word is refused: the schema says so before a client tries.
+        {QStringLiteral("minItems"), 1},
         {QStringLiteral("description"),
          QStringLiteral("The command's words, without `notch`, e.g. [\"todo\", \"add\", \"Call the bank\"].")},
     };
@@ -176,13 +197,16 @@ NotchRunResult runNotchWords(const QStringList &words, const QStringList &option
 
     QProcess process;
     process.setProgram(program);
-    process.setArguments(optionWords + words);
+    // An argument list takes no word over 128 KiB, and all of them together a few MiB: the words
+    // go on the child's input instead, which carries nothing else (the server's own input holds
+    // the client's requests, which a command must never read).
+    process.setArguments(optionWords + QStringList{LaunchHooks::wordsOnInputOption(), QStringLiteral("YES")});
     process.setProcessChannelMode(QProcess::MergedChannels);
-    // The server's own input carries the client's requests; a command must never read them.
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QIODevice::ReadOnly);
+    process.start(QIODevice::ReadWrite);
     if (!process.waitForStarted(-1))
         return {QStringLiteral("Ombrel couldn't run: ") + process.errorString(), false};
+    process.write(QJsonDocument(QJsonArray::fromStringList(words)).toJson(QJsonDocument::Compact));
+    process.closeWriteChannel();
 
     // No time-out: a call lasts as long as its command.
     process.waitForFinished(-1);
@@ -193,6 +217,40 @@ NotchRunResult runNotchWords(const QStringList &words, const QStringList &option
         text = QStringLiteral("Done.");
     const bool succeeded = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return {text, succeeded};
+}
+
+bool takesWordsOnInput(const QStringList &arguments)
+{
+    const qsizetype count = arguments.size();
+    return count >= 3 && count % 2 == 1 && arguments.at(count - 2) == LaunchHooks::wordsOnInputOption()
+        && arguments.last() == QLatin1String("YES") && !notchCommandWords(arguments);
+}
+
+std::optional<QStringList> argumentsWithWordsFromInput(const QStringList &arguments)
+{
+    QByteArray input;
+    char chunk[65536];
+    while (true) {
+        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        input.append(chunk, n);
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(input, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    QStringList words = arguments.mid(0, arguments.size() - 2);
+    for (const QJsonValue &word : document.array()) {
+        if (!word.isString())
+            return std::nullopt;
+        words.append(word.toString());
+    }
+    return words;
 }
 
 QJsonObject callNotchTool(const QJsonObject &params, const QStringList &optionWords)
@@ -246,62 +304,134 @@ void writeToolReply(const QByteArray &id, const std::optional<QJsonObject> &resu
     writeAll(STDOUT_FILENO, toolReplyLine(id, result, error));
 }
 
-std::optional<QByteArray> notchToolReply(const QByteArray &line, const QStringList &optionWords)
+QByteArray notchToolAnswer(const JsonRpcRequest &request, const QStringList &optionWords)
 {
-    const std::optional<JsonRpcRequest> read = readJsonRpcRequest(line);
-    if (!read)
-        return std::nullopt;
-    const QJsonObject &request = read->message;
-    const QByteArray &id = read->id;
-
-    const QJsonValue paramsValue = request.value(QStringLiteral("params"));
-    const QJsonObject params = paramsValue.isObject() ? paramsValue.toObject() : QJsonObject{};
-    const QJsonValue method = request.value(QStringLiteral("method"));
-    if (!method.isString())
-        return toolReplyLine(id, std::nullopt, methodNotFound());
-
-    const QString name = method.toString();
+    const QByteArray &id = request.id;
+    const QString &name = request.method;
     if (name == QLatin1String("initialize"))
-        return toolReplyLine(id, initializeResult(params), std::nullopt);
+        return toolReplyLine(id, initializeResult(request.params), std::nullopt);
     if (name == QLatin1String("ping"))
         return toolReplyLine(id, QJsonObject{}, std::nullopt);
     if (name == QLatin1String("tools/list"))
         return toolReplyLine(id, QJsonObject{{QStringLiteral("tools"), QJsonArray{notchToolSchema()}}}, std::nullopt);
     if (name == QLatin1String("tools/call"))
-        return toolReplyLine(id, callNotchTool(params, optionWords), std::nullopt);
+        return toolReplyLine(id, callNotchTool(request.params, optionWords), std::nullopt);
     return toolReplyLine(id, std::nullopt, methodNotFound());
+}
+
+namespace {
+
+std::optional<QByteArray> messageReply(const JsonRpcMessage &message, const ToolRequestAnswer &answer, bool inBatch)
+{
+    using Kind = JsonRpcMessage::Kind;
+    switch (message.kind) {
+    case Kind::request:
+        return answer(message.request);
+    case Kind::notification:
+    case Kind::response:
+        return std::nullopt;
+    case Kind::parseError:
+        return toolReplyLine(message.errorId, std::nullopt,
+                             rpcError(-32700, message.invalidUtf8 ? QStringLiteral("Parse error: the message is not UTF-8")
+                                                                  : QStringLiteral("Parse error")));
+    case Kind::invalidRequest:
+        return toolReplyLine(message.errorId, std::nullopt, rpcError(-32600, QStringLiteral("Invalid Request")));
+    case Kind::batch:
+        break;
+    }
+    // A batch is answered as JSON-RPC 2.0 has it, for the clients of the protocol's revisions
+    // that send them: one array of the replies, in order, on one line; none when all were
+    // notifications. An empty batch, or one inside another, is no request.
+    if (inBatch || message.elements.isEmpty())
+        return toolReplyLine("null", std::nullopt, rpcError(-32600, QStringLiteral("Invalid Request")));
+    QByteArrayList replies;
+    for (const QByteArray &element : message.elements) {
+        if (std::optional<QByteArray> reply = messageReply(readJsonRpcMessage(element), answer, true)) {
+            reply->chop(1);
+            replies.append(*reply);
+        }
+    }
+    if (replies.isEmpty())
+        return std::nullopt;
+    return '[' + replies.join(',') + "]\n";
+}
+
+// A line over the limit: only its start was kept.
+std::optional<QByteArray> cutLineReply(const QByteArray &start)
+{
+    const JsonRpcMessage message = readCutJsonRpcMessage(start);
+    if (message.kind == JsonRpcMessage::Kind::response)
+        return std::nullopt;
+    return toolReplyLine(message.errorId, std::nullopt,
+                         rpcError(-32600, QStringLiteral("Invalid Request: a message can be at most 10 MiB")));
+}
+
+} // namespace
+
+std::optional<QByteArray> toolLineReply(const QByteArray &line, const ToolRequestAnswer &answer)
+{
+    return messageReply(readJsonRpcMessage(line), answer, false);
 }
 
 int runNotchToolServer(const QStringList &arguments)
 {
     const QStringList optionWords = serverOptionWords(arguments.isEmpty() ? ownArguments() : arguments);
-    return serveToolLines([&optionWords](const QByteArray &line) { return notchToolReply(line, optionWords); });
+    return serveToolLines([&optionWords](const JsonRpcRequest &request) { return notchToolAnswer(request, optionWords); });
 }
 
-int serveToolLines(const std::function<std::optional<QByteArray>(const QByteArray &line)> &reply)
+int serveToolLines(const ToolRequestAnswer &answer)
 {
     setLogToStandardError(false);
     qInstallMessageHandler(messagesToSystemLog);
     // A client that goes away mid-reply must not kill the server with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
 
-    char *buffer = nullptr;
-    size_t capacity = 0;
+    // The line so far; of a line over the limit only its start (room for a "\r" before the
+    // line break), the rest read and dropped up to the line break.
+    QByteArray line;
+    bool cut = false;
+    const auto finishLine = [&] {
+        std::optional<QByteArray> reply;
+        if (!cut && line.endsWith('\r'))
+            line.chop(1);
+        if (cut || line.size() > kMaxToolLineBytes)
+            reply = cutLineReply(line);
+        else if (!line.trimmed().isEmpty())
+            reply = toolLineReply(line, answer);
+        if (reply)
+            writeAll(STDOUT_FILENO, *reply);
+        line = QByteArray();
+        cut = false;
+    };
+
+    static constexpr qsizetype chunkSize = 65536;
+    std::unique_ptr<char[]> chunk(new char[chunkSize]);
     while (true) {
-        const ssize_t length = ::getline(&buffer, &capacity, stdin);
-        if (length < 0)
-            break;
-        QByteArray line(buffer, length);
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty())
+        const ssize_t length = ::read(STDIN_FILENO, chunk.get(), chunkSize);
+        if (length < 0 && errno == EINTR)
             continue;
-        if (const auto answer = reply(line))
-            writeAll(STDOUT_FILENO, *answer);
+        if (length <= 0)
+            break;
+        const char *at = chunk.get();
+        const char *const end = at + length;
+        while (at < end) {
+            const char *const lineBreak = static_cast<const char *>(std::memchr(at, '\n', end - at));
+            const char *const pieceEnd = lineBreak ? lineBreak : end;
+            if (!cut) {
+                const qsizetype room = kMaxToolLineBytes + 1 - line.size();
+                const qsizetype piece = pieceEnd - at;
+                line.append(at, std::min(piece, room));
+                cut = piece > room;
+            }
+            if (!lineBreak)
+                break;
+            finishLine();
+            at = lineBreak + 1;
+        }
     }
-    std::free(buffer);
+    // A last line without its line break.
+    if (!line.isEmpty())
+        finishLine();
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "command/JsonRpcLine.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -13,18 +15,33 @@
 // serving one tool, "notch", whose calls run the `notch` command as a child of this executable.
 
 inline constexpr const char *kNotchProtocolVersion = "2025-06-18";
+// The longest input line a tool server takes, as the protocol's reference clients and servers.
+inline constexpr qsizetype kMaxToolLineBytes = 10 * 1024 * 1024;
+
+// The version "initialize" answers: the client's when the server speaks it, the newest one it
+// speaks when the client asks for another, kNotchProtocolVersion when the client names none.
+QString negotiatedProtocolVersion(const QJsonObject &initializeParams);
 
 // Serves until standard input ends, then answers 0. `arguments` are the process arguments
 // (index 0 the executable); the option pairs before "mcp" reach every command the server runs.
 // An empty list stands for this process's own arguments.
 int runNotchToolServer(const QStringList &arguments);
-// The loop of a tool server: each input line (line break taken off, blank lines skipped) gets
-// the reply the function gives, written at once; 0 when standard input ends.
-int serveToolLines(const std::function<std::optional<QByteArray>(const QByteArray &line)> &reply);
 
-// The reply line (compact JSON and "\n") for one input line, or nothing for a line that gets no
-// reply (not a JSON object, or a notification). Runs the command for "tools/call".
-std::optional<QByteArray> notchToolReply(const QByteArray &line, const QStringList &optionWords);
+// The reply line (compact JSON and "\n") to one request.
+using ToolRequestAnswer = std::function<QByteArray(const JsonRpcRequest &request)>;
+
+// The loop of a tool server: each input line (line break taken off, blank lines skipped) gets
+// the reply toolLineReply gives, written at once; 0 when standard input ends. A line longer than
+// kMaxToolLineBytes is answered an error and skipped to its end, never held whole.
+int serveToolLines(const ToolRequestAnswer &answer);
+
+// The reply to one input line as JSON-RPC 2.0 has it, or nothing for a line that gets none (a
+// notification, a client's response): -32700 for what is no JSON, -32600 for JSON that is no
+// request, each with the request's id when it can be read; a batch gets an array of replies.
+std::optional<QByteArray> toolLineReply(const QByteArray &line, const ToolRequestAnswer &answer);
+
+// The reply line to one request of the notch server. Runs the command for "tools/call".
+QByteArray notchToolAnswer(const JsonRpcRequest &request, const QStringList &optionWords);
 
 // One reply line: `id` is the request's id as it was written (JsonRpcRequest), "result" and
 // "error" are each left out when not given.
@@ -50,8 +67,16 @@ struct NotchRunResult
 };
 
 // Runs this executable with the option words and then the words; output and errors merged,
-// trimmed, "Done." when empty. The child reads nothing: its standard input is the null device.
+// trimmed, "Done." when empty. The words go on the child's standard input, not in its argument
+// list (which takes no word over 128 KiB); the child reads none of the server's input.
 NotchRunResult runNotchWords(const QStringList &words, const QStringList &optionWords);
+
+// A start of the executable by runNotchWords: the option pairs, then the option of
+// LaunchHooks::wordsOnInputOption() and "YES".
+bool takesWordsOnInput(const QStringList &arguments);
+// The arguments of such a start as if the words had been given in it: the option pairs, then
+// the words read from standard input to its end; nothing when they can't be read.
+std::optional<QStringList> argumentsWithWordsFromInput(const QStringList &arguments);
 
 struct NotchServerCommand
 {

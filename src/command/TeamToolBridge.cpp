@@ -171,21 +171,13 @@ QJsonObject deliver(QJsonObject request, const QString &inbox, int waitMs)
     return result;
 }
 
-std::optional<QByteArray> bridgeReply(const QByteArray &line, const QString &inbox, const QStringList &names)
+QByteArray bridgeReply(const JsonRpcRequest &request, const QString &inbox, const QStringList &names)
 {
-    const std::optional<JsonRpcRequest> request = readJsonRpcRequest(line);
-    if (!request)
-        return std::nullopt;
-    const QJsonObject &message = request->message;
-    const QByteArray &id = request->id;
-    const QJsonObject params = message.value(QStringLiteral("params")).toObject();
-    const QJsonValue methodValue = message.value(QStringLiteral("method"));
-    const QString method = methodValue.isString() ? methodValue.toString() : QString();
+    const QByteArray &id = request.id;
+    const QString &method = request.method;
     if (method == QLatin1String("initialize")) {
-        const QJsonValue version = params.value(QStringLiteral("protocolVersion"));
         return toolReplyLine(id,
-                             QJsonObject{{QStringLiteral("protocolVersion"),
-                                          version.isString() ? version.toString() : QString::fromLatin1(kNotchProtocolVersion)},
+                             QJsonObject{{QStringLiteral("protocolVersion"), negotiatedProtocolVersion(request.params)},
                                          {QStringLiteral("capabilities"), QJsonObject{{QStringLiteral("tools"), QJsonObject{}}}},
                                          {QStringLiteral("serverInfo"),
                                           QJsonObject{{QStringLiteral("name"), QStringLiteral("team")}, {QStringLiteral("version"), QStringLiteral("1")}}}},
@@ -196,14 +188,14 @@ std::optional<QByteArray> bridgeReply(const QByteArray &line, const QString &inb
     if (method == QLatin1String("tools/list"))
         return toolReplyLine(id, QJsonObject{{QStringLiteral("tools"), QJsonArray{askTool(names), startChatTool()}}}, std::nullopt);
     if (method == QLatin1String("tools/call"))
-        return toolReplyLine(id, callTool(params, inbox, names), std::nullopt);
+        return toolReplyLine(id, callTool(request.params, inbox, names), std::nullopt);
     return toolReplyLine(id, std::nullopt,
                          QJsonObject{{QStringLiteral("code"), -32601}, {QStringLiteral("message"), QStringLiteral("Method not found")}});
 }
 
 int serveTools(const QString &inbox, const QStringList &names)
 {
-    return serveToolLines([&](const QByteArray &line) { return bridgeReply(line, inbox, names); });
+    return serveToolLines([&](const JsonRpcRequest &request) { return bridgeReply(request, inbox, names); });
 }
 
 } // namespace TeamToolBridge

@@ -62,6 +62,7 @@ std::optional<QString> executable() { return launch("NotchExecutable"); }
 int confineSeconds() { return launch("NotchConfineSeconds").value_or(QString()).toInt(); }
 bool pathCallsRefused() { return launchSwitch("NotchPathCallsRefused"); }
 QString pathCallsRefusedOption() { return option("NotchPathCallsRefused"); }
+QString wordsOnInputOption() { return option("NotchWordsOnInput"); }
 std::optional<QString> apertiumModes() { return launch("NotchApertiumModes"); }
 
 std::optional<QString> shortcut(const QStringList &arguments)

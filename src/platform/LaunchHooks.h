@@ -47,6 +47,9 @@ int confineSeconds();
 bool pathCallsRefused();
 // The launch option of pathCallsRefused(), for a tool server's command line.
 QString pathCallsRefusedOption();
+// The launch option, read before any other (its words are not yet the command's), that says the
+// command's words come on standard input: how the tool server hands a call's words to its child.
+QString wordsOnInputOption();
 // Launch: the folder of the translator's modes, in place of the system's.
 std::optional<QString> apertiumModes();
 // The shortcut number's word after its option in `arguments` (a desktop action's command line).

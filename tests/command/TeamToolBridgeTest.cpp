@@ -78,17 +78,22 @@ TEST_F(TeamToolBridgeTest, ASessionIsAnsweredInOrderWithTheIdsAsTheyCame)
 {
     const Run run = bridge(path("none.jsonl"),
                            request(1, "initialize", {{"protocolVersion", "2024-11-05"}}) + request({}, "notifications/initialized")
-                               + request(QJsonValue::Null, "ping") + request("p", "ping") + "not json\n" + request(3.5, "resources/list"));
+                               + request(QJsonValue::Null, "ping") + request("p", "ping") + "not json\n" + request(3.5, "resources/list")
+                               + request(4, "initialize", {{"protocolVersion", "1999-01-01"}}));
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.error.isEmpty()) << run.error.toStdString();
-    ASSERT_EQ(run.replies.size(), 3);
+    ASSERT_EQ(run.replies.size(), 5);
     EXPECT_EQ(run.replies[0]["id"], 1);
     EXPECT_EQ(run.replies[0]["result"].toObject()["protocolVersion"], "2024-11-05");
     EXPECT_EQ(run.replies[0]["result"].toObject()["serverInfo"].toObject()["name"], "team");
     EXPECT_EQ(run.replies[1]["id"], "p");
     EXPECT_EQ(run.replies[1]["result"].toObject(), QJsonObject());
-    EXPECT_EQ(run.replies[2]["id"], 3.5);
-    EXPECT_EQ(run.replies[2]["error"].toObject(), QJsonObject({{"code", -32601}, {"message", "Method not found"}}));
+    EXPECT_EQ(run.replies[2]["id"], QJsonValue::Null);
+    EXPECT_EQ(run.replies[2]["error"].toObject(), QJsonObject({{"code", -32700}, {"message", "Parse error"}}));
+    EXPECT_EQ(run.replies[3]["id"], 3.5);
+    EXPECT_EQ(run.replies[3]["error"].toObject(), QJsonObject({{"code", -32601}, {"message", "Method not found"}}));
+    // A version the bridge doesn't speak is answered with the newest it does.
+    EXPECT_EQ(run.replies[4]["result"].toObject()["protocolVersion"], "2025-11-25");
 }
 
 TEST_F(TeamToolBridgeTest, RefusalsWriteNothingAndAMissingInboxIsSaidAtOnce)

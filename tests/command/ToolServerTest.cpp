@@ -167,11 +167,18 @@ TEST_F(ToolServerTest, InitializeListsTheOneToolAndAnswersPing)
 {
     auto server = startServer();
 
+    // A version the server speaks is answered as asked; any other gets the newest it speaks, so
+    // a client can go on with it (or end the session) instead of being told its own back.
     struct Case { QJsonValue asked; QString answered; };
     const Case cases[] = {
         {QJsonValue(QJsonValue::Undefined), QStringLiteral("2025-06-18")},
         {QStringLiteral("2024-11-05"), QStringLiteral("2024-11-05")},
-        {QStringLiteral(""), QStringLiteral("")},
+        {QStringLiteral("2025-03-26"), QStringLiteral("2025-03-26")},
+        {QStringLiteral("2025-06-18"), QStringLiteral("2025-06-18")},
+        {QStringLiteral("2025-11-25"), QStringLiteral("2025-11-25")},
+        {QStringLiteral("1999-01-01"), QStringLiteral("2025-11-25")},
+        {QStringLiteral("2099-01-01"), QStringLiteral("2025-11-25")},
+        {QStringLiteral(""), QStringLiteral("2025-11-25")},
         {42, QStringLiteral("2025-06-18")},
     };
     int id = 1;
@@ -207,6 +214,8 @@ TEST_F(ToolServerTest, InitializeListsTheOneToolAndAnswersPing)
     const QJsonObject args = schema.value("properties").toObject().value("args").toObject();
     EXPECT_EQ(args.value("type").toString(), QStringLiteral("array"));
     EXPECT_EQ(args.value("items").toObject().value("type").toString(), QStringLiteral("string"));
+    // An empty list is refused, and the schema says so.
+    EXPECT_EQ(args.value("minItems"), QJsonValue(1));
 
     const QJsonObject pong = server->ask(request(id, "ping"));
     EXPECT_EQ(pong.value("result").toObject(), QJsonObject{});
@@ -275,12 +284,18 @@ TEST_F(ToolServerTest, IdsAreEchoedExactlyAsTheyWereWritten)
     EXPECT_EQ(server->nextLine(), QByteArray(R"({"id":18446744073709551616,"jsonrpc":"2.0","result":{}})"));
     server->sendRaw(R"({"id":1,"method":"ping","id":2})" "\n");
     EXPECT_EQ(server->nextLine(), QByteArray(R"({"id":2,"jsonrpc":"2.0","result":{}})"));
-    // An id only inside the params is none; null is a notification; the rest is no JSON.
+    // An id only inside the params is none, and null is a notification: no reply.
     for (const QByteArray &quiet : {QByteArray(R"({"params":{"id":3},"method":"ping"})"),
-                                    QByteArray(R"({"id" : null,"method":"ping"})"), QByteArray(R"({"id":nul,"method":"ping"})"),
-                                    QByteArray(R"({"id":1e,"method":"ping"})"), QByteArray(R"({"id":01,"method":"ping"})"),
-                                    QByteArray(R"({"id":.5,"method":"ping"})"), QByteArray(R"({"id":1.,"method":"ping"})")})
+                                    QByteArray(R"({"id" : null,"method":"ping"})")})
         server->sendRaw(quiet + "\n");
+    // An id that is no JSON makes the line none: a parse error, with no id to answer.
+    for (const QByteArray &broken : {QByteArray(R"({"id":nul,"method":"ping"})"), QByteArray(R"({"id":1e,"method":"ping"})"),
+                                     QByteArray(R"({"id":01,"method":"ping"})"), QByteArray(R"({"id":.5,"method":"ping"})"),
+                                     QByteArray(R"({"id":1.,"method":"ping"})"), QByteArray(R"({"id":"a\qb","method":"ping"})")}) {
+        server->sendRaw(broken + "\n");
+        EXPECT_EQ(server->nextLine(), QByteArray(R"({"id":null,"error":{"code":-32700,"message":"Parse error"},"jsonrpc":"2.0"})"))
+            << broken.toStdString();
+    }
     server->sendRaw(R"({"id":99,"method":"ping"})" "\n");
     EXPECT_EQ(server->nextLine(), QByteArray(R"({"id":99,"jsonrpc":"2.0","result":{}})"));
 
@@ -297,28 +312,74 @@ TEST_F(ToolServerTest, IdsAreEchoedExactlyAsTheyWereWritten)
     EXPECT_EQ(server->standardError(), QByteArray());
 }
 
-TEST_F(ToolServerTest, NotificationsAndMalformedLinesGetNoReply)
+// Every line is answered as JSON-RPC 2.0 has it, or not at all when no answer is due; the server
+// reads on after each. Each line is followed by a ping, so what the line got is what came
+// before the ping's reply.
+TEST_F(ToolServerTest, EveryLineGetsTheAnswerJsonRpcGivesIt)
 {
     auto server = startServer();
-    const QByteArray dropped[] = {
-        R"({"jsonrpc":"2.0","method":"notifications/initialized"})",
-        R"({"jsonrpc":"2.0","id":null,"method":"tools/list"})",
-        R"({"jsonrpc":"2.0","id":null,"method":"tools/call","params":{"name":"notch","arguments":{"args":["todo","add","x"]}}})",
-        "this is not json",
-        R"([{"jsonrpc":"2.0","id":1,"method":"ping"}])",
-        "42",
-        R"("a string")",
-        "",
-        "   ",
-        R"({"jsonrpc":"2.0","id":3,"method":"ping")",
+    const QByteArray parseError = R"({"id":null,"error":{"code":-32700,"message":"Parse error"},"jsonrpc":"2.0"})";
+    const QByteArray invalid = R"({"id":null,"error":{"code":-32600,"message":"Invalid Request"},"jsonrpc":"2.0"})";
+    struct Case
+    {
+        QByteArray line;
+        QByteArrayList replies;
     };
-    QByteArray all;
-    for (const QByteArray &line : dropped)
-        all += line + '\n';
-    server->sendRaw(all);
-    // The first reply is the ping's: nothing before it was answered.
-    const QJsonObject pong = server->ask(request(99, "ping"));
-    EXPECT_EQ(pong.value("id"), QJsonValue(99));
+    const Case cases[] = {
+        // Notifications and blank lines.
+        {R"({"jsonrpc":"2.0","method":"notifications/initialized"})", {}},
+        {R"({"jsonrpc":"2.0","id":null,"method":"tools/list"})", {}},
+        {R"({"jsonrpc":"2.0","id":null,"method":"tools/call","params":{"name":"notch","arguments":{"args":["todo","add","x"]}}})", {}},
+        {"", {}},
+        {"   ", {}},
+        // The client's responses and error objects: the server asks nothing, so none is for it.
+        {R"({"jsonrpc":"2.0","id":36,"result":{}})", {}},
+        {R"({"jsonrpc":"2.0","id":37,"error":{"code":-32601,"message":"Method not found"}})", {}},
+        {R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})", {}},
+        // No JSON: the id is answered when it can be read, else null.
+        {"this is not json", {parseError}},
+        {R"({"jsonrpc":"2.0","id":3,"method":"ping")", {R"({"id":3,"error":{"code":-32700,"message":"Parse error"},"jsonrpc":"2.0"})"}},
+        {R"({"jsonrpc":"2.0","id":"q","method":"ping"} trailing)", {R"({"id":"q","error":{"code":-32700,"message":"Parse error"},"jsonrpc":"2.0"})"}},
+        {R"({"jsonrpc":"2.0","method":"ping","id")", {parseError}},
+        // Not UTF-8: refused whole, a to-do never added with changed text.
+        {"{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":\"tools/call\",\"params\":{\"name\":\"notch\",\"arguments\":{\"args\":[\"todo\",\"add\",\"\xc3\x28\xff\"]}}}",
+         {R"({"id":5,"error":{"code":-32700,"message":"Parse error: the message is not UTF-8"},"jsonrpc":"2.0"})"}},
+        {"{\"jsonrpc\":\"2.0\",\"id\":\"\xff\",\"method\":\"ping\"}",
+         {R"({"id":null,"error":{"code":-32700,"message":"Parse error: the message is not UTF-8"},"jsonrpc":"2.0"})"}},
+        // JSON, but no request.
+        {"42", {invalid}},
+        {R"("a string")", {invalid}},
+        {"null", {invalid}},
+        {R"({"jsonrpc":"2.0","id":8})", {R"({"id":8,"error":{"code":-32600,"message":"Invalid Request"},"jsonrpc":"2.0"})"}},
+        {R"({"jsonrpc":"2.0","id":9,"method":5})", {R"({"id":9,"error":{"code":-32600,"message":"Invalid Request"},"jsonrpc":"2.0"})"}},
+        // Batches: one array of the replies, ids as written; nothing when no element is answered.
+        {R"([{"jsonrpc":"2.0","id":18446744073709551617,"method":"ping"}])",
+         {R"([{"id":18446744073709551617,"jsonrpc":"2.0","result":{}}])"}},
+        {R"([{"id":"a","method":"ping"}, {"method":"notifications/initialized"},{"id":"b","method":"nope"} ,7, {"id":36,"result":{}}])",
+         {R"([{"id":"a","jsonrpc":"2.0","result":{}},{"id":"b","error":{"code":-32601,"message":"Method not found"},"jsonrpc":"2.0"},)"
+          R"({"id":null,"error":{"code":-32600,"message":"Invalid Request"},"jsonrpc":"2.0"}])"}},
+        {R"([{"jsonrpc":"2.0","method":"notifications/initialized"}])", {}},
+        {"[]", {invalid}},
+        {"[ ]", {invalid}},
+        {R"([[{"id":1,"method":"ping"}]])", {'[' + invalid + ']'}},
+        {R"([{"id":1,"method":"ping"}, garbage])", {parseError}},
+        {R"([{"id":1,"method":"ping"})", {parseError}},
+    };
+    int ping = 0;
+    for (const Case &c : cases) {
+        server->sendRaw(c.line + '\n');
+        const QByteArray pingId = QByteArray::number(++ping + 1000);
+        server->sendRaw("{\"jsonrpc\":\"2.0\",\"id\":" + pingId + ",\"method\":\"ping\"}\n");
+        QByteArrayList got;
+        while (true) {
+            const auto line = server->nextLine();
+            ASSERT_TRUE(line.has_value()) << "no reply after " << c.line.toStdString();
+            if (*line == "{\"id\":" + pingId + ",\"jsonrpc\":\"2.0\",\"result\":{}}")
+                break;
+            got.append(*line);
+        }
+        EXPECT_EQ(got, c.replies) << c.line.toStdString();
+    }
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("todos.json"))));
 
     EXPECT_EQ(server->finish(), std::optional<int>(0));
@@ -326,14 +387,82 @@ TEST_F(ToolServerTest, NotificationsAndMalformedLinesGetNoReply)
     EXPECT_EQ(server->standardError(), QByteArray());
 }
 
-TEST_F(ToolServerTest, UnknownOrMissingMethodsAreProtocolErrors)
+// A line over 10 MiB is refused with the id written before the cut, and the server reads on from
+// the next line; it is written here a MiB at a time and the server never needs it whole.
+TEST_F(ToolServerTest, ALineOverTheLimitIsRefusedAndTheNextOneAnswered)
+{
+    auto server = startServer();
+    const QByteArray mebibyte(1024 * 1024, 'x');
+    const auto sendLong = [&](const QByteArray &head, int mebibytes, const QByteArray &tail) {
+        server->sendRaw(head);
+        for (int i = 0; i < mebibytes; ++i)
+            server->sendRaw(mebibyte);
+        server->sendRaw(tail);
+    };
+    const QByteArray tooLong = R"("error":{"code":-32600,"message":"Invalid Request: a message can be at most 10 MiB"},"jsonrpc":"2.0"})";
+    const QByteArray callHead = R"({"jsonrpc":"2.0","id":"long","method":"tools/call","params":{"name":"notch","arguments":{"args":["todo","add",")";
+    const QByteArray callTail = "\"]}}}\n";
+
+    sendLong(callHead, 11, callTail);
+    EXPECT_EQ(server->nextLine(), R"({"id":"long",)" + tooLong);
+    server->sendRaw(R"({"jsonrpc":"2.0","id":2,"method":"ping"})" "\n");
+    EXPECT_EQ(server->nextLine(), QByteArray(R"({"id":2,"jsonrpc":"2.0","result":{}})"));
+
+    // The id after the cut can't be told; a batch's ids are not read; a response gets nothing.
+    sendLong(R"({"jsonrpc":"2.0","method":"tools/call","params":{"x":")", 11, R"("},"id":3})" "\n");
+    EXPECT_EQ(server->nextLine(), R"({"id":null,)" + tooLong);
+    sendLong(R"([{"jsonrpc":"2.0","id":4,"method":"ping","params":{"x":")", 11, "\"}}]\n");
+    EXPECT_EQ(server->nextLine(), R"({"id":null,)" + tooLong);
+    sendLong(R"({"jsonrpc":"2.0","id":5,"result":{"x":")", 11, "\"}}\n");
+    // A line just at the limit is a request like any other (its "\r" before the line break not counted).
+    const QByteArray head = R"({"jsonrpc":"2.0","id":6,"method":"ping","params":{"x":")";
+    const QByteArray tail = "\"}}";
+    server->sendRaw(head + QByteArray(kMaxToolLineBytes - head.size() - tail.size(), 'y') + tail + "\r\n");
+    EXPECT_EQ(server->nextLine(), QByteArray(R"({"id":6,"jsonrpc":"2.0","result":{}})"));
+    server->sendRaw(head + QByteArray(kMaxToolLineBytes - head.size() - tail.size() + 1, 'y') + tail + "\n");
+    EXPECT_EQ(server->nextLine(), R"({"id":6,)" + tooLong);
+    // The last line, cut and without its line break, is answered too before the server ends.
+    sendLong(callHead, 11, QByteArray());
+    EXPECT_EQ(server->finish(), std::optional<int>(0));
+    EXPECT_EQ(server->remainingOutput(), R"({"id":"long",)" + tooLong + '\n');
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("todos.json"))));
+    EXPECT_EQ(server->standardError(), QByteArray());
+}
+
+// A call's words reach the command whole, however long: they don't go through an argument list,
+// whose words end at 128 KiB. The note's own limit is what refuses a change.
+TEST_F(ToolServerTest, WordsLongerThanAnArgumentListTakesReachTheCommand)
+{
+    auto server = startServer();
+    const QString long1 = QString(131072, QChar(0xe9));
+    const QJsonObject appended = server->call({"note", "append", long1});
+    EXPECT_FALSE(appended.value("isError").toBool()) << resultText(appended).left(300).toStdString();
+    const QString withLines = QStringLiteral("\n  first line\n\u2028 tab\t and 🙂 ") + QString(300000, QLatin1Char('w'));
+    const QJsonObject again = server->call({"note", "append", withLines});
+    EXPECT_FALSE(again.value("isError").toBool()) << resultText(again).left(300).toStdString();
+    const QString note = resultText(server->call({"note"}));
+    EXPECT_TRUE(note.contains(long1));
+    EXPECT_TRUE(note.contains(QStringLiteral("first line\n\u2028 tab\t and 🙂 ") + QString(300000, QLatin1Char('w'))));
+
+    const QJsonObject atLimit = server->call({"note", "set", QString(1000000, QLatin1Char('y'))});
+    EXPECT_FALSE(atLimit.value("isError").toBool()) << resultText(atLimit).left(300).toStdString();
+    EXPECT_EQ(resultText(server->call({"note"})).count(QLatin1Char('y')), 1000000);
+    const QJsonObject overLimit = server->call({"note", "set", QString(1000001, QLatin1Char('z'))});
+    EXPECT_TRUE(overLimit.value("isError").toBool());
+    EXPECT_EQ(resultText(overLimit), QStringLiteral("The note can take at most 1,000,000 characters at a time."));
+    EXPECT_FALSE(resultText(server->call({"note"})).contains(QLatin1Char('z')));
+
+    EXPECT_EQ(server->finish(), std::optional<int>(0));
+    EXPECT_EQ(server->standardError(), QByteArray());
+}
+
+TEST_F(ToolServerTest, UnknownMethodsAreProtocolErrors)
 {
     auto server = startServer();
     const QByteArray lines[] = {
         R"({"jsonrpc":"2.0","id":1,"method":"resources/list"})",
-        R"({"jsonrpc":"2.0","id":2,"method":5})",
-        R"({"jsonrpc":"2.0","id":3})",
-        R"({"jsonrpc":"2.0","id":4,"method":"Ping"})",
+        R"({"jsonrpc":"2.0","id":2,"method":"Ping"})",
+        R"({"jsonrpc":"2.0","id":3,"method":""})",
     };
     int id = 1;
     for (const QByteArray &line : lines) {
@@ -540,24 +669,38 @@ TEST_F(ToolServerTest, TheAgentsServerCommandCarriesOnlyTheDataFolderAndTheSuite
     }
 }
 
-// The protocol's own client library drives the server.
-TEST_F(ToolServerTest, ReferenceClientListsAndCallsTheTool)
+// The folder of the scripts that drive the server with the protocol's own client library, its
+// packages installed from the lock file on first use.
+QString referenceClientDir()
 {
     const QString clientDir = QDir(fixturesDir() + QStringLiteral("/../mcp-client")).absolutePath();
-    ASSERT_TRUE(QFileInfo::exists(clientDir + QStringLiteral("/package-lock.json"))) << clientDir.toStdString();
-    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    EXPECT_TRUE(QFileInfo::exists(clientDir + QStringLiteral("/package-lock.json"))) << clientDir.toStdString();
     const QString npm = QStandardPaths::findExecutable(QStringLiteral("npm"));
-    ASSERT_FALSE(node.isEmpty()) << "node is not installed: run scripts/install-deps.sh";
-    ASSERT_FALSE(npm.isEmpty()) << "npm is not installed: run scripts/install-deps.sh";
-
-    if (!QFileInfo::exists(clientDir + QStringLiteral("/node_modules/@modelcontextprotocol/sdk/package.json"))) {
+    EXPECT_FALSE(npm.isEmpty()) << "npm is not installed: run scripts/install-deps.sh";
+    if (!npm.isEmpty() && !QFileInfo::exists(clientDir + QStringLiteral("/node_modules/@modelcontextprotocol/sdk/package.json"))) {
         QProcess install;
         install.setWorkingDirectory(clientDir);
         install.setProcessChannelMode(QProcess::MergedChannels);
         install.start(npm, {QStringLiteral("ci"), QStringLiteral("--no-audit"), QStringLiteral("--no-fund")});
-        ASSERT_TRUE(install.waitForFinished(240000)) << "npm ci did not finish";
-        ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+        EXPECT_TRUE(install.waitForFinished(240000)) << "npm ci did not finish";
+        EXPECT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
     }
+    return clientDir;
+}
+
+QString nodeExecutable()
+{
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    EXPECT_FALSE(node.isEmpty()) << "node is not installed: run scripts/install-deps.sh";
+    return node;
+}
+
+// The protocol's own client library drives the server.
+TEST_F(ToolServerTest, ReferenceClientListsAndCallsTheTool)
+{
+    const QString clientDir = referenceClientDir();
+    const QString node = nodeExecutable();
+    ASSERT_FALSE(HasFailure());
 
     QProcess client;
     client.setEnvironment(childEnvironment(homeDir()));
@@ -588,6 +731,66 @@ TEST_F(ToolServerTest, ReferenceClientListsAndCallsTheTool)
     EXPECT_TRUE(resultText(calls.at(2).toObject()).startsWith(kRefusal));
     EXPECT_TRUE(report.value("pinged").toBool());
     EXPECT_EQ(report.value("serverStderr").toString(), QString());
+}
+
+// The protocol's own client, asking for a version no revision has, still connects: it is told one
+// it speaks. Beside it the same server gets the lines no library writes (no JSON, no UTF-8, a
+// batch, the client's responses, a line of 11 MiB written a MiB at a time) and answers each as
+// JSON-RPC has it, while the client's calls, with words of 128 KiB and more, go on working.
+TEST_F(ToolServerTest, ReferenceClientWorksBesideLinesNoLibraryWrites)
+{
+    const QString clientDir = referenceClientDir();
+    const QString node = nodeExecutable();
+    ASSERT_FALSE(HasFailure());
+
+    QProcess client;
+    client.setEnvironment(childEnvironment(homeDir()));
+    client.setWorkingDirectory(clientDir);
+    client.start(node, QStringList{clientDir + QStringLiteral("/wire.mjs"), ombrelExecutable()} + serverArguments());
+    ASSERT_TRUE(client.waitForFinished(120000));
+    const QByteArray out = client.readAllStandardOutput();
+    const QByteArray err = client.readAllStandardError();
+    ASSERT_EQ(client.exitCode(), 0) << out.toStdString() << err.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(out).object();
+
+    EXPECT_EQ(report.value("protocolVersion").toString(), QStringLiteral("2025-11-25"));
+    EXPECT_TRUE(report.value("supportedByClient").toBool());
+    EXPECT_EQ(report.value("schema").toObject().value("properties").toObject().value("args").toObject().value("minItems"),
+              QJsonValue(1));
+
+    const QJsonObject lines = report.value("lines").toObject();
+    const auto replies = [&](const char *name) {
+        const QJsonObject line = lines.value(QLatin1String(name)).toObject();
+        EXPECT_TRUE(line.value("pong").toObject().contains("result")) << name;
+        return line.value("replies").toArray();
+    };
+    const auto error = [](const QJsonValue &id, int code, const QString &message) {
+        return QJsonValue(QJsonObject{{"jsonrpc", "2.0"}, {"id", id}, {"error", QJsonObject{{"code", code}, {"message", message}}}});
+    };
+    EXPECT_EQ(replies("notJson"), QJsonArray{error(QJsonValue::Null, -32700, "Parse error")});
+    EXPECT_EQ(replies("notUtf8"), QJsonArray{error("raw-utf8", -32700, "Parse error: the message is not UTF-8")});
+    const QJsonArray batch{QJsonObject{{"jsonrpc", "2.0"}, {"id", "raw-b1"}, {"result", QJsonObject{}}},
+                           error("raw-b2", -32601, "Method not found")};
+    EXPECT_EQ(replies("batch"), QJsonArray{QJsonValue(batch)});
+    EXPECT_EQ(replies("response"), QJsonArray{});
+    EXPECT_EQ(replies("errorResponse"), QJsonArray{});
+    EXPECT_EQ(replies("long"), QJsonArray{error("raw-long", -32600, "Invalid Request: a message can be at most 10 MiB")});
+
+    const QJsonObject longWord = report.value("longWord").toObject();
+    EXPECT_FALSE(longWord.value("isError").toBool()) << longWord.value("text").toString().toStdString();
+    EXPECT_TRUE(longWord.value("noteHasIt").toBool());
+    EXPECT_FALSE(report.value("atLimit").toObject().value("isError").toBool())
+        << report.value("atLimit").toObject().value("text").toString().toStdString();
+    EXPECT_TRUE(report.value("overLimit").toObject().value("isError").toBool());
+    EXPECT_EQ(report.value("overLimit").toObject().value("text").toString(),
+              QStringLiteral("The note can take at most 1,000,000 characters at a time."));
+    EXPECT_TRUE(report.value("noWords").toObject().value("isError").toBool());
+    EXPECT_TRUE(report.value("noWords").toObject().value("text").toString().startsWith(kRefusal));
+    EXPECT_TRUE(report.value("pinged").toBool());
+    EXPECT_EQ(report.value("clientErrors").toArray(), QJsonArray{});
+    EXPECT_EQ(report.value("exitCode"), QJsonValue(0));
+    EXPECT_EQ(report.value("serverStderr").toString(), QString());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("todos.json"))));
 }
 
 } // namespace

@@ -33,9 +33,16 @@ QByteArray readInput()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
+    QStringList arguments = app.arguments();
     if (arguments.contains(QStringLiteral("mcp")))
         return runNotchToolServer(arguments);
+    // The server hands a call's words over on standard input, as to the real executable.
+    if (takesWordsOnInput(arguments)) {
+        const std::optional<QStringList> called = argumentsWithWordsFromInput(arguments);
+        if (!called)
+            return 4;
+        arguments = *called;
+    }
 
     const QStringList words = arguments.mid(1);
     if (words.contains(QStringLiteral("open")))
