@@ -145,6 +145,48 @@ QString resultText(const QJsonObject &result)
     return content.at(0).toObject().value("text").toString();
 }
 
+// The folder of the scripts that drive the server with the protocol's own client library, its
+// packages installed from the lock file on first use.
+QString referenceClientDir()
+{
+    const QString clientDir = QDir(fixturesDir() + QStringLiteral("/../mcp-client")).absolutePath();
+    EXPECT_TRUE(QFileInfo::exists(clientDir + QStringLiteral("/package-lock.json"))) << clientDir.toStdString();
+    const QString npm = QStandardPaths::findExecutable(QStringLiteral("npm"));
+    EXPECT_FALSE(npm.isEmpty()) << "npm is not installed: run scripts/install-deps.sh";
+    if (!npm.isEmpty() && !QFileInfo::exists(clientDir + QStringLiteral("/node_modules/@modelcontextprotocol/sdk/package.json"))) {
+        QProcess install;
+        install.setWorkingDirectory(clientDir);
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(npm, {QStringLiteral("ci"), QStringLiteral("--no-audit"), QStringLiteral("--no-fund")});
+        EXPECT_TRUE(install.waitForFinished(240000)) << "npm ci did not finish";
+        EXPECT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    }
+    return clientDir;
+}
+
+// Runs one of those scripts with node and answers the JSON report it prints; nothing (and a
+// failure) when it could not run or did not end well.
+std::optional<QJsonObject> runReferenceClient(const QString &script, const QStringList &arguments, const QString &home)
+{
+    const QString clientDir = referenceClientDir();
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    EXPECT_FALSE(node.isEmpty()) << "node is not installed: run scripts/install-deps.sh";
+    if (node.isEmpty() || ::testing::Test::HasFailure())
+        return std::nullopt;
+    QProcess client;
+    client.setEnvironment(childEnvironment(home));
+    client.setWorkingDirectory(clientDir);
+    client.start(node, QStringList{clientDir + QLatin1Char('/') + script} + arguments);
+    const bool finished = client.waitForFinished(120000);
+    EXPECT_TRUE(finished) << script.toStdString();
+    const QByteArray out = client.readAllStandardOutput();
+    const QByteArray err = client.readAllStandardError();
+    EXPECT_EQ(client.exitCode(), 0) << out.toStdString() << err.toStdString();
+    if (!finished || client.exitCode() != 0)
+        return std::nullopt;
+    return QJsonDocument::fromJson(out).object();
+}
+
 class ToolServerTest : public DataFolderTest
 {
 protected:
@@ -669,52 +711,16 @@ TEST_F(ToolServerTest, TheAgentsServerCommandCarriesOnlyTheDataFolderAndTheSuite
     }
 }
 
-// The folder of the scripts that drive the server with the protocol's own client library, its
-// packages installed from the lock file on first use.
-QString referenceClientDir()
-{
-    const QString clientDir = QDir(fixturesDir() + QStringLiteral("/../mcp-client")).absolutePath();
-    EXPECT_TRUE(QFileInfo::exists(clientDir + QStringLiteral("/package-lock.json"))) << clientDir.toStdString();
-    const QString npm = QStandardPaths::findExecutable(QStringLiteral("npm"));
-    EXPECT_FALSE(npm.isEmpty()) << "npm is not installed: run scripts/install-deps.sh";
-    if (!npm.isEmpty() && !QFileInfo::exists(clientDir + QStringLiteral("/node_modules/@modelcontextprotocol/sdk/package.json"))) {
-        QProcess install;
-        install.setWorkingDirectory(clientDir);
-        install.setProcessChannelMode(QProcess::MergedChannels);
-        install.start(npm, {QStringLiteral("ci"), QStringLiteral("--no-audit"), QStringLiteral("--no-fund")});
-        EXPECT_TRUE(install.waitForFinished(240000)) << "npm ci did not finish";
-        EXPECT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
-    }
-    return clientDir;
-}
-
-QString nodeExecutable()
-{
-    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-    EXPECT_FALSE(node.isEmpty()) << "node is not installed: run scripts/install-deps.sh";
-    return node;
-}
-
 // The protocol's own client library drives the server.
 TEST_F(ToolServerTest, ReferenceClientListsAndCallsTheTool)
 {
-    const QString clientDir = referenceClientDir();
-    const QString node = nodeExecutable();
-    ASSERT_FALSE(HasFailure());
-
-    QProcess client;
-    client.setEnvironment(childEnvironment(homeDir()));
-    client.setWorkingDirectory(clientDir);
-    QStringList arguments{clientDir + QStringLiteral("/client.mjs"), ombrelExecutable()};
-    arguments << serverArguments() << QStringLiteral("--") << QStringLiteral(R"(["todo","add","From the client"])")
-              << QStringLiteral(R"(["todo"])") << QStringLiteral(R"(["hello"])");
-    client.start(node, arguments);
-    ASSERT_TRUE(client.waitForFinished(60000));
-    const QByteArray out = client.readAllStandardOutput();
-    const QByteArray err = client.readAllStandardError();
-    ASSERT_EQ(client.exitCode(), 0) << out.toStdString() << err.toStdString();
-
-    const QJsonObject report = QJsonDocument::fromJson(out).object();
+    const auto run = runReferenceClient(QStringLiteral("client.mjs"),
+                                        QStringList{ombrelExecutable()} + serverArguments()
+                                            + QStringList{QStringLiteral("--"), QStringLiteral(R"(["todo","add","From the client"])"),
+                                                          QStringLiteral(R"(["todo"])"), QStringLiteral(R"(["hello"])")},
+                                        homeDir());
+    ASSERT_TRUE(run.has_value());
+    const QJsonObject &report = *run;
     EXPECT_EQ(report.value("serverVersion").toObject().value("name").toString(), QStringLiteral("Ombrel"));
     EXPECT_TRUE(report.value("instructions").toString().contains(QStringLiteral("`notch` tool")));
     EXPECT_TRUE(report.value("capabilities").toObject().contains("tools"));
@@ -739,19 +745,9 @@ TEST_F(ToolServerTest, ReferenceClientListsAndCallsTheTool)
 // JSON-RPC has it, while the client's calls, with words of 128 KiB and more, go on working.
 TEST_F(ToolServerTest, ReferenceClientWorksBesideLinesNoLibraryWrites)
 {
-    const QString clientDir = referenceClientDir();
-    const QString node = nodeExecutable();
-    ASSERT_FALSE(HasFailure());
-
-    QProcess client;
-    client.setEnvironment(childEnvironment(homeDir()));
-    client.setWorkingDirectory(clientDir);
-    client.start(node, QStringList{clientDir + QStringLiteral("/wire.mjs"), ombrelExecutable()} + serverArguments());
-    ASSERT_TRUE(client.waitForFinished(120000));
-    const QByteArray out = client.readAllStandardOutput();
-    const QByteArray err = client.readAllStandardError();
-    ASSERT_EQ(client.exitCode(), 0) << out.toStdString() << err.toStdString();
-    const QJsonObject report = QJsonDocument::fromJson(out).object();
+    const auto run = runReferenceClient(QStringLiteral("wire.mjs"), QStringList{ombrelExecutable()} + serverArguments(), homeDir());
+    ASSERT_TRUE(run.has_value());
+    const QJsonObject &report = *run;
 
     EXPECT_EQ(report.value("protocolVersion").toString(), QStringLiteral("2025-11-25"));
     EXPECT_TRUE(report.value("supportedByClient").toBool());
