@@ -252,9 +252,11 @@ DataFolderLock::DataFolderLock(bool waitAnyway)
         }
         if (!told && waited >= momentMs) {
             told = true;
-            logLine(QStringLiteral("waiting for the data folder's lock, held by %1").arg(holder(folder)));
+            // A command says it to the person; elsewhere the log has it.
             if (reporter)
                 reporter(QStringLiteral("Waiting for the data folder: %1 is using it.").arg(holder(folder)));
+            else
+                logLine(QStringLiteral("waiting for the data folder's lock, held by %1").arg(holder(folder)));
         }
         std::this_thread::sleep_for(milliseconds(20));
     }

@@ -9,8 +9,10 @@
 #include "intents/Entities.h"
 #include "intents/Intents.h"
 #include "store/DataFiles.h"
+#include "store/FolderWatcher.h"
 #include "store/Json.h"
 #include "store/NoteStore.h"
+#include "store/TextLimits.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
 

@@ -2,6 +2,8 @@
 #include "LockHolder.h"
 #include "NotchRun.h"
 
+#include "store/TodoItem.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
