@@ -78,6 +78,10 @@ int main(int argc, char **argv)
     // The one place a command or a tool server resolves its data folder; the verbs are handed it.
     const QString dataFolder = DataDirectory::resolve();
     DataFolderLock::lockFolder(dataFolder);
+    // A writer that waits for another process's lock says so, on standard error (a tool server
+    // keeps it clean; the commands it runs say it in their answers).
+    if (mode != StartMode::toolServer && mode != StartMode::teamToolServer)
+        DataFolderLock::setWaitingReporter([](const QString &line) { printError(line); });
     markExistingUserOnboarded(dataFolder);
     migrateIntoWorkspaces(dataFolder);
     const QStringList rest = words->mid(1);

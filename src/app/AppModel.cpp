@@ -74,6 +74,36 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     m_askingQuit = LaunchHooks::askQuit();
     m_homeBlocks = loadHomeBlocks();
     connectMembers();
+    // A change of the person's the app could not save is said on the panel until it is saved
+    // (or taken back).
+    QPointer<AppModel> self(this);
+    StoredFile::setUnsavedReporter([self](const QString &path, const QString &sentence) {
+        if (self)
+            self->unsavedChange(path, sentence);
+    });
+}
+
+void AppModel::unsavedChange(const QString &path, const QString &sentence)
+{
+    const auto said = m_unsaved.find(path);
+    const QString before = said == m_unsaved.end() ? QString() : said->second;
+    if (sentence.isEmpty())
+        m_unsaved.erase(path);
+    else
+        m_unsaved[path] = sentence;
+    const std::optional<Notice> &toast = m_notices.toast();
+    if (!sentence.isEmpty()) {
+        if (sentence != before || !toast || toast->text != sentence)
+            m_notices.showToast(sentence, Notice::Tone::attention, 0);
+        return;
+    }
+    // Over: the toast goes (or shows what else is still not saved), unless another took its place.
+    if (!toast || toast->text != before)
+        return;
+    if (m_unsaved.empty())
+        m_notices.setToast(std::nullopt);
+    else
+        m_notices.showToast(m_unsaved.begin()->second, Notice::Tone::attention, 0);
 }
 
 void AppModel::connectMembers()
@@ -105,6 +135,7 @@ void AppModel::connectMembers()
 
 AppModel::~AppModel()
 {
+    StoredFile::setUnsavedReporter({});
     // The tile reads the stores; it goes first.
     m_dockDisplay.reset();
     // The loop holds the timers and the breaks; it goes before either.
@@ -232,6 +263,21 @@ FolderWatcher &AppModel::dataWatcher()
 
 void AppModel::dataFolderChanged(const QSet<QString> &paths)
 {
+    // The data folder, or a folder in it, gone: every file under it is gone too, and what shows
+    // is what is on disk (nothing), not what was there.
+    const QString root = QDir::cleanPath(dataFolder());
+    const bool folderGone = std::any_of(paths.cbegin(), paths.cend(), [&](const QString &path) {
+        const QString cleaned = QDir::cleanPath(path);
+        const bool isFolder = cleaned == root || cleaned == root + QStringLiteral("/Workspaces")
+                              || std::any_of(m_spaces.cbegin(), m_spaces.cend(),
+                                             [&cleaned](const auto &space) { return space.second->folder() == cleaned; });
+        return isFolder && !QFileInfo::exists(cleaned);
+    });
+    if (folderGone) {
+        m_members.roots.reloadAll();
+        for (auto &[id, data] : m_spaces)
+            data->reloadAll();
+    }
     for (const QString &path : paths) {
         const QString name = QFileInfo(path).fileName();
         if (m_members.roots.reload(name))
@@ -247,6 +293,13 @@ void AppModel::dataFolderChanged(const QSet<QString> &paths)
             || name == NoteStore::fileName)
             SiriIndex::instance().schedule(3);
     }
+}
+
+void AppModel::saveBeforeQuit()
+{
+    // The last chance to keep what was not saved yet: waited for, within the bound.
+    const DataFolderLock lock{DataFolderLock::Waited{}};
+    saveAll();
 }
 
 void AppModel::saveAll()

@@ -127,10 +127,14 @@ public:
     FolderWatcher &dataWatcher();
     // Routes one batch of changed paths to the stores that own them.
     void dataFolderChanged(const QSet<QString> &paths);
+    // A store's sentence about a change of the person's it could not save; empty once that is over.
+    void unsavedChange(const QString &path, const QString &sentence);
 
     // Every pending save written now: each loaded workspace (its to-do draft committed first),
     // then the root stores.
     void saveAll();
+    // saveAll at quit, waiting for another process's lock (up to DataFolderLock::giveUpMs).
+    void saveBeforeQuit();
 
     // --- Features, tabs and home blocks -----------------------------------------------------
 
@@ -276,6 +280,8 @@ private:
 
     QList<Workspace> m_workspaces;
     std::map<QString, std::unique_ptr<WorkspaceData>> m_spaces;
+    // By file path: the sentence said of a change not saved yet.
+    std::map<QString, QString> m_unsaved;
     Workspace m_workspace;
 
     LookSettings m_look;

@@ -6,6 +6,11 @@
 
 std::optional<CommandWorkspace> commandWorkspace(const QString &dataFolder)
 {
+    // What cannot be read is never listed as empty.
+    if (const auto problem = dataFolderProblem(dataFolder)) {
+        printError(QStringLiteral("Couldn't open the data folder %1: %2.").arg(dataFolder, *problem));
+        return std::nullopt;
+    }
     const Workspace workspace = currentWorkspace(dataFolder);
     const QString folder = workspaceFolder(dataFolder, workspace.id);
     // A folder not made yet reads as empty (the first save makes it); only something else in
@@ -15,6 +20,13 @@ std::optional<CommandWorkspace> commandWorkspace(const QString &dataFolder)
         return std::nullopt;
     }
     return CommandWorkspace{workspace, folder};
+}
+
+int reportUnlocked(const DataFolderLock &lock)
+{
+    if (lock.held())
+        return 0;
+    return printError(QStringLiteral("Couldn't change anything: %1. Nothing was changed.").arg(lock.failure()));
 }
 
 int reportUnreadable(const StoredFile &file)

@@ -20,6 +20,9 @@ struct CommandWorkspace
 // Nothing (after printing why) when the workspace's folder cannot be used.
 std::optional<CommandWorkspace> commandWorkspace(const QString &dataFolder);
 
+// 1 after printing why the data folder's lock could not be had (nothing is changed then), else 0.
+int reportUnlocked(const DataFolderLock &lock);
+
 // A file that is there but could not be read is reported, never listed as empty: 1 after
 // printing why, 0 when the file can be used.
 int reportUnreadable(const StoredFile &file);
@@ -27,7 +30,7 @@ int reportUnreadable(const StoredFile &file);
 int reportUnsaved(const StoredFile &file);
 
 // A verb that changes one store of the current workspace. With no words it only prints the
-// store. Otherwise `change(store, sub, args)` gets the sub-command and the words after it and
+// store, and takes no lock (files are replaced whole). Otherwise `change(store, sub, args)` gets the sub-command and the words after it and
 // answers 0, after which the store is written and printed, or the exit status of a failure. A
 // file that cannot be read fails before any change, a save that fails after it. The
 // data folder lock is held from reading the file to writing it, so a concurrent writer never
@@ -35,7 +38,12 @@ int reportUnsaved(const StoredFile &file);
 template <typename Store, typename Print, typename Change>
 int changeWorkspaceStore(const QString &dataFolder, const QStringList &words, Print print, Change change)
 {
-    DataFolderLock lock;
+    std::optional<DataFolderLock> lock;
+    if (!words.isEmpty()) {
+        lock.emplace();
+        if (const int status = reportUnlocked(*lock))
+            return status;
+    }
     const auto place = commandWorkspace(dataFolder);
     if (!place)
         return 1;

@@ -218,8 +218,7 @@ QByteArray showJson(const Workspace &workspace, const ShownStores &s)
 
 int showCommand(const QString &dataFolder, bool json)
 {
-    // Reading the workspace list may rebuild workspaces.json; nothing else is written.
-    DataFolderLock lock;
+    // Reads need no lock (files are replaced whole); a rebuild of workspaces.json takes its own.
     const auto place = commandWorkspace(dataFolder);
     if (!place)
         return 1;

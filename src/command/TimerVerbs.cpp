@@ -21,7 +21,12 @@ const QString kTimerAddUsage =
 
 int timerCommand(const QString &dataFolder, const QStringList &words)
 {
-    DataFolderLock lock;
+    std::optional<DataFolderLock> lock;
+    if (!words.isEmpty()) {
+        lock.emplace();
+        if (const int status = reportUnlocked(*lock))
+            return status;
+    }
     TimerStore timers(dataFolder);
     if (const int status = reportUnreadable(timers.storedFile()))
         return status;

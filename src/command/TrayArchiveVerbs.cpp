@@ -45,12 +45,11 @@ void printArchiveSection(const QString &heading, const QList<ArchiveEntry> &entr
     printLine();
 }
 
-// Reads the current workspace's to-dos and reminders under the data folder lock and hands them
-// to `use`, which answers the exit status.
+// Reads the current workspace's to-dos and reminders (no lock: files are replaced whole) and hands
+// them to `use`, which answers the exit status.
 template<class Use>
 int withArchiveStores(const QString &dataFolder, Use use)
 {
-    DataFolderLock lock;
     const auto place = commandWorkspace(dataFolder);
     if (!place)
         return 1;
@@ -65,7 +64,12 @@ int withArchiveStores(const QString &dataFolder, Use use)
 
 int trayCommand(const QString &dataFolder, const QStringList &words)
 {
-    DataFolderLock lock;
+    std::optional<DataFolderLock> lock;
+    if (!words.isEmpty()) {
+        lock.emplace();
+        if (const int status = reportUnlocked(*lock))
+            return status;
+    }
     TrayStore tray(dataFolder);
     if (const int status = reportUnreadable(tray.storedFile()))
         return status;

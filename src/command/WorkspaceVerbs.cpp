@@ -15,8 +15,7 @@ int workspaceCommand(const QString &dataFolder, const QStringList &words)
     if (!words.isEmpty())
         return printError(QStringLiteral("notch workspace only lists the workspaces; nothing was changed. Create, "
                                          "rename or delete a workspace in the app's settings (New Workspace)."));
-    // Reading the list may rebuild and write workspaces.json.
-    DataFolderLock lock;
+    // Reading the list may rebuild and write workspaces.json, under a lock of its own.
     const auto name = Defaults::standard().string(QStringLiteral("workspace"));
     if (name && !name->trimmed().isEmpty() && !findWorkspace(*name, loadWorkspaceList(dataFolder)))
         return printError(QStringLiteral("No workspace called ") + *name + QLatin1Char('.'));

@@ -37,7 +37,7 @@ AssistantBus::AssistantBus(const QString &dataFolder, const QDBusConnection &con
 
 QList<QVariantMap> AssistantBus::query(int type, int request, const QStringList &ids, const QString &text)
 {
-    IntentData data(m_dataFolder);
+    IntentData data(m_dataFolder, IntentData::Lock::None);
     AssistantSchema schema(data);
     const auto kind = static_cast<AssistantSchema::Type>(type);
     QList<QVariantMap> values = request == ForIds     ? schema.forIds(kind, ids)

@@ -2,10 +2,16 @@
 
 #include <QFileInfo>
 
-IntentData::IntentData(const QString &dataFolder)
+#include <utility>
+
+IntentData::IntentData(const QString &dataFolder, Lock lock)
     : m_model(runningModel())
     , m_folder(m_model ? m_model->dataFolder() : dataFolder)
 {
+    // In the app the bus has the lock before the request (this shares it); a request from the
+    // app's own thread without it only tries, and is refused rather than wait.
+    if (lock == Lock::Take)
+        m_lock.emplace();
 }
 
 const QList<Workspace> &IntentData::workspaceList()
@@ -17,8 +23,16 @@ const QList<Workspace> &IntentData::workspaceList()
 
 WorkspaceData *IntentData::dataFor(const Workspace &workspace)
 {
-    if (m_model)
-        return m_model->space(workspace);
+    if (m_model) {
+        WorkspaceData *space = m_model->space(workspace);
+        // The app takes up another process's write only when its watch tells it; a request
+        // acts on what is on disk now (a to-do removed a moment ago is gone).
+        if (space && !m_fresh.contains(workspace.id)) {
+            m_fresh.append(workspace.id);
+            space->reloadAll();
+        }
+        return space;
+    }
     for (const auto &loaded : m_loaded) {
         if (loaded->workspace().id == workspace.id)
             return loaded.get();
@@ -55,8 +69,11 @@ QList<WorkspaceData *> IntentData::allWorkspaces()
 
 TimerStore &IntentData::timerStore()
 {
-    if (m_model)
+    if (m_model) {
+        if (!std::exchange(m_freshTimers, true))
+            m_model->timers().list().reload();
         return m_model->timers();
+    }
     if (!m_timers)
         m_timers = std::make_unique<TimerStore>(m_folder);
     return *m_timers;

@@ -8,27 +8,33 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 // How one request (an intent, a query, a search) reaches the data: the running app's own stores
-// when its model is up, else stores loaded from `dataFolder` for the life of this object. Either
-// way the data-folder lock is held for the whole request, from loading (or taking up what another
-// process wrote) to the last flush, so that a command or the app writing at the same time never
-// loses a change and no write comes between a change and its flush. One object per request;
+// when its model is up (with what another process wrote taken up first), else stores loaded
+// from `dataFolder` for the life of this object. A request that writes holds the data-folder lock
+// from loading to the last flush, so that a command or the app writing at the same time never
+// loses a change and no write comes between a change and its flush: outside the app this object
+// takes it (Lock::Take, waiting as DataFolderLock says); in the app, whose thread never waits,
+// the caller has it before the request starts. Reads need no lock. One object per request;
 // nothing is kept.
 class IntentData final
 {
 public:
-    explicit IntentData(const QString &dataFolder);
+    enum class Lock { None, Take };
+    explicit IntentData(const QString &dataFolder, Lock lock = Lock::Take);
     IntentData(const IntentData &) = delete;
     IntentData &operator=(const IntentData &) = delete;
 
     bool hasRunningModel() const { return m_model != nullptr; }
     const QString &dataFolder() const { return m_folder; }
     IntentModel *model() const { return m_model.get(); }
+    // The lock this request took; null when it took none.
+    const DataFolderLock *lock() const { return m_lock ? &*m_lock : nullptr; }
 
     // workspaces.json, read once per request (rebuilt from the folders when unusable).
     const QList<Workspace> &workspaceList();
@@ -46,7 +52,10 @@ private:
 
     std::shared_ptr<IntentModel> m_model;
     QString m_folder;
-    DataFolderLock m_lock;
+    std::optional<DataFolderLock> m_lock;
+    // The app's workspaces whose files were read again for this request.
+    QStringList m_fresh;
+    bool m_freshTimers = false;
     std::optional<QList<Workspace>> m_list;
     std::vector<std::unique_ptr<WorkspaceData>> m_loaded;
     std::unique_ptr<TimerStore> m_timers;

@@ -27,19 +27,43 @@ QString quoted(const QString &text)
 }
 
 // A file that is there but could not be read is never written over; a save that wrote nothing
-// must not be answered as done.
+// must not be answered as done. Both say why, as the command does.
 std::optional<QString> unreadable(const StoredFile &file)
 {
     if (file.problem().isEmpty())
         return std::nullopt;
-    return QStringLiteral("Couldn't read %1.").arg(file.file());
+    return QStringLiteral("Couldn't read %1: %2.").arg(file.file(), file.problem());
 }
 
 std::optional<QString> unsaved(const StoredFile &file)
 {
     if (file.saveError().isEmpty())
         return std::nullopt;
-    return QStringLiteral("Couldn't save %1.").arg(file.file());
+    return QStringLiteral("Couldn't save %1: %2.").arg(file.file(), file.saveError());
+}
+
+// What a store holds now, to be put back when its change could not be saved.
+QList<TodoItem> heldNow(const TodoStore &store) { return store.items(); }
+void putBack(TodoStore &store, const QList<TodoItem> &items) { store.restoreItems(items); }
+QString heldNow(const NoteStore &store) { return store.text(); }
+void putBack(NoteStore &store, const QString &text) { store.restoreText(text); }
+template<class T>
+QList<T> heldNow(const StoredList<T> &list) { return list.items(); }
+template<class T>
+void putBack(StoredList<T> &list, const QList<T> &items) { list.restore(items); }
+
+// Makes the change and saves it at once. When nothing could be written the caller is told so,
+// and the change is taken out again, so no later save writes what was answered as failed.
+template<class Store, class Change>
+std::optional<QString> savedChange(Store &store, Change change)
+{
+    const auto before = heldNow(store);
+    change();
+    store.flush();
+    const auto problem = unsaved(store.storedFile());
+    if (problem)
+        putBack(store, before);
+    return problem;
 }
 
 std::optional<QString> workspaceName(const IntentArguments &arguments)
@@ -86,9 +110,7 @@ IntentOutcome addTodo(IntentData &data, const IntentArguments &arguments)
         return IntentOutcome::failed(QStringLiteral("Couldn't add the to-do."));
     if (const auto problem = unreadable(space->todos().storedFile()))
         return IntentOutcome::failed(*problem);
-    space->todos().add(text);
-    space->todos().flush();
-    if (const auto problem = unsaved(space->todos().storedFile()))
+    if (const auto problem = savedChange(space->todos(), [&] { space->todos().add(text); }))
         return IntentOutcome::failed(*problem);
     if (space->todos().items().isEmpty())
         return IntentOutcome::failed(QStringLiteral("Couldn't add the to-do."));
@@ -119,9 +141,8 @@ IntentOutcome changeTodo(IntentData &data, const IntentArguments &arguments, Cha
     if (const auto problem = unreadable(space->todos().storedFile()))
         return IntentOutcome::failed(*problem);
     const QString title = carriedTitle(todoEntities(data, {id}), item->title);
-    const QString dialog = change(space->todos(), *item, title);
-    space->todos().flush();
-    if (const auto problem = unsaved(space->todos().storedFile()))
+    QString dialog;
+    if (const auto problem = savedChange(space->todos(), [&] { dialog = change(space->todos(), *item, title); }))
         return IntentOutcome::failed(*problem);
     return IntentOutcome::done(dialog);
 }
@@ -167,9 +188,7 @@ IntentOutcome addToNote(IntentData &data, const IntentArguments &arguments)
         return IntentOutcome::failed(*problem);
     if (const auto problem = noteInputProblem(text.trimmed()))
         return IntentOutcome::failed(*problem);
-    space->note().append(text);
-    space->note().flush();
-    if (const auto problem = unsaved(space->note().storedFile()))
+    if (const auto problem = savedChange(space->note(), [&] { space->note().append(text); }))
         return IntentOutcome::failed(*problem);
     return IntentOutcome::done(QStringLiteral("Added to your note%1.").arg(data.workspaceSuffix(*space)));
 }
@@ -208,9 +227,7 @@ IntentOutcome completeRoutine(IntentData &data, const IntentArguments &arguments
     RoutineStore &routines = space->routines();
     if (const auto problem = unreadable(routines.list().storedFile()))
         return IntentOutcome::failed(*problem);
-    routines.setDone(item->id, true);
-    routines.list().flush();
-    if (const auto problem = unsaved(routines.list().storedFile()))
+    if (const auto problem = savedChange(routines.list(), [&] { routines.setDone(item->id, true); }))
         return IntentOutcome::failed(*problem);
     return IntentOutcome::done(QStringLiteral("Done for this month: %1.").arg(item->title));
 }
@@ -230,9 +247,7 @@ IntentOutcome addRoutine(IntentData &data, const IntentArguments &arguments)
         return IntentOutcome::failed(*problem);
     const qint64 asked = arguments.integer(QStringLiteral("week")).value_or(RoutineStore::currentWeekColumn());
     const int week = static_cast<int>(std::clamp<qint64>(asked, 1, 4));
-    routines.add(text, week);
-    routines.list().flush();
-    if (const auto problem = unsaved(routines.list().storedFile()))
+    if (const auto problem = savedChange(routines.list(), [&] { routines.add(text, week); }))
         return IntentOutcome::failed(*problem);
     if (routines.list().items().isEmpty())
         return IntentOutcome::failed(QStringLiteral("Couldn't add the routine."));
@@ -257,11 +272,11 @@ IntentOutcome addReminder(IntentData &data, const IntentArguments &arguments)
     if (const auto problem = unreadable(reminders.list().storedFile()))
         return IntentOutcome::failed(*problem);
     // The store refuses a date its file cannot hold; that is no reminder set.
-    if (!reminders.add(text, date))
-        return IntentOutcome::failed(QStringLiteral("Couldn't add the reminder."));
-    reminders.list().flush();
-    if (const auto problem = unsaved(reminders.list().storedFile()))
+    bool added = false;
+    if (const auto problem = savedChange(reminders.list(), [&] { added = reminders.add(text, date).has_value(); }))
         return IntentOutcome::failed(*problem);
+    if (!added)
+        return IntentOutcome::failed(QStringLiteral("Couldn't add the reminder."));
     return IntentOutcome::done(
         QStringLiteral("I'll remind you %1: %2.").arg(Reminder::relativeDueLabel(date).toLower(), text));
 }
@@ -276,9 +291,7 @@ IntentOutcome completeReminder(IntentData &data, const IntentArguments &argument
     if (const auto problem = unreadable(reminders.list().storedFile()))
         return IntentOutcome::failed(*problem);
     const QString title = carriedTitle(reminderEntities(data, {id}), item->title);
-    reminders.setDone(item->id, true);
-    reminders.list().flush();
-    if (const auto problem = unsaved(reminders.list().storedFile()))
+    if (const auto problem = savedChange(reminders.list(), [&] { reminders.setDone(item->id, true); }))
         return IntentOutcome::failed(*problem);
     return IntentOutcome::done(QStringLiteral("Done: %1.").arg(title));
 }
@@ -315,11 +328,11 @@ IntentOutcome startTimer(IntentData &data, const IntentArguments &arguments)
     const auto name = arguments.text(QStringLiteral("name"));
     if (const auto problem = titleLengthProblem(name.value_or(QString()), "timer name"))
         return IntentOutcome::failed(*problem);
-    if (!timers.start(name.value_or(QString()), seconds))
-        return IntentOutcome::failed(QStringLiteral("Couldn't start the timer."));
-    timers.list().flush();
-    if (const auto problem = unsaved(timers.list().storedFile()))
+    bool started = false;
+    if (const auto problem = savedChange(timers.list(), [&] { started = timers.start(name.value_or(QString()), seconds).has_value(); }))
         return IntentOutcome::failed(*problem);
+    if (!started)
+        return IntentOutcome::failed(QStringLiteral("Couldn't start the timer."));
     const QString prefix = name ? *name + QStringLiteral(": ") : QString();
     return IntentOutcome::done(prefix + TimerStore::durationLabel(seconds) + QStringLiteral(" timer started."));
 }
@@ -351,9 +364,7 @@ IntentOutcome stopTimer(IntentData &data, const IntentArguments &arguments)
     if (const auto problem = unreadable(timers.list().storedFile()))
         return IntentOutcome::failed(*problem);
     const CountdownTimer stopped = *chosen;
-    timers.stop(stopped.id);
-    timers.list().flush();
-    if (const auto problem = unsaved(timers.list().storedFile()))
+    if (const auto problem = savedChange(timers.list(), [&] { timers.stop(stopped.id); }))
         return IntentOutcome::failed(*problem);
     return IntentOutcome::done(QStringLiteral("Stopped: %1.").arg(timerEntity(stopped).title));
 }
@@ -557,30 +568,53 @@ const IntentDefinition *findIntent(const QString &name)
     return nullptr;
 }
 
-IntentOutcome performIntent(const QString &name, const QVariantMap &parameters, const QString &dataFolder)
+std::optional<IntentOutcome> intentCallProblem(const QString &name, const QVariantMap &parameters)
 {
     const IntentDefinition *definition = findIntent(name);
     if (!definition)
-        return {Kind::InvalidArgs, {}, {}, QStringLiteral("There's no intent called \"%1\".").arg(name)};
+        return IntentOutcome{Kind::InvalidArgs, {}, {}, QStringLiteral("There's no intent called \"%1\".").arg(name)};
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
         const auto known = std::find_if(definition->parameters.cbegin(), definition->parameters.cend(),
                                         [&](const IntentParameter &p) { return p.name == it.key(); });
         if (known == definition->parameters.cend())
-            return {Kind::InvalidArgs, {}, {}, QStringLiteral("%1 has no parameter \"%2\".").arg(name, it.key())};
+            return IntentOutcome{Kind::InvalidArgs, {}, {}, QStringLiteral("%1 has no parameter \"%2\".").arg(name, it.key())};
         if (const auto problem = typeProblem(*known, *it))
-            return {Kind::InvalidArgs, {}, {}, *problem};
+            return IntentOutcome{Kind::InvalidArgs, {}, {}, *problem};
     }
     for (const IntentParameter &parameter : definition->parameters) {
         if (!parameter.optional && !parameters.contains(parameter.name))
-            return {Kind::NeedsValue, {}, {}, parameter.prompt};
+            return IntentOutcome{Kind::NeedsValue, {}, {}, parameter.prompt};
     }
     if (name == QLatin1String("StartBreakIntent") && parameters.contains(QStringLiteral("minutes"))) {
         const qint64 minutes = parameters.value(QStringLiteral("minutes")).toLongLong();
         if (minutes < 1 || minutes > 30)
-            return {Kind::InvalidArgs, {}, {}, QStringLiteral("A mind break lasts 1 to 30 minutes.")};
+            return IntentOutcome{Kind::InvalidArgs, {}, {}, QStringLiteral("A mind break lasts 1 to 30 minutes.")};
     }
-    IntentData data(dataFolder);
+    return std::nullopt;
+}
+
+bool intentWrites(const QString &name)
+{
+    static const QStringList readers{QStringLiteral("ShowTodosIntent"),     QStringLiteral("ShowNoteIntent"),
+                                     QStringLiteral("ShowRoutinesIntent"),  QStringLiteral("ShowRemindersIntent"),
+                                     QStringLiteral("ShowNotchIntent"),     QStringLiteral("OpenNotchWindowIntent")};
+    return !readers.contains(name);
+}
+
+IntentOutcome performCheckedIntent(const QString &name, const QVariantMap &parameters, const QString &dataFolder)
+{
+    const IntentDefinition *definition = findIntent(name);
+    IntentData data(dataFolder, intentWrites(name) ? IntentData::Lock::Take : IntentData::Lock::None);
+    if (const DataFolderLock *lock = data.lock(); lock && !lock->held())
+        return IntentOutcome::failed(QStringLiteral("Couldn't change anything: %1.").arg(lock->failure()));
     return definition->perform(data, IntentArguments(parameters));
+}
+
+IntentOutcome performIntent(const QString &name, const QVariantMap &parameters, const QString &dataFolder)
+{
+    if (auto problem = intentCallProblem(name, parameters))
+        return std::move(*problem);
+    return performCheckedIntent(name, parameters, dataFolder);
 }
 
 const QList<AppShortcut> &appShortcuts()

@@ -75,6 +75,14 @@ const IntentDefinition *findIntent(const QString &name);
 // missing required value NeedsValue with its prompt), then performs it on the data of one request:
 // the running app's, else the files of `dataFolder`.
 IntentOutcome performIntent(const QString &name, const QVariantMap &parameters, const QString &dataFolder);
+// The check of performIntent alone: nothing when the call can be performed.
+std::optional<IntentOutcome> intentCallProblem(const QString &name, const QVariantMap &parameters);
+// performIntent for a call intentCallProblem passed. Outside the app an intent that writes holds
+// the data folder's lock for the whole request (waiting as DataFolderLock says); in the app the
+// caller holds it.
+IntentOutcome performCheckedIntent(const QString &name, const QVariantMap &parameters, const QString &dataFolder);
+// False for the intents that only read (they need no lock: files are replaced whole).
+bool intentWrites(const QString &name);
 
 // The ten ready-made shortcuts: the intent each runs with no parameters, and its short title.
 struct AppShortcut final

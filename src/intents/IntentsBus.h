@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QList>
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <chrono>
 #include <functional>
 
 // The app's desktop id: the bus name scripts, launchers and the desktop's search call.
@@ -37,6 +39,12 @@ public Q_SLOTS:
     QList<QVariantMap> SuggestedEntities(const QString &type);
 
 private:
+    // Tries the data folder's lock every lockRetryMs until it is had (then performs the intent
+    // and answers) or DataFolderLock::giveUpMs have passed (then answers who holds it).
+    void performWhenLocked(const QDBusConnection &connection, const QDBusMessage &call, const QString &intent, const QVariantMap &parameters,
+                           std::chrono::steady_clock::time_point since);
+    static constexpr int lockRetryMs = 20;
+
     QList<QVariantMap> query(const QString &type, int request, const QStringList &ids, const QString &text);
 
     QString m_dataFolder;

@@ -10,6 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
@@ -26,6 +31,24 @@ QString DataDirectory::resolve()
     if (setting && !setting->isEmpty())
         return QDir::cleanPath(QDir(expandTilde(*setting)).absolutePath());
     return defaultDataFolder();
+}
+
+std::optional<QString> dataFolderProblem(const QString &folder)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return std::nullopt;
+        if (error == ENOTDIR)
+            return QStringLiteral("a file stands in its path");
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("it is a file, not a folder");
+    if (::access(QFile::encodeName(folder).constData(), R_OK | X_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return std::nullopt;
 }
 
 void removeStaleTemporaries(const QString &path)
@@ -86,6 +109,52 @@ int g_lockFd = -1;
 quint64 g_lockSessions = 0;
 quint64 g_heldSession = 0;
 QString g_lockFolder;
+std::thread::id g_neverWaits;
+std::function<void(const QString &)> g_waitingReporter;
+
+enum class Take { held, busy, failed };
+
+// One try, under g_lockMutex: shares a holding of this process, else asks flock without waiting.
+Take tryTake(QString &failure)
+{
+    if (g_lockDepth > 0) {
+        ++g_lockDepth;
+        return Take::held;
+    }
+    // Without a folder (a store used on its own) there is nothing to lock against.
+    if (g_lockFolder.isEmpty()) {
+        g_lockDepth = 1;
+        return Take::held;
+    }
+    if (g_lockFd < 0) {
+        QDir().mkpath(g_lockFolder);
+        const QByteArray folder = QFile::encodeName(g_lockFolder);
+        g_lockFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (g_lockFd < 0) {
+            const int error = errno;
+            failure = QFileInfo(g_lockFolder).exists() && !QFileInfo(g_lockFolder).isDir()
+                          ? QStringLiteral("the data folder %1 is a file, not a folder").arg(g_lockFolder)
+                          : QStringLiteral("the data folder %1 could not be opened (%2)")
+                                .arg(g_lockFolder, QString::fromLocal8Bit(std::strerror(error)));
+            return Take::failed;
+        }
+    }
+    int status = 0;
+    while ((status = ::flock(g_lockFd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (status != 0) {
+        const int error = errno;
+        ::close(g_lockFd);
+        g_lockFd = -1;
+        if (error == EWOULDBLOCK)
+            return Take::busy;
+        failure = QStringLiteral("the data folder could not be locked (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+        return Take::failed;
+    }
+    g_lockDepth = 1;
+    g_heldSession = ++g_lockSessions;
+    return Take::held;
+}
 
 } // namespace
 
@@ -95,22 +164,101 @@ void DataFolderLock::lockFolder(const QString &dataFolder)
     g_lockFolder = dataFolder;
 }
 
-DataFolderLock::DataFolderLock()
+void DataFolderLock::neverWaitOnThisThread(bool on)
 {
     std::lock_guard guard(g_lockMutex);
-    if (g_lockDepth++ > 0)
-        return;
-    if (g_lockFolder.isEmpty())
-        return;
-    QDir().mkpath(g_lockFolder);
-    const QByteArray folder = QFile::encodeName(g_lockFolder);
-    g_lockFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (g_lockFd >= 0) {
-        int status = 0;
-        while ((status = ::flock(g_lockFd, LOCK_EX)) != 0 && errno == EINTR) {
+    g_neverWaits = on ? std::this_thread::get_id() : std::thread::id();
+}
+
+void DataFolderLock::setWaitingReporter(std::function<void(const QString &)> reporter)
+{
+    std::lock_guard guard(g_lockMutex);
+    g_waitingReporter = std::move(reporter);
+}
+
+QString DataFolderLock::holder(const QString &dataFolder)
+{
+    const QString unknown = QStringLiteral("another process");
+    struct stat folder {};
+    if (::stat(QFile::encodeName(dataFolder).constData(), &folder) != 0)
+        return unknown;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return unknown;
+    // "1: FLOCK  ADVISORY  WRITE 1234 00:2a:5678 0 EOF": the device in hex, the inode in decimal.
+    const QString device = QStringLiteral("%1:%2:%3")
+                               .arg(major(folder.st_dev), 2, 16, QLatin1Char('0'))
+                               .arg(minor(folder.st_dev), 2, 16, QLatin1Char('0'))
+                               .arg(quint64(folder.st_ino));
+    const QList<QByteArray> lines = locks.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // A waiting lock's line starts with "->" after its number.
+        if (fields.size() < 6 || fields.at(1) != QLatin1String("FLOCK") || fields.at(5) != device)
+            continue;
+        const qint64 pid = fields.at(4).toLongLong();
+        if (pid <= 0 || pid == ::getpid())
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+        return name.isEmpty() ? QStringLiteral("process %1").arg(pid) : QStringLiteral("process %1 (%2)").arg(pid).arg(name);
+    }
+    return unknown;
+}
+
+DataFolderLock::DataFolderLock()
+    : DataFolderLock(false)
+{
+}
+
+DataFolderLock::DataFolderLock(Waited)
+    : DataFolderLock(true)
+{
+}
+
+DataFolderLock::DataFolderLock(bool waitAnyway)
+{
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
+    bool told = false;
+    for (;;) {
+        QString failure;
+        std::function<void(const QString &)> reporter;
+        bool neverWaits = false;
+        QString folder;
+        {
+            std::lock_guard guard(g_lockMutex);
+            const Take take = tryTake(failure);
+            if (take == Take::held) {
+                m_held = true;
+                return;
+            }
+            if (take == Take::failed) {
+                m_failure = failure;
+                return;
+            }
+            neverWaits = !waitAnyway && g_neverWaits == std::this_thread::get_id();
+            reporter = g_waitingReporter;
+            folder = g_lockFolder;
         }
-        if (status == 0)
-            g_heldSession = ++g_lockSessions;
+        const auto waited = duration_cast<milliseconds>(steady_clock::now() - start).count();
+        if (neverWaits || waited >= giveUpMs) {
+            m_busy = true;
+            m_failure = neverWaits ? QStringLiteral("the data folder is in use by %1").arg(holder(folder))
+                                   : QStringLiteral("the data folder has been in use by %1 for over %2 seconds")
+                                         .arg(holder(folder))
+                                         .arg(giveUpMs / 1000);
+            return;
+        }
+        if (!told && waited >= momentMs) {
+            told = true;
+            // A command says it to the person; elsewhere the log has it.
+            if (reporter)
+                reporter(QStringLiteral("Waiting for the data folder: %1 is using it.").arg(holder(folder)));
+            else
+                logLine(QStringLiteral("waiting for the data folder's lock, held by %1").arg(holder(folder)));
+        }
+        std::this_thread::sleep_for(milliseconds(20));
     }
 }
 
@@ -122,6 +270,8 @@ quint64 DataFolderLock::heldSession()
 
 DataFolderLock::~DataFolderLock()
 {
+    if (!m_held)
+        return;
     std::lock_guard guard(g_lockMutex);
     if (--g_lockDepth > 0)
         return;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The data folder: "NotchDataDir" from the standard defaults (a leading "~" expanded), else
@@ -16,6 +17,10 @@ namespace DataDirectory {
 QString resolve();
 QString defaultDataFolder();
 } // namespace DataDirectory
+
+// Why the data folder cannot be used: its path names a file, passes through one, or may not be
+// entered. Nothing when it is a folder, or is missing (the first save makes it).
+std::optional<QString> dataFolderProblem(const QString &folder);
 
 // writeFileAtomically for a file of the data folder, creating its folder first when it is missing: the
 // getters of data-folder paths create nothing, the save does. Bytes past maxDataFileBytes, which
@@ -73,16 +78,52 @@ std::optional<QByteArray> saveJSONArray(const QList<T> &list, const QString &fil
 // read-change-write, so two processes never lose each other's change. Nested locks in one
 // process share the first one, so the lock is the process's own: its entry names the folder
 // once (`lockFolder`). Taking it creates the folder, since a writer holds it.
+//
+// Reads need no lock: every file is replaced whole. A writer waits for the lock at most
+// `giveUpMs`; once it has waited `momentMs` it tells the waiting reporter who holds the lock.
+// The thread that `neverWait` names (the app's own) never waits: it tries once, and its saves try
+// again later. A lock that is not held says why in failure(); nothing may be written then.
 class DataFolderLock final
 {
 public:
+    static constexpr int momentMs = 1000;
+    static constexpr int giveUpMs = 10000;
+
     static void lockFolder(const QString &dataFolder);
+    // The calling thread only ever tries the lock once (off: no thread is so).
+    static void neverWaitOnThisThread(bool on = true);
+    // A lock the thread that never waits waits for all the same (the app's last save at quit,
+    // when nothing is left to answer).
+    struct Waited
+    {
+    };
+    explicit DataFolderLock(Waited);
+    // Gets "Waiting for the data folder: <holder> is using it." once a writer has waited a
+    // moment (a command prints it).
+    static void setWaitingReporter(std::function<void(const QString &)> reporter);
+    // Who holds the lock on the folder now, as "process 1234 (notch)", from /proc/locks; "another
+    // process" when that cannot be known.
+    static QString holder(const QString &dataFolder);
 
     DataFolderLock();
     ~DataFolderLock();
+    bool held() const { return m_held; }
+    // Why the lock is not held, as the end of a sentence ("the data folder is in use by process
+    // 1234 (notch)"); empty while held.
+    const QString &failure() const { return m_failure; }
+    // Not held because another process has it (a later try may get it).
+    bool busy() const { return m_busy; }
+
     // While this process holds the lock: a number of this holding, different from every earlier
     // one. 0 when it does not hold it (or the folder could not be locked).
     static quint64 heldSession();
     DataFolderLock(const DataFolderLock &) = delete;
     DataFolderLock &operator=(const DataFolderLock &) = delete;
+
+private:
+    explicit DataFolderLock(bool waitAnyway);
+
+    bool m_held = false;
+    bool m_busy = false;
+    QString m_failure;
 };

@@ -2,10 +2,12 @@
 
 #include "store/DataFiles.h"
 
-// Held across one change of a store made in the app or by an intent: under the data-folder lock,
-// another process's write is taken up first (the store's reload), so the change applies to what
-// is on disk now and its save never finds the file newer than the change. Nested changes share
-// the first lock; in a command, which holds the lock from loading on, the reload reads nothing.
+// Held across one change of a store made in the app or by an intent: another process's write is
+// taken up first (the store's reload), so the change applies to what is on disk now. Under the
+// data-folder lock its save never finds the file newer than the change; the app's own thread only
+// tries the lock (it never waits), and without it the save makes the change again on what it
+// finds. Nested changes share the first lock; in a command, which holds the lock from loading on,
+// the reload reads nothing.
 class FreshChange final
 {
 public:

@@ -35,6 +35,9 @@ public:
     // Adds the trimmed line on a line of its own; a blank line changes nothing.
     void append(const QString &line);
 
+    // A change whose caller was told it failed is taken out: the note goes back to this text.
+    void restoreText(const QString &text) { m_text.restore(text); }
+
     void save() { m_text.save(); }
     void flush() { m_text.flush(); }
     // The file behind the store: its problem and the outcome of the last save.

@@ -28,3 +28,9 @@ bool RootStores::reload(const QString &fileName)
     }
     return false;
 }
+
+void RootStores::reloadAll()
+{
+    for (const Route &r : m_routes)
+        r.reload();
+}

@@ -42,6 +42,8 @@ public:
     // Hands a changed root file to its store, by exact file name; false for a name no root
     // store owns.
     bool reload(const QString &fileName);
+    // Takes up what another process did to every root file (the folder removed, say).
+    void reloadAll();
 
 private:
     struct Route

@@ -18,3 +18,8 @@ void SaveScheduler::flushNow()
     m_pending.cancel();
     m_action();
 }
+
+void SaveScheduler::retryIn(qint64 delayMs)
+{
+    m_pending.start(delayMs, [this] { m_action(); });
+}

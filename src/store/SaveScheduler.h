@@ -15,6 +15,8 @@ public:
 
     void schedule();
     void flushNow();
+    // A save that wrote nothing is tried again after `delayMs`.
+    void retryIn(qint64 delayMs);
     // Drops the pending save (the file won over unsaved changes).
     void cancel() { m_pending.cancel(); }
     bool isPending() const { return m_pending.isPending(); }

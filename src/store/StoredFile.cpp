@@ -4,6 +4,25 @@
 
 #include "platform/Log.h"
 
+#include <QList>
+
+namespace {
+
+StoredFile::UnsavedReporter g_unsavedReporter;
+
+} // namespace
+
+void StoredFile::setUnsavedReporter(UnsavedReporter reporter)
+{
+    g_unsavedReporter = std::move(reporter);
+}
+
+void StoredFile::reportUnsaved(const QString &path, const QString &sentence)
+{
+    if (g_unsavedReporter)
+        g_unsavedReporter(path, sentence);
+}
+
 StoredFile::StoredFile(QString folder, QString file, std::function<void()> saveAction)
     : m_folder(std::move(folder))
     , m_file(std::move(file))
@@ -22,21 +41,25 @@ std::optional<QByteArray> StoredFile::readInitial()
     return read.bytes;
 }
 
-std::optional<QByteArray> StoredFile::changedBytes()
+StoredFile::Change StoredFile::changedBytes()
 {
     // Held since lastDisk was seen (a command, or a change under FreshChange): no other process
     // can have written the file, so it is not read again.
     if (m_folder.isEmpty() || (m_seenInSession != 0 && m_seenInSession == DataFolderLock::heldSession()))
-        return std::nullopt;
+        return {};
     DataFileRead read = readDataFile(path());
     if (!read.problem.isEmpty()) {
         setProblem(read.problem);
-        return std::nullopt;
+        return {};
     }
     if (!read.bytes) {
         // Gone: nothing there can be lost, so the next save may write the file again.
         setProblem(QString());
-        return std::nullopt;
+        // Files are replaced whole, never missing in between: one we had seen was removed (its
+        // folder too, maybe), and what it held is gone for every reader.
+        if (m_lastDisk)
+            return {true, std::nullopt};
+        return {};
     }
     if (m_lastDisk && *read.bytes == *m_lastDisk) {
         // Seen again under this lock: a save within it need not read the file once more.
@@ -44,18 +67,36 @@ std::optional<QByteArray> StoredFile::changedBytes()
         // The bytes we know again: a problem of reading is over, one of these bytes is not.
         if (!m_problemIsInBytes)
             setProblem(QString());
-        return std::nullopt;
+        return {};
     }
     // New bytes are judged afresh when the store takes them.
     setProblem(QString());
-    return std::move(read.bytes);
+    return {true, std::move(read.bytes)};
 }
 
-void StoredFile::accept(const QByteArray &bytes)
+void StoredFile::accept(const std::optional<QByteArray> &bytes)
 {
     seen(bytes);
     setProblem(QString());
     m_saver.cancel();
+}
+
+QString StoredFile::displayName() const
+{
+    static const QList<std::pair<QString, QString>> names{
+        {QStringLiteral("todos.json"), QStringLiteral("to-dos")},
+        {QStringLiteral("note.json"), QStringLiteral("the note")},
+        {QStringLiteral("routines.json"), QStringLiteral("routines")},
+        {QStringLiteral("reminders.json"), QStringLiteral("reminders")},
+        {QStringLiteral("countdowns.json"), QStringLiteral("countdowns")},
+        {QStringLiteral("timers.json"), QStringLiteral("timers")},
+        {QStringLiteral("tray.json"), QStringLiteral("the tray")},
+    };
+    for (const auto &[file, name] : names) {
+        if (file == m_file)
+            return name;
+    }
+    return m_file;
 }
 
 void StoredFile::reject(const QByteArray &bytes, const QString &error)
@@ -72,17 +113,26 @@ void StoredFile::reject(const QByteArray &bytes, const QString &error)
 }
 
 bool StoredFile::save(const std::function<QByteArray()> &encode,
-                      const std::function<bool(const QByteArray &)> &takeForeign)
+                      const std::function<bool(const std::optional<QByteArray> &)> &takeForeign)
 {
+    m_lockedOut = false;
+    m_refused = false;
     if (m_folder.isEmpty()) {
         m_saveError = QStringLiteral("it has no folder");
         logLine(QStringLiteral("could not save %1: %2").arg(m_file, m_saveError));
         return false;
     }
     DataFolderLock lock;
+    if (!lock.held()) {
+        // Written without the lock, the file could lose another process's change.
+        m_saveError = lock.failure();
+        m_lockedOut = lock.busy();
+        logLine(QStringLiteral("could not save %1: %2").arg(m_file, m_saveError));
+        return false;
+    }
     const bool heldSinceSeen = m_seenInSession != 0 && m_seenInSession == DataFolderLock::heldSession();
-    const auto foreign = heldSinceSeen ? std::optional<QByteArray>() : changedBytes();
-    if (foreign && takeForeign(*foreign)) {
+    const Change foreign = heldSinceSeen ? Change() : changedBytes();
+    if (foreign.changed && takeForeign(foreign.bytes)) {
         m_saveError.clear();
         return true;
     }
@@ -95,6 +145,7 @@ bool StoredFile::save(const std::function<QByteArray()> &encode,
     const QByteArray bytes = encode();
     if (!writeDataFile(path(), bytes, &error, m_ownerOnly)) {
         m_saveError = error;
+        m_refused = bytes.size() > maxDataFileBytes;
         logLine(QStringLiteral("could not save %1: %2").arg(m_file, error));
         return false;
     }

@@ -48,10 +48,18 @@ public:
         return value;
     }
 
-    // The file's bytes when they differ from lastDisk; nothing when missing, not read or our own.
-    std::optional<QByteArray> changedBytes();
-    // The store decoded and took these bytes: they become lastDisk and the pending save is dropped.
-    void accept(const QByteArray &bytes);
+    // What another process did to the file since lastDisk: wrote other bytes, or removed a file
+    // we had seen (changed, without bytes).
+    struct Change
+    {
+        bool changed = false;
+        std::optional<QByteArray> bytes;
+    };
+    // The file's change since lastDisk; unchanged when the same, not read, or missing as before.
+    Change changedBytes();
+    // The store took these bytes (none: the file is gone): they become lastDisk and the pending
+    // save is dropped.
+    void accept(const std::optional<QByteArray> &bytes);
     // The file holds bytes that do not decode: keep a copy before our next save replaces them.
     // When no copy can be kept the file is left as it is (see problem()).
     void reject(const QByteArray &bytes, const QString &error);
@@ -63,14 +71,29 @@ public:
     // problem, or without a folder, is never written. False, with saveError() set, when nothing
     // could be saved. When the lock has been held since lastDisk was read or written (a command),
     // no other process can have changed the file, and it is not read again.
+    // The lock is taken as DataFolderLock says (the app's thread tries it once); without it
+    // nothing is written (saveWasLockedOut() when another process has it).
     bool save(const std::function<QByteArray()> &encode,
-              const std::function<bool(const QByteArray &)> &takeForeign);
+              const std::function<bool(const std::optional<QByteArray> &)> &takeForeign);
 
     // Why the file is there but left as it is: not a regular file, not permitted, too big, or
     // bytes that did not decode and could not be copied aside. Empty when it can be written.
     const QString &problem() const { return m_problem; }
     // Why the last save wrote nothing; empty after a save that worked.
     const QString &saveError() const { return m_saveError; }
+    // The last save wrote nothing because another process held the data folder's lock.
+    bool saveWasLockedOut() const { return m_lockedOut; }
+    // The last save wrote nothing because no reader would take the bytes (past the size cap):
+    // trying again cannot help.
+    bool saveWasRefused() const { return m_refused; }
+    // The file as a person names it ("to-dos" for todos.json).
+    QString displayName() const;
+
+    // The app hears, by path, a sentence when a change of its own could not be saved (and what is
+    // done with it), and an empty one once that is over. Used on the main thread only.
+    using UnsavedReporter = std::function<void(const QString &path, const QString &sentence)>;
+    static void setUnsavedReporter(UnsavedReporter reporter);
+    static void reportUnsaved(const QString &path, const QString &sentence);
 
 private:
     void setProblem(const QString &problem);
@@ -86,5 +109,7 @@ private:
     // The problem is lastDisk's bytes themselves (undecodable, no copy), not the reading.
     bool m_problemIsInBytes = false;
     QString m_saveError;
+    bool m_lockedOut = false;
+    bool m_refused = false;
     bool m_ownerOnly = false;
 };

@@ -81,6 +81,10 @@ public:
         commit(list);
     }
 
+    // Takes a change out again (see StoredValue::restore): the items go back to these.
+    void restore(const QList<T> &items) { m_value.restore(items); }
+    bool hasUnsavedChange() const { return m_value.hasUnsavedChange(); }
+
     void reload() { m_value.reload(); }
     void save() { m_value.save(); }
     void flush() { m_value.flush(); }

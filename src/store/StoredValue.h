@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/Clock.h"
+#include "store/DataFiles.h"
 #include "store/StoredFile.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -69,18 +72,65 @@ public:
     void flush() { m_file.saver().flushNow(); }
     void reload()
     {
-        if (const auto bytes = m_file.changedBytes())
-            take(*bytes, false);
+        const StoredFile::Change change = m_file.changedBytes();
+        if (change.changed)
+            take(change.bytes, false);
     }
+    // A save that writes nothing keeps our change and tries again (the lock in use, a full disk,
+    // a folder in the file's place), unless no reader would take the bytes: then the change is
+    // taken back. Either way the app is told (StoredFile::setUnsavedReporter).
     void save()
     {
         const bool saved = m_file.save([this] { return m_encode(m_value); },
-                                       [this](const QByteArray &bytes) { return take(bytes, true); });
-        if (!saved)
+                                       [this](const std::optional<QByteArray> &bytes) { return take(bytes, true); });
+        if (saved) {
+            m_base = m_value;
+            m_unsaved = false;
+            settle();
             return;
-        m_base = m_value;
-        m_unsaved = false;
+        }
+        const QString name = m_file.displayName();
+        if (m_file.saveWasRefused()) {
+            const bool changed = set(m_base);
+            m_unsaved = false;
+            m_file.saver().cancel();
+            tell(QStringLiteral("Couldn't save %1: the file would grow past 64 MiB, so the change was taken back.").arg(name));
+            if (m_taken)
+                m_taken(changed);
+            return;
+        }
+        // A store with no folder (used on its own) has nowhere to save to.
+        if (!m_unsaved || m_file.folder().isEmpty())
+            return;
+        const QDateTime now = Clock::instance().now();
+        if (!m_failingSince)
+            m_failingSince = now;
+        const bool lockedOut = m_file.saveWasLockedOut();
+        m_file.saver().retryIn(lockedOut ? lockRetryMs : failedRetryMs);
+        // Another writer's lock is usually let go within milliseconds: said once it lasts.
+        if (lockedOut && m_failingSince->msecsTo(now) < DataFolderLock::momentMs)
+            return;
+        tell(QStringLiteral("Couldn't save %1%2: %3. Ombrel keeps trying.")
+                 .arg(name, lockedOut ? QStringLiteral(" yet") : QString(), m_file.saveError()));
     }
+    // A change whose caller was told it failed is taken out: the value goes back to `before`
+    // (which still holds the changes of ours made before it), and when nothing of ours is left
+    // unsaved the pending save is dropped.
+    void restore(Value before)
+    {
+        const bool changed = set(std::move(before));
+        m_unsaved = !(m_value == m_base);
+        if (!m_unsaved) {
+            m_file.saver().cancel();
+            settle();
+        }
+        if (changed && m_taken)
+            m_taken(true);
+    }
+    bool hasUnsavedChange() const { return m_unsaved; }
+
+    static constexpr qint64 lockRetryMs = 250;
+    static constexpr qint64 failedRetryMs = 2000;
 
     StoredFile &storedFile() { return m_file; }
     const StoredFile &storedFile() const { return m_file; }
@@ -89,25 +139,44 @@ private:
     // True when nothing of ours is left to write; false when the bytes do not decode, or when
     // our change was made on them and still has to be saved (at once within a save, else
     // scheduled).
-    bool take(const QByteArray &bytes, bool saving)
+    bool take(const std::optional<QByteArray> &bytes, bool saving)
     {
-        QString error;
-        auto decoded = m_decode(bytes, error);
-        if (!decoded) {
-            m_file.reject(bytes, error);
-            return false;
+        Value theirs{};
+        if (bytes) {
+            QString error;
+            auto decoded = m_decode(*bytes, error);
+            if (!decoded) {
+                m_file.reject(*bytes, error);
+                return false;
+            }
+            theirs = std::move(*decoded);
         }
+        // No bytes: the file was removed, and holds nothing for every reader now.
         m_file.accept(bytes);
-        Value theirs = std::move(*decoded);
         Value kept = m_unsaved && m_merge ? m_merge(m_base, m_value, theirs) : theirs;
         m_unsaved = !(kept == theirs);
         m_base = std::move(theirs);
         const bool changed = set(std::move(kept));
         if (m_unsaved && !saving)
             m_file.saver().schedule();
+        if (!m_unsaved)
+            settle();
         if (m_taken)
             m_taken(changed);
         return !m_unsaved;
+    }
+    void tell(const QString &sentence)
+    {
+        m_told = true;
+        StoredFile::reportUnsaved(m_file.path(), sentence);
+    }
+    void settle()
+    {
+        m_failingSince.reset();
+        if (!m_told)
+            return;
+        m_told = false;
+        StoredFile::reportUnsaved(m_file.path(), QString());
     }
 
     StoredFile m_file;
@@ -120,4 +189,8 @@ private:
     // the value changes).
     Value m_base{};
     bool m_unsaved = false;
+    // Since when saves of our change have written nothing.
+    std::optional<QDateTime> m_failingSince;
+    // The app was told of a change not saved, and has not heard yet that it is over.
+    bool m_told = false;
 };

@@ -50,6 +50,9 @@ public:
     // Moves an open to-do to a zero-based place among the open ones; done ones go behind.
     void move(const QUuid &id, qsizetype position);
 
+    // A change whose caller was told it failed is taken out: the list goes back to these items.
+    void restoreItems(const QList<TodoItem> &items) { m_list.restore(items); }
+
     void save() { m_list.save(); }
     void flush() { m_list.flush(); }
     // The file behind the store: its problem and the outcome of the last save.

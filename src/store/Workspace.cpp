@@ -92,6 +92,10 @@ QByteArray encodeWorkspaceList(const QList<Workspace> &list)
 void saveWorkspaceList(const QString &dataFolder, const QList<Workspace> &list)
 {
     DataFolderLock lock;
+    if (!lock.held()) {
+        logLine(QStringLiteral("could not save %1: %2").arg(kListFile, lock.failure()));
+        return;
+    }
     // A list file that is there but cannot be read (a pipe, a folder, no permission) stays.
     if (const QString problem = readDataFile(listPath(dataFolder)).problem; !problem.isEmpty()) {
         logLine(QStringLiteral("could not save %1: %2").arg(kListFile, problem));
@@ -150,10 +154,21 @@ QList<Workspace> rebuildWorkspaceList(const QString &dataFolder)
 
 QList<Workspace> loadWorkspaceList(const QString &dataFolder)
 {
+    // A list that can be used as it is needs no lock: the file is replaced whole.
+    const QString path = listPath(dataFolder);
+    if (const auto bytes = readDataFile(path).bytes) {
+        QString error;
+        const auto decoded = decodeRecordList<Workspace>(*bytes, error);
+        if (decoded && !decoded->isEmpty() && decoded->size() <= maxWorkspaces
+            && std::all_of(decoded->cbegin(), decoded->cend(),
+                           [](const Workspace &workspace) { return isValidWorkspaceId(workspace.id); })) {
+            g_problemSaid.clear();
+            return *decoded;
+        }
+    }
     // Read and a possible rebuild happen under one lock, so a list another process is writing
     // is never replaced by a rebuilt one.
     DataFolderLock lock;
-    const QString path = listPath(dataFolder);
     const DataFileRead read = readDataFile(path);
     if (!read.problem.isEmpty())
         return workspacesLeavingTheFile(dataFolder, read.problem);
@@ -243,14 +258,25 @@ void migrateIntoWorkspaces(const QString &dataFolder)
 {
     static const QStringList legacyFiles{QStringLiteral("note.json"), QStringLiteral("todos.json"),
                                          QStringLiteral("routines.json"), QStringLiteral("reminders.json")};
+    const QString &root = dataFolder;
+    const auto legacyFound = [&] {
+        QStringList found;
+        for (const QString &file : legacyFiles) {
+            if (QFileInfo(root + QLatin1Char('/') + file).isFile())
+                found.append(file);
+        }
+        return found;
+    };
+    // Nearly always nothing to move: that is seen without the lock, so no start waits for it.
+    if (legacyFound().isEmpty())
+        return;
     // The app and the command may both start now; only one of them moves the files.
     DataFolderLock lock;
-    const QString &root = dataFolder;
-    QStringList found;
-    for (const QString &file : legacyFiles) {
-        if (QFileInfo(root + QLatin1Char('/') + file).isFile())
-            found.append(file);
+    if (!lock.held()) {
+        logLine(QStringLiteral("could not move the data into a workspace yet: %1").arg(lock.failure()));
+        return;
     }
+    const QStringList found = legacyFound();
     if (found.isEmpty())
         return;
 

@@ -49,3 +49,10 @@ void WorkspaceData::reload(const QString &fileName)
     else if (fileName == CountdownStore::fileName)
         m_countdowns.list().reload();
 }
+
+void WorkspaceData::reloadAll()
+{
+    for (const QString &name : {NoteStore::fileName, TodoStore::fileName, RoutineStore::fileName, ReminderStore::fileName,
+                                CountdownStore::fileName})
+        reload(name);
+}

@@ -40,6 +40,8 @@ public:
     // Hands a changed file of this workspace to its store, by exact file name; other names
     // (the unreadable copies among them) do nothing.
     void reload(const QString &fileName);
+    // Takes up what another process wrote to any of the five files.
+    void reloadAll();
 
 private:
     WorkspaceData(const Workspace &workspace, const QString &folder);

@@ -402,7 +402,7 @@ void AppDelegate::applicationWillTerminate()
         m_mainWindow->window()->saveFrame();
     if (m_teamWindow && m_teamWindow->window())
         m_teamWindow->window()->saveFrame();
-    m_model->saveAll();
+    m_model->saveBeforeQuit();
     // The media helper must not outlive the app; then both chats stop their agents.
     m_model->nowPlaying().terminateHelper();
     m_model->chat().stopAll();

@@ -119,6 +119,8 @@ int runApp(int argc, char **argv)
     // The one place the app resolves its data folder; everything below is handed it.
     const QString dataFolder = DataDirectory::resolve();
     DataFolderLock::lockFolder(dataFolder);
+    // The app's own thread never waits for another process's lock: its saves try again later.
+    DataFolderLock::neverWaitOnThisThread();
     markExistingUserOnboarded(dataFolder);
     migrateIntoWorkspaces(dataFolder);
     AppServices services = AppServices::system();

@@ -1,5 +1,8 @@
 #include "BlockedPaths.h"
+#include "LockHolder.h"
 #include "NotchRun.h"
+
+#include "store/TodoItem.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -105,6 +108,65 @@ TEST_F(CommandStoresTest, ASaveThatFailsIsAFailureAndListsNothing)
         EXPECT_TRUE(r.err.contains(QStringLiteral("Nothing was changed."))) << r;
         EXPECT_SAME(snapshot(), before);
     }
+}
+
+TEST_F(CommandStoresTest, ADataFolderThatIsAFileIsAFailureForEveryReadAndWrite)
+{
+    const QString file = homeDir() + QStringLiteral("/data-is-a-file");
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("not a folder");
+    plain.close();
+    const QStringList verbs[] = {{"todo"}, {"note"}, {"show"}, {"show", "--json"}, {"todo", "add", "Call the bank"},
+                                 {"note", "append", "a line"}};
+    for (const QStringList &words : verbs) {
+        const NotchResult r = runRaw(QStringList{"-NotchDataDir", file, "-NotchDefaultsSuite", "OmbrelTests"} + words);
+        EXPECT_EQ(r.status, 1) << words.join(' ').toStdString() << "\n" << r;
+        EXPECT_TRUE(r.out.isEmpty()) << r;
+        EXPECT_TRUE(r.err.contains(file + QStringLiteral(" is a file, not a folder"))
+                    || r.err.contains(QStringLiteral("Couldn't open the data folder ") + file + QStringLiteral(": it is a file, not a folder.")))
+            << r;
+    }
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "not a folder");
+}
+
+// Another process holding the lock (a command stopped with Ctrl+Z in its change): a read needs
+// no lock; a change says who holds it once it has waited a moment, and either goes on when the
+// lock is let go or gives up with a sentence after its bound.
+TEST_F(CommandStoresTest, AChangeWaitsForAnotherProcesssLockSayingWhoHoldsItAndGivesUpAfterItsBound)
+{
+    ASSERT_EQ(run({"todo", "add", "Before"}).status, 0);
+    LockHolder holder(dataDir());
+    ASSERT_TRUE(holder.start()) << holder.error().toStdString();
+    const QString waiting = QStringLiteral("Waiting for the data folder: process %1 (flock) is using it.").arg(holder.pid());
+
+    const NotchResult listed = run({"todo"});
+    EXPECT_EQ(listed.status, 0) << listed;
+    EXPECT_TRUE(listed.out.contains("Before")) << listed;
+    EXPECT_FALSE(listed.err.contains("Waiting")) << listed;
+
+    const NotchResult refused = run({"todo", "add", "Never"});
+    EXPECT_EQ(refused.status, 1) << refused;
+    EXPECT_EQ(linesOf(refused.err),
+              (QStringList{waiting, QStringLiteral("Couldn't change anything: the data folder has been in use by process %1 "
+                                                   "(flock) for over 10 seconds. Nothing was changed.")
+                                        .arg(holder.pid())}))
+        << refused;
+
+    // Let go a while after the change began waiting: it goes on.
+    holder.release();
+    LockHolder brief(dataDir());
+    ASSERT_TRUE(brief.start(2.5)) << brief.error().toStdString();
+    const NotchResult added = run({"todo", "add", "After"});
+    EXPECT_EQ(added.status, 0) << added;
+    EXPECT_EQ(linesOf(added.err),
+              QStringList{QStringLiteral("Waiting for the data folder: process %1 (flock) is using it.").arg(brief.pid())})
+        << added;
+    const auto items = readList<TodoItem>(workspaceFile("Personal", "todos.json"));
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.last().title, "After");
 }
 
 TEST_F(CommandStoresTest, ControlCharactersAreShownAsEscapesInTextAndKeptExactInJson)

@@ -1,5 +1,6 @@
 #include "IntentsFixture.h"
 
+#include "LockHolder.h"
 #include "PrivateBus.h"
 #include "intents/IntentsBus.h"
 #include "intents/IntentsService.h"
@@ -9,7 +10,11 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVariant>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -176,6 +181,102 @@ TEST_F(IntentsBusTest, AssistantSchemaMethodsServeBesideIntents)
 
     // The Intents1 interface on the same object still answers.
     EXPECT_EQ(perform("AddTodoIntent", {{"text", "Second"}}).type(), QDBusMessage::ReplyMessage);
+}
+
+} // namespace
+
+namespace {
+
+// In the app, whose thread never waits for the lock, an intent that only reads answers at once
+// while another process holds the lock; one that writes waits for it between events, and either
+// does its change once the lock is let go or says who held it.
+class IntentsUnderALockTest : public IntentsBusTest
+{
+protected:
+    void SetUp() override
+    {
+        IntentsBusTest::SetUp();
+        DataFolderLock::neverWaitOnThisThread(true);
+    }
+    void TearDown() override
+    {
+        DataFolderLock::neverWaitOnThisThread(false);
+        IntentsBusTest::TearDown();
+    }
+};
+
+TEST_F(IntentsUnderALockTest, AReadAnswersAtOnceAndAChangeWaitsForTheLockOrSaysWhoHoldsIt)
+{
+    writeList(workspaceFile("Personal", "todos.json"), QList<TodoItem>{todo("Call the bank")});
+    startModel();
+    IntentsService service(bus.connection(QStringLiteral("service")), IntentsService::Mode::App, dataDir());
+    ASSERT_TRUE(service.start());
+    LockHolder holder(dataDir());
+    ASSERT_TRUE(holder.start()) << holder.error().toStdString();
+
+    // Not a measure of speed: a read that waited for the lock would take its whole bound.
+    QElapsedTimer reading;
+    reading.start();
+    const QDBusMessage shown = perform("ShowTodosIntent");
+    EXPECT_LT(reading.elapsed(), DataFolderLock::momentMs);
+    ASSERT_EQ(shown.type(), QDBusMessage::ReplyMessage) << shown.errorMessage().toStdString();
+    EXPECT_TRUE(shown.arguments().at(0).toString().contains("Call the bank"));
+
+    // Let go a moment after the change came: the change is made and answered then.
+    QTimer::singleShot(1500, [&holder] { holder.release(); });
+    const QDBusMessage added = perform("AddTodoIntent", {{"text", "Buy milk"}});
+    ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
+    EXPECT_EQ(added.arguments().at(0).toString(), "Added \"Buy milk\" to your to-dos.");
+    EXPECT_EQ(readList<TodoItem>(workspaceFile("Personal", "todos.json")).size(), 2);
+
+    LockHolder stuck(dataDir());
+    ASSERT_TRUE(stuck.start()) << stuck.error().toStdString();
+    QDBusMessage message = QDBusMessage::createMethodCall(kIntentsBusName, kIntentsPath,
+                                                          QStringLiteral("com.velmor.tolvane.Intents1"), "Perform");
+    message.setArguments({QStringLiteral("AddTodoIntent"), QVariantMap{{"text", "Never"}}});
+    const QDBusMessage refused = client.call(message, QDBus::BlockWithGui, DataFolderLock::giveUpMs + 10000);
+    ASSERT_EQ(refused.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(refused.errorName(), "com.velmor.tolvane.Error.Failed");
+    EXPECT_EQ(refused.errorMessage(),
+              QStringLiteral("Couldn't change anything: the data folder has been in use by process %1 (flock) for over 10 seconds.")
+                  .arg(stuck.pid()));
+    EXPECT_EQ(readList<TodoItem>(workspaceFile("Personal", "todos.json")).size(), 2);
+}
+
+TEST_F(IntentsUnderALockTest, AToDoTheCommandRemovedAMomentAgoIsGoneForTheAppsIntents)
+{
+    const TodoItem target = todo("Call the bank");
+    const TodoItem other = todo("Buy milk");
+    const QString targetId = entityId("Personal", target.id);
+    const struct
+    {
+        const char *intent;
+        QVariantMap parameters;
+    } cases[] = {
+        {"CompleteTodoIntent", {{"todo", targetId}}},
+        {"EditTodoIntent", {{"todo", targetId}, {"text", "Call mum"}}},
+        {"RemoveTodoIntent", {{"todo", targetId}}},
+    };
+    IntentsService service(bus.connection(QStringLiteral("service")), IntentsService::Mode::App, dataDir());
+    ASSERT_TRUE(service.start());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.intent);
+        writeList(workspaceFile("Personal", "todos.json"), QList<TodoItem>{target, other});
+        FakeIntentModel &model = startModel();
+        // The app has the to-do loaded, as a panel on screen does.
+        ASSERT_EQ(model.space(model.current)->todos().items().size(), 2);
+
+        const NotchResult removed = run({"todo", "remove", "1"});
+        ASSERT_EQ(removed.status, 0) << removed;
+        const QDBusMessage reply = perform(QString::fromUtf8(c.intent), c.parameters);
+        ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage) << reply.arguments().value(0).toString().toStdString();
+        EXPECT_EQ(reply.errorMessage(), "That to-do isn't in the notch anymore.");
+        const auto left = readList<TodoItem>(workspaceFile("Personal", "todos.json"));
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_EQ(left.first().title, other.title);
+        EXPECT_FALSE(left.first().isDone);
+        setRunningModel({});
+    }
 }
 
 } // namespace

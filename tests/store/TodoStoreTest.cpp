@@ -319,12 +319,14 @@ TEST_F(TodoStoreTest, RemoveOfAnUnknownIdStillWritesTheUnchangedList)
     store.remove(uuid(1));
     EXPECT_EQ(titles(store.items()), QStringList{"b"});
     store.flush();
+    // A file removed by someone else holds nothing now: the list written is what is on disk.
     QFile::remove(path(file()));
     store.remove(uuid(7));
+    EXPECT_TRUE(store.items().isEmpty());
     clock.advance(499);
     EXPECT_FALSE(exists(file()));
     clock.advance(1);
-    EXPECT_EQ(readFile(file()), encodeRecordList(QList<TodoItem>{open(2, "b")}));
+    EXPECT_EQ(readFile(file()), encodeRecordList(QList<TodoItem>{}));
 }
 
 TEST_F(TodoStoreTest, CommitDraftAddsTheTrimmedDraftAndClearsIt)
@@ -363,9 +365,11 @@ TEST_F(TodoStoreTest, ManyChangesGiveOneWriteAndFlushWritesAtOnce)
     clock.advance(5000);
     EXPECT_FALSE(exists(file()));
 
+    // The removed file held nothing for every reader: the change is made on that, and the old
+    // ten are not written back.
     store.add(QStringLiteral("now"));
     store.flush();
-    EXPECT_EQ(TodoStore(folder()).items().size(), 11);
+    EXPECT_EQ(TodoStore(folder()).items().size(), 1);
     QFile::remove(path(file()));
     clock.advance(1000);
     EXPECT_FALSE(exists(file()));

@@ -1,0 +1,283 @@
+// The panel's changes while the data folder is locked by another process, on a full disk, past
+// the size cap, and with the folder removed under it: what shows is what is kept, a change an
+// intent was told failed is never saved later, and the person hears of what could not be saved.
+#include "AppModelFixture.h"
+#include "LockHolder.h"
+#include "NotchRun.h"
+
+#include "app/AppIntentModel.h"
+#include "intents/Entities.h"
+#include "intents/Intents.h"
+#include "store/DataFiles.h"
+#include "store/FolderWatcher.h"
+#include "store/Json.h"
+#include "store/NoteStore.h"
+#include "store/TextLimits.h"
+#include "store/TodoStore.h"
+#include "store/WorkspaceData.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <sys/mount.h>
+
+namespace {
+
+QStringList titles(const QList<TodoItem> &items)
+{
+    QStringList out;
+    for (const TodoItem &item : items)
+        out.append(item.title);
+    return out;
+}
+
+class SaveProblemsTest : public AppModelTest
+{
+protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        // As in the app: its own thread never waits for the lock.
+        DataFolderLock::neverWaitOnThisThread(true);
+    }
+    void TearDown() override
+    {
+        setRunningModel({});
+        intentModel.reset();
+        AppModelTest::TearDown();
+        DataFolderLock::neverWaitOnThisThread(false);
+        if (mounted)
+            ::umount2(dataDir().toLocal8Bit().constData(), MNT_DETACH);
+    }
+
+    // The model, serving the intents as the app does.
+    TodoStore &startApp()
+    {
+        AppModel &m = makeModel();
+        intentModel = std::make_shared<AppIntentModel>(m);
+        setRunningModel(intentModel);
+        return m.space(m.workspace())->todos();
+    }
+
+    // Runs the events and the test clock until `done`, or 15 s.
+    bool pumpUntil(const std::function<bool()> &done)
+    {
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            clock.advance(250);
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    QString toast() const
+    {
+        const auto &t = model->notices().toast();
+        return t ? t->text : QString();
+    }
+
+    QStringList onDisk() const
+    {
+        QString error;
+        return titles(decodeRecordList<TodoItem>(readFile(workspaceFile("Personal", "todos.json")), error).value_or(QList<TodoItem>{}));
+    }
+
+    // A small file system of its own at the data folder, so that it can be filled. False (the
+    // test skips) where mounting is not allowed.
+    bool mountSmallDisk()
+    {
+        if (::mount("tmpfs", dataDir().toLocal8Bit().constData(), "tmpfs", 0, "size=512k") != 0)
+            return false;
+        mounted = true;
+        writeFile("workspaces.json", R"([{"id":"Personal","title":"Personal"}])");
+        return true;
+    }
+    // Fills the disk to its last byte.
+    void fillDisk()
+    {
+        QFile filler(path("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        // What a failed flush left is kept out of the way, so the disk stays full.
+        QFile extra(path("filler2"));
+        ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+        while (extra.write("x", 1) == 1 && extra.flush()) {
+        }
+    }
+    void freeDisk()
+    {
+        QFile::remove(path("filler"));
+        QFile::remove(path("filler2"));
+    }
+
+    NotchResult runCommand(const QStringList &words) const
+    {
+        QProcess process;
+        process.setEnvironment(childEnvironment(homeDir()));
+        process.start(ombrelExecutable(), QStringList{"-NotchDataDir", dataDir(), "-NotchDefaultsSuite", "OmbrelTests"} + words);
+        NotchResult result;
+        if (!process.waitForFinished(30000))
+            return result;
+        result.status = process.exitCode();
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    std::shared_ptr<AppIntentModel> intentModel;
+    bool mounted = false;
+};
+
+TEST_F(SaveProblemsTest, TheNotchTakesTypedChangesWhileAnotherProcessHoldsTheLockAndSavesThemAfter)
+{
+    writeFile("workspaces.json", R"([{"id":"Personal","title":"Personal"}])");
+    TodoStore &todos = startApp();
+    todos.add("Saved before");
+    todos.flush();
+    ASSERT_EQ(onDisk(), QStringList{"Saved before"});
+
+    LockHolder holder(dataDir());
+    ASSERT_TRUE(holder.start()) << holder.error().toStdString();
+
+    // Not a measure of speed: a change that waited for the lock would take the whole bound.
+    QElapsedTimer typing;
+    typing.start();
+    todos.setDraft("Typed while locked");
+    todos.commitDraft();
+    todos.add("And another");
+    const IntentOutcome shown = performIntent("ShowTodosIntent", {}, dataDir());
+    EXPECT_LT(typing.elapsed(), DataFolderLock::momentMs);
+    EXPECT_EQ(shown.kind, IntentOutcome::Kind::Done);
+    EXPECT_TRUE(shown.dialog.contains("Typed while locked")) << shown.dialog.toStdString();
+    EXPECT_EQ(titles(todos.items()), (QStringList{"Saved before", "Typed while locked", "And another"}));
+
+    // After a moment the panel says who holds the folder, and that it keeps trying.
+    const QString said = QStringLiteral("Couldn't save to-dos yet: the data folder is in use by process %1 (flock). "
+                                        "Ombrel keeps trying.")
+                             .arg(holder.pid());
+    ASSERT_TRUE(pumpUntil([&] { return toast() == said; })) << toast().toStdString();
+    EXPECT_EQ(onDisk(), QStringList{"Saved before"});
+
+    holder.release();
+    ASSERT_TRUE(pumpUntil([&] { return onDisk().size() == 3; })) << onDisk().join(", ").toStdString();
+    EXPECT_EQ(onDisk(), (QStringList{"Saved before", "Typed while locked", "And another"}));
+    EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
+}
+
+TEST_F(SaveProblemsTest, OnAFullDiskTheRefusedIntentIsDroppedAndThePanelsOwnChangeIsKeptAndSaidAndSavedLater)
+{
+    if (!mountSmallDisk())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (not root, or no mount permission)";
+    TodoStore &todos = startApp();
+    todos.add("Before");
+    todos.flush();
+    ASSERT_EQ(onDisk(), QStringList{"Before"});
+    const QString before = itemEntityId(model->workspace(), todos.items().first().id);
+    fillDisk();
+
+    const IntentOutcome added = performIntent("AddTodoIntent", {{"text", "From the intent"}}, dataDir());
+    EXPECT_EQ(added.kind, IntentOutcome::Kind::Failed);
+    EXPECT_EQ(added.message, "Couldn't save todos.json: No space left on device.");
+    const IntentOutcome removed = performIntent("RemoveTodoIntent", {{"todo", before}}, dataDir());
+    EXPECT_EQ(removed.kind, IntentOutcome::Kind::Failed);
+    EXPECT_EQ(removed.message, "Couldn't save todos.json: No space left on device.");
+    // What the caller was told failed is not shown either.
+    EXPECT_EQ(titles(todos.items()), QStringList{"Before"});
+    EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
+
+    const NotchResult command = runCommand({"todo", "add", "From the command"});
+    EXPECT_EQ(command.status, 1) << command;
+    EXPECT_TRUE(command.err.contains("No space left on device. Nothing was changed.")) << command;
+
+    todos.add("Typed in the panel");
+    todos.flush();
+    EXPECT_EQ(titles(todos.items()), (QStringList{"Before", "Typed in the panel"}));
+    EXPECT_EQ(toast(), "Couldn't save to-dos: No space left on device. Ombrel keeps trying.");
+
+    freeDisk();
+    ASSERT_TRUE(pumpUntil([&] { return onDisk().size() == 2; })) << onDisk().join(", ").toStdString();
+    EXPECT_EQ(onDisk(), (QStringList{"Before", "Typed in the panel"}));
+    EXPECT_EQ(titles(todos.items()), (QStringList{"Before", "Typed in the panel"}));
+    EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
+}
+
+TEST_F(SaveProblemsTest, AFolderInTheFilesPlaceRefusesTheIntentWithItsReasonAndKeepsThePanelsChange)
+{
+    writeFile("workspaces.json", R"([{"id":"Personal","title":"Personal"}])");
+    TodoStore &todos = startApp();
+    todos.add("Before");
+    todos.flush();
+    const QString file = path(workspaceFile("Personal", "todos.json"));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+
+    const IntentOutcome added = performIntent("AddTodoIntent", {{"text", "From the intent"}}, dataDir());
+    EXPECT_EQ(added.kind, IntentOutcome::Kind::Failed);
+    EXPECT_TRUE(added.message.startsWith("Couldn't read todos.json: it is not a regular file")
+                || added.message.startsWith("Couldn't save todos.json: it is not a regular file"))
+        << added.message.toStdString();
+
+    todos.add("Typed in the panel");
+    todos.flush();
+    EXPECT_FALSE(titles(todos.items()).contains("From the intent"));
+    EXPECT_TRUE(titles(todos.items()).contains("Typed in the panel"));
+    EXPECT_TRUE(toast().startsWith("Couldn't save to-dos: it is not a regular file")) << toast().toStdString();
+    EXPECT_TRUE(toast().endsWith("Ombrel keeps trying.")) << toast().toStdString();
+
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo(file).isFile(); }));
+    EXPECT_EQ(onDisk(), QStringList{"Typed in the panel"});
+    EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
+}
+
+TEST_F(SaveProblemsTest, AChangePastTheSizeCapIsTakenBackOnTheSpotAndSaid)
+{
+    writeFile("workspaces.json", R"([{"id":"Personal","title":"Personal"}])");
+    // A note a little under the cap, so that one more change of the most a change may add
+    // would pass it.
+    const QString big(maxDataFileBytes - maxNoteInputLength / 2, QLatin1Char('n'));
+    writeFile(workspaceFile("Personal", "note.json"),
+              QByteArray(R"({"text":")") + big.toLatin1() + R"(","updatedAt":"2025-03-04T09:00:00Z"})");
+    startApp();
+    NoteStore &note = model->space(model->workspace())->note();
+    ASSERT_EQ(note.text().size(), big.size());
+    const QByteArray onDiskBefore = readFile(workspaceFile("Personal", "note.json"));
+
+    note.append(QString(maxNoteInputLength, QLatin1Char('a')));
+    note.flush();
+    EXPECT_EQ(note.text().size(), big.size());
+    EXPECT_EQ(toast(), "Couldn't save the note: the file would grow past 64 MiB, so the change was taken back.");
+    EXPECT_FALSE(note.hasPendingSave());
+    EXPECT_EQ(readFile(workspaceFile("Personal", "note.json")), onDiskBefore);
+}
+
+TEST_F(SaveProblemsTest, TheDataFolderRemovedWhileTheAppRunsShowsNothingAndIsNotWrittenBack)
+{
+    writeFile("workspaces.json", R"([{"id":"Personal","title":"Personal"}])");
+    TodoStore &todos = startApp();
+    todos.add("Old one");
+    todos.add("Old two");
+    todos.flush();
+    model->dataWatcher().start();
+
+    ASSERT_TRUE(QDir(dataDir()).removeRecursively());
+    ASSERT_TRUE(pumpUntil([&] { return todos.items().isEmpty(); })) << titles(todos.items()).join(", ").toStdString();
+    // Nothing of ours was left to save: nothing remakes the folder.
+    for (int i = 0; i < 8; ++i)
+        pumpUntil([] { return true; });
+    EXPECT_FALSE(QFileInfo::exists(path(workspaceFile("Personal", "todos.json"))));
+
+    todos.add("New after");
+    todos.flush();
+    EXPECT_EQ(onDisk(), QStringList{"New after"});
+}
+
+} // namespace
