@@ -304,7 +304,7 @@ TEST_F(ConfinementTest, PlainReadsStillRunAndGiveTheirOutput)
         {"ls ~/Documents", "deep\nkeys\nkeys-link\nnotes.txt\nproject\nrepo\n"},
         {"echo \"it's fine\"; pwd", "it's fine\n{HOME}\n"},
         {"echo private > /tmp/scratch && cat /tmp/scratch", "private\n"},
-        {"ls -A ~/.ssh; ls ~/Documents/project", ""},
+        {"test -e ~/.ssh || echo absent; ls ~/Documents/project", "absent\n"},
         {"cd ~/Documents && grep -c line notes.txt", "1\n"},
         {"git -C ~/Documents/repo rev-parse --is-inside-work-tree", "true\n"},
         {"printf '%s\\n' \"$HOME\" | wc -l", "1\n"},
