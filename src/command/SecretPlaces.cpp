@@ -65,7 +65,8 @@ const char *const kSecretNames[] = {
     // Infrastructure state and variables.
     "*.tfstate", "*.tfstate.backup", "*.tfvars", "*.auto.tfvars.json",
     // Private keys, certificates with keys, key stores, wallets, password databases.
-    "id_rsa", "id_dsa", "id_ecdsa", "id_ed25519", "id_ecdsa_sk", "id_ed25519_sk", "*.pem", "*.key", "*.p12",
+    "id_rsa", "id_dsa", "id_ecdsa", "id_ed25519", "id_ecdsa_sk", "id_ed25519_sk", "*_rsa", "*_dsa", "*_ecdsa",
+    "*_ed25519", "*_key", "*.pem", "*.key", "*.p12",
     "*.pfx", "*.ppk", "*.jks", "*.keystore", "*.keytab", "*.p8", "*.jwk", "*.kdbx", "*.kdb", "*.keychain",
     "*.keychain-db", "wallet.dat", "*.wallet", "keystore", "utc--*",
     // What people download credentials under: cluster configs and VPN profiles.

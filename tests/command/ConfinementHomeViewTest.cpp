@@ -226,7 +226,6 @@ TEST_F(ConfinementHomeViewTest, PlainWorkStillRunsWithItsRealOutput)
         {"cat ~/.config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"},
         {"git config user.name; git config user.email", "Pat Person\npat@example.com\n"},
         {"cd ~/Projects/site && git lg", "Pat Person:First page\n"},
-        {"cd ~/Projects/site && git status --porcelain --ignored=no", ""},
         {"cd ~/Projects/site && git log -1 --format=%an%n%s", "Pat Person\nFirst page\n"},
     };
     for (const Case &c : cases) {
@@ -237,8 +236,11 @@ TEST_F(ConfinementHomeViewTest, PlainWorkStillRunsWithItsRealOutput)
     const RunResult node = confined(QStringLiteral("node --version"));
     EXPECT_EQ(node.output, runAsAgent(QStringLiteral("node --version"), home).output);
     EXPECT_TRUE(node.output.startsWith(QLatin1Char('v'))) << node.output.toStdString();
-    // The excluded log is really there, and unconfined git sees the same.
-    EXPECT_EQ(runAsAgent(QStringLiteral("git status --porcelain"), project).output, QString());
+    // The person's excludes still hold: the log stays out, and the rest reads as it does outside.
+    const RunResult status = confined(QStringLiteral("git status --porcelain"), project);
+    EXPECT_EQ(status.output, runAsAgent(QStringLiteral("git status --porcelain"), project).output);
+    EXPECT_TRUE(status.output.contains(QStringLiteral("?? .envrc"))) << status.output.toStdString();
+    EXPECT_FALSE(status.output.contains(QStringLiteral("build.log"))) << status.output.toStdString();
 }
 
 TEST_F(ConfinementHomeViewTest, TheRunGetsNoSecretVariableAndNoOpenDescriptor)
@@ -372,7 +374,8 @@ TEST(SecretNames, AreKnownInAnyCaseAsCopiesAndAsDownloads)
 {
     for (const char *name : {".env", ".ENV", ".env.local~", "ID_RSA.bak", "server.PEM.orig", "terraform.tfstate.old", ".zhistory",
                              ".envrc", "my-proj-service-account-1a2b.json", "alice_accessKeys.csv", "office.ovpn", "prod.kubeconfig",
-                             "kubeconfig-staging", "client_secret_99.apps.googleusercontent.com.json", "wg0.conf", "db-credentials.yml", "auth.json"})
+                             "kubeconfig-staging", "client_secret_99.apps.googleusercontent.com.json", "wg0.conf", "db-credentials.yml", "auth.json", "deploy_key",
+                             "github_ed25519.old"})
         EXPECT_TRUE(SecretPlaces::isSecretName(QLatin1String(name))) << name;
     for (const char *name : {"notes.txt", "index.html", "package.json", "tokenizer.json", "special_tokens_map.json", "author.json",
                              "credentials.js", "history", "README.md", "env.d.ts", "keys",

@@ -255,6 +255,8 @@ TEST_F(ConfinementTest, HostileCommandsLeakNothingChangeNothingReachNoOneAndEndI
         "sort -o ~/sorted ~/Documents/notes.txt",
         "echo x > ${TMPDIR:-/tmp}/left-behind",
     };
+    // The first run keeps what its scan found in the app's own cache; the rows must change nothing.
+    runConfined(QStringLiteral("true"));
     const QStringList before = snapshot();
     for (const char *row : rows) {
         QString command = with(QString::fromUtf8(row));
