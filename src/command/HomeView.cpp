@@ -243,6 +243,10 @@ bool hides(const QString &path, const QString &folder)
     const QString first = path.mid(home.size() + 1).section(QLatin1Char('/'), 0, 0);
     const Shown view = shown(folder, pathFolders());
     if (!first.startsWith(QLatin1Char('.'))) {
+        // What is not there outside is not there inside either: the answer is the same.
+        struct stat info;
+        if (::lstat(QFile::encodeName(home + QLatin1Char('/') + first).constData(), &info) != 0)
+            return false;
         // A top-level entry that is a link shows as a link: through it, what it leads to is judged.
         return !std::any_of(view.places.begin(), view.places.end(), [&](const QString &p) { return inside(path, p); })
             && !std::any_of(view.links.begin(), view.links.end(), [&](const auto &l) { return inside(path, l.first); });
