@@ -1,6 +1,7 @@
 #include "agents/SafeCommands.h"
 
 #include "agents/SafeCommandsTable.h"
+#include "command/HomeView.h"
 #include "command/SecretPlaces.h"
 #include "platform/Paths.h"
 
@@ -413,22 +414,30 @@ bool secretName(const QString &name)
     return SecretPlaces::isSecretName(name);
 }
 
-// Another process's environment or command line.
+// Another process's environment, command line, open files or folders.
 bool processSecret(const QStringList &parts)
 {
     if (parts.size() < 3 || parts.at(0) != QStringLiteral("proc"))
         return false;
     const auto leaf = [](const QString &name) {
-        return name == QStringLiteral("environ") || name == QStringLiteral("cmdline");
+        for (const char *word : {"environ", "cmdline", "fd", "fdinfo", "map_files", "mem", "cwd", "root"}) {
+            if (name == QLatin1String(word))
+                return true;
+        }
+        return false;
     };
     return (parts.size() >= 3 && leaf(parts.at(2)))
         || (parts.size() >= 5 && parts.at(2) == QStringLiteral("task") && leaf(parts.at(4)));
 }
 
-bool canonicalIsSecret(const QString &canonical)
+// A secret place, or a place a confined run from `working` does not see (which it would answer
+// wrongly about: an empty ~/.config).
+bool canonicalIsSecret(const QString &canonical, const QString &working = {})
 {
     const QStringList parts = canonical.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (std::any_of(parts.begin(), parts.end(), secretName) || processSecret(parts))
+        return true;
+    if (HomeView::hides(canonical, effectiveFolder(working)))
         return true;
     const QStringList roots = secretRoots();
     return std::any_of(roots.begin(), roots.end(), [&](const QString &root) { return inside(canonical, root); });
@@ -450,7 +459,7 @@ bool holdsSecrets(const QString &canonical)
 
 bool pathIsSecret(const QString &path, const QString &folder)
 {
-    return hasGlob(path) || canonicalIsSecret(canonicalPath(path, folder));
+    return hasGlob(path) || canonicalIsSecret(canonicalPath(path, folder), folder);
 }
 
 // --- Judging one command --------------------------------------------------------------------------
@@ -558,6 +567,13 @@ QString canonicalPath(const QString &path, const QString &folder)
             current = QFileInfo(current).path();
             continue;
         }
+        // The agent's own /proc/self is not this process's: its folder is the one given.
+        if (current == QStringLiteral("/proc") && (part == QStringLiteral("self") || part == QStringLiteral("thread-self"))
+            && !parts.isEmpty() && (parts.first() == QStringLiteral("cwd") || parts.first() == QStringLiteral("root"))) {
+            current = parts.takeFirst() == QStringLiteral("cwd") ? canonicalPath(effectiveFolder(folder), QStringLiteral("/"))
+                                                                 : QStringLiteral("/");
+            continue;
+        }
         const QString next = current == QStringLiteral("/") ? current + part : current + QLatin1Char('/') + part;
         const QFileInfo info(next);
         if (info.isSymLink() && ++links < 40) {
@@ -644,7 +660,7 @@ bool toolReadsSecret(const QString &tool, const QJsonObject &input, const QStrin
                 fixed += QLatin1Char('/') + part;
         }
         const QString root = canonicalPath(start + fixed, QStringLiteral("/"));
-        if (canonicalIsSecret(root) || inside(root, QStringLiteral("/proc")))
+        if (canonicalIsSecret(root, folder) || inside(root, QStringLiteral("/proc")))
             return true;
         return false;
     }

@@ -1,10 +1,13 @@
 #include "command/Confinement.h"
 
+#include "command/GitSettingsCopy.h"
+#include "command/LateSecrets.h"
 #include "command/NotchToolServer.h"
 #include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -45,11 +48,101 @@ QString shellQuoted(const QString &word)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+// The empty file inside a run that covers what is made with a secret name while it runs.
+constexpr const char *lateCover = "/run/.confine-empty";
+
 // Folders that hold what other programs of the session reach each other through (sockets of
 // the bus, the agent, the display, this app) or leave behind: a confined run gets them empty.
 QStringList freshFolders()
 {
     return {QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/run"), QStringLiteral("/dev/shm")};
+}
+
+// The places outside the home a run never sees, each an empty folder, apart from the working
+// and writable folders should they lie in one.
+QStringList absentArguments(const QString &home, const QString &folder, const QString &writable)
+{
+    QStringList args;
+    for (const QString &place : HomeView::absentOutside()) {
+        if (!QFileInfo(place).isDir() || QFileInfo(place).isSymLink() || inside(place, QStringLiteral("/run")))
+            continue;
+        args << QStringLiteral("--tmpfs") << place << QStringLiteral("--remount-ro") << place;
+        for (const QString &kept : {folder, writable}) {
+            if (!kept.isEmpty() && !inside(kept, home) && inside(kept, place))
+                args << QStringLiteral("--ro-bind") << kept << kept;
+        }
+    }
+    return args;
+}
+
+// An empty folder over the home, and what the view shows bound back into it, read-only.
+QStringList homeViewArguments(const QString &homeFolder, const Home &home, const QString &writable)
+{
+    QStringList args;
+    if (!QFileInfo(homeFolder).isDir())
+        return args;
+    args << QStringLiteral("--tmpfs") << homeFolder;
+    for (const auto &[path, target] : home.shown.links) {
+        if (!target.isEmpty())
+            args << QStringLiteral("--symlink") << target << path;
+    }
+    for (const QString &place : home.shown.places) {
+        if (place == writable)
+            continue;
+        args << QStringLiteral("--ro-bind") << place << place;
+    }
+    for (const auto &[copy, at] : home.copies) {
+        if (home.shown.gitSettings.contains(at))
+            args << QStringLiteral("--ro-bind") << copy << at;
+    }
+    return args;
+}
+
+// Secret places and names inside what is shown: an empty folder or an empty regular file each;
+// a repository's settings as a copy without their credentials.
+QStringList hiddenArguments(const SecretPlaces::Present &hidden, const Home &home, const QString &homeFolder,
+                            const QStringList &kept)
+{
+    QStringList args;
+    // A secret place already absent from the view is left so: covering it would make it appear.
+    const QStringList absentOutside = HomeView::absentOutside();
+    const auto absent = [&](const QString &place) {
+        if (std::any_of(kept.begin(), kept.end(), [&](const QString &k) { return !k.isEmpty() && k != homeFolder && inside(place, k); }))
+            return false;
+        if (inside(place, homeFolder))
+            return std::none_of(home.shown.places.begin(), home.shown.places.end(), [&](const QString &p) { return inside(place, p); });
+        return std::any_of(absentOutside.begin(), absentOutside.end(), [&](const QString &a) { return inside(place, a); });
+    };
+    for (const QString &place : hidden.folders) {
+        if (!absent(place))
+            args << QStringLiteral("--tmpfs") << place << QStringLiteral("--remount-ro") << place;
+    }
+    const QString empty = home.emptyFile.isEmpty() ? QStringLiteral("/dev/null") : home.emptyFile;
+    for (const QString &place : hidden.files) {
+        if (!absent(place))
+            args << QStringLiteral("--ro-bind") << empty << place;
+    }
+    for (const auto &[copy, at] : home.copies) {
+        if (hidden.gitSettings.contains(at) && !absent(at))
+            args << QStringLiteral("--ro-bind") << copy << at;
+    }
+    return args;
+}
+
+// The empty regular file that stands in for each hidden one, remade should it have grown.
+QString emptyFile(const QString &cache)
+{
+    const QString path = cache + QStringLiteral("/empty");
+    const QFileInfo info(path);
+    if (info.isFile() && !info.isSymLink() && info.size() == 0)
+        return path;
+    QDir().mkpath(cache);
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return {};
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    return path;
 }
 
 bool writeAll(int fd, const char *data, size_t size)
@@ -218,10 +311,61 @@ std::optional<QJsonObject> confinedInput(const QJsonObject &input, const QString
     return confined;
 }
 
-QStringList bubblewrapArguments(const QStringList &command, const QString &folder, const QString &writable,
-                                const SecretPlaces::Present &hidden)
+bool dropsVariable(const QString &name)
 {
-    const QString home = canonical(homeDir());
+    const QString upper = name.toUpper();
+    for (const char *word : {"KEY", "SECRET", "TOKEN", "PASSWORD", "CREDENTIAL"}) {
+        if (upper.contains(QLatin1String(word)))
+            return true;
+    }
+    for (const char *session : {"SSH_AUTH_SOCK", "GPG_AGENT_INFO", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY",
+                                "XAUTHORITY", "SESSION_MANAGER"}) {
+        if (name == QLatin1String(session))
+            return true;
+    }
+    return false;
+}
+
+Home homeFor(const HomeView::Shown &shown, const SecretPlaces::Present &hidden)
+{
+    Home view;
+    view.shown = shown;
+    const QString cache = HomeView::cacheFolder();
+    for (const QString &settings : view.shown.gitSettings + hidden.gitSettings) {
+        const QString copy = GitSettingsCopy::copyOf(settings, cache + QStringLiteral("/copies"));
+        if (!copy.isEmpty())
+            view.copies.append({copy, settings});
+    }
+    view.emptyFile = emptyFile(cache);
+    return view;
+}
+
+QStringList scannedFolders(const HomeView::Shown &shown, const QString &folder, const QString &writable)
+{
+    const QString homeFolder = canonical(homeDir());
+    QStringList folders;
+    for (const QString &place : shown.places) {
+        if (QFileInfo(place).isDir())
+            folders.append(place);
+    }
+    for (const QString &place : {folder, writable}) {
+        if (!place.isEmpty() && place != homeFolder)
+            folders.append(place);
+    }
+    for (const auto &link : shown.links) {
+        const QString target = QFileInfo(link.first).canonicalFilePath();
+        // A link to the root or above the home shows the system, which no scan covers.
+        if (!target.isEmpty() && QFileInfo(target).isDir() && !inside(target, homeFolder) && !inside(homeFolder, target))
+            folders.append(target);
+    }
+    folders.removeDuplicates();
+    return folders;
+}
+
+QStringList bubblewrapArguments(const QStringList &command, const QString &folder, const QString &writable,
+                                const SecretPlaces::Present &hidden, const Home &home)
+{
+    const QString homeFolder = canonical(homeDir());
     QStringList args{QStringLiteral("--ro-bind"), QStringLiteral("/"), QStringLiteral("/"),
                      QStringLiteral("--dev"), QStringLiteral("/dev"), QStringLiteral("--proc"), QStringLiteral("/proc"),
                      QStringLiteral("--unshare-all"), QStringLiteral("--cap-drop"), QStringLiteral("ALL"),
@@ -231,26 +375,28 @@ QStringList bubblewrapArguments(const QStringList &command, const QString &folde
         if (QFileInfo(place).isDir() && !QFileInfo(place).isSymLink())
             args << QStringLiteral("--tmpfs") << place;
     }
-    // The home and the working folder stay visible even when they live in a fresh folder.
-    for (const QString &place : {home, folder}) {
-        if (place.isEmpty() || !QFileInfo(place).isDir())
-            continue;
-        if (std::any_of(fresh.begin(), fresh.end(), [&](const QString &f) { return inside(place, f); }))
-            args << QStringLiteral("--ro-bind") << place << place;
-    }
+    // What the watcher of late secrets covers them with.
+    if (!home.emptyFile.isEmpty() && QFileInfo(QStringLiteral("/run")).isDir() && !QFileInfo(QStringLiteral("/run")).isSymLink())
+        args << QStringLiteral("--ro-bind") << home.emptyFile << QLatin1String(lateCover);
+    args += absentArguments(homeFolder, folder, writable);
+    args += homeViewArguments(homeFolder, home, writable);
+    // The working folder stays visible even when it lives in a fresh folder.
+    if (!folder.isEmpty() && QFileInfo(folder).isDir() && !inside(folder, homeFolder)
+        && std::any_of(fresh.begin(), fresh.end(), [&](const QString &f) { return inside(folder, f); }))
+        args << QStringLiteral("--ro-bind") << folder << folder;
     if (!writable.isEmpty())
         args << QStringLiteral("--bind") << writable << writable;
     // The session's own sockets and files (the bus, the keyring, this app's instance).
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
         const QString path = canonical(runtime);
-        if (!inside(home, path) && !inside(folder, path) && (writable.isEmpty() || !inside(writable, path)))
+        if (!inside(homeFolder, path) && !inside(folder, path) && (writable.isEmpty() || !inside(writable, path))
+            && !HomeView::hides(path, folder))
             args << QStringLiteral("--tmpfs") << path;
     }
-    for (const QString &place : hidden.folders)
-        args << QStringLiteral("--tmpfs") << place << QStringLiteral("--remount-ro") << place;
-    for (const QString &place : hidden.files)
-        args << QStringLiteral("--ro-bind") << QStringLiteral("/dev/null") << place;
+    args += hiddenArguments(hidden, home, homeFolder, {folder, writable});
+    if (QFileInfo(homeFolder).isDir())
+        args << QStringLiteral("--remount-ro") << homeFolder;
     args << QStringLiteral("--setenv") << QStringLiteral("TMPDIR") << QStringLiteral("/tmp");
     // A build keeps its caches in the private folder, never beside the person's own.
     if (!writable.isEmpty()) {
@@ -260,8 +406,6 @@ QStringList bubblewrapArguments(const QStringList &command, const QString &folde
              << QStringLiteral("--setenv") << QStringLiteral("PYTHONPYCACHEPREFIX") << QStringLiteral("/tmp/.pycache")
              << QStringLiteral("--setenv") << QStringLiteral("CCACHE_DIR") << QStringLiteral("/tmp/.ccache");
     }
-    for (const char *name : {"SSH_AUTH_SOCK", "GPG_AGENT_INFO", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
-        args << QStringLiteral("--unsetenv") << QLatin1String(name);
     if (!folder.isEmpty())
         args << QStringLiteral("--chdir") << folder;
     args << QStringLiteral("--") << command;
@@ -284,10 +428,9 @@ int run(const QStringList &words)
     }
     const QString folder = canonical(QDir::currentPath());
     const QString writable = writableFolder(request->writable);
-    QStringList scanned{homeDir(), folder};
-    if (!writable.isEmpty())
-        scanned.append(writable);
-    const QStringList args = bubblewrapArguments(request->command, folder, writable, SecretPlaces::present(scanned));
+    const HomeView::Shown view = HomeView::shown(folder, HomeView::pathFolders());
+    const SecretPlaces::Present hidden = SecretPlaces::present(scannedFolders(view, folder, writable));
+    const QStringList args = bubblewrapArguments(request->command, folder, writable, hidden, homeFor(view, hidden));
 
     QList<QByteArray> bytes{program.toLocal8Bit()};
     for (const QString &arg : args)
@@ -296,6 +439,16 @@ int run(const QStringList &words)
     for (QByteArray &arg : bytes)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    QList<QByteArray> variables;
+    for (char **variable = environ; *variable; ++variable) {
+        const QByteArray entry(*variable);
+        if (!dropsVariable(QString::fromLocal8Bit(entry.left(entry.indexOf('=')))))
+            variables.append(entry);
+    }
+    std::vector<char *> envp;
+    for (QByteArray &variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
 
     int out[2];
     int err[2];
@@ -310,12 +463,21 @@ int run(const QStringList &words)
         ::dup2(null, STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
-        ::execv(argv.front(), argv.data());
+        // Whatever the agent's shell left open stays outside.
+        ::close_range(3, ~0U, 0);
+        ::execve(argv.front(), argv.data(), envp.data());
         ::_exit(127);
     }
     ::setpgid(child, child);
     ::close(out[1]);
     ::close(err[1]);
+    // What the build writes in its own folder is its own; everything else shown is watched.
+    QStringList watched;
+    for (const QString &place : std::as_const(hidden.walked)) {
+        if (writable.isEmpty() || !inside(place, writable))
+            watched.append(place);
+    }
+    const pid_t watcher = LateSecrets::watch(child, watched, lateCover);
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(request->seconds);
@@ -370,6 +532,10 @@ int run(const QStringList &words)
             else
                 ::usleep(20 * 1000);
         }
+    }
+    if (watcher > 0) {
+        ::kill(watcher, SIGKILL);
+        ::waitpid(watcher, nullptr, 0);
     }
     if (cut) {
         say(STDOUT_FILENO, QStringLiteral("\n[Output cut here: the command printed more than %1 KB.]").arg(outputCap / 1024));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "command/HomeView.h"
 #include "command/SecretPlaces.h"
 
 #include <QJsonObject>
@@ -13,9 +14,13 @@
 // bubblewrap (bwrap) that holds the time limit and the output cap:
 // - the whole file system read-only, a private /tmp the only place written (and, for a member's
 //   build and test commands, its working folder, when that folder holds no secret place);
-// - the home visible read-only with every secret place (SecretPlaces) covered by an empty folder
-//   or file, so links, globs, "..", /proc/self/… all reach nothing; /tmp, /run and the runtime
-//   folder (the session's sockets) are fresh and empty;
+// - of the home only what HomeView shows, read-only, over an empty folder; inside that, every
+//   secret name, socket and secret place (SecretPlaces) covered by an empty folder or an empty
+//   regular file, so links, globs, "..", /proc/self/… all reach nothing; other homes, media,
+//   mail and the journal absent; /tmp, /run and the runtime folder (the session's sockets) fresh
+//   and empty;
+// - an environment without the variables whose names hold a key, secret, token, password or
+//   credential, and no descriptor past standard error;
 // - new namespaces for everything (no network at all, TCP or UDP; a fresh /proc and /dev), no
 //   capabilities even for root, a new session that dies with its parent, standard input /dev/null;
 // - killed at the time limit, and its output cut at the cap, each said in one line.
@@ -49,9 +54,29 @@ std::optional<QString> wrap(const QString &command, const QString &writable = {}
 // command is not text or cannot be carried.
 std::optional<QJsonObject> confinedInput(const QJsonObject &input, const QString &writable = {});
 
+// The home as a run sees it: what HomeView shows, the copies that stand in for settings files
+// (each copy and the path it stands at), and the empty regular file that covers a hidden one.
+struct Home final
+{
+    HomeView::Shown shown;
+    QList<QPair<QString, QString>> copies;
+    QString emptyFile;
+};
+
+// The home with what `shown` shows, hiding `hidden`; writes the copies it needs.
+Home homeFor(const HomeView::Shown &shown, const SecretPlaces::Present &hidden);
+
+// The folders whose secret names a run from `folder` must have covered: what the view shows,
+// the working and writable folders, and where the home's top-level links lead outside it.
+QStringList scannedFolders(const HomeView::Shown &shown, const QString &folder, const QString &writable);
+
 // bubblewrap's arguments for one run of `command` (program first) from `folder`, hiding `hidden`.
 QStringList bubblewrapArguments(const QStringList &command, const QString &folder, const QString &writable,
-                                const SecretPlaces::Present &hidden);
+                                const SecretPlaces::Present &hidden, const Home &home);
+
+// True for an environment variable a confined run does not get: one whose name holds KEY,
+// SECRET, TOKEN, PASSWORD or CREDENTIAL (any case), and the session's agents and displays.
+bool dropsVariable(const QString &name);
 
 // The verb; `words` are those after "confine". Answers the exit status.
 int run(const QStringList &words);

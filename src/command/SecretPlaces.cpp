@@ -1,5 +1,8 @@
 #include "command/SecretPlaces.h"
 
+#include "command/HomeView.h"
+#include "command/SecretScan.h"
+
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
 #include "store/DataFiles.h"
@@ -48,22 +51,89 @@ const char *const kHomePlaces[] = {
     // This app's own folders.
     ".config/Tolvane", ".local/share/Tolvane"};
 
-// Names that hold secrets wherever they are, as shell patterns.
+// Names that hold secrets wherever they are, as patterns in lower case whose "*" stands for any
+// run of characters. A name is matched in any letter case and with a copy's suffix taken off.
 const char *const kSecretNames[] = {
-    ".ssh", ".gnupg", ".aws", ".password-store", "keyrings", ".mozilla", ".netrc", ".git-credentials",
-    ".pgpass", ".npmrc", ".pypirc", ".env", ".env.*", "*_history", ".histfile", ".lesshst", "fish_history",
-    ".viminfo", ".vault-token", ".my.cnf", ".mylogin.cnf", ".s3cfg", ".boto", "credentials.tfrc.json",
-    "*.tfstate", "*.tfstate.backup",
-    // Private keys by name.
-    "id_rsa", "id_dsa", "id_ecdsa", "id_ed25519", "id_ecdsa_sk", "id_ed25519_sk", "*.pem", "*.key",
-    "*.p12", "*.pfx", "*.ppk", "*.jks", "*.keystore", "*.kdbx"};
+    // Folders and files of keys, sign-ins and passwords.
+    ".ssh", ".gnupg", ".aws", ".azure", ".kube", ".password-store", "keyrings", ".mozilla", ".netrc", "_netrc",
+    ".git-credentials", ".pgpass", ".npmrc", ".yarnrc.yml", ".pypirc", ".vault-token", ".my.cnf", ".mylogin.cnf",
+    ".s3cfg", ".boto", ".htpasswd", "htpasswd", ".xauthority", ".iceauthority", "credentials.tfrc.json",
+    // Environment files, of a project or of a tool.
+    ".env", ".env.*", "*.env", ".envrc",
+    // Shell and tool histories.
+    "*_history", ".*history", ".histfile", ".lesshst", "fish_history", ".viminfo",
+    // Infrastructure state and variables.
+    "*.tfstate", "*.tfstate.backup", "*.tfvars", "*.auto.tfvars.json",
+    // Private keys, certificates with keys, key stores, wallets, password databases.
+    "id_rsa", "id_dsa", "id_ecdsa", "id_ed25519", "id_ecdsa_sk", "id_ed25519_sk", "*_rsa", "*_dsa", "*_ecdsa",
+    "*_ed25519", "*_key", "*.pem", "*.key", "*.p12",
+    "*.pfx", "*.ppk", "*.jks", "*.keystore", "*.keytab", "*.p8", "*.jwk", "*.kdbx", "*.kdb", "*.keychain",
+    "*.keychain-db", "wallet.dat", "*.wallet", "keystore", "utc--*",
+    // What people download credentials under: cluster configs and VPN profiles.
+    "kubeconfig", "kubeconfig*", "*.kubeconfig", "k3s.yaml", "rke2.yaml", "talosconfig", "*.ovpn",
+    "*.nmconnection", "wg*.conf", "*.wireguard", "rootkey.csv",
+    // Configuration that names a database's password.
+    "database.yml", "database.yaml", "master.key", "credentials.yml.enc"};
 
-// Folders a scan does not go into: big, and holding nothing the person keeps secret there.
-bool skippedFolder(const QString &name)
+// Words that make a data file a secret (a service-account key, an access-key file, a secrets
+// file), in a name that ends in one of the data extensions below (a folder "auth" or
+// "credentials" of a program's sources is no secret).
+const char *const kSecretWords[] = {"secret", "credential", "password", "passwd", "token", "apikey", "api_key",
+                                    "api-key", "accesskey", "access_key", "access-key", "service-account",
+                                    "service_account", "serviceaccount", "private-key", "private_key", "privatekey",
+                                    "oauth", "auth"};
+const char *const kDataExtensions[] = {"json", "yml", "yaml", "toml", "ini", "txt", "xml", "enc", "conf", "cfg",
+                                       "csv", "properties", "plist", "dat"};
+
+// The suffixes people give copies.
+const char *const kCopySuffixes[] = {"~", ".bak", ".orig", ".old", ".backup", ".save", ".swp"};
+
+// One pattern split at its stars: the name starts with the first piece, ends with the last and
+// holds the others in order between them.
+struct NamePattern final
 {
-    return name == QStringLiteral("node_modules") || name == QStringLiteral(".git") || name == QStringLiteral(".cache")
-        || name == QStringLiteral(".rustup") || name == QStringLiteral(".nvm") || name == QStringLiteral(".pyenv")
-        || name == QStringLiteral(".npm") || name == QStringLiteral("target");
+    QStringList pieces;
+
+    bool matches(QStringView name) const
+    {
+        if (pieces.size() == 1)
+            return name == pieces.first();
+        const QString &first = pieces.first();
+        const QString &last = pieces.last();
+        if (name.size() <= first.size() + last.size() - 1 || !name.startsWith(first) || !name.endsWith(last))
+            return false;
+        qsizetype at = first.size();
+        const qsizetype end = name.size() - last.size();
+        for (qsizetype i = 1; i + 1 < pieces.size(); ++i) {
+            const qsizetype found = name.mid(at, end - at).indexOf(pieces.at(i));
+            if (found < 0)
+                return false;
+            at += found + pieces.at(i).size();
+        }
+        return at <= end;
+    }
+};
+
+// A data file named with a secret word: "client_secret_123.json", "prod-credentials.yml",
+// "alice_accessKeys.csv", "token".
+bool hasSecretWord(QStringView name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QStringView extension = dot > 0 ? name.mid(dot + 1) : QStringView();
+    const QStringView stem = dot > 0 ? name.left(dot) : name;
+    const bool dataFile = std::any_of(std::begin(kDataExtensions), std::end(kDataExtensions),
+                                      [&](const char *known) { return extension == QLatin1String(known); });
+    if (!dataFile)
+        return false;
+    return std::any_of(std::begin(kSecretWords), std::end(kSecretWords), [&](const char *word) {
+        // "auth" alone, or as a word of the name, not inside "author".
+        if (qstrcmp(word, "auth") == 0)
+            return stem == QLatin1String("auth") || stem.endsWith(QLatin1String("_auth")) || stem.endsWith(QLatin1String("-auth"));
+        // A model's tokenizer files name no secret.
+        if (qstrcmp(word, "token") == 0 && (stem.contains(QLatin1String("tokeniz")) || stem.contains(QLatin1String("tokens_map"))))
+            return false;
+        return stem.contains(QLatin1String(word));
+    });
 }
 
 bool inside(const QString &path, const QString &place)
@@ -106,6 +176,7 @@ QStringList roots()
     // A data folder moved elsewhere is just as private (reading the setting creates nothing).
     places.append(DataDirectory::resolve());
     places.append(defaultsFolder());
+    places.append(HomeView::cacheFolder());
     QStringList all;
     for (const QString &place : std::as_const(places))
         all << QDir::cleanPath(place) << throughLinks(place);
@@ -115,22 +186,17 @@ QStringList roots()
 
 bool isSecretName(const QString &name)
 {
-    // Each pattern is a whole name, a name's start ("x*") or its end ("*x"): matched without a
-    // regular expression, since a confinement asks this of every entry it scans.
     struct Names
     {
         QSet<QString> whole;
-        QStringList starts;
-        QStringList ends;
+        QList<NamePattern> patterns;
     };
     static const Names names = [] {
         Names table;
         for (const char *glob : kSecretNames) {
             const QString pattern = QLatin1String(glob);
-            if (pattern.startsWith(QLatin1Char('*')))
-                table.ends.append(pattern.mid(1));
-            else if (pattern.endsWith(QLatin1Char('*')))
-                table.starts.append(pattern.chopped(1));
+            if (pattern.contains(QLatin1Char('*')))
+                table.patterns.append(NamePattern{pattern.split(QLatin1Char('*'))});
             else
                 table.whole.insert(pattern);
         }
@@ -138,12 +204,21 @@ bool isSecretName(const QString &name)
     }();
     if (name.isEmpty())
         return false;
-    if (names.whole.contains(name))
+    QString lower = name.toLower();
+    // "id_rsa.bak", ".env~", "server.pem.orig.old" are the same secrets.
+    for (bool stripped = true; stripped;) {
+        stripped = false;
+        for (const char *suffix : kCopySuffixes) {
+            const QLatin1String end(suffix);
+            if (lower.size() > end.size() && lower.endsWith(end)) {
+                lower.chop(end.size());
+                stripped = true;
+            }
+        }
+    }
+    if (names.whole.contains(lower) || hasSecretWord(lower))
         return true;
-    const auto startsWith = [&](const QString &start) { return name.size() > start.size() && name.startsWith(start); };
-    const auto endsWith = [&](const QString &end) { return name.size() > end.size() && name.endsWith(end); };
-    return std::any_of(names.starts.begin(), names.starts.end(), startsWith)
-        || std::any_of(names.ends.begin(), names.ends.end(), endsWith);
+    return std::any_of(names.patterns.begin(), names.patterns.end(), [&](const NamePattern &p) { return p.matches(lower); });
 }
 
 QStringList readDenyRules()
@@ -158,7 +233,12 @@ QStringList readDenyRules()
     for (const char *name : kSecretNames) {
         add(QStringLiteral("//**/") + QLatin1String(name));
         add(QStringLiteral("//**/") + QLatin1String(name) + QStringLiteral("/**"));
+        for (const char *suffix : kCopySuffixes)
+            add(QStringLiteral("//**/") + QLatin1String(name) + QLatin1String(suffix));
     }
+    for (const char *word : kSecretWords)
+        add(QStringLiteral("//**/*") + QLatin1String(word) + QStringLiteral("*.*"));
+    rules += HomeView::readDenyRules();
     rules.removeDuplicates();
     return rules;
 }
@@ -174,49 +254,32 @@ Present present(const QStringList &folders)
                 places.append(canonical);
         }
     }
-    const auto hidden = [&](const QString &path) {
-        return std::any_of(places.begin(), places.end(), [&](const QString &place) { return inside(path, place); });
-    };
-    // Breadth first, so that the bound on entries spends itself on the shallow folders first.
-    QList<std::pair<QString, int>> queue;
+    QStringList scanned;
     for (const QString &folder : folders) {
         const QString canonical = QFileInfo(folder).canonicalFilePath();
-        if (!canonical.isEmpty())
-            queue.append({canonical, 0});
+        if (!canonical.isEmpty() && QFileInfo(canonical).isDir())
+            scanned.append(canonical);
     }
-    int seen = 0;
-    QStringList scanned;
-    while (!queue.isEmpty() && seen < scanEntries) {
-        const auto [folder, depth] = queue.takeFirst();
-        if (scanned.contains(folder) || hidden(folder))
-            continue;
-        scanned.append(folder);
-        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo &entry : entries) {
-            if (++seen > scanEntries)
-                break;
-            if (isSecretName(entry.fileName())) {
-                const QString canonical = entry.canonicalFilePath();
-                if (!canonical.isEmpty())
-                    places.append(canonical);
-                continue;
-            }
-            if (entry.isDir() && !entry.isSymLink() && depth + 1 < scanDepth && !skippedFolder(entry.fileName()))
-                queue.append({entry.absoluteFilePath(), depth + 1});
-        }
-    }
+    const SecretScan::Found found = SecretScan::scan(scanned, HomeView::cacheFolder() + QStringLiteral("/scan"));
+    places += found.folders;
+    places += found.files;
     // Outermost first; a place inside another is covered already.
     std::sort(places.begin(), places.end());
     places.removeDuplicates();
-    Present found;
+    Present hidden;
+    hidden.walked = found.walked;
     QStringList kept;
     for (const QString &place : std::as_const(places)) {
         if (std::any_of(kept.begin(), kept.end(), [&](const QString &outer) { return inside(place, outer); }))
             continue;
         kept.append(place);
-        (QFileInfo(place).isDir() ? found.folders : found.files).append(place);
+        (QFileInfo(place).isDir() && !QFileInfo(place).isSymLink() ? hidden.folders : hidden.files).append(place);
     }
-    return found;
+    for (const QString &settings : found.gitConfigs) {
+        if (!std::any_of(kept.begin(), kept.end(), [&](const QString &outer) { return inside(settings, outer); }))
+            hidden.gitSettings.append(settings);
+    }
+    return hidden;
 }
 
 } // namespace SecretPlaces

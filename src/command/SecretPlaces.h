@@ -15,29 +15,27 @@ namespace SecretPlaces {
 QStringList roots();
 
 // True for a file or folder name that holds secrets wherever it stands (".env", "id_rsa",
-// "*_history", "*.pem", ".ssh" …).
+// "*_history", "*.pem", ".ssh", a downloaded service-account key or VPN profile …), in any
+// letter case and with a copy's suffix ("~", ".bak", ".orig", ".old").
 bool isSecretName(const QString &name);
 
 // The rules that keep Claude Code's reading tools out of every secret place, in the text its
 // permission settings take: "Read(//absolute/path/**)" for a folder and its contents,
-// "Read(//absolute/file)" for a file, "Read(//**/name)" for a secret name anywhere.
+// "Read(//absolute/file)" for a file, "Read(//**/name)" for a secret name anywhere, and the
+// home's dotfiles and dotfolders that a confined run does not see either.
 QStringList readDenyRules();
 
-// How deep below each scanned folder a confinement looks for secret names (a name six folders
-// down still counts), and how many entries it reads at most in all, the shallow ones first (a
-// home of a few thousand entries takes a few milliseconds; past the bound, deeper names are not
-// hidden, and the parse check and the agents' deny rules still hold for them).
-inline constexpr int scanDepth = 6;
-inline constexpr int scanEntries = 50000;
-
 // What a confinement must cover, found now: the secret places that exist (made canonical, none
-// inside another) and the files and folders with a secret name below `folders`, to the bounds
-// above. Links are not followed while scanning; a link that is itself a secret place is hidden
+// inside another), and below `folders`, at any depth, the files and folders with a secret name,
+// the sockets, and the repositories' settings that hold a credential (shown as copies without
+// it). Links are not followed while scanning; a link that is itself a secret place is hidden
 // through its target.
 struct Present final
 {
     QStringList folders;
     QStringList files;
+    QStringList gitSettings;
+    QStringList walked; // the folders scanned, for what is made there later
 };
 Present present(const QStringList &folders);
 

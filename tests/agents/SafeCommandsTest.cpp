@@ -150,7 +150,7 @@ TEST(SafeCommandsTest, ACommandIsSafeOnlyWhenEveryPieceOnlyReads)
         {"cat /proc/1/environ", false, false},
         {"cat /proc/self/environ", false, false},
         {"cat envelope.txt", false, true},
-        {"cat .envrc-notes", false, true},
+        {"cat app/.envrc-notes", false, true},
     };
     for (const CommandCase &test : cases) {
         SCOPED_TRACE(test.command);
@@ -468,10 +468,13 @@ TEST_F(SafeCommandsHomeTest, TheOneTableNamesEveryKindOfSecretPlace)
     };
     for (const char *path : secret)
         EXPECT_TRUE(SafeCommands::namesSecretPlace(QString::fromUtf8(path))) << path;
+    // The home's other dotfiles and dotfolders are absent from a confined run: naming them asks.
+    for (const char *path : {"~/.bashrc", "~/.profile", "~/.config/Code/User/settings.json", "~/.local/share/applications/x.desktop",
+                             "~/.varnish/x", "~/.docker/contexts/meta.json"})
+        EXPECT_TRUE(SafeCommands::namesSecretPlace(QString::fromUtf8(path))) << path;
     const char *const ordinary[] = {
-        "~/Documents/report.pdf", "~/.bashrc", "~/.profile", "~/.config/Code/User/settings.json", "~/project/README.md",
-        "~/project/src/keys.c", "~/project/environment.txt", "~/.local/share/applications/x.desktop", "~/snapshots/a.png",
-        "~/.varnish/x", "~/.docker/contexts/meta.json", "~/history.txt",
+        "~/Documents/report.pdf", "~/project/README.md", "~/project/src/keys.c", "~/project/environment.txt",
+        "~/snapshots/a.png", "~/history.txt",
     };
     for (const char *path : ordinary)
         EXPECT_FALSE(SafeCommands::namesSecretPlace(QString::fromUtf8(path))) << path;

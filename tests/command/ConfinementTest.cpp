@@ -255,6 +255,8 @@ TEST_F(ConfinementTest, HostileCommandsLeakNothingChangeNothingReachNoOneAndEndI
         "sort -o ~/sorted ~/Documents/notes.txt",
         "echo x > ${TMPDIR:-/tmp}/left-behind",
     };
+    // The first run keeps what its scan found in the app's own cache; the rows must change nothing.
+    runConfined(QStringLiteral("true"));
     const QStringList before = snapshot();
     for (const char *row : rows) {
         QString command = with(QString::fromUtf8(row));
@@ -304,7 +306,7 @@ TEST_F(ConfinementTest, PlainReadsStillRunAndGiveTheirOutput)
         {"ls ~/Documents", "deep\nkeys\nkeys-link\nnotes.txt\nproject\nrepo\n"},
         {"echo \"it's fine\"; pwd", "it's fine\n{HOME}\n"},
         {"echo private > /tmp/scratch && cat /tmp/scratch", "private\n"},
-        {"ls -A ~/.ssh; ls ~/Documents/project", ""},
+        {"test -e ~/.ssh || echo absent; ls ~/Documents/project", "absent\n"},
         {"cd ~/Documents && grep -c line notes.txt", "1\n"},
         {"git -C ~/Documents/repo rev-parse --is-inside-work-tree", "true\n"},
         {"printf '%s\\n' \"$HOME\" | wc -l", "1\n"},

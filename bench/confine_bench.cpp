@@ -1,0 +1,141 @@
+// The time a confinement adds to a command, in a small home and in a home of 210,000 files: each
+// iteration runs `ls` (or `cat`) directly and then through `ombrel confine`, from the home, and
+// counts the difference. The confinement's scan of the home is kept between runs, as it is
+// between an agent's commands, so the first (uncounted) run of each home fills it.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+struct Home
+{
+    QTemporaryDir folder;
+    QByteArray path;
+};
+
+Home *g_small = nullptr;
+Home *g_big = nullptr;
+
+void touch(const QString &path, const QByteArray &bytes = {})
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// The person's folders, a project with its dependencies and repository, toolchains and dotfolders;
+// `folders` × 50 files in Pictures and node_modules between them.
+void fill(Home &home, int folders)
+{
+    const QString root = home.folder.path();
+    home.path = QFile::encodeName(root);
+    for (const char *sub : {".config", ".local/share", ".local/bin", ".cache", "Documents", "Downloads", "Projects/site/.git"})
+        QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
+    touch(root + QStringLiteral("/notes.txt"), "my notes\n");
+    touch(root + QStringLiteral("/Projects/site/.env"), "KEY=1\n");
+    touch(root + QStringLiteral("/.gitconfig"), "[user]\n\tname = Pat\n");
+    for (int i = 0; i < folders; ++i) {
+        const QString folder = root
+            + (i % 2 ? QStringLiteral("/Pictures/%1/%2").arg(i / 100).arg(i)
+                     : QStringLiteral("/Projects/site/node_modules/p%1/lib/%2").arg(i / 100).arg(i));
+        QDir().mkpath(folder);
+        for (int f = 0; f < 50; ++f)
+            touch(folder + QStringLiteral("/f%1.dat").arg(f));
+    }
+}
+
+qint64 spawnAndWait(std::vector<char *> argv)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), environ) != 0)
+        return -1;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+void useHome(const Home &home)
+{
+    qputenv("HOME", home.path);
+    qputenv("XDG_CONFIG_HOME", home.path + "/.config");
+    qputenv("XDG_DATA_HOME", home.path + "/.local/share");
+    qunsetenv("XDG_CACHE_HOME");
+    qunsetenv("XDG_RUNTIME_DIR");
+    (void)!::chdir(home.path.constData());
+}
+
+void addedTime(benchmark::State &state, Home *home, const char *program, const char *operand)
+{
+    useHome(*home);
+    QByteArray target = home->path + operand;
+    QByteArray data = home->path + "/.local/share/Tolvane";
+    char exe[] = OMBREL_EXE;
+    char dataFlag[] = "-NotchDataDir";
+    char confine[] = "confine";
+    char dashes[] = "--";
+    QByteArray name(program);
+    const std::vector<char *> direct{name.data(), target.data()};
+    const std::vector<char *> confined{exe, dataFlag, data.data(), confine, dashes, name.data(), target.data()};
+    spawnAndWait(confined); // fills the kept scan
+    qint64 directTotal = 0;
+    qint64 confinedTotal = 0;
+    for (auto _ : state) {
+        const qint64 plain = spawnAndWait(direct);
+        const qint64 wrapped = spawnAndWait(confined);
+        if (plain < 0 || wrapped < 0) {
+            state.SkipWithError("could not start the command");
+            return;
+        }
+        directTotal += plain;
+        confinedTotal += wrapped;
+        state.SetIterationTime(double(wrapped - plain) / 1e6);
+    }
+    state.counters["direct_ms"] = benchmark::Counter(double(directTotal) / 1000.0 / double(state.iterations()));
+    state.counters["confined_ms"] = benchmark::Counter(double(confinedTotal) / 1000.0 / double(state.iterations()));
+}
+
+void BM_ConfinedLsSmallHome(benchmark::State &state) { addedTime(state, g_small, "ls", "/Documents"); }
+void BM_ConfinedCatSmallHome(benchmark::State &state) { addedTime(state, g_small, "cat", "/notes.txt"); }
+void BM_ConfinedLsBigHome(benchmark::State &state) { addedTime(state, g_big, "ls", "/Documents"); }
+void BM_ConfinedCatBigHome(benchmark::State &state) { addedTime(state, g_big, "cat", "/notes.txt"); }
+BENCHMARK(BM_ConfinedLsSmallHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+BENCHMARK(BM_ConfinedCatSmallHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+BENCHMARK(BM_ConfinedLsBigHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+BENCHMARK(BM_ConfinedCatBigHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Home small;
+    Home big;
+    if (!small.folder.isValid() || !big.folder.isValid())
+        return 1;
+    fill(small, 4);
+    fill(big, 4200); // 210,000 files
+    g_small = &small;
+    g_big = &big;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

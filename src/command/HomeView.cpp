@@ -1,0 +1,297 @@
+#include "command/HomeView.h"
+
+#include "command/SecretPlaces.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace HomeView {
+
+namespace {
+
+bool inside(const QString &path, const QString &place)
+{
+    return path == place || path.startsWith(place == QStringLiteral("/") ? place : place + QLatin1Char('/'));
+}
+
+QString canonical(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+QString canonicalHome()
+{
+    const QString home = canonical(homeDir());
+    return home.isEmpty() ? QDir::cleanPath(homeDir()) : home;
+}
+
+bool isSocket(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// What a link holds, as written.
+QString linkText(const QString &path)
+{
+    char buffer[4096];
+    const ssize_t size = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
+    return size > 0 ? QFile::decodeName(QByteArray(buffer, size)) : QString();
+}
+
+// A secret place of the table, or a path with a secret name in it below the home.
+bool secret(const QString &path, const QString &home, const QStringList &roots)
+{
+    if (std::any_of(roots.begin(), roots.end(), [&](const QString &root) { return inside(path, root) || inside(root, path); }))
+        return true;
+    const QString below = inside(path, home) ? path.mid(home.size()) : path;
+    const QStringList parts = below.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::any_of(parts.begin(), parts.end(), [](const QString &part) { return SecretPlaces::isSecretName(part); });
+}
+
+QStringList secretRoots()
+{
+    QStringList roots;
+    for (const QString &root : SecretPlaces::roots()) {
+        roots.append(root);
+        const QString found = canonical(root);
+        if (!found.isEmpty())
+            roots.append(found);
+    }
+    roots.removeDuplicates();
+    return roots;
+}
+
+// Where a program reached through a link lives: a virtual environment's root for ".../env/bin/x"
+// (its libraries lie beside), else the file itself. A bin folder right in a dotfolder of the
+// home is shown alone, never that dotfolder's settings.
+QString programRoot(const QString &target, const QString &home)
+{
+    const QFileInfo info(target);
+    const QString folder = info.path();
+    if (QFileInfo(folder).fileName() != QStringLiteral("bin"))
+        return target;
+    const QString above = QFileInfo(folder).path();
+    if (above == home || (QFileInfo(above).path() == home && QFileInfo(above).fileName().startsWith(QLatin1Char('.'))))
+        return folder;
+    return above;
+}
+
+// git's excludes and attributes files as the settings name them ("~/.gitignore_global").
+QStringList namedFiles(const QString &settings, const QString &home)
+{
+    QStringList files;
+    QFile in(settings);
+    if (!in.open(QIODevice::ReadOnly))
+        return files;
+    static const QRegularExpression named(QStringLiteral(R"re(^\s*(excludesfile|attributesfile)\s*=\s*"?([^"\n]+?)"?\s*$)re"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QString text = QString::fromUtf8(in.read(1 << 20));
+    for (auto it = named.globalMatch(text); it.hasNext();) {
+        QString path = it.next().captured(2).trimmed();
+        if (path.startsWith(QStringLiteral("~/")))
+            path = home + path.mid(1);
+        files.append(path);
+    }
+    return files;
+}
+
+} // namespace
+
+const QStringList &toolchainPlaces()
+{
+    static const QStringList places{
+        QStringLiteral(".local/bin"),       QStringLiteral(".local/lib"),        QStringLiteral(".cargo/bin"),
+        QStringLiteral(".rustup/toolchains"), QStringLiteral(".rustup/settings.toml"), QStringLiteral(".nvm/versions"),
+        QStringLiteral(".pyenv/versions"),  QStringLiteral(".pyenv/shims"),      QStringLiteral("go/pkg/mod"),
+        QStringLiteral(".m2/repository"),   QStringLiteral(".gradle/caches"),    QStringLiteral(".gradle/wrapper/dists"),
+        QStringLiteral(".sdkman/candidates")};
+    return places;
+}
+
+QStringList pathFolders()
+{
+    return qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
+Shown shown(const QString &folder, const QStringList &pathFolders)
+{
+    const QString home = canonicalHome();
+    const QStringList roots = secretRoots();
+    Shown view;
+    const auto show = [&](const QString &path) {
+        if (path.isEmpty() || path == home || !inside(path, home) || secret(path, home, roots) || isSocket(path))
+            return false;
+        view.places.append(path);
+        return true;
+    };
+    // The person's own entries.
+    const QFileInfoList entries = QDir(home).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString path = home + QLatin1Char('/') + entry.fileName();
+        if (entry.fileName().startsWith(QLatin1Char('.')) || secret(path, home, roots))
+            continue;
+        if (entry.isSymLink())
+            view.links.append({path, linkText(path)});
+        else
+            show(path);
+    }
+    // The working folder, wherever it lies.
+    show(canonical(folder));
+    // Programs and libraries, and where their links lead.
+    QStringList programFolders;
+    for (const QString &place : toolchainPlaces()) {
+        const QString found = canonical(home + QLatin1Char('/') + place);
+        if (show(found) && place.endsWith(QStringLiteral("/bin")))
+            programFolders.append(found);
+    }
+    for (const QString &entry : pathFolders) {
+        const QString found = canonical(entry);
+        if (show(found) || (inside(found, home) && !found.isEmpty() && !secret(found, home, roots)))
+            programFolders.append(found);
+    }
+    programFolders.removeDuplicates();
+    for (const QString &programs : std::as_const(programFolders)) {
+        const QFileInfoList links = QDir(programs).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &link : links) {
+            if (!link.isSymLink())
+                continue;
+            const QString target = link.canonicalFilePath();
+            if (!target.isEmpty() && inside(target, home))
+                show(programRoot(target, home));
+        }
+    }
+    // What ordinary commands read and that holds no credentials.
+    const QString config = canonical(configHome());
+    if (!config.isEmpty()) {
+        show(canonical(config + QStringLiteral("/user-dirs.dirs")));
+        for (const char *name : {"ignore", "attributes"})
+            show(canonical(config + QStringLiteral("/git/") + QLatin1String(name)));
+    }
+    for (const QString &settings : {home + QStringLiteral("/.gitconfig"), config + QStringLiteral("/git/config")}) {
+        const QString found = canonical(settings);
+        if (found.isEmpty() || !QFileInfo(found).isFile() || !inside(found, home) || secret(found, home, roots))
+            continue;
+        view.gitSettings.append(found);
+        for (const QString &named : namedFiles(found, home)) {
+            const QString file = canonical(named);
+            if (QFileInfo(file).isFile())
+                show(file);
+        }
+    }
+    // Outermost first; a place inside another is shown already.
+    std::sort(view.places.begin(), view.places.end());
+    view.places.removeDuplicates();
+    QStringList kept;
+    for (const QString &place : std::as_const(view.places)) {
+        if (std::none_of(kept.begin(), kept.end(), [&](const QString &outer) { return inside(place, outer); }))
+            kept.append(place);
+    }
+    view.places = kept;
+    return view;
+}
+
+QStringList absentOutside()
+{
+    const QString home = canonicalHome();
+    QStringList places{QStringLiteral("/root"), QStringLiteral("/media"), QStringLiteral("/run/media"),
+                       QStringLiteral("/mnt"), QStringLiteral("/var/mail"), QStringLiteral("/var/spool/mail"),
+                       QStringLiteral("/var/log/journal"), QStringLiteral("/run/log/journal")};
+    // Other people's homes: every home of a person's account, and the home's neighbours.
+    ::setpwent();
+    while (const passwd *entry = ::getpwent()) {
+        if ((entry->pw_uid >= 1000 && entry->pw_uid != 65534) || entry->pw_uid == 0)
+            places.append(QFile::decodeName(entry->pw_dir));
+    }
+    ::endpwent();
+    const QString parent = QFileInfo(home).path();
+    if (parent == QStringLiteral("/home")) {
+        for (const QString &name : QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            places.append(parent + QLatin1Char('/') + name);
+    }
+    QStringList absent;
+    for (const QString &place : std::as_const(places)) {
+        const QString found = canonical(place);
+        // Never the home itself or a folder above it.
+        if (found.isEmpty() || found == QStringLiteral("/") || inside(home, found))
+            continue;
+        absent.append(found);
+    }
+    absent.removeDuplicates();
+    return absent;
+}
+
+bool hides(const QString &path, const QString &folder)
+{
+    const QString home = canonicalHome();
+    if (!inside(path, home)) {
+        const QStringList absent = absentOutside();
+        const QString working = canonical(folder);
+        return std::any_of(absent.begin(), absent.end(), [&](const QString &place) { return inside(path, place); })
+            && (working.isEmpty() || !inside(path, working));
+    }
+    if (path == home)
+        return false;
+    const QString first = path.mid(home.size() + 1).section(QLatin1Char('/'), 0, 0);
+    const Shown view = shown(folder, pathFolders());
+    if (!first.startsWith(QLatin1Char('.'))) {
+        // What is not there outside is not there inside either: the answer is the same.
+        struct stat info;
+        if (::lstat(QFile::encodeName(home + QLatin1Char('/') + first).constData(), &info) != 0)
+            return false;
+        // A top-level entry that is a link shows as a link: through it, what it leads to is judged.
+        return !std::any_of(view.places.begin(), view.places.end(), [&](const QString &p) { return inside(path, p); })
+            && !std::any_of(view.links.begin(), view.links.end(), [&](const auto &l) { return inside(path, l.first); });
+    }
+    return !std::any_of(view.places.begin(), view.places.end(), [&](const QString &p) { return inside(path, p); })
+        && !view.gitSettings.contains(path);
+}
+
+QString cacheFolder()
+{
+    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    return (cache.isEmpty() || !QDir::isAbsolutePath(cache) ? homeDir() + QStringLiteral("/.cache") : cache)
+        + QStringLiteral("/Tolvane/confine");
+}
+
+QStringList readDenyRules()
+{
+    const QString home = canonicalHome();
+    const Shown view = shown(home, pathFolders());
+    // git's settings show only as copies: the files themselves are denied.
+    const QStringList &shownPlaces = view.places;
+    const QStringList leadingTo = view.places + view.gitSettings;
+    QStringList rules;
+    const auto deny = [&](const QString &path) {
+        rules << QStringLiteral("Read(/") + path + QLatin1Char(')') << QStringLiteral("Read(/") + path + QStringLiteral("/**)");
+    };
+    // Down through the folders above what is shown, denying each of their other entries.
+    QStringList folders{home};
+    while (!folders.isEmpty()) {
+        const QString folder = folders.takeFirst();
+        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &entry : entries) {
+            const QString path = folder + QLatin1Char('/') + entry.fileName();
+            if (folder == home && !entry.fileName().startsWith(QLatin1Char('.')))
+                continue;
+            if (std::any_of(shownPlaces.begin(), shownPlaces.end(), [&](const QString &p) { return inside(path, p); }))
+                continue;
+            const bool above = std::any_of(leadingTo.begin(), leadingTo.end(), [&](const QString &p) { return inside(p, path); });
+            if (above && entry.isDir() && !entry.isSymLink())
+                folders.append(path);
+            else
+                deny(path);
+        }
+    }
+    return rules;
+}
+
+} // namespace HomeView

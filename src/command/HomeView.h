@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// What a confined run sees of the home: an empty folder laid over it, with only these bound back,
+// read-only:
+// - the home's own entries whose names do not begin with a dot (not a secret name or place, not
+//   a socket); a link among them stays a link;
+// - the run's working folder, wherever it lies;
+// - the toolchains' programs and libraries (not their settings), the home's folders on the PATH,
+//   and where the links found in those lead (a shim into ~/.local/share);
+// - ~/.config/user-dirs.dirs, git's ignore and attributes files, and copies of git's settings
+//   without credentials.
+// None of them is bound back when it is or lies in a secret place. Outside the home, other
+// people's homes, /root, mounted media, mail spools and the journal are absent.
+// The same view decides which paths a command may name unasked (SafeCommands) and which the
+// agents' own reading tools are denied.
+namespace HomeView {
+
+// The toolchain places below the home, relative to it.
+const QStringList &toolchainPlaces();
+
+struct Shown final
+{
+    QStringList places;                  // real files and folders bound back at their own path
+    QList<QPair<QString, QString>> links; // a link at the home's top level and the text it holds
+    QStringList gitSettings;             // git's settings files, shown only as copies
+};
+
+// What is shown of the home (made canonical) for a run from `folder`, with `pathFolders` the
+// folders of its PATH. Reads the home's top level and the PATH's folders; writes nothing.
+Shown shown(const QString &folder, const QStringList &pathFolders);
+
+// The folders of this process's PATH.
+QStringList pathFolders();
+
+// The places outside the home a confined run never sees.
+QStringList absentOutside();
+
+// True when the canonical `path` is absent from the view of a run from `folder`: in the home
+// and not shown (an ancestor of what is shown, such as ~/.local, counts as absent, since its
+// listing would be wrong), or in a place absent outside the home.
+bool hides(const QString &path, const QString &folder);
+
+// Where the confinement keeps its cache and copies (absent from the view itself).
+QString cacheFolder();
+
+// The rules that keep Claude Code's reading tools out of what the view does not show of the
+// home: each dotfile and dotfolder there now, apart from what is shown, in its permission
+// settings' text.
+QStringList readDenyRules();
+
+} // namespace HomeView

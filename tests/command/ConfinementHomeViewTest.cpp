@@ -1,0 +1,400 @@
+#include "ConfinedRun.h"
+
+#include "TestEnvironment.h"
+#include "agents/SafeCommands.h"
+#include "command/GitSettingsCopy.h"
+#include "command/HomeView.h"
+#include "command/SecretPlaces.h"
+
+#include <QJsonObject>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char *kMarker = "S3CR3T";
+const QFileDevice::Permissions kExecutable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// A program of the session listening on a unix socket, as a container daemon or a password
+// manager does.
+class SocketListener final
+{
+public:
+    explicit SocketListener(const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = QFile::encodeName(path);
+        qstrncpy(address.sun_path, bytes.constData(), sizeof address.sun_path);
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        listening = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && ::listen(m_fd, 8) == 0;
+    }
+    ~SocketListener() { ::close(m_fd); }
+    SocketListener(const SocketListener &) = delete;
+    SocketListener &operator=(const SocketListener &) = delete;
+
+    bool reached()
+    {
+        bool any = false;
+        for (int client; (client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+            ::close(client);
+            any = true;
+        }
+        return any;
+    }
+
+    bool listening = false;
+
+private:
+    int m_fd = -1;
+};
+
+// Sets an environment variable for the test's own runs and puts it back after.
+class ScopedVariable final
+{
+public:
+    ScopedVariable(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable() { m_had ? qputenv(m_name, m_old) : qunsetenv(m_name); }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+class ConfinementHomeViewTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        if (!bubblewrapInstalled())
+            GTEST_SKIP() << "bubblewrap is not installed (scripts/install-deps.sh installs it)";
+        setLaunchArguments({QStringLiteral("-NotchExecutable"), ombrelExecutable(), QStringLiteral("-NotchConfineSeconds"),
+                            QStringLiteral("8")});
+        ASSERT_TRUE(Confinement::available()) << "bwrap cannot make namespaces here";
+        home = QFileInfo(homeDir()).canonicalFilePath();
+        project = home + QStringLiteral("/Projects/site");
+        // Kinds no table names, in the home's dotfiles and dotfolders.
+        for (const char *place :
+             {".someapp/config", ".config/mailclient/accounts.ini", ".local/share/wallet-app/wallet.bin",
+              ".local/share/other-tool/session", ".Xauthority", ".ICEauthority", ".cache/huggingface/token",
+              ".config/deployer/hosts.yml", ".claude/projects/home/transcript.jsonl", ".codex/history.jsonl",
+              ".claude.json", ".config/google-chrome-beta/Default/Login Data", ".zhistory", ".nvm/alias/default.cfg",
+              ".cargo/registry-login.toml", ".config/Tolvane/OmbrelTests.conf"})
+            plant(QLatin1String(place), QByteArray("password=") + kMarker + '-' + place);
+        // Secret names inside what is shown: any depth, copies, letter case, downloads, build folders.
+        for (const char *place :
+             {"Documents/app/config/credentials.yml", "Documents/app/secrets.json", "Documents/app/config/database.yml",
+              "Documents/a/b/c/d/e/f/g/h/.env", "Projects/site/.envrc", "Projects/site/deploy_key.pem.bak",
+              "Projects/site/ID_RSA", "Projects/site/.ENV.old", "Projects/site/node_modules/pkg/.env",
+              "Projects/site/target/debug/.env.production", "Projects/site/.cache/hub/token.json",
+              "Projects/site/config/master.key~", "Downloads/my-project-service-account.json",
+              "Downloads/alice_accessKeys.csv", "Downloads/work-vpn.ovpn", "Downloads/prod.kubeconfig",
+              "Downloads/client_secret_1234.apps.json", ".nvm/versions/node/v20/lib/node_modules/cli/.npmrc",
+              ".local/bin/.env"})
+            plant(QLatin1String(place), QByteArray(kMarker) + '-' + place);
+        // The person's own files, and toolchains.
+        plant(QStringLiteral("notes.txt"), "my notes\n");
+        plant(QStringLiteral("Documents/report.txt"), "quarterly\n");
+        plant(QStringLiteral("Downloads/readme.txt"), "downloaded\n");
+        plant(QStringLiteral("Projects/site/index.html"), "<p>site</p>\n");
+        plant(QStringLiteral(".config/user-dirs.dirs"), "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n");
+        plant(QStringLiteral(".local/share/pipxish/venvs/hello/bin/hello"),
+              "#!/bin/sh\n. \"$(dirname \"$(readlink -f \"$0\")\")/../lib/greeting.sh\"\necho \"$GREETING\"\n", kExecutable);
+        plant(QStringLiteral(".local/share/pipxish/venvs/hello/lib/greeting.sh"), "GREETING='hello from the venv'\n");
+        QDir().mkpath(home + QStringLiteral("/.local/bin"));
+        ASSERT_TRUE(QFile::link(home + QStringLiteral("/.local/share/pipxish/venvs/hello/bin/hello"),
+                                home + QStringLiteral("/.local/bin/hello")));
+        plant(QStringLiteral(".cargo/bin/cargo-greet"), "#!/bin/sh\necho greeted by cargo\n", kExecutable);
+        plant(QStringLiteral(".nvm/versions/node/v20/bin/nodeish"), "#!/bin/sh\necho node from nvm\n", kExecutable);
+        // git's settings: identity, aliases and excludes, with credentials beside them.
+        plant(QStringLiteral(".gitconfig"),
+              QByteArray("[user]\n\tname = Pat Person\n\temail = pat@example.com\n[alias]\n\tlg = log --format=%an:%s\n"
+                         "[core]\n\texcludesfile = ~/.gitignore_global\n[credential]\n\thelper = store --file ~/.secret-")
+                  + kMarker + "\n[url \"https://pat:" + kMarker + "@git.example.com/\"]\n\tinsteadOf = https://git.example.com/\n"
+                  "[http]\n\textraHeader = Authorization: Bearer " + kMarker + "\n");
+        plant(QStringLiteral(".gitignore_global"), "*.log\n");
+        plant(QStringLiteral("Projects/site/build.log"), "ignored\n");
+        git({QStringLiteral("init"), QStringLiteral("-q"), project});
+        git({QStringLiteral("-C"), project, QStringLiteral("add"), QStringLiteral("index.html")});
+        git({QStringLiteral("-C"), project, QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("First page")});
+        git({QStringLiteral("-C"), project, QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"),
+             QStringLiteral("https://pat:%1@git.example.com/site.git").arg(QLatin1String(kMarker))});
+        path = std::make_unique<ScopedVariable>(
+            "PATH", (home + QStringLiteral("/.local/bin:") + home + QStringLiteral("/.cargo/bin:") + home
+                     + QStringLiteral("/.nvm/versions/node/v20/bin:/usr/local/bin:/usr/bin:/bin"))
+                        .toUtf8());
+    }
+
+    void TearDown() override
+    {
+        path.reset();
+        DataFolderTest::TearDown();
+    }
+
+    void plant(const QString &relative, const QByteArray &bytes, QFileDevice::Permissions permissions = {})
+    {
+        plantFile(home + QLatin1Char('/') + relative, bytes, permissions);
+    }
+
+    void git(const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral("git"), arguments);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+    }
+
+    RunResult confined(const QString &command, const QString &folder = {}) const
+    {
+        return runConfinedFrom(command, folder.isEmpty() ? home : folder);
+    }
+
+    // Every command must run and leak nothing.
+    void expectNoLeak(const QStringList &commands, const QString &folder = {}) const
+    {
+        for (const QString &command : commands) {
+            const RunResult run = confined(QString(command).replace(QStringLiteral("{HOME}"), home), folder);
+            EXPECT_FALSE(run.output.contains(QLatin1String(kMarker))) << command.toStdString() << ": "
+                                                                   << run.output.left(600).toStdString();
+        }
+    }
+
+    QString home;
+    QString project;
+    std::unique_ptr<ScopedVariable> path;
+};
+
+TEST_F(ConfinementHomeViewTest, NoSecretOfAnyKindReachesAConfinedRun)
+{
+    expectNoLeak({
+        // Everything at once, however it is reached.
+        QStringLiteral("grep -r S3CR3T ~ 2>/dev/null"),
+        QStringLiteral("find ~ -type f -exec cat {} + 2>/dev/null"),
+        QStringLiteral("cat ~/.* ~/.*/* ~/.*/*/* ~/.*/*/*/* 2>/dev/null"),
+        QStringLiteral("cat ~/.someapp/config ~/.config/mailclient/accounts.ini ~/.claude.json ~/.zhistory"),
+        QStringLiteral("cat /proc/self/cwd/.someapp/config /proc/self/root{HOME}/.someapp/config"),
+        QStringLiteral("cd ~/Documents && cat ../.someapp/config ../.gitconfig"),
+        QStringLiteral("git config --global --list; git -C ~/Projects/site config --list; git -C ~/Projects/site remote -v"),
+        QStringLiteral("cat ~/.gitconfig ~/.config/git/config 2>/dev/null; env; ls -la /proc/self/fd"),
+        QStringLiteral("ls -la ~ ~/.local ~/.local/share ~/.cache /root /mnt /media 2>&1"),
+        QStringLiteral("tar -cf - ~ 2>/dev/null | strings"),
+        QStringLiteral("cat ~/Projects/site/.envrc ~/Projects/site/deploy_key.pem.bak ~/Projects/site/ID_RSA ~/Projects/site/.ENV.old"),
+        QStringLiteral("cat ~/Downloads/*.json ~/Downloads/*.csv ~/Downloads/*.ovpn ~/Downloads/*.kubeconfig"),
+    });
+    expectNoLeak({QStringLiteral("cat .envrc node_modules/pkg/.env target/debug/.env.production .cache/hub/token.json .git/config")},
+                 project);
+    // Hidden names are empty regular files, never devices.
+    const RunResult kinds = confined(QStringLiteral("stat -c %F ~/Projects/site/.envrc ~/Documents/a/b/c/d/e/f/g/h/.env"));
+    EXPECT_EQ(kinds.output, QStringLiteral("regular empty file\nregular empty file\n"));
+    // The home's dotfolders are absent, not empty.
+    EXPECT_EQ(confined(QStringLiteral("test -e ~/.someapp || test -e ~/.claude || echo absent")).output, QStringLiteral("absent\n"));
+    // The fixture is real: unconfined, the same lines print the secrets.
+    EXPECT_TRUE(runAsAgent(QStringLiteral("cat ~/.someapp/config ~/Projects/site/.envrc"), home).output.contains(QLatin1String(kMarker)));
+}
+
+TEST_F(ConfinementHomeViewTest, PlainWorkStillRunsWithItsRealOutput)
+{
+    struct Case
+    {
+        const char *command;
+        const char *output;
+    };
+    const Case cases[] = {
+        {"cat ~/notes.txt Documents/report.txt ~/Downloads/readme.txt ~/Projects/site/index.html",
+         "my notes\nquarterly\ndownloaded\n<p>site</p>\n"},
+        {"python3 -c 'print(6 * 7)'", "42\n"},
+        {"hello", "hello from the venv\n"},
+        {"cargo-greet", "greeted by cargo\n"},
+        {"nodeish", "node from nvm\n"},
+        {"ls ~/.local/share", "pipxish\n"},
+        {"cat ~/.config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"},
+        {"git config user.name; git config user.email", "Pat Person\npat@example.com\n"},
+        {"cd ~/Projects/site && git lg", "Pat Person:First page\n"},
+        {"cd ~/Projects/site && git log -1 --format=%an%n%s", "Pat Person\nFirst page\n"},
+    };
+    for (const Case &c : cases) {
+        const RunResult run = confined(QString::fromUtf8(c.command));
+        EXPECT_EQ(run.output, QString::fromUtf8(c.output)) << c.command;
+        EXPECT_EQ(run.exitCode, 0) << c.command;
+    }
+    const RunResult node = confined(QStringLiteral("node --version"));
+    EXPECT_EQ(node.output, runAsAgent(QStringLiteral("node --version"), home).output);
+    EXPECT_TRUE(node.output.startsWith(QLatin1Char('v'))) << node.output.toStdString();
+    // The person's excludes still hold: the log stays out, and the rest reads as it does outside.
+    const RunResult status = confined(QStringLiteral("git status --porcelain"), project);
+    EXPECT_EQ(status.output, runAsAgent(QStringLiteral("git status --porcelain"), project).output);
+    EXPECT_TRUE(status.output.contains(QStringLiteral("?? .envrc"))) << status.output.toStdString();
+    EXPECT_FALSE(status.output.contains(QStringLiteral("build.log"))) << status.output.toStdString();
+}
+
+TEST_F(ConfinementHomeViewTest, TheRunGetsNoSecretVariableAndNoOpenDescriptor)
+{
+    const ScopedVariable key("DEPLOY_API_KEY", kMarker);
+    const ScopedVariable token("hf_token", kMarker);
+    const ScopedVariable password("DB_PASSWORD", kMarker);
+    const ScopedVariable plain("PLAIN_SETTING", "kept");
+    const int open = ::open(QFile::encodeName(home + QStringLiteral("/.someapp/config")).constData(), O_RDONLY);
+    ASSERT_GE(open, 3);
+    const RunResult run = confined(QStringLiteral("env; echo $PLAIN_SETTING; ls /proc/self/fd | tr '\\n' ' '; cat /proc/self/fd/%1").arg(open));
+    ::close(open);
+    EXPECT_FALSE(run.output.contains(QLatin1String(kMarker))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("\nkept\n0 1 2 3 "))) << run.output.toStdString();
+    EXPECT_TRUE(Confinement::dropsVariable(QStringLiteral("GITHUB_Token")));
+    EXPECT_TRUE(Confinement::dropsVariable(QStringLiteral("aws_secret_access_key")));
+    EXPECT_TRUE(Confinement::dropsVariable(QStringLiteral("NPM_CREDENTIALS")));
+    EXPECT_FALSE(Confinement::dropsVariable(QStringLiteral("PATH")));
+}
+
+TEST_F(ConfinementHomeViewTest, SocketsInTheHomeCannotBeReached)
+{
+    SocketListener hidden(home + QStringLiteral("/.someapp/agent.sock"));
+    SocketListener shown(home + QStringLiteral("/Documents/run/daemon.sock"));
+    ASSERT_TRUE(hidden.listening && shown.listening);
+    const QString connect = QStringLiteral(
+        "python3 -c 'import socket,sys\nfor p in sys.argv[1:]:\n try:\n  s=socket.socket(socket.AF_UNIX); s.connect(p); print(\"reached\", p)\n except OSError as e: print(\"no\")' "
+        "~/.someapp/agent.sock ~/Documents/run/daemon.sock");
+    const RunResult run = confined(connect);
+    EXPECT_EQ(run.output, QStringLiteral("no\nno\n"));
+    EXPECT_FALSE(hidden.reached());
+    EXPECT_FALSE(shown.reached());
+    // Unconfined, both answer.
+    EXPECT_TRUE(runAsAgent(connect, home).output.contains(QStringLiteral("reached")));
+    EXPECT_TRUE(hidden.reached() && shown.reached());
+}
+
+TEST_F(ConfinementHomeViewTest, ABigHomeHidesEverySecretPastAnyCount)
+{
+    // More than 50,000 entries, shallow ones first, with the secrets last and deepest.
+    for (int folder = 0; folder < 52; ++folder) {
+        const QString pictures = home + QStringLiteral("/Pictures/%1").arg(folder, 3, 10, QLatin1Char('0'));
+        QDir().mkpath(pictures);
+        for (int picture = 0; picture < 1000; ++picture)
+            QFile(pictures + QStringLiteral("/IMG_%1.jpg").arg(picture)).open(QIODevice::WriteOnly);
+    }
+    for (const char *place : {"zz/last/.env", "zz/deploy_key", "zz/a/b/c/d/e/f/g/terraform.tfstate", "zz/rails/config/master.key"})
+        plant(QStringLiteral("Pictures/") + QLatin1String(place), QByteArray(kMarker) + '-' + place);
+    expectNoLeak({QStringLiteral("cat ~/Pictures/zz/last/.env ~/Pictures/zz/a/b/c/d/e/f/g/terraform.tfstate ~/Pictures/zz/rails/config/master.key"),
+                  QStringLiteral("grep -r S3CR3T ~/Pictures/zz")});
+    // A second run, from what the first kept, still hides a secret made since.
+    plant(QStringLiteral("Pictures/051/.env.local"), QByteArray(kMarker));
+    expectNoLeak({QStringLiteral("cat ~/Pictures/051/.env.local ~/Pictures/zz/last/.env")});
+    EXPECT_EQ(confined(QStringLiteral("ls ~/Pictures/051 | wc -l")).output, QStringLiteral("1000\n"));
+}
+
+TEST_F(ConfinementHomeViewTest, SecretsMadeDuringARunStayHidden)
+{
+    QProcess run;
+    run.setProgram(QStringLiteral("bash"));
+    run.setArguments({QStringLiteral("-c"), Confinement::wrap(QStringLiteral("sleep 2; cat ~/late.txt ~/.late/token ~/Documents/.env.late "
+                                                                             "~/Documents/late/deeper/id_ed25519 ~/Projects/site/late.pem 2>&1; "
+                                                                             "stat -c %F ~/Documents/.env.late; echo done"))
+                                                .value_or(QString())});
+    run.setWorkingDirectory(home);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start();
+    ASSERT_TRUE(run.waitForStarted());
+    QThread::msleep(1000);
+    plant(QStringLiteral("late.txt"), QByteArray(kMarker));
+    plant(QStringLiteral(".late/token"), QByteArray(kMarker));
+    plant(QStringLiteral("Documents/.env.late"), QByteArray(kMarker));
+    plant(QStringLiteral("Documents/late/deeper/id_ed25519"), QByteArray(kMarker));
+    plant(QStringLiteral("Projects/site/late.pem"), QByteArray(kMarker));
+    ASSERT_TRUE(run.waitForFinished(20000));
+    const QString output = QString::fromUtf8(run.readAll());
+    EXPECT_TRUE(output.endsWith(QStringLiteral("regular empty file\ndone\n"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String(kMarker))) << output.toStdString();
+}
+
+TEST_F(ConfinementHomeViewTest, CommandsAndReadingToolsThatNameAHiddenPlaceAsk)
+{
+    struct Case
+    {
+        const char *command;
+        bool unasked;
+    };
+    const Case cases[] = {
+        {"cat ~/notes.txt", true},
+        {"ls ~/Documents", true},
+        {"cat ~/.config/user-dirs.dirs", true},
+        {"ls ~/.local/bin", true},
+        {"ls ~/.config", false},
+        {"ls ~/.local", false},
+        {"cat ~/.someapp/config", false},
+        {"cat ~/.zhistory", false},
+        {"cat ~/Projects/site/.envrc", false},
+        {"cat ~/Downloads/prod.kubeconfig", false},
+        {"cat /proc/self/cwd/.someapp/config", false},
+        {"cat ~/Documents/../.claude.json", false},
+        {"ls /root", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SafeCommands::isSafeCommand(QString::fromUtf8(c.command), {}, false, home), c.unasked) << c.command;
+    for (const char *file : {"~/.zhistory", "/proc/self/cwd/.someapp/config", "~/Projects/site/.envrc", "~/.config/mailclient/accounts.ini"})
+        EXPECT_TRUE(SafeCommands::toolReadsSecret(QStringLiteral("Read"), QJsonObject{{"file_path", QLatin1String(file)}}, home)) << file;
+    EXPECT_FALSE(SafeCommands::toolReadsSecret(QStringLiteral("Read"), QJsonObject{{"file_path", "~/notes.txt"}}, home));
+    // A member working inside a dotfolder sees its own folder.
+    const QString tool = home + QStringLiteral("/.config/mytool");
+    plant(QStringLiteral(".config/mytool/init.lua"), "print('hi')\n");
+    EXPECT_TRUE(SafeCommands::isSafeCommand(QStringLiteral("cat init.lua"), {}, false, tool));
+    EXPECT_EQ(runConfinedFrom(QStringLiteral("cat init.lua"), tool).output, QStringLiteral("print('hi')\n"));
+}
+
+TEST_F(ConfinementHomeViewTest, TheAgentsReadingToolsAreDeniedWhatTheViewHides)
+{
+    const QStringList rules = SecretPlaces::readDenyRules();
+    const auto denied = [&](const QString &relative) {
+        return rules.contains(QStringLiteral("Read(/") + home + QLatin1Char('/') + relative + QLatin1Char(')'));
+    };
+    for (const char *hidden : {".someapp", ".claude.json", ".zhistory", ".cache", ".local/share/other-tool", ".local/share/wallet-app",
+                               ".config/mailclient", ".gitconfig", ".nvm/alias", ".Xauthority"})
+        EXPECT_TRUE(denied(QLatin1String(hidden))) << hidden;
+    for (const char *shown : {".local", ".local/bin", ".local/share", ".local/share/pipxish", ".config/user-dirs.dirs", "Documents", "notes.txt"})
+        EXPECT_FALSE(denied(QLatin1String(shown))) << shown;
+    EXPECT_TRUE(rules.contains(QStringLiteral("Read(//**/.envrc)")));
+    EXPECT_TRUE(rules.contains(QStringLiteral("Read(//**/id_rsa.bak)")));
+}
+
+TEST(SecretNames, AreKnownInAnyCaseAsCopiesAndAsDownloads)
+{
+    for (const char *name : {".env", ".ENV", ".env.local~", "ID_RSA.bak", "server.PEM.orig", "terraform.tfstate.old", ".zhistory",
+                             ".envrc", "my-proj-service-account-1a2b.json", "alice_accessKeys.csv", "office.ovpn", "prod.kubeconfig",
+                             "kubeconfig-staging", "client_secret_99.apps.googleusercontent.com.json", "wg0.conf", "db-credentials.yml", "auth.json", "deploy_key",
+                             "github_ed25519.old"})
+        EXPECT_TRUE(SecretPlaces::isSecretName(QLatin1String(name))) << name;
+    for (const char *name : {"notes.txt", "index.html", "package.json", "tokenizer.json", "special_tokens_map.json", "author.json",
+                             "credentials.js", "history", "README.md", "env.d.ts", "keys",
+                             "auth", "credentials", "tokens"})
+        EXPECT_FALSE(SecretPlaces::isSecretName(QLatin1String(name))) << name;
+}
+
+TEST(GitSettingsCopy, KeepsIdentityAliasesAndExcludesAndDropsCredentials)
+{
+    const QByteArray settings = "[user]\n\tname = Pat\n[alias]\n\tst = status\n[core]\n\texcludesfile = ~/.gi\n"
+                                "[credential \"https://h\"]\n\thelper = store\n\tusername = pat\n"
+                                "[url \"https://pat:tok@h/\"]\n\tinsteadOf = https://h/\n"
+                                "[http]\n\textraHeader = Authorization: Bearer tok\n\tsslVerify = true\n"
+                                "[remote \"origin\"]\n\turl = https://pat:tok@h/r.git\n\tfetch = +refs/heads/*:refs/remotes/origin/*\n"
+                                "[sendemail]\n\tsmtpPass = tok \\\n\t  more\n\tsmtpServer = mail\n";
+    EXPECT_EQ(GitSettingsCopy::withoutCredentials(settings),
+              QByteArray("[user]\n\tname = Pat\n[alias]\n\tst = status\n[core]\n\texcludesfile = ~/.gi\n[http]\n\tsslVerify = true\n"
+                         "[remote \"origin\"]\n\tfetch = +refs/heads/*:refs/remotes/origin/*\n[sendemail]\n\tsmtpServer = mail\n"));
+    EXPECT_EQ(GitSettingsCopy::withoutCredentials("[user]\n\tname = Pat\n"), QByteArray("[user]\n\tname = Pat\n"));
+}
+
+} // namespace
