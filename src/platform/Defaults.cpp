@@ -6,13 +6,16 @@
 #include "platform/PlainFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QStringTokenizer>
+#include <QTemporaryDir>
 
 #include <mutex>
 
@@ -72,6 +75,55 @@ std::optional<QString> unreadableSettings(const QByteArray &bytes)
             return QStringLiteral("a section name is cut off");
     }
     return std::nullopt;
+}
+
+// A line as QSettings would write what it means: trimmed, and a key's line without the spaces
+// around its "=".
+QString settingsLineForm(QStringView line)
+{
+    const QStringView trimmed = line.trimmed();
+    const qsizetype equals = trimmed.indexOf(u'=');
+    if (trimmed.startsWith(u'[') || equals < 0)
+        return trimmed.toString();
+    return trimmed.left(equals).trimmed().toString() + QLatin1Char('=') + trimmed.mid(equals + 1).trimmed().toString();
+}
+
+// Why a rewrite by QSettings would lose lines of these bytes (comments, lines without "=",
+// sections with no keys, a key given twice); nothing when every line would come back. QSettings
+// rewrites a copy in a temporary folder to tell; when it cannot, the answer is that it might.
+std::optional<QString> linesDroppedByRewrite(const QByteArray &bytes)
+{
+    const QString unchecked = QStringLiteral("it could not be checked that a rewrite keeps every line of it");
+    const QTemporaryDir folder;
+    const QString probe = folder.filePath(QStringLiteral("probe.conf"));
+    if (!folder.isValid() || !writeFileAtomically(probe, bytes))
+        return unchecked;
+    {
+        QSettings settings(probe, QSettings::IniFormat);
+        // A change of its own, so that it rewrites the file; the line it adds is not looked at.
+        settings.setValue(QStringLiteral("OmbrelRewriteProbe"), true);
+        settings.sync();
+    }
+    const std::optional<QByteArray> rewritten = readFileBytes(probe);
+    if (!rewritten)
+        return unchecked;
+    QSet<QString> kept;
+    const QString rewrittenText = QString::fromUtf8(*rewritten);
+    for (const QStringView line : QStringTokenizer(rewrittenText, u'\n'))
+        kept.insert(settingsLineForm(line));
+    QStringList dropped;
+    const QString text = QString::fromUtf8(bytes);
+    for (const QStringView line : QStringTokenizer(text, u'\n')) {
+        const QString form = settingsLineForm(line);
+        if (!form.isEmpty() && !kept.contains(form))
+            dropped.append(line.trimmed().toString());
+    }
+    if (dropped.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("the settings library cannot keep %1 of its lines (comments, lines without \"=\", "
+                          "sections without keys, a key given twice) and would drop them, the first: \"%2\"")
+        .arg(dropped.size())
+        .arg(dropped.first().left(80));
 }
 
 bool isSinglePathComponent(const QString &name)
@@ -169,7 +221,7 @@ Defaults::Defaults(const QString &filePath)
 Defaults::~Defaults()
 {
     if (m_settings && fileUsable())
-        m_settings->sync();
+        writeOut();
 }
 
 bool Defaults::fileUsable()
@@ -189,6 +241,43 @@ bool Defaults::fileUsable()
     }
     m_checked = std::move(read.bytes);
     return true;
+}
+
+bool Defaults::rewriteKeepsFile()
+{
+    if (!m_checked || m_checked == m_rewriteChecked)
+        return true;
+    if (const auto why = linesDroppedByRewrite(*m_checked); why && !keepUnreadableCopy(m_path, *m_checked, *why)) {
+        leaveFile(kNoCopy);
+        return false;
+    }
+    m_rewriteChecked = m_checked;
+    return true;
+}
+
+void Defaults::writeOut()
+{
+    m_settings->sync();
+    std::optional<QByteArray> written = readFileBytes(m_path);
+    // QSettings keeps the first error it met, so a file still missing after a save tells too.
+    if (m_settings->status() != QSettings::AccessError && (written || m_settings->allKeys().isEmpty())) {
+        m_saveFailed = false;
+        // What QSettings wrote itself comes back whole from a rewrite: no need to try it again.
+        if (written) {
+            m_checked = written;
+            m_rewriteChecked = std::move(written);
+        }
+        return;
+    }
+    if (m_saveFailed)
+        return;
+    m_saveFailed = true;
+    const QFileInfo file(m_path);
+    QString why = QStringLiteral("it cannot be written");
+    if (file.isSymLink() && !file.exists())
+        why = QStringLiteral("it is a link to %1, which cannot be made").arg(file.symLinkTarget());
+    logLine(QStringLiteral("could not save the settings to %1: %2; changes are kept only until the app quits")
+                .arg(m_path, why));
 }
 
 void Defaults::leaveFile(const QString &problem)
@@ -228,12 +317,12 @@ std::optional<QString> Defaults::storedText(const QString &key) const
 
 void Defaults::storeText(const QString &key, const QString &text)
 {
-    if (!m_settings || !fileUsable()) {
+    if (!m_settings || !fileUsable() || !rewriteKeepsFile()) {
         m_memory.insert(key, text);
         return;
     }
     m_settings->setValue(key, text);
-    m_settings->sync();
+    writeOut();
 }
 
 bool Defaults::contains(const QString &key) const
@@ -371,16 +460,16 @@ void Defaults::setJson(const QString &key, const QJsonValue &value)
 
 void Defaults::remove(const QString &key)
 {
-    if (!m_settings || !fileUsable()) {
+    if (!m_settings || !fileUsable() || !rewriteKeepsFile()) {
         m_memory.remove(key);
         return;
     }
     m_settings->remove(key);
-    m_settings->sync();
+    writeOut();
 }
 
 void Defaults::sync()
 {
     if (m_settings && fileUsable())
-        m_settings->sync();
+        writeOut();
 }

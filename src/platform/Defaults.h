@@ -19,8 +19,10 @@ class QSettings;
 // The file is read and written by the rules of the data files (PlainFiles): only a regular file,
 // or a link to one, is used; anything else (a pipe, a device, a folder) is never opened, and the
 // settings then live in memory for this process and the file is left as it is. Bytes that would
-// not read back as written (NUL bytes, text that is not UTF-8, a cut-off file) are copied aside
-// before the file is written again; when no copy can be kept, the file is left as it is too.
+// not read back as written (NUL bytes, text that is not UTF-8, a cut-off file), and lines QSettings
+// would drop in a rewrite (comments, lines without "="), are copied aside before the file is
+// written again; when no copy can be kept, the file is left as it is too. A file that cannot be
+// written (a link into a missing folder) is said once in the log; changes then last the run.
 class Defaults final
 {
 public:
@@ -76,6 +78,11 @@ private:
     bool fileUsable();
     // From now on the settings live in memory and the file is left as it is.
     void leaveFile(const QString &problem);
+    // Before a change is written: lines QSettings would drop are copied aside first. False when
+    // no copy could be kept; the file is then left as it is.
+    bool rewriteKeepsFile();
+    // Syncs, and says once when the file cannot be written (a link into a missing folder, say).
+    void writeOut();
 
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
@@ -83,6 +90,9 @@ private:
     QMap<QString, QString> m_memory;
     // The file's bytes when they were last found fit to read and write.
     std::optional<QByteArray> m_checked;
+    // The bytes last found to lose no line in a rewrite, or copied aside.
+    std::optional<QByteArray> m_rewriteChecked;
+    bool m_saveFailed = false;
     bool m_leftFile = false;
 };
 

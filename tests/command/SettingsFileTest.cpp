@@ -122,4 +122,64 @@ TEST_F(SettingsFileTest, UnreadableSettingsAreCopiedAsideBeforeACommandRewritesT
     }
 }
 
+TEST_F(SettingsFileTest, LinesTheSettingsLibraryCannotKeepAreCopiedAsideBeforeARewrite)
+{
+    struct Case { const char *name; QByteArray bytes; bool copied; };
+    const Case cases[] = {
+        {"a comment", QByteArray("; chosen on the old laptop\n[General]\nappearance=dark\n"), true},
+        {"a hash comment", QByteArray("# mine\n[General]\nappearance=dark\n"), true},
+        {"a line without =", QByteArray("[General]\nappearance=dark\nremember this\n"), true},
+        {"a section without keys", QByteArray("[General]\nappearance=dark\n[Old Stuff]\n"), true},
+        {"a key given twice", QByteArray("[General]\nappearance=dark\nappearance=light\n"), true},
+        {"spaces around =", QByteArray("[General]\nappearance = dark\n"), false},
+        {"plain keys", QByteArray("[General]\nappearance=dark\nnotchGlow=true\n"), false},
+    };
+    writeList(workspaceFile("Personal", "todos.json"), QList<TodoItem>{});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(defaultsFolder()).removeRecursively();
+        QDir().mkpath(defaultsFolder());
+        QFile file(settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+
+        // A data folder in use and no onboarding mark: the command writes one.
+        const NotchResult result = runStandard({"todo", "add", "Milk"});
+        EXPECT_EQ(result.status, 0) << result;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("onboardingDone=true")) << "the settings were written";
+        file.close();
+        const QStringList copies = copiesAside();
+        if (!c.copied) {
+            EXPECT_TRUE(copies.isEmpty()) << result;
+            continue;
+        }
+        ASSERT_EQ(copies.size(), 1) << result;
+        QFile copy(defaultsFolder() + QLatin1Char('/') + copies.first());
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), c.bytes);
+        EXPECT_TRUE(result.err.contains(QStringLiteral("kept a copy at"))) << result;
+        EXPECT_TRUE(result.err.contains(QStringLiteral("the settings library cannot keep"))) << result;
+    }
+}
+
+TEST_F(SettingsFileTest, ALinkIntoAMissingFolderSaysTheSettingsCannotBeSaved)
+{
+    const QString target = homeDir() + QStringLiteral("/gone/Ombrel.conf");
+    QDir().mkpath(defaultsFolder());
+    ASSERT_TRUE(QFile::link(target, settingsPath()));
+    writeList(workspaceFile("Personal", "todos.json"), QList<TodoItem>{});
+
+    const NotchResult result = runStandard({"todo", "add", "Milk"});
+    EXPECT_EQ(result.status, 0) << result;
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Ombrel: could not save the settings to %1: it is a link to %2")
+                                        .arg(settingsPath(), target)))
+        << result;
+    EXPECT_EQ(result.err.count(QStringLiteral("could not save the settings")), 1) << "said once" << result;
+    EXPECT_TRUE(QFileInfo(settingsPath()).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(titles(readList<TodoItem>(workspaceFile("Personal", "todos.json"))), QStringList{"Milk"});
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "look/Animations.h"
 #include "look/ContinuousShapes.h"
 #include "look/Theme.h"
+#include "ui/controls/SettledClicks.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -23,6 +24,12 @@ RowCard::RowCard(QWidget *parent)
     setFixedHeight(height);
     m_layout->setContentsMargins(inset, 0, inset, 0);
     setAttribute(Qt::WA_Hover);
+    m_settled = new SettledClicks(this, [this](bool over) { setHovering(over); });
+}
+
+void RowCard::showsChange()
+{
+    m_settled->changed();
 }
 
 void RowCard::setBorder(const QColor &border)

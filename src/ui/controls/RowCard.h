@@ -8,11 +8,13 @@
 
 class QHBoxLayout;
 class QPainter;
+class SettledClicks;
 
 // The frame of a list row: 38 high, content inset 6 left and right, a rounded outline in the
 // border colour, a hover fill while the pointer is over it, and optionally a fill of the
 // owner's drawn behind the hover layer (the timer rows paint their progress there). Rows put
-// their children into contentLayout().
+// their children into contentLayout(). Clicks count only once the row has settled under the
+// pointer (SettledClicks).
 class RowCard : public QWidget
 {
     Q_OBJECT
@@ -33,6 +35,8 @@ public:
     const QColor &border() const { return m_border; }
     void setBorder(const QColor &border);
     void setFill(Fill fill);
+    // The row shows another title or state in place: clicks wait until it settles.
+    void showsChange();
 
 Q_SIGNALS:
     void hoveringChanged(bool hovering);
@@ -48,6 +52,7 @@ private:
     QHBoxLayout *m_layout;
     QColor m_border;
     Fill m_fill;
+    SettledClicks *m_settled = nullptr;
     bool m_hovering = false;
 };
 

@@ -7,6 +7,7 @@
 #include "ui/controls/CopyListButton.h"
 #include "ui/controls/CardHeader.h"
 #include "ui/controls/QuietScrollArea.h"
+#include "ui/controls/SettledClicks.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
 #include "planner/home/TodoReorder.h"
@@ -217,6 +218,7 @@ TodoRow::TodoRow(TodoCard &card, TodoStore &todos, const TodoItem &item, QWidget
     connect(m_remove, &QAbstractButton::clicked, this, [this] { m_todos.remove(m_item.id); });
     layout->addWidget(m_remove);
 
+    m_settled = new SettledClicks(this, [this](bool over) { setHovering(over); });
     updateChildren();
 }
 
@@ -240,10 +242,13 @@ void TodoRow::setItem(const TodoItem &item)
 {
     if (item == m_item)
         return;
-    if (item.isDone != m_item.isDone || item.title != m_item.title)
+    const bool shownChanged = item.isDone != m_item.isDone || item.title != m_item.title;
+    if (shownChanged)
         homelook::crossFade(this, homelook::changeMs);
     m_item = item;
     updateChildren();
+    if (shownChanged)
+        m_settled->changed();
 }
 
 void TodoRow::setDragged(bool dragged)
@@ -340,13 +345,19 @@ void TodoRow::paintEvent(QPaintEvent *)
 
 void TodoRow::enterEvent(QEnterEvent *)
 {
-    m_hovering = true;
-    updateChildren();
+    setHovering(true);
 }
 
 void TodoRow::leaveEvent(QEvent *)
 {
-    m_hovering = false;
+    setHovering(false);
+}
+
+void TodoRow::setHovering(bool hovering)
+{
+    if (hovering == m_hovering)
+        return;
+    m_hovering = hovering;
     updateChildren();
 }
 

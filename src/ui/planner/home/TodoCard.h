@@ -34,13 +34,15 @@ class CopyListButton;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class SettledClicks;
 class SymbolButton;
 class TodoCard;
 class TodoStore;
 class TodoTitle;
 
 // One row of the to-do card: the tick, the title (edited in place after a double click) and a
-// cross shown while the pointer is over the row. Children by objectName: "todoTick",
+// cross shown while the pointer is over the row. Clicks count only once the row has settled
+// under the pointer (SettledClicks). Children by objectName: "todoTick",
 // "todoTitle", "todoEdit", "todoRemove".
 class TodoRow final : public QWidget
 {
@@ -76,6 +78,7 @@ private:
     void titleDoubleClicked();
     void truncationChanged(bool truncated);
     void updateChildren();
+    void setHovering(bool hovering);
     // Writes the edit after the current event, so the store's change never removes this row
     // while it is still handling an event.
     void commitLater();
@@ -87,6 +90,7 @@ private:
     TodoTitle *m_title = nullptr;
     QLineEdit *m_edit = nullptr;
     SymbolButton *m_remove = nullptr;
+    SettledClicks *m_settled = nullptr;
     bool m_dragged = false;
     bool m_hovering = false;
     bool m_editing = false;

@@ -6,6 +6,7 @@
 #include "ui/controls/CopyListButton.h"
 #include "ui/controls/CardHeader.h"
 #include "ui/controls/QuietScrollArea.h"
+#include "ui/controls/SettledClicks.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/planner/home/TodoCard.h"
@@ -124,6 +125,13 @@ WeekRoutineRow::WeekRoutineRow(RoutineStore &routines, const RoutineItem &item, 
     connect(tick, &QAbstractButton::clicked, this, [this, id] { m_routines.toggleDone(id); });
     layout->addWidget(tick, 0, Qt::AlignTop);
     layout->addWidget(new RoutineTitle(item.title, done, this), 1);
+    // Rows are made anew on every change of the list: one made under the pointer settles first.
+    new SettledClicks(this, [this](bool over) {
+        if (over == m_hovering)
+            return;
+        m_hovering = over;
+        update();
+    });
 }
 
 void WeekRoutineRow::paintEvent(QPaintEvent *)

@@ -60,10 +60,13 @@ CountdownRow::CountdownRow(const Countdown &countdown, CountdownStore &countdown
 
 void CountdownRow::setCountdown(const Countdown &countdown)
 {
-    if (countdown.title != m_countdown.title || countdown.date != m_countdown.date)
+    const bool shownChanged = countdown.title != m_countdown.title || countdown.date != m_countdown.date;
+    if (shownChanged)
         rowmotion::crossFade(this);
     m_countdown = countdown;
     refresh();
+    if (shownChanged)
+        showsChange();
 }
 
 bool CountdownRow::isSoon() const

@@ -72,10 +72,14 @@ ReminderRow::ReminderRow(const Reminder &reminder, ReminderStore &reminders, boo
 
 void ReminderRow::setReminder(const Reminder &reminder)
 {
-    if (reminder.isDone != m_reminder.isDone || reminder.title != m_reminder.title || reminder.dueAt != m_reminder.dueAt)
+    const bool shownChanged = reminder.isDone != m_reminder.isDone || reminder.title != m_reminder.title
+        || reminder.dueAt != m_reminder.dueAt;
+    if (shownChanged)
         rowmotion::crossFade(this);
     m_reminder = reminder;
     refresh();
+    if (shownChanged)
+        showsChange();
 }
 
 bool ReminderRow::isOverdue() const

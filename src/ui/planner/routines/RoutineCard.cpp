@@ -9,6 +9,7 @@
 #include "ui/controls/ThemedText.h"
 #include "ui/controls/TruncationProbe.h"
 #include "ui/controls/RowCard.h"
+#include "ui/controls/SettledClicks.h"
 #include "planner/routines/RoutineBoardDrag.h"
 #include "store/RoutineStore.h"
 
@@ -246,6 +247,12 @@ RoutineCard::RoutineCard(const RoutineItem &item, RoutineStore &routines, std::f
     row->addLayout(lines, 1);
 
     connect(m_check, &QAbstractButton::clicked, this, [this] { m_routines.toggleDone(m_item.id); });
+    m_settled = new SettledClicks(this, [this](bool over) {
+        if (over == m_hovering)
+            return;
+        m_hovering = over;
+        update();
+    });
     refresh();
 }
 
@@ -262,6 +269,7 @@ void RoutineCard::setItem(const RoutineItem &item)
     rowmotion::crossFade(this);
     m_item = item;
     refresh();
+    m_settled->changed();
 }
 
 bool RoutineCard::isDoneThisMonth() const

@@ -13,6 +13,7 @@ class QLabel;
 class RoutineStore;
 class RoutineTitleEditor;
 class RoutineTitleText;
+class SettledClicks;
 class SymbolButton;
 
 // One monthly routine in a week column: a check that ticks it off for this month, the title
@@ -76,6 +77,7 @@ private:
     std::function<void()> m_onOpen;
 
     SymbolButton *m_check;
+    SettledClicks *m_settled = nullptr;
     RoutineTitleText *m_title;
     QLabel *m_months;
     RoutineTitleEditor *m_editor;

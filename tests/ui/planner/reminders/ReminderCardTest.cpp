@@ -6,6 +6,7 @@
 #include "ui/controls/InputFrame.h"
 #include "ui/planner/reminders/ReminderCard.h"
 #include "ui/planner/reminders/ReminderRow.h"
+#include "ui/controls/SettledClicks.h"
 #include "ui/planner/reminders/RemindersView.h"
 #include "ui/planner/timers/TimersCard.h"
 #include "store/TimerStore.h"
@@ -274,6 +275,8 @@ TEST_F(ReminderCardTest, RowsTickAndRemoveUnderThePointer)
     hover(later);
     ASSERT_TRUE(later->isHovering());
     ASSERT_TRUE(remove->isVisible());
+    // It slid in under the pointer that ticked the other: it takes clicks once it has shown.
+    clock.advance(SettledClicks::settleMs);
     QTest::mouseClick(remove, Qt::LeftButton);
     settle();
     ASSERT_EQ(reminders->list().items().size(), 1);
