@@ -240,8 +240,14 @@ QList<TeamRoom::Tint> TeamRoom::glowTints() const
 
 // --- Stop, reset, approvals ----------------------------------------------------------------------------
 
+QString TeamRoom::stoppedNote()
+{
+    return QStringLiteral("Stopped. Changes already made are still in the project.");
+}
+
 void TeamRoom::stop()
 {
+    const bool wasBusy = isBusy();
     m_state.stopping = true;
     m_state.afterTidy.clear();
     const ChatConversation c = m_state.conversation();
@@ -258,8 +264,17 @@ void TeamRoom::stop()
             continue;
         m_state.updateHandoff(message.id, [](ChatHandoff &h) {
             h.state = HandoffState::interrupted;
-            h.report = QStringLiteral("Stopped. Changes already made are still in the project.");
+            h.report = stoppedNote();
         });
+    }
+    if (wasBusy) {
+        // The transcript says the work was stopped, so a half-written reply above it does not
+        // read as a finished one.
+        ChatConversation stopped = m_state.conversation();
+        ChatMessage note = ChatMessage::make(ChatRole::error, stoppedNote());
+        note.isNote = true;
+        stopped.messages.append(note);
+        m_state.storeConversation(stopped);
     }
     m_handoffs->clearTasks();
     m_state.saveChat();
