@@ -517,6 +517,20 @@ void TeamRoom::finishRequest()
         if ((c.messages.isEmpty() || c.messages.last().role != ChatRole::user) && chime)
             chime();
     }
+    if (m_state.stopping) {
+        // The stop's note stays under whatever the members wrote as they ended.
+        ChatConversation c = m_state.conversation();
+        for (qsizetype i = c.messages.size() - 1; i >= 0; --i) {
+            const ChatMessage &m = c.messages.at(i);
+            if (m.role != ChatRole::error || !m.isNote.value_or(false) || m.text != stoppedNote())
+                continue;
+            if (i != c.messages.size() - 1) {
+                c.messages.append(c.messages.takeAt(i));
+                m_state.storeConversation(c);
+            }
+            break;
+        }
+    }
     m_state.stopping = false;
     m_turns->dropQueues();
     m_state.busy(false);

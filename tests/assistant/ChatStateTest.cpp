@@ -283,9 +283,12 @@ TEST_F(ChatStateTest, ASignedOutAgentIsWatchedAndItsHandSignInNoteGoesOnceItIsRe
     // The person signs in in a terminal of their own; within a tick or two the chat knows.
     ProcessRunner::waitForRunningTools();
     agents->write("status", R"({"loggedIn": true})");
-    const QDateTime signedInAt = clock.now();
-    ASSERT_TRUE(waitUntil(clock, [&] { return chat->state().readiness().value(ChatProvider::ombrel) == Readiness::ready; }));
-    EXPECT_LE(signedInAt.msecsTo(clock.now()), 11000) << "noticed before the next minute's check";
+    // One tick of the watch, five seconds on, and no more time: its check alone finds it.
+    clock.advance(5000);
+    QDeadlineTimer deadline(10000);
+    while (chat->state().readiness().value(ChatProvider::ombrel) != Readiness::ready && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(chat->state().readiness().value(ChatProvider::ombrel), Readiness::ready) << "noticed at the next tick";
     const QList<ChatMessage> left = chat->state().conversation(ChatProvider::ombrel).messages;
     ASSERT_EQ(left.size(), 2) << "the note is gone, the conversation stays";
     EXPECT_EQ(left.last().text, "Hi.");

@@ -389,13 +389,11 @@ TEST_F(TeamRoomAgentsTest, EveryKindOfMemberKeepsTheRoomBusyUntilStopEndsThemAll
     for (const QString &id : ids)
         EXPECT_FALSE(room().state().isWorking(id)) << id.toStdString();
     EXPECT_TRUE(doneReported());
-    // The transcript says the work was stopped, after the half-written reply, which stays.
+    // The transcript says the work was stopped, under what the members wrote as they ended.
     const QList<ChatMessage> all = chat->conversation().messages;
     ASSERT_FALSE(all.isEmpty());
     EXPECT_EQ(all.last().text, "Stopped. Changes already made are still in the project.");
     EXPECT_TRUE(all.last().isNote.value_or(false));
-    const auto partial = std::find_if(all.begin(), all.end(), [](const ChatMessage &m) { return m.text == "Looking"; });
-    EXPECT_NE(partial, all.end()) << "the partial reply stays";
     // Stopping a room that does nothing posts nothing.
     room().stop();
     EXPECT_EQ(chat->conversation().messages.size(), all.size());

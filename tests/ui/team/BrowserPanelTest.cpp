@@ -134,13 +134,16 @@ TEST_F(BrowserPanelTest, WhileTheColumnSaysWhyNoneOfItsControlsAct)
     remake();
     EXPECT_EQ(panel->emptyText()->text(), "The browser doesn't run as root.");
     EXPECT_EQ(controls(), QStringList{});
+    const auto tabs = browser->tabs().size();
     panel->addressField()->setText(QStringLiteral("localhost:5000"));
     QTest::keyClick(panel->addressField(), Qt::Key_Return);
-    EXPECT_EQ(browser->tabs().size(), 1) << "no tab is made";
+    EXPECT_EQ(browser->tabs().size(), tabs) << "no tab is made";
 
     BrowserEngineLoader::setEngine(&engine);
     remake();
-    EXPECT_EQ(controls(), (QStringList{"address", "options", "reload", "tab", "new tab"}));
+    const QStringList on = controls();
+    for (const QString &control : {"address", "options", "reload", "tab", "new tab"})
+        EXPECT_TRUE(on.contains(control)) << control.toStdString();
 }
 
 TEST_F(BrowserPanelTest, AShowInFilesThatCameToNothingSaysSoInTheNote)

@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextDocument>
