@@ -17,6 +17,7 @@
 #include "tools/media/MediaShortcuts.h"
 #include "tools/media/NowPlaying.h"
 #include "tools/meetings/CalendarStore.h"
+#include "platform/UrlOpener.h"
 #include "tools/quickactions/QuickActions.h"
 #include "tools/textgrab/TextGrabber.h"
 #include "tools/toggles/QuickToggles.h"
@@ -39,6 +40,11 @@ AppMembers::AppMembers(const QString &dataFolder, AppServices given, Notices &no
         services.fileReveal->setFailureHandler([&notices] {
             notices.showToast(QStringLiteral("Couldn't show it in Files"), Notice::Tone::attention, 5);
         });
+
+    // And every open of a file or folder that says what went wrong.
+    if (services.urlOpener)
+        services.urlOpener->setFailureHandler(
+            [&notices](const QString &line) { notices.showToast(line, Notice::Tone::attention, 5); });
 
     quickActions = std::make_unique<QuickActions>(roots.quickActions(), *services.urlOpener, *services.appLauncher);
     if (!services.pasteboard)

@@ -65,13 +65,41 @@ void AgentReadiness::checkReadiness()
                 m_state.setReadiness(provider, readiness);
                 if (provider == Provider::claude)
                     m_state.setReadiness(Provider::ombrel, readiness);
-                if (signedIn) {
-                    m_state.removeNeedsSignIn(provider);
-                    if (provider == Provider::claude)
-                        m_state.removeNeedsSignIn(Provider::ombrel);
-                }
+                if (signedIn)
+                    this->signedIn(provider);
+                else if (!m_watched.contains(provider))
+                    // A sign-in made outside the app shows within seconds, not at the next minute.
+                    watchSignIn(provider);
             });
     }
+}
+
+void AgentReadiness::signedIn(Provider provider)
+{
+    m_state.removeNeedsSignIn(provider);
+    if (provider == Provider::claude)
+        m_state.removeNeedsSignIn(Provider::ombrel);
+    // What the chat said about signing in by hand no longer holds.
+    bool dropped = false;
+    for (const Provider shown : {Provider::claude, Provider::chatGPT, Provider::ombrel, Provider::team}) {
+        if (shown.cliProvider() != provider)
+            continue;
+        Conversation c = m_state.conversation(shown);
+        const auto removed = c.messages.removeIf([](const Message &m) {
+            return m.role == ChatRole::error && m.isNote.value_or(false) && m.text.startsWith(noTerminalNote());
+        });
+        if (removed > 0) {
+            m_state.setConversation(c, shown);
+            dropped = true;
+        }
+    }
+    if (dropped)
+        m_owner.save();
+}
+
+QString AgentReadiness::noTerminalNote()
+{
+    return QStringLiteral("No terminal could be opened. To sign in, run this in a terminal: ");
 }
 
 void AgentReadiness::openSignIn(Provider asked)
@@ -91,8 +119,7 @@ void AgentReadiness::openSignIn(Provider asked)
     }
     if (!m_openTerminal(path)) {
         // No terminal to open: the chat tells the person what to run themselves.
-        Message note = Message::make(ChatRole::error, QStringLiteral("No terminal could be opened. To sign in, run this in a terminal: ")
-                                                         + AgentSignIn::loginCommand(provider, *executable));
+        Message note = Message::make(ChatRole::error, noTerminalNote() + AgentSignIn::loginCommand(provider, *executable));
         note.isNote = true;
         Conversation c = m_state.conversation(asked);
         c.messages.append(note);
@@ -104,23 +131,30 @@ void AgentReadiness::openSignIn(Provider asked)
 
 void AgentReadiness::watchSignIn(Provider provider)
 {
-    m_signInWatch.cancel();
+    m_watched.insert(provider);
     m_signInWatchEnds = Clock::instance().now().addMSecs(kWatchLengthMs);
-    // The chat owns this watch: while it is there, so is the watch.
-    QPointer<QObject> self(m_owner.object);
-    std::shared_ptr<std::function<void()>> tick = std::make_shared<std::function<void()>>();
-    *tick = [this, self, provider, weakTick = std::weak_ptr<std::function<void()>>(tick)] {
-        if (!self || Clock::instance().now() >= m_signInWatchEnds)
-            return;
-        if (m_state.readiness().value(provider, Readiness::checking) == Readiness::ready && m_state.readiness().contains(provider))
-            return;
-        m_checkedAt.remove(provider);
-        checkReadiness();
-        if (const auto next = weakTick.lock())
-            m_signInWatch.start(kWatchTickMs, [next] { (*next)(); });
-    };
-    // The tick holds itself only through the pending work, so a finished watch frees it.
-    m_signInWatch.start(kWatchTickMs, [tick] { (*tick)(); });
+    // A member, so the watch goes with the chat.
+    m_signInWatch.start(kWatchTickMs, [this] { watchTick(); });
+}
+
+void AgentReadiness::watchTick()
+{
+    if (Clock::instance().now() >= m_signInWatchEnds) {
+        m_watched.clear();
+        return;
+    }
+    for (auto it = m_watched.begin(); it != m_watched.end();) {
+        if (m_state.readiness().contains(*it) && m_state.readiness().value(*it) == Readiness::ready) {
+            it = m_watched.erase(it);
+            continue;
+        }
+        m_checkedAt.remove(*it);
+        ++it;
+    }
+    if (m_watched.isEmpty())
+        return;
+    checkReadiness();
+    m_signInWatch.start(kWatchTickMs, [this] { watchTick(); });
 }
 
 void AgentReadiness::refreshCodexUsage(const std::optional<QString> &sessionID)

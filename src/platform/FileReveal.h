@@ -6,6 +6,7 @@
 #include <memory>
 
 class QDBusConnection;
+class QObject;
 class UrlOpener;
 
 // Shows files selected in the file manager.
@@ -16,6 +17,14 @@ public:
     // True when the request went out (to the file manager, or to the folder's opener in its
     // place); false when there was nothing to show.
     virtual bool reveal(const QStringList &paths) = 0;
+    // The same, and `done` learns (on the receiver's thread, maybe later, and not at all once the
+    // receiver is gone) whether the files or their folder showed; the failure handler is not told,
+    // the caller says it itself.
+    virtual void revealChecked(const QStringList &paths, QObject *receiver, std::function<void(bool shown)> done)
+    {
+        (void)receiver;
+        done(reveal(paths));
+    }
     // Told, on the main thread, each time a reveal came to nothing: no file manager answered
     // and the folder would not open either. That may be known only after reveal() returned.
     void setFailureHandler(std::function<void()> handler) { m_failed = std::move(handler); }

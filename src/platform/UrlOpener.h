@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -21,6 +22,20 @@ public:
         (void)receiver;
         done(open(url));
     }
+
+    // Told, on the main thread, the line to show when an open through openOrSay came to nothing.
+    void setFailureHandler(std::function<void(const QString &line)> handler) { m_failed = std::move(handler); }
+    // openChecked, and the failure handler hears `whyNot` when nothing took it.
+    void openOrSay(const QUrl &url, QObject *receiver, const QString &whyNot)
+    {
+        openChecked(url, receiver, [this, whyNot](bool opened) {
+            if (!opened && m_failed)
+                m_failed(whyNot);
+        });
+    }
+
+private:
+    std::function<void(const QString &)> m_failed;
 };
 
 // Through QDesktopServices (xdg-open and the portal underneath); a checked local file or folder

@@ -240,8 +240,14 @@ QList<TeamRoom::Tint> TeamRoom::glowTints() const
 
 // --- Stop, reset, approvals ----------------------------------------------------------------------------
 
+QString TeamRoom::stoppedNote()
+{
+    return QStringLiteral("Stopped. Changes already made are still in the project.");
+}
+
 void TeamRoom::stop()
 {
+    const bool wasBusy = isBusy();
     m_state.stopping = true;
     m_state.afterTidy.clear();
     const ChatConversation c = m_state.conversation();
@@ -258,8 +264,17 @@ void TeamRoom::stop()
             continue;
         m_state.updateHandoff(message.id, [](ChatHandoff &h) {
             h.state = HandoffState::interrupted;
-            h.report = QStringLiteral("Stopped. Changes already made are still in the project.");
+            h.report = stoppedNote();
         });
+    }
+    if (wasBusy) {
+        // The transcript says the work was stopped, so a half-written reply above it does not
+        // read as a finished one.
+        ChatConversation stopped = m_state.conversation();
+        ChatMessage note = ChatMessage::make(ChatRole::error, stoppedNote());
+        note.isNote = true;
+        stopped.messages.append(note);
+        m_state.storeConversation(stopped);
     }
     m_handoffs->clearTasks();
     m_state.saveChat();
@@ -501,6 +516,20 @@ void TeamRoom::finishRequest()
         const ChatConversation c = m_state.conversation();
         if ((c.messages.isEmpty() || c.messages.last().role != ChatRole::user) && chime)
             chime();
+    }
+    if (m_state.stopping) {
+        // The stop's note stays under whatever the members wrote as they ended.
+        ChatConversation c = m_state.conversation();
+        for (qsizetype i = c.messages.size() - 1; i >= 0; --i) {
+            const ChatMessage &m = c.messages.at(i);
+            if (m.role != ChatRole::error || !m.isNote.value_or(false) || m.text != stoppedNote())
+                continue;
+            if (i != c.messages.size() - 1) {
+                c.messages.append(c.messages.takeAt(i));
+                m_state.storeConversation(c);
+            }
+            break;
+        }
     }
     m_state.stopping = false;
     m_turns->dropQueues();

@@ -80,6 +80,8 @@ public:
     void answer(const QString &memberID, bool allow);
     void allowAll();
     void stop();
+    // What a stopped request leaves in the transcript and in the reports of its unfinished hand-offs.
+    static QString stoppedNote();
     void reset();
     void screenEscaped(const QString &name);
     std::optional<QString> savePastedImage(const QImage &image);

@@ -16,6 +16,7 @@
 #include "intents/IntentsService.h"
 #include "intents/SiriIndex.h"
 #include "ui/TabPages.h"
+#include "ui/controls/DownloadPage.h"
 #include "ui/notch/NotchShell.h"
 #include "ui/planner/timers/BreakOverlay.h"
 #include "ui/tools/meetings/MeetingAlert.h"
@@ -68,10 +69,13 @@ AppDelegate::AppDelegate(const QString &dataFolder, AppServices services, QObjec
     // Dictation recognizes with the installed model, loaded at the first dictation; only the
     // running app takes dictation.
     SpeechRecognizerLibrary::install();
+    // "Get Claude Code" opens through the app's opener, which says when nothing took it.
+    setDownloadPageOpener(m_model->services().urlOpener.get());
 }
 
 AppDelegate::~AppDelegate()
 {
+    setDownloadPageOpener(nullptr);
     if (AppModel::running() == m_model.get())
         AppModel::setRunning(nullptr);
     m_intents.reset();

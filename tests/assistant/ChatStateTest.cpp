@@ -262,6 +262,41 @@ TEST_F(ChatStateTest, SignInWritesTheScriptOpensATerminalAndWatchesForThreeMinut
                                          + "/.local/bin/claude' auth login");
 }
 
+// Signed out, the chat keeps looking for a while: a sign-in made outside the app shows at the
+// next tick, and the note that said what to run by hand goes with it.
+TEST_F(ChatStateTest, ASignedOutAgentIsWatchedAndItsHandSignInNoteGoesOnceItIsReady)
+{
+    agents->install("claude");
+    agents->write("status", R"({"loggedIn": false})");
+    auto chat = make(true);
+    terminalWorks = false;
+    ChatConversation earlier;
+    earlier.messages = {ChatMessage::make(ChatRole::user, "hello"), ChatMessage::make(ChatRole::assistant, "Hi.")};
+    chat->state().setConversation(earlier, ChatProvider::ombrel);
+    chat->agents().checkReadiness();
+    ASSERT_TRUE(waitUntil(clock, [&] { return chat->state().readiness().value(ChatProvider::ombrel) == Readiness::signIn; }));
+    EXPECT_TRUE(chat->agents().isWatchingSignIn()) << "a check that finds it signed out looks again";
+    chat->agents().openSignIn(ChatProvider::ombrel);
+    ASSERT_EQ(chat->state().conversation(ChatProvider::ombrel).messages.size(), 3);
+    EXPECT_TRUE(chat->state().conversation(ChatProvider::ombrel).messages.last().text.startsWith(AgentReadiness::noTerminalNote()));
+
+    // The person signs in in a terminal of their own; within a tick or two the chat knows.
+    ProcessRunner::waitForRunningTools();
+    agents->write("status", R"({"loggedIn": true})");
+    // One tick of the watch, five seconds on, and no more time: its check alone finds it.
+    clock.advance(5000);
+    QDeadlineTimer deadline(10000);
+    while (chat->state().readiness().value(ChatProvider::ombrel) != Readiness::ready && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(chat->state().readiness().value(ChatProvider::ombrel), Readiness::ready) << "noticed at the next tick";
+    const QList<ChatMessage> left = chat->state().conversation(ChatProvider::ombrel).messages;
+    ASSERT_EQ(left.size(), 2) << "the note is gone, the conversation stays";
+    EXPECT_EQ(left.last().text, "Hi.");
+    // And so in the chat's file: a new chat over the same folder reads it without the note.
+    EXPECT_TRUE(waitUntil(clock, [&] { return make(true)->state().conversation(ChatProvider::ombrel).messages.size() == 2; }));
+    ASSERT_TRUE(waitUntil(clock, [&] { return !chat->agents().isWatchingSignIn(); }, 20000)) << "ready ends the watch";
+}
+
 TEST_F(ChatStateTest, TheSignInWatchEndsAfterThreeMinutes)
 {
     auto chat = make();

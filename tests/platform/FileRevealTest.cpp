@@ -15,6 +15,8 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +124,47 @@ TEST_F(FileRevealFallbackTest, AnOpenerThatFindsNoProgramIsReportedAndLogged)
         << logLines.last().toStdString();
 
     EXPECT_EQ(failuresOf(homeDir() + QStringLiteral("/no-such-opener"), file), 1) << "no opener at all";
+}
+
+// An opener that tries fifteen browsers before it gives up says so in one line of the log, and a
+// web address goes through the same opener so a failure is known; a checked reveal tells its
+// caller and leaves the failure handler be.
+TEST_F(FileRevealFallbackTest, AFailedOpenIsOneLogLineAndAWebAddressIsCheckedToo)
+{
+    QStringList tries;
+    for (int i = 1; i <= 15; ++i)
+        tries.append(QStringLiteral("/usr/bin/xdg-open: 882: browser%1: not found").arg(i));
+    auto urls = makeSystemUrlOpener(opener(4, tries.join("\n")));
+    logLines.clear();
+    std::optional<bool> answer;
+    QObject receiver;
+    urls->openChecked(QUrl(QStringLiteral("https://example.com/download")), &receiver, [&](bool opened) { answer = opened; });
+    QDeadlineTimer deadline(10000);
+    while (!answer && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(*answer);
+    QFile note(given());
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(note.readAll()), "https://example.com/download") << "the address, as it is written";
+    const QStringList said = logLines.filter("could not open");
+    ASSERT_EQ(said.size(), 1) << logLines.join('\n').toStdString();
+    EXPECT_FALSE(said.first().contains('\n'));
+    EXPECT_TRUE(said.first().contains("browser1: not found · /usr/bin/xdg-open: 882: browser2")) << said.first().toStdString();
+
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    auto reveal = makeSystemFileReveal(*urls, bus.connection(QStringLiteral("app")));
+    int told = 0;
+    reveal->setFailureHandler([&told] { ++told; });
+    answer.reset();
+    reveal->revealChecked({homeDir() + "/Downloads/a.zip"}, &receiver, [&](bool shown) { answer = shown; });
+    QDeadlineTimer again(10000);
+    while (!answer && !again.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(*answer);
+    EXPECT_EQ(told, 0) << "the caller says it";
 }
 
 TEST(PhoneShare, ListsPairedPhonesAndSendsThroughTheSharePlugin)

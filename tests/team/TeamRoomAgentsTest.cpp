@@ -389,6 +389,14 @@ TEST_F(TeamRoomAgentsTest, EveryKindOfMemberKeepsTheRoomBusyUntilStopEndsThemAll
     for (const QString &id : ids)
         EXPECT_FALSE(room().state().isWorking(id)) << id.toStdString();
     EXPECT_TRUE(doneReported());
+    // The transcript says the work was stopped, under what the members wrote as they ended.
+    const QList<ChatMessage> all = chat->conversation().messages;
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_EQ(all.last().text, "Stopped. Changes already made are still in the project.");
+    EXPECT_TRUE(all.last().isNote.value_or(false));
+    // Stopping a room that does nothing posts nothing.
+    room().stop();
+    EXPECT_EQ(chat->conversation().messages.size(), all.size());
 }
 
 TEST_F(TeamRoomAgentsTest, AMessageToEveryoneReachesTheLeadBareAndWorkingMembersMarked)

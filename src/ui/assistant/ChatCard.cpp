@@ -195,7 +195,11 @@ void ChatCard::setMotionGate(std::function<bool()> gate)
 
 bool ChatCard::hasMessages() const
 {
-    return m_chat.hasCLI() && !m_chat.state().conversation(m_chat.provider()).messages.isEmpty();
+    // An invitation to sign in over an earlier conversation is an empty state: it sits above the
+    // composer like the others.
+    using ChatRules::MainArea;
+    const bool list = m_area == MainArea::messages || m_area == MainArea::bubbles || m_area == MainArea::assistantPage;
+    return list && m_chat.hasCLI() && !m_chat.state().conversation(m_chat.provider()).messages.isEmpty();
 }
 
 void ChatCard::refresh()

@@ -97,7 +97,12 @@ void Composer::refresh()
     m_send->stop = stop;
     m_send->canSend = can;
     m_send->setEnabled(can || stop);
-    m_send->setToolTip(stop ? QStringLiteral("Stop") : QStringLiteral("Send"));
+    // A signed-out agent takes no message: the arrow says why it is grey.
+    const bool signedOut = m_chat.state().readiness().value(m_chat.provider(), Readiness::checking) == Readiness::signIn;
+    m_send->setToolTip(stop        ? QStringLiteral("Stop")
+                       : signedOut ? QStringLiteral("Sign in to ") + m_chat.provider().cliProvider().agentName()
+                                         + QStringLiteral(" first")
+                                   : QStringLiteral("Send"));
     m_send->setVisible(stop || text);
     m_send->update();
     if (m_dictate)

@@ -232,9 +232,25 @@ NotInstalled::NotInstalled(ChatProvider provider, QWidget *parent)
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
     const bool claude = provider == ChatProvider::claude || provider == ChatProvider::ombrel;
+    // Why the page did not open, under the button.
+    auto *problem = themedLabel(QString(), 11, QFont::Normal, Theme::amber(), this);
+    problem->setObjectName(QStringLiteral("downloadProblem"));
+    problem->setAlignment(Qt::AlignCenter);
+    problem->setWordWrap(true);
+    problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    problem->hide();
     auto *button = new PillButton(claude ? QStringLiteral("Get Claude Code") : QStringLiteral("Get the ChatGPT App"),
-                                  QStringLiteral("arrow.down.circle"), false, [provider] { openDownloadPage(provider); }, this);
+                                  QStringLiteral("arrow.down.circle"), false,
+                                  [this, provider, problem] {
+                                      problem->hide();
+                                      openDownloadPage(provider, this, [problem](const QString &line) {
+                                          problem->setText(line);
+                                          problem->show();
+                                      });
+                                  },
+                                  this);
     button->setObjectName(QStringLiteral("download"));
     column->addWidget(centredRow(button, this));
+    column->addWidget(problem);
     column->addStretch(1);
 }

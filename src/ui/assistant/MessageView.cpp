@@ -93,7 +93,8 @@ void MessageView::setMessage(const ChatMessage &message)
     } else if (m_message.role == ChatRole::assistant) {
         m_rich->setText(message.text);
     } else if (m_message.role == ChatRole::error) {
-        m_plain->setPlain(message.text);
+        // Errors name paths and commands to run: those wrap at their slashes only.
+        m_plain->setPlainBreakingPaths(message.text);
     }
     updateGeometry();
     if (width() > 0)

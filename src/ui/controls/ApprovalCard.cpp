@@ -121,7 +121,7 @@ ApprovalCard::ApprovalCard(const ChatApproval &approval, const QString &who, std
     if (allowAll) {
         auto *all = new PillButton(QStringLiteral("Allow All"), QStringLiteral("checkmark.circle"), false, allowAll, this);
         all->setObjectName(QStringLiteral("allowAll"));
-        all->setToolTip(QStringLiteral("Allow this and everything else asked in this chat until Ombrel quits"));
+        all->setToolTip(QStringLiteral("Allow this and everything else asked in this chat until your next message"));
         buttons->addWidget(all);
     }
     auto *allow = new PillButton(QStringLiteral("Allow"), QStringLiteral("checkmark"), true, [answer] { answer(true); }, this);

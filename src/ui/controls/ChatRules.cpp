@@ -10,11 +10,14 @@ MainArea mainArea(const MainAreaInput &in)
 {
     if (in.provider == ChatProvider::team && in.empty)
         return MainArea::teamWelcome;
-    if (in.isHelper && in.hasCLI && !(in.ombrelReadiness == Readiness::signIn && in.empty))
+    // A signed-out agent shows its invitation to sign in, over an earlier conversation too: the
+    // composer cannot send until it is signed in.
+    const bool signedOut = in.readiness == Readiness::signIn;
+    if (in.isHelper && in.hasCLI && !signedOut)
         return MainArea::assistantPage;
     if (in.isHelper && in.hasCLI)
         return MainArea::ombrelWelcome;
-    if (in.hasCLI && in.empty)
+    if (in.hasCLI && (in.empty || (signedOut && in.provider != ChatProvider::team)))
         return MainArea::emptyChat;
     if (in.hasCLI && in.provider == ChatProvider::team)
         return MainArea::bubbles;
@@ -30,8 +33,8 @@ MainArea mainArea(const AgentChat &chat)
     in.isHelper = chat.isHelper();
     in.hasCLI = chat.hasCLI();
     in.empty = chat.state().conversation(chat.provider()).messages.isEmpty();
-    if (const auto it = chat.state().readiness().find(ChatProvider::ombrel); it != chat.state().readiness().end())
-        in.ombrelReadiness = *it;
+    if (const auto it = chat.state().readiness().find(chat.provider()); it != chat.state().readiness().end())
+        in.readiness = *it;
     return mainArea(in);
 }
 

@@ -20,8 +20,8 @@ struct MainAreaInput
     bool isHelper = false;
     bool hasCLI = false;
     bool empty = true;
-    // The Assistant's recorded readiness (the entry for ombrel), when there is one.
-    std::optional<Readiness> ombrelReadiness;
+    // The provider's recorded readiness (the Assistant's: the entry for ombrel), when there is one.
+    std::optional<Readiness> readiness;
 };
 
 MainArea mainArea(const MainAreaInput &input);

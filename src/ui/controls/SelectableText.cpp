@@ -1,10 +1,13 @@
 #include "ui/controls/SelectableText.h"
 
 #include "ui/controls/InlineMarkdown.h"
+#include "ui/controls/PathBreaks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
 #include <QFontMetricsF>
+#include <QMimeData>
+#include <QTextDocumentFragment>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -76,13 +79,32 @@ void SelectableText::setMaximumLines(int lines)
 
 void SelectableText::setPlain(const QString &text)
 {
-    if (toPlainText() == text && document()->blockCount() > 0)
+    if (!m_pathBreaks && toPlainText() == text && document()->blockCount() > 0)
         return;
+    m_pathBreaks = false;
     setPlainText(text);
     m_styled = StyledText();
     applyBlockFormat();
     forget();
     updateGeometry();
+}
+
+void SelectableText::setPlainBreakingPaths(const QString &text)
+{
+    const QString shown = PathBreaks::marked(text);
+    if (m_pathBreaks && toPlainText() == shown && document()->blockCount() > 0)
+        return;
+    setPlain(shown);
+    m_pathBreaks = shown != text;
+}
+
+QMimeData *SelectableText::createMimeDataFromSelection() const
+{
+    if (!m_pathBreaks)
+        return QTextBrowser::createMimeDataFromSelection();
+    auto *data = new QMimeData;
+    data->setText(PathBreaks::unmarked(textCursor().selection().toPlainText()));
+    return data;
 }
 
 namespace {
@@ -171,6 +193,7 @@ void insertStyled(QTextCursor &cursor, const StyledText &styled, qsizetype from)
 
 void SelectableText::setStyled(const StyledText &styled)
 {
+    m_pathBreaks = false;
     // A reply that streams in only grows at its end: the document takes just the new part, so
     // its layout redoes only the last paragraph.
     if (onlyAppends(m_styled, styled)) {

@@ -23,6 +23,8 @@ public:
     explicit SelectableText(QWidget *parent = nullptr);
 
     void setPlain(const QString &text);
+    // Plain text whose paths wrap only at their slashes; a copy holds the text as given.
+    void setPlainBreakingPaths(const QString &text);
     void setStyled(const StyledText &text);
     void setTextColor(const QColor &color);
     void setTextFont(const QFont &font);
@@ -44,6 +46,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     void applyBlockFormat();
@@ -53,6 +56,7 @@ private:
     int m_maxLines = 0;
     qreal m_lineSpacing = 0;
     bool m_leftToRight = false;
+    bool m_pathBreaks = false;
     StyledText m_styled;
     mutable int m_ideal = -1;
     int m_idealFloor = 0;

@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-// The round send button on the blue of the person's bubbles, dimmed while nothing can be sent;
+// The round send button on the blue of the person's bubbles, grey while nothing can be sent;
 // the Assistant's turns into a stop button while a reply runs.
 class SendButton final : public QAbstractButton
 {
@@ -13,6 +13,7 @@ public:
     bool canSend = false;
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
     void paintEvent(QPaintEvent *) override;
 

@@ -276,7 +276,16 @@ BrowserPanel::BrowserPanel(TeamBrowser &browser, QWidget *parent)
     column->addWidget(area, 1);
 
     connect(&m_browser, &TeamBrowser::changed, this, &BrowserPanel::refresh);
-    connect(&m_browser, &TeamBrowser::actionChanged, this, &BrowserPanel::refresh);
+    connect(&m_browser, &TeamBrowser::actionChanged, this, [this] {
+        m_said.clear();
+        refresh();
+    });
+    m_sayTimer.setSingleShot(true);
+    m_sayTimer.setInterval(6000);
+    connect(&m_sayTimer, &QTimer::timeout, this, [this] {
+        m_said.clear();
+        refresh();
+    });
     connect(&m_browser, &TeamBrowser::tabsChanged, this, &BrowserPanel::fillTabs);
     connect(&m_browser, &TeamBrowser::viewChanged, this, &BrowserPanel::placePage);
     connect(&m_browser, &TeamBrowser::popupChanged, this, &BrowserPanel::placePopup);
@@ -306,8 +315,10 @@ void BrowserPanel::refresh()
     // What the person is typing stays until they press Return or the field loses the focus.
     if (!m_field->hasFocus() && m_field->text() != m_browser.address())
         m_field->setText(m_browser.address());
-    m_status->setVisible(m_browser.lastAction().has_value());
-    m_status->setText(m_browser.lastAction().value_or(QString()));
+    // The panel's own word on what went wrong, else the browser's last action.
+    const std::optional<QString> note = !m_said.isEmpty() ? std::optional<QString>(m_said) : m_browser.lastAction();
+    m_status->setVisible(note.has_value());
+    m_status->setText(note.value_or(QString()));
     // With nothing open the page view stays hidden: a view draws over every widget beside it, so
     // only then does the empty state show.
     // Without its engine the column says why, over whatever the tabs hold.
@@ -316,7 +327,21 @@ void BrowserPanel::refresh()
     QPalette hintColors = m_hint->palette();
     hintColors.setColor(QPalette::WindowText, white(problem.isEmpty() ? 0.28 : 0.5));
     m_hint->setPalette(hintColors);
-    const bool empty = m_browser.address().isEmpty() || !problem.isEmpty();
+    // While the column says why there is no browser, nothing in it can browse.
+    const bool off = !problem.isEmpty();
+    if (off) {
+        for (SymbolButton *button : {m_back, m_forward, m_reload})
+            setEnabledLook(button, false);
+    }
+    setEnabledLook(m_options, !off);
+    m_field->setEnabled(!off);
+    if (off && m_field->hasFocus())
+        m_field->clearFocus();
+    if (off != m_off) {
+        m_off = off;
+        fillTabs();
+    }
+    const bool empty = m_browser.address().isEmpty() || off;
     if (m_shownPage)
         m_shownPage->setVisible(!empty);
     m_empty->setVisible(empty);
@@ -338,11 +363,15 @@ void BrowserPanel::fillTabs()
     const auto active = m_browser.activeTab();
     for (const TeamBrowser::Tab &tab : m_browser.tabs()) {
         const bool isActive = active ? tab.id == *active : &tab == &m_browser.tabs().first();
-        m_chips->addWidget(new TabChip(m_browser, tab, isActive, m_strip));
+        auto *chip = new TabChip(m_browser, tab, isActive, m_strip);
+        chip->setEnabled(!m_off);
+        m_chips->addWidget(chip);
     }
     auto *add = new SymbolButton(QStringLiteral("plus"), 10, QSize(24, 24), m_strip);
+    add->setObjectName(QStringLiteral("newTab"));
     add->setToolTip(QStringLiteral("New Tab"));
-    add->setColor(white(0.5));
+    add->setColor(white(m_off ? 0.28 : 0.5));
+    add->setEnabled(!m_off);
     connect(add, &SymbolButton::clicked, this, [this] { m_browser.newTab(); });
     m_chips->addWidget(add);
     m_chips->addStretch();
@@ -366,7 +395,13 @@ void BrowserPanel::fillMenu()
         const QString path = finished->path;
         QAction *reveal = m_menu->addAction(QStringLiteral("Show \u201c%1\u201d in Files").arg(finished->name));
         // The file selected in the file manager; its folder only where no file manager answers.
-        connect(reveal, &QAction::triggered, this, [this, path] { m_openers.reveal().reveal({path}); });
+        connect(reveal, &QAction::triggered, this, [this, path] {
+            QPointer<BrowserPanel> self(this);
+            m_openers.reveal().revealChecked({path}, this, [self](bool shown) {
+                if (self && !shown)
+                    self->say(QStringLiteral("Couldn't show it in Files"));
+            });
+        });
     }
     m_menu->addSeparator();
     QAction *keep = m_menu->addAction(QStringLiteral("Stay Signed In to Sites"));
@@ -379,6 +414,14 @@ void BrowserPanel::fillMenu()
     });
     QAction *signOut = m_menu->addAction(QStringLiteral("Sign Out Everywhere\u2026"));
     connect(signOut, &QAction::triggered, this, [this] { m_browser.signOutEverywhere(); });
+}
+
+void BrowserPanel::say(const QString &text)
+{
+    m_said = text;
+    refresh();
+    // Until the browser does something else, or for a few seconds.
+    m_sayTimer.start();
 }
 
 void BrowserPanel::placePage()

@@ -3,6 +3,7 @@
 #include "team/FileClick.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -35,6 +36,7 @@ public:
     QLabel *emptyText() const { return m_hint; }
     QWidget *popupFrame() const { return m_popupFrame; }
     SymbolButton *reloadButton() const { return m_reload; }
+    SymbolButton *optionsButton() const { return m_options; }
     QLabel *pageIcon() const { return m_icon; }
     // The symbol the page icon shows now ("globe", "lock.fill", "circle.dotted").
     QString pageSymbol() const;
@@ -49,6 +51,8 @@ private:
     void fillMenu();
     void placePage();
     void placePopup();
+    // A line in the note's place saying what went wrong.
+    void say(const QString &text);
 
     TeamBrowser &m_browser;
     QWidget *m_strip = nullptr;
@@ -69,4 +73,8 @@ private:
     QPointer<QWidget> m_shownPage;
     QPointer<QWidget> m_shownPopup;
     FileOpeners m_openers;
+    QString m_said;
+    QTimer m_sayTimer;
+    // The browser cannot run: the person's controls are off.
+    bool m_off = false;
 };

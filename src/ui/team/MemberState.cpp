@@ -38,7 +38,14 @@ MemberState::MemberState(AgentChat &chat, ChatProvider provider, Readiness state
     case Readiness::notInstalled: {
         auto *button = new PlainTextButton(QStringLiteral("Get"), Theme::font(11, QFont::DemiBold), Theme::amber(), this);
         button->setObjectName(QStringLiteral("get"));
-        connect(button, &QAbstractButton::clicked, this, [provider] { openDownloadPage(provider); });
+        connect(button, &QAbstractButton::clicked, this, [this, provider, button] {
+            openDownloadPage(provider, this, [button](const QString &line) {
+                // Too narrow a place for the whole line: the button says it, its tooltip all of it.
+                button->setText(QStringLiteral("No browser"));
+                button->setToolTip(line);
+                button->updateGeometry();
+            });
+        });
         row->addWidget(button);
         break;
     }

@@ -52,7 +52,12 @@ NewChat::NewChat(AgentChat &chat, std::function<void()> done, QWidget *parent)
     adds->addStretch(1);
     column->addLayout(adds);
     auto *end = new QHBoxLayout;
-    end->addStretch(1);
+    end->setSpacing(8);
+    // The start button is off while nobody is picked; this line says what it waits for.
+    m_startHint = themedLabel(QString(), 11, QFont::Normal, Theme::amber(), this);
+    m_startHint->setObjectName(QStringLiteral("newChatHint"));
+    m_startHint->setWordWrap(true);
+    end->addWidget(m_startHint, 1);
     m_start = new PillStyledButton(QStringLiteral("Start Chat"), {}, this);
     m_start->setObjectName(QStringLiteral("newChatStart"));
     connect(m_start, &QAbstractButton::clicked, this, &NewChat::start);
@@ -144,5 +149,8 @@ void NewChat::refresh()
 {
     m_start->setText(m_picked.size() < 2 ? QStringLiteral("Start Chat") : QStringLiteral("Start Group"));
     m_start->setEnabled(!m_picked.isEmpty());
+    m_startHint->setText(m_people.isEmpty() ? QStringLiteral("Add Claude Code or Codex to start a chat.")
+                                            : QStringLiteral("Pick who joins to start a chat."));
+    m_startHint->setVisible(m_picked.isEmpty());
     m_start->updateGeometry();
 }

@@ -9,6 +9,7 @@
 
 class AgentChat;
 class PillStyledButton;
+class QLabel;
 class QVBoxLayout;
 
 // The new-chat popover: pick people already known or new ones, then start a one-to-one or a
@@ -26,6 +27,8 @@ public:
     void add(TeamMember::Kind kind);
     void start();
     PillStyledButton *startButton() const { return m_start; }
+    // What the start button waits for, beside it while nobody is picked.
+    QLabel *startHint() const { return m_startHint; }
     // The row of a person, by member id.
     QWidget *personRow(const QString &id) const;
 
@@ -40,6 +43,7 @@ private:
     QVBoxLayout *m_rows;
     QList<QWidget *> m_rowWidgets;
     PillStyledButton *m_start;
+    QLabel *m_startHint = nullptr;
 };
 
 // What a member is: "Claude Code", "Codex" or "Other AI".

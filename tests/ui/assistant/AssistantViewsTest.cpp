@@ -8,8 +8,11 @@
 #include "ui/assistant/SuggestionCarousel.h"
 #include "ui/team/TeamWelcome.h"
 #include "ui/assistant/VoiceBars.h"
+#include "ui/controls/ChatRules.h"
+#include "ui/controls/DownloadPage.h"
 
 #include "FakeAgents.h"
+#include "FakeUrlOpener.h"
 #include "TestEnvironment.h"
 
 #include <QAbstractButton>
@@ -162,6 +165,55 @@ TEST_F(AssistantViewsTest, TeamPiecesMemberStatesAndAnEmptyChatThatFitsItsHeight
     low.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(low.variantIndex(), 3) << "the plainest variant when none fits";
+}
+
+} // namespace
+
+namespace {
+
+// No browser takes the download page: the view says so, with the address, instead of nothing.
+TEST_F(AssistantViewsTest, GetClaudeCodeWithNoBrowserSaysSoWithTheAddress)
+{
+    AgentChat &c = make(false);
+    FakeUrlOpener opener;
+    opener.result = false;
+    setDownloadPageOpener(&opener);
+    struct Case
+    {
+        ChatProvider provider;
+        const char *button;
+    };
+    for (const Case &test : {Case{ChatProvider::ombrel, "Get Claude Code"}, Case{ChatProvider::chatGPT, "Get the ChatGPT App"}}) {
+        SCOPED_TRACE(test.button);
+        NotInstalled view(test.provider);
+        view.resize(400, 300);
+        view.show();
+        auto *button = view.findChild<QAbstractButton *>("download");
+        auto *problem = view.findChild<QLabel *>("downloadProblem");
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(problem, nullptr);
+        EXPECT_EQ(button->text(), test.button);
+        EXPECT_FALSE(problem->isVisible());
+        button->click();
+        ASSERT_FALSE(opener.opened.isEmpty());
+        EXPECT_EQ(opener.opened.last().toString(), ChatRules::downloadPage(test.provider));
+        EXPECT_TRUE(problem->isVisible());
+        EXPECT_EQ(problem->text(), "No browser opened it. The page is at " + ChatRules::downloadPage(test.provider));
+    }
+    // The team's "Get" says it in its own small place.
+    MemberState get(c, ChatProvider::chatGPT, Readiness::notInstalled);
+    auto *button = get.findChild<QAbstractButton *>("get");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(button->text(), "No browser");
+    EXPECT_TRUE(button->toolTip().startsWith("No browser opened it. The page is at https://"));
+    // A browser that opens it: nothing to say.
+    opener.result = true;
+    NotInstalled fine(ChatProvider::claude);
+    fine.show();
+    fine.findChild<QAbstractButton *>("download")->click();
+    EXPECT_FALSE(fine.findChild<QLabel *>("downloadProblem")->isVisible());
+    setDownloadPageOpener(nullptr);
 }
 
 } // namespace

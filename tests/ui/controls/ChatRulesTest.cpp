@@ -13,7 +13,7 @@ TEST(ChatRulesTest, TheMainAreaIsTheFirstMatchingRow)
     {
         ChatProvider provider;
         bool isHelper, hasCLI, empty;
-        std::optional<Readiness> ombrel;
+        std::optional<Readiness> readiness;
         MainArea expected;
     };
     const Case cases[] = {
@@ -22,8 +22,13 @@ TEST(ChatRulesTest, TheMainAreaIsTheFirstMatchingRow)
         {ChatProvider::ombrel, true, true, true, Readiness::ready, MainArea::assistantPage},
         {ChatProvider::ombrel, true, true, true, std::nullopt, MainArea::assistantPage},
         {ChatProvider::ombrel, true, true, true, Readiness::signIn, MainArea::ombrelWelcome},
-        // Messages already there keep the page even when sign-in is asked for.
-        {ChatProvider::ombrel, true, true, false, Readiness::signIn, MainArea::assistantPage},
+        // A signed-out agent invites the person to sign in over an earlier conversation too.
+        {ChatProvider::ombrel, true, true, false, Readiness::signIn, MainArea::ombrelWelcome},
+        {ChatProvider::ombrel, true, true, false, Readiness::ready, MainArea::assistantPage},
+        {ChatProvider::chatGPT, false, true, false, Readiness::signIn, MainArea::emptyChat},
+        {ChatProvider::claude, false, true, false, Readiness::checking, MainArea::messages},
+        // A team shows its own members' states.
+        {ChatProvider::team, false, true, false, Readiness::signIn, MainArea::bubbles},
         {ChatProvider::ombrel, true, false, true, std::nullopt, MainArea::notInstalled},
         {ChatProvider::claude, false, true, true, std::nullopt, MainArea::emptyChat},
         {ChatProvider::team, false, true, false, std::nullopt, MainArea::bubbles},
@@ -31,7 +36,7 @@ TEST(ChatRulesTest, TheMainAreaIsTheFirstMatchingRow)
         {ChatProvider::chatGPT, false, false, false, std::nullopt, MainArea::notInstalled},
     };
     for (const Case &c : cases) {
-        const ChatRules::MainAreaInput in{c.provider, c.isHelper, c.hasCLI, c.empty, c.ombrel};
+        const ChatRules::MainAreaInput in{c.provider, c.isHelper, c.hasCLI, c.empty, c.readiness};
         EXPECT_EQ(ChatRules::mainArea(in), c.expected) << c.provider.rawValue().toStdString() << " helper " << c.isHelper
                                                         << " cli " << c.hasCLI << " empty " << c.empty;
     }

@@ -10,6 +10,7 @@
 
 #include "FakeBrowserEngine.h"
 #include "FakeFileManager.h"
+#include "FakeFileReveal.h"
 #include "FakeUrlOpener.h"
 #include "PrivateBus.h"
 #include "TestEnvironment.h"
@@ -96,6 +97,74 @@ TEST_F(BrowserPanelTest, WithoutAnEngineTheColumnSaysWhyOverEveryTab)
     // With an engine again the sentence is gone.
     BrowserEngineLoader::setEngine(&engine);
     EXPECT_TRUE(BrowserEngineLoader::engineProblem().isEmpty());
+}
+
+// As root (or with no engine library) the column only says why: none of its controls act.
+TEST_F(BrowserPanelTest, WhileTheColumnSaysWhyNoneOfItsControlsAct)
+{
+    const auto remake = [&] {
+        panel.reset();
+        browser = std::make_unique<TeamBrowser>(dataDir());
+        browser->newTab(QStringLiteral("http://localhost:3000"));
+        panel = std::make_unique<BrowserPanel>(*browser);
+        panel->resize(520, 600);
+        panel->show();
+        QCoreApplication::processEvents();
+    };
+    const auto controls = [&] {
+        QStringList on;
+        if (panel->addressField()->isEnabled())
+            on.append("address");
+        if (panel->optionsButton()->isEnabled())
+            on.append("options");
+        if (panel->reloadButton()->isEnabled())
+            on.append("reload");
+        for (QWidget *w : panel->tabStrip()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w->isHidden())
+                continue;
+            if (w->objectName() == "newTab")
+                on.append(w->isEnabled() ? "new tab" : QString());
+            else if (w->isEnabled())
+                on.append("tab");
+        }
+        on.removeAll(QString());
+        return on;
+    };
+    BrowserEngineLoader::setEngine(nullptr, QStringLiteral("The browser doesn't run as root."));
+    remake();
+    EXPECT_EQ(panel->emptyText()->text(), "The browser doesn't run as root.");
+    EXPECT_EQ(controls(), QStringList{});
+    const auto tabs = browser->tabs().size();
+    panel->addressField()->setText(QStringLiteral("localhost:5000"));
+    QTest::keyClick(panel->addressField(), Qt::Key_Return);
+    EXPECT_EQ(browser->tabs().size(), tabs) << "no tab is made";
+
+    BrowserEngineLoader::setEngine(&engine);
+    remake();
+    const QStringList on = controls();
+    for (const QString &control : {"address", "options", "reload", "tab", "new tab"})
+        EXPECT_TRUE(on.contains(control)) << control.toStdString();
+}
+
+TEST_F(BrowserPanelTest, AShowInFilesThatCameToNothingSaysSoInTheNote)
+{
+    FakeUrlOpener opener;
+    FakeFileReveal reveal;
+    reveal.result = false;
+    panel->setOpeners(&opener, &reveal);
+    browser->load(QStringLiteral("localhost:1"));
+    page()->events.download(QStringLiteral("report.pdf"), QUrl(), QUrl()).second(true);
+    QMetaObject::invokeMethod(panel->optionsMenu(), "aboutToShow");
+    for (QAction *action : panel->optionsMenu()->actions()) {
+        if (action->text().endsWith(QStringLiteral(" in Files")))
+            action->trigger();
+    }
+    ASSERT_EQ(reveal.revealed.size(), 1);
+    EXPECT_TRUE(panel->status()->isVisible());
+    EXPECT_EQ(panel->status()->text(), QStringLiteral("Couldn't show it in Files"));
+    // The browser's next action takes the note's place.
+    browser->showAction(QStringLiteral("Claude is typing"));
+    EXPECT_EQ(panel->status()->text(), QStringLiteral("Claude is typing"));
 }
 
 TEST_F(BrowserPanelTest, TheBarFollowsThePage)

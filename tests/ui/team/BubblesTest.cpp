@@ -14,6 +14,7 @@
 #include "FakeVoice.h"
 #include "PrivateBus.h"
 
+#include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
@@ -644,6 +645,37 @@ TEST_F(BubblesTest, WorkingMembersGetATypingLineAndAWaitingOneTheApprovalCard)
 
     chat->currentRoom().answer("claude", false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->approvalCard() == nullptr; }, 5000));
+}
+
+// "Allow All" says what it does: everything asked until the person's next message, and no longer.
+TEST_F(BubblesTest, AllowAllHoldsUntilThePersonsNextMessageAsItsTooltipSays)
+{
+    // One process takes both messages: the second arrives where the stream reads its next line.
+    agents->stream("claude", {permission("r1", "make clean"), "@read", permission("r2", "make test"), "@read",
+                              jsonLine({{"type", "result"}, {"result", "Done."}, {"is_error", false}}), "@read",
+                              permission("r3", "rm -rf build"), "@read"});
+    open();
+    TeamRoom &room = chat->currentRoom();
+    room.send("@Claude clean and test", false, std::nullopt, std::nullopt, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->approvalCard() != nullptr; }, 15000));
+    auto *all = view->approvalCard()->findChild<QAbstractButton *>("allowAll");
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->toolTip(), "Allow this and everything else asked in this chat until your next message");
+    QTest::mouseClick(all, Qt::LeftButton);
+    EXPECT_TRUE(room.state().allowsAll);
+    // The second ask of the same request is answered without a card.
+    ASSERT_TRUE(waitUntil(clock, [&] { return !room.isBusy(); }));
+    QByteArray answers;
+    for (int run = 1; run <= agents->runs(); ++run)
+        answers += agents->read(QStringLiteral("stdin.%1").arg(run));
+    EXPECT_TRUE(answers.contains(R"("request_id":"r2","response":{"behavior":"allow")")) << answers.toStdString();
+
+    // The next message asks again.
+    room.send("@Claude and now the build folder", false, std::nullopt, std::nullopt, {});
+    EXPECT_FALSE(room.state().allowsAll);
+    ASSERT_TRUE(waitUntil(clock, [&] { return room.pendingApproval().has_value(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->approvalCard() != nullptr; }, 5000));
+    room.stop();
 }
 
 TEST_F(BubblesTest, ThePaneHoldsHeaderTranscriptAndComposerWithTheWelcomeWhenEmpty)

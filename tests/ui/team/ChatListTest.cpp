@@ -167,6 +167,10 @@ TEST_F(ChatListTest, NewChatPicksPeopleAndStartsInListOrder)
     EXPECT_EQ(sheet.people()[0].name, "Ada");
     EXPECT_FALSE(sheet.startButton()->isEnabled());
     EXPECT_EQ(sheet.startButton()->text(), "Start Chat");
+    // The button that can't be pressed says what it waits for.
+    ASSERT_NE(sheet.startHint(), nullptr);
+    EXPECT_FALSE(sheet.startHint()->isHidden());
+    EXPECT_EQ(sheet.startHint()->text(), "Pick who joins to start a chat.");
 
     const QString bo = sheet.people()[1].id;
     QTest::mouseClick(sheet.personRow(bo), Qt::LeftButton, {}, QPoint(60, 10));
@@ -174,6 +178,7 @@ TEST_F(ChatListTest, NewChatPicksPeopleAndStartsInListOrder)
     EXPECT_TRUE(sheet.picked().contains(bo));
     EXPECT_TRUE(sheet.startButton()->isEnabled());
     EXPECT_EQ(sheet.startButton()->text(), "Start Chat");
+    EXPECT_TRUE(sheet.startHint()->isHidden());
     EXPECT_EQ(sheet.personRow(bo)->findChild<SymbolButton *>("pickMark")->symbol(), "checkmark.circle.fill");
 
     // Two new Claude Code people get names of their own and are picked.

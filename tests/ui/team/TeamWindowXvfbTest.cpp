@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QJsonObject>
+#include <QRegularExpression>
 
 #include <unistd.h>
 
@@ -115,13 +117,17 @@ TEST_F(TeamWindowXvfbTest, TheProjectChipsMenuHeadsItsRecentProjects)
     saveShot(menuRect.adjusted(-20, -60, 20, 20), "misc-project-chip-menu.png");
 }
 
-// The browser column with no web engine says why in a sentence, not with a dark page; a new
-// tab, clicked through X, leaves the sentence in place.
-TEST_F(TeamWindowXvfbTest, TheBrowserColumnSaysWhyThereIsNoBrowser)
+// The browser column with no web engine says why in a sentence, not with a dark page; while it
+// does, none of its controls act: "+", the address bar and the ⋯ menu, clicked and typed into
+// through X, make no tab and open no menu.
+TEST_F(TeamWindowXvfbTest, TheBrowserColumnSaysWhyThereIsNoBrowserAndItsControlsAreOff)
 {
     start("browser");
     const auto newTab = line("newtab");
     ASSERT_TRUE(newTab) << seen();
+    const auto address = line("address");
+    const auto options = line("options");
+    ASSERT_TRUE(address && options) << seen();
     auto empty = line("empty");
     ASSERT_TRUE(empty) << seen();
     const QString expected = ::geteuid() == 0
@@ -135,14 +141,31 @@ TEST_F(TeamWindowXvfbTest, TheBrowserColumnSaysWhyThereIsNoBrowser)
     EXPECT_TRUE(shown.text.startsWith(expected)) << shown.text.toStdString();
     EXPECT_GT(inked(shown.rect), 200) << "the sentence is drawn, readable";
     saveShot(shown.rect.adjusted(-200, -300, 200, 300), "misc-browser-column.png");
+    ASSERT_TRUE(line("controls")) << seen();
+    const auto latest = [&](const QString &word) {
+        const QStringList lines = m_seen.filter(QRegularExpression("^" + word + "( |$)"));
+        return lines.isEmpty() ? QString() : lines.last();
+    };
+    EXPECT_EQ(latest("controls"), "controls 0 0 0 0 ") << "address, ⋯, + and the menu are off";
+    const QString tabsBefore = latest("tabs");
 
-    const auto tabs = line("tabs");
-    ASSERT_TRUE(tabs) << seen();
     clickAt(*newTab);
-    ASSERT_TRUE(line(QStringLiteral("tabs %1").arg(tabs->split(' ').last().toInt() + 1), 10000)) << seen();
-    const Shown after = shownOf(m_seen.filter("empty ").last());
-    EXPECT_TRUE(after.visible);
-    EXPECT_TRUE(after.text.startsWith(expected));
+    ASSERT_TRUE(line("clicked")) << seen();
+    clickAt(*address);
+    ASSERT_TRUE(line("clicked")) << seen();
+    for (const KeySym key : {XK_l, XK_o, XK_c, XK_a, XK_l, XK_h, XK_o, XK_s, XK_t, XK_Return})
+        press(key);
+    clickAt(*options);
+    // Events arrive in order: once this click is in, so are the keys before it.
+    ASSERT_TRUE(line("clicked")) << seen();
+    line("controls", 800);
+    EXPECT_EQ(latest("tabs"), tabsBefore) << "no tab is made";
+    EXPECT_EQ(latest("controls"), "controls 0 0 0 0 ") << "nothing typed, no menu";
+    const QStringList n = newTab->split(' ');
+    QDir().mkpath("/tmp/chats-shots");
+    const QRect column = QRect(n[1].toInt() - 60, n[2].toInt() - 20, 560, 420)
+                             .intersected(QRect(0, 0, DisplayWidth(m_x, DefaultScreen(m_x)), DisplayHeight(m_x, DefaultScreen(m_x))));
+    EXPECT_TRUE(grab(column).save("/tmp/chats-shots/browser-column-off.png"));
 }
 
 TEST_F(TeamWindowXvfbTest, CtrlVWithAPictureSavesItAmongThePastedAttachments)
@@ -210,6 +233,37 @@ TEST_F(TeamWindowXvfbTest, ADragOverAReplySelectsItsWordsAndCodeAndCtrlCCopiesTh
     if (const QString docs = qEnvironmentVariable("OMBREL_DOCS_DIR"); !docs.isEmpty()) {
         EXPECT_TRUE(grab(QRect(w[0], w[1], w[2], w[3])).save(docs + "/team-selection.png"));
     }
+}
+
+// Stop, clicked through X while an agent is half-way through its reply: the transcript ends with
+// the room's stop note under the partial reply, which stays.
+TEST_F(TeamWindowXvfbTest, AClickOnStopLeavesTheStopNoteUnderThePartialReply)
+{
+    const QJsonObject start{{"type", "stream_event"},
+                            {"event", QJsonObject{{"type", "content_block_start"}, {"index", 0},
+                                                  {"content_block", QJsonObject{{"type", "text"}, {"text", ""}}}}}};
+    const QJsonObject piece{{"type", "stream_event"},
+                            {"event", QJsonObject{{"type", "content_block_delta"}, {"index", 0},
+                                                  {"delta", QJsonObject{{"type", "text_delta"}, {"text", "Working slowly\u2026"}}}}}};
+    agents->stream("claude", {jsonLine(start), jsonLine(piece), "@sleep 30"});
+    this->start("stopclick");
+    const auto stop = line("stop");
+    ASSERT_TRUE(stop) << seen();
+    clickAt(*stop);
+    const auto window = line("window", 15000);
+    ASSERT_TRUE(window) << seen();
+    const auto rows = line("rows");
+    const auto last = line("last");
+    ASSERT_TRUE(rows && last) << seen();
+    EXPECT_EQ(*last, "last Stopped. Changes already made are still in the project.");
+    EXPECT_TRUE(rows->contains("Working slowly\u2026")) << "the partial reply stays: " << rows->toStdString();
+    EXPECT_TRUE(rows->endsWith("Stopped. Changes already made are still in the project.")) << rows->toStdString();
+    const QStringList w = window->split(' ');
+    ASSERT_EQ(w.size(), 5);
+    QDir().mkpath("/tmp/chats-shots");
+    EXPECT_TRUE(grab(QRect(w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt())).save("/tmp/chats-shots/team-stopped.png"));
+    ASSERT_TRUE(m_child.waitForFinished(10000));
+    EXPECT_EQ(m_child.exitCode(), 0);
 }
 
 TEST_F(TeamWindowXvfbTest, EscStopsTheRoomWhileItsAgentsWork)

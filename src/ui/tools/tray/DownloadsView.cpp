@@ -55,17 +55,17 @@ DownloadRow::DownloadRow(const DownloadsStore::Download &download, UrlOpener *op
     m_reveal->setToolTip(QStringLiteral("Show in Files"));
     m_reveal->hide();
     row->addWidget(m_reveal);
-    connect(m_reveal, &QAbstractButton::clicked, this, [path, reveal, opener] {
+    connect(m_reveal, &QAbstractButton::clicked, this, [this, path, reveal, opener] {
         if (reveal)
             reveal->reveal({path});
         else if (opener)
-            opener->open(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+            opener->openOrSay(QUrl::fromLocalFile(QFileInfo(path).absolutePath()), this, couldNotShowInFiles());
     });
 
     m_drag = new FileDragSource(this);
     const QUrl url = download.url;
     m_drag->urls = [url] { return QList<QUrl>{url}; };
-    m_drag->onClick = [path, opener, reveal] { openOrReveal(path, opener, reveal); };
+    m_drag->onClick = [this, path, opener, reveal] { openOrReveal(path, opener, reveal, this); };
 }
 
 void DownloadRow::enterEvent(QEnterEvent *)
@@ -122,7 +122,7 @@ DownloadsView::DownloadsView(DownloadsStore &downloads, int columns, UrlOpener *
     open->setToolTip(QStringLiteral("Open Downloads in Files"));
     connect(open, &QAbstractButton::clicked, this, [this] {
         if (m_opener)
-            m_opener->open(m_downloads.folder());
+            m_opener->openOrSay(m_downloads.folder(), this, couldNotShowInFiles());
     });
     header->addWidget(open);
     column->addLayout(header);

@@ -59,17 +59,23 @@ private:
 
 } // namespace
 
-void openOrReveal(const QString &path, UrlOpener *opener, FileReveal *reveal)
+void openOrReveal(const QString &path, UrlOpener *opener, FileReveal *reveal, QObject *receiver)
 {
     if (opensAsProgram(path)) {
         if (reveal)
             reveal->reveal({path});
         else if (opener)
-            opener->open(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+            opener->openOrSay(QUrl::fromLocalFile(QFileInfo(path).absolutePath()), receiver, couldNotShowInFiles());
         return;
     }
     if (opener)
-        opener->open(QUrl::fromLocalFile(path));
+        opener->openOrSay(QUrl::fromLocalFile(path), receiver,
+                          QStringLiteral("Couldn't open \u201c%1\u201d").arg(QFileInfo(path).fileName()));
+}
+
+QString couldNotShowInFiles()
+{
+    return QStringLiteral("Couldn't show it in Files");
 }
 
 TrayTile::TrayTile(const TrayItem &item, TrayStore &tray, bool isMissing, UrlOpener *opener, FileReveal *reveal,
@@ -119,7 +125,7 @@ TrayTile::TrayTile(const TrayItem &item, TrayStore &tray, bool isMissing, UrlOpe
 
 void TrayTile::open()
 {
-    openOrReveal(m_item.path, m_opener, m_reveal);
+    openOrReveal(m_item.path, m_opener, m_reveal, this);
 }
 
 QSize TrayTile::sizeHint() const

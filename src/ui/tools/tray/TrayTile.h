@@ -53,4 +53,6 @@ private:
 };
 
 // Opens a file with its default app, or shows it in the file manager when opening would run it.
-void openOrReveal(const QString &path, UrlOpener *opener, FileReveal *reveal);
+void openOrReveal(const QString &path, UrlOpener *opener, FileReveal *reveal, QObject *receiver);
+// What a reveal or a folder's open that came to nothing says.
+QString couldNotShowInFiles();

@@ -8,8 +8,13 @@
 // line breaks as \n. "chip": a team chat with two recent projects; reports "chip X Y" (the
 // project chip's centre), then, once its menu is open, "menu X Y W H" and "heading <shown> X Y W H
 // <text>" for the menu's "Recent projects" heading. "browser": the browser column with no engine
-// given (it loads its own, as the app does); reports "newtab X Y" and, on every change,
-// "empty <shown> X Y W H <text>" for the column's sentence and "tabs N".
+// given (it loads its own, as the app does); reports "newtab X Y", "address X Y" and "options X Y"
+// and, on every change, "empty <shown> X Y W H <text>" for the column's sentence, "tabs N" and
+// "controls <address enabled> <options enabled> <new tab enabled> <menu shown> <address text>",
+// and "clicked" for each click that reaches it. "stopclick": sends a message to a stand-in agent
+// that writes a little and goes on working; reports "stop X Y" (the Stop button) once the partial
+// reply shows, then, once the room is idle, "window X Y W H" and "rows <kind>:<text> | …" for the
+// transcript's last rows.
 #include "assistant/AgentChat.h"
 #include "team/browser/TeamBrowser.h"
 #include "ui/controls/SymbolButton.h"
@@ -23,16 +28,19 @@
 #include "ui/team/TeamWindow.h"
 #include "ui/team/rows/RowLayout.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -179,8 +187,25 @@ int showChipMenu(QApplication &app, const QStringList &args)
     return app.exec();
 }
 
+// Tells of every click that reaches the app's windows.
+class ClickWatch final : public QObject
+{
+public:
+    bool clicked = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QWindow *>(watched))
+            clicked = true;
+        return false;
+    }
+};
+
 int showBrowser(QApplication &app, const QStringList &args)
 {
+    ClickWatch watch;
+    app.installEventFilter(&watch);
     AgentChat chat(false, args.at(2), AgentChatServices{});
     chat.newTeamChat(TeamMember::defaultPair(), std::nullopt);
     TeamWindowController controller(chat);
@@ -195,21 +220,82 @@ int showBrowser(QApplication &app, const QStringList &args)
         BrowserPanel *panel = window->browserPanel();
         if (!panel || !panel->isVisible())
             return;
-        if (!placed) {
-            for (SymbolButton *button : panel->findChildren<SymbolButton *>()) {
-                if (button->toolTip() == QLatin1String("New Tab") && button->isVisible()) {
-                    const QPoint centre = button->mapToGlobal(button->rect().center());
-                    say(QStringLiteral("newtab %1 %2").arg(centre.x()).arg(centre.y()));
-                    placed = true;
-                }
-            }
+        const auto centreOf = [](QWidget *w) {
+            const QPoint centre = w->mapToGlobal(w->rect().center());
+            return QStringLiteral("%1 %2").arg(centre.x()).arg(centre.y());
+        };
+        SymbolButton *newTab = panel->tabStrip()->findChild<SymbolButton *>(QStringLiteral("newTab"));
+        if (!placed && newTab && newTab->isVisible() && !panel->emptyText()->text().startsWith(QLatin1String("Open a page"))) {
+            say(QStringLiteral("newtab ") + centreOf(newTab));
+            say(QStringLiteral("address ") + centreOf(panel->addressField()));
+            say(QStringLiteral("options ") + centreOf(panel->optionsButton()));
+            placed = true;
         }
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         const QString now = QStringLiteral("empty ") + shownRect(panel->emptyText()) + QLatin1Char(' ')
-            + panel->emptyText()->text() + QStringLiteral("\ntabs %1").arg(chat.rooms().browser().tabs().size());
+            + panel->emptyText()->text() + QStringLiteral("\ntabs %1").arg(chat.rooms().browser().tabs().size())
+            + QStringLiteral("\ncontrols %1 %2 %3 %4 ")
+                  .arg(panel->addressField()->isEnabled() ? 1 : 0)
+                  .arg(panel->optionsButton()->isEnabled() ? 1 : 0)
+                  .arg(newTab && newTab->isEnabled() ? 1 : 0)
+                  .arg(menu && menu->isVisible() ? 1 : 0)
+            + panel->addressField()->text();
         if (now != last) {
             last = now;
             say(now);
         }
+        if (watch.clicked) {
+            watch.clicked = false;
+            say(QStringLiteral("clicked"));
+        }
+    });
+    poll.start(50);
+    QTimer::singleShot(60000, &app, [&] { app.exit(3); });
+    return app.exec();
+}
+
+int stopByClick(QApplication &app, const QStringList &args)
+{
+    AgentChat chat(false, args.at(2), AgentChatServices{});
+    chat.newTeamChat({TeamMember::defaultPair().first()}, args.size() > 3 ? std::optional<QString>(args.at(3)) : std::nullopt);
+    TeamWindowController controller(chat);
+    controller.show(true);
+    TeamWindow *window = controller.window();
+    window->resize(900, 600);
+    chat.setDraft(QStringLiteral("tidy the styles"));
+    window->composer()->send();
+    QTimer poll;
+    bool reported = false;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        TeamRoom &room = chat.currentRoom();
+        auto *stop = window->composer()->findChild<QAbstractButton *>(QStringLiteral("stopEveryone"));
+        const QList<ChatMessage> messages = chat.state().teamChat().messages;
+        if (!reported) {
+            const bool partial = !messages.isEmpty() && messages.last().role == ChatRole::assistant && !messages.last().text.isEmpty();
+            if (!room.isBusy() || !stop || !stop->isVisible() || !partial || !window->isActiveWindow()) {
+                window->activateWindow();
+                return;
+            }
+            reported = true;
+            const QPoint centre = stop->mapToGlobal(stop->rect().center());
+            say(QStringLiteral("stop %1 %2").arg(centre.x()).arg(centre.y()));
+            return;
+        }
+        if (room.isBusy() || room.state().hasProcess())
+            return;
+        poll.stop();
+        // A round on screen first, so the test grabs what the transcript draws now.
+        QTimer::singleShot(500, &app, [&app, &chat, window] {
+            Bubbles *view = window->chatPane()->transcript();
+            view->layoutAll();
+            QStringList rows;
+            for (int i = std::max(0, view->rowCount() - 3); i < view->rowCount(); ++i)
+                rows.append(QStringLiteral("%1:%2").arg(int(view->rowKind(i))).arg(view->rowTexts(i).join(QLatin1Char('/'))));
+            say(QStringLiteral("window ") + rectWords(QRect(window->mapToGlobal(QPoint(0, 0)), window->size())));
+            say(QStringLiteral("rows ") + rows.join(QStringLiteral(" | ")));
+            say(QStringLiteral("last ") + chat.state().teamChat().messages.last().text);
+            QTimer::singleShot(1500, &app, [&app] { app.quit(); });
+        });
     });
     poll.start(50);
     QTimer::singleShot(60000, &app, [&] { app.exit(3); });
@@ -230,6 +316,8 @@ int main(int argc, char **argv)
         return showChipMenu(app, args);
     if (args.at(1) == QLatin1String("browser"))
         return showBrowser(app, args);
+    if (args.at(1) == QLatin1String("stopclick"))
+        return stopByClick(app, args);
     const bool paste = args.at(1) == QLatin1String("paste");
     AgentChat chat(false, args.at(2), AgentChatServices{});
     chat.newTeamChat(TeamMember::defaultPair(), args.size() > 3 ? std::optional<QString>(args.at(3)) : std::nullopt);

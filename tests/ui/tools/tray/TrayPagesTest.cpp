@@ -196,6 +196,45 @@ TEST_F(TrayPagesTest, ARevealThatCameToNothingSaysSo)
     EXPECT_EQ(model->notices().toast()->text, "Couldn't show it in Files");
 }
 
+// No file manager and no program answer: "Open Folder" and a click on a row say so on screen,
+// as "Show in Files" does.
+TEST_F(TrayPagesTest, AnOpenThatCameToNothingSaysSo)
+{
+    urlOpener->result = false;
+    const QString folder = homeDir() + "/Downloads";
+    QDir().mkpath(folder);
+    setLaunchArguments({"-NotchDownloadsDir", folder});
+    QFile setup(folder + "/notes.txt");
+    ASSERT_TRUE(setup.open(QIODevice::WriteOnly));
+    setup.close();
+    DownloadsStore downloads;
+    QWidget host;
+    auto *view = new DownloadsView(downloads, 2, urlOpener, model->services().fileReveal.get(), &host);
+    (new QVBoxLayout(&host))->addWidget(view);
+    showAt(host, {520, 200});
+    ASSERT_EQ(view->rows().size(), 1);
+
+    QTest::mouseClick(child<QWidget>(view, "openFolder"), Qt::LeftButton);
+    ASSERT_EQ(urlOpener->opened.size(), 1);
+    EXPECT_EQ(urlOpener->opened.last(), QUrl::fromLocalFile(folder));
+    ASSERT_TRUE(model->notices().toast().has_value());
+    EXPECT_EQ(model->notices().toast()->text, "Couldn't show it in Files");
+    EXPECT_EQ(model->notices().toast()->tone, Notice::Tone::attention);
+
+    model->notices().setToast(std::nullopt);
+    QTest::mouseClick(view->rows().first(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+    ASSERT_EQ(urlOpener->opened.size(), 2);
+    EXPECT_EQ(urlOpener->opened.last(), QUrl::fromLocalFile(folder + "/notes.txt"));
+    ASSERT_TRUE(model->notices().toast().has_value());
+    EXPECT_EQ(model->notices().toast()->text, "Couldn't open \u201cnotes.txt\u201d");
+
+    // One that opens says nothing.
+    model->notices().setToast(std::nullopt);
+    urlOpener->result = true;
+    QTest::mouseClick(child<QWidget>(view, "openFolder"), Qt::LeftButton);
+    EXPECT_FALSE(model->notices().toast().has_value());
+}
+
 // A fresh home has no Downloads yet: Zip All makes it and writes there.
 TEST_F(TrayPagesTest, ZipAllMakesTheMissingDownloadsFolder)
 {

@@ -1,0 +1,120 @@
+#include "FakeAgents.h"
+#include "XvfbChildTest.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+
+namespace {
+
+// A signed-out agent with an earlier conversation, in a child process on an X server of the
+// test's own, clicked through XTest: the card invites the person to sign in, its arrow is grey and
+// sends nothing, and a sign-in made outside the app shows within seconds.
+class SignedOutXvfbTest : public XvfbChildTest
+{
+protected:
+    void SetUp() override
+    {
+        XvfbChildTest::SetUp();
+        agents = std::make_unique<FakeAgents>(homeDir());
+        agents->install("claude");
+        agents->install("codex");
+        agents->write("status", R"({"loggedIn":false})");
+        agents->write("cstatus", "Not logged in\n");
+    }
+
+    void TearDown() override
+    {
+        stopChild();
+        agents.reset();
+        XvfbChildTest::TearDown();
+    }
+
+    static QRect rectOf(const QString &reported)
+    {
+        const QStringList w = reported.split(' ');
+        return w.size() >= 5 ? QRect(w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt()) : QRect();
+    }
+
+    // The mean colour of a small square around a reported "<word> X Y …".
+    QColor colourAt(const QString &reported)
+    {
+        const QStringList w = reported.split(' ');
+        const QImage shot = grab(QRect(w[1].toInt() - 3, w[2].toInt() - 3, 7, 7));
+        int r = 0, g = 0, b = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                r += c.red();
+                g += c.green();
+                b += c.blue();
+            }
+        const int n = std::max(1, int(shot.width() * shot.height()));
+        return QColor(r / n, g / n, b / n);
+    }
+
+    // Turns the agents took (runs that are not sign-in checks).
+    int turns(const QString &prefix)
+    {
+        int n = 0;
+        for (int run = 1; run <= agents->runs(prefix); ++run) {
+            const QStringList words = agents->words(run, prefix);
+            n += !(words.size() >= 2 && words[1] == "status");
+        }
+        return n;
+    }
+
+    void signedOutFlow(const QString &mode, const QString &prefix, const QString &tooltip, const QString &shot)
+    {
+        startChild("signed_out_child", {mode, dataDir()});
+        const auto invite = line("invite");
+        ASSERT_TRUE(invite) << seen();
+        const auto send = line("send");
+        ASSERT_TRUE(send) << seen();
+        const auto card = line("card");
+        ASSERT_TRUE(card) << seen();
+        EXPECT_EQ(send->section(' ', 3, 3), "0") << "the arrow is not live";
+        EXPECT_EQ(send->section(' ', 4), tooltip);
+        // Grey, not blue: no more blue than red in it.
+        const QColor arrow = colourAt(*send);
+        EXPECT_LT(arrow.blue() - arrow.red(), 20) << arrow.name().toStdString();
+        const QImage picture = grab(rectOf(*card));
+        ASSERT_FALSE(picture.isNull());
+        QDir().mkpath("/tmp/chats-shots");
+        picture.save("/tmp/chats-shots/" + shot);
+
+        // A click on the arrow arrives and sends nothing.
+        clickAt(*send);
+        ASSERT_TRUE(line("clicked send")) << seen();
+        const auto after = line("after");
+        ASSERT_TRUE(after) << seen();
+        EXPECT_EQ(*after, "after 2 0 And in Documents?") << "nothing sent, the draft kept";
+        EXPECT_EQ(turns(prefix), 0);
+
+        // The person signs in outside the app: the card notices within seconds.
+        agents->write("status", R"({"loggedIn":true})");
+        agents->write("cstatus", "Logged in using ChatGPT\n");
+        QElapsedTimer since;
+        since.start();
+        const auto signedIn = line("signed-in", 20000);
+        ASSERT_TRUE(signedIn) << seen();
+        EXPECT_LT(since.elapsed(), 11000) << "the readiness watch looks again every few seconds";
+        EXPECT_TRUE(signedIn->endsWith(" 1")) << "the arrow is live again: " << signedIn->toStdString();
+        ASSERT_TRUE(m_child.waitForFinished(10000));
+        EXPECT_EQ(m_child.exitCode(), 0);
+    }
+
+    std::unique_ptr<FakeAgents> agents;
+};
+
+TEST_F(SignedOutXvfbTest, TheAssistantInvitesASignInOverAnEarlierConversation)
+{
+    signedOutFlow("assistant", "args", "Sign in to Claude Code first", "assistant-signed-out.png");
+}
+
+TEST_F(SignedOutXvfbTest, TheAgentsTabWithCodexSignedOutInvitesASignInAndSendsNothing)
+{
+    signedOutFlow("agents", "cargs", "Sign in to Codex first", "agents-codex-signed-out.png");
+}
+
+} // namespace
