@@ -18,7 +18,8 @@ set(OMBREL_PCH_WIDGETS ${OMBREL_PCH_GUI}
   <QApplication> <QBoxLayout> <QEvent> <QHBoxLayout> <QLabel> <QLineEdit> <QMenu> <QMouseEvent>
   <QScrollArea> <QVBoxLayout> <QWidget>
   app/AppModel.h look/ContinuousShapes.h look/Theme.h team/TeamTint.h ui/controls/ThemedText.h)
-set(OMBREL_PCH_TEST <gtest/gtest.h> <QSignalSpy> <QTemporaryDir> <QTest>)
+# QTest stays out: a test may choose its mouse handling with a macro before it includes QTest.
+set(OMBREL_PCH_TEST <gtest/gtest.h> <QSignalSpy> <QTemporaryDir>)
 
 # ombrel_precompile(<target> CORE|GUI|WIDGETS [TEST]): the target compiles its own header set.
 # ombrel_precompile_like(<target> <from>): the target takes <from>'s, which needs the same flags.
