@@ -94,6 +94,9 @@ QStringList clampedLines(const QString &text, const QFont &font, qreal width, in
             case LineCut::keepingTail:
                 lines.append(cutKeepingTail(rest, font, width));
                 break;
+            case LineCut::inTheMiddle:
+                lines.append(QFontMetricsF(font).elidedText(rest, Qt::ElideMiddle, width));
+                break;
             }
             break;
         }
