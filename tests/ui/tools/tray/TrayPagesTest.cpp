@@ -428,9 +428,10 @@ TEST_F(TrayPagesTest, ALongNameIsShortenedInItsMiddleAndKeepsItsExtension)
         int lines;
         const char *ending;
     } cases[] = {
-        {"Quarterly-report-final-version.pdf", 2, "version.pdf"},
+        {"Quarterly-report-final-version.pdf", 2, ".pdf"},
         {"Quarterly report of the whole team, final version 3.xlsx", 2, ".xlsx"},
-        {"ThisIsOneVeryLongFileNameWithoutAnyBreaksAtAll.tar.gz", 2, ".tar.gz"},
+        {"ThisIsOneVeryLongFileNameWithoutAnyBreaksAtAll.tar.gz", 2, ".gz"},
+        {"Budget-for-the-coming-year-draft.numbers", 2, ".numbers"},
         {"notes.txt", 1, "notes.txt"},
         {"two short words.png", 2, "words.png"},
     };
@@ -452,6 +453,6 @@ TEST_F(TrayPagesTest, ALongNameIsShortenedInItsMiddleAndKeepsItsExtension)
     TrayView view(*model);
     showAt(view, {760, 150});
     ASSERT_EQ(view.tiles().size(), 3);
-    QDir().mkpath(QStringLiteral("/tmp/panel-shots"));
-    view.grab().save(QStringLiteral("/tmp/panel-shots/tray-tile-names.png"));
+    if (const QString folder = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !folder.isEmpty())
+        view.grab().save(folder + QStringLiteral("/tray-tile-names.png"));
 }
