@@ -100,10 +100,9 @@ TEST_F(ClosedTitleUnderWindowManagerXvfbTest, TheTitlesMiddleShowsBeforeThePanel
         EXPECT_TRUE(waitFor(hoverBelowPanel, 5000)) << "the hover window lies over the panel's frame";
         EXPECT_TRUE(waitFor([&] { return inkInTheMiddle() > 20; }, 15000))
             << "the middle of the closed notch's title stays dark";
-        if (offset == 300) {
-            QDir().mkpath(QStringLiteral("/tmp/panel-shots"));
+        if (const QString folder = qEnvironmentVariable("OMBREL_SHOTS_DIR"); offset == 300 && !folder.isEmpty()) {
             grabScreen(m_x, QRect(DisplayWidth(m_x, 0) / 2 - 200, 0, 400, 60))
-                .save(QStringLiteral("/tmp/panel-shots/closed-title-under-openbox.png"));
+                .save(folder + QStringLiteral("/closed-title-under-openbox.png"));
         }
         stop(m_app);
         stop(m_wm);

@@ -227,11 +227,12 @@ TEST_F(NotchSetupViewTest, FourRowsOfStartersShowWholeInThePanel)
             EXPECT_FALSE(r.intersects(other)) << i << " overlaps a row";
         rows.append(r);
     }
-    QDir().mkpath(QStringLiteral("/tmp/panel-shots"));
-    QImage shot(view.size(), QImage::Format_ARGB32);
-    shot.fill(Qt::black);
-    view.render(&shot);
-    shot.save(QStringLiteral("/tmp/panel-shots/setup-starters-four-roles.png"));
+    if (const QString folder = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !folder.isEmpty()) {
+        QImage shot(view.size(), QImage::Format_ARGB32);
+        shot.fill(Qt::black);
+        view.render(&shot);
+        shot.save(folder + QStringLiteral("/setup-starters-four-roles.png"));
+    }
 }
 
 TEST_F(NotchSetupViewTest, AFailedLoginItemStillEndsTheSetupAndSaysSo)

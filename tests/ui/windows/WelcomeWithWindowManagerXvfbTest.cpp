@@ -61,9 +61,9 @@ protected:
 
     void saveShot(const QString &name) const
     {
-        QDir().mkpath(QStringLiteral("/tmp/panel-shots"));
-        grabScreen(m_x, QRect(0, 0, DisplayWidth(m_x, 0), DisplayHeight(m_x, 0)))
-            .save(QStringLiteral("/tmp/panel-shots/") + name);
+        const QString folder = qEnvironmentVariable("OMBREL_SHOTS_DIR");
+        if (!folder.isEmpty())
+            grabScreen(m_x, QRect(0, 0, DisplayWidth(m_x, 0), DisplayHeight(m_x, 0))).save(folder + QLatin1Char('/') + name);
     }
 
     QProcess m_wm;
