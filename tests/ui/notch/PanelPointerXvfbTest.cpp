@@ -252,6 +252,40 @@ TEST_F(PanelPointerXvfbTest, TheAssistantsOrbShowsWhileItWorksBesideTheNotchAndA
     }
 }
 
+// At a screen edge, a notice beside the closed handle ("The Assistant is done · open the notch",
+// after the Assistant's orb, whose GL made the panel's window anew) leaves the handle opening the
+// panel on hover, however the pointer gets there: a movement or a jump.
+TEST_F(PanelPointerXvfbTest, WithANoticeBesideItTheEdgeHandleOpensOnHover)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(QPoint)> move;
+    };
+    const Case cases[] = {
+        {"XTest motion", [this](QPoint p) { movePointer(p); }},
+        {"XWarpPointer", [this](QPoint p) { warp(p); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        movePointer(kAway);
+        start({"-notchPlacement", "right", "-NotchAssistantSend", "hello"});
+        ASSERT_TRUE(waitFor([this] { return isClosed(); }, 30000)) << "the closed handle never came up";
+        // The reply comes while the panel is closed: the notice's bubble widens what it shows
+        // well past the handle.
+        ASSERT_TRUE(waitFor([this] { return shown().boundingRect().width() > 120; }, 20000))
+            << "no notice beside the handle";
+        QThread::msleep(500);
+        const QRect drawn = shown().boundingRect();
+        EXPECT_TRUE(isClosed()) << "the closed panel takes the pointer beside its handle and notice";
+        shoot(QRect(kScreenWidth - 420, 0, 420, kScreenHeight), QStringLiteral("edge-notice.png"));
+        // The handle lies against the screen's right edge, the bubble left of it.
+        c.move(QPoint(kScreenWidth - 12, drawn.center().y()));
+        EXPECT_TRUE(waitFor([this] { return isOpen(); }, 5000)) << "resting there did not open the panel";
+        stop(m_app);
+    }
+}
+
 // A toast that comes while the panel is open (here the start's new-tab notice) shows under the
 // open body, in room the panel grows for it, and the "Add a to-do" field beneath where it used
 // to lie still takes a click and the keys.
