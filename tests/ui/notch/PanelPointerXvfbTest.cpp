@@ -97,6 +97,21 @@ protected:
         ASSERT_EQ(xdotool.exitCode(), 0);
     }
 
+    // The ways a pointer gets somewhere: a movement, and two kinds of jump.
+    struct PointerWay
+    {
+        const char *name;
+        std::function<void(QPoint)> move;
+    };
+    QList<PointerWay> pointerWays()
+    {
+        return {
+            {"XTest motion", [this](QPoint p) { movePointer(p); }},
+            {"XWarpPointer", [this](QPoint p) { warp(p); }},
+            {"xdotool mousemove", [this](QPoint p) { xdotoolMove(p); }},
+        };
+    }
+
     void openByHover()
     {
         ASSERT_TRUE(waitFor([this] { return isClosed(); }, 30000)) << "the closed notch never came up";
@@ -124,19 +139,9 @@ protected:
 // within the closing delay, it stays open.
 TEST_F(PanelPointerXvfbTest, APointerThatJumpsOutOfTheOpenPanelClosesItAndBackInKeepsItOpen)
 {
-    struct Case
-    {
-        const char *name;
-        std::function<void(QPoint)> move;
-    };
-    const Case cases[] = {
-        {"XTest motion", [this](QPoint p) { movePointer(p); }},
-        {"XWarpPointer", [this](QPoint p) { warp(p); }},
-        {"xdotool mousemove", [this](QPoint p) { xdotoolMove(p); }},
-    };
     movePointer(kAway);
     start();
-    for (const Case &c : cases) {
+    for (const PointerWay &c : pointerWays()) {
         SCOPED_TRACE(c.name);
         openByHover();
         c.move(kInPanel);
@@ -257,16 +262,7 @@ TEST_F(PanelPointerXvfbTest, TheAssistantsOrbShowsWhileItWorksBesideTheNotchAndA
 // panel on hover, however the pointer gets there: a movement or a jump.
 TEST_F(PanelPointerXvfbTest, WithANoticeBesideItTheEdgeHandleOpensOnHover)
 {
-    struct Case
-    {
-        const char *name;
-        std::function<void(QPoint)> move;
-    };
-    const Case cases[] = {
-        {"XTest motion", [this](QPoint p) { movePointer(p); }},
-        {"XWarpPointer", [this](QPoint p) { warp(p); }},
-    };
-    for (const Case &c : cases) {
+    for (const PointerWay &c : pointerWays()) {
         SCOPED_TRACE(c.name);
         movePointer(kAway);
         start({"-notchPlacement", "right", "-NotchAssistantSend", "hello"});
