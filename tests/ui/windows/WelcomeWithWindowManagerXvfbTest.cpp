@@ -59,6 +59,17 @@ protected:
         return parent != root;
     }
 
+    // The welcome's light pixels (its "Get Started" button): none while nothing is drawn.
+    int lightPixels(Window w) const
+    {
+        const QImage image = w ? grabScreen(m_x, frameOf(w)) : QImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) > 200 ? 1 : 0;
+        return n;
+    }
+
     void saveShot(const QString &name) const
     {
         const QString folder = qEnvironmentVariable("OMBREL_SHOTS_DIR");
@@ -157,6 +168,8 @@ TEST_F(WelcomeWithWindowManagerXvfbTest, TheWelcomeAndThePanelShowWhenTheStartin
         << "panel at " << frameOf(find(kPanel)).x() << "," << frameOf(find(kPanel)).y();
     const QRect welcome = frameOf(find(kWelcome));
     EXPECT_EQ(welcome.size(), QSize(960, 620));
+    EXPECT_TRUE(waitFor([&] { wm.serve(); return lightPixels(find(kWelcome)) > 500; }, 10000))
+        << "the welcome is on screen but draws nothing";
     saveShot(QStringLiteral("welcome-after-dropped-maps.png"));
 }
 
@@ -185,6 +198,8 @@ TEST_F(WelcomeWithWindowManagerXvfbTest, TheWelcomeShowsWhenOpenboxStartsTogethe
         }
         EXPECT_TRUE(waitFor([&] { return shows(kWelcome); }, 5000));
         EXPECT_TRUE(waitFor([&] { return isFramed(find(kWelcome)); }, 5000)) << "openbox frames the welcome";
+        EXPECT_TRUE(waitFor([&] { return lightPixels(find(kWelcome)) > 500; }, 10000))
+            << "the welcome is on screen but draws nothing";
         if (offset == 600)
             saveShot(QStringLiteral("welcome-with-openbox.png"));
         stop(m_app);
