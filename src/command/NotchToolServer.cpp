@@ -5,6 +5,7 @@
 #include "platform/Defaults.h"
 #include "platform/LaunchHooks.h"
 #include "platform/Log.h"
+#include "platform/QtMessages.h"
 #include "platform/WriteAll.h"
 #include "store/DataFiles.h"
 
@@ -123,12 +124,6 @@ QStringList serverOptionWords(const QStringList &arguments)
     if (!words || words->value(0) != QLatin1String("mcp"))
         return {};
     return notchOptionWords(arguments, *words);
-}
-
-// Qt's own warnings (a process that could not start, and so on) would reach standard error.
-void messagesToSystemLog(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    logLine(message);
 }
 
 } // namespace
@@ -382,7 +377,8 @@ int runNotchToolServer(const QStringList &arguments)
 int serveToolLines(const ToolRequestAnswer &answer)
 {
     setLogToStandardError(false);
-    qInstallMessageHandler(messagesToSystemLog);
+    // Qt's own warnings (a process that could not start, and so on) would reach standard error.
+    logQtMessages();
     // A client that goes away mid-reply must not kill the server with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
 

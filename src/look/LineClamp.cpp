@@ -53,6 +53,27 @@ QString cutKeepingTail(const QString &rest, const QFont &font, qreal width)
     return elidedAtWordEnd(head, font, room) + tail;
 }
 
+// The rest of a file name on its last line, cut in its middle; the extension (what follows the
+// last dot) stays whole even where an even cut would take into it.
+QString cutInTheMiddle(const QString &rest, const QFont &font, qreal width)
+{
+    const QFontMetricsF metrics(font);
+    const QString even = metrics.elidedText(rest, Qt::ElideMiddle, width);
+    const qsizetype dot = rest.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || even == rest)
+        return even;
+    const QString extension = rest.mid(dot);
+    if (even.endsWith(extension))
+        return even;
+    const qreal room = width - metrics.horizontalAdvance(extension);
+    if (room < metrics.horizontalAdvance(kEllipsis) * 2)
+        return even;
+    QString head = metrics.elidedText(rest.left(dot), Qt::ElideRight, room);
+    if (!head.endsWith(kEllipsis))
+        head += kEllipsis;
+    return head + extension;
+}
+
 } // namespace
 
 QString elidedAtWordEnd(const QString &text, const QFont &font, qreal width)
@@ -93,6 +114,9 @@ QStringList clampedLines(const QString &text, const QFont &font, qreal width, in
                 break;
             case LineCut::keepingTail:
                 lines.append(cutKeepingTail(rest, font, width));
+                break;
+            case LineCut::inTheMiddle:
+                lines.append(cutInTheMiddle(rest, font, width));
                 break;
             }
             break;

@@ -12,6 +12,8 @@ enum class LineCut {
     // As atWordEnd, but what follows the text's last " · " stays whole at the end: a notice's
     // closing part says where to go or what to do, so the words before it give way.
     keepingTail,
+    // In its middle, so the text's end stays: a file name keeps its extension.
+    inTheMiddle,
 };
 
 // The lines a text wraps to at a width, at most `maxLines` of them; when the text goes on past

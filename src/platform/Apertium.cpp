@@ -35,6 +35,33 @@ std::optional<std::pair<QString, QString>> packagedPair(const QString &packageNa
     return std::pair{shortLanguageCode(match.captured(1)), shortLanguageCode(match.captured(2))};
 }
 
+std::optional<QString> pairPackage(const QString &from, const QString &to)
+{
+    // Debian's pair packages ("apt-cache search apertium"), without the transitional names that
+    // only pull these.
+    static const char *const packages[] = {
+        "apertium-afr-nld", "apertium-arg-cat", "apertium-bel-rus", "apertium-br-fr",   "apertium-cat-ita",
+        "apertium-cat-srd", "apertium-dan-nor", "apertium-en-gl",   "apertium-eng-cat", "apertium-eng-spa",
+        "apertium-eo-ca",   "apertium-eo-en",   "apertium-eo-es",   "apertium-eo-fr",   "apertium-es-gl",
+        "apertium-es-pt",   "apertium-es-ro",   "apertium-eu-en",   "apertium-eu-es",   "apertium-fr-es",
+        "apertium-fra-cat", "apertium-fra-frp", "apertium-hbs-eng", "apertium-hbs-mkd", "apertium-hbs-slv",
+        "apertium-ind-zlm", "apertium-isl-eng", "apertium-isl-swe", "apertium-mkd-bul", "apertium-mkd-eng",
+        "apertium-nno-nob", "apertium-oc-ca",   "apertium-oc-es",   "apertium-oci-fra", "apertium-pol-szl",
+        "apertium-por-cat", "apertium-pt-gl",   "apertium-rus-ukr", "apertium-spa-arg", "apertium-spa-ast",
+        "apertium-spa-cat", "apertium-spa-ita", "apertium-srd-ita", "apertium-swe-dan", "apertium-swe-nor",
+        "apertium-urd-hin",
+    };
+    const QString a = shortLanguageCode(from);
+    const QString b = shortLanguageCode(to);
+    for (const char *package : packages) {
+        const QString name = QString::fromLatin1(package);
+        if (const auto pair = packagedPair(name); pair && ((pair->first == a && pair->second == b)
+                                                           || (pair->first == b && pair->second == a)))
+            return name;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 constexpr int kTimeoutMs = 30000;

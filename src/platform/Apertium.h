@@ -64,5 +64,10 @@ std::unique_ptr<TranslationEngine> makeApertium(std::unique_ptr<PackageInstaller
 // for the other packages of Apertium (tools, single languages).
 std::optional<std::pair<QString, QString>> packagedPair(const QString &packageName);
 
+// The Debian package that holds Apertium's data for a pair of languages (two- or three-letter
+// codes, either way round), from the distribution's own list; nothing where it has none. It
+// names the way forward when no package manager can be asked.
+std::optional<QString> pairPackage(const QString &from, const QString &to);
+
 // The two-letter code of an ISO 639 code of two or three letters; the code itself otherwise.
 QString shortLanguageCode(const QString &code);

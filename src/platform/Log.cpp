@@ -1,8 +1,10 @@
 #include "platform/Log.h"
+#include "platform/QtMessages.h"
 
 #include "platform/TerminalText.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <atomic>
 #include <cstdio>
@@ -30,6 +32,11 @@ void logLine(const QString &message)
     std::lock_guard lock(g_sinkMutex);
     if (g_sink)
         g_sink(line);
+}
+
+void logQtMessages()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) { logLine(message); });
 }
 
 void setLogToStandardError(bool enabled)

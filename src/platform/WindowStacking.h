@@ -18,7 +18,11 @@ void stackBelow(QWindow *window, QWindow *above);
 // framed: a window manager keeps its own order. Does nothing off the xcb platform.
 void keepBelow(QWindow *window, quintptr anchor);
 
+// Whether `window` lies above `other` in the desktop's stacking order, each counted by the
+// window a window manager framed it in. False off the xcb platform.
+bool liesAbove(QWindow *window, QWindow *other);
+
 // Calls `changed` once, on a later turn of the event loop, after any of this app's own windows
-// was mapped or restacked (or moved or resized) on the X server. Never off the xcb platform.
+// was mapped, framed or restacked (or moved or resized) on the X server. Never off the xcb platform.
 // Watches as long as the returned object lives.
 std::unique_ptr<QObject> watchOwnStacking(std::function<void()> changed);

@@ -39,6 +39,7 @@
 #include "platform/Log.h"
 #include "platform/TerminationSignal.h"
 #include "platform/TrayIcon.h"
+#include "platform/WindowManagerHandover.h"
 #include "platform/recognition/SpeechRecognizerLibrary.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
@@ -203,8 +204,11 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 
     // The meeting alert comes first here once it exists.
-    if (withWindows)
+    if (withWindows) {
+        // Before any window shows: at login the window manager may be starting as they do.
+        m_handover = mapAgainAfterWindowManagerArrives();
         m_notch = std::make_unique<NotchShell>(model, makeTabPage);
+    }
 
     // The main window; the team window joins here once it exists.
     if (withWindows) {

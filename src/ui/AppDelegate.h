@@ -78,6 +78,8 @@ private:
     std::unique_ptr<IntentsService> m_intents;
     std::unique_ptr<BreakOverlay> m_breakOverlay;
     std::unique_ptr<MeetingAlert> m_meetingAlert;
+    // Asks again for the windows a window manager starting alongside the app dropped.
+    std::unique_ptr<QObject> m_handover;
     std::unique_ptr<NotchShell> m_notch;
     std::unique_ptr<StickyNoteController> m_stickyNote;
     std::unique_ptr<HandsFree> m_handsFree;

@@ -9,6 +9,7 @@
 #include "platform/Defaults.h"
 #include "platform/LaunchHooks.h"
 #include "platform/Log.h"
+#include "platform/QtMessages.h"
 #include "platform/Notifications.h"
 #include "platform/unix/SingleInstance.h"
 #include "platform/TerminationSignal.h"
@@ -85,6 +86,8 @@ int runApp(int argc, char **argv)
         return 1;
     }
 
+    // Before the application: its platform and plugins speak while it is made.
+    logQtMessages();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ombrel"));
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));

@@ -150,6 +150,29 @@ TEST(PackagedPair, NamesOfPairPackagesOnly)
     EXPECT_EQ(packagedPair("apertium-eng-spa-dev"), std::nullopt);
 }
 
+TEST(PackagedPair, TheDistributionsPackageOfAPairEitherWay)
+{
+    const struct
+    {
+        const char *from;
+        const char *to;
+        std::optional<QString> package;
+    } cases[] = {
+        {"en", "es", QStringLiteral("apertium-eng-spa")},
+        {"es", "en", QStringLiteral("apertium-eng-spa")},
+        {"spa", "eng", QStringLiteral("apertium-eng-spa")},
+        {"ca", "oc", QStringLiteral("apertium-oc-ca")},
+        {"fr", "oc", QStringLiteral("apertium-oci-fra")},
+        {"nn", "nb", QStringLiteral("apertium-nno-nob")},
+        {"de", "en", std::nullopt},
+        {"en", "en", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.to);
+        EXPECT_EQ(pairPackage(QString::fromLatin1(c.from), QString::fromLatin1(c.to)), c.package);
+    }
+}
+
 TEST_F(PackageKitTest, AMissingPairIsOfferedAndDownloadInstallsItTrustedOnly)
 {
     auto engine = makeApertium(makePackageKit(bus.connection(QStringLiteral("app"))));

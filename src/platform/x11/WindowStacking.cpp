@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <utility>
+
 // Xlib's macros (None, Bool, Status) stay inside this file.
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
@@ -32,6 +34,25 @@ Window topLevelOf(Display *display, Window window)
         w = parent;
     }
     return 0;
+}
+
+// Where two children of the root lie in the stacking order, bottom first; -1 for one not found.
+std::pair<int, int> stackingPlaces(Display *display, Window a, Window b)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return {-1, -1};
+    int aAt = -1, bAt = -1;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (children[i] == a)
+            aAt = int(i);
+        else if (children[i] == b)
+            bAt = int(i);
+    }
+    if (children)
+        XFree(children);
+    return {aAt, bAt};
 }
 
 } // namespace
@@ -62,20 +83,7 @@ void keepBelow(QWindow *window, quintptr anchor)
     const Window own = static_cast<Window>(window->winId());
     if (topLevelOf(display, own) != own || own == anchor)
         return;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return;
-    // Bottom to top.
-    int ownAt = -1, anchorAt = -1;
-    for (unsigned int i = 0; i < count; ++i) {
-        if (children[i] == own)
-            ownAt = int(i);
-        else if (children[i] == anchor)
-            anchorAt = int(i);
-    }
-    if (children)
-        XFree(children);
+    const auto [ownAt, anchorAt] = stackingPlaces(display, own, static_cast<Window>(anchor));
     if (ownAt < 0 || anchorAt < 0 || ownAt < anchorAt)
         return;
     XWindowChanges changes{};
@@ -83,6 +91,20 @@ void keepBelow(QWindow *window, quintptr anchor)
     changes.stack_mode = Below;
     XConfigureWindow(display, own, CWSibling | CWStackMode, &changes);
     XSync(display, False);
+}
+
+bool liesAbove(QWindow *window, QWindow *other)
+{
+    Display *display = window && other ? Xlib::qtDisplay() : nullptr;
+    if (!display)
+        return false;
+    Xlib::ErrorTrap trap(display);
+    const Window top = topLevelOf(display, static_cast<Window>(window->winId()));
+    const Window otherTop = topLevelOf(display, static_cast<Window>(other->winId()));
+    if (!top || !otherTop || top == otherTop)
+        return false;
+    const auto [at, otherAt] = stackingPlaces(display, top, otherTop);
+    return at >= 0 && otherAt >= 0 && at > otherAt;
 }
 
 namespace {
@@ -110,7 +132,7 @@ public:
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
         const int type = event->response_type & ~0x80;
-        if (type != XCB_MAP_NOTIFY && type != XCB_CONFIGURE_NOTIFY)
+        if (type != XCB_MAP_NOTIFY && type != XCB_CONFIGURE_NOTIFY && type != XCB_REPARENT_NOTIFY)
             return false;
         // Once for a batch, after Qt has handled it.
         m_pending = true;

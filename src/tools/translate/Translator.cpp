@@ -287,10 +287,18 @@ QString Translator::statusText(bool compact) const
         return QStringLiteral("Translating…");
     case State::needsDownload:
         return compact ? QStringLiteral("Download needed") : QStringLiteral("Needs a one-time download");
-    case State::unsupported:
-        return QStringLiteral("Apertium can't translate ")
-            + (knownSource() ? displayName(*knownSource()) : QStringLiteral("?")) + QStringLiteral(" → ")
+    case State::unsupported: {
+        const auto source = knownSource();
+        const QString text = QStringLiteral("Apertium can't translate ")
+            + (source ? displayName(*source) : QStringLiteral("?")) + QStringLiteral(" → ")
             + displayName(effectiveTarget());
+        if (!source)
+            return text;
+        // The way forward: the package that brings the pair, or that none does.
+        const auto package = pairPackage(*source, effectiveTarget());
+        return text + (package ? QStringLiteral(" · install the package ") + *package
+                               : QStringLiteral(" · no package offers this pair"));
+    }
     case State::failed:
         return m_failure;
     case State::needsSource:

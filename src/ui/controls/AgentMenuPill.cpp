@@ -46,6 +46,16 @@ QSize AgentMenuPill::sizeHint() const
     return {int(std::ceil(width)), kHeight};
 }
 
+qreal AgentMenuPill::labelWidth() const
+{
+    return std::max<qreal>(0, width() - 2 * kPadding - kSymbol - 2 - 2 * kSpacing - kChevron - 2);
+}
+
+QString AgentMenuPill::shownLabel() const
+{
+    return QFontMetricsF(Theme::font(kText, QFont::Medium)).elidedText(m_label, Qt::ElideRight, labelWidth());
+}
+
 void AgentMenuPill::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -60,11 +70,10 @@ void AgentMenuPill::paintEvent(QPaintEvent *)
     x += kSymbol + 2 + kSpacing;
     const QFont font = Theme::font(kText, QFont::Medium);
     const qreal chevronWidth = kChevron + 2;
-    const qreal textWidth = std::max<qreal>(0, width() - x - kSpacing - chevronWidth - kPadding);
+    const qreal textWidth = labelWidth();
     painter.setFont(font);
     painter.setPen(Theme::textPrimary());
-    const QString shown = QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, textWidth);
-    painter.drawText(QRectF(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.drawText(QRectF(x, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, shownLabel());
     x += textWidth + kSpacing;
     drawHomeSymbol(painter, QRectF(x, 0, chevronWidth, height()), QStringLiteral("chevron.down"), kChevron,
                    Theme::textPrimary());

@@ -13,6 +13,8 @@ class AgentMenuPill : public QAbstractButton
 
 public:
     QString label() const { return m_label; }
+    // The label as the pill draws it at its width now: whole, or cut at the end.
+    QString shownLabel() const;
     QSize sizeHint() const override;
     // The menu as it would open now (tests read its entries).
     virtual void fillMenu(QMenu &menu) = 0;
@@ -24,6 +26,7 @@ protected:
 
 private:
     void openMenu();
+    qreal labelWidth() const;
 
     QString m_symbol;
     QString m_label;

@@ -165,8 +165,9 @@ QWidget *UsagePanel::providerCard(ChatProvider provider)
     header->addWidget(themedLabel(UsageTexts::panelName(provider), 13, QFont::DemiBold, Theme::textPrimary(), card));
     if (has && usage->plan)
         header->addWidget(new PlanBadge(UsageTexts::planName(*usage->plan), card));
+    // The stretch keeps the row's spacing on both its sides: the pills need no more room taken
+    // from them (a spacing of its own cut the model's name short).
     header->addStretch();
-    header->addSpacing(8);
     const ChatProvider side = provider == ChatProvider::chatGPT ? ChatProvider::chatGPT : ChatProvider::claude;
     header->addWidget(new ModelMenu(m_chat, provider, m_chat.state().conversation(side).model, card));
     header->addWidget(new EffortMenu(m_chat, provider, card));

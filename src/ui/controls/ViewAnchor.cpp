@@ -1,5 +1,7 @@
 #include "ui/controls/ViewAnchor.h"
 
+#include "ui/controls/DarkMenu.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -8,6 +10,7 @@
 QMenu *buildMenu(const QList<MenuEntry> &entries, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
+    styleDarkMenu(menu);
     for (const MenuEntry &entry : entries) {
         switch (entry.kind) {
         case MenuEntry::Kind::action: {
@@ -38,18 +41,20 @@ QMenu *buildMenu(const QList<MenuEntry> &entries, QWidget *parent)
     return menu;
 }
 
-QPoint ViewAnchor::menuPosition(const QWidget *view)
+QPoint ViewAnchor::menuPosition(const QWidget *view, MenuPlace place)
 {
+    if (place == MenuPlace::belowView)
+        return view->mapToGlobal(QPoint(0, view->height() + 4));
     return view->mapToGlobal(QPoint(0, 0)) - QPoint(0, 4);
 }
 
-void ViewAnchor::showMenu(const QList<MenuEntry> &entries) const
+void ViewAnchor::showMenu(const QList<MenuEntry> &entries, MenuPlace place) const
 {
     QWidget *view = m_view.data();
     if (!view || !view->isVisible())
         return;
     std::unique_ptr<QMenu> menu(buildMenu(entries));
-    menu->exec(menuPosition(view));
+    menu->exec(menuPosition(view, place));
 }
 
 ViewAnchorView::ViewAnchorView(std::shared_ptr<ViewAnchor> anchor, QWidget *parent)

@@ -72,6 +72,18 @@ void NotchPanel::applyInputRegion()
     setWindowInputRegion(windowHandle(), region);
 }
 
+bool NotchPanel::event(QEvent *event)
+{
+    // A native window made anew (the first GL child, such as the Assistant's orb, does it) has
+    // no input region: it would take the pointer over all of the panel's rectangle, the closed
+    // notch's hover window and the desktop beneath included.
+    if (event->type() == QEvent::WinIdChange) {
+        m_inputApplied = false;
+        applyInputRegion();
+    }
+    return QWidget::event(event);
+}
+
 void NotchPanel::setAcceptsFocus(bool accepts)
 {
     setAttribute(Qt::WA_X11DoNotAcceptFocus, !accepts);

@@ -32,6 +32,10 @@ QLabel *note(const QString &text, QWidget *parent)
 {
     auto *label = themedLabel(text, 11.5, QFont::Normal, Theme::tertiaryText(), parent);
     label->setWordWrap(true);
+    // The note keeps its lines; the cards above give way to it.
+    QSizePolicy fixedLines = label->sizePolicy();
+    fixedLines.setVerticalPolicy(QSizePolicy::Fixed);
+    label->setSizePolicy(fixedLines);
     return label;
 }
 
@@ -393,13 +397,9 @@ QWidget *NotchSetupView::featuresStep()
         if (auto *card = grid->findChild<QWidget *>(QStringLiteral("setupFeature-") + feature.rawValue()))
             card->setToolTip(QStringLiteral("Hidden \u00B7 The notch is full"));
     }
-    auto *full = themedLabel(leftOutNote(left), 11.5, QFont::Normal, Theme::amber());
+    QLabel *full = note(leftOutNote(left), nullptr);
     full->setObjectName(QStringLiteral("setupNotchFull"));
-    full->setWordWrap(true);
-    // The note keeps its lines; the cards above give way to it.
-    QSizePolicy fixedLines = full->sizePolicy();
-    fixedLines.setVerticalPolicy(QSizePolicy::Fixed);
-    full->setSizePolicy(fixedLines);
+    setLabelColor(full, Theme::amber());
     full->setVisible(!left.isEmpty());
     return stepColumn(header(QStringLiteral("Your Ombrel \u00B7 change anything"), controls), 8, {grid, full});
 }

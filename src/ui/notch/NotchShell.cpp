@@ -102,6 +102,11 @@ NotchShell::~NotchShell()
 
 void NotchShell::keepOverOwnWindows()
 {
+    // A window manager that framed the panel after the hover window came up put the frame
+    // below it: the hover window's black would cover the closed notch's middle until the panel
+    // next opened.
+    if (m_zone && m_hover->isVisible() && liesAbove(m_hover->windowHandle(), m_panel->windowHandle()))
+        stackBelow(m_hover->windowHandle(), m_panel->windowHandle());
     // The lowest of the notch's windows: the zone and the hover window lie under the panel
     // while the notch is closed.
     quintptr lowest = m_zone ? m_zone->nativeWindow() : 0;

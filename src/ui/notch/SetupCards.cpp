@@ -63,11 +63,11 @@ SetupCard::SetupCard(Kind kind, const QString &symbol, const QString &title, con
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(title);
-    if (kind == Kind::feature) {
-        // At their height while the step has room; a little lower when a note below the grid
-        // takes some of it, so no row is cut.
+    if (kind == Kind::feature || kind == Kind::starter) {
+        // At their height while the step has room; a little lower when the rows and the note
+        // below them take more than the panel has, so no row is cut.
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setMinimumHeight(minimumFeatureHeight);
+        setMinimumHeight(kind == Kind::feature ? minimumFeatureHeight : minimumStarterHeight);
         setMaximumHeight(sizeHint().height());
     } else {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -149,12 +149,14 @@ void SetupCard::paintEvent(QPaintEvent *)
         paintSymbol(p, QRectF(10, (r.height() - box) / 2, box, box), m_on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
                     m_on ? Theme::green() : Theme::tertiaryText());
         const qreal x = 10 + box + 9;
+        // The two lines, 30 high together, stay in the middle of a lowered row.
+        const qreal top = (r.height() - 30) / 2;
         p.setFont(titleFont);
         p.setPen(Theme::text());
-        p.drawText(QRectF(x, 4, r.width() - x - 10, 16), Qt::AlignLeft | Qt::AlignVCenter, elided(m_title, titleFont, r.width() - x - 10));
+        p.drawText(QRectF(x, top, r.width() - x - 10, 16), Qt::AlignLeft | Qt::AlignVCenter, elided(m_title, titleFont, r.width() - x - 10));
         p.setFont(detailFont);
         p.setPen(Theme::tertiaryText());
-        p.drawText(QRectF(x, 20, r.width() - x - 10, 14), Qt::AlignLeft | Qt::AlignVCenter, elided(m_detail, detailFont, r.width() - x - 10));
+        p.drawText(QRectF(x, top + 16, r.width() - x - 10, 14), Qt::AlignLeft | Qt::AlignVCenter, elided(m_detail, detailFont, r.width() - x - 10));
     } else if (m_kind == Kind::feature) {
         const qreal box = symbolBoxSize(12);
         const QColor tint = m_on ? QColor::fromRgbF(1, 0.58f, 0.24f) : Theme::secondaryText();

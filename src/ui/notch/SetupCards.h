@@ -41,6 +41,8 @@ public:
 
     // The lowest a feature card goes when the step is short of room (its height is 31).
     static constexpr int minimumFeatureHeight = 24;
+    // And a starter row (38 high): its two lines still fit.
+    static constexpr int minimumStarterHeight = 32;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

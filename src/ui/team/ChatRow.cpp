@@ -5,6 +5,7 @@
 #include "look/Theme.h"
 #include "team/TeamChatList.h"
 #include "team/TeamRoom.h"
+#include "ui/controls/DarkMenu.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
@@ -139,6 +140,7 @@ void ChatRow::refresh()
 QMenu *ChatRow::makeMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
+    styleDarkMenu(menu);
     const bool pinned = m_conversation.pinned.value_or(false);
     const std::optional<QUuid> id = m_conversation.id;
     QAction *pin = menu->addAction(pinned ? QStringLiteral("Unpin Chat") : QStringLiteral("Pin Chat"));

@@ -116,7 +116,13 @@ TEST_F(TranslatorTest, SourcesTargetsAndStates)
     t->setTarget(QStringLiteral("de"));
     t->setInput(QStringLiteral("hello"));
     clock.advance(Translator::debounceMs);
-    EXPECT_EQ(t->statusText(false), "Apertium can't translate English → German");
+    EXPECT_EQ(t->statusText(false), "Apertium can't translate English → German · no package offers this pair");
+    // Where the distribution has the pair, the line names its package.
+    t->setSource(QStringLiteral("es"));
+    t->setTarget(QStringLiteral("en"));
+    clock.advance(Translator::debounceMs);
+    EXPECT_EQ(t->statusText(true), "Apertium can't translate Spanish → English · install the package apertium-eng-spa");
+    t->setTarget(QStringLiteral("de"));
     t->setSource(std::nullopt);
     EXPECT_EQ(t->statusText(false), "Choose the language to translate from");
     EXPECT_FALSE(Defaults::suite().string("translateFrom").has_value());

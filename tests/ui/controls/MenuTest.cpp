@@ -129,3 +129,49 @@ TEST(ViewAnchorTest, ClosingTheMenuWithoutChoosingRunsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// How bright a shown menu's ground is: the grey at a point inside its frame, off its items.
+int menuGround(QMenu *menu)
+{
+    const QImage image = menu->grab().toImage();
+    return qGray(image.pixel(2, image.height() - 2));
+}
+
+// The menus of the dark panel and windows are dark themselves, whatever the desktop's look, and
+// one opened below its control leaves the control in sight.
+TEST(ViewAnchorTest, MenusAreDarkAndOneBelowItsControlLeavesItInSight)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto *button = new QWidget(&window);
+    button->setGeometry(120, 40, 28, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ViewAnchor anchor;
+    anchor.setView(button);
+
+    QRect shownAt;
+    int ground = 255;
+    QTimer::singleShot(0, [&] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        shownAt = popup->geometry();
+        ground = menuGround(popup);
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    anchor.showMenu({MenuEntry::action("Email…", [] {}), MenuEntry::action("Phone", [] {})},
+                    ViewAnchor::MenuPlace::belowView);
+    const QRect control(button->mapToGlobal(QPoint()), button->size());
+    EXPECT_EQ(shownAt.topLeft(), control.bottomLeft() + QPoint(0, 5));
+    EXPECT_FALSE(shownAt.intersects(control)) << "the menu covers its own button";
+    EXPECT_LT(ground, 60) << "a light menu in the dark panel";
+
+    std::unique_ptr<QMenu> built(buildMenu({MenuEntry::submenu("More", {MenuEntry::action("Deep", {})})}));
+    built->adjustSize();
+    EXPECT_LT(menuGround(built.get()), 60);
+}
+
+} // namespace

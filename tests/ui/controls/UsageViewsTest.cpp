@@ -3,6 +3,7 @@
 #include "assistant/UsageTexts.h"
 #include "look/Theme.h"
 #include "platform/Defaults.h"
+#include "ui/controls/AgentMenuPill.h"
 #include "ui/controls/EffortMenu.h"
 #include "ui/controls/LimitRow.h"
 #include "ui/controls/ModelMenu.h"
@@ -125,6 +126,25 @@ TEST_F(UsageViewsTest, PanelCardsRowsAndTheChatRow)
     EXPECT_NE(single.findChild<QWidget *>("chatTokens"), nullptr);
     UsagePanel none(*chat, {ChatProvider::claude}, 0);
     EXPECT_EQ(none.findChild<QWidget *>("chatTokens"), nullptr);
+}
+
+// Each card's model and effort pills show their whole choice: the card's header has the room,
+// a plan badge beside the name included.
+TEST_F(UsageViewsTest, TheCardsPillsShowTheirWholeChoice)
+{
+    chat->agents().storeCodexUsage(AgentModels::Usage{{{"Week", 0.3, {}}}, clock.now(), QString("prolite"), false});
+    chat->agents().chooseModel(QStringLiteral("claude-sonnet-4-5"), ChatProvider::claude);
+    UsagePanel panel(*chat, {ChatProvider::claude, ChatProvider::chatGPT}, 1200);
+    showAt(panel, panel.sizeHint());
+    const QList<AgentMenuPill *> pills = panel.findChildren<AgentMenuPill *>();
+    ASSERT_GE(pills.size(), 3);
+    QStringList labels;
+    for (AgentMenuPill *pill : pills) {
+        labels.append(pill->label());
+        EXPECT_EQ(pill->shownLabel(), pill->label()) << pill->objectName().toStdString() << " is " << pill->width()
+                                                     << " wide, wants " << pill->sizeHint().width();
+    }
+    EXPECT_TRUE(labels.join(' ').contains("Sonnet")) << labels.join(", ").toStdString();
 }
 
 TEST_F(UsageViewsTest, EveryLimitRowDrawsItsBarInsideItselfWithOrWithoutAResetTime)

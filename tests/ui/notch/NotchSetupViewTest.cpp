@@ -9,6 +9,8 @@
 #include "ui/notch/SetupCards.h"
 #include "vocabulary/SetupAnswers.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 
 namespace {
@@ -185,6 +187,52 @@ TEST_F(NotchSetupViewTest, FeaturesTurnedOnThatTheFullNotchLeavesOutAreNamedInTh
     EXPECT_EQ(note()->text(), "The notch is full: Pet is hidden. Hide a tab in Customize to show it.");
     click(child(&view, "setupFeature-pet"));
     EXPECT_FALSE(note()->isVisibleTo(&view));
+}
+
+// Four roles offer the most starters, four rows of two: in the open panel's room every row shows
+// whole above the note, with its rounded border and corners, as it does with fewer rows.
+TEST_F(NotchSetupViewTest, FourRowsOfStartersShowWholeInThePanel)
+{
+    AppModel &m = modelWith({Feature::note, Feature::todos});
+    m.restartSetup();
+    NotchSetupView view(m, 36);
+    // The open panel's room: 260 high, less the island's gap, the page's margins.
+    showAt(view, QSize(656, 233));
+    for (const char *role : {"role-developer", "role-student", "role-leader", "role-finance"})
+        click(child(&view, role));
+    click(view.findChild<WhitePill *>("setupNext"));
+    click(view.findChild<WhitePill *>("setupNext"));
+    ASSERT_EQ(title(view), "Start with a few of these?");
+    const int offered = int(m.shaping().offeredStarters().size());
+    ASSERT_GE(offered, 7) << "four rows of two";
+    click(child(&view, QStringLiteral("starter-") + QString::number(offered - 1)));
+    EXPECT_EQ(next(view), "Add 1");
+
+    const QRect room = view.rect();
+    const QLabel *note = nullptr;
+    for (const QLabel *label : view.findChildren<QLabel *>())
+        if (label->text().startsWith(QStringLiteral("They go into")) && label->isVisibleTo(&view))
+            note = label;
+    ASSERT_NE(note, nullptr);
+    const QRect noteFrame(note->mapTo(&view, QPoint()), note->size());
+    EXPECT_TRUE(room.contains(noteFrame)) << "the note shows whole";
+    QList<QRect> rows;
+    for (int i = 0; i < offered; ++i) {
+        const QWidget *row = child(&view, QStringLiteral("starter-") + QString::number(i));
+        const QRect r(row->mapTo(&view, QPoint()), row->size());
+        EXPECT_TRUE(room.contains(r)) << i;
+        EXPECT_GE(r.height(), SetupCard::minimumStarterHeight) << i;
+        EXPECT_LE(r.bottom(), noteFrame.top()) << i << " runs into the note";
+        for (const QRect &other : std::as_const(rows))
+            EXPECT_FALSE(r.intersects(other)) << i << " overlaps a row";
+        rows.append(r);
+    }
+    if (const QString folder = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !folder.isEmpty()) {
+        QImage shot(view.size(), QImage::Format_ARGB32);
+        shot.fill(Qt::black);
+        view.render(&shot);
+        shot.save(folder + QStringLiteral("/setup-starters-four-roles.png"));
+    }
 }
 
 TEST_F(NotchSetupViewTest, AFailedLoginItemStillEndsTheSetupAndSaysSo)

@@ -97,6 +97,21 @@ protected:
         ASSERT_EQ(xdotool.exitCode(), 0);
     }
 
+    // The ways a pointer gets somewhere: a movement, and two kinds of jump.
+    struct PointerWay
+    {
+        const char *name;
+        std::function<void(QPoint)> move;
+    };
+    QList<PointerWay> pointerWays()
+    {
+        return {
+            {"XTest motion", [this](QPoint p) { movePointer(p); }},
+            {"XWarpPointer", [this](QPoint p) { warp(p); }},
+            {"xdotool mousemove", [this](QPoint p) { xdotoolMove(p); }},
+        };
+    }
+
     void openByHover()
     {
         ASSERT_TRUE(waitFor([this] { return isClosed(); }, 30000)) << "the closed notch never came up";
@@ -124,19 +139,9 @@ protected:
 // within the closing delay, it stays open.
 TEST_F(PanelPointerXvfbTest, APointerThatJumpsOutOfTheOpenPanelClosesItAndBackInKeepsItOpen)
 {
-    struct Case
-    {
-        const char *name;
-        std::function<void(QPoint)> move;
-    };
-    const Case cases[] = {
-        {"XTest motion", [this](QPoint p) { movePointer(p); }},
-        {"XWarpPointer", [this](QPoint p) { warp(p); }},
-        {"xdotool mousemove", [this](QPoint p) { xdotoolMove(p); }},
-    };
     movePointer(kAway);
     start();
-    for (const Case &c : cases) {
+    for (const PointerWay &c : pointerWays()) {
         SCOPED_TRACE(c.name);
         openByHover();
         c.move(kInPanel);
@@ -249,6 +254,31 @@ TEST_F(PanelPointerXvfbTest, TheAssistantsOrbShowsWhileItWorksBesideTheNotchAndA
               QStringLiteral("shell-orb-%1.png").arg(atEdge ? "edge" : "notch"));
         stop(m_app);
         agents->write(QStringLiteral("claude.out"), "@sleep 60\n");
+    }
+}
+
+// At a screen edge, a notice beside the closed handle ("The Assistant is done · open the notch",
+// after the Assistant's orb, whose GL made the panel's window anew) leaves the handle opening the
+// panel on hover, however the pointer gets there: a movement or a jump.
+TEST_F(PanelPointerXvfbTest, WithANoticeBesideItTheEdgeHandleOpensOnHover)
+{
+    for (const PointerWay &c : pointerWays()) {
+        SCOPED_TRACE(c.name);
+        movePointer(kAway);
+        start({"-notchPlacement", "right", "-NotchAssistantSend", "hello"});
+        ASSERT_TRUE(waitFor([this] { return isClosed(); }, 30000)) << "the closed handle never came up";
+        // The reply comes while the panel is closed: the notice's bubble widens what it shows
+        // well past the handle.
+        ASSERT_TRUE(waitFor([this] { return shown().boundingRect().width() > 120; }, 20000))
+            << "no notice beside the handle";
+        QThread::msleep(500);
+        const QRect drawn = shown().boundingRect();
+        EXPECT_TRUE(isClosed()) << "the closed panel takes the pointer beside its handle and notice";
+        shoot(QRect(kScreenWidth - 420, 0, 420, kScreenHeight), QStringLiteral("edge-notice.png"));
+        // The handle lies against the screen's right edge, the bubble left of it.
+        c.move(QPoint(kScreenWidth - 12, drawn.center().y()));
+        EXPECT_TRUE(waitFor([this] { return isOpen(); }, 5000)) << "resting there did not open the panel";
+        stop(m_app);
     }
 }
 

@@ -72,7 +72,14 @@ QWidget *HomeView::makeContent()
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kBlockSpacing);
-    for (const HomeBlock block : m_built)
-        row->addWidget(new HomeBlockView(block, model(), [this](const TodoItem &item) { openTodo(item); }, content), 1);
+    for (const HomeBlock block : m_built) {
+        auto *view = new HomeBlockView(block, model(), [this](const TodoItem &item) { openTodo(item); }, content);
+        // The columns share the row equally whatever they hold: a first to-do, a longer title
+        // or a new day moves no border.
+        QSizePolicy equal = view->sizePolicy();
+        equal.setHorizontalPolicy(QSizePolicy::Ignored);
+        view->setSizePolicy(equal);
+        row->addWidget(view, 1);
+    }
     return content;
 }

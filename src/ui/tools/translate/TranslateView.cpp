@@ -194,6 +194,8 @@ TranslateView::TranslateView(Translator &translator, bool compact, QWidget *pare
     m_dot = new Dot(outputBox);
     m_status = themedLabel(QString(), 11, QFont::Normal, Theme::secondaryText(), outputBox);
     m_status->setObjectName(QStringLiteral("translateStatus"));
+    // A failure says what to do next, which may take a second line.
+    m_status->setWordWrap(true);
     status->addWidget(m_dot);
     status->addWidget(m_status, 1);
     // The system's own prompt asks for the password, so any page may start the download.

@@ -150,7 +150,8 @@ TrayActions::TrayActions(AppModel &model, QWidget *parent)
             return;
         ViewAnchor anchor;
         anchor.setView(m_share);
-        anchor.showMenu(entries);
+        // Below the button, which stays in sight.
+        anchor.showMenu(entries, ViewAnchor::MenuPlace::belowView);
     });
     connect(m_more, &QAbstractButton::clicked, this, [this] {
         ViewAnchor anchor;

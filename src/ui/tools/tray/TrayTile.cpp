@@ -40,14 +40,8 @@ protected:
         QPainter p(this);
         p.setPen(Theme::text());
         const QFontMetrics fm(font());
-        QStringList lines = clampedLines(m_text, font(), width(), 2);
-        if (lines.size() == 2 && clampedLines(m_text, font(), width(), 3).size() > 2) {
-            // Too long for two lines: keep the start and the end (with the extension).
-            lines = {fm.elidedText(m_text, Qt::ElideMiddle, width() * 2 - fm.averageCharWidth() * 2)};
-            lines = clampedLines(lines.first(), font(), width(), 2);
-        } else if (lines.size() == 1 && fm.horizontalAdvance(m_text) > width()) {
-            lines = {fm.elidedText(m_text, Qt::ElideMiddle, width())};
-        }
+        // The first line wraps; the last one gives way in its middle, so the extension stays.
+        const QStringList lines = clampedLines(m_text, font(), width(), 2, LineCut::inTheMiddle);
         for (int i = 0; i < lines.size(); ++i)
             p.drawText(QRect(0, i * fm.lineSpacing(), width(), fm.lineSpacing()), Qt::AlignHCenter | Qt::AlignTop,
                        lines[i]);

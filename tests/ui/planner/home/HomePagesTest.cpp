@@ -211,6 +211,31 @@ TEST_F(HomePagesTest, TheTimersBlockTakesTheWidthItIsOffered)
     EXPECT_TRUE(child(timers, "timerName"));
 }
 
+// The columns share the row equally, whatever they hold: the first to-do (a long one) or a
+// longer note moves no border.
+TEST_F(HomePagesTest, TheColumnsKeepTheirBordersWhenTheFirstToDoComes)
+{
+    makeModel();
+    HomeView &home = makeHome();
+    const auto frames = [&] {
+        QList<QRect> out;
+        for (const char *name : {"homeBlock-note", "homeBlock-todos", "homeBlock-routines"})
+            out.append(child(&home, name)->geometry());
+        return out;
+    };
+    const QList<QRect> before = frames();
+    for (const QRect &frame : before)
+        EXPECT_LE(std::abs(frame.width() - before.first().width()), 1) << "equal shares";
+
+    todos().add("The first to-do, with a title long enough to want more than its column");
+    settle();
+    ASSERT_EQ(child<TodoCard>(&home, "todoCard")->rows().size(), 1);
+    EXPECT_EQ(frames(), before) << "the first to-do";
+    model->currentSpace()->note().setText(QString(400, QLatin1Char('w')));
+    settle();
+    EXPECT_EQ(frames(), before) << "a longer note";
+}
+
 TEST_F(HomePagesTest, BlocksOfTheWorkspaceFollowASwitch)
 {
     makeModel();

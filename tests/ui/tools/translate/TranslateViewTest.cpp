@@ -55,7 +55,7 @@ TEST_F(TranslateViewTest, BothFormsTranslateWhatIsTyped)
 
         translator.setTarget(QStringLiteral("de"));
         settle();
-        EXPECT_EQ(child<QLabel>(&view, "translateStatus")->text(), "Apertium can't translate French → German");
+        EXPECT_EQ(child<QLabel>(&view, "translateStatus")->text(), "Apertium can't translate French → German · no package offers this pair");
         translator.setTarget(QStringLiteral("en"));
         translator.setInput(QString());
         settle();

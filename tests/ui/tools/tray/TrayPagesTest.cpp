@@ -1,4 +1,6 @@
 #include "app/AppModel.h"
+#include "look/LineClamp.h"
+#include "look/Theme.h"
 #include "platform/PhoneShare.h"
 #include "store/DownloadsStore.h"
 #include "store/NoteStore.h"
@@ -20,6 +22,7 @@
 #include "HomeWidgetSupport.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
@@ -452,3 +455,43 @@ TEST_F(TrayPagesTest, TabsAndHomeBlocksHaveTheirPages)
 }
 
 } // namespace
+
+// A long name takes two lines at most under its tile: the first as it wraps, the last shortened
+// in its middle with one ellipsis, so the extension stays.
+TEST_F(TrayPagesTest, ALongNameIsShortenedInItsMiddleAndKeepsItsExtension)
+{
+    const QFont font = Theme::font(11);
+    const struct
+    {
+        const char *name;
+        int lines;
+        const char *ending;
+    } cases[] = {
+        {"Quarterly-report-final-version.pdf", 2, ".pdf"},
+        {"Quarterly report of the whole team, final version 3.xlsx", 2, ".xlsx"},
+        {"ThisIsOneVeryLongFileNameWithoutAnyBreaksAtAll.tar.gz", 2, ".gz"},
+        {"Budget-for-the-coming-year-draft.numbers", 2, ".numbers"},
+        {"notes.txt", 1, "notes.txt"},
+        {"two short words.png", 2, "words.png"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        const QStringList lines = clampedLines(name, font, 80, 2, LineCut::inTheMiddle);
+        ASSERT_EQ(lines.size(), c.lines);
+        EXPECT_TRUE(lines.last().endsWith(QString::fromUtf8(c.ending))) << lines.last().toStdString();
+        EXPECT_LE(lines.join(QString()).count(QChar(0x2026)), 1) << "one ellipsis at most";
+        for (const QString &line : lines)
+            EXPECT_LE(QFontMetricsF(font).horizontalAdvance(line), 80.0) << line.toStdString();
+        EXPECT_TRUE(name.startsWith(lines.first())) << "the start stays";
+    }
+
+    model->roots().tray().add({file("Quarterly-report-final-version.pdf"), file("notes.txt"),
+                               file("Quarterly report of the whole team, final version 3.xlsx")},
+                              false);
+    TrayView view(*model);
+    showAt(view, {760, 150});
+    ASSERT_EQ(view.tiles().size(), 3);
+    if (const QString folder = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !folder.isEmpty())
+        view.grab().save(folder + QStringLiteral("/tray-tile-names.png"));
+}
