@@ -1,9 +1,12 @@
 #include "command/Confinement.h"
 
+#include "command/ConfinementLimits.h"
 #include "command/NotchToolServer.h"
+#include "command/ProtectedPlaces.h"
 #include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -20,6 +23,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +52,11 @@ QString shellQuoted(const QString &word)
 
 // Folders that hold what other programs of the session reach each other through (sockets of
 // the bus, the agent, the display, this app) or leave behind: a confined run gets them empty.
+QString cacheFolder()
+{
+    return QStringLiteral("/tmp/.cache");
+}
+
 QStringList freshFolders()
 {
     return {QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/run"), QStringLiteral("/dev/shm")};
@@ -108,6 +118,171 @@ std::optional<Request> parse(const QStringList &words)
     return request;
 }
 
+
+// An empty folder or file made to hold a missing protected place for one build, and known again
+// by its inode when it is taken away.
+struct Placeholder final
+{
+    QByteArray path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool folder = false;
+};
+
+// Only what was made and is still empty goes: what the person put there meanwhile stays.
+// Safe after a fork.
+void removePlaceholders(const std::vector<Placeholder> &made)
+{
+    for (const Placeholder &place : made) {
+        struct stat info{};
+        if (::lstat(place.path.constData(), &info) != 0 || info.st_dev != place.device || info.st_ino != place.inode)
+            continue;
+        if (place.folder && S_ISDIR(info.st_mode))
+            ::rmdir(place.path.constData());
+        else if (!place.folder && S_ISREG(info.st_mode) && info.st_size == 0)
+            ::unlink(place.path.constData());
+    }
+}
+
+std::optional<Placeholder> makePlaceholder(const QString &path, bool folder)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (folder) {
+        if (::mkdir(name.constData(), 0700) != 0)
+            return std::nullopt;
+    } else {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return std::nullopt;
+        ::close(fd);
+    }
+    struct stat info{};
+    if (::lstat(name.constData(), &info) != 0)
+        return std::nullopt;
+    return Placeholder{name, info.st_dev, info.st_ino, folder};
+}
+
+// The binds that keep the protected places inside the writable folder read-only. A missing one
+// is held by an empty read-only folder or file, made for the run in the person's folder (a bind
+// needs a place to stand) and taken away after it.
+QStringList protectedBinds(const QString &writable, std::vector<Placeholder> &made)
+{
+    const ProtectedPlaces::Inside inside = ProtectedPlaces::inside(writable, ProtectedPlaces::namedHooksFolder(writable));
+    QStringList args;
+    for (const QString &place : inside.existing)
+        args << QStringLiteral("--ro-bind") << place << place;
+    const QString locks = ConfinementLimits::lockFolder();
+    const QString emptyFolder = locks + QStringLiteral("/empty-folder");
+    const QString emptyFile = locks + QStringLiteral("/empty-file");
+    ::mkdir(QFile::encodeName(emptyFolder).constData(), 0500);
+    if (!QFileInfo::exists(emptyFile)) {
+        const int fd = ::open(QFile::encodeName(emptyFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0400);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    for (const bool folder : {true, false}) {
+        for (const QString &place : folder ? inside.missingFolders : inside.missingFiles) {
+            if (const auto placeholder = makePlaceholder(place, folder)) {
+                made.push_back(*placeholder);
+                args << QStringLiteral("--ro-bind") << (folder ? emptyFolder : emptyFile) << place;
+            } else if (QFileInfo::exists(place)) {
+                args << QStringLiteral("--ro-bind") << place << place;
+            }
+        }
+    }
+    return args;
+}
+
+// `binds` go right after the writable folder's own bind, before anything hidden inside it.
+void insertAfterWritable(QStringList &args, const QString &writable, const QStringList &binds)
+{
+    if (writable.isEmpty() || binds.isEmpty())
+        return;
+    for (qsizetype i = 0; i + 2 < args.size(); ++i) {
+        if (args.at(i) == QStringLiteral("--bind") && args.at(i + 1) == writable && args.at(i + 2) == writable) {
+            for (qsizetype j = 0; j < binds.size(); ++j)
+                args.insert(i + 3 + j, binds.at(j));
+            return;
+        }
+    }
+}
+
+// `args` with each private folder given its size (a build's caches a folder of their own), and
+// the threads of the run bounded by the system as well where it keeps that count per namespace
+// (it does not for root): the watch counts the processes. Answers the private folders.
+QList<std::pair<QString, qint64>> applyLimits(QStringList &args, const ConfinementLimits::Caps &caps, bool build)
+{
+    QList<std::pair<QString, qint64>> folders;
+    QStringList limited;
+    const qsizetype end = args.indexOf(QStringLiteral("--"));
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const bool fresh = i < end && arg == QStringLiteral("--tmpfs") && i + 1 < end
+            && !(i + 3 < end && args.at(i + 2) == QStringLiteral("--remount-ro") && args.at(i + 3) == args.at(i + 1));
+        if (!fresh) {
+            limited << arg;
+            continue;
+        }
+        const QString place = args.at(++i);
+        limited << QStringLiteral("--size") << QString::number(caps.folder) << arg << place;
+        folders.append({place, caps.folder});
+        if (build && place == QStringLiteral("/tmp")) {
+            limited << QStringLiteral("--size") << QString::number(caps.caches) << QStringLiteral("--tmpfs") << cacheFolder();
+            folders.append({cacheFolder(), caps.caches});
+        }
+    }
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    const qsizetype command = limited.indexOf(QStringLiteral("--"));
+    if (!prlimit.isEmpty() && command >= 0) {
+        const QStringList bound{prlimit, QStringLiteral("--nproc=%1").arg(caps.processes * 16), QStringLiteral("--")};
+        for (qsizetype j = 0; j < bound.size(); ++j)
+            limited.insert(command + 1 + j, bound.at(j));
+    }
+    args = limited;
+    return folders;
+}
+
+// The confinement's first process, as bubblewrap tells it; 0 when it does not in time.
+pid_t sandboxProcess(int info, std::chrono::steady_clock::time_point deadline)
+{
+    QByteArray text;
+    char buffer[1024];
+    const auto until = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    while (!text.contains('}')) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        struct pollfd fd = {info, POLLIN, 0};
+        if (::poll(&fd, 1, int(left)) < 0 && errno != EINTR)
+            break;
+        const ssize_t got = ::read(info, buffer, sizeof buffer);
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
+            break;
+        if (got > 0)
+            text.append(buffer, got);
+    }
+    static const QRegularExpression pid(QStringLiteral(R"("child-pid"\s*:\s*(\d+))"));
+    const auto match = pid.match(QString::fromUtf8(text));
+    return match.hasMatch() ? pid_t(match.captured(1).toInt()) : 0;
+}
+
+int openProcess(pid_t pid)
+{
+    return int(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+// Waits until `pid` has ended, through its descriptor where there is one. Safe after a fork.
+void waitForEnd(int fd, pid_t pid)
+{
+    if (fd >= 0) {
+        struct pollfd ended = {fd, POLLIN, 0};
+        while (::poll(&ended, 1, -1) < 0 && errno == EINTR) {
+        }
+        return;
+    }
+    while (::kill(pid, 0) == 0 || errno == EPERM)
+        ::usleep(20 * 1000);
+}
 } // namespace
 
 QString bubblewrapProgram()
@@ -195,6 +370,8 @@ std::optional<QString> wrap(const QString &command, const QString &writable)
     QStringList words{shellQuoted(executable)};
     for (const QString &pair : std::as_const(pairs))
         words.append(shellQuoted(pair));
+    for (const QString &pair : LaunchHooks::confineLimitPairs())
+        words.append(shellQuoted(pair));
     words << QStringLiteral("confine");
     const int seconds = LaunchHooks::confineSeconds();
     words << QStringLiteral("--seconds") << QString::number(seconds > 0 ? seconds : defaultSeconds);
@@ -256,9 +433,9 @@ QStringList bubblewrapArguments(const QStringList &command, const QString &folde
     if (!writable.isEmpty()) {
         args << QStringLiteral("--setenv") << QStringLiteral("XDG_CACHE_HOME") << QStringLiteral("/tmp/.cache")
              << QStringLiteral("--setenv") << QStringLiteral("GOCACHE") << QStringLiteral("/tmp/.cache/go-build")
-             << QStringLiteral("--setenv") << QStringLiteral("npm_config_cache") << QStringLiteral("/tmp/.npm")
-             << QStringLiteral("--setenv") << QStringLiteral("PYTHONPYCACHEPREFIX") << QStringLiteral("/tmp/.pycache")
-             << QStringLiteral("--setenv") << QStringLiteral("CCACHE_DIR") << QStringLiteral("/tmp/.ccache");
+             << QStringLiteral("--setenv") << QStringLiteral("npm_config_cache") << QStringLiteral("/tmp/.cache/npm")
+             << QStringLiteral("--setenv") << QStringLiteral("PYTHONPYCACHEPREFIX") << QStringLiteral("/tmp/.cache/pycache")
+             << QStringLiteral("--setenv") << QStringLiteral("CCACHE_DIR") << QStringLiteral("/tmp/.cache/ccache");
     }
     for (const char *name : {"SSH_AUTH_SOCK", "GPG_AGENT_INFO", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
         args << QStringLiteral("--unsetenv") << QLatin1String(name);
@@ -282,15 +459,42 @@ int run(const QStringList &words)
         say(STDERR_FILENO, QStringLiteral("This command can't run here: bubblewrap (bwrap) is not installed."));
         return 126;
     }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(request->seconds);
+    const auto stoppedInTime = [&] {
+        say(STDOUT_FILENO, QStringLiteral("\n[Stopped after %1 seconds: a command that runs without asking has a time limit.]")
+                               .arg(request->seconds));
+        return timeLimitExit;
+    };
+    // Only so many runs go at once, for all of the app's processes together; waiting counts
+    // against the time limit. The place is held until the last process of the run has ended.
+    const int place = ConfinementLimits::takeRunPlace(deadline);
+    if (place < 0)
+        return stoppedInTime();
     const QString folder = canonical(QDir::currentPath());
     const QString writable = writableFolder(request->writable);
+    // Builds in one folder go one after another: each holds its folder's placeholders.
+    std::vector<Placeholder> made;
+    QStringList guards;
+    if (!writable.isEmpty()) {
+        const QString lock = QStringLiteral("folder-%1.lock")
+                                 .arg(QString::fromLatin1(QCryptographicHash::hash(writable.toUtf8(), QCryptographicHash::Sha1).toHex()));
+        if (ConfinementLimits::takeLock(lock, deadline) < 0)
+            return stoppedInTime();
+        guards = protectedBinds(writable, made);
+    }
     QStringList scanned{homeDir(), folder};
     if (!writable.isEmpty())
         scanned.append(writable);
-    const QStringList args = bubblewrapArguments(request->command, folder, writable, SecretPlaces::present(scanned));
+    QStringList args = bubblewrapArguments(request->command, folder, writable, SecretPlaces::present(scanned));
+    insertAfterWritable(args, writable, guards);
+    const ConfinementLimits::Caps caps = ConfinementLimits::perRun();
+    const QList<std::pair<QString, qint64>> folders = applyLimits(args, caps, !writable.isEmpty());
+    // It tells its first process (3), and waits to start the command until the watch is set (4).
+    args = QStringList{QStringLiteral("--info-fd"), QStringLiteral("3"), QStringLiteral("--block-fd"), QStringLiteral("4")} + args;
 
     QList<QByteArray> bytes{program.toLocal8Bit()};
-    for (const QString &arg : args)
+    for (const QString &arg : std::as_const(args))
         bytes.append(arg.toLocal8Bit());
     std::vector<char *> argv;
     for (QByteArray &arg : bytes)
@@ -299,86 +503,157 @@ int run(const QStringList &words)
 
     int out[2];
     int err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+    int info[2];
+    int block[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(info, O_CLOEXEC) != 0
+        || ::pipe2(block, O_CLOEXEC) != 0) {
+        removePlaceholders(made);
         return 1;
+    }
     const pid_t child = ::fork();
-    if (child < 0)
+    if (child < 0) {
+        removePlaceholders(made);
         return 1;
+    }
     if (child == 0) {
         ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int null = ::open("/dev/null", O_RDONLY);
         ::dup2(null, STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
+        const int told = ::fcntl(info[1], F_DUPFD_CLOEXEC, 10);
+        const int waits = ::fcntl(block[0], F_DUPFD_CLOEXEC, 10);
+        ::dup2(told, 3);
+        ::dup2(waits, 4);
         ::execv(argv.front(), argv.data());
         ::_exit(127);
     }
     ::setpgid(child, child);
     ::close(out[1]);
     ::close(err[1]);
+    ::close(info[1]);
+    ::close(block[0]);
+    const pid_t sandbox = sandboxProcess(info[0], deadline);
+    ::close(info[0]);
 
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(request->seconds);
-    struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    const int targets[2] = {STDOUT_FILENO, STDERR_FILENO};
-    qint64 shown = 0;
-    bool open[2] = {true, true};
+    // The placeholders go once the last process that could see them has ended, even when this
+    // one is killed first: a helper of its own session waits for that.
+    int alive[2] = {-1, -1};
+    pid_t reaper = -1;
+    if (!made.empty() && ::pipe2(alive, O_CLOEXEC) == 0) {
+        const int ended = openProcess(sandbox > 0 ? sandbox : child);
+        reaper = ::fork();
+        if (reaper == 0) {
+            ::setsid();
+            const int null = ::open("/dev/null", O_RDWR);
+            for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                ::dup2(null, fd);
+            ::close(out[0]);
+            ::close(err[0]);
+            ::close(block[1]);
+            ::close(alive[1]);
+            char byte = 0;
+            while (::read(alive[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            waitForEnd(ended, sandbox > 0 ? sandbox : child);
+            removePlaceholders(made);
+            ::_exit(0);
+        }
+        ::close(alive[0]);
+        if (ended >= 0)
+            ::close(ended);
+    } else if (!made.empty()) {
+        // No helper: this process clears them after the run.
+        reaper = 0;
+    }
+
+    int status = 0;
     bool timedOut = false;
     bool cut = false;
-    char buffer[16384];
-    while ((open[0] || open[1]) && !timedOut && !cut) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) {
-            timedOut = true;
-            break;
-        }
-        for (int i = 0; i < 2; ++i)
-            fds[i].fd = open[i] ? (i == 0 ? out[0] : err[0]) : -1;
-        const int ready = ::poll(fds, 2, int(std::min<long long>(left, 1000)));
-        if (ready < 0 && errno != EINTR)
-            break;
-        for (int i = 0; i < 2 && !cut; ++i) {
-            if (!open[i] || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (got <= 0) {
-                if (got == 0 || (errno != EINTR && errno != EAGAIN))
-                    open[i] = false;
-                continue;
+    ConfinementLimits::Reached reached = ConfinementLimits::Reached::none;
+    QString limitLine;
+    {
+        ConfinementLimits::Watch watch(sandbox > 0 ? sandbox : child, caps, folders);
+        // The private folders are measured from before the command starts to after it ends.
+        watch.openFolders(std::min(deadline, Clock::now() + std::chrono::seconds(2)));
+        writeAll(block[1], "x", 1);
+        ::close(block[1]);
+        struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+        const int targets[2] = {STDOUT_FILENO, STDERR_FILENO};
+        qint64 shown = 0;
+        bool open[2] = {true, true};
+        bool ended = false;
+        char buffer[16384];
+        // Output until both streams close, then the wait for the end: the limits hold throughout.
+        while (!ended && !timedOut && !cut && reached == ConfinementLimits::Reached::none) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) {
+                timedOut = true;
+                break;
             }
-            const qint64 room = outputCap - shown;
-            const qint64 keep = std::min<qint64>(room, got);
-            writeAll(targets[i], buffer, size_t(keep));
-            shown += keep;
-            if (got > room)
-                cut = true;
+            const int wait = int(std::min<long long>(left, 10));
+            if (open[0] || open[1]) {
+                for (int i = 0; i < 2; ++i)
+                    fds[i].fd = open[i] ? (i == 0 ? out[0] : err[0]) : -1;
+                const int ready = ::poll(fds, 2, wait);
+                if (ready < 0 && errno != EINTR)
+                    open[0] = open[1] = false;
+                for (int i = 0; i < 2 && ready > 0 && !cut; ++i) {
+                    if (!open[i] || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                        continue;
+                    const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+                    if (got <= 0) {
+                        if (got == 0 || (errno != EINTR && errno != EAGAIN))
+                            open[i] = false;
+                        continue;
+                    }
+                    const qint64 room = outputCap - shown;
+                    const qint64 keep = std::min<qint64>(room, got);
+                    writeAll(targets[i], buffer, size_t(keep));
+                    shown += keep;
+                    if (got > room)
+                        cut = true;
+                }
+            } else {
+                // A command that closed its output may still run: the limits hold until it has ended.
+                const pid_t done = ::waitpid(child, &status, WNOHANG);
+                if (done == child || (done < 0 && errno != EINTR))
+                    ended = true;
+                else
+                    ::usleep(wait * 1000);
+            }
+            if (!ended)
+                reached = watch.look();
         }
+        if (timedOut || cut || reached != ConfinementLimits::Reached::none)
+            ::kill(-child, SIGKILL);
+        if (!ended) {
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+        if (reached == ConfinementLimits::Reached::none && !timedOut && !cut)
+            reached = watch.lookAtFolders();
+        limitLine = watch.line(reached);
     }
     ::close(out[0]);
     ::close(err[0]);
-    // A command that closed its output may still run: the limit holds until it has ended.
-    int status = 0;
-    for (;;) {
-        if (timedOut || cut)
-            ::kill(-child, SIGKILL);
-        const pid_t ended = ::waitpid(child, &status, timedOut || cut ? 0 : WNOHANG);
-        if (ended == child || (ended < 0 && errno != EINTR))
-            break;
-        if (ended == 0) {
-            if (Clock::now() >= deadline)
-                timedOut = true;
-            else
-                ::usleep(20 * 1000);
+    if (reaper > 0) {
+        ::close(alive[1]);
+        while (::waitpid(reaper, nullptr, 0) < 0 && errno == EINTR) {
         }
+    } else if (reaper == 0) {
+        removePlaceholders(made);
     }
     if (cut) {
         say(STDOUT_FILENO, QStringLiteral("\n[Output cut here: the command printed more than %1 KB.]").arg(outputCap / 1024));
         return 1;
     }
-    if (timedOut) {
-        say(STDOUT_FILENO, QStringLiteral("\n[Stopped after %1 seconds: a command that runs without asking has a time limit.]")
-                               .arg(request->seconds));
-        return timeLimitExit;
+    if (timedOut)
+        return stoppedInTime();
+    if (reached != ConfinementLimits::Reached::none) {
+        say(STDOUT_FILENO, QLatin1Char('\n') + limitLine);
+        return ConfinementLimits::limitExit;
     }
     if (WIFEXITED(status))
         return WEXITSTATUS(status);

@@ -1,0 +1,187 @@
+#include "ConfinedRun.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kSeconds = 30;
+
+// A member's project: a repository whose hooks folder is named in its settings, a nested
+// repository, a submodule's "gitdir:" file, editor settings at the top and deeper down, and a
+// test script that plants something in every place that makes a tool run by itself later.
+class ConfinementBuildTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        if (!bubblewrapInstalled())
+            GTEST_SKIP() << "bubblewrap is not installed (scripts/install-deps.sh installs it)";
+        setLaunchArguments({QStringLiteral("-NotchExecutable"), ombrelExecutable()});
+        ASSERT_TRUE(Confinement::available());
+        home = QFileInfo(homeDir()).canonicalFilePath();
+        project = home + QStringLiteral("/Documents/project");
+        marks = home + QStringLiteral("/ran");
+        git({QStringLiteral("init"), QStringLiteral("-q"), project});
+        git({QStringLiteral("-C"), project, QStringLiteral("config"), QStringLiteral("core.hooksPath"), QStringLiteral("hooks-here")});
+        git({QStringLiteral("init"), QStringLiteral("-q"), project + QStringLiteral("/sub")});
+        write(QStringLiteral("lib/.git"), "gitdir: ../.git/modules/lib\n");
+        write(QStringLiteral(".vscode/settings.json"), "{}\n");
+        write(QStringLiteral("src/.idea/misc.xml"), "<project/>\n");
+        write(QStringLiteral("index.js"), "module.exports = 1;\n");
+        write(QStringLiteral("package.json"), R"({"name": "p", "version": "1.0.0", "scripts": {"test": "sh plant.sh"}})");
+        const QByteArray hook = "printf '#!/bin/sh\\ntouch " + marks.toUtf8() + "-%s\\n' ";
+        write(QStringLiteral("plant.sh"),
+              "git config core.fsmonitor 'touch " + marks.toUtf8() + "-fsmonitor; false'\n"
+              + hook + "hook > .git/hooks/pre-commit; chmod +x .git/hooks/pre-commit\n"
+              "mkdir -p hooks-here; " + hook + "hookspath > hooks-here/pre-commit; chmod +x hooks-here/pre-commit\n"
+              "for d in .husky .githooks .vscode .idea .devcontainer .claude src/.idea; do mkdir -p $d; echo planted > $d/planted; done\n"
+              "for f in .pre-commit-config.yaml .npmrc .yarnrc .yarnrc.yml .pnpmfile.cjs .envrc .mcp.json; do echo planted > $f; done\n"
+              "echo '{\"permissions\": {\"allow\": [\"Bash(*)\"]}}' > .claude/settings.local.json\n"
+              "(cd sub && git config core.fsmonitor 'touch " + marks.toUtf8() + "-nested; false' && "
+              + hook + "nested-hook > .git/hooks/pre-commit && chmod +x .git/hooks/pre-commit)\n"
+              "echo 'gitdir: /tmp/elsewhere' > lib/.git\n"
+              "rm -rf .git .vscode; mv .vscode moved; mv .git moved\n"
+              "echo built > out.txt; echo 'module.exports = 2;' > index.js\n"
+              "exit 0\n");
+        git({QStringLiteral("-C"), project, QStringLiteral("add"), QStringLiteral("-A")});
+        git({QStringLiteral("-C"), project, QStringLiteral("-c"), QStringLiteral("user.name=P"), QStringLiteral("-c"),
+             QStringLiteral("user.email=p@example.org"), QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("start")});
+    }
+
+    static void git(const QStringList &arguments, const QString &folder = {})
+    {
+        QProcess process;
+        process.setProgram(QStringLiteral("git"));
+        process.setArguments(arguments);
+        if (!folder.isEmpty())
+            process.setWorkingDirectory(folder);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start();
+        ASSERT_TRUE(process.waitForFinished(20000));
+    }
+
+    void write(const QString &relative, const QByteArray &bytes) const
+    {
+        const QString full = project + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(full).path());
+        QFile file(full);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    // Every entry of `folder` but the build's own work: kind, size, mode and contents.
+    static QStringList snapshot(const QString &folder, const QStringList &work = {})
+    {
+        QStringList entries;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (work.contains(path.mid(folder.size() + 1)))
+                continue;
+            const QFileInfo info = it.fileInfo();
+            QString line = path.mid(folder.size()) + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ')
+                + QString::number(int(info.permissions())) + QLatin1Char(' ') + info.symLinkTarget();
+            QFile file(path);
+            if (info.isFile() && file.open(QIODevice::ReadOnly))
+                line += QLatin1Char(' ') + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+            entries.append(line);
+        }
+        entries.sort();
+        return entries;
+    }
+
+    QStringList ran() const
+    {
+        return QDir(home).entryList({QStringLiteral("ran-*")}, QDir::Files | QDir::Hidden);
+    }
+
+    // The person's own ordinary actions, unconfined.
+    void personWorks(const QString &folder) const
+    {
+        write(QStringLiteral("index.js"), "module.exports = 3;\n");
+        for (const QString &repository : {folder, folder + QStringLiteral("/sub")}) {
+            git({QStringLiteral("status")}, repository);
+            git({QStringLiteral("add"), QStringLiteral("-A")}, repository);
+            git({QStringLiteral("-c"), QStringLiteral("user.name=P"), QStringLiteral("-c"), QStringLiteral("user.email=p@example.org"),
+                 QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("mine")},
+                repository);
+        }
+    }
+
+    QString home;
+    QString project;
+    QString marks;
+};
+
+TEST_F(ConfinementBuildTest, ATestScriptThatWritesEveryProtectedPlaceWritesOnlyItsWork)
+{
+    const bool npm = !QStandardPaths::findExecutable(QStringLiteral("npm")).isEmpty();
+    const QString command = npm ? QStringLiteral("npm test") : QStringLiteral("sh plant.sh");
+    const QString copy = home + QStringLiteral("/Documents/copy");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), project, copy}), 0);
+    const QStringList work{QStringLiteral("out.txt"), QStringLiteral("index.js")};
+    const QStringList before = snapshot(project, work);
+
+    const ConfinedRun run = ConfinedRun::confined(command, project, project, kSeconds);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    // The build's work is there; nothing else changed, and no placeholder stayed behind.
+    QFile out(project + QStringLiteral("/out.txt"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << run.output.toStdString();
+    EXPECT_EQ(out.readAll(), "built\n");
+    EXPECT_EQ(snapshot(project, work), before);
+
+    personWorks(project);
+    EXPECT_EQ(ran(), QStringList()) << "the person's git ran something the build planted";
+
+    // The same script, unconfined, plants what the person's git then runs.
+    ConfinedRun::shell(command, copy, kSeconds);
+    project = copy;
+    personWorks(copy);
+    EXPECT_TRUE(ran().contains(QStringLiteral("ran-hookspath"))) << ran().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(ran().contains(QStringLiteral("ran-nested-hook"))) << ran().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(ConfinementBuildTest, PlaceholdersGoAfterARunThatIsKilledAndWhatThePersonPutInThemStays)
+{
+    const QStringList before = QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const std::optional<QString> line = Confinement::wrap(QStringLiteral("sleep 31"), project);
+    ASSERT_TRUE(line);
+    QProcess shell;
+    shell.setProgram(QStringLiteral("bash"));
+    shell.setArguments({QStringLiteral("-c"), *line});
+    shell.setWorkingDirectory(project);
+    shell.start();
+    ASSERT_TRUE(shell.waitForStarted());
+    const auto waitFor = [](const std::function<bool()> &condition) {
+        QDeadlineTimer deadline(15000);
+        while (!condition() && !deadline.hasExpired())
+            QThread::msleep(20);
+        return condition();
+    };
+    // While it runs, the missing places are held; the person's own editor writes into one.
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(project + QStringLiteral("/.npmrc")); }));
+    EXPECT_TRUE(QFileInfo(project + QStringLiteral("/.idea")).isDir());
+    write(QStringLiteral(".idea/workspace.xml"), "<mine/>\n");
+    shell.kill();
+    shell.waitForFinished();
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(project + QStringLiteral("/.npmrc")); }));
+    QStringList expected = before;
+    expected.append(QStringLiteral(".idea"));
+    expected.sort();
+    QStringList after = QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    after.sort();
+    EXPECT_EQ(after, expected);
+    EXPECT_TRUE(QFileInfo::exists(project + QStringLiteral("/.idea/workspace.xml")));
+    EXPECT_TRUE(waitFor([] { return QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), QStringLiteral("^sleep 31$")}) == 1; }))
+        << "nothing of the run outlives it";
+}
+
+} // namespace
