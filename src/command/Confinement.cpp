@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -207,9 +208,9 @@ void insertAfterWritable(QStringList &args, const QString &writable, const QStri
     }
 }
 
-// `args` with each private folder given its size (a build's caches a folder of their own), and
-// the threads of the run bounded by the system as well where it keeps that count per namespace
-// (it does not for root): the watch counts the processes. Answers the private folders.
+// `args` with each private folder given its size (a build's caches a folder of their own); the
+// watch holds memory and processes. Answers the private folders. (The system's own count of
+// processes is per user, not per run, and root passes it: it cannot hold a run.)
 QList<std::pair<QString, qint64>> applyLimits(QStringList &args, const ConfinementLimits::Caps &caps, bool build)
 {
     QList<std::pair<QString, qint64>> folders;
@@ -230,13 +231,6 @@ QList<std::pair<QString, qint64>> applyLimits(QStringList &args, const Confineme
             limited << QStringLiteral("--size") << QString::number(caps.caches) << QStringLiteral("--tmpfs") << cacheFolder();
             folders.append({cacheFolder(), caps.caches});
         }
-    }
-    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
-    const qsizetype command = limited.indexOf(QStringLiteral("--"));
-    if (!prlimit.isEmpty() && command >= 0) {
-        const QStringList bound{prlimit, QStringLiteral("--nproc=%1").arg(caps.processes * 16), QStringLiteral("--")};
-        for (qsizetype j = 0; j < bound.size(); ++j)
-            limited.insert(command + 1 + j, bound.at(j));
     }
     args = limited;
     return folders;
@@ -454,6 +448,8 @@ int run(const QStringList &words)
     }
     // Ends with the agent's shell that started it, and so does everything below it.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // A bubblewrap that ended early must not end this process with its closed pipe.
+    ::signal(SIGPIPE, SIG_IGN);
     const QString program = bubblewrapProgram();
     if (program.isEmpty()) {
         say(STDERR_FILENO, QStringLiteral("This command can't run here: bubblewrap (bwrap) is not installed."));
@@ -481,7 +477,13 @@ int run(const QStringList &words)
                                  .arg(QString::fromLatin1(QCryptographicHash::hash(writable.toUtf8(), QCryptographicHash::Sha1).toHex()));
         if (ConfinementLimits::takeLock(lock, deadline) < 0)
             return stoppedInTime();
+    }
+    int places = ConfinementLimits::takeLock(QLatin1String(ConfinementLimits::placesLock), deadline, writable.isEmpty());
+    if (places < 0)
+        return stoppedInTime();
+    if (!writable.isEmpty()) {
         guards = protectedBinds(writable, made);
+        ::flock(places, LOCK_SH);
     }
     QStringList scanned{homeDir(), folder};
     if (!writable.isEmpty())
@@ -543,9 +545,15 @@ int run(const QStringList &words)
     pid_t reaper = -1;
     if (!made.empty() && ::pipe2(alive, O_CLOEXEC) == 0) {
         const int ended = openProcess(sandbox > 0 ? sandbox : child);
+        // Its own description of the lock, to take it alone once the run has ended.
+        const int removal = ::open(QFile::encodeName(ConfinementLimits::lockFolder() + QLatin1Char('/')
+                                                     + QLatin1String(ConfinementLimits::placesLock))
+                                       .constData(),
+                                   O_RDWR | O_CLOEXEC);
         reaper = ::fork();
         if (reaper == 0) {
             ::setsid();
+            ::close(places);
             const int null = ::open("/dev/null", O_RDWR);
             for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
                 ::dup2(null, fd);
@@ -557,12 +565,17 @@ int run(const QStringList &words)
             while (::read(alive[0], &byte, 1) < 0 && errno == EINTR) {
             }
             waitForEnd(ended, sandbox > 0 ? sandbox : child);
+            ::flock(removal, LOCK_EX);
             removePlaceholders(made);
             ::_exit(0);
         }
         ::close(alive[0]);
         if (ended >= 0)
             ::close(ended);
+        if (removal >= 0)
+            ::close(removal);
+        if (reaper < 0)
+            reaper = 0;
     } else if (!made.empty()) {
         // No helper: this process clears them after the run.
         reaper = 0;
@@ -574,11 +587,13 @@ int run(const QStringList &words)
     ConfinementLimits::Reached reached = ConfinementLimits::Reached::none;
     QString limitLine;
     {
-        ConfinementLimits::Watch watch(sandbox > 0 ? sandbox : child, caps, folders);
+        ConfinementLimits::Watch watch(sandbox, caps, folders);
         // The private folders are measured from before the command starts to after it ends.
         watch.openFolders(std::min(deadline, Clock::now() + std::chrono::seconds(2)));
         writeAll(block[1], "x", 1);
         ::close(block[1]);
+        ::close(places);
+        places = -1;
         struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
         const int targets[2] = {STDOUT_FILENO, STDERR_FILENO};
         qint64 shown = 0;
@@ -643,7 +658,10 @@ int run(const QStringList &words)
         while (::waitpid(reaper, nullptr, 0) < 0 && errno == EINTR) {
         }
     } else if (reaper == 0) {
+        const int removal = ConfinementLimits::takeLock(QLatin1String(ConfinementLimits::placesLock), Clock::now() + std::chrono::seconds(10));
         removePlaceholders(made);
+        if (removal >= 0)
+            ::close(removal);
     }
     if (cut) {
         say(STDOUT_FILENO, QStringLiteral("\n[Output cut here: the command printed more than %1 KB.]").arg(outputCap / 1024));

@@ -78,14 +78,14 @@ QString lockFolder()
     return folder;
 }
 
-int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline)
+int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline, bool shared)
 {
     const QByteArray path = QFile::encodeName(lockFolder() + QLatin1Char('/') + name);
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0)
             return fd;
         if (std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
@@ -115,7 +115,7 @@ int takeRunPlace(std::chrono::steady_clock::time_point deadline)
 }
 
 Watch::Watch(pid_t sandbox, const Caps &caps, const QList<std::pair<QString, qint64>> &folders)
-    : m_root(QByteArray("/proc/") + QByteArray::number(sandbox) + "/root")
+    : m_root(sandbox > 0 ? QByteArray("/proc/") + QByteArray::number(sandbox) + "/root" : QByteArray())
     , m_caps(caps)
 {
     for (const auto &[place, size] : folders)
@@ -135,6 +135,8 @@ qint64 Watch::folderBytesUsed(Folder &folder)
     // The confinement's own folder, once it is in place: a tmpfs of the size it was given. The
     // descriptor keeps it measurable after the run has ended.
     if (folder.fd < 0) {
+        if (m_root.isEmpty())
+            return 0;
         const QByteArray path = m_root + QFile::encodeName(folder.place);
         const int fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
@@ -175,6 +177,8 @@ void Watch::openFolders(std::chrono::steady_clock::time_point deadline)
 
 Reached Watch::look()
 {
+    if (m_root.isEmpty())
+        return Reached::none;
     const QByteArray proc = m_root + "/proc";
     DIR *dir = ::opendir(proc.constData());
     if (!dir)

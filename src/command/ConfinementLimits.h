@@ -44,9 +44,14 @@ QString lockFolder();
 // when none came free in time.
 int takeRunPlace(std::chrono::steady_clock::time_point deadline);
 
-// Takes the lock of `name` in the lock folder for this run alone, waiting until `deadline`;
-// answers its descriptor, or -1.
-int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline);
+// Takes the lock of `name` in the lock folder, for this run alone or (`shared`) with others that
+// share it, waiting until `deadline`; answers its descriptor, or -1.
+int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline, bool shared = false);
+
+// The lock a run shares from the look over what it hides until its confinement is in place,
+// and that a build takes alone to make or take away its placeholders: no run finds a
+// placeholder that is gone by the time it is bound.
+inline constexpr const char *placesLock = "places.lock";
 
 enum class Reached { none, memory, processes, folder };
 
@@ -54,7 +59,8 @@ enum class Reached { none, memory, processes, folder };
 class Watch final
 {
 public:
-    // `folders` are the private folders (paths inside the confinement) and their sizes.
+    // `folders` are the private folders (paths inside the confinement) and their sizes. With no
+    // first process known (0) it sees nothing.
     Watch(pid_t sandbox, const Caps &caps, const QList<std::pair<QString, qint64>> &folders);
     ~Watch();
     Watch(const Watch &) = delete;

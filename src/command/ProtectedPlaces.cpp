@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <dirent.h>
@@ -144,6 +147,13 @@ QStringList editAskRules()
         }
     }
     return rules;
+}
+
+QString editSettings()
+{
+    const QJsonObject settings{
+        {QStringLiteral("permissions"), QJsonObject{{QStringLiteral("ask"), QJsonArray::fromStringList(editAskRules())}}}};
+    return QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact));
 }
 
 Inside inside(const QString &writable, const QString &hooksFolder)

@@ -24,6 +24,8 @@ bool holds(const QString &path, const QString &folder);
 // Claude Code's permission rules that make its editing tools ask for a protected place
 // anywhere, whatever the permission mode allows ("Edit(//**/.git/**)" …).
 QStringList editAskRules();
+// The settings text that carries them ({"permissions": {"ask": […]}}), for "--settings".
+QString editSettings();
 
 // What a build run in `writable` must find read-only: the protected places inside it that
 // exist (found to a bound, links not followed), and those missing at its top and at the top of

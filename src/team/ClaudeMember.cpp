@@ -151,18 +151,11 @@ QStringList ClaudeMember::launchArguments(const QString &systemPrompt, const std
           << QStringLiteral("--disallowedTools") << SecretPlaces::readDenyRules().join(QLatin1Char(','))
           // Its editing tools run without asking, but never in what makes a tool run something
           // by itself later (git's folder, hooks, the editors' and agents' project settings).
-          << QStringLiteral("--settings") << editSettings()
+          << QStringLiteral("--settings") << ProtectedPlaces::editSettings()
           << QStringLiteral("--permission-mode") << QStringLiteral("acceptEdits")
           << QStringLiteral("--allowedTools")
           << QStringLiteral("mcp__team__ask,mcp__team__wait_for,mcp__team__start_chat");
     return words;
-}
-
-QString ClaudeMember::editSettings()
-{
-    return compactJson(QJsonObject{
-        {QStringLiteral("permissions"),
-         QJsonObject{{QStringLiteral("ask"), QJsonArray::fromStringList(ProtectedPlaces::editAskRules())}}}});
 }
 
 QJsonObject ClaudeMember::editHookAnswer(const QJsonObject &hookInput, const QString &folder)

@@ -59,8 +59,6 @@ public:
     static QJsonValue messageContent(const QString &text);
     // {"mcpServers": {"Ombrel": the notch server, "team": the in-process server}}.
     static QString mcpConfig();
-    // The settings that make its editing tools ask for the protected places (ProtectedPlaces).
-    static QString editSettings();
     // The answer of its edit hook, which it asks before each Write, Edit, MultiEdit and
     // NotebookEdit, to `hookInput` (the tool's name and input): "ask" for a protected place
     // (the path made absolute against `folder` and resolved), else no say.

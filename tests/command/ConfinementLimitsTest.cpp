@@ -19,6 +19,8 @@ constexpr int kSeconds = 20;
 constexpr qint64 kShared = qint64(256) << 20;
 constexpr qint64 kFolder = qint64(16) << 20;
 constexpr qint64 kRunMB = (kShared / ConfinementLimits::runsAtOnce) >> 20;
+// The watch looks every few milliseconds: a grower may pass the cap by a step or two first.
+constexpr int kSlackMB = 16;
 
 // A grower that prints "<seconds> <MB held>" after each step of 4 MB, so the output shows how far
 // it got and when.
@@ -84,7 +86,7 @@ TEST_F(ConfinementLimitsTest, ARunThatGrowsItsMemoryIsStoppedAtItsShareInOneLine
         EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit) << kind << run.output.right(300).toStdString();
         EXPECT_TRUE(run.output.endsWith(memoryLine)) << kind << run.output.right(300).toStdString();
         EXPECT_GE(grown(run.output), 8) << kind << ": it ran before it was stopped";
-        EXPECT_LE(grown(run.output), kRunMB) << kind;
+        EXPECT_LE(grown(run.output), kRunMB + kSlackMB) << kind;
     }
 }
 
@@ -122,7 +124,7 @@ TEST_F(ConfinementLimitsTest, EightRunsTogetherShareTheMemoryOfAllRuns)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_GE(lines.size(), 2) << i;
-        EXPECT_LE(grown(lines.join(QLatin1Char('\n'))), kRunMB) << i;
+        EXPECT_LE(grown(lines.join(QLatin1Char('\n'))), kRunMB + kSlackMB) << i;
         spans.push_back({lines.first().split(QLatin1Char(' ')).first().toDouble(), lines.last().split(QLatin1Char(' ')).first().toDouble()});
     }
     // Never more runs at once than share the memory: together they stay within it.
