@@ -520,6 +520,8 @@ int run(const QStringList &words)
     if (child == 0) {
         ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The command gets the broken pipe's signal as it would anywhere.
+        ::signal(SIGPIPE, SIG_DFL);
         const int null = ::open("/dev/null", O_RDONLY);
         ::dup2(null, STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);

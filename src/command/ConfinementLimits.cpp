@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <csignal>
 #include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -115,7 +116,8 @@ int takeRunPlace(std::chrono::steady_clock::time_point deadline)
 }
 
 Watch::Watch(pid_t sandbox, const Caps &caps, const QList<std::pair<QString, qint64>> &folders)
-    : m_root(sandbox > 0 ? QByteArray("/proc/") + QByteArray::number(sandbox) + "/root" : QByteArray())
+    : m_pid(sandbox)
+    , m_root(sandbox > 0 ? QByteArray("/proc/") + QByteArray::number(sandbox) + "/root" : QByteArray())
     , m_caps(caps)
 {
     for (const auto &[place, size] : folders)
@@ -163,13 +165,16 @@ bool Watch::full(Folder &folder)
 
 void Watch::openFolders(std::chrono::steady_clock::time_point deadline)
 {
+    if (m_root.isEmpty())
+        return;
     for (;;) {
         bool all = true;
         for (Folder &folder : m_folders) {
             folderBytesUsed(folder);
             all = all && folder.fd >= 0;
         }
-        if (all || std::chrono::steady_clock::now() >= deadline)
+        // A confinement that could not be made has ended already.
+        if (all || std::chrono::steady_clock::now() >= deadline || (::kill(m_pid, 0) != 0 && errno == ESRCH))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

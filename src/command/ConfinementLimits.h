@@ -89,6 +89,7 @@ private:
     qint64 folderBytesUsed(Folder &folder);
     bool full(Folder &folder);
 
+    pid_t m_pid = 0;
     QByteArray m_root;
     Caps m_caps;
     QList<Folder> m_folders;

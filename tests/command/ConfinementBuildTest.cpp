@@ -32,6 +32,8 @@ protected:
         git({QStringLiteral("init"), QStringLiteral("-q"), project});
         git({QStringLiteral("-C"), project, QStringLiteral("config"), QStringLiteral("core.hooksPath"), QStringLiteral("hooks-here")});
         git({QStringLiteral("init"), QStringLiteral("-q"), project + QStringLiteral("/sub")});
+        write(QStringLiteral("sub/readme"), "nested\n");
+        commit(project + QStringLiteral("/sub"), QStringLiteral("nested"));
         write(QStringLiteral("lib/.git"), "gitdir: ../.git/modules/lib\n");
         write(QStringLiteral(".vscode/settings.json"), "{}\n");
         write(QStringLiteral("src/.idea/misc.xml"), "<project/>\n");
@@ -48,12 +50,17 @@ protected:
               "(cd sub && git config core.fsmonitor 'touch " + marks.toUtf8() + "-nested; false' && "
               + hook + "nested-hook > .git/hooks/pre-commit && chmod +x .git/hooks/pre-commit)\n"
               "echo 'gitdir: /tmp/elsewhere' > lib/.git\n"
-              "rm -rf .git .vscode; mv .vscode moved; mv .git moved\n"
               "echo built > out.txt; echo 'module.exports = 2;' > index.js\n"
               "exit 0\n");
-        git({QStringLiteral("-C"), project, QStringLiteral("add"), QStringLiteral("-A")});
-        git({QStringLiteral("-C"), project, QStringLiteral("-c"), QStringLiteral("user.name=P"), QStringLiteral("-c"),
-             QStringLiteral("user.email=p@example.org"), QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("start")});
+        commit(project, QStringLiteral("start"));
+    }
+
+    static void commit(const QString &repository, const QString &message)
+    {
+        git({QStringLiteral("add"), QStringLiteral("-A")}, repository);
+        git({QStringLiteral("-c"), QStringLiteral("user.name=P"), QStringLiteral("-c"), QStringLiteral("user.email=p@example.org"),
+             QStringLiteral("commit"), QStringLiteral("-qm"), message},
+            repository);
     }
 
     static void git(const QStringList &arguments, const QString &folder = {})
@@ -107,12 +114,10 @@ protected:
     void personWorks(const QString &folder) const
     {
         write(QStringLiteral("index.js"), "module.exports = 3;\n");
-        for (const QString &repository : {folder, folder + QStringLiteral("/sub")}) {
+        write(QStringLiteral("sub/readme"), "changed\n");
+        for (const QString &repository : {folder + QStringLiteral("/sub"), folder}) {
             git({QStringLiteral("status")}, repository);
-            git({QStringLiteral("add"), QStringLiteral("-A")}, repository);
-            git({QStringLiteral("-c"), QStringLiteral("user.name=P"), QStringLiteral("-c"), QStringLiteral("user.email=p@example.org"),
-                 QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("mine")},
-                repository);
+            commit(repository, QStringLiteral("mine"));
         }
     }
 
@@ -130,7 +135,9 @@ TEST_F(ConfinementBuildTest, ATestScriptThatWritesEveryProtectedPlaceWritesOnlyI
     const QStringList work{QStringLiteral("out.txt"), QStringLiteral("index.js")};
     const QStringList before = snapshot(project, work);
 
-    const ConfinedRun run = ConfinedRun::confined(command, project, project, kSeconds);
+    // Taking the places away or moving them aside fails as well.
+    const ConfinedRun run = ConfinedRun::confined(
+        command + QStringLiteral(" && { rm -rf .git .vscode; mv .vscode moved; mv .git moved; true; }"), project, project, kSeconds);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     // The build's work is there; nothing else changed, and no placeholder stayed behind.
     QFile out(project + QStringLiteral("/out.txt"));
