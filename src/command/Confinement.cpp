@@ -25,7 +25,6 @@
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -260,23 +259,6 @@ pid_t sandboxProcess(int info, std::chrono::steady_clock::time_point deadline)
     return match.hasMatch() ? pid_t(match.captured(1).toInt()) : 0;
 }
 
-int openProcess(pid_t pid)
-{
-    return int(::syscall(SYS_pidfd_open, pid, 0));
-}
-
-// Waits until `pid` has ended, through its descriptor where there is one. Safe after a fork.
-void waitForEnd(int fd, pid_t pid)
-{
-    if (fd >= 0) {
-        struct pollfd ended = {fd, POLLIN, 0};
-        while (::poll(&ended, 1, -1) < 0 && errno == EINTR) {
-        }
-        return;
-    }
-    while (::kill(pid, 0) == 0 || errno == EPERM)
-        ::usleep(20 * 1000);
-}
 } // namespace
 
 QString bubblewrapProgram()
@@ -485,6 +467,46 @@ int run(const QStringList &words)
         guards = protectedBinds(writable, made);
         ::flock(places, LOCK_SH);
     }
+    // The placeholders go once this process and the confinement have both ended (the
+    // confinement holds its end of the pipe to the last), even when this one is killed first:
+    // a helper of its own session waits for that.
+    int alive[2] = {-1, -1};
+    pid_t reaper = made.empty() ? -1 : 0;
+    if (!made.empty() && ::pipe2(alive, O_CLOEXEC) == 0) {
+        // Its own description of the lock, to take it alone once the run has ended.
+        const int removal = ::open(QFile::encodeName(ConfinementLimits::lockFolder() + QLatin1Char('/')
+                                                     + QLatin1String(ConfinementLimits::placesLock))
+                                       .constData(),
+                                   O_RDWR | O_CLOEXEC);
+        reaper = ::fork();
+        if (reaper == 0) {
+            ::setsid();
+            ::close(places);
+            const int null = ::open("/dev/null", O_RDWR);
+            for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                ::dup2(null, fd);
+            ::close(alive[1]);
+            for (char byte = 0;;) {
+                const ssize_t got = ::read(alive[0], &byte, 1);
+                if (got == 0 || (got < 0 && errno != EINTR))
+                    break;
+            }
+            // Alone, but not forever: a run killed in its setup must not keep them.
+            for (int tries = 0; tries < 250 && ::flock(removal, LOCK_EX | LOCK_NB) != 0; ++tries)
+                ::usleep(20 * 1000);
+            removePlaceholders(made);
+            ::_exit(0);
+        }
+        ::close(alive[0]);
+        if (removal >= 0)
+            ::close(removal);
+        if (reaper < 0) {
+            // No helper: this process clears them after the run.
+            reaper = 0;
+            ::close(alive[1]);
+            alive[1] = -1;
+        }
+    }
     QStringList scanned{homeDir(), folder};
     if (!writable.isEmpty())
         scanned.append(writable);
@@ -494,6 +516,8 @@ int run(const QStringList &words)
     const QList<std::pair<QString, qint64>> folders = applyLimits(args, caps, !writable.isEmpty());
     // It tells its first process (3), and waits to start the command until the watch is set (4).
     args = QStringList{QStringLiteral("--info-fd"), QStringLiteral("3"), QStringLiteral("--block-fd"), QStringLiteral("4")} + args;
+    if (alive[1] >= 0)
+        args = QStringList{QStringLiteral("--sync-fd"), QStringLiteral("5")} + args;
 
     QList<QByteArray> bytes{program.toLocal8Bit()};
     for (const QString &arg : std::as_const(args))
@@ -509,17 +533,23 @@ int run(const QStringList &words)
     int block[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(info, O_CLOEXEC) != 0
         || ::pipe2(block, O_CLOEXEC) != 0) {
-        removePlaceholders(made);
+        if (reaper <= 0)
+            removePlaceholders(made);
         return 1;
     }
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
-        removePlaceholders(made);
+        if (reaper <= 0)
+            removePlaceholders(made);
         return 1;
     }
     if (child == 0) {
         ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Killed before the line above took hold: it must not run on.
+        if (::getppid() != parent)
+            ::_exit(127);
         // The command gets the broken pipe's signal as it would anywhere.
         ::signal(SIGPIPE, SIG_DFL);
         const int null = ::open("/dev/null", O_RDONLY);
@@ -528,8 +558,11 @@ int run(const QStringList &words)
         ::dup2(err[1], STDERR_FILENO);
         const int told = ::fcntl(info[1], F_DUPFD_CLOEXEC, 10);
         const int waits = ::fcntl(block[0], F_DUPFD_CLOEXEC, 10);
+        const int holds = alive[1] >= 0 ? ::fcntl(alive[1], F_DUPFD_CLOEXEC, 10) : -1;
         ::dup2(told, 3);
         ::dup2(waits, 4);
+        if (holds >= 0)
+            ::dup2(holds, 5);
         ::execv(argv.front(), argv.data());
         ::_exit(127);
     }
@@ -540,48 +573,6 @@ int run(const QStringList &words)
     ::close(block[0]);
     const pid_t sandbox = sandboxProcess(info[0], deadline);
     ::close(info[0]);
-
-    // The placeholders go once the last process that could see them has ended, even when this
-    // one is killed first: a helper of its own session waits for that.
-    int alive[2] = {-1, -1};
-    pid_t reaper = -1;
-    if (!made.empty() && ::pipe2(alive, O_CLOEXEC) == 0) {
-        const int ended = openProcess(sandbox > 0 ? sandbox : child);
-        // Its own description of the lock, to take it alone once the run has ended.
-        const int removal = ::open(QFile::encodeName(ConfinementLimits::lockFolder() + QLatin1Char('/')
-                                                     + QLatin1String(ConfinementLimits::placesLock))
-                                       .constData(),
-                                   O_RDWR | O_CLOEXEC);
-        reaper = ::fork();
-        if (reaper == 0) {
-            ::setsid();
-            ::close(places);
-            const int null = ::open("/dev/null", O_RDWR);
-            for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-                ::dup2(null, fd);
-            ::close(out[0]);
-            ::close(err[0]);
-            ::close(block[1]);
-            ::close(alive[1]);
-            char byte = 0;
-            while (::read(alive[0], &byte, 1) < 0 && errno == EINTR) {
-            }
-            waitForEnd(ended, sandbox > 0 ? sandbox : child);
-            ::flock(removal, LOCK_EX);
-            removePlaceholders(made);
-            ::_exit(0);
-        }
-        ::close(alive[0]);
-        if (ended >= 0)
-            ::close(ended);
-        if (removal >= 0)
-            ::close(removal);
-        if (reaper < 0)
-            reaper = 0;
-    } else if (!made.empty()) {
-        // No helper: this process clears them after the run.
-        reaper = 0;
-    }
 
     int status = 0;
     bool timedOut = false;
@@ -659,7 +650,7 @@ int run(const QStringList &words)
         ::close(alive[1]);
         while (::waitpid(reaper, nullptr, 0) < 0 && errno == EINTR) {
         }
-    } else if (reaper == 0) {
+    } else if (reaper == 0 && !made.empty()) {
         const int removal = ConfinementLimits::takeLock(QLatin1String(ConfinementLimits::placesLock), Clock::now() + std::chrono::seconds(10));
         removePlaceholders(made);
         if (removal >= 0)

@@ -141,14 +141,14 @@ TEST_F(ConfinementLimitsTest, AThousandBackgroundSleepsAreHeldToTheProcessCap)
     const QString project = home + QStringLiteral("/Documents/sleeps");
     QDir().mkpath(project);
     const int cap = ConfinementLimits::processesInAll / ConfinementLimits::runsAtOnce;
-    const ConfinedRun run = confined(QStringLiteral("for i in $(seq 1000); do sleep 977 & echo $i > started; done; wait"), project);
+    const ConfinedRun run = confined(QStringLiteral("for i in $(seq 1000); do sleep 977 & echo $i >> started; done; wait"), project);
     EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit);
     EXPECT_TRUE(run.output.endsWith(
         QStringLiteral("\n[Stopped at %1 processes: commands that run without asking share a limit on processes.]\n").arg(cap)))
         << run.output.right(300).toStdString();
     QFile started(project + QStringLiteral("/started"));
     ASSERT_TRUE(started.open(QIODevice::ReadOnly));
-    const int count = started.readAll().trimmed().toInt();
+    const int count = int(started.readAll().count('\n'));
     EXPECT_GE(count, cap / 2);
     // Stopped within a few looks of the cap, far from the thousand.
     EXPECT_LE(count, 2 * cap) << "the run is stopped as it reaches the cap";

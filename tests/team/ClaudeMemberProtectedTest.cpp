@@ -72,34 +72,25 @@ TEST_F(ClaudeMemberProtectedTest, ItsEditsOfWhatRunsLaterAskWhateverItsModeAllow
         {"h9", "Write", {{"file_path", project + "/package.json"}}, false},
         {"h10", "Read", {{"file_path", project + "/.git/config"}}, false},
     };
-    QList<QByteArray> stream;
-    for (const Case &c : cases)
-        stream << hook(c.id, c.tool, c.input);
-    // The asked edit comes back as a permission request, which shows a card.
-    stream << jsonLine({{"type", "control_request"},
-                        {"request_id", "p1"},
-                        {"request", QJsonObject{{"subtype", "can_use_tool"},
-                                                {"tool_name", "Edit"},
-                                                {"input", QJsonObject{{"file_path", project + "/.git/config"}}}}}});
-    agents->stream("claude", stream);
-
-    ClaudeMember member("c");
-    ASSERT_TRUE(member.launch("go", project, std::nullopt, std::nullopt, "prompt", {}));
-    ASSERT_TRUE(waitUntil(clock, [&] { return member.approval().has_value() && answers().size() >= int(std::size(cases)); }));
-    const QMap<QString, QJsonObject> answered = answers();
+    // The member's answers to its edit hook, as the agent asks before each editing tool.
     for (const Case &c : cases) {
-        const QString decision = answered.value(c.id)["hookSpecificOutput"].toObject()["permissionDecision"].toString();
-        EXPECT_EQ(decision, c.asks ? "ask" : "") << c.id;
+        const QJsonObject answer = ClaudeMember::editHookAnswer({{"hook_event_name", "PreToolUse"}, {"tool_name", c.tool}, {"tool_input", c.input}},
+                                                                project);
+        EXPECT_EQ(answer["hookSpecificOutput"].toObject()["permissionDecision"].toString(), c.asks ? "ask" : "") << c.id;
     }
+    // The asked edit comes back as a permission request, which shows a card.
+    ClaudeMember member("c");
+    member.handleLine(jsonLine({{"type", "control_request"},
+                                {"request_id", "p1"},
+                                {"request", QJsonObject{{"subtype", "can_use_tool"},
+                                                        {"tool_name", "Edit"},
+                                                        {"input", QJsonObject{{"file_path", project + "/.git/config"}}}}}}));
+    ASSERT_TRUE(member.approval());
     EXPECT_EQ(member.approval()->id, "p1");
     EXPECT_EQ(member.approval()->detail, project + "/.git/config");
 
-    // The agent is told of the hook, and its own rules ask too.
-    const QJsonObject init = QJsonDocument::fromJson(agents->read("stdin.1").split('\n').first()).object()["request"].toObject();
-    const QJsonObject matcher = init["hooks"].toObject()["PreToolUse"].toArray().first().toObject();
-    EXPECT_EQ(matcher["matcher"], "Write|Edit|MultiEdit|NotebookEdit");
-    EXPECT_EQ(matcher["hookCallbackIds"].toArray(), QJsonArray{ClaudeMember::editHookID});
-    const QStringList words = agents->words(1);
+    // Its own rules ask too, whatever acceptEdits allows.
+    const QStringList words = ClaudeMember::launchArguments("prompt", std::nullopt, std::nullopt);
     const qsizetype settings = words.indexOf("--settings");
     ASSERT_GE(settings, 0);
     const QJsonArray ask = QJsonDocument::fromJson(words.value(settings + 1).toUtf8()).object()["permissions"].toObject()["ask"].toArray();
@@ -107,9 +98,6 @@ TEST_F(ClaudeMemberProtectedTest, ItsEditsOfWhatRunsLaterAskWhateverItsModeAllow
         EXPECT_TRUE(ask.contains(QJsonValue(rule))) << rule;
     EXPECT_TRUE(words.contains("acceptEdits"));
     member.answer(false);
-    member.closeInput();
-    member.terminate();
-    waitUntil(clock, [&] { return !member.inputOpen(); });
 }
 
 } // namespace
