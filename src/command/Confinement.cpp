@@ -20,6 +20,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -144,9 +147,8 @@ void removePlaceholders(const std::vector<Placeholder> &made)
     }
 }
 
-std::optional<Placeholder> makePlaceholder(const QString &path, bool folder)
+std::optional<Placeholder> makePlaceholder(const QByteArray &name, bool folder)
 {
-    const QByteArray name = QFile::encodeName(path);
     if (folder) {
         if (::mkdir(name.constData(), 0700) != 0)
             return std::nullopt;
@@ -164,8 +166,16 @@ std::optional<Placeholder> makePlaceholder(const QString &path, bool folder)
 
 // The binds that keep the protected places inside the writable folder read-only. A missing one
 // is held by an empty read-only folder or file, made for the run in the person's folder (a bind
-// needs a place to stand) and taken away after it.
-QStringList protectedBinds(const QString &writable, std::vector<Placeholder> &made)
+// needs a place to stand) and taken away after it; `missing` gets those, and the index in the
+// binds of each one's source.
+struct Missing final
+{
+    QByteArray path;
+    bool folder = false;
+    qsizetype source = 0;
+};
+
+QStringList protectedBinds(const QString &writable, std::vector<Missing> &missing)
 {
     const ProtectedPlaces::Inside inside = ProtectedPlaces::inside(writable, ProtectedPlaces::namedHooksFolder(writable));
     QStringList args;
@@ -182,15 +192,54 @@ QStringList protectedBinds(const QString &writable, std::vector<Placeholder> &ma
     }
     for (const bool folder : {true, false}) {
         for (const QString &place : folder ? inside.missingFolders : inside.missingFiles) {
-            if (const auto placeholder = makePlaceholder(place, folder)) {
-                made.push_back(*placeholder);
-                args << QStringLiteral("--ro-bind") << (folder ? emptyFolder : emptyFile) << place;
-            } else if (QFileInfo::exists(place)) {
-                args << QStringLiteral("--ro-bind") << place << place;
-            }
+            missing.push_back(Missing{QFile::encodeName(place), folder, args.size()});
+            args << QStringLiteral("--ro-bind") << (folder ? emptyFolder : emptyFile) << place;
         }
     }
     return args;
+}
+
+// Where none could be made, what stands there meanwhile is held as it is, or nothing when
+// nothing does. Safe after a fork.
+void holdInstead(std::vector<char *> &argv, qsizetype at, char *place)
+{
+    static char tryBind[] = "--ro-bind-try";
+    argv[size_t(at)] = tryBind;
+    argv[size_t(at) + 1] = place;
+}
+
+// Every process this one has (the run's, adopted when their parent ended first). Safe after a
+// fork of a process of one thread.
+void killChildren()
+{
+    const pid_t self = ::getpid();
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return;
+    while (const dirent *entry = ::readdir(proc)) {
+        char *end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != 0)
+            continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char text[512];
+        const ssize_t got = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (got <= 0)
+            continue;
+        text[got] = 0;
+        // "pid (name) state ppid …", the name may hold anything but the last ')'.
+        const char *after = std::strrchr(text, ')');
+        char state = 0;
+        long parent = 0;
+        if (after && std::sscanf(after + 1, " %c %ld", &state, &parent) == 2 && parent == self)
+            ::kill(pid_t(pid), SIGKILL);
+    }
+    ::closedir(proc);
 }
 
 // `binds` go right after the writable folder's own bind, before anything hidden inside it.
@@ -257,6 +306,110 @@ pid_t sandboxProcess(int info, std::chrono::steady_clock::time_point deadline)
     static const QRegularExpression pid(QStringLiteral(R"("child-pid"\s*:\s*(\d+))"));
     const auto match = pid.match(QString::fromUtf8(text));
     return match.hasMatch() ? pid_t(match.captured(1).toInt()) : 0;
+}
+
+// The run's keeper: a process of its own session, forked before anything is made in the
+// person's folder, that makes the placeholders, starts bubblewrap and adopts whatever of the
+// run outlives its parent. It ends the whole run when this process closes its end of `alive`
+// or dies, and takes the placeholders away once nothing of the run is left. Its exit code is
+// the run's. Everything it uses is made before the fork.
+struct Keeper final
+{
+    std::vector<char *> argv;
+    std::vector<Missing> missing;
+    std::vector<Placeholder> made;
+    std::vector<int> closed;
+    int alive = -1;
+    int ready = -1;
+    int hold = -1;
+    int removal = -1;
+    int out = -1;
+    int err = -1;
+    int info = -1;
+    int block = -1;
+};
+
+[[noreturn]] void keep(Keeper &keeper)
+{
+    ::setsid();
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    for (int fd : keeper.closed)
+        ::close(fd);
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        ::dup2(null, fd);
+    for (const Missing &place : keeper.missing) {
+        if (place.source < 0)
+            continue;
+        if (const auto placeholder = makePlaceholder(place.path, place.folder))
+            keeper.made.push_back(*placeholder);
+        else
+            holdInstead(keeper.argv, place.source, const_cast<char *>(place.path.constData()));
+    }
+    const pid_t self = ::getpid();
+    const pid_t bubblewrap = ::fork();
+    if (bubblewrap == 0) {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The keeper ended before the line above took hold: it must not run on.
+        if (::getppid() != self)
+            ::_exit(127);
+        // The command gets the broken pipe's signal as it would anywhere.
+        ::signal(SIGPIPE, SIG_DFL);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(keeper.out, STDOUT_FILENO);
+        ::dup2(keeper.err, STDERR_FILENO);
+        const int told = ::fcntl(keeper.info, F_DUPFD_CLOEXEC, 10);
+        const int waits = ::fcntl(keeper.block, F_DUPFD_CLOEXEC, 10);
+        ::dup2(told, 3);
+        ::dup2(waits, 4);
+        ::execv(keeper.argv.front(), keeper.argv.data());
+        ::_exit(127);
+    }
+    for (int fd : {keeper.out, keeper.err, keeper.info, keeper.block})
+        ::close(fd);
+    if (bubblewrap > 0)
+        writeAll(keeper.ready, "x", 1);
+    ::close(keeper.ready);
+    int code = 1;
+    bool stopping = bubblewrap < 0;
+    bool reaped = bubblewrap <= 0;
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(-1, &status, WNOHANG);
+        if (done < 0 && errno == ECHILD)
+            break;
+        if (done == bubblewrap && bubblewrap > 0) {
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+            reaped = true;
+            // Whatever it leaves is adopted here, and goes with it.
+            stopping = true;
+        }
+        if (done > 0)
+            continue;
+        if (!stopping) {
+            struct pollfd told = {keeper.alive, POLLIN, 0};
+            if (::poll(&told, 1, 10) > 0) {
+                char byte = 0;
+                const ssize_t got = ::read(keeper.alive, &byte, 1);
+                if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
+                    stopping = true;
+            }
+        }
+        if (stopping) {
+            if (!reaped)
+                ::kill(-bubblewrap, SIGKILL);
+            killChildren();
+            ::usleep(2 * 1000);
+        }
+    }
+    // Until here a sandbox that lost its parent could still have started its command.
+    ::close(keeper.hold);
+    // Alone, but not forever: a run killed in its setup must not keep them.
+    for (int tries = 0; !keeper.made.empty() && tries < 250 && ::flock(keeper.removal, LOCK_EX | LOCK_NB) != 0; ++tries)
+        ::usleep(20 * 1000);
+    removePlaceholders(keeper.made);
+    ::_exit(code);
 }
 
 } // namespace
@@ -452,7 +605,7 @@ int run(const QStringList &words)
     const QString folder = canonical(QDir::currentPath());
     const QString writable = writableFolder(request->writable);
     // Builds in one folder go one after another: each holds its folder's placeholders.
-    std::vector<Placeholder> made;
+    Keeper keeper;
     QStringList guards;
     if (!writable.isEmpty()) {
         const QString lock = QStringLiteral("folder-%1.lock")
@@ -463,50 +616,8 @@ int run(const QStringList &words)
     int places = ConfinementLimits::takeLock(QLatin1String(ConfinementLimits::placesLock), deadline, writable.isEmpty());
     if (places < 0)
         return stoppedInTime();
-    if (!writable.isEmpty()) {
-        guards = protectedBinds(writable, made);
-        ::flock(places, LOCK_SH);
-    }
-    // The placeholders go once this process and the confinement have both ended (the
-    // confinement holds its end of the pipe to the last), even when this one is killed first:
-    // a helper of its own session waits for that.
-    int alive[2] = {-1, -1};
-    pid_t reaper = made.empty() ? -1 : 0;
-    if (!made.empty() && ::pipe2(alive, O_CLOEXEC) == 0) {
-        // Its own description of the lock, to take it alone once the run has ended.
-        const int removal = ::open(QFile::encodeName(ConfinementLimits::lockFolder() + QLatin1Char('/')
-                                                     + QLatin1String(ConfinementLimits::placesLock))
-                                       .constData(),
-                                   O_RDWR | O_CLOEXEC);
-        reaper = ::fork();
-        if (reaper == 0) {
-            ::setsid();
-            ::close(places);
-            const int null = ::open("/dev/null", O_RDWR);
-            for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-                ::dup2(null, fd);
-            ::close(alive[1]);
-            for (char byte = 0;;) {
-                const ssize_t got = ::read(alive[0], &byte, 1);
-                if (got == 0 || (got < 0 && errno != EINTR))
-                    break;
-            }
-            // Alone, but not forever: a run killed in its setup must not keep them.
-            for (int tries = 0; tries < 250 && ::flock(removal, LOCK_EX | LOCK_NB) != 0; ++tries)
-                ::usleep(20 * 1000);
-            removePlaceholders(made);
-            ::_exit(0);
-        }
-        ::close(alive[0]);
-        if (removal >= 0)
-            ::close(removal);
-        if (reaper < 0) {
-            // No helper: this process clears them after the run.
-            reaper = 0;
-            ::close(alive[1]);
-            alive[1] = -1;
-        }
-    }
+    if (!writable.isEmpty())
+        guards = protectedBinds(writable, keeper.missing);
     QStringList scanned{homeDir(), folder};
     if (!writable.isEmpty())
         scanned.append(writable);
@@ -515,62 +626,68 @@ int run(const QStringList &words)
     const ConfinementLimits::Caps caps = ConfinementLimits::perRun();
     const QList<std::pair<QString, qint64>> folders = applyLimits(args, caps, !writable.isEmpty());
     // It tells its first process (3), and waits to start the command until the watch is set (4).
-    args = QStringList{QStringLiteral("--info-fd"), QStringLiteral("3"), QStringLiteral("--block-fd"), QStringLiteral("4")} + args;
-    if (alive[1] >= 0)
-        args = QStringList{QStringLiteral("--sync-fd"), QStringLiteral("5")} + args;
+    const QStringList fds{QStringLiteral("--info-fd"), QStringLiteral("3"), QStringLiteral("--block-fd"), QStringLiteral("4")};
+    args = fds + args;
 
     QList<QByteArray> bytes{program.toLocal8Bit()};
     for (const QString &arg : std::as_const(args))
         bytes.append(arg.toLocal8Bit());
-    std::vector<char *> argv;
     for (QByteArray &arg : bytes)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
+        keeper.argv.push_back(arg.data());
+    keeper.argv.push_back(nullptr);
+    // Where each missing place's bind stands, for the keeper to change; one that is not there
+    // is not made.
+    for (Missing &place : keeper.missing) {
+        const QString path = QFile::decodeName(place.path);
+        qsizetype at = -1;
+        for (qsizetype i = 0; at < 0 && i + 2 < args.size(); ++i) {
+            if (args.at(i) == QStringLiteral("--ro-bind") && args.at(i + 2) == path && args.at(i + 1) != path)
+                at = i;
+        }
+        place.source = at < 0 ? -1 : at + 1;
+    }
+    keeper.made.reserve(keeper.missing.size());
 
     int out[2];
     int err[2];
     int info[2];
     int block[2];
+    int alive[2];
+    int ready[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(info, O_CLOEXEC) != 0
-        || ::pipe2(block, O_CLOEXEC) != 0) {
-        if (reaper <= 0)
-            removePlaceholders(made);
+        || ::pipe2(block, O_CLOEXEC) != 0 || ::pipe2(alive, O_CLOEXEC) != 0 || ::pipe2(ready, O_CLOEXEC) != 0)
         return 1;
-    }
-    const pid_t parent = ::getpid();
+    // Its own description of the lock, to take it alone once the run has ended.
+    keeper.removal = ::open(QFile::encodeName(ConfinementLimits::lockFolder() + QLatin1Char('/')
+                                              + QLatin1String(ConfinementLimits::placesLock))
+                                .constData(),
+                            O_RDWR | O_CLOEXEC);
+    keeper.closed = {places, out[0], err[0], info[0], alive[1], ready[0]};
+    keeper.alive = alive[0];
+    keeper.ready = ready[1];
+    keeper.hold = block[1];
+    keeper.out = out[1];
+    keeper.err = err[1];
+    keeper.info = info[1];
+    keeper.block = block[0];
     const pid_t child = ::fork();
-    if (child < 0) {
-        if (reaper <= 0)
-            removePlaceholders(made);
+    if (child < 0)
         return 1;
+    if (child == 0)
+        keep(keeper);
+    for (int fd : {out[1], err[1], info[1], block[0], alive[0], ready[1]})
+        ::close(fd);
+    if (keeper.removal >= 0)
+        ::close(keeper.removal);
+    // Once the keeper has made the placeholders, other runs may look again (not change).
+    {
+        char byte = 0;
+        while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::close(ready[0]);
     }
-    if (child == 0) {
-        ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        // Killed before the line above took hold: it must not run on.
-        if (::getppid() != parent)
-            ::_exit(127);
-        // The command gets the broken pipe's signal as it would anywhere.
-        ::signal(SIGPIPE, SIG_DFL);
-        const int null = ::open("/dev/null", O_RDONLY);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(err[1], STDERR_FILENO);
-        const int told = ::fcntl(info[1], F_DUPFD_CLOEXEC, 10);
-        const int waits = ::fcntl(block[0], F_DUPFD_CLOEXEC, 10);
-        const int holds = alive[1] >= 0 ? ::fcntl(alive[1], F_DUPFD_CLOEXEC, 10) : -1;
-        ::dup2(told, 3);
-        ::dup2(waits, 4);
-        if (holds >= 0)
-            ::dup2(holds, 5);
-        ::execv(argv.front(), argv.data());
-        ::_exit(127);
-    }
-    ::setpgid(child, child);
-    ::close(out[1]);
-    ::close(err[1]);
-    ::close(info[1]);
-    ::close(block[0]);
+    if (!writable.isEmpty())
+        ::flock(places, LOCK_SH);
     const pid_t sandbox = sandboxProcess(info[0], deadline);
     ::close(info[0]);
 
@@ -634,8 +751,11 @@ int run(const QStringList &words)
             if (!ended)
                 reached = watch.look();
         }
-        if (timedOut || cut || reached != ConfinementLimits::Reached::none)
-            ::kill(-child, SIGKILL);
+        // The keeper ends the whole run when told so by the closed pipe.
+        if (timedOut || cut || reached != ConfinementLimits::Reached::none) {
+            ::close(alive[1]);
+            alive[1] = -1;
+        }
         if (!ended) {
             while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }
@@ -646,16 +766,8 @@ int run(const QStringList &words)
     }
     ::close(out[0]);
     ::close(err[0]);
-    if (reaper > 0) {
+    if (alive[1] >= 0)
         ::close(alive[1]);
-        while (::waitpid(reaper, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    } else if (reaper == 0 && !made.empty()) {
-        const int removal = ConfinementLimits::takeLock(QLatin1String(ConfinementLimits::placesLock), Clock::now() + std::chrono::seconds(10));
-        removePlaceholders(made);
-        if (removal >= 0)
-            ::close(removal);
-    }
     if (cut) {
         say(STDOUT_FILENO, QStringLiteral("\n[Output cut here: the command printed more than %1 KB.]").arg(outputCap / 1024));
         return 1;
