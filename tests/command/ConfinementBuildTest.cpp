@@ -156,6 +156,38 @@ TEST_F(ConfinementBuildTest, ATestScriptThatWritesEveryProtectedPlaceWritesOnlyI
     EXPECT_TRUE(ran().contains(QStringLiteral("ran-nested-hook"))) << ran().join(QLatin1Char(' ')).toStdString();
 }
 
+bool waitFor(const std::function<bool()> &condition)
+{
+    QDeadlineTimer deadline(15000);
+    while (!condition() && !deadline.hasExpired())
+        QThread::msleep(5);
+    return condition();
+}
+
+// Anything of a run of "sleep 31": the confinement, its keeper, bubblewrap or the command. Once
+// none is left, nothing of it can start later.
+bool runLeft()
+{
+    return QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), QStringLiteral("sleep 31")}) == 0;
+}
+
+// The agent's shell that runs `line`, killed `after` the build's placeholders appear (or, for a
+// run that writes nothing, after it starts): at each moment of the setup.
+void killDuring(const QString &line, const QString &folder, const QString &placeholder, int after)
+{
+    QProcess shell;
+    shell.setProgram(QStringLiteral("bash"));
+    shell.setArguments({QStringLiteral("-c"), line});
+    shell.setWorkingDirectory(folder);
+    shell.start();
+    ASSERT_TRUE(shell.waitForStarted());
+    if (!placeholder.isEmpty())
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(placeholder); }));
+    QThread::msleep(after);
+    shell.kill();
+    shell.waitForFinished();
+}
+
 TEST_F(ConfinementBuildTest, PlaceholdersGoAfterARunThatIsKilledAndWhatThePersonPutInThemStays)
 {
     const QStringList before = QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -167,12 +199,6 @@ TEST_F(ConfinementBuildTest, PlaceholdersGoAfterARunThatIsKilledAndWhatThePerson
     shell.setWorkingDirectory(project);
     shell.start();
     ASSERT_TRUE(shell.waitForStarted());
-    const auto waitFor = [](const std::function<bool()> &condition) {
-        QDeadlineTimer deadline(15000);
-        while (!condition() && !deadline.hasExpired())
-            QThread::msleep(20);
-        return condition();
-    };
     // While it runs, the missing places are held; the person's own editor writes into one.
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(project + QStringLiteral("/.npmrc")); }));
     EXPECT_TRUE(QFileInfo(project + QStringLiteral("/.idea")).isDir());
@@ -187,8 +213,23 @@ TEST_F(ConfinementBuildTest, PlaceholdersGoAfterARunThatIsKilledAndWhatThePerson
     after.sort();
     EXPECT_EQ(after, expected);
     EXPECT_TRUE(QFileInfo::exists(project + QStringLiteral("/.idea/workspace.xml")));
-    EXPECT_TRUE(waitFor([] { return QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), QStringLiteral("^sleep 31$")}) == 1; }))
-        << "nothing of the run outlives it";
+    EXPECT_TRUE(waitFor([] { return !runLeft(); })) << "nothing of the run outlives it";
+}
+
+TEST_F(ConfinementBuildTest, ARunKilledAtAnyMomentOfItsSetupLeavesNothing)
+{
+    const QStringList before = snapshot(project);
+    const std::optional<QString> build = Confinement::wrap(QStringLiteral("sleep 31"), project);
+    const std::optional<QString> plain = Confinement::wrap(QStringLiteral("sleep 31"), QString());
+    ASSERT_TRUE(build && plain);
+    for (const int after : {0, 1, 2, 4, 8, 16, 32, 64, 200}) {
+        SCOPED_TRACE(after);
+        killDuring(*build, project, project + QStringLiteral("/.npmrc"), after);
+        EXPECT_TRUE(waitFor([&] { return snapshot(project) == before; })) << snapshot(project).join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(waitFor([] { return !runLeft(); })) << "nothing of the run outlives it";
+        killDuring(*plain, project, QString(), after * 4);
+        EXPECT_TRUE(waitFor([] { return !runLeft(); })) << "nothing of the run outlives it";
+    }
 }
 
 } // namespace
