@@ -1,5 +1,6 @@
 #include "ConfinedRun.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -164,11 +165,20 @@ bool waitFor(const std::function<bool()> &condition)
     return condition();
 }
 
-// Anything of a run of "sleep 31": the confinement, its keeper, bubblewrap or the command. Once
+// A command of this test process alone, which no other run on the machine shares.
+QString sleeper()
+{
+    return QStringLiteral("sleep 31.%1").arg(QCoreApplication::applicationPid());
+}
+
+// Anything of a run of the sleeper: the confinement, its keeper, bubblewrap or the command. Once
 // none is left, nothing of it can start later.
 bool runLeft()
 {
-    return QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), QStringLiteral("sleep 31")}) == 0;
+    QProcess pgrep;
+    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), sleeper()});
+    pgrep.waitForFinished();
+    return pgrep.exitCode() == 0;
 }
 
 // The agent's shell that runs `line`, killed `after` the build's placeholders appear (or, for a
@@ -191,7 +201,7 @@ void killDuring(const QString &line, const QString &folder, const QString &place
 TEST_F(ConfinementBuildTest, PlaceholdersGoAfterARunThatIsKilledAndWhatThePersonPutInThemStays)
 {
     const QStringList before = QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    const std::optional<QString> line = Confinement::wrap(QStringLiteral("sleep 31"), project);
+    const std::optional<QString> line = Confinement::wrap(sleeper(), project);
     ASSERT_TRUE(line);
     QProcess shell;
     shell.setProgram(QStringLiteral("bash"));
@@ -219,8 +229,8 @@ TEST_F(ConfinementBuildTest, PlaceholdersGoAfterARunThatIsKilledAndWhatThePerson
 TEST_F(ConfinementBuildTest, ARunKilledAtAnyMomentOfItsSetupLeavesNothing)
 {
     const QStringList before = snapshot(project);
-    const std::optional<QString> build = Confinement::wrap(QStringLiteral("sleep 31"), project);
-    const std::optional<QString> plain = Confinement::wrap(QStringLiteral("sleep 31"), QString());
+    const std::optional<QString> build = Confinement::wrap(sleeper(), project);
+    const std::optional<QString> plain = Confinement::wrap(sleeper(), QString());
     ASSERT_TRUE(build && plain);
     for (const int after : {0, 1, 2, 4, 8, 16, 32, 64, 200}) {
         SCOPED_TRACE(after);
