@@ -1,6 +1,7 @@
 #include "team/ClaudeMember.h"
 
 #include "FakeAgents.h"
+#include "TestClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,6 +99,35 @@ TEST_F(ClaudeMemberProtectedTest, ItsEditsOfWhatRunsLaterAskWhateverItsModeAllow
         EXPECT_TRUE(ask.contains(QJsonValue(rule))) << rule;
     EXPECT_TRUE(words.contains("acceptEdits"));
     member.answer(false);
+}
+
+TEST_F(ClaudeMemberProtectedTest, TheAgentIsToldOfTheEditHookAndItsCallbacksAreAnswered)
+{
+    TestClock clock{QDateTime(QDate(2026, 5, 1), QTime(10, 0), Qt::UTC)};
+    agents->stream("claude", {hook("h1", "Edit", {{"file_path", project + "/.git/config"}}),
+                              hook("h2", "Write", {{"file_path", project + "/src/main.c"}}),
+                              jsonLine({{"type", "control_request"},
+                                        {"request_id", "h3"},
+                                        {"request", QJsonObject{{"subtype", "hook_callback"}, {"callback_id", "someone-else"}, {"input", QJsonObject()}}}})});
+    ClaudeMember member("c");
+    // The agent's environment is only what it is given, as the room gives it.
+    const QMap<QString, QString> environment{{"HOME", homeDir()}, {"PATH", qEnvironmentVariable("PATH")}};
+    ASSERT_TRUE(member.launch("go", project, std::nullopt, std::nullopt, "prompt", environment));
+    ASSERT_TRUE(waitUntil(clock, [&] { return answers().size() >= 3; })) << agents->read("stdin.1").toStdString();
+    const QMap<QString, QJsonObject> answered = answers();
+    EXPECT_EQ(answered.value("h1")["hookSpecificOutput"].toObject()["permissionDecision"], "ask");
+    EXPECT_EQ(answered.value("h2"), QJsonObject());
+    EXPECT_EQ(answered.value("h3"), QJsonObject()) << "a callback that is not ours is answered, without a say";
+
+    const QJsonObject init = QJsonDocument::fromJson(agents->read("stdin.1").split('\n').first()).object()["request"].toObject();
+    EXPECT_EQ(init["subtype"], "initialize");
+    const QJsonArray matchers = init["hooks"].toObject()["PreToolUse"].toArray();
+    ASSERT_EQ(matchers.size(), 1);
+    EXPECT_EQ(matchers.first()["matcher"], "Write|Edit|MultiEdit|NotebookEdit");
+    EXPECT_EQ(matchers.first()["hookCallbackIds"].toArray(), QJsonArray{ClaudeMember::editHookID});
+    member.closeInput();
+    member.terminate();
+    EXPECT_TRUE(waitUntil(clock, [&] { return !member.inputOpen(); }));
 }
 
 } // namespace
