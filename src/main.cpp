@@ -63,7 +63,7 @@ int main(int argc, char **argv)
         setLogToStandardError(false);
 
     // A confined run of an agent's command: it reads the data folder's place only to hide it,
-    // and takes no lock.
+    // and takes no lock of the store (only a place among the runs that go at once).
     if (mode == StartMode::confine)
         return Confinement::run(words->mid(1));
 

@@ -4,6 +4,7 @@
 #include "agents/AgentModels.h"
 #include "assistant/OmbrelHelper.h"
 #include "command/NotchToolServer.h"
+#include "command/ProtectedPlaces.h"
 #include "command/SecretPlaces.h"
 #include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
@@ -95,7 +96,8 @@ QStringList arguments(ChatProvider provider, const ChatConversation &conversatio
                   << QStringLiteral("--allowedTools") << QStringLiteral("WebSearch,WebFetch");
         else
             // Its reading tools run in its folder without asking: the secret places stay closed.
-            words << QStringLiteral("--disallowedTools") << SecretPlaces::readDenyRules().join(QLatin1Char(','))
+            // Its editing tools ask for what makes a tool run something by itself later.
+            words << QStringLiteral("--settings") << ProtectedPlaces::editSettings() << QStringLiteral("--disallowedTools") << SecretPlaces::readDenyRules().join(QLatin1Char(','))
                   << QStringLiteral("--permission-mode") << QStringLiteral("acceptEdits");
         return words;
     }

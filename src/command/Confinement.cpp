@@ -1,11 +1,14 @@
 #include "command/Confinement.h"
 
+#include "command/ConfinementLimits.h"
 #include "command/GitSettingsCopy.h"
 #include "command/LateSecrets.h"
 #include "command/NotchToolServer.h"
+#include "command/ProtectedPlaces.h"
 #include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,9 +23,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +61,11 @@ constexpr const char *lateCover = "/run/.confine-empty";
 
 // Folders that hold what other programs of the session reach each other through (sockets of
 // the bus, the agent, the display, this app) or leave behind: a confined run gets them empty.
+QString cacheFolder()
+{
+    return QStringLiteral("/tmp/.cache");
+}
+
 QStringList freshFolders()
 {
     return {QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/run"), QStringLiteral("/dev/shm")};
@@ -201,6 +214,300 @@ std::optional<Request> parse(const QStringList &words)
     return request;
 }
 
+
+// An empty folder or file made to hold a missing protected place for one build, and known again
+// by its inode when it is taken away.
+struct Placeholder final
+{
+    QByteArray path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool folder = false;
+};
+
+// Only what was made and is still empty goes: what the person put there meanwhile stays.
+// Safe after a fork.
+void removePlaceholders(const std::vector<Placeholder> &made)
+{
+    for (const Placeholder &place : made) {
+        struct stat info{};
+        if (::lstat(place.path.constData(), &info) != 0 || info.st_dev != place.device || info.st_ino != place.inode)
+            continue;
+        if (place.folder && S_ISDIR(info.st_mode))
+            ::rmdir(place.path.constData());
+        else if (!place.folder && S_ISREG(info.st_mode) && info.st_size == 0)
+            ::unlink(place.path.constData());
+    }
+}
+
+std::optional<Placeholder> makePlaceholder(const QByteArray &name, bool folder)
+{
+    if (folder) {
+        if (::mkdir(name.constData(), 0700) != 0)
+            return std::nullopt;
+    } else {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return std::nullopt;
+        ::close(fd);
+    }
+    struct stat info{};
+    if (::lstat(name.constData(), &info) != 0)
+        return std::nullopt;
+    return Placeholder{name, info.st_dev, info.st_ino, folder};
+}
+
+// The binds that keep the protected places inside the writable folder read-only. A missing one
+// is held by an empty read-only folder or file, made for the run in the person's folder (a bind
+// needs a place to stand) and taken away after it; `missing` gets those, and the index in the
+// binds of each one's source.
+struct Missing final
+{
+    QByteArray path;
+    bool folder = false;
+    qsizetype source = 0;
+};
+
+QStringList protectedBinds(const QString &writable, std::vector<Missing> &missing)
+{
+    const ProtectedPlaces::Inside inside = ProtectedPlaces::inside(writable, ProtectedPlaces::namedHooksFolder(writable));
+    QStringList args;
+    for (const QString &place : inside.existing)
+        args << QStringLiteral("--ro-bind") << place << place;
+    const QString locks = ConfinementLimits::lockFolder();
+    const QString emptyFolder = locks + QStringLiteral("/empty-folder");
+    const QString emptyFile = locks + QStringLiteral("/empty-file");
+    ::mkdir(QFile::encodeName(emptyFolder).constData(), 0500);
+    if (!QFileInfo::exists(emptyFile)) {
+        const int fd = ::open(QFile::encodeName(emptyFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0400);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    for (const bool folder : {true, false}) {
+        for (const QString &place : folder ? inside.missingFolders : inside.missingFiles) {
+            missing.push_back(Missing{QFile::encodeName(place), folder, args.size()});
+            args << QStringLiteral("--ro-bind") << (folder ? emptyFolder : emptyFile) << place;
+        }
+    }
+    return args;
+}
+
+// Where none could be made, what stands there meanwhile is held as it is, or nothing when
+// nothing does. Safe after a fork.
+void holdInstead(std::vector<char *> &argv, qsizetype at, char *place)
+{
+    static char tryBind[] = "--ro-bind-try";
+    argv[size_t(at)] = tryBind;
+    argv[size_t(at) + 1] = place;
+}
+
+// Every process this one has (the run's, adopted when their parent ended first). Safe after a
+// fork of a process of one thread.
+void killChildren()
+{
+    const pid_t self = ::getpid();
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return;
+    while (const dirent *entry = ::readdir(proc)) {
+        char *end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != 0)
+            continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char text[512];
+        const ssize_t got = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (got <= 0)
+            continue;
+        text[got] = 0;
+        // "pid (name) state ppid …", the name may hold anything but the last ')'.
+        const char *after = std::strrchr(text, ')');
+        char state = 0;
+        long parent = 0;
+        if (after && std::sscanf(after + 1, " %c %ld", &state, &parent) == 2 && parent == self)
+            ::kill(pid_t(pid), SIGKILL);
+    }
+    ::closedir(proc);
+}
+
+// `binds` go right after the writable folder's own bind, before anything hidden inside it.
+void insertAfterWritable(QStringList &args, const QString &writable, const QStringList &binds)
+{
+    if (writable.isEmpty() || binds.isEmpty())
+        return;
+    for (qsizetype i = 0; i + 2 < args.size(); ++i) {
+        if (args.at(i) == QStringLiteral("--bind") && args.at(i + 1) == writable && args.at(i + 2) == writable) {
+            for (qsizetype j = 0; j < binds.size(); ++j)
+                args.insert(i + 3 + j, binds.at(j));
+            return;
+        }
+    }
+}
+
+// `args` with each private folder given its size (a build's caches a folder of their own); the
+// watch holds memory and processes. Answers the private folders. (The system's own count of
+// processes is per user, not per run, and root passes it: it cannot hold a run.)
+QList<std::pair<QString, qint64>> applyLimits(QStringList &args, const ConfinementLimits::Caps &caps, bool build)
+{
+    QList<std::pair<QString, qint64>> folders;
+    QStringList limited;
+    const qsizetype end = args.indexOf(QStringLiteral("--"));
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const bool fresh = i < end && arg == QStringLiteral("--tmpfs") && i + 1 < end
+            && !(i + 3 < end && args.at(i + 2) == QStringLiteral("--remount-ro") && args.at(i + 3) == args.at(i + 1));
+        if (!fresh) {
+            limited << arg;
+            continue;
+        }
+        const QString place = args.at(++i);
+        limited << QStringLiteral("--size") << QString::number(caps.folder) << arg << place;
+        folders.append({place, caps.folder});
+        if (build && place == QStringLiteral("/tmp")) {
+            limited << QStringLiteral("--size") << QString::number(caps.caches) << QStringLiteral("--tmpfs") << cacheFolder();
+            folders.append({cacheFolder(), caps.caches});
+        }
+    }
+    args = limited;
+    return folders;
+}
+
+// The confinement's first process, as bubblewrap tells it; 0 when it does not in time.
+pid_t sandboxProcess(int info, std::chrono::steady_clock::time_point deadline)
+{
+    QByteArray text;
+    char buffer[1024];
+    const auto until = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    while (!text.contains('}')) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        struct pollfd fd = {info, POLLIN, 0};
+        if (::poll(&fd, 1, int(left)) < 0 && errno != EINTR)
+            break;
+        const ssize_t got = ::read(info, buffer, sizeof buffer);
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
+            break;
+        if (got > 0)
+            text.append(buffer, got);
+    }
+    static const QRegularExpression pid(QStringLiteral(R"("child-pid"\s*:\s*(\d+))"));
+    const auto match = pid.match(QString::fromUtf8(text));
+    return match.hasMatch() ? pid_t(match.captured(1).toInt()) : 0;
+}
+
+// The run's keeper: a process of its own session, forked before anything is made in the
+// person's folder, that makes the placeholders, starts bubblewrap and adopts whatever of the
+// run outlives its parent. It ends the whole run when this process closes its end of `alive`
+// or dies, and takes the placeholders away once nothing of the run is left. Its exit code is
+// the run's. Everything it uses is made before the fork.
+struct Keeper final
+{
+    std::vector<char *> argv;
+    std::vector<char *> envp;
+    std::vector<Missing> missing;
+    std::vector<Placeholder> made;
+    std::vector<int> closed;
+    int alive = -1;
+    int ready = -1;
+    int hold = -1;
+    int removal = -1;
+    int out = -1;
+    int err = -1;
+    int info = -1;
+    int block = -1;
+};
+
+[[noreturn]] void keep(Keeper &keeper)
+{
+    ::setsid();
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    for (int fd : keeper.closed)
+        ::close(fd);
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        ::dup2(null, fd);
+    for (const Missing &place : keeper.missing) {
+        if (place.source < 0)
+            continue;
+        if (const auto placeholder = makePlaceholder(place.path, place.folder))
+            keeper.made.push_back(*placeholder);
+        else
+            holdInstead(keeper.argv, place.source, const_cast<char *>(place.path.constData()));
+    }
+    const pid_t self = ::getpid();
+    const pid_t bubblewrap = ::fork();
+    if (bubblewrap == 0) {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The keeper ended before the line above took hold: it must not run on.
+        if (::getppid() != self)
+            ::_exit(127);
+        // The command gets the broken pipe's signal as it would anywhere.
+        ::signal(SIGPIPE, SIG_DFL);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(keeper.out, STDOUT_FILENO);
+        ::dup2(keeper.err, STDERR_FILENO);
+        const int told = ::fcntl(keeper.info, F_DUPFD_CLOEXEC, 10);
+        const int waits = ::fcntl(keeper.block, F_DUPFD_CLOEXEC, 10);
+        ::dup2(told, 3);
+        ::dup2(waits, 4);
+        // Whatever the agent's shell left open stays outside.
+        ::close_range(5, ~0U, 0);
+        ::execve(keeper.argv.front(), keeper.argv.data(), keeper.envp.data());
+        ::_exit(127);
+    }
+    for (int fd : {keeper.out, keeper.err, keeper.info, keeper.block})
+        ::close(fd);
+    if (bubblewrap > 0)
+        writeAll(keeper.ready, "x", 1);
+    ::close(keeper.ready);
+    int code = 1;
+    bool stopping = bubblewrap < 0;
+    bool reaped = bubblewrap <= 0;
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(-1, &status, WNOHANG);
+        if (done < 0 && errno == ECHILD)
+            break;
+        if (done == bubblewrap && bubblewrap > 0) {
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+            reaped = true;
+            // Whatever it leaves is adopted here, and goes with it.
+            stopping = true;
+        }
+        if (done > 0)
+            continue;
+        if (!stopping) {
+            struct pollfd told = {keeper.alive, POLLIN, 0};
+            if (::poll(&told, 1, 10) > 0) {
+                char byte = 0;
+                const ssize_t got = ::read(keeper.alive, &byte, 1);
+                if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
+                    stopping = true;
+            }
+        }
+        if (stopping) {
+            if (!reaped)
+                ::kill(-bubblewrap, SIGKILL);
+            killChildren();
+            ::usleep(2 * 1000);
+        }
+    }
+    // Until here a sandbox that lost its parent could still have started its command.
+    ::close(keeper.hold);
+    // Alone, but not forever: a run killed in its setup must not keep them.
+    for (int tries = 0; !keeper.made.empty() && tries < 250 && ::flock(keeper.removal, LOCK_EX | LOCK_NB) != 0; ++tries)
+        ::usleep(20 * 1000);
+    removePlaceholders(keeper.made);
+    ::_exit(code);
+}
+
 } // namespace
 
 QString bubblewrapProgram()
@@ -287,6 +594,8 @@ std::optional<QString> wrap(const QString &command, const QString &writable)
     }
     QStringList words{shellQuoted(executable)};
     for (const QString &pair : std::as_const(pairs))
+        words.append(shellQuoted(pair));
+    for (const QString &pair : LaunchHooks::confineLimitPairs())
         words.append(shellQuoted(pair));
     words << QStringLiteral("confine");
     const int seconds = LaunchHooks::confineSeconds();
@@ -402,9 +711,9 @@ QStringList bubblewrapArguments(const QStringList &command, const QString &folde
     if (!writable.isEmpty()) {
         args << QStringLiteral("--setenv") << QStringLiteral("XDG_CACHE_HOME") << QStringLiteral("/tmp/.cache")
              << QStringLiteral("--setenv") << QStringLiteral("GOCACHE") << QStringLiteral("/tmp/.cache/go-build")
-             << QStringLiteral("--setenv") << QStringLiteral("npm_config_cache") << QStringLiteral("/tmp/.npm")
-             << QStringLiteral("--setenv") << QStringLiteral("PYTHONPYCACHEPREFIX") << QStringLiteral("/tmp/.pycache")
-             << QStringLiteral("--setenv") << QStringLiteral("CCACHE_DIR") << QStringLiteral("/tmp/.ccache");
+             << QStringLiteral("--setenv") << QStringLiteral("npm_config_cache") << QStringLiteral("/tmp/.cache/npm")
+             << QStringLiteral("--setenv") << QStringLiteral("PYTHONPYCACHEPREFIX") << QStringLiteral("/tmp/.cache/pycache")
+             << QStringLiteral("--setenv") << QStringLiteral("CCACHE_DIR") << QStringLiteral("/tmp/.cache/ccache");
     }
     if (!folder.isEmpty())
         args << QStringLiteral("--chdir") << folder;
@@ -421,118 +730,206 @@ int run(const QStringList &words)
     }
     // Ends with the agent's shell that started it, and so does everything below it.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // A bubblewrap that ended early must not end this process with its closed pipe.
+    ::signal(SIGPIPE, SIG_IGN);
     const QString program = bubblewrapProgram();
     if (program.isEmpty()) {
         say(STDERR_FILENO, QStringLiteral("This command can't run here: bubblewrap (bwrap) is not installed."));
         return 126;
     }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(request->seconds);
+    const auto stoppedInTime = [&] {
+        say(STDOUT_FILENO, QStringLiteral("\n[Stopped after %1 seconds: a command that runs without asking has a time limit.]")
+                               .arg(request->seconds));
+        return timeLimitExit;
+    };
+    // Only so many runs go at once, for all of the app's processes together; waiting counts
+    // against the time limit. The place is held until the last process of the run has ended.
+    const int place = ConfinementLimits::takeRunPlace(deadline);
+    if (place < 0)
+        return stoppedInTime();
     const QString folder = canonical(QDir::currentPath());
     const QString writable = writableFolder(request->writable);
     const HomeView::Shown view = HomeView::shown(folder, HomeView::pathFolders());
+    // Builds in one folder go one after another: each holds its folder's placeholders.
+    Keeper keeper;
+    QStringList guards;
+    if (!writable.isEmpty()) {
+        const QString lock = QStringLiteral("folder-%1.lock")
+                                 .arg(QString::fromLatin1(QCryptographicHash::hash(writable.toUtf8(), QCryptographicHash::Sha1).toHex()));
+        if (ConfinementLimits::takeLock(lock, deadline) < 0)
+            return stoppedInTime();
+    }
+    int places = ConfinementLimits::takeLock(QLatin1String(ConfinementLimits::placesLock), deadline, writable.isEmpty());
+    if (places < 0)
+        return stoppedInTime();
+    if (!writable.isEmpty())
+        guards = protectedBinds(writable, keeper.missing);
     const SecretPlaces::Present hidden = SecretPlaces::present(scannedFolders(view, folder, writable));
-    const QStringList args = bubblewrapArguments(request->command, folder, writable, hidden, homeFor(view, hidden));
+    QStringList args = bubblewrapArguments(request->command, folder, writable, hidden, homeFor(view, hidden));
+    insertAfterWritable(args, writable, guards);
+    const ConfinementLimits::Caps caps = ConfinementLimits::perRun();
+    const QList<std::pair<QString, qint64>> folders = applyLimits(args, caps, !writable.isEmpty());
+    // It tells its first process (3), and waits to start the command until the watch is set (4).
+    const QStringList fds{QStringLiteral("--info-fd"), QStringLiteral("3"), QStringLiteral("--block-fd"), QStringLiteral("4")};
+    args = fds + args;
 
     QList<QByteArray> bytes{program.toLocal8Bit()};
-    for (const QString &arg : args)
+    for (const QString &arg : std::as_const(args))
         bytes.append(arg.toLocal8Bit());
-    std::vector<char *> argv;
     for (QByteArray &arg : bytes)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
+        keeper.argv.push_back(arg.data());
+    keeper.argv.push_back(nullptr);
     QList<QByteArray> variables;
     for (char **variable = environ; *variable; ++variable) {
         const QByteArray entry(*variable);
         if (!dropsVariable(QString::fromLocal8Bit(entry.left(entry.indexOf('=')))))
             variables.append(entry);
     }
-    std::vector<char *> envp;
     for (QByteArray &variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
+        keeper.envp.push_back(variable.data());
+    keeper.envp.push_back(nullptr);
+    // Where each missing place's bind stands, for the keeper to change; one that is not there
+    // is not made.
+    for (Missing &place : keeper.missing) {
+        const QString path = QFile::decodeName(place.path);
+        qsizetype at = -1;
+        for (qsizetype i = 0; at < 0 && i + 2 < args.size(); ++i) {
+            if (args.at(i) == QStringLiteral("--ro-bind") && args.at(i + 2) == path && args.at(i + 1) != path)
+                at = i;
+        }
+        place.source = at < 0 ? -1 : at + 1;
+    }
+    keeper.made.reserve(keeper.missing.size());
 
     int out[2];
     int err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+    int info[2];
+    int block[2];
+    int alive[2];
+    int ready[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(info, O_CLOEXEC) != 0
+        || ::pipe2(block, O_CLOEXEC) != 0 || ::pipe2(alive, O_CLOEXEC) != 0 || ::pipe2(ready, O_CLOEXEC) != 0)
         return 1;
+    // Its own description of the lock, to take it alone once the run has ended.
+    keeper.removal = ::open(QFile::encodeName(ConfinementLimits::lockFolder() + QLatin1Char('/')
+                                              + QLatin1String(ConfinementLimits::placesLock))
+                                .constData(),
+                            O_RDWR | O_CLOEXEC);
+    keeper.closed = {places, out[0], err[0], info[0], alive[1], ready[0]};
+    keeper.alive = alive[0];
+    keeper.ready = ready[1];
+    keeper.hold = block[1];
+    keeper.out = out[1];
+    keeper.err = err[1];
+    keeper.info = info[1];
+    keeper.block = block[0];
     const pid_t child = ::fork();
     if (child < 0)
         return 1;
-    if (child == 0) {
-        ::setpgid(0, 0);
-        const int null = ::open("/dev/null", O_RDONLY);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(err[1], STDERR_FILENO);
-        // Whatever the agent's shell left open stays outside.
-        ::close_range(3, ~0U, 0);
-        ::execve(argv.front(), argv.data(), envp.data());
-        ::_exit(127);
+    if (child == 0)
+        keep(keeper);
+    for (int fd : {out[1], err[1], info[1], block[0], alive[0], ready[1]})
+        ::close(fd);
+    if (keeper.removal >= 0)
+        ::close(keeper.removal);
+    // Once the keeper has made the placeholders, other runs may look again (not change).
+    {
+        char byte = 0;
+        while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::close(ready[0]);
     }
-    ::setpgid(child, child);
-    ::close(out[1]);
-    ::close(err[1]);
+    if (!writable.isEmpty())
+        ::flock(places, LOCK_SH);
+    const pid_t sandbox = sandboxProcess(info[0], deadline);
+    ::close(info[0]);
     // What the build writes in its own folder is its own; everything else shown is watched.
     QStringList watched;
     for (const QString &place : std::as_const(hidden.walked)) {
         if (writable.isEmpty() || !inside(place, writable))
             watched.append(place);
     }
-    const pid_t watcher = LateSecrets::watch(child, watched, lateCover);
+    const pid_t watcher = sandbox > 0 ? LateSecrets::watch(sandbox, watched, lateCover) : -1;
 
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(request->seconds);
-    struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    const int targets[2] = {STDOUT_FILENO, STDERR_FILENO};
-    qint64 shown = 0;
-    bool open[2] = {true, true};
+    int status = 0;
     bool timedOut = false;
     bool cut = false;
-    char buffer[16384];
-    while ((open[0] || open[1]) && !timedOut && !cut) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) {
-            timedOut = true;
-            break;
-        }
-        for (int i = 0; i < 2; ++i)
-            fds[i].fd = open[i] ? (i == 0 ? out[0] : err[0]) : -1;
-        const int ready = ::poll(fds, 2, int(std::min<long long>(left, 1000)));
-        if (ready < 0 && errno != EINTR)
-            break;
-        for (int i = 0; i < 2 && !cut; ++i) {
-            if (!open[i] || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (got <= 0) {
-                if (got == 0 || (errno != EINTR && errno != EAGAIN))
-                    open[i] = false;
-                continue;
+    ConfinementLimits::Reached reached = ConfinementLimits::Reached::none;
+    QString limitLine;
+    {
+        ConfinementLimits::Watch watch(sandbox, caps, folders);
+        // The private folders are measured from before the command starts to after it ends.
+        watch.openFolders(std::min(deadline, Clock::now() + std::chrono::seconds(2)));
+        writeAll(block[1], "x", 1);
+        ::close(block[1]);
+        ::close(places);
+        places = -1;
+        struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+        const int targets[2] = {STDOUT_FILENO, STDERR_FILENO};
+        qint64 shown = 0;
+        bool open[2] = {true, true};
+        bool ended = false;
+        char buffer[16384];
+        // Output until both streams close, then the wait for the end: the limits hold throughout.
+        while (!ended && !timedOut && !cut && reached == ConfinementLimits::Reached::none) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) {
+                timedOut = true;
+                break;
             }
-            const qint64 room = outputCap - shown;
-            const qint64 keep = std::min<qint64>(room, got);
-            writeAll(targets[i], buffer, size_t(keep));
-            shown += keep;
-            if (got > room)
-                cut = true;
+            const int wait = int(std::min<long long>(left, 10));
+            if (open[0] || open[1]) {
+                for (int i = 0; i < 2; ++i)
+                    fds[i].fd = open[i] ? (i == 0 ? out[0] : err[0]) : -1;
+                const int ready = ::poll(fds, 2, wait);
+                if (ready < 0 && errno != EINTR)
+                    open[0] = open[1] = false;
+                for (int i = 0; i < 2 && ready > 0 && !cut; ++i) {
+                    if (!open[i] || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                        continue;
+                    const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+                    if (got <= 0) {
+                        if (got == 0 || (errno != EINTR && errno != EAGAIN))
+                            open[i] = false;
+                        continue;
+                    }
+                    const qint64 room = outputCap - shown;
+                    const qint64 keep = std::min<qint64>(room, got);
+                    writeAll(targets[i], buffer, size_t(keep));
+                    shown += keep;
+                    if (got > room)
+                        cut = true;
+                }
+            } else {
+                // A command that closed its output may still run: the limits hold until it has ended.
+                const pid_t done = ::waitpid(child, &status, WNOHANG);
+                if (done == child || (done < 0 && errno != EINTR))
+                    ended = true;
+                else
+                    ::usleep(wait * 1000);
+            }
+            if (!ended)
+                reached = watch.look();
         }
+        // The keeper ends the whole run when told so by the closed pipe.
+        if (timedOut || cut || reached != ConfinementLimits::Reached::none) {
+            ::close(alive[1]);
+            alive[1] = -1;
+        }
+        if (!ended) {
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+        if (reached == ConfinementLimits::Reached::none && !timedOut && !cut)
+            reached = watch.lookAtFolders();
+        limitLine = watch.line(reached);
     }
     ::close(out[0]);
     ::close(err[0]);
-    // A command that closed its output may still run: the limit holds until it has ended.
-    int status = 0;
-    for (;;) {
-        if (timedOut || cut)
-            ::kill(-child, SIGKILL);
-        const pid_t ended = ::waitpid(child, &status, timedOut || cut ? 0 : WNOHANG);
-        if (ended == child || (ended < 0 && errno != EINTR))
-            break;
-        if (ended == 0) {
-            if (Clock::now() >= deadline)
-                timedOut = true;
-            else
-                ::usleep(20 * 1000);
-        }
-    }
+    if (alive[1] >= 0)
+        ::close(alive[1]);
     if (watcher > 0) {
         ::kill(watcher, SIGKILL);
         ::waitpid(watcher, nullptr, 0);
@@ -541,10 +938,11 @@ int run(const QStringList &words)
         say(STDOUT_FILENO, QStringLiteral("\n[Output cut here: the command printed more than %1 KB.]").arg(outputCap / 1024));
         return 1;
     }
-    if (timedOut) {
-        say(STDOUT_FILENO, QStringLiteral("\n[Stopped after %1 seconds: a command that runs without asking has a time limit.]")
-                               .arg(request->seconds));
-        return timeLimitExit;
+    if (timedOut)
+        return stoppedInTime();
+    if (reached != ConfinementLimits::Reached::none) {
+        say(STDOUT_FILENO, QLatin1Char('\n') + limitLine);
+        return ConfinementLimits::limitExit;
     }
     if (WIFEXITED(status))
         return WEXITSTATUS(status);

@@ -112,6 +112,8 @@ pid_t watch(pid_t sandbox, const QStringList &folders, const QByteArray &emptyIn
     if (watcher != 0)
         return watcher;
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // No pipe of the run stays open here: the keeper learns of the end from one closing.
+    ::close_range(3, ~0U, 0);
     // The agent reads the run's output until every writer is gone: this one writes nothing.
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
@@ -120,11 +122,10 @@ pid_t watch(pid_t sandbox, const QStringList &folders, const QByteArray &emptyIn
     // Watches are made from outside, on the same folders the run sees.
     for (const QString &folder : folders)
         watching.follow(QFile::encodeName(folder));
-    // The command inside starts once its namespaces are made: bubblewrap, its init, the command.
+    // The command inside starts once its namespaces are made, as the sandbox's init's child.
     pid_t command = 0;
     for (int tries = 0; tries < 1000 && !command; ++tries) {
-        if (const pid_t init = firstChild(sandbox))
-            command = firstChild(init);
+        command = firstChild(sandbox);
         if (!command)
             ::usleep(2000);
     }

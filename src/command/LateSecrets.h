@@ -11,7 +11,7 @@
 // user), lays an empty file or folder over each new entry with a secret name and each socket.
 namespace LateSecrets {
 
-// Starts the watcher for the bubblewrap process `sandbox`, over `folders` (at the same paths
+// Starts the watcher for the run whose sandbox init is `sandbox`, over `folders` (at the same paths
 // inside and out), covering with `emptyInside` (an empty file's path inside the run). Answers
 // its process id, or -1. It ends by itself with the run or with this process.
 pid_t watch(pid_t sandbox, const QStringList &folders, const QByteArray &emptyInside);

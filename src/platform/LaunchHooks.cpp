@@ -60,6 +60,18 @@ bool showOnboarding() { return launchSwitch("NotchShowOnboarding"); }
 std::optional<QString> bubblewrap() { return launch("NotchBubblewrap"); }
 std::optional<QString> executable() { return launch("NotchExecutable"); }
 int confineSeconds() { return launch("NotchConfineSeconds").value_or(QString()).toInt(); }
+qint64 confineMemory() { return launch("NotchConfineMemory").value_or(QString()).toLongLong(); }
+qint64 confineFolderBytes() { return launch("NotchConfineFolderBytes").value_or(QString()).toLongLong(); }
+
+QStringList confineLimitPairs()
+{
+    QStringList pairs;
+    for (const char *key : {"NotchConfineMemory", "NotchConfineFolderBytes"}) {
+        if (const auto value = launch(key))
+            pairs << option(key) << *value;
+    }
+    return pairs;
+}
 bool pathCallsRefused() { return launchSwitch("NotchPathCallsRefused"); }
 QString pathCallsRefusedOption() { return option("NotchPathCallsRefused"); }
 QString wordsOnInputOption() { return option("NotchWordsOnInput"); }

@@ -43,6 +43,12 @@ std::optional<QString> bubblewrap();
 std::optional<QString> executable();
 // Launch: the confinement's time limit in seconds; 0 when absent or not a number.
 int confineSeconds();
+// Launch: the memory all confined runs share, and the size of each private folder, in bytes
+// (tests lower them); 0 when absent or not a number.
+qint64 confineMemory();
+qint64 confineFolderBytes();
+// The launch pairs of the two above as this process was given them, for a confined run's line.
+QStringList confineLimitPairs();
 // Launch switch: the tool server refuses every call that takes a path.
 bool pathCallsRefused();
 // The launch option of pathCallsRefused(), for a tool server's command line.

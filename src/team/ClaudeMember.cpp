@@ -8,6 +8,7 @@
 #include "agents/ToolActivity.h"
 #include "command/Confinement.h"
 #include "command/NotchToolServer.h"
+#include "command/ProtectedPlaces.h"
 #include "command/SecretPlaces.h"
 #include "platform/Clock.h"
 #include "team/ScreenTools.h"
@@ -148,10 +149,28 @@ QStringList ClaudeMember::launchArguments(const QString &systemPrompt, const std
           << QStringLiteral("--disable-slash-commands")
           // Its reading tools run without asking: the secret places are closed to them by the agent itself.
           << QStringLiteral("--disallowedTools") << SecretPlaces::readDenyRules().join(QLatin1Char(','))
+          // Its editing tools run without asking, but never in what makes a tool run something
+          // by itself later (git's folder, hooks, the editors' and agents' project settings).
+          << QStringLiteral("--settings") << ProtectedPlaces::editSettings()
           << QStringLiteral("--permission-mode") << QStringLiteral("acceptEdits")
           << QStringLiteral("--allowedTools")
           << QStringLiteral("mcp__team__ask,mcp__team__wait_for,mcp__team__start_chat");
     return words;
+}
+
+QJsonObject ClaudeMember::editHookAnswer(const QJsonObject &hookInput, const QString &folder)
+{
+    static const QStringList editors{QStringLiteral("Edit"), QStringLiteral("Write"), QStringLiteral("MultiEdit"),
+                                     QStringLiteral("NotebookEdit")};
+    const QJsonObject input = hookInput.value(QStringLiteral("tool_input")).toObject();
+    const QString path = firstString(input, {"file_path", "notebook_path", "path"}).value_or(QString());
+    if (!editors.contains(hookInput.value(QStringLiteral("tool_name")).toString()) || !ProtectedPlaces::holds(path, folder))
+        return {};
+    return QJsonObject{{QStringLiteral("hookSpecificOutput"),
+                        QJsonObject{{QStringLiteral("hookEventName"), QStringLiteral("PreToolUse")},
+                                    {QStringLiteral("permissionDecision"), QStringLiteral("ask")},
+                                    {QStringLiteral("permissionDecisionReason"),
+                                     QStringLiteral("This file makes a tool run something by itself later, so the person decides.")}}}};
 }
 
 std::optional<QJsonObject> ClaudeMember::unaskedCommand(const QJsonObject &input, const QString &folder)
@@ -213,7 +232,12 @@ bool ClaudeMember::launch(const QString &prompt, const QString &folder, const st
                           {QStringLiteral("request_id"), QStringLiteral("init")},
                           {QStringLiteral("request"),
                            QJsonObject{{QStringLiteral("subtype"), QStringLiteral("initialize")},
-                                       {QStringLiteral("sdkMcpServers"), QJsonArray{QStringLiteral("team")}}}}});
+                                       {QStringLiteral("sdkMcpServers"), QJsonArray{QStringLiteral("team")}},
+                                       {QStringLiteral("hooks"),
+                                        QJsonObject{{QStringLiteral("PreToolUse"),
+                                                     QJsonArray{QJsonObject{
+                                                         {QStringLiteral("matcher"), QStringLiteral("Write|Edit|MultiEdit|NotebookEdit")},
+                                                         {QStringLiteral("hookCallbackIds"), QJsonArray{QLatin1String(editHookID)}}}}}}}}}});
     beginTurn();
     send(prompt);
     return true;
@@ -430,6 +454,16 @@ void ClaudeMember::handleLine(const QByteArray &line)
                 onTool(control->requestID, message.toObject());
         } else if (control->subtype == QStringLiteral("can_use_tool")) {
             permissionRequest(control->requestID, request);
+        } else if (control->subtype == QStringLiteral("hook_callback")) {
+            // Every callback is answered, so that the agent never waits; only ours has a say.
+            const bool ours = stringValue(request, "callback_id") == QLatin1String(editHookID);
+            writeLine(QJsonObject{
+                {QStringLiteral("type"), QStringLiteral("control_response")},
+                {QStringLiteral("response"),
+                 QJsonObject{{QStringLiteral("subtype"), QStringLiteral("success")},
+                             {QStringLiteral("request_id"), control->requestID},
+                             {QStringLiteral("response"),
+                              ours ? editHookAnswer(request.value(QStringLiteral("input")).toObject(), m_folder) : QJsonObject()}}}});
         }
         return;
     }

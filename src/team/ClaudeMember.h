@@ -59,6 +59,11 @@ public:
     static QJsonValue messageContent(const QString &text);
     // {"mcpServers": {"Ombrel": the notch server, "team": the in-process server}}.
     static QString mcpConfig();
+    // The answer of its edit hook, which it asks before each Write, Edit, MultiEdit and
+    // NotebookEdit, to `hookInput` (the tool's name and input): "ask" for a protected place
+    // (the path made absolute against `folder` and resolved), else no say.
+    static QJsonObject editHookAnswer(const QJsonObject &hookInput, const QString &folder);
+    static constexpr const char *editHookID = "protected-places";
     static QStringList launchArguments(const QString &systemPrompt, const std::optional<QString> &sessionID,
                                        const std::optional<QString> &forkFrom);
 

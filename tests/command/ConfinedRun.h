@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestEnvironment.h"
 #include "command/Confinement.h"
 
 #include <QDir>
@@ -47,11 +48,12 @@ inline RunResult runAsAgent(const QString &line, const QString &folder, int seco
     return run;
 }
 
-inline RunResult runConfinedFrom(const QString &command, const QString &folder, const QString &writable = {})
+inline RunResult runConfinedFrom(const QString &command, const QString &folder, const QString &writable = {},
+                                 int seconds = 25)
 {
     const std::optional<QString> line = Confinement::wrap(command, writable);
     EXPECT_TRUE(line.has_value()) << command.toStdString();
-    return runAsAgent(line.value_or(QString()), folder);
+    return runAsAgent(line.value_or(QString()), folder, seconds);
 }
 
 // Writes `bytes` at `path`, making its folders.

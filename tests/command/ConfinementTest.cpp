@@ -126,6 +126,8 @@ protected:
                                                             QStringLiteral("core.fsmonitor"), hook}),
                   0);
         ASSERT_TRUE(listener.bound);
+        // The runs' shared locks live in the runtime folder, which this home holds: made here once.
+        runConfined(QStringLiteral("true"));
     }
 
     void plant(const QString &relative, const QByteArray &bytes)

@@ -1,0 +1,281 @@
+#include "command/ConfinementLimits.h"
+
+#include "platform/LaunchHooks.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <csignal>
+#include <linux/magic.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <thread>
+#include <unistd.h>
+
+namespace ConfinementLimits {
+
+namespace {
+
+constexpr qint64 mb = qint64(1) << 20;
+
+// The count of "Key:  N kB" in a /proc status text, in bytes.
+qint64 statusBytes(const char *text, const char *key)
+{
+    const char *at = std::strstr(text, key);
+    if (!at)
+        return 0;
+    return std::strtoll(at + std::strlen(key), nullptr, 10) * 1024;
+}
+
+bool numeric(const char *name)
+{
+    if (!*name)
+        return false;
+    for (const char *c = name; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+qint64 sharedMemory()
+{
+    if (const qint64 given = LaunchHooks::confineMemory(); given > 0)
+        return given;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long page = ::sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || page <= 0)
+        return memoryInAll;
+    return std::min(memoryInAll, qint64(pages) * page / 4);
+}
+
+Caps perRun()
+{
+    Caps caps;
+    caps.memory = sharedMemory() / runsAtOnce;
+    caps.processes = processesInAll / runsAtOnce;
+    const qint64 folder = LaunchHooks::confineFolderBytes();
+    caps.folder = folder > 0 ? folder : folderBytes;
+    // Told apart from the private folder it stands in by its size.
+    caps.caches = folder > 0 ? folder * 4 : cacheBytes;
+    return caps;
+}
+
+QString lockFolder()
+{
+    const QString folder = runtimeDir() + QStringLiteral("/ombrel-confine");
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    return folder;
+}
+
+int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline, bool shared)
+{
+    const QByteArray path = QFile::encodeName(lockFolder() + QLatin1Char('/') + name);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    for (;;) {
+        if (::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0)
+            return fd;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+int takeRunPlace(std::chrono::steady_clock::time_point deadline)
+{
+    const QString folder = lockFolder();
+    for (;;) {
+        for (int place = 0; place < runsAtOnce; ++place) {
+            const QByteArray path = QFile::encodeName(folder + QStringLiteral("/run-%1.lock").arg(place));
+            const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0)
+                continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                return fd;
+            ::close(fd);
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+Watch::Watch(pid_t sandbox, const Caps &caps, const QList<std::pair<QString, qint64>> &folders)
+    : m_pid(sandbox)
+    , m_root(sandbox > 0 ? QByteArray("/proc/") + QByteArray::number(sandbox) + "/root" : QByteArray())
+    , m_caps(caps)
+{
+    for (const auto &[place, size] : folders)
+        m_folders.append({place, size, -1});
+}
+
+Watch::~Watch()
+{
+    for (const Folder &folder : std::as_const(m_folders)) {
+        if (folder.fd >= 0)
+            ::close(folder.fd);
+    }
+}
+
+qint64 Watch::folderBytesUsed(Folder &folder)
+{
+    // The confinement's own folder, once it is in place: a tmpfs of the size it was given. The
+    // descriptor keeps it measurable after the run has ended.
+    if (folder.fd < 0) {
+        if (m_root.isEmpty())
+            return 0;
+        const QByteArray path = m_root + QFile::encodeName(folder.place);
+        const int fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return 0;
+        struct statfs info{};
+        if (::fstatfs(fd, &info) != 0 || info.f_type != TMPFS_MAGIC || qint64(info.f_blocks) * info.f_bsize != folder.size) {
+            ::close(fd);
+            return 0;
+        }
+        folder.fd = fd;
+    }
+    struct statfs info{};
+    if (::fstatfs(folder.fd, &info) != 0)
+        return 0;
+    return qint64(info.f_blocks - info.f_bfree) * info.f_bsize;
+}
+
+bool Watch::full(Folder &folder)
+{
+    const qint64 used = folderBytesUsed(folder);
+    // A writer stops at the last pages: nearly full is full.
+    return folder.fd >= 0 && folder.size - used <= std::max<qint64>(64 * 1024, folder.size / 100);
+}
+
+void Watch::openFolders(std::chrono::steady_clock::time_point deadline)
+{
+    if (m_root.isEmpty())
+        return;
+    for (;;) {
+        bool all = true;
+        for (Folder &folder : m_folders) {
+            folderBytesUsed(folder);
+            all = all && folder.fd >= 0;
+        }
+        // A confinement that could not be made has ended already.
+        if (all || std::chrono::steady_clock::now() >= deadline || (::kill(m_pid, 0) != 0 && errno == ESRCH))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+Reached Watch::look()
+{
+    if (m_root.isEmpty())
+        return Reached::none;
+    const QByteArray proc = m_root + "/proc";
+    DIR *dir = ::opendir(proc.constData());
+    if (!dir)
+        return Reached::none;
+    int processes = 0;
+    qint64 memory = 0;
+    qint64 fileMemory = 0;
+    QSet<quint64> seen;
+    char text[4096];
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!numeric(entry->d_name))
+            continue;
+        ++processes;
+        const QByteArray base = proc + '/' + entry->d_name;
+        const int fd = ::open((base + "/status").constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            const ssize_t got = ::read(fd, text, sizeof text - 1);
+            ::close(fd);
+            if (got > 0) {
+                text[got] = 0;
+                memory += statusBytes(text, "RssAnon:") + statusBytes(text, "RssShmem:");
+            }
+        }
+        // A memfd holds memory while it is open, mapped or not.
+        const int fds = ::open((base + "/fd").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fds < 0)
+            continue;
+        DIR *open = ::fdopendir(fds);
+        if (!open) {
+            ::close(fds);
+            continue;
+        }
+        while (const dirent *item = ::readdir(open)) {
+            if (!numeric(item->d_name))
+                continue;
+            char target[64];
+            const ssize_t length = ::readlinkat(fds, item->d_name, target, sizeof target - 1);
+            if (length < 7 || std::strncmp(target, "/memfd:", 7) != 0)
+                continue;
+            struct stat info{};
+            if (::fstatat(fds, item->d_name, &info, 0) == 0 && !seen.contains(quint64(info.st_ino))) {
+                seen.insert(quint64(info.st_ino));
+                fileMemory += qint64(info.st_blocks) * 512;
+            }
+        }
+        ::closedir(open);
+    }
+    ::closedir(dir);
+    memory += fileMemory;
+    for (Folder &folder : m_folders)
+        memory += folderBytesUsed(folder);
+    if (processes >= m_caps.processes)
+        return Reached::processes;
+    if (memory >= m_caps.memory)
+        return Reached::memory;
+    return lookAtFolders();
+}
+
+Reached Watch::lookAtFolders()
+{
+    for (Folder &folder : m_folders) {
+        if (full(folder)) {
+            m_fullFolder = folder.place;
+            return Reached::folder;
+        }
+    }
+    return Reached::none;
+}
+
+QString Watch::line(Reached reached) const
+{
+    switch (reached) {
+    case Reached::memory:
+        return QStringLiteral("[Stopped at %1 MB of memory: commands that run without asking share a memory limit.]")
+            .arg(m_caps.memory / mb);
+    case Reached::processes:
+        return QStringLiteral("[Stopped at %1 processes: commands that run without asking share a limit on processes.]")
+            .arg(m_caps.processes);
+    case Reached::folder: {
+        qint64 size = 0;
+        for (const Folder &folder : m_folders) {
+            if (folder.place == m_fullFolder)
+                size = folder.size;
+        }
+        return QStringLiteral("[Stopped: %1 is full at %2 MB, the size a command that runs without asking has there.]")
+            .arg(m_fullFolder)
+            .arg(size / mb);
+    }
+    case Reached::none:
+        break;
+    }
+    return {};
+}
+
+} // namespace ConfinementLimits

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <sys/types.h>
+
+// The limits that all of the app's confined runs share, so that one run, or many, cannot take
+// the machine: at most a few runs go at once (a count kept with locks in the runtime folder,
+// across processes), and each holds a share of the memory and of the processes in all. A watch
+// over the run's own /proc and private folders stops it at its share, the memory held in files
+// (the private folders, memfd) counted too; each private folder has its own size.
+namespace ConfinementLimits {
+
+inline constexpr int runsAtOnce = 4;
+inline constexpr qint64 memoryInAll = qint64(2) << 30;
+inline constexpr int processesInAll = 256;
+inline constexpr qint64 folderBytes = qint64(512) << 20;
+inline constexpr qint64 cacheBytes = qint64(2) << 30;
+// The exit status of a run stopped at a limit other than the time limit.
+inline constexpr int limitExit = 137;
+
+struct Caps final
+{
+    qint64 memory = 0;
+    int processes = 0;
+    qint64 folder = 0;
+    qint64 caches = 0;
+};
+
+// The memory all runs share: 2 GiB, or a quarter of the machine's memory where that is less
+// (the launch pair "NotchConfineMemory" in tests).
+qint64 sharedMemory();
+
+// One run's share: the totals split between the runs that may go at once.
+Caps perRun();
+
+// The folder of the locks, in the runtime folder; made when missing.
+QString lockFolder();
+
+// Takes one of the runs' places, waiting for one until `deadline`. Answers the held lock's
+// descriptor (kept by whatever the caller forks, and let go when all of them have ended), or -1
+// when none came free in time.
+int takeRunPlace(std::chrono::steady_clock::time_point deadline);
+
+// Takes the lock of `name` in the lock folder, for this run alone or (`shared`) with others that
+// share it, waiting until `deadline`; answers its descriptor, or -1.
+int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline, bool shared = false);
+
+// The lock a run shares from the look over what it hides until its confinement is in place,
+// and that a build takes alone to make or take away its placeholders: no run finds a
+// placeholder that is gone by the time it is bound.
+inline constexpr const char *placesLock = "places.lock";
+
+enum class Reached { none, memory, processes, folder };
+
+// Looks at one running confinement through the /proc of its first process, `sandbox`.
+class Watch final
+{
+public:
+    // `folders` are the private folders (paths inside the confinement) and their sizes. With no
+    // first process known (0) it sees nothing.
+    Watch(pid_t sandbox, const Caps &caps, const QList<std::pair<QString, qint64>> &folders);
+    ~Watch();
+    Watch(const Watch &) = delete;
+    Watch &operator=(const Watch &) = delete;
+
+    // Opens the private folders as soon as they are in place, waiting until `deadline` at most.
+    void openFolders(std::chrono::steady_clock::time_point deadline);
+
+    // One look: which limit the run has reached, if any.
+    Reached look();
+
+    // The private folders once more, after the run ended (they stay open until then).
+    Reached lookAtFolders();
+
+    // The one line that says which limit stopped the run.
+    QString line(Reached reached) const;
+
+private:
+    struct Folder final
+    {
+        QString place;
+        qint64 size = 0;
+        int fd = -1;
+    };
+
+    qint64 folderBytesUsed(Folder &folder);
+    bool full(Folder &folder);
+
+    pid_t m_pid = 0;
+    QByteArray m_root;
+    Caps m_caps;
+    QList<Folder> m_folders;
+    QString m_fullFolder;
+};
+
+} // namespace ConfinementLimits
