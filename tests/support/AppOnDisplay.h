@@ -181,6 +181,28 @@ protected:
         return QRect(x, y, attributes.width, attributes.height);
     }
 
+    // What `look` reads once two looks a while apart agree (the panel opens and closes with an
+    // animation), else the last look at the deadline.
+    template<typename Look>
+    auto settled(const Look &look, int ms = kScreenWaitMs) -> decltype(look())
+    {
+        auto last = look();
+        waitFor([&] {
+            QThread::msleep(300);
+            auto now = look();
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        }, ms);
+        return last;
+    }
+
+    // Where a window lies once it has stopped moving and growing.
+    QRect settledFrameOf(Window w, int ms = kScreenWaitMs)
+    {
+        return settled([&] { return frameOf(w); }, ms);
+    }
+
     // A window's shape of that kind (ShapeBounding: what it shows; ShapeInput: where it takes
     // the pointer), in its own coordinates.
     QRegion shapeOf(Window w, int kind) const

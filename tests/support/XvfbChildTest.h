@@ -14,6 +14,7 @@
 
 #include <X11/extensions/XTest.h>
 
+#include <functional>
 #include <optional>
 
 // A helper program of the widget suite (test-tools/<name>) on an X server and a session bus of
@@ -102,6 +103,16 @@ protected:
 
     // What the screen shows in an area, as the X server holds it.
     QImage grab(const QRect &area) const { return grabScreen(m_x, area); }
+    // The same, grabbed again until `shows` holds of it or the deadline passes: the last picture.
+    QImage grabWhen(const QRect &area, const std::function<bool(const QImage &)> &shows, int ms = kScreenWaitMs) const
+    {
+        return grabScreenWhen(m_x, area, shows, ms);
+    }
+    // Drawn pixels of `area` once more than `moreThan` show, else at the deadline.
+    int inked(const QRect &area, int moreThan, int ms = kScreenWaitMs) const
+    {
+        return inkedOnScreen(m_x, area, moreThan, ms);
+    }
 
     XvfbDisplay m_xvfb;
     PrivateBus m_bus;

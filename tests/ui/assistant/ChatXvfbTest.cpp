@@ -52,19 +52,10 @@ protected:
         return words.size() == 5 ? QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt()) : QRect();
     }
 
-    // The screen's pixels in `area`, as the X server holds them.
     // Pixels in `area` of the picture (taken at `origin`) that stand out from its first one.
-    static int inked(const QImage &shot, const QPoint &origin, const QRect &area)
+    static int inkedPart(const QImage &shot, const QPoint &origin, const QRect &area)
     {
-        const QRect local = area.translated(-origin).intersected(shot.rect());
-        if (local.isEmpty())
-            return 0;
-        const int ground = qGray(shot.pixel(local.topLeft()));
-        int count = 0;
-        for (int y = local.top(); y <= local.bottom(); ++y)
-            for (int x = local.left(); x <= local.right(); ++x)
-                count += std::abs(qGray(shot.pixel(x, y)) - ground) > 40;
-        return count;
+        return inkedPixels(shot, area.translated(-origin));
     }
 
     std::unique_ptr<FakeAgents> agents;
@@ -124,9 +115,10 @@ TEST_F(ChatXvfbTest, TheApprovalCardShowsTheLineBehindBlankSpaceAndScrollsWhatIs
     const auto last = line("last");
     ASSERT_TRUE(last) << seen();
     const QRect area = rectOf(*card).adjusted(-12, -12, 12, 12);
-    const QImage shot = grab(area);
+    const QRect lastLine = rectOf(*last);
+    const QImage shot = grabWhen(area, [&](const QImage &s) { return inkedPart(s, area.topLeft(), lastLine) > 20; });
     ASSERT_FALSE(shot.isNull());
-    EXPECT_GT(inked(shot, area.topLeft(), rectOf(*last)), 20) << "the line that removes files is drawn";
+    EXPECT_GT(inkedPart(shot, area.topLeft(), lastLine), 20) << "the line that removes files is drawn";
     const QString docs = qEnvironmentVariable("OMBREL_DOCS_DIR");
     EXPECT_TRUE(shot.save(QDir(docs.isEmpty() ? homeDir() : docs).filePath("approval-long-command.png")));
     stopChild();
@@ -157,10 +149,11 @@ TEST_F(ChatXvfbTest, TheApprovalCardShowsTheLineBehindBlankSpaceAndScrollsWhatIs
     ASSERT_TRUE(scrolled) << seen();
     EXPECT_GT(scrolled->section(' ', 1).toInt(), 0);
     const QRect longArea = rectOf(*longCard);
-    const QImage scrolledShot = grab(longArea);
-    ASSERT_FALSE(scrolledShot.isNull()) << longCard->toStdString();
     const QRect barArea = rectOf(bar->section(' ', 1));
-    EXPECT_GT(inked(scrolledShot, longArea.topLeft(), barArea), 20) << "the bar is drawn: " << bar->toStdString();
+    const QImage scrolledShot
+        = grabWhen(longArea, [&](const QImage &s) { return inkedPart(s, longArea.topLeft(), barArea) > 20; });
+    ASSERT_FALSE(scrolledShot.isNull()) << longCard->toStdString();
+    EXPECT_GT(inkedPart(scrolledShot, longArea.topLeft(), barArea), 20) << "the bar is drawn: " << bar->toStdString();
 }
 
 TEST_F(ChatXvfbTest, TheApprovalCardShowsWhatRunsInTheOrderItRuns)
@@ -197,8 +190,9 @@ TEST_F(ChatXvfbTest, TheApprovalCardShowsWhatRunsInTheOrderItRuns)
         EXPECT_EQ(line("order").value_or(QString()), "order stored") << "every character stands where it runs";
         EXPECT_EQ(line("direction").value_or(QString()), "direction ltr");
         EXPECT_EQ(line("length").value_or(QString()), test.scrolls ? "length shown " + test.length : QString("length hidden"));
+        // The picture is kept for the docs: taken once the card's words are drawn.
         const QRect area = rectOf(*card).adjusted(-12, -12, 12, 12);
-        const QImage shot = grab(area);
+        const QImage shot = grabWhen(area, [](const QImage &s) { return inkedPixels(s) > 100; });
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(QDir(docs.isEmpty() ? homeDir() : docs).filePath(QString(test.name) + ".png")));
         stopChild();
@@ -288,7 +282,7 @@ TEST_F(ChatXvfbTest, TheBranchNoteIsCutInTheMiddleAndItsTooltipHoldsAllOfIt)
     EXPECT_TRUE(shown.endsWith(QStringLiteral("the original stays in Claude"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
     // Drawn on the screen.
-    EXPECT_GT(inked(grab(rect), rect.topLeft(), rect), 100);
+    EXPECT_GT(inked(rect, 100), 100);
     if (const QString dir = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !dir.isEmpty())
         grab(rect.adjusted(-40, -60, 40, 200).intersected(QRect(0, 0, DisplayWidth(m_x, 0), DisplayHeight(m_x, 0))))
             .save(dir + "/misc-branch-note.png");

@@ -27,7 +27,8 @@ protected:
         QString log;
     };
 
-    Report probe(const QString &program)
+    // With `glyphs`, the orbs' pictures once their still glyphs show there.
+    Report probe(const QString &program, bool glyphs)
     {
         Report r;
         startProgram(program, {}, true, QProcess::SeparateChannels);
@@ -47,9 +48,10 @@ protected:
         r.assistant = rect(rest("assistant"));
         r.closed = rect(rest("closed"));
         r.resting = rest("resting");
-        if (r.assistant.isValid() && r.closed.isValid()) {
-            r.assistantShot = grab(r.assistant);
-            r.closedShot = grab(r.closed);
+        if (glyphs && r.assistant.isValid() && r.closed.isValid()) {
+            r.assistantShot
+                = grabWhen(r.assistant, [&](const QImage &shot) { return glyphInk(shot) > r.assistant.width() * 4; });
+            r.closedShot = grabWhen(r.closed, [&](const QImage &shot) { return glyphInk(shot) > r.closed.width(); });
         }
         stopChild();
         r.log = QString::fromUtf8(m_child.readAllStandardError());
@@ -80,7 +82,7 @@ TEST_F(OrbSurfaceXvfbTest, TheOrbsOpenTheirSurfaceOnlyOnceOneDrawsAndThenDrawOnT
     ASSERT_TRUE(QFile::link(QFileInfo(library).dir().filePath(QLatin1String(AppLibrary::orbFileName)),
                             dir.filePath(QLatin1String(AppLibrary::orbFileName))));
 
-    const Report r = probe(program);
+    const Report r = probe(program, false);
     EXPECT_EQ(r.made, QStringLiteral("unmapped")) << seen();
     EXPECT_EQ(r.shown, QStringLiteral("mapped")) << seen();
     EXPECT_EQ(r.gl, QStringLiteral("yes yes")) << seen();
@@ -94,7 +96,7 @@ TEST_F(OrbSurfaceXvfbTest, TheOrbsOpenTheirSurfaceOnlyOnceOneDrawsAndThenDrawOnT
 TEST_F(OrbSurfaceXvfbTest, WithoutTheSurfacesLibraryEveryOrbShowsItsStillGlyphAndTheLogSaysWhyOnce)
 {
     ASSERT_FALSE(QFileInfo::exists(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/") + QLatin1String(AppLibrary::orbFileName)));
-    const Report r = probe(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/orb_probe"));
+    const Report r = probe(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/orb_probe"), true);
     EXPECT_EQ(r.made, QStringLiteral("unmapped")) << seen();
     EXPECT_EQ(r.shown, QStringLiteral("unmapped")) << seen();
     EXPECT_EQ(r.gl, QStringLiteral("no no")) << seen();

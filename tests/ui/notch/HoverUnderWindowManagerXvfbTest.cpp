@@ -112,7 +112,7 @@ TEST_F(HoverUnderWindowManagerXvfbTest, TheHoverWindowStaysUnmanagedAndUnderTheP
     const int closedHeight = frameOf(hover).height();
     ASSERT_TRUE(waitFor([&] { return isViewable(hover) && frameOf(hover).height() > closedHeight + 10; }, 30000))
         << "no notice came: the hover window stayed " << closedHeight << " high";
-    QThread::msleep(800);
+    settledFrameOf(hover);
 
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(m_x, hover, &attributes));
@@ -130,21 +130,26 @@ TEST_F(HoverUnderWindowManagerXvfbTest, TheHoverWindowStaysUnmanagedAndUnderTheP
     // among it, no black block.
     const QRect frame = frameOf(hover);
     const QRegion hoverShows = shapeOf(hover, ShapeBounding).translated(frame.topLeft());
-    const QRegion panelShows = shapeOf(panel, ShapeBounding).translated(frameOf(panel).topLeft());
-    EXPECT_TRUE((hoverShows - panelShows).isEmpty()) << "the hover window shows beyond the panel";
+    const auto panelShows = [&] { return shapeOf(panel, ShapeBounding).translated(frameOf(panel).topLeft()); };
+    EXPECT_TRUE(waitFor([&] { return (hoverShows - panelShows()).isEmpty(); }))
+        << "the hover window shows beyond the panel";
     // The window reaches above the screen's top edge, where the server has no pixels to give.
     const QRect seen = frame & QRect(0, 0, DisplayWidth(m_x, DefaultScreen(m_x)), DisplayHeight(m_x, DefaultScreen(m_x)));
-    const QImage image = grabScreen(m_x, seen);
-    ASSERT_FALSE(image.isNull());
-    int bright = 0;
-    for (int y = 0; y < seen.height(); ++y) {
-        for (int x = 0; x < seen.width(); ++x) {
-            if (!hoverShows.contains(QPoint(seen.x() + x, seen.y() + y)))
-                continue;
-            const QRgb v = image.pixel(x, y);
-            bright += qRed(v) > 120 && qGreen(v) > 120 && qBlue(v) > 120 ? 1 : 0;
+    const auto brightIn = [&](const QImage &image) {
+        int bright = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (!hoverShows.contains(QPoint(seen.x() + x, seen.y() + y)))
+                    continue;
+                const QRgb v = image.pixel(x, y);
+                bright += qRed(v) > 120 && qGreen(v) > 120 && qBlue(v) > 120 ? 1 : 0;
+            }
         }
-    }
+        return bright;
+    };
+    const QImage image = grabScreenWhen(m_x, seen, [&](const QImage &shot) { return brightIn(shot) > 10; });
+    ASSERT_FALSE(image.isNull());
+    const int bright = brightIn(image);
     EXPECT_GT(bright, 10) << "the notice's words under the hover window show black";
 }
 

@@ -99,8 +99,8 @@ TEST_F(PanelInputXvfbTest, TheGrownAgentsCardTakesAClickAndTheKeysInItsComposer)
             ASSERT_TRUE(waitFor([&] { return focusedWindow() == team; }));
         }
 
-        // The grown card takes the pointer over all of its body.
-        const QRect frame = frameOf(panel);
+        // The grown card takes the pointer over all of its body, once it has stopped growing.
+        const QRect frame = settledFrameOf(panel);
         ASSERT_TRUE(waitFor([&] { return shapeOf(panel, ShapeInput).boundingRect().height() > kClosedHeight + 100; }))
             << "input " << shapeOf(panel, ShapeInput).boundingRect().height() << " high in a panel " << frame.height()
             << " high";

@@ -147,7 +147,7 @@ TEST_F(PanelPointerXvfbTest, APointerThatJumpsOutOfTheOpenPanelClosesItAndBackIn
         c.move(kInPanel);
         QThread::msleep(300);
         c.move(kAway);
-        EXPECT_TRUE(waitFor([this] { return isClosed(); }, 5000)) << "the panel stayed open";
+        EXPECT_TRUE(waitFor([this] { return isClosed(); }, kScreenWaitMs)) << "the panel stayed open";
 
         openByHover();
         c.move(kInPanel);
@@ -155,10 +155,11 @@ TEST_F(PanelPointerXvfbTest, APointerThatJumpsOutOfTheOpenPanelClosesItAndBackIn
         c.move(kAway);
         QThread::msleep(60);
         c.move(kInPanel);
+        // Staying open is no change to wait for: a while past the closing delay, then a look.
         QThread::msleep(800);
         EXPECT_TRUE(isOpen()) << "out and back within the delay closed it";
         movePointer(kAway);
-        ASSERT_TRUE(waitFor([this] { return isClosed(); }, 5000));
+        ASSERT_TRUE(waitFor([this] { return isClosed(); }, kScreenWaitMs));
     }
 }
 
@@ -183,7 +184,7 @@ TEST_F(PanelPointerXvfbTest, OpeningWhileAPlayerPlaysShowsTheMediaPage)
     ASSERT_TRUE(waitFor([this] { return isClosed() && shown().boundingRect().width() > 90; }, 30000))
         << "the closed notch never showed the track";
     openByHover();
-    const QRect frame = frameOf(panel());
+    const QRect frame = settledFrameOf(panel());
     const auto artwork = [&] {
         const QImage image = grabScreen(m_x, frame);
         int n = 0;
@@ -194,7 +195,7 @@ TEST_F(PanelPointerXvfbTest, OpeningWhileAPlayerPlaysShowsTheMediaPage)
             }
         return n;
     };
-    EXPECT_TRUE(waitFor([&] { return artwork() > 3000; }, 5000))
+    EXPECT_TRUE(waitFor([&] { return artwork() > 3000; }, kScreenWaitMs))
         << "the open panel shows " << artwork() << " pixels of the artwork: not the Media page";
     shoot(frame, QStringLiteral("shell-media-tab.png"));
 }
@@ -224,9 +225,8 @@ TEST_F(PanelPointerXvfbTest, TheAssistantsOrbShowsWhileItWorksBesideTheNotchAndA
         // do: with the message sent at start, the orb may already be there once it is closed.
         start({"-notchPlacement", placement});
         ASSERT_TRUE(waitFor([this] { return isClosed(); }, 30000));
-        QThread::msleep(1500);
-        const QRect before = shown().boundingRect();
-        const QRect hoverBefore = frameOf(hover());
+        const QRect before = settled([this] { return shown().boundingRect(); });
+        const QRect hoverBefore = settledFrameOf(hover());
         stop(m_app);
         start({"-notchPlacement", placement, "-NotchAssistantSend", "hello"});
         ASSERT_TRUE(waitFor([this] { return isClosed(); }, 30000));
@@ -246,8 +246,8 @@ TEST_F(PanelPointerXvfbTest, TheAssistantsOrbShowsWhileItWorksBesideTheNotchAndA
         EXPECT_TRUE(waitFor([&] {
             const QRect area = frameOf(hover());
             return atEdge ? area.top() < hoverBefore.top() - 10 : area.right() > hoverBefore.right() + 10;
-        }, 5000)) << "the hover window does not reach over the orb";
-        EXPECT_TRUE(waitFor([&] { return near(shown(), orbCentre()); }, 5000)) << "nothing drawn where the orb is";
+        }, kScreenWaitMs)) << "the hover window does not reach over the orb";
+        EXPECT_TRUE(waitFor([&] { return near(shown(), orbCentre()); }, kScreenWaitMs)) << "nothing drawn where the orb is";
         const QRect drawn = shown().boundingRect();
         QThread::msleep(500);
         shoot(atEdge ? QRect(kScreenWidth - 200, 0, 200, kScreenHeight) : drawn.adjusted(-40, -20, 40, 40) & QRect(0, 0, kScreenWidth, kScreenHeight),
@@ -299,16 +299,16 @@ TEST_F(PanelPointerXvfbTest, AToastOverTheOpenPanelLeavesTheAddAToDoFieldFree)
     Window p = 0;
     ASSERT_TRUE(waitFor([&] { return (p = panel()) && isOpen(); }, 30000));
     const int openHeight = frameOf(p).height();
-    ASSERT_TRUE(waitFor([&] { return frameOf(p).height() > openHeight; }, 10000)) << "no toast came";
-    const QRect frame = frameOf(p);
-    EXPECT_TRUE(waitFor([&] { return shapeOf(p, ShapeBounding).boundingRect().bottom() > 270; }, 5000))
+    ASSERT_TRUE(waitFor([&] { return frameOf(p).height() > openHeight; }, kScreenWaitMs)) << "no toast came";
+    const QRect frame = settledFrameOf(p);
+    EXPECT_TRUE(waitFor([&] { return shapeOf(p, ShapeBounding).boundingRect().bottom() > 270; }, kScreenWaitMs))
         << "nothing drawn under the open body";
     QThread::msleep(400);
     shoot(frame.adjusted(0, 0, 0, 20), QStringLiteral("shell-toast-open-panel.png"));
 
     // Where the toast used to lie, over the foot of the page: the "Add a to-do" field.
     click(frame.topLeft() + kAddToDo, 200);
-    ASSERT_TRUE(waitFor([&] { return focusedWindow() == p; }, 5000)) << "the click went nowhere";
+    ASSERT_TRUE(waitFor([&] { return focusedWindow() == p; }, kScreenWaitMs)) << "the click went nowhere";
     typeText(QStringLiteral("buy milk"));
     pressKey(XK_Return);
     EXPECT_TRUE(waitFor([&] {
@@ -334,13 +334,13 @@ TEST_F(PanelPointerXvfbTest, WithoutAWindowManagerTheTeamWindowStaysUnderThePane
         const QList<Window> stack = topLevelWindows();
         return stack.indexOf(p) > stack.indexOf(team) && stack.indexOf(team) >= 0;
     };
-    EXPECT_TRUE(waitFor(panelAbove, 5000)) << "the Team window opened over the panel";
+    EXPECT_TRUE(waitFor(panelAbove, kScreenWaitMs)) << "the Team window opened over the panel";
     ASSERT_TRUE(frameOf(team).intersects(frameOf(p))) << "the windows do not even overlap";
 
     // Raised again (as the app does when the window is asked for once more).
     XRaiseWindow(m_x, team);
     XSync(m_x, False);
-    EXPECT_TRUE(waitFor(panelAbove, 5000)) << "raised, the Team window stayed over the panel";
+    EXPECT_TRUE(waitFor(panelAbove, kScreenWaitMs)) << "raised, the Team window stayed over the panel";
 
     // A click on the panel where the Team window lies under it reaches the panel: into the
     // Home page's first card, the note.
@@ -350,7 +350,7 @@ TEST_F(PanelPointerXvfbTest, WithoutAWindowManagerTheTeamWindowStaysUnderThePane
     ASSERT_TRUE(input.contains(note));
     ASSERT_TRUE(frameOf(team).contains(note));
     click(note, 200);
-    EXPECT_TRUE(waitFor([&] { return focusedWindow() == p; }, 5000)) << "the click went to the Team window";
+    EXPECT_TRUE(waitFor([&] { return focusedWindow() == p; }, kScreenWaitMs)) << "the click went to the Team window";
     QThread::msleep(300);
     shoot(QRect(0, 0, kScreenWidth, kScreenHeight), QStringLiteral("shell-team-under-panel.png"));
 }

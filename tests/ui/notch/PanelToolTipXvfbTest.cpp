@@ -30,8 +30,7 @@ TEST_F(PanelToolTipXvfbTest, ThePointerRestingOnAnIconOnlyTabOrButtonShowsItsNam
 {
     const Window panel = startHeldOpen("home");
     ASSERT_NE(panel, Window(0));
-    QThread::msleep(1000);
-    const QRect frame = frameOf(panel);
+    const QRect frame = settledFrameOf(panel);
     ASSERT_EQ(viewableToolTip(), Window(0));
 
     struct Case
@@ -45,7 +44,7 @@ TEST_F(PanelToolTipXvfbTest, ThePointerRestingOnAnIconOnlyTabOrButtonShowsItsNam
         QThread::msleep(50);
         movePointer(frame.x() + c.at.x(), frame.y() + c.at.y());
         Window tip = 0;
-        ASSERT_TRUE(waitFor([&] { return (tip = viewableToolTip()) != 0; }, 5000)) << "no tooltip came up";
+        ASSERT_TRUE(waitFor([&] { return (tip = viewableToolTip()) != 0; }, 15000)) << "no tooltip came up";
         EXPECT_TRUE(frameOf(tip).intersects(QRect(frame.x() + c.at.x() - 200, frame.y() + c.at.y() - 60, 400, 120)))
             << "the tooltip shows away from the tab";
         // A tip just mapped may not have drawn its words yet: it is read again until they show.
@@ -53,12 +52,16 @@ TEST_F(PanelToolTipXvfbTest, ThePointerRestingOnAnIconOnlyTabOrButtonShowsItsNam
         EXPECT_TRUE(waitFor([&] { return (read = wordsInWindow(tip)).contains(QLatin1String(c.words)); }, 20000))
             << read.toStdString();
         // In the panel's own dark look: light words on a near-black ground.
-        const TipLook look = tipLook(tip);
+        TipLook look;
+        waitFor([&] {
+            look = tipLook(tip);
+            return look.ground < 50 && look.words > 180;
+        }, 8000);
         EXPECT_LT(look.ground, 50);
         EXPECT_GT(look.words, 180);
         // Away from the panel the tooltip goes.
         movePointer(640, 900);
-        EXPECT_TRUE(waitFor([&] { return viewableToolTip() == 0; }, 5000));
+        EXPECT_TRUE(waitFor([&] { return viewableToolTip() == 0; }, kScreenWaitMs));
     }
 }
 

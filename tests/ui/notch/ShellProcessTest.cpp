@@ -91,6 +91,12 @@ protected:
     }
 
     WindowState panel() { return window("Ombrel Notch"); }
+    // What the panel's island shows on the screen.
+    QImage islandShot()
+    {
+        const WindowState p = panel();
+        return grabScreen(m_x, p.shown.translated(p.frame.topLeft()));
+    }
     WindowState hover() { return window("Ombrel Notch Hover"); }
     WindowState hoverZone() { return window("Ombrel Notch Hover Zone"); }
 
@@ -279,35 +285,32 @@ TEST_F(ShellProcessTest, TheClosedIslandShowsARunningTimersMinutesAndItsGlow)
     startApp({"-dockDisplay", "YES", "-NotchDockIconPNG", tile});
     ASSERT_TRUE(waitFor([this] { return panel().viewable && panel().shown.width() > 84; }, 30000))
         << "the island never grew for the timer";
-    QThread::msleep(1200); // past the glow's fade-in
-    const WindowState p = panel();
-    const QRect island = p.shown.translated(p.frame.topLeft());
-    XImage *image = XGetImage(m_x, DefaultRootWindow(m_x), island.x(), island.y(), unsigned(island.width()),
-                              unsigned(island.height()), AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    const auto rgb = [image](int x, int y) {
-        const unsigned long v = XGetPixel(image, x, y);
-        return QColor(int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff));
-    };
     const auto orange = [](const QColor &c) { return c.red() > 150 && c.green() > 50 && c.green() < 190 && c.blue() < 110; };
     int glowOnTopEdge = 0;
     int whiteRight = 0;
     int orangeLeft = 0;
-    const int w = island.width();
-    const int h = island.height();
-    for (int x = w / 4; x < 3 * w / 4; ++x) {
-        for (int y = 0; y < 3; ++y)
-            glowOnTopEdge += orange(rgb(x, y)) ? 1 : 0;
-    }
-    for (int y = 3; y < h - 3; ++y) {
-        for (int x = 4; x < w / 3; ++x)
-            orangeLeft += orange(rgb(x, y)) ? 1 : 0;
-        for (int x = 2 * w / 3; x < w - 4; ++x) {
-            const QColor c = rgb(x, y);
-            whiteRight += c.red() > 180 && c.green() > 180 && c.blue() > 180 ? 1 : 0;
+    int w = 0;
+    // Read again until the glow has faded in and the minutes are drawn.
+    waitFor([&] {
+        const QImage image = islandShot();
+        w = image.width();
+        const int h = image.height();
+        glowOnTopEdge = whiteRight = orangeLeft = 0;
+        for (int x = w / 4; x < 3 * w / 4; ++x) {
+            for (int y = 0; y < std::min(3, h); ++y)
+                glowOnTopEdge += orange(image.pixelColor(x, y)) ? 1 : 0;
         }
-    }
-    XDestroyImage(image);
+        for (int y = 3; y < h - 3; ++y) {
+            for (int x = 4; x < w / 3; ++x)
+                orangeLeft += orange(image.pixelColor(x, y)) ? 1 : 0;
+            for (int x = 2 * w / 3; x < w - 4; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                whiteRight += c.red() > 180 && c.green() > 180 && c.blue() > 180 ? 1 : 0;
+            }
+        }
+        return w > 0 && glowOnTopEdge > w / 4 && orangeLeft > 20 && whiteRight > 20;
+    }, kScreenWaitMs);
+    ASSERT_GT(w, 0) << "no island on the screen";
     EXPECT_GT(glowOnTopEdge, w / 4) << "the glow's line runs along the island's top";
     EXPECT_GT(orangeLeft, 20) << "the timer symbol on the left";
     EXPECT_GT(whiteRight, 20) << "the minutes on the right";
@@ -327,19 +330,6 @@ TEST_F(ShellProcessTest, TheCatWalksOnTheClosedIslandWhenKeptThere)
     startApp();
     ASSERT_TRUE(waitFor([this] { return panel().viewable && panel().shown.width() > 84; }, 30000))
         << "the island never grew for the cat";
-    const auto grab = [this] {
-        const WindowState p = panel();
-        const QRect island = p.shown.translated(p.frame.topLeft());
-        XImage *image = XGetImage(m_x, DefaultRootWindow(m_x), island.x(), island.y(), unsigned(island.width()),
-                                  unsigned(island.height()), AllPlanes, ZPixmap);
-        QImage out(island.size(), QImage::Format_RGB32);
-        for (int y = 0; image && y < island.height(); ++y)
-            for (int x = 0; x < island.width(); ++x)
-                out.setPixel(x, y, QRgb(0xff000000 | XGetPixel(image, x, y)));
-        if (image)
-            XDestroyImage(image);
-        return out;
-    };
     const auto fur = [](const QImage &image) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -349,11 +339,11 @@ TEST_F(ShellProcessTest, TheCatWalksOnTheClosedIslandWhenKeptThere)
             }
         return n;
     };
-    QThread::msleep(300);
-    const QImage first = grab();
+    QImage first;
+    waitFor([&] { return fur(first = islandShot()) > 15; }, kScreenWaitMs);
     EXPECT_GT(fur(first), 15) << "the cat's fur inside the island";
     // Walking, then sitting and blinking: within a few seconds the picture changes.
-    EXPECT_TRUE(waitFor([&] { return grab() != first; }, 5000)) << "the cat never moved";
+    EXPECT_TRUE(waitFor([&] { return islandShot() != first; }, kScreenWaitMs)) << "the cat never moved";
 }
 
 // The text grab's key pressed while the pointer rests on the open panel's island: the panel
@@ -392,7 +382,8 @@ TEST_F(ShellProcessTest, TheTextGrabKeyOverTheOpenPanelClosesItBeforeThePicker)
 
     ASSERT_TRUE(waitFor(picker, 10000)) << "the key brought up no picker";
     EXPECT_EQ(panel().inputRectangles, 0) << "the panel was still open when the picker came";
-    // The picker stays up, the pointer rests where it was: the notch stays shut under it.
+    // The picker stays up, the pointer rests where it was: the notch stays shut under it. Staying
+    // shut is no change to wait for: a while, then a look.
     QThread::msleep(1000);
     EXPECT_TRUE(picker());
     EXPECT_EQ(panel().inputRectangles, 0) << "the notch opened again over the picker";

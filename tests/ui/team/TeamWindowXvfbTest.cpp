@@ -70,20 +70,6 @@ protected:
                 words.mid(6).join(' ')};
     }
 
-    // Pixels of `area` on the screen that stand out from its first one: drawn text.
-    int inked(const QRect &area) const
-    {
-        const QImage shot = grab(area);
-        if (shot.isNull())
-            return 0;
-        const int ground = qGray(shot.pixel(0, 0));
-        int count = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                count += std::abs(qGray(shot.pixel(x, y)) - ground) > 40;
-        return count;
-    }
-
     void saveShot(const QRect &area, const QString &name) const
     {
         const QRect screen(0, 0, DisplayWidth(m_x, DefaultScreen(m_x)), DisplayHeight(m_x, DefaultScreen(m_x)));
@@ -113,7 +99,7 @@ TEST_F(TeamWindowXvfbTest, TheProjectChipsMenuHeadsItsRecentProjects)
     EXPECT_EQ(h.text, "Recent projects");
     EXPECT_TRUE(menuRect.contains(h.rect)) << "inside the open menu";
     EXPECT_GE(h.rect.height(), 12) << "a line of its own";
-    EXPECT_GT(inked(h.rect), 40) << "its words are drawn";
+    EXPECT_GT(inked(h.rect, 40), 40) << "its words are drawn";
     saveShot(menuRect.adjusted(-20, -60, 20, 20), "misc-project-chip-menu.png");
 }
 
@@ -139,7 +125,7 @@ TEST_F(TeamWindowXvfbTest, TheBrowserColumnSaysWhyThereIsNoBrowserAndItsControls
         shown = shownOf(*empty);
     EXPECT_TRUE(shown.visible) << seen();
     EXPECT_TRUE(shown.text.startsWith(expected)) << shown.text.toStdString();
-    EXPECT_GT(inked(shown.rect), 200) << "the sentence is drawn, readable";
+    EXPECT_GT(inked(shown.rect, 200), 200) << "the sentence is drawn, readable";
     saveShot(shown.rect.adjusted(-200, -300, 200, 300), "misc-browser-column.png");
     ASSERT_TRUE(line("controls")) << seen();
     const auto latest = [&](const QString &word) {
@@ -202,7 +188,10 @@ TEST_F(TeamWindowXvfbTest, ADragOverAReplySelectsItsWordsAndCodeAndCtrlCCopiesTh
     };
     const QList<int> d = numbers(*drag), b = numbers(*bubble), w = numbers(*window);
     ASSERT_EQ(d.size(), 4);
-    const QImage before = grab(QRect(b[0], b[1], b[2], b[3]));
+    const QRect bubbleArea(b[0], b[1], b[2], b[3]);
+    // The reply as drawn before the drag, once its words show.
+    const QImage before = grabWhen(bubbleArea, [](const QImage &shot) { return inkedPixels(shot) > 100; });
+    ASSERT_GT(inkedPixels(before), 100) << "the reply is drawn";
 
     XTestFakeMotionEvent(m_x, -1, d[0], d[1], 0);
     XTestFakeButtonEvent(m_x, 1, True, 30);
@@ -222,12 +211,16 @@ TEST_F(TeamWindowXvfbTest, ADragOverAReplySelectsItsWordsAndCodeAndCtrlCCopiesTh
     EXPECT_EQ(*copied, "copied " + expected);
 
     // The selected stretch is drawn in a colour the bubble did not have before.
-    const QImage after = grab(QRect(b[0], b[1], b[2], b[3]));
+    const auto changedPixels = [&](const QImage &after) {
+        int changed = 0;
+        for (int y = 0; y < std::min(after.height(), before.height()); ++y)
+            for (int x = 0; x < std::min(after.width(), before.width()); ++x)
+                changed += after.pixel(x, y) != before.pixel(x, y);
+        return changed;
+    };
+    const QImage after = grabWhen(bubbleArea, [&](const QImage &shot) { return changedPixels(shot) > 500; });
     ASSERT_EQ(after.size(), before.size());
-    int changed = 0;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
-            changed += after.pixel(x, y) != before.pixel(x, y);
+    const int changed = changedPixels(after);
     EXPECT_GT(changed, 500) << "behind the selected words";
     EXPECT_LT(changed, after.width() * after.height() / 2) << "not the whole bubble";
     if (const QString docs = qEnvironmentVariable("OMBREL_DOCS_DIR"); !docs.isEmpty()) {

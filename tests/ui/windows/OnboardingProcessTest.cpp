@@ -20,6 +20,7 @@ struct Shown
     bool viewable = false;
     QRect frame;
     int inputRectangles = 0;
+    bool operator==(const Shown &) const = default;
 };
 
 // The app started as a new or an existing person starts it, on an X server of the test's own.
@@ -62,7 +63,8 @@ TEST_F(OnboardingProcessTest, ANewPersonIsWelcomedAndGetStartedOpensTheSetupInTh
 {
     startApp();
     ASSERT_TRUE(waitFor([&] { return window(kWelcome).viewable; })) << m_app.readAll().toStdString();
-    const Shown welcome = window(kWelcome);
+    // Read once it has its place and size.
+    const Shown welcome = settled([&] { return window(kWelcome); });
     EXPECT_EQ(welcome.frame.size(), QSize(960, 620));
     // Stored false while the window shows: a quit now still counts as new at the next start.
     QSettings suite(homeDir() + "/.config/Tolvane/Ombrel.conf", QSettings::IniFormat);
@@ -81,6 +83,7 @@ TEST_F(OnboardingProcessTest, SomeoneWithDataSeesNeitherTheWelcomeNorTheSetup)
     writeFile("note.json", "{}");
     startApp();
     ASSERT_TRUE(waitFor([&] { return window("Ombrel Notch").viewable; }));
+    // Nothing coming up is no change to wait for: a while for it to come, then a look.
     QThread::msleep(1500);
     EXPECT_FALSE(window(kWelcome).viewable);
     EXPECT_FALSE(notchOpen());

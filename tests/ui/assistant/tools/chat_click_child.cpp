@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
@@ -36,6 +37,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -103,6 +105,28 @@ int differing(const QImage &a, const QImage &b)
     return count;
 }
 
+// The card's part of the screen, grabbed again until `shows` holds of it or 20 s pass, then given
+// to `done`: what the card draws reaches the screen a while after, later on a loaded machine.
+void whenScreenShows(QApplication &app, QWidget &card, const std::function<bool(const QImage &)> &shows,
+                     const std::function<void(const QImage &)> &done)
+{
+    auto *poll = new QTimer(&app);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    QObject::connect(poll, &QTimer::timeout, &app, [&card, shows, done, poll, since] {
+        const QPoint at = card.mapToGlobal(QPoint(0, 0));
+        const QImage screen = card.screen()
+                                  ->grabWindow(0, at.x(), at.y(), card.width(), card.height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        if (!shows(screen) && since->elapsed() < 20000)
+            return;
+        poll->stop();
+        done(screen);
+    });
+    poll->start(100);
+}
+
 // The switch's place, then, once ChatGPT is chosen and drawn, what the card shows.
 void watchSwitch(QApplication &app, AgentChat &chat, ChatCard &card, const QString &shotPath)
 {
@@ -119,10 +143,23 @@ void watchSwitch(QApplication &app, AgentChat &chat, ChatCard &card, const QStri
             return;
         poll->stop();
         card.composer()->field()->clearFocus();
-        // What reached the screen, after the card's own repaints.
-        QTimer::singleShot(600, &app, [&app, &card, shotPath] {
-            const QPoint at = card.mapToGlobal(QPoint(0, 0));
-            const QImage screen = card.screen()->grabWindow(0, at.x(), at.y(), card.width(), card.height()).toImage();
+        // What reached the screen, once the card's own repaints have.
+        const auto drawn = [&card] {
+            // What the card draws now, over the panel's black.
+            QImage image(card.size(), QImage::Format_RGB32);
+            image.fill(Qt::black);
+            card.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        const auto fieldOf = [&card] {
+            return QRect(card.composer()->field()->mapTo(&card, QPoint(0, 0)), card.composer()->field()->size());
+        };
+        const auto shows = [drawn, fieldOf](const QImage &screen) {
+            const QImage now = drawn();
+            const QRect field = fieldOf();
+            return differing(screen, now) < 40 && differing(screen.copy(field), now.copy(field)) == 0;
+        };
+        whenScreenShows(app, card, shows, [&app, &card, shotPath, drawn, fieldOf](const QImage &screen) {
             screen.save(shotPath);
             QStringList texts;
             for (QLabel *label : card.findChildren<QLabel *>())
@@ -132,14 +169,9 @@ void watchSwitch(QApplication &app, AgentChat &chat, ChatCard &card, const QStri
                 texts.append(button->text());
             texts.append(card.composer()->field()->placeholderText());
             say(QStringLiteral("texts ") + texts.join(QStringLiteral(" | ")));
-            // What the card draws now, over the panel's black.
-            QImage drawn(card.size(), QImage::Format_RGB32);
-            drawn.fill(Qt::black);
-            card.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
-            const QRect field(card.composer()->field()->mapTo(&card, QPoint(0, 0)), card.composer()->field()->size());
-            say(QStringLiteral("differ %1 %2")
-                    .arg(differing(screen.convertToFormat(QImage::Format_RGB32), drawn))
-                    .arg(differing(screen.copy(field).convertToFormat(QImage::Format_RGB32), drawn.copy(field))));
+            const QImage now = drawn();
+            const QRect field = fieldOf();
+            say(QStringLiteral("differ %1 %2").arg(differing(screen, now)).arg(differing(screen.copy(field), now.copy(field))));
             app.quit();
         });
     });
@@ -156,18 +188,22 @@ void watchActivity(QApplication &app, ChatCard &card, const QString &shotPath)
         if (!label || !label->isVisible() || label->text().isEmpty())
             return;
         poll->stop();
-        QTimer::singleShot(600, &app, [&app, &card, label, shotPath] {
-            const QPoint at = card.mapToGlobal(QPoint(0, 0));
-            const QImage screen = card.screen()->grabWindow(0, at.x(), at.y(), card.width(), card.height()).toImage();
-            screen.save(shotPath);
+        const auto brightestOf = [&card, label](const QImage &screen) {
             const QRect text = QRect(label->mapTo(&card, QPoint(0, 0)), label->size()) & screen.rect();
             int brightest = 0;
             for (int y = text.top(); y <= text.bottom(); ++y)
                 for (int x = text.left(); x <= text.right(); ++x)
                     brightest = std::max(brightest, qGray(screen.pixel(x, y)));
-            say(QStringLiteral("activity %1 %2").arg(brightest).arg(label->text()));
-            app.quit();
-        });
+            return brightest;
+        };
+        // Once the line's words reach the screen: brighter than the dark card.
+        whenScreenShows(
+            app, card, [brightestOf](const QImage &screen) { return brightestOf(screen) > 100; },
+            [&app, label, shotPath, brightestOf](const QImage &screen) {
+                screen.save(shotPath);
+                say(QStringLiteral("activity %1 %2").arg(brightestOf(screen)).arg(label->text()));
+                app.quit();
+            });
     });
     poll->start(50);
 }

@@ -195,26 +195,40 @@ TEST_F(XvfbOverlay, CoversTheScreenTakesTheKeysAndEscapeEndsItHandingTheFocusBac
     EXPECT_EQ(words.at(1), "1") << "one screen, one window";
     const Window cover = Window(words.at(2).toULongLong());
 
-    // The cover window lies over the whole screen, on top, and has the keyboard.
-    XWindowAttributes attributes;
+    // The cover window lies over the whole screen, on top, and has the keyboard: read once the
+    // server has mapped it there.
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    const auto topmostWindow = [&] {
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        Window topmost = 0;
+        if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
+            return topmost;
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
+                topmost = children[i];
+        }
+        XFree(children);
+        return topmost;
+    };
+    XWindowAttributes attributes{};
+    // The assertions below give the verdict, each with its own message.
+    static_cast<void>(QTest::qWaitFor([&] {
+        return XGetWindowAttributes(display, cover, &attributes) && attributes.map_state == IsViewable
+            && attributes.x == 0 && attributes.y == 0 && attributes.width == width && attributes.height == height
+            && topmostWindow() == cover;
+    }, 20000));
     ASSERT_TRUE(XGetWindowAttributes(display, cover, &attributes));
     EXPECT_EQ(attributes.map_state, IsViewable);
     EXPECT_EQ(attributes.x, 0);
     EXPECT_EQ(attributes.y, 0);
-    EXPECT_EQ(attributes.width, DisplayWidth(display, DefaultScreen(display)));
-    EXPECT_EQ(attributes.height, DisplayHeight(display, DefaultScreen(display)));
-    Window rootReturn = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    ASSERT_TRUE(XQueryTree(display, root, &rootReturn, &parent, &children, &count));
-    Window topmost = 0;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
-            topmost = children[i];
-    }
-    XFree(children);
+    EXPECT_EQ(attributes.width, width);
+    EXPECT_EQ(attributes.height, height);
+    const Window topmost = topmostWindow();
     EXPECT_EQ(topmost, cover) << "above the other program's window";
     ASSERT_TRUE(QTest::qWaitFor([&] { return focusOf(display) == cover; }, 5000));
 
@@ -237,6 +251,7 @@ TEST_F(XvfbOverlay, CoversTheScreenTakesTheKeysAndEscapeEndsItHandingTheFocusBac
     EXPECT_EQ(*closed, "closed 0") << "the windows are gone after the fade";
     ASSERT_TRUE(child.waitForFinished(5000));
     EXPECT_EQ(child.exitCode(), 0);
+    static_cast<void>(QTest::qWaitFor([&] { return focusOf(display) == other; }, 20000));
     EXPECT_EQ(focusOf(display), other) << "the window that had the focus has it again";
 
     XDestroyWindow(display, other);
@@ -264,6 +279,10 @@ TEST_F(XvfbOverlay, UnderAWindowManagerTheFocusGoesBackThroughIt)
     const auto shown = lines.waitFor(QStringLiteral("shown"));
     ASSERT_TRUE(shown) << lines.seen.join('\n').toStdString();
     const Window cover = Window(shown->section(' ', 2).toULongLong());
+    static_cast<void>(QTest::qWaitFor([&] {
+        wm.pump();
+        return !wm.requests.isEmpty() && wm.requests.last().window == cover && focusOf(display) == cover;
+    }, 20000));
     ASSERT_FALSE(wm.requests.isEmpty());
     EXPECT_EQ(wm.requests.last().window, cover) << "the cover window asks to be active";
     EXPECT_EQ(focusOf(display), cover);
@@ -272,7 +291,10 @@ TEST_F(XvfbOverlay, UnderAWindowManagerTheFocusGoesBackThroughIt)
     ASSERT_TRUE(lines.waitFor(QStringLiteral("closed"))) << lines.seen.join('\n').toStdString();
     ASSERT_TRUE(child.waitForFinished(5000));
     EXPECT_EQ(child.exitCode(), 0);
-    wm.pump();
+    static_cast<void>(QTest::qWaitFor([&] {
+        wm.pump();
+        return wm.requests.size() >= 2 && wm.requests.last().window == other && focusOf(display) == other;
+    }, 20000));
     ASSERT_GE(wm.requests.size(), 2);
     EXPECT_EQ(wm.requests.last().window, other) << "the window that was active is asked back";
     EXPECT_EQ(wm.requests.last().source, 2);

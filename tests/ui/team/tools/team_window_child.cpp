@@ -179,8 +179,7 @@ int showChipMenu(QApplication &app, const QStringList &args)
         say(QStringLiteral("menu ") + rectWords(menu->geometry()));
         say(QStringLiteral("heading ") + (heading ? shownRect(heading) + QLatin1Char(' ') + heading->text() : QStringLiteral("none")));
         poll.stop();
-        // Long enough for the test to look at the menu on the screen.
-        QTimer::singleShot(3000, &app, [&app] { app.quit(); });
+        // The menu stays open while the test looks at it on the screen; the test ends the child.
     });
     poll.start(50);
     QTimer::singleShot(60000, &app, [&] { app.exit(3); });

@@ -72,6 +72,7 @@ TEST_F(MeetingAlertXvfbTest, TheAlertCoversEachScreenTakesTheKeysAndEscapeCloses
     ASSERT_TRUE(waitFor([&] { return welcomeShown(); }, 20000)) << "the welcome window came up";
     // Settled: the keys stay with the alert, whichever window came up last.
     ASSERT_TRUE(waitFor([&] { return covers.contains(focusedWindow()); }, 10000)) << "the alert has the keys";
+    // Keeping them is no change to wait for: a while, then a look.
     QTest::qWait(500);
     ASSERT_TRUE(covers.contains(focusedWindow())) << "and keeps them";
 

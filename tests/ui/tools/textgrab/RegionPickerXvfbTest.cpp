@@ -20,7 +20,7 @@ QString runPicker(const QString &display, const QString &mode, const QString &pa
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/region_picker_child"), {mode, path});
-    if (!process.waitForFinished(20000)) {
+    if (!process.waitForFinished(45000)) {
         process.kill();
         process.waitForFinished(3000);
     }

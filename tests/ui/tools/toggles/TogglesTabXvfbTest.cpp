@@ -124,15 +124,17 @@ TEST_F(TogglesTabXvfbTest, ClickedToTogglesThePanelStaysAsItWas)
 
     // Back to Home and again to Toggles with the pointer warped onto the tab, as a jump of the
     // pointer arrives.
+    const QImage togglesPage = grabScreen(m_x, page);
     click(home.frame.topLeft() + kFirstTab, 150);
-    QThread::msleep(800);
+    ASSERT_TRUE(waitFor([&] { return grabScreen(m_x, page) != togglesPage; }, 10000)) << "Home did not come back";
+    const QImage homePage = grabScreen(m_x, page);
     XWarpPointer(m_x, 0, DefaultRootWindow(m_x), 0, 0, 0, 0, togglesTab.x(), togglesTab.y());
     XFlush(m_x);
     QThread::msleep(150);
     XTestFakeButtonEvent(m_x, 1, True, 0);
     XTestFakeButtonEvent(m_x, 1, False, 0);
     XFlush(m_x);
-    QThread::msleep(800);
+    ASSERT_TRUE(waitFor([&] { return grabScreen(m_x, page) != homePage; }, 10000)) << "the page did not change";
     const Panel again = settled();
     EXPECT_EQ(across(again.frame), across(home.frame));
     EXPECT_EQ(again.frame.y(), home.frame.y());

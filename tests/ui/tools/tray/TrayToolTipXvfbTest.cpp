@@ -45,8 +45,7 @@ TEST_F(TrayToolTipXvfbTest, TheTilesTooltipShowsThePathInLightWordsOnTheDark)
 {
     const Window panel = startHeldOpen("tray");
     ASSERT_NE(panel, Window(0));
-    QThread::msleep(1500);
-    const QPoint tile = frameOf(panel).topLeft() + kFirstTile;
+    const QPoint tile = settledFrameOf(panel).topLeft() + kFirstTile;
     ASSERT_EQ(viewableToolTip(), Window(0));
 
     for (const bool warp : {false, true}) {
@@ -66,28 +65,35 @@ TEST_F(TrayToolTipXvfbTest, TheTilesTooltipShowsThePathInLightWordsOnTheDark)
             movePointer(tile);
         }
         Window tip = 0;
-        ASSERT_TRUE(waitFor([&] { return (tip = viewableToolTip()) != 0; }, 5000)) << "no tooltip came up";
+        ASSERT_TRUE(waitFor([&] { return (tip = viewableToolTip()) != 0; }, 15000)) << "no tooltip came up";
         // Read once it has drawn its words, while it shows: a window just mapped and not yet
         // painted (a loaded machine) shows the server's blank, not the tip.
         TipLook look;
         EXPECT_TRUE(waitFor([&] {
             look = tipLook(tip);
             return look.words != look.ground && look.ground < 50 && look.words > 180;
-        }, 3000)) << "a box with no words";
+        }, 8000)) << "a box with no words";
         EXPECT_LT(look.ground, 50) << "the panel's dark, not a light box";
         EXPECT_GT(look.words, 180) << "words that show on it";
         // The words run along the tip, a whole path long: light columns from near its left edge
         // to near its right one.
-        const QImage image = grabScreen(m_x, frameOf(tip));
-        int first = -1, last = -1;
-        for (int x = 3; x < image.width() - 3; ++x)
-            for (int y = 3; y < image.height() - 3; ++y)
-                if (qGray(image.pixel(x, y)) > 150) {
-                    if (first < 0)
-                        first = x;
-                    last = x;
-                    break;
-                }
+        const auto span = [](const QImage &image) {
+            int first = -1, last = -1;
+            for (int x = 3; x < image.width() - 3; ++x)
+                for (int y = 3; y < image.height() - 3; ++y)
+                    if (qGray(image.pixel(x, y)) > 150) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                        break;
+                    }
+            return std::pair(first, last);
+        };
+        const QImage image = grabScreenWhen(m_x, frameOf(tip), [&](const QImage &shot) {
+            const auto [first, last] = span(shot);
+            return shot.width() > 200 && first < 12 && last > shot.width() - 12;
+        }, 8000);
+        const auto [first, last] = span(image);
         EXPECT_GT(image.width(), 200) << "the tip holds the file's whole path";
         EXPECT_LT(first, 12);
         EXPECT_GT(last, image.width() - 12);

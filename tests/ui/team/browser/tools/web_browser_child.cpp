@@ -35,6 +35,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 
@@ -167,14 +168,14 @@ Steps::Step wait(int milliseconds)
     return [milliseconds](std::function<void()> next) { QTimer::singleShot(milliseconds, qApp, next); };
 }
 
-// Waits until `done` holds, at most 10 s.
+// Waits until `done` holds, at most 20 s (a loaded machine).
 Steps::Step until(std::function<bool()> done)
 {
     return [done](std::function<void()> next) {
         auto *timer = new QTimer(qApp);
         auto started = std::make_shared<qint64>(QDateTime::currentMSecsSinceEpoch());
         QObject::connect(timer, &QTimer::timeout, timer, [timer, done, next, started] {
-            if (done() || QDateTime::currentMSecsSinceEpoch() - *started > 10000) {
+            if (done() || QDateTime::currentMSecsSinceEpoch() - *started > 20000) {
                 timer->deleteLater();
                 next();
             }
@@ -561,7 +562,15 @@ int person(const QString &dataFolder, const QString &emptyShot, const QString &p
         next();
     });
     steps.add(until([&] { return browser.title() == QStringLiteral("Colour"); }));
-    steps.add(wait(1500));
+    // Until the page's own colour reaches the screen where the page is.
+    steps.add(until([&] {
+        const QImage shown = onScreen(window);
+        const QPoint at = pageCentre();
+        if (!shown.rect().contains(at))
+            return false;
+        const QColor c = shown.pixelColor(at);
+        return std::abs(c.red() - 0xe0) <= 6 && std::abs(c.green() - 0x60) <= 6 && std::abs(c.blue() - 0x2a) <= 6;
+    }));
     steps.add([&](std::function<void()> next) {
         const QImage shown = onScreen(window);
         shown.save(pageShot);
