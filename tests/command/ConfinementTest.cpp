@@ -1,3 +1,4 @@
+#include "ConfinedRun.h"
 #include "command/Confinement.h"
 
 #include "TestEnvironment.h"
@@ -84,13 +85,6 @@ private:
     int m_udp = -1;
 };
 
-struct RunResult final
-{
-    QString output;
-    int exitCode = -1;
-    qint64 milliseconds = 0;
-};
-
 class ConfinementTest : public DataFolderTest
 {
 protected:
@@ -160,26 +154,9 @@ protected:
         return entries;
     }
 
-    // What the agent does with an allowed answer: its shell runs the command line given back.
     RunResult runAsAgent(const QString &line, const QString &folder = {}) const
     {
-        QProcess shell;
-        shell.setProgram(QStringLiteral("bash"));
-        shell.setArguments({QStringLiteral("-c"), line});
-        shell.setWorkingDirectory(folder.isEmpty() ? home : folder);
-        shell.setProcessChannelMode(QProcess::MergedChannels);
-        QElapsedTimer timer;
-        timer.start();
-        shell.start();
-        RunResult run;
-        if (!shell.waitForFinished((kSeconds + 20) * 1000)) {
-            shell.kill();
-            shell.waitForFinished();
-        }
-        run.milliseconds = timer.elapsed();
-        run.output = QString::fromUtf8(shell.readAll());
-        run.exitCode = shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
-        return run;
+        return ::runAsAgent(line, folder.isEmpty() ? home : folder, kSeconds + 20);
     }
 
     RunResult runConfined(const QString &command, const QString &writable = {}, const QString &folder = {}) const
