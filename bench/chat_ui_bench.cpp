@@ -7,6 +7,7 @@
 #include "assistant/AgentChat.h"
 #include "assistant/AgentTurn.h"
 #include "ui/assistant/ChatCard.h"
+#include "ui/controls/ApprovalCard.h"
 #include "ui/assistant/ChatList.h"
 #include "ui/assistant/Messages.h"
 #include "ui/assistant/SpaceSphere.h"
@@ -199,6 +200,64 @@ void BM_OrbFrame(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OrbFrame)->Arg(72)->Arg(96)->Unit(benchmark::kMillisecond);
+
+// A command of state.range(0) characters on one line (words of a path, no breaks).
+QString longCommand(int characters)
+{
+    QString command = QStringLiteral("ls -la ");
+    while (command.size() < characters - 10)
+        command += QStringLiteral("dir%1/").arg(command.size() % 977);
+    command.truncate(characters - 10);
+    return command + QStringLiteral(" ; rm -rf ~");
+}
+
+// An approval card for a long command, from nothing to drawn in a chat list of the Agents
+// tab's size: the card is made, measured, laid out and painted once.
+void BM_ApprovalCardLongCommand(benchmark::State &state)
+{
+    Chat c;
+    const ChatApproval approval{QStringLiteral("r1"), QStringLiteral("Bash"), QStringLiteral("Run a long command"),
+                                longCommand(int(state.range(0))), QStringLiteral("{}")};
+    QPixmap frame(460, 320);
+    for (auto _ : state) {
+        ChatList list(true);
+        list.resize(460, 320);
+        ChatListRow row;
+        row.key = QStringLiteral("approval");
+        row.make = [approval] { return new ApprovalCard(approval, QStringLiteral("Claude"), {}, [](bool) {}); };
+        row.fit = [](QWidget *w, int room) { static_cast<ApprovalCard *>(w)->setRoom(room); };
+        list.setRows({row});
+        list.show();
+        QCoreApplication::processEvents();
+        list.render(&frame);
+    }
+}
+BENCHMARK(BM_ApprovalCardLongCommand)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// One step of resizing the list while a long command's card shows: the card is measured and
+// laid out at the new width.
+void BM_ApprovalCardResizeStep(benchmark::State &state)
+{
+    const ChatApproval approval{QStringLiteral("r1"), QStringLiteral("Bash"), QStringLiteral("Run a long command"),
+                                longCommand(int(state.range(0))), QStringLiteral("{}")};
+    ChatList list(true);
+    list.resize(460, 320);
+    ChatListRow row;
+    row.key = QStringLiteral("approval");
+    row.make = [approval] { return new ApprovalCard(approval, QStringLiteral("Claude"), {}, [](bool) {}); };
+    row.fit = [](QWidget *w, int room) { static_cast<ApprovalCard *>(w)->setRoom(room); };
+    list.setRows({row});
+    list.show();
+    QCoreApplication::processEvents();
+    QPixmap frame(520, 320);
+    int step = 0;
+    for (auto _ : state) {
+        list.resize(420 + (step++ % 8) * 10, 320);
+        QCoreApplication::processEvents();
+        list.render(&frame);
+    }
+}
+BENCHMARK(BM_ApprovalCardResizeStep)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

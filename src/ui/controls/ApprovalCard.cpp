@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPadding = 10;
@@ -130,8 +132,28 @@ ApprovalCard::ApprovalCard(const ChatApproval &approval, const QString &who, std
     column->addLayout(buttons);
 }
 
+void ApprovalCard::setRoom(int room)
+{
+    if (room == m_room)
+        return;
+    m_room = room;
+    updateGeometry();
+}
+
 int ApprovalCard::heightForWidth(int width) const
 {
+    if (!m_detail)
+        return layout()->totalHeightForWidth(width);
+    m_detail->setMaximumLines(detailLines);
+    const int whole = layout()->totalHeightForWidth(width);
+    if (m_room <= 0 || whole <= m_room)
+        return whole;
+    // Only the detail gives way, a line at a time; everything else stays whole.
+    const QMargins margins = layout()->contentsMargins();
+    const int detail = m_detail->heightForWidth(width - margins.left() - margins.right());
+    const qreal line = m_detail->lineHeight();
+    const int lines = std::clamp(int((m_room - (whole - detail)) / line), fewestDetailLines, detailLines);
+    m_detail->setMaximumLines(lines);
     return layout()->totalHeightForWidth(width);
 }
 

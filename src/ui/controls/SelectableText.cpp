@@ -5,10 +5,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
 #include <QFontMetricsF>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -68,15 +71,64 @@ void SelectableText::forget()
 
 void SelectableText::setMaximumLines(int lines)
 {
+    if (lines == m_maxLines)
+        return;
     m_maxLines = lines;
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    forget();
+    m_measuredWidth = -1;
+    m_measuredHeight = -1;
     updateGeometry();
 }
 
-void SelectableText::setPlain(const QString &text)
+qreal SelectableText::lineHeight() const
 {
-    if (toPlainText() == text && document()->blockCount() > 0)
+    return QFontMetricsF(font()).lineSpacing();
+}
+
+namespace {
+
+// Left-to-right override and its end: inside them every character is laid out left to right as
+// stored, without mirroring. Text held this way has no overrides of its own (they are shown as
+// marks), so every one in the document is ours.
+constexpr QChar kOverride(0x202D);
+constexpr QChar kOverrideEnd(0x202C);
+
+QString heldLeftToRight(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (!line.isEmpty())
+            line = kOverride + line + kOverrideEnd;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString withoutOverrides(QString text)
+{
+    return text.remove(kOverride).remove(kOverrideEnd);
+}
+
+} // namespace
+
+QString SelectableText::plainText() const
+{
+    return m_leftToRight ? withoutOverrides(toPlainText()) : toPlainText();
+}
+
+QMimeData *SelectableText::createMimeDataFromSelection() const
+{
+    QMimeData *data = QTextBrowser::createMimeDataFromSelection();
+    if (m_leftToRight && data) {
+        // What the person copies is what they see, not our overrides.
+        const QString text = withoutOverrides(textCursor().selection().toPlainText());
+        data->clear();
+        data->setText(text);
+    }
+    return data;
+}
+
+void SelectableText::setPlain(const QString &given)
+{
+    const QString text = m_leftToRight ? heldLeftToRight(given) : given;
+    if (document()->blockCount() > 0 && toPlainText() == text)
         return;
     setPlainText(text);
     m_styled = StyledText();
@@ -208,17 +260,57 @@ void SelectableText::applyBlockFormat()
     cursor.mergeBlockFormat(format);
 }
 
+namespace {
+
+// A text longer than this, in a view that shows a few lines, is measured from its start alone.
+constexpr int kMeasuredStart = 4096;
+
+} // namespace
+
+int SelectableText::cappedHeight(int width) const
+{
+    // Only whether the first lines fill the cap matters: they are laid out from the text's
+    // start, and the document itself (laid out once, at the viewport's width) is left alone.
+    const qreal cap = lineHeight() * m_maxLines;
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(wordWrapMode());
+    if (m_leftToRight)
+        option.setTextDirection(Qt::LeftToRight);
+    qreal height = 0;
+    int left = kMeasuredStart;
+    for (QTextBlock block = document()->firstBlock(); block.isValid() && height < cap && left > 0; block = block.next()) {
+        const QString text = block.text().left(left);
+        left -= int(text.size()) + 1;
+        QTextLayout layout(text, font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid() && height < cap; line = layout.createLine()) {
+            line.setLineWidth(width);
+            height += line.height();
+        }
+        layout.endLayout();
+        if (text.isEmpty())
+            height += lineHeight();
+    }
+    return int(std::ceil(std::min(height, cap)));
+}
+
 int SelectableText::heightForWidth(int width) const
 {
     if (width == m_measuredWidth && m_measuredHeight >= 0)
         return m_measuredHeight;
-    QTextDocument *doc = document();
-    if (doc->textWidth() != width)
-        doc->setTextWidth(width);
-    int h = int(std::ceil(doc->size().height()));
-    if (m_maxLines > 0) {
-        const int cap = int(std::ceil(QFontMetricsF(font()).lineSpacing() * m_maxLines));
-        h = std::min(h, cap);
+    int h = 0;
+    if (m_maxLines > 0 && document()->characterCount() > kMeasuredStart) {
+        h = cappedHeight(width);
+    } else {
+        QTextDocument *doc = document();
+        if (doc->textWidth() != width)
+            doc->setTextWidth(width);
+        h = int(std::ceil(doc->size().height()));
+        if (m_maxLines > 0) {
+            const int cap = int(std::ceil(lineHeight() * m_maxLines));
+            h = std::min(h, cap);
+        }
     }
     m_measuredWidth = width;
     m_measuredHeight = std::max(h, 1);

@@ -27,10 +27,15 @@ public:
     void setTextColor(const QColor &color);
     void setTextFont(const QFont &font);
     void setMaximumLines(int lines);
+    // The height of one line of the text's font.
+    qreal lineHeight() const;
     void setLineSpacing(qreal points) { m_lineSpacing = points; }
-    // Every line laid out left to right, whatever letters it starts with (for text that must
-    // read as it is stored, such as a command).
+    // Every line laid out left to right, whatever letters it starts with, and every character in
+    // the order it is stored, unmirrored, right-to-left letters too (for text that must read as
+    // it runs, such as a command). Set it before the text.
     void setLeftToRight(bool leftToRight) { m_leftToRight = leftToRight; }
+    // The text as set, without the overrides that hold it left to right.
+    QString plainText() const;
 
     static bool opensLink(const QUrl &url);
 
@@ -44,10 +49,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     void applyBlockFormat();
     void forget();
+    // The height of a long text's first lines, up to the cap, laid out apart from the document.
+    int cappedHeight(int width) const;
 
     QColor m_color;
     int m_maxLines = 0;
