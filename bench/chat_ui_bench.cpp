@@ -56,7 +56,7 @@ struct Chat
 void BM_OpenConversation1000(benchmark::State &state)
 {
     Chat c;
-    c.chat.setConversation(longConversation(), ChatProvider::claude);
+    c.chat.state().setConversation(longConversation(), ChatProvider::claude);
     QPixmap frame(460, 320);
     for (auto _ : state) {
         Messages list(c.chat, Messages::Kind::agents);
@@ -71,7 +71,7 @@ BENCHMARK(BM_OpenConversation1000)->Unit(benchmark::kMillisecond);
 void BM_ScrollFrame1000(benchmark::State &state)
 {
     Chat c;
-    c.chat.setConversation(longConversation(), ChatProvider::claude);
+    c.chat.state().setConversation(longConversation(), ChatProvider::claude);
     Messages list(c.chat, Messages::Kind::agents);
     list.resize(460, 320);
     list.show();
@@ -95,7 +95,7 @@ void BM_StreamingDelta(benchmark::State &state)
     Chat c;
     ChatConversation conversation = longConversation();
     conversation.messages.append(ChatMessage::make(ChatRole::assistant, QString()));
-    c.chat.setConversation(conversation, ChatProvider::claude);
+    c.chat.state().setConversation(conversation, ChatProvider::claude);
     Messages list(c.chat, Messages::Kind::agents);
     list.resize(460, 320);
     list.show();
@@ -110,7 +110,7 @@ void BM_StreamingDelta(benchmark::State &state)
             conversation.messages.last().text.clear();
         {
             const QSignalBlocker quiet(&c.chat);
-            c.chat.setConversation(conversation, ChatProvider::claude);
+            c.chat.state().setConversation(conversation, ChatProvider::claude);
         }
         state.ResumeTiming();
         list.refresh();
@@ -136,7 +136,7 @@ void BM_StreamedDeltaIntoChatCard1000(benchmark::State &state)
     // An agent that stays up, reading its input, so the turn keeps running.
     installBenchClaude(home().path(), "cat > /dev/null\n");
     Chat c;
-    c.chat.setConversation(longConversation(), ChatProvider::claude);
+    c.chat.state().setConversation(longConversation(), ChatProvider::claude);
     ChatCard card(c.chat, {});
     card.resize(460, 320);
     card.show();
@@ -148,12 +148,12 @@ void BM_StreamedDeltaIntoChatCard1000(benchmark::State &state)
     const QList<QByteArray> paragraph{textDeltaLine(QStringLiteral("\n\nNext part "))};
     int n = 0;
     for (auto _ : state) {
-        if (c.chat.conversation(ChatProvider::claude).messages.last().text.size() > 3000) {
+        if (c.chat.state().conversation(ChatProvider::claude).messages.last().text.size() > 3000) {
             // The reply starts over (outside the timing), so every delta lands on a reply of the same size.
             state.PauseTiming();
-            ChatConversation shorter = c.chat.conversation(ChatProvider::claude);
+            ChatConversation shorter = c.chat.state().conversation(ChatProvider::claude);
             shorter.messages.last().text.clear();
-            c.chat.setConversation(shorter, ChatProvider::claude);
+            c.chat.state().setConversation(shorter, ChatProvider::claude);
             QCoreApplication::processEvents();
             state.ResumeTiming();
         }
@@ -217,7 +217,7 @@ void BM_ApprovalCardLongCommand(benchmark::State &state)
 {
     Chat c;
     const ChatApproval approval{QStringLiteral("r1"), QStringLiteral("Bash"), QStringLiteral("Run a long command"),
-                                longCommand(int(state.range(0))), QStringLiteral("{}")};
+                                longCommand(int(state.range(0))), QByteArrayLiteral("{}")};
     QPixmap frame(460, 320);
     for (auto _ : state) {
         ChatList list(true);
@@ -239,7 +239,7 @@ BENCHMARK(BM_ApprovalCardLongCommand)->Arg(2000)->Arg(200000)->Unit(benchmark::k
 void BM_ApprovalCardResizeStep(benchmark::State &state)
 {
     const ChatApproval approval{QStringLiteral("r1"), QStringLiteral("Bash"), QStringLiteral("Run a long command"),
-                                longCommand(int(state.range(0))), QStringLiteral("{}")};
+                                longCommand(int(state.range(0))), QByteArrayLiteral("{}")};
     ChatList list(true);
     list.resize(460, 320);
     ChatListRow row;

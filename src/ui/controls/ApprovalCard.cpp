@@ -144,15 +144,24 @@ int ApprovalCard::heightForWidth(int width) const
 {
     if (!m_detail)
         return layout()->totalHeightForWidth(width);
-    m_detail->setMaximumLines(detailLines);
-    const int whole = layout()->totalHeightForWidth(width);
-    if (m_room <= 0 || whole <= m_room)
-        return whole;
-    // Only the detail gives way, a line at a time; everything else stays whole.
     const QMargins margins = layout()->contentsMargins();
-    const int detail = m_detail->heightForWidth(width - margins.left() - margins.right());
-    const qreal line = m_detail->lineHeight();
-    const int lines = std::clamp(int((m_room - (whole - detail)) / line), fewestDetailLines, detailLines);
+    const int inner = width - margins.left() - margins.right();
+    // Everything but the detail stays whole; only the detail gives way, a line at a time. The
+    // length line counts from the start, as it shows once the detail scrolls; the lines are
+    // chosen once per width and room, so measuring again changes nothing.
+    int lines = detailLines;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool scrolls = m_detail->overflows(inner, lines);
+        if (m_length->isHidden() == scrolls) {
+            m_length->setVisible(scrolls);
+            layout()->invalidate();
+        }
+        const int rest = layout()->totalHeightForWidth(width) - m_detail->heightForWidth(inner);
+        if (m_room > 0 && rest + m_detail->heightForWidth(inner, detailLines) > m_room)
+            lines = std::clamp(int((m_room - rest) / m_detail->lineHeight()), fewestDetailLines, detailLines);
+        if (m_length->isHidden() != m_detail->overflows(inner, lines))
+            break;
+    }
     m_detail->setMaximumLines(lines);
     return layout()->totalHeightForWidth(width);
 }

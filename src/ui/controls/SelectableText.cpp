@@ -267,24 +267,34 @@ constexpr int kMeasuredStart = 4096;
 
 } // namespace
 
-int SelectableText::cappedHeight(int width) const
+std::pair<int, bool> SelectableText::cappedHeight(int width, int lines) const
 {
     // Only whether the first lines fill the cap matters: they are laid out from the text's
     // start, and the document itself (laid out once, at the viewport's width) is left alone.
-    const qreal cap = lineHeight() * m_maxLines;
+    const qreal cap = lineHeight() * lines;
     QTextOption option = document()->defaultTextOption();
     option.setWrapMode(wordWrapMode());
     if (m_leftToRight)
         option.setTextDirection(Qt::LeftToRight);
     qreal height = 0;
     int left = kMeasuredStart;
-    for (QTextBlock block = document()->firstBlock(); block.isValid() && height < cap && left > 0; block = block.next()) {
+    bool more = false;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (height >= cap - 0.5 || left <= 0) {
+            more = true;
+            break;
+        }
         const QString text = block.text().left(left);
+        more = text.size() < block.text().size();
         left -= int(text.size()) + 1;
         QTextLayout layout(text, font());
         layout.setTextOption(option);
         layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid() && height < cap; line = layout.createLine()) {
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            if (height >= cap - 0.5) {
+                more = true;
+                break;
+            }
             line.setLineWidth(width);
             height += line.height();
         }
@@ -292,28 +302,43 @@ int SelectableText::cappedHeight(int width) const
         if (text.isEmpty())
             height += lineHeight();
     }
-    return int(std::ceil(std::min(height, cap)));
+    return {int(std::ceil(std::min(height, cap))), more || height > cap + 0.5};
 }
 
-int SelectableText::heightForWidth(int width) const
+int SelectableText::heightForWidth(int width, int lines) const
 {
-    if (width == m_measuredWidth && m_measuredHeight >= 0)
-        return m_measuredHeight;
     int h = 0;
-    if (m_maxLines > 0 && document()->characterCount() > kMeasuredStart) {
-        h = cappedHeight(width);
+    if (lines > 0 && document()->characterCount() > kMeasuredStart) {
+        h = cappedHeight(width, lines).first;
     } else {
         QTextDocument *doc = document();
         if (doc->textWidth() != width)
             doc->setTextWidth(width);
         h = int(std::ceil(doc->size().height()));
-        if (m_maxLines > 0) {
-            const int cap = int(std::ceil(lineHeight() * m_maxLines));
-            h = std::min(h, cap);
-        }
+        if (lines > 0)
+            h = std::min(h, int(std::ceil(lineHeight() * lines)));
     }
-    m_measuredWidth = width;
-    m_measuredHeight = std::max(h, 1);
+    return std::max(h, 1);
+}
+
+bool SelectableText::overflows(int width, int lines) const
+{
+    if (lines <= 0)
+        return false;
+    if (document()->characterCount() > kMeasuredStart)
+        return cappedHeight(width, lines).second;
+    QTextDocument *doc = document();
+    if (doc->textWidth() != width)
+        doc->setTextWidth(width);
+    return doc->size().height() > std::ceil(lineHeight() * lines) + 0.5;
+}
+
+int SelectableText::heightForWidth(int width) const
+{
+    if (width != m_measuredWidth || m_measuredHeight < 0) {
+        m_measuredHeight = heightForWidth(width, m_maxLines);
+        m_measuredWidth = width;
+    }
     return m_measuredHeight;
 }
 

@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 
 #include <limits>
+#include <utility>
 
 class QTextCursor;
 
@@ -27,6 +28,7 @@ public:
     void setTextColor(const QColor &color);
     void setTextFont(const QFont &font);
     void setMaximumLines(int lines);
+    int maximumLines() const { return m_maxLines; }
     // The height of one line of the text's font.
     qreal lineHeight() const;
     void setLineSpacing(qreal points) { m_lineSpacing = points; }
@@ -41,6 +43,11 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // The height at `width` if it showed at most `lines` lines (0: all), without changing what
+    // it shows.
+    int heightForWidth(int width, int lines) const;
+    // Whether the text at `width` takes more than `lines` lines, so that it scrolls.
+    bool overflows(int width, int lines) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // The widest line at no wrapping, for bubbles that hug short text; once it is known to be
@@ -54,8 +61,9 @@ protected:
 private:
     void applyBlockFormat();
     void forget();
-    // The height of a long text's first lines, up to the cap, laid out apart from the document.
-    int cappedHeight(int width) const;
+    // The height of a long text's first `lines` lines, laid out apart from the document, and
+    // whether more follows them.
+    std::pair<int, bool> cappedHeight(int width, int lines) const;
 
     QColor m_color;
     int m_maxLines = 0;

@@ -271,15 +271,20 @@ TEST_F(ChatXvfbTest, TheApprovalCardStandsWholeAndShowsWhatRunsOnEverySurface)
             }
             EXPECT_LE(allow.bottom(), field.top()) << "the buttons are above the field: " << seen();
             EXPECT_LE(cardBox.bottom(), field.top() + 1) << seen();
-            if (QString(test.name) == "one-line")
+            // Whole lines only: no row of what runs is cut through.
+            const double rows = detail.height() / lineHeight;
+            EXPECT_LE(std::abs(rows - std::round(rows)) * lineHeight, 2) << "a cut row: " << seen();
+            if (QString(test.name) == "one-line") {
                 EXPECT_LT(detail.height(), 2 * lineHeight) << "no empty rows under one line: " << seen();
+            }
             if (QString(test.name) == "mixed") {
                 EXPECT_EQ(report.value("text"), "text " + mixedShown);
                 EXPECT_EQ(report.value("order"), "order stored") << "every character where it runs";
                 EXPECT_EQ(report.value("mirrored"), "mirrored no");
             }
-            if (QString(test.name) == "huge")
-                EXPECT_EQ(report.value("text").size(), QString("text ").size() + 200000);
+            if (QString(test.name) == "huge") {
+                EXPECT_TRUE(report.value("text") == "text " + huge) << "all of it, unfolded";
+            }
             const QRect area = rectOf(report.value("listbox")).united(cover).united(field).adjusted(-4, -4, 4, 4).intersected(QRect(0, 0, DisplayWidth(m_x, 0), DisplayHeight(m_x, 0)));
             const QImage shot = grab(area);
             ASSERT_FALSE(shot.isNull());
