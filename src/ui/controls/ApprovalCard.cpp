@@ -102,9 +102,13 @@ ApprovalCard::ApprovalCard(const ChatApproval &approval, const QString &who, std
         m_length->setWordWrap(true);
         m_length->setVisible(false);
         column->addWidget(m_length);
+        // Shown by whether the whole detail takes more lines than the card gives it, not by the
+        // bar's range: the line itself takes room from the detail, which would keep the bar on.
         QLabel *length = m_length;
-        connect(m_detail->verticalScrollBar(), &QScrollBar::rangeChanged, length,
-                [length](int, int maximum) { length->setVisible(maximum > 0); });
+        SelectableText *detail = m_detail;
+        connect(m_detail->verticalScrollBar(), &QScrollBar::rangeChanged, length, [length, detail] {
+            length->setVisible(detail->overflows(detail->width(), detail->maximumLines()));
+        });
     }
 
     // The agent writes the title; it wraps in full, with what it hides shown.

@@ -121,7 +121,7 @@ TEST_F(ChatXvfbTest, TheApprovalCardShowsTheLineBehindBlankSpaceAndScrollsWhatIs
     const auto card = line("card");
     ASSERT_TRUE(card) << seen();
     EXPECT_EQ(line("text").value_or(QString()), "text ls -la\\n⏎ × 12\\nrm -rf ~/Documents");
-    EXPECT_TRUE(line("scrollbar").value_or(QString()).startsWith("scrollbar hidden")) << "three lines fit";
+    EXPECT_TRUE(line("scrollbar").value_or(QString()).startsWith("scrollbar hidden")) << "three lines fit: " << seen();
     const auto last = line("last");
     ASSERT_TRUE(last) << seen();
     const QRect area = rectOf(*card).adjusted(-12, -12, 12, 12);

@@ -96,7 +96,11 @@ void reportDetail(ApprovalCard *card)
     if (QTextLayout *text = first.layout(); text && text->lineCount() > 0) {
         const QTextLine line = text->lineAt(0);
         qreal previous = -1;
+        const QString stored = first.text();
         for (int i = line.textStart(); i <= line.textStart() + line.textLength(); ++i) {
+            // Our overrides take no room: the place after one is the place before it.
+            if (i > 0 && (stored.at(i - 1) == QChar(0x202D) || stored.at(i - 1) == QChar(0x202C)))
+                continue;
             const qreal x = line.cursorToX(i);
             inOrder = inOrder && x > previous;
             previous = x;
