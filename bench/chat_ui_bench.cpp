@@ -7,6 +7,7 @@
 #include "assistant/AgentChat.h"
 #include "assistant/AgentTurn.h"
 #include "ui/assistant/ChatCard.h"
+#include "ui/controls/ApprovalCard.h"
 #include "ui/assistant/ChatList.h"
 #include "ui/assistant/Messages.h"
 #include "ui/assistant/SpaceSphere.h"
@@ -55,7 +56,7 @@ struct Chat
 void BM_OpenConversation1000(benchmark::State &state)
 {
     Chat c;
-    c.chat.setConversation(longConversation(), ChatProvider::claude);
+    c.chat.state().setConversation(longConversation(), ChatProvider::claude);
     QPixmap frame(460, 320);
     for (auto _ : state) {
         Messages list(c.chat, Messages::Kind::agents);
@@ -70,7 +71,7 @@ BENCHMARK(BM_OpenConversation1000)->Unit(benchmark::kMillisecond);
 void BM_ScrollFrame1000(benchmark::State &state)
 {
     Chat c;
-    c.chat.setConversation(longConversation(), ChatProvider::claude);
+    c.chat.state().setConversation(longConversation(), ChatProvider::claude);
     Messages list(c.chat, Messages::Kind::agents);
     list.resize(460, 320);
     list.show();
@@ -94,7 +95,7 @@ void BM_StreamingDelta(benchmark::State &state)
     Chat c;
     ChatConversation conversation = longConversation();
     conversation.messages.append(ChatMessage::make(ChatRole::assistant, QString()));
-    c.chat.setConversation(conversation, ChatProvider::claude);
+    c.chat.state().setConversation(conversation, ChatProvider::claude);
     Messages list(c.chat, Messages::Kind::agents);
     list.resize(460, 320);
     list.show();
@@ -109,7 +110,7 @@ void BM_StreamingDelta(benchmark::State &state)
             conversation.messages.last().text.clear();
         {
             const QSignalBlocker quiet(&c.chat);
-            c.chat.setConversation(conversation, ChatProvider::claude);
+            c.chat.state().setConversation(conversation, ChatProvider::claude);
         }
         state.ResumeTiming();
         list.refresh();
@@ -135,7 +136,7 @@ void BM_StreamedDeltaIntoChatCard1000(benchmark::State &state)
     // An agent that stays up, reading its input, so the turn keeps running.
     installBenchClaude(home().path(), "cat > /dev/null\n");
     Chat c;
-    c.chat.setConversation(longConversation(), ChatProvider::claude);
+    c.chat.state().setConversation(longConversation(), ChatProvider::claude);
     ChatCard card(c.chat, {});
     card.resize(460, 320);
     card.show();
@@ -147,12 +148,12 @@ void BM_StreamedDeltaIntoChatCard1000(benchmark::State &state)
     const QList<QByteArray> paragraph{textDeltaLine(QStringLiteral("\n\nNext part "))};
     int n = 0;
     for (auto _ : state) {
-        if (c.chat.conversation(ChatProvider::claude).messages.last().text.size() > 3000) {
+        if (c.chat.state().conversation(ChatProvider::claude).messages.last().text.size() > 3000) {
             // The reply starts over (outside the timing), so every delta lands on a reply of the same size.
             state.PauseTiming();
-            ChatConversation shorter = c.chat.conversation(ChatProvider::claude);
+            ChatConversation shorter = c.chat.state().conversation(ChatProvider::claude);
             shorter.messages.last().text.clear();
-            c.chat.setConversation(shorter, ChatProvider::claude);
+            c.chat.state().setConversation(shorter, ChatProvider::claude);
             QCoreApplication::processEvents();
             state.ResumeTiming();
         }
@@ -199,6 +200,64 @@ void BM_OrbFrame(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OrbFrame)->Arg(72)->Arg(96)->Unit(benchmark::kMillisecond);
+
+// A command of state.range(0) characters on one line (words of a path, no breaks).
+QString longCommand(int characters)
+{
+    QString command = QStringLiteral("ls -la ");
+    while (command.size() < characters - 10)
+        command += QStringLiteral("dir%1/").arg(command.size() % 977);
+    command.truncate(characters - 10);
+    return command + QStringLiteral(" ; rm -rf ~");
+}
+
+// An approval card for a long command, from nothing to drawn in a chat list of the Agents
+// tab's size: the card is made, measured, laid out and painted once.
+void BM_ApprovalCardLongCommand(benchmark::State &state)
+{
+    Chat c;
+    const ChatApproval approval{QStringLiteral("r1"), QStringLiteral("Bash"), QStringLiteral("Run a long command"),
+                                longCommand(int(state.range(0))), QByteArrayLiteral("{}")};
+    QPixmap frame(460, 320);
+    for (auto _ : state) {
+        ChatList list(true);
+        list.resize(460, 320);
+        ChatListRow row;
+        row.key = QStringLiteral("approval");
+        row.make = [approval] { return new ApprovalCard(approval, QStringLiteral("Claude"), {}, [](bool) {}); };
+        row.fit = [](QWidget *w, int room) { static_cast<ApprovalCard *>(w)->setRoom(room); };
+        list.setRows({row});
+        list.show();
+        QCoreApplication::processEvents();
+        list.render(&frame);
+    }
+}
+BENCHMARK(BM_ApprovalCardLongCommand)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// One step of resizing the list while a long command's card shows: the card is measured and
+// laid out at the new width.
+void BM_ApprovalCardResizeStep(benchmark::State &state)
+{
+    const ChatApproval approval{QStringLiteral("r1"), QStringLiteral("Bash"), QStringLiteral("Run a long command"),
+                                longCommand(int(state.range(0))), QByteArrayLiteral("{}")};
+    ChatList list(true);
+    list.resize(460, 320);
+    ChatListRow row;
+    row.key = QStringLiteral("approval");
+    row.make = [approval] { return new ApprovalCard(approval, QStringLiteral("Claude"), {}, [](bool) {}); };
+    row.fit = [](QWidget *w, int room) { static_cast<ApprovalCard *>(w)->setRoom(room); };
+    list.setRows({row});
+    list.show();
+    QCoreApplication::processEvents();
+    QPixmap frame(520, 320);
+    int step = 0;
+    for (auto _ : state) {
+        list.resize(420 + (step++ % 8) * 10, 320);
+        QCoreApplication::processEvents();
+        list.render(&frame);
+    }
+}
+BENCHMARK(BM_ApprovalCardResizeStep)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

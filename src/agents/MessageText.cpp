@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -36,9 +37,14 @@ bool isInvisible(char32_t c)
            || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x2800;
 }
 
+QString codePointName(char32_t c)
+{
+    return QStringLiteral("U+%1").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
 QString codePointMark(char32_t c)
 {
-    return QStringLiteral("⟨U+%1⟩").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    return QStringLiteral("⟨") + codePointName(c) + QStringLiteral("⟩");
 }
 
 QString pointText(char32_t c)
@@ -53,6 +59,52 @@ QString counted(const QString &mark, qsizetype count)
 
 // Longest run of plain spaces shown as it is.
 constexpr qsizetype kPlainSpaces = 8;
+// A folded run lists its kinds one by one up to this many groups; a longer mix is one mark.
+constexpr qsizetype kGroups = 3;
+// Kinds a mixed run's one mark names.
+constexpr qsizetype kKindsNamed = 4;
+
+// A mark of one white space character: "␣" a space, "⇥" a tab, else its code point.
+QString spaceMark(char32_t c)
+{
+    return c == U' ' ? QStringLiteral("␣") : c == U'\t' ? QStringLiteral("⇥") : codePointMark(c);
+}
+
+QString spaceName(char32_t c)
+{
+    return c == U' ' || c == U'\t' ? spaceMark(c) : codePointName(c);
+}
+
+// The run points[begin, end) as marks: each group of one character "mark × N", the groups set
+// apart by `between`; a mix of more than kGroups groups is one mark naming its first kinds,
+// with the run's whole length, so no run can grow into many marks.
+QString foldedRun(const QList<uint> &points, qsizetype begin, qsizetype end, const QString &between,
+                  const QString &mixName, const std::function<QString(char32_t)> &markOf,
+                  const std::function<QString(char32_t)> &nameOf)
+{
+    QStringList groups;
+    QList<char32_t> kinds;
+    qsizetype groupCount = 0;
+    for (qsizetype k = begin; k < end;) {
+        qsizetype same = k;
+        while (same < end && points.at(same) == points.at(k))
+            ++same;
+        if (++groupCount <= kGroups)
+            groups.append(counted(markOf(points.at(k)), same - k));
+        if (!kinds.contains(points.at(k)))
+            kinds.append(points.at(k));
+        k = same;
+    }
+    if (groupCount <= kGroups)
+        return groups.join(between);
+    QStringList named;
+    for (qsizetype i = 0; i < std::min(kinds.size(), kKindsNamed); ++i)
+        named.append(nameOf(kinds.at(i)));
+    if (kinds.size() > kKindsNamed)
+        named.append(QStringLiteral("…"));
+    return counted(QStringLiteral("⟨") + mixName + QStringLiteral(": ") + named.join(QLatin1Char(' ')) + QStringLiteral("⟩"),
+                   end - begin);
+}
 
 // One line's white space runs folded into marks.
 QString foldingSpaces(const QList<uint> &line)
@@ -74,20 +126,47 @@ QString foldingSpaces(const QList<uint> &line)
             i = end;
             continue;
         }
-        QStringList marks;
-        for (qsizetype k = i; k < end;) {
-            qsizetype same = k;
-            while (same < end && line.at(same) == line.at(k))
-                ++same;
-            const char32_t c = line.at(k);
-            marks.append(counted(c == U' ' ? QStringLiteral("␣") : c == U'\t' ? QStringLiteral("⇥") : codePointMark(c), same - k));
-            k = same;
-        }
         if (i > 0)
             out += QLatin1Char(' ');
-        out += marks.join(QLatin1Char(' '));
+        out += foldedRun(line, i, end, QStringLiteral(" "), QStringLiteral("white space"), spaceMark, spaceName);
         if (end < line.size())
             out += QLatin1Char(' ');
+        i = end;
+    }
+    return out;
+}
+
+bool isCombining(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+}
+
+// Marks that draw over their letter's middle or around it, so one alone can hide it.
+bool coversItsLetter(char32_t c)
+{
+    return QChar::category(c) == QChar::Mark_Enclosing || QChar::combiningClass(c) == 1;
+}
+
+// Runs of combining marks folded: one mark on a letter stays (an accent), unless it covers the
+// letter; two or more are marks, so none can stack over the text around them.
+QString foldingCombining(const QList<uint> &points)
+{
+    QString out;
+    out.reserve(points.size());
+    qsizetype i = 0;
+    while (i < points.size()) {
+        if (!isCombining(points.at(i))) {
+            out += pointText(points.at(i++));
+            continue;
+        }
+        qsizetype end = i;
+        while (end < points.size() && isCombining(points.at(end)))
+            ++end;
+        if (end - i == 1 && !coversItsLetter(points.at(i)))
+            out += pointText(points.at(i));
+        else
+            out += foldedRun(points, i, end, QString(), QStringLiteral("combining marks"), codePointMark, codePointName);
         i = end;
     }
     return out;
@@ -121,7 +200,7 @@ QString shownCommand(const QString &text)
 {
     QStringList lines = markingInvisibles(foldingBlankRuns(text)).split(QLatin1Char('\n'));
     for (QString &line : lines)
-        line = foldingSpaces(line.toUcs4());
+        line = foldingCombining(foldingSpaces(line.toUcs4()).toUcs4());
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -163,15 +242,23 @@ QString foldingBlankRuns(const QString &text)
     const auto blank = [](const QString &line) {
         return std::all_of(line.begin(), line.end(), [](QChar c) { return c.isSpace(); });
     };
+    // White space and characters that draw nothing, with at least one of the latter.
+    const auto drawsNothing = [&blank](const QString &line) {
+        if (blank(line))
+            return false;
+        const QList<uint> points = line.toUcs4();
+        return std::all_of(points.begin(), points.end(), [](uint c) { return QChar::isSpace(c) || isInvisible(c); });
+    };
+    const auto folds = [&](const QString &line) { return blank(line) || drawsNothing(line); };
     QStringList shown;
     qsizetype i = 0;
     while (i < lines.size()) {
-        if (!blank(lines.at(i))) {
+        if (!folds(lines.at(i))) {
             shown.append(lines.at(i++));
             continue;
         }
         qsizetype end = i;
-        while (end < lines.size() && blank(lines.at(end)))
+        while (end < lines.size() && folds(lines.at(end)))
             ++end;
         // One blank line is a plain gap (emptied: its white space could wrap into many rows); more
         // are folded. The run has one break more than it
@@ -180,7 +267,8 @@ QString foldingBlankRuns(const QString &text)
             const qsizetype breaks = (end - i) + 1 - (i == 0 ? 1 : 0) - (end == lines.size() ? 1 : 0);
             shown.append(QStringLiteral("⏎ × %1").arg(breaks));
         } else {
-            shown.append(QString());
+            // One line of invisible characters alone stays, to be marked.
+            shown.append(blank(lines.at(i)) ? QString() : lines.at(i));
         }
         i = end;
     }

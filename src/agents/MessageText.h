@@ -8,9 +8,10 @@
 QString strippingFilesLines(const QString &text);
 
 // A command as a card shows it: every line that holds something kept as it is, a single blank
-// line kept, and each run of two or more blank (white-space only) lines folded into one line
-// "⏎ × N", N the line breaks folded, so blank space can never hide what follows. Carriage returns,
-// form feeds, vertical tabs and the Unicode line and paragraph separators count as breaks.
+// line kept, and each run of two or more lines that draw nothing (white space and invisible
+// characters only) folded into one line "⏎ × N", N the line breaks folded, so blank space can
+// never hide what follows. Carriage returns, form feeds, vertical tabs and the Unicode line and
+// paragraph separators count as breaks.
 QString foldingBlankRuns(const QString &text);
 
 // The text with every character that draws nothing or moves other text shown as a mark
@@ -23,7 +24,10 @@ QString markingInvisibles(const QString &text);
 // A command as the approval card shows it: blank runs folded (foldingBlankRuns), invisible
 // characters marked (markingInvisibles), and on each line every tab, every white space other
 // than a plain space and every run of more than 8 plain spaces folded into marks ("⇥" a tab,
-// "␣" a space, "⟨U+00A0⟩" the others, " × N" for a run of one kind), set apart by single spaces.
+// "␣" a space, "⟨U+00A0⟩" the others, " × N" for a run of one kind), set apart by single spaces;
+// a run of more than three such groups is one mark with its length ("⟨white space: ␣ ⇥⟩ × 3000").
+// Combining marks: one on a letter stays, unless it encloses or overlays it; a run of two or
+// more is folded the same way ("⟨U+0301⟩ × 40", "⟨combining marks: U+0300 U+0301 …⟩ × 90").
 QString shownCommand(const QString &text);
 
 // The note under a command too long for the card: its length in characters (code points) and

@@ -94,6 +94,23 @@ TEST(MessageText, ShownCommandsMarkWhatDrawsNothingOrMovesText)
         {"blank lines folded as before", "ls -la" + QString(12, '\n') + "rm -rf ~/Documents", "ls -la\n⏎ × 12\nrm -rf ~/Documents"},
         {"a line of tabs is blank", "a\n\t\t\t\nb", "a\n\nb"},
         {"letters of other scripts kept", QString::fromUtf16(u"echo שלום مرحبا 😀"), QString::fromUtf16(u"echo שלום مرحبا 😀")},
+        {"right-to-left letters and a sign as they stand", QString::fromUtf16(u"cat קובץ > 1 א ; ls"),
+         QString::fromUtf16(u"cat קובץ > 1 א ; ls")},
+        // A mix of more than three groups is one mark with the run's length.
+        {"1,500 space and tab pairs", "ls" + QString(" \t").repeated(1500) + "; rm -rf ~", "ls ⟨white space: ␣ ⇥⟩ × 3000 ; rm -rf ~"},
+        {"four groups", "a \t \tb", "a ⟨white space: ␣ ⇥⟩ × 4 b"},
+        {"a mix of many kinds", QString::fromUtf16(u"a \t\u00A0\u2003\u3000 b"), "a ⟨white space: ␣ ⇥ U+00A0 U+2003 …⟩ × 6 b"},
+        // Lines of invisible characters fold as blank ones; one alone keeps its marks.
+        {"lines of invisible characters", QString::fromUtf16(u"ls\n\u200B\n\u200B\u200B\n \u2060\t\n\nrm -rf ~"), "ls\n⏎ × 5\nrm -rf ~"},
+        {"a thousand of them", "ls" + QString::fromUtf16(u"\n\u200B").repeated(1000) + "\nrm -rf ~", "ls\n⏎ × 1001\nrm -rf ~"},
+        {"one line of them", QString::fromUtf16(u"ls\n\u200B\nrm"), "ls\n⟨U+200B⟩\nrm"},
+        // Combining marks cannot stack over the text around them.
+        {"a stack of one mark", "r" + QString(40, QChar(0x0301)) + "m -rf ~", "r⟨U+0301⟩ × 40m -rf ~"},
+        {"a stack of many marks", "rm" + QString::fromUtf16(u"\u0300\u0301\u0302\u0303\u0304\u0300").repeated(20) + " -rf ~",
+         "rm⟨combining marks: U+0300 U+0301 U+0302 U+0303 …⟩ × 120 -rf ~"},
+        {"two marks", QString::fromUtf16(u"e\u0323\u0302"), "e⟨U+0323⟩⟨U+0302⟩"},
+        {"one accent stays", QString::fromUtf16(u"cat cafe\u0301.txt"), QString::fromUtf16(u"cat cafe\u0301.txt")},
+        {"one mark that covers its letter", QString::fromUtf16(u"rm -\u0338rf \u20DD~"), "rm -⟨U+0338⟩rf ⟨U+20DD⟩~"},
         {"nothing", "", ""},
     };
     for (const Case &test : cases) {

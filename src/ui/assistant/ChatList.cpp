@@ -5,6 +5,7 @@
 #include "ui/controls/BubbleShape.h"
 
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -168,11 +169,62 @@ void ChatList::setTopInset(int inset)
     relayout();
 }
 
+void ChatList::setFadedTop(int band)
+{
+    if (band == m_fadedTop)
+        return;
+    m_fadedTop = band;
+    updateMask();
+    relayout();
+}
+
+int ChatList::room() const
+{
+    return std::max(1, viewport()->height() - std::max(m_top, m_fadedTop) - m_bottom);
+}
+
+void ChatList::updateMask()
+{
+    const int h = viewport()->height();
+    if ((m_fadedTop <= 0 && m_bottom <= 0) || h <= 0) {
+        viewport()->setGraphicsEffect(nullptr);
+        return;
+    }
+    // Rows scrolled up under the top fade out and vanish in the upper half of the band; rows
+    // scrolled down under the bottom inset end where it starts, a few points of fade above it.
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(viewport()->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(viewport());
+        effect->setOpacity(1);
+    }
+    QLinearGradient mask(0, 0, 0, h);
+    const qreal band = std::min<qreal>(1, qreal(m_fadedTop) / h);
+    if (m_fadedTop > 0) {
+        mask.setColorAt(0, Qt::transparent);
+        mask.setColorAt(band * 0.5, Qt::transparent);
+        mask.setColorAt(band * 0.8, QColor(0, 0, 0, int(0.4 * 255)));
+    }
+    mask.setColorAt(band, Qt::black);
+    if (m_bottom > 0) {
+        const qreal end = std::max(band, 1 - qreal(m_bottom) / h);
+        const qreal fade = std::max(band, end - 6.0 / h);
+        mask.setColorAt(fade, Qt::black);
+        mask.setColorAt(end, Qt::transparent);
+        mask.setColorAt(1, Qt::transparent);
+    } else {
+        mask.setColorAt(1, Qt::black);
+    }
+    effect->setOpacityMask(QBrush(mask));
+    if (viewport()->graphicsEffect() != effect)
+        viewport()->setGraphicsEffect(effect);
+}
+
 void ChatList::setBottomInset(int inset)
 {
     if (inset == m_bottom)
         return;
     m_bottom = inset;
+    updateMask();
     relayout();
     if (atBottom())
         scrollToEnd();
@@ -232,6 +284,8 @@ int ChatList::rowHeight(const Entry &entry) const
 void ChatList::measure(Entry &entry, QWidget *widget, int width)
 {
     ++m_measures;
+    if (entry.row.fit)
+        entry.row.fit(widget, m_room);
     entry.height = std::max(0, widget->hasHeightForWidth() ? widget->heightForWidth(width)
                                                            : widget->sizeHint().expandedTo(widget->minimumSize()).height());
     entry.width = width;
@@ -248,9 +302,13 @@ void ChatList::relayout(bool scrolled)
     const bool follow = atBottom() && !scrolled;
     QScrollBar *bar = verticalScrollBar();
 
-    // Rows measured at another width are measured again when next built.
+    // Rows measured at another width are measured again when next built, and so are rows that
+    // fit the room when it changed.
+    const int room = this->room();
+    const bool roomChanged = room != m_room;
+    m_room = room;
     for (Entry &e : m_entries)
-        if (e.width >= 0 && e.width != width)
+        if (e.width >= 0 && (e.width != width || (roomChanged && e.row.fit)))
             e.width = -1;
 
     auto offsets = [this] {
@@ -370,6 +428,7 @@ void ChatList::updateButton()
 void ChatList::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    updateMask();
     relayout();
 }
 

@@ -23,6 +23,9 @@ struct ChatListRow
     std::function<bool(QWidget *)> refresh;
     // Height to assume before the row was ever built at this width.
     int estimate = 40;
+    // Tells a row, before it is measured, the height the list has free of what covers it, for a
+    // row that must be seen whole (the approval card).
+    std::function<void(QWidget *, int room)> fit;
 };
 
 // A vertical chat transcript that builds only the rows near its viewport, measures a row when
@@ -45,6 +48,11 @@ public:
     void setHorizontalPadding(int padding) { m_padding = padding; }
     void setTopInset(int inset);
     void setBottomInset(int inset);
+    // Rows fade out over `band` points from the top (the top inset and a little more): what
+    // stands there is not seen, so a row that must be seen whole is kept below it.
+    void setFadedTop(int band);
+    // The height free of the faded top and of the bottom inset.
+    int room() const;
     // The follow key and the count of the person's messages, as the chat view computes them.
     void setFollowKey(const QList<int> &key);
     void setPersonWrote(int count);
@@ -78,6 +86,8 @@ private:
     };
 
     void relayout(bool scrolled = false);
+    // Rows fade out under the faded top and vanish under the bottom inset (a field over them).
+    void updateMask();
     int rowHeight(const Entry &entry) const;
     void measure(Entry &entry, QWidget *widget, int width);
     // A row whose content changed since `shown` is measured again and its widget shows the new
@@ -95,6 +105,8 @@ private:
     int m_padding = 2;
     int m_top = 0;
     int m_bottom = 0;
+    int m_fadedTop = 0;
+    int m_room = -1;
     int m_total = 0;
     int m_content = 0;
     bool m_laying = false;

@@ -8,7 +8,6 @@
 #include "ui/controls/ChatRules.h"
 #include "ui/assistant/MessageView.h"
 
-#include <QGraphicsOpacityEffect>
 
 #include <memory>
 #include <QVBoxLayout>
@@ -64,20 +63,9 @@ void Messages::setBottomInset(int inset)
 void Messages::setTopInset(int inset)
 {
     m_list->setTopInset(inset);
-    if (m_kind != Kind::assistant)
-        return;
     // Rows scrolled up under the orb fade out and vanish in the upper half of the band.
-    auto *effect = new QGraphicsOpacityEffect(m_list);
-    const qreal band = inset + kFadeBelowInset;
-    QLinearGradient mask(0, 0, 0, band);
-    mask.setColorAt(0, Qt::transparent);
-    mask.setColorAt(0.5, Qt::transparent);
-    mask.setColorAt(0.8, QColor(0, 0, 0, int(0.4 * 255)));
-    mask.setColorAt(1, Qt::black);
-    mask.setSpread(QGradient::PadSpread);
-    effect->setOpacityMask(QBrush(mask));
-    effect->setOpacity(1);
-    m_list->viewport()->setGraphicsEffect(effect);
+    if (m_kind == Kind::assistant)
+        m_list->setFadedTop(inset + kFadeBelowInset);
 }
 
 ChatProvider Messages::shownProvider() const
@@ -184,6 +172,7 @@ void Messages::refresh()
         row.make = [shown, who, chat] {
             return new ApprovalCard(shown, who, {}, [chat](bool allow) { chat->turn().answerApproval(allow); });
         };
+        row.fit = [](QWidget *w, int room) { static_cast<ApprovalCard *>(w)->setRoom(room); };
         rows.append(std::move(row));
     } else if (trailing == ChatRules::TrailingRow::activity) {
         const QString text = status.value_or(QStringLiteral("Writing"));

@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPadding = 10;
@@ -100,9 +102,13 @@ ApprovalCard::ApprovalCard(const ChatApproval &approval, const QString &who, std
         m_length->setWordWrap(true);
         m_length->setVisible(false);
         column->addWidget(m_length);
+        // Shown by whether the whole detail takes more lines than the card gives it, not by the
+        // bar's range: the line itself takes room from the detail, which would keep the bar on.
         QLabel *length = m_length;
-        connect(m_detail->verticalScrollBar(), &QScrollBar::rangeChanged, length,
-                [length](int, int maximum) { length->setVisible(maximum > 0); });
+        SelectableText *detail = m_detail;
+        connect(m_detail->verticalScrollBar(), &QScrollBar::rangeChanged, length, [length, detail] {
+            length->setVisible(detail->overflows(detail->width(), detail->maximumLines()));
+        });
     }
 
     // The agent writes the title; it wraps in full, with what it hides shown.
@@ -130,8 +136,37 @@ ApprovalCard::ApprovalCard(const ChatApproval &approval, const QString &who, std
     column->addLayout(buttons);
 }
 
+void ApprovalCard::setRoom(int room)
+{
+    if (room == m_room)
+        return;
+    m_room = room;
+    updateGeometry();
+}
+
 int ApprovalCard::heightForWidth(int width) const
 {
+    if (!m_detail)
+        return layout()->totalHeightForWidth(width);
+    const QMargins margins = layout()->contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    // Everything but the detail stays whole; only the detail gives way, a line at a time. The
+    // length line counts from the start, as it shows once the detail scrolls; the lines are
+    // chosen once per width and room, so measuring again changes nothing.
+    int lines = detailLines;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool scrolls = m_detail->overflows(inner, lines);
+        if (m_length->isHidden() == scrolls) {
+            m_length->setVisible(scrolls);
+            layout()->invalidate();
+        }
+        const int rest = layout()->totalHeightForWidth(width) - m_detail->heightForWidth(inner);
+        if (m_room > 0 && rest + m_detail->heightForWidth(inner, detailLines) > m_room)
+            lines = std::clamp(int((m_room - rest) / m_detail->lineHeight()), fewestDetailLines, detailLines);
+        if (m_length->isHidden() != m_detail->overflows(inner, lines))
+            break;
+    }
+    m_detail->setMaximumLines(lines);
     return layout()->totalHeightForWidth(width);
 }
 

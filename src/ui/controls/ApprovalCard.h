@@ -22,6 +22,8 @@ class ApprovalCard final : public QWidget
 public:
     // Lines of detail shown before the detail scrolls inside the card.
     static constexpr int detailLines = 8;
+    // Lines of detail the card keeps however little room it has.
+    static constexpr int fewestDetailLines = 2;
 
     ApprovalCard(const ChatApproval &approval, const QString &who, std::function<void()> allowAll,
                  std::function<void(bool)> answer, QWidget *parent = nullptr);
@@ -30,6 +32,12 @@ public:
     SelectableText *detailView() const { return m_detail; }
     // The length line under a detail that scrolls; hidden while the detail fits.
     QLabel *lengthLine() const { return m_length; }
+
+    // The height the card may take where it is shown (the list's height free of what covers
+    // it): a long detail shows fewer lines, down to fewestDetailLines, so that the asker line,
+    // the start of what runs and the buttons are all in view at once. 0: no limit.
+    void setRoom(int room);
+    int room() const { return m_room; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -41,4 +49,5 @@ private:
     ChatApproval m_approval;
     SelectableText *m_detail = nullptr;
     QLabel *m_length = nullptr;
+    int m_room = 0;
 };

@@ -7,11 +7,12 @@
 #include <QDesktopServices>
 #include <QFontMetricsF>
 #include <QMimeData>
-#include <QTextDocumentFragment>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -71,14 +72,55 @@ void SelectableText::forget()
 
 void SelectableText::setMaximumLines(int lines)
 {
+    if (lines == m_maxLines)
+        return;
     m_maxLines = lines;
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    forget();
+    m_measuredWidth = -1;
+    m_measuredHeight = -1;
     updateGeometry();
 }
 
-void SelectableText::setPlain(const QString &text)
+qreal SelectableText::lineHeight() const
 {
+    return QFontMetricsF(font()).lineSpacing();
+}
+
+namespace {
+
+// Left-to-right override and its end: inside them every character is laid out left to right as
+// stored, without mirroring. Text held this way has no overrides of its own (they are shown as
+// marks), so every one in the document is ours.
+constexpr QChar kOverride(0x202D);
+constexpr QChar kOverrideEnd(0x202C);
+
+QString heldLeftToRight(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (!line.isEmpty())
+            line = kOverride + line + kOverrideEnd;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString withoutOverrides(QString text)
+{
+    return text.remove(kOverride).remove(kOverrideEnd);
+}
+
+} // namespace
+
+// The text as it stands, without the marks that only lay it out.
+QString SelectableText::plainText() const
+{
+    QString text = toPlainText();
+    if (m_leftToRight)
+        text = withoutOverrides(text);
+    return m_pathBreaks ? PathBreaks::unmarked(text) : text;
+}
+
+void SelectableText::setPlain(const QString &given)
+{
+    const QString text = m_leftToRight ? heldLeftToRight(given) : given;
     if (!m_pathBreaks && toPlainText() == text && document()->blockCount() > 0)
         return;
     m_pathBreaks = false;
@@ -100,10 +142,14 @@ void SelectableText::setPlainBreakingPaths(const QString &text)
 
 QMimeData *SelectableText::createMimeDataFromSelection() const
 {
-    if (!m_pathBreaks)
+    if (!m_leftToRight && !m_pathBreaks)
         return QTextBrowser::createMimeDataFromSelection();
+    // What the person copies is what runs, not the marks that lay it out.
+    QString text = textCursor().selection().toPlainText();
+    if (m_leftToRight)
+        text = withoutOverrides(text);
     auto *data = new QMimeData;
-    data->setText(PathBreaks::unmarked(textCursor().selection().toPlainText()));
+    data->setText(m_pathBreaks ? PathBreaks::unmarked(text) : text);
     return data;
 }
 
@@ -231,20 +277,85 @@ void SelectableText::applyBlockFormat()
     cursor.mergeBlockFormat(format);
 }
 
-int SelectableText::heightForWidth(int width) const
+namespace {
+
+// A text longer than this, in a view that shows a few lines, is measured from its start alone.
+constexpr int kMeasuredStart = 4096;
+
+} // namespace
+
+std::pair<int, bool> SelectableText::cappedHeight(int width, int lines) const
 {
-    if (width == m_measuredWidth && m_measuredHeight >= 0)
-        return m_measuredHeight;
+    // Only whether the first lines fill the cap matters: they are laid out from the text's
+    // start, and the document itself (laid out once, at the viewport's width) is left alone.
+    const qreal cap = lineHeight() * lines;
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(wordWrapMode());
+    if (m_leftToRight)
+        option.setTextDirection(Qt::LeftToRight);
+    qreal height = 0;
+    int left = kMeasuredStart;
+    bool more = false;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (height >= cap - 0.5 || left <= 0) {
+            more = true;
+            break;
+        }
+        const QString text = block.text().left(left);
+        more = text.size() < block.text().size();
+        left -= int(text.size()) + 1;
+        QTextLayout layout(text, font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            if (height >= cap - 0.5) {
+                more = true;
+                break;
+            }
+            line.setLineWidth(width);
+            height += line.height();
+        }
+        layout.endLayout();
+        if (text.isEmpty())
+            height += lineHeight();
+    }
+    return {int(std::ceil(std::min(height, cap))), more || height > cap + 0.5};
+}
+
+int SelectableText::heightForWidth(int width, int lines) const
+{
+    int h = 0;
+    if (lines > 0 && document()->characterCount() > kMeasuredStart) {
+        h = cappedHeight(width, lines).first;
+    } else {
+        QTextDocument *doc = document();
+        if (doc->textWidth() != width)
+            doc->setTextWidth(width);
+        h = int(std::ceil(doc->size().height()));
+        if (lines > 0)
+            h = std::min(h, int(std::ceil(lineHeight() * lines)));
+    }
+    return std::max(h, 1);
+}
+
+bool SelectableText::overflows(int width, int lines) const
+{
+    if (lines <= 0)
+        return false;
+    if (document()->characterCount() > kMeasuredStart)
+        return cappedHeight(width, lines).second;
     QTextDocument *doc = document();
     if (doc->textWidth() != width)
         doc->setTextWidth(width);
-    int h = int(std::ceil(doc->size().height()));
-    if (m_maxLines > 0) {
-        const int cap = int(std::ceil(QFontMetricsF(font()).lineSpacing() * m_maxLines));
-        h = std::min(h, cap);
+    return doc->size().height() > std::ceil(lineHeight() * lines) + 0.5;
+}
+
+int SelectableText::heightForWidth(int width) const
+{
+    if (width != m_measuredWidth || m_measuredHeight < 0) {
+        m_measuredHeight = heightForWidth(width, m_maxLines);
+        m_measuredWidth = width;
     }
-    m_measuredWidth = width;
-    m_measuredHeight = std::max(h, 1);
     return m_measuredHeight;
 }
 

@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 
 #include <limits>
+#include <utility>
 
 class QTextCursor;
 
@@ -29,15 +30,26 @@ public:
     void setTextColor(const QColor &color);
     void setTextFont(const QFont &font);
     void setMaximumLines(int lines);
+    int maximumLines() const { return m_maxLines; }
+    // The height of one line of the text's font.
+    qreal lineHeight() const;
     void setLineSpacing(qreal points) { m_lineSpacing = points; }
-    // Every line laid out left to right, whatever letters it starts with (for text that must
-    // read as it is stored, such as a command).
+    // Every line laid out left to right, whatever letters it starts with, and every character in
+    // the order it is stored, unmirrored, right-to-left letters too (for text that must read as
+    // it runs, such as a command). Set it before the text.
     void setLeftToRight(bool leftToRight) { m_leftToRight = leftToRight; }
+    // The text as set, without the overrides that hold it left to right.
+    QString plainText() const;
 
     static bool opensLink(const QUrl &url);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // The height at `width` if it showed at most `lines` lines (0: all), without changing what
+    // it shows.
+    int heightForWidth(int width, int lines) const;
+    // Whether the text at `width` takes more than `lines` lines, so that it scrolls.
+    bool overflows(int width, int lines) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // The widest line at no wrapping, for bubbles that hug short text; once it is known to be
@@ -51,6 +63,9 @@ protected:
 private:
     void applyBlockFormat();
     void forget();
+    // The height of a long text's first `lines` lines, laid out apart from the document, and
+    // whether more follows them.
+    std::pair<int, bool> cappedHeight(int width, int lines) const;
 
     QColor m_color;
     int m_maxLines = 0;

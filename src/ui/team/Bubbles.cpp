@@ -197,6 +197,7 @@ void Bubbles::setInsets(int top, int bottom)
     viewport()->setGraphicsEffect(top > 0 || bottom > 0 ? effect : nullptr);
     if (top == 0 && bottom == 0)
         delete effect;
+    refitCard();
     relayoutGeometry();
     updateScroll(m_atEnd);
 }
@@ -543,9 +544,26 @@ void Bubbles::placeCard()
     }
 }
 
+void Bubbles::refitCard()
+{
+    // The card fits the new height: its row is laid out again.
+    if (m_card && m_card->room() != cardRoom())
+        for (Row &r : m_rows)
+            if (r.kind == Kind::approval)
+                r.layout.reset();
+}
+
+int Bubbles::cardRoom() const
+{
+    // The view's height free of the faded header band, the composer and the row's margins.
+    const int header = m_topInset > 0 ? m_topInset + 16 : 0;
+    return std::max(1, viewport()->height() - header - m_bottomInset - (m_compact ? 4 : 16) - 6);
+}
+
 void Bubbles::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    refitCard();
     const int top = m_topInset, bottom = m_bottomInset;
     m_topInset = m_bottomInset = -1;
     setInsets(top, bottom);
@@ -633,6 +651,8 @@ std::unique_ptr<RowLayout> Bubbles::build(const Row &row, int width)
     case Kind::typing:
         return layoutTypingRow(ctx, row.memberID);
     case Kind::approval:
+        if (m_card)
+            m_card->setRoom(cardRoom());
         return layoutApprovalRow(ctx);
     }
     return std::make_unique<RowLayout>();

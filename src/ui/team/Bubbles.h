@@ -169,6 +169,9 @@ private:
     QSet<QUuid> m_openBriefs;
     QHash<QUuid, qint64> m_copiedUntil;
     QPointer<ApprovalCard> m_card;
+    // The height the approval card may take.
+    int cardRoom() const;
+    void refitCard();
     QString m_cardKey;
     PictureLoader *m_pictures = nullptr;
     RowPainter m_painter;

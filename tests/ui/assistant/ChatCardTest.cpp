@@ -257,7 +257,7 @@ TEST_F(ChatCardTest, TheApprovalCardShowsAllOfALongDetailAndScrollsInside)
     card.show();
     SelectableText *detail = card.detailView();
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->toPlainText(), lines.join('\n')) << "nothing of what will run is cut";
+    EXPECT_EQ(detail->plainText(), lines.join('\n')) << "nothing of what will run is cut";
     EXPECT_LT(detail->height(), detail->document()->size().height());
     EXPECT_GT(detail->verticalScrollBar()->maximum(), 0) << "the rest is reached by scrolling";
     EXPECT_EQ(card.findChild<PillButton *>("allowAll"), nullptr);
@@ -291,7 +291,7 @@ TEST_F(ChatCardTest, TheApprovalCardShowsEveryLineThatRunsAboveItsDescription)
         QCoreApplication::processEvents();
         SelectableText *detail = card.detailView();
         ASSERT_NE(detail, nullptr);
-        EXPECT_EQ(detail->toPlainText(), test.shown);
+        EXPECT_EQ(detail->plainText(), test.shown);
         auto *title = card.findChild<QLabel *>("approvalTitle");
         ASSERT_NE(title, nullptr);
         EXPECT_GT(title->y(), detail->y()) << "what runs comes first, the description under it";

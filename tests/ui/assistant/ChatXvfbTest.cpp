@@ -2,6 +2,7 @@
 #include "XvfbChildTest.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -111,7 +112,7 @@ TEST_F(ChatXvfbTest, TheApprovalCardShowsTheLineBehindBlankSpaceAndScrollsWhatIs
     const auto card = line("card");
     ASSERT_TRUE(card) << seen();
     EXPECT_EQ(line("text").value_or(QString()), "text ls -la\\n⏎ × 12\\nrm -rf ~/Documents");
-    EXPECT_TRUE(line("scrollbar").value_or(QString()).startsWith("scrollbar hidden")) << "three lines fit";
+    EXPECT_TRUE(line("scrollbar").value_or(QString()).startsWith("scrollbar hidden")) << "three lines fit: " << seen();
     const auto last = line("last");
     ASSERT_TRUE(last) << seen();
     const QRect area = rectOf(*card).adjusted(-12, -12, 12, 12);
@@ -205,6 +206,110 @@ TEST_F(ChatXvfbTest, TheApprovalCardShowsWhatRunsInTheOrderItRuns)
     startChild("chat_click_child", {"detail", dataDir()});
     ASSERT_TRUE(line("card")) << seen();
     EXPECT_EQ(line("direction").value_or(QString()), "direction ltr");
+}
+
+// The approval card on the Agents tab (under a branch note), on the Assistant page (under the
+// orb and its faded band) and in the Team window (under its header), laid out alike: whole,
+// below what covers the list's top and above the message field, with what runs shown as it runs.
+TEST_F(ChatXvfbTest, TheApprovalCardStandsWholeAndShowsWhatRunsOnEverySurface)
+{
+    agents->install("codex");
+    QStringList steps;
+    for (int i = 1; i <= 20; ++i)
+        steps.append(QStringLiteral("echo step %1").arg(i));
+    const QString marks = QString(40, QChar(0x0301));
+    const QString mixed = QString::fromUtf16(u"cat קובץ > 1 א ; ls\nr") + marks + "m -rf ~\nls" + QString(" \t").repeated(1500) + "; rm -rf ~";
+    const QString mixedShown = QString::fromUtf16(u"cat קובץ > 1 א ; ls\\nr⟨U+0301⟩ × 40m -rf ~\\nls ⟨white space: ␣ ⇥⟩ × 3000 ; rm -rf ~");
+    QString huge = "ls ";
+    while (huge.size() < 200000 - 10)
+        huge += QStringLiteral("dir%1/").arg(huge.size() % 997);
+    huge.truncate(200000 - 10);
+    huge += " ; rm -rf ~";
+    struct Case
+    {
+        const char *name;
+        QString command;
+    };
+    const QList<Case> cases{{"long", steps.join('\n') + "\nrm -rf ~/Documents"}, {"one-line", "make clean"}, {"mixed", mixed}, {"huge", huge}};
+    const QString shots = "/tmp/card-shots";
+    QDir().mkpath(shots);
+    for (const QString surface : {"agents", "assistant", "team"}) {
+        for (const Case &test : cases) {
+            SCOPED_TRACE(surface.toStdString() + " " + test.name);
+            QDir(agents->dir()).removeRecursively();
+            QDir().mkpath(agents->dir());
+            asks(test.command, "Run the steps");
+            startChild("chat_click_child", {"surface", dataDir(), surface});
+            // Every line of the report, by its first word, up to the list's place.
+            QHash<QString, QString> report;
+            for (auto next = line("", 60000); next; next = line("", 30000)) {
+                report.insert(next->section(' ', 0, 0), *next);
+                if (next->startsWith("list "))
+                    break;
+            }
+            ASSERT_TRUE(report.contains("list")) << seen();
+            const QRect cardBox = rectOf(report.value("card")), asker = rectOf(report.value("asker"));
+            const QRect allow = rectOf(report.value("allow")), cover = rectOf(report.value("cover"));
+            const QRect field = rectOf(report.value("field")), first = rectOf(report.value("first"));
+            const QRect detail = rectOf(report.value("detail"));
+            const double lineHeight = report.value("line").section(' ', 1).toDouble();
+            ASSERT_GT(lineHeight, 0) << seen();
+            // Whole, under what covers the list's top and above the field.
+            if (cover.isValid()) {
+                EXPECT_GE(asker.top(), cover.bottom()) << "the asker line is not covered: " << seen();
+                EXPECT_GE(first.top(), cover.bottom()) << "nor the first line of what runs: " << seen();
+            }
+            if (report.contains("orb")) {
+                EXPECT_FALSE(rectOf(report.value("orb")).intersects(first)) << seen();
+                EXPECT_FALSE(rectOf(report.value("orb")).intersects(asker)) << seen();
+            }
+            EXPECT_LE(allow.bottom(), field.top()) << "the buttons are above the field: " << seen();
+            EXPECT_LE(cardBox.bottom(), field.top() + 1) << seen();
+            // Whole lines only: no row of what runs is cut through.
+            const double rows = detail.height() / lineHeight;
+            EXPECT_LE(std::abs(rows - std::round(rows)) * lineHeight, 2) << "a cut row: " << seen();
+            if (QString(test.name) == "one-line") {
+                EXPECT_LT(detail.height(), 2 * lineHeight) << "no empty rows under one line: " << seen();
+            }
+            if (QString(test.name) == "mixed") {
+                EXPECT_EQ(report.value("text"), "text " + mixedShown);
+                EXPECT_EQ(report.value("order"), "order stored") << "every character where it runs";
+                EXPECT_EQ(report.value("mirrored"), "mirrored no");
+            }
+            if (QString(test.name) == "huge") {
+                EXPECT_TRUE(report.value("text") == "text " + huge) << "all of it, unfolded";
+            }
+            const QRect area = rectOf(report.value("listbox")).united(cover).united(field).adjusted(-4, -4, 4, 4).intersected(QRect(0, 0, DisplayWidth(m_x, 0), DisplayHeight(m_x, 0)));
+            const QImage shot = grab(area);
+            ASSERT_FALSE(shot.isNull());
+            shot.save(shots + "/" + surface + "-" + test.name + ".png");
+
+            if (QString(test.name) == "long" && surface != "team") {
+                // Scrolled up by the wheel, through X: the card goes down under the field and
+                // does not show through it.
+                const QImage before = grab(field);
+                const QStringList at = report.value("list").split(' ');
+                XTestFakeMotionEvent(m_x, -1, at[1].toInt(), at[2].toInt(), 0);
+                for (int i = 0; i < 4; ++i) {
+                    XTestFakeButtonEvent(m_x, 4, True, 0);
+                    XTestFakeButtonEvent(m_x, 4, False, 10);
+                }
+                XSync(m_x, False);
+                const auto scrolled = line("scrolled", 15000);
+                ASSERT_TRUE(scrolled) << seen();
+                const QRect moved = rectOf(scrolled->section(QLatin1Char(' '), 2));
+                ASSERT_GT(moved.bottom(), field.top()) << "the card went under the field: " << seen();
+                const QImage after = grab(field);
+                int differ = 0;
+                for (int y = 0; y < std::min(before.height(), after.height()); ++y)
+                    for (int x = 0; x < std::min(before.width(), after.width()); ++x)
+                        differ += std::abs(qGray(before.pixel(x, y)) - qGray(after.pixel(x, y))) > 40;
+                EXPECT_LT(differ, 20) << "nothing of the card shows through the field";
+                grab(field.united(moved).adjusted(-12, -12, 12, 12)).save(shots + "/" + surface + "-scrolled-under-field.png");
+            }
+            stopChild();
+        }
+    }
 }
 
 TEST_F(ChatXvfbTest, AClickOnTheChatGPTSwitchRedrawsTheWholeCardForChatGPT)

@@ -12,7 +12,14 @@
 // and, once the activity line shows beside the spinner, saves the screen's picture of the card
 // to that path and reports the brightest grey of the line's text on the screen. "branch": a
 // carried-on session's conversation; reports "note X Y W H <shown text>" for its branch note and,
-// once the pointer rests on it, "tooltip <text>".
+// once the pointer rests on it, "tooltip <text>". "surface <agents|assistant|team>": the approval
+// card of the agent's request on that surface (the Agents tab with a branch note, the
+// Assistant page, the Team window), once it has stood still: "card", "asker", "first" (the
+// detail's first line), "detail" and "allow" boxes, "cover" (what lies over the list's top: the
+// branch note, the page's faded band, the window's header band), "orb", "field" (the message
+// field), "lines N" (the detail's lines), "line H" (a line's height), "text …", "order" and
+// "mirrored" of every line; then "list X Y" (where to scroll) and, on every scroll, "scrolled V"
+// once the list stands still.
 #include "assistant/AgentChat.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/ApprovalCard.h"
@@ -20,6 +27,15 @@
 #include "ui/assistant/Composer.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/SelectableText.h"
+#include "ui/assistant/AssistantOrb.h"
+#include "ui/assistant/AssistantPage.h"
+#include "ui/assistant/ChatList.h"
+#include "ui/assistant/Messages.h"
+#include "ui/team/Bubbles.h"
+#include "ui/team/TeamChatPane.h"
+#include "ui/team/TeamComposer.h"
+#include "ui/team/TeamWindow.h"
+#include "team/TeamRoom.h"
 
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
@@ -27,6 +43,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QRawFont>
+#include <QTextLine>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
@@ -66,7 +84,7 @@ void reportDetail(ApprovalCard *card)
     say(QStringLiteral("card ") + box(QRect(card->mapToGlobal(QPoint()), card->size())));
     if (!detail)
         return;
-    say(QStringLiteral("text ") + detail->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\\n")));
+    say(QStringLiteral("text ") + detail->plainText().replace(QLatin1Char('\n'), QStringLiteral("\\n")));
     QScrollBar *bar = detail->verticalScrollBar();
     say(QStringLiteral("scrollbar ") + (bar->isVisible() ? QStringLiteral("shown ") : QStringLiteral("hidden "))
         + box(QRect(bar->mapToGlobal(QPoint()), bar->size())));
@@ -80,7 +98,11 @@ void reportDetail(ApprovalCard *card)
     if (QTextLayout *text = first.layout(); text && text->lineCount() > 0) {
         const QTextLine line = text->lineAt(0);
         qreal previous = -1;
+        const QString stored = first.text();
         for (int i = line.textStart(); i <= line.textStart() + line.textLength(); ++i) {
+            // Our overrides take no room: the place after one is the place before it.
+            if (i > 0 && (stored.at(i - 1) == QChar(0x202D) || stored.at(i - 1) == QChar(0x202C)))
+                continue;
             const qreal x = line.cursorToX(i);
             inOrder = inOrder && x > previous;
             previous = x;
@@ -90,6 +112,174 @@ void reportDetail(ApprovalCard *card)
     say(QStringLiteral("direction ") + (first.textDirection() == Qt::LeftToRight ? QStringLiteral("ltr") : QStringLiteral("rtl")));
     QLabel *length = card->lengthLine();
     say(QStringLiteral("length ") + (length && length->isVisible() ? QStringLiteral("shown ") + length->text() : QStringLiteral("hidden")));
+}
+
+// Whether every laid-out line of the detail stands in the order it is stored (our overrides,
+// which take no room, aside), and whether any "<" or ">" is drawn as the other.
+void reportOrder(SelectableText *detail)
+{
+    bool inOrder = true;
+    bool mirrored = false;
+    const QChar override(0x202D), end(0x202C);
+    for (QTextBlock block = detail->document()->firstBlock(); block.isValid(); block = block.next()) {
+        QTextLayout *text = block.layout();
+        if (!text)
+            continue;
+        const QString stored = block.text();
+        for (int n = 0; n < text->lineCount(); ++n) {
+            const QTextLine line = text->lineAt(n);
+            qreal previous = -1;
+            for (int i = line.textStart(); i < line.textStart() + line.textLength(); ++i) {
+                if (stored.at(i) == override || stored.at(i) == end || stored.at(i).isMark() || stored.at(i).isLowSurrogate())
+                    continue;
+                const qreal x = line.cursorToX(i);
+                inOrder = inOrder && x > previous;
+                previous = x;
+            }
+            for (const QGlyphRun &run : line.glyphRuns()) {
+                const QRawFont font = run.rawFont();
+                const auto less = font.glyphIndexesForString(QStringLiteral("<"));
+                const auto more = font.glyphIndexesForString(QStringLiteral(">"));
+                const int drawnLess = int(run.glyphIndexes().count(less.value(0)));
+                const int drawnMore = int(run.glyphIndexes().count(more.value(0)));
+                const QString runText = stored.mid(line.textStart(), line.textLength());
+                mirrored = mirrored || drawnLess > runText.count(QLatin1Char('<')) || drawnMore > runText.count(QLatin1Char('>'));
+            }
+        }
+    }
+    say(QStringLiteral("order ") + (inOrder ? QStringLiteral("stored") : QStringLiteral("moved")));
+    say(QStringLiteral("mirrored ") + (mirrored ? QStringLiteral("yes") : QStringLiteral("no")));
+}
+
+QRect globalBox(QWidget *w)
+{
+    return QRect(w->mapToGlobal(QPoint()), w->size());
+}
+
+// The card on one surface, once it stands still, then each scroll of its list.
+int showSurface(QApplication &app, const QStringList &args)
+{
+    const QString surface = args.value(3);
+    const bool assistant = surface == QLatin1String("assistant");
+    const bool team = surface == QLatin1String("team");
+    AgentChat chat(assistant, args.at(2), AgentChatServices{});
+    QWidget panel;
+    std::unique_ptr<ChatCard> card;
+    std::unique_ptr<TeamWindowController> controller;
+    QAbstractScrollArea *list = nullptr;
+    QWidget *field = nullptr;
+    std::function<QRect()> cover;
+    if (team) {
+        chat.newTeamChat(TeamMember::defaultPair(), std::nullopt);
+        controller = std::make_unique<TeamWindowController>(chat);
+        controller->show(true);
+        TeamWindow *window = controller->window();
+        window->resize(980, 640);
+        chat.currentRoom().send(QStringLiteral("@Claude run it"), false, std::nullopt, std::nullopt, {});
+    } else {
+        if (!assistant) {
+            chat.setProvider(ChatProvider::claude);
+            // A carried-on conversation: the branch note stands over the list.
+            ChatConversation carried = chat.state().conversation(ChatProvider::claude);
+            carried.title = QStringLiteral("Tidy the build folder");
+            carried.forkFrom = QStringLiteral("5f0c2a9e");
+            chat.state().setConversation(carried, ChatProvider::claude);
+        }
+        card = std::make_unique<ChatCard>(chat, [] {});
+        panel.setWindowFlags(Qt::FramelessWindowHint);
+        panel.setAutoFillBackground(true);
+        QPalette black = panel.palette();
+        black.setColor(QPalette::Window, Qt::black);
+        panel.setPalette(black);
+        auto *layout = new QVBoxLayout(&panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(card.get());
+        panel.setGeometry(40, 40, 480, assistant ? 400 : 340);
+        panel.show();
+    }
+    QTimer poll;
+    bool sent = team;
+    QRect last;
+    int still = 0;
+    bool reported = false;
+    int scrolled = -1;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (!sent && (!assistant || card->mainArea() == ChatRules::MainArea::assistantPage)) {
+            sent = true;
+            chat.setDraft(QStringLiteral("clean up"));
+            chat.send();
+        }
+        QWidget *host = team ? static_cast<QWidget *>(controller->window()) : static_cast<QWidget *>(card.get());
+        auto *approval = host->findChild<ApprovalCard *>(QStringLiteral("approvalCard"));
+        if (!approval || !approval->isVisible())
+            return;
+        if (!reported) {
+            const QRect now = globalBox(approval);
+            still = now == last ? still + 1 : 0;
+            last = now;
+            if (still < 8)
+                return;
+            reported = true;
+            if (team) {
+                TeamChatPane *pane = controller->window()->chatPane();
+                list = pane->transcript();
+                field = pane->composer()->findChild<QWidget *>(QStringLiteral("teamDraft"));
+                if (!field)
+                    field = pane->composer();
+                QWidget *header = pane->header();
+                cover = [header] { return header ? globalBox(header) : QRect(); };
+            } else if (assistant) {
+                auto *page = card->findChild<AssistantPage *>();
+                auto *messages = page->findChild<Messages *>();
+                list = &messages->list();
+                field = card->composer()->field();
+                // The band over the list's top where rows fade out.
+                cover = [messages] {
+                    const QRect box = globalBox(&messages->list());
+                    return QRect(box.topLeft(), QSize(box.width(), AssistantPage::listTopInset + 14));
+                };
+                say(QStringLiteral("orb ") + box(globalBox(page->orb())));
+            } else {
+                list = &card->findChild<Messages *>()->list();
+                field = card->composer()->field();
+                auto *note = card->findChild<QWidget *>(QStringLiteral("branchRow"));
+                cover = [note] { return note && note->isVisible() ? globalBox(note) : QRect(); };
+            }
+            say(QStringLiteral("card ") + box(globalBox(approval)));
+            say(QStringLiteral("asker ") + box(globalBox(approval->findChild<QLabel *>(QStringLiteral("asker")))));
+            say(QStringLiteral("allow ") + box(globalBox(approval->findChild<PillButton *>(QStringLiteral("allow")))));
+            say(QStringLiteral("cover ") + box(cover()));
+            say(QStringLiteral("field ") + box(globalBox(field)));
+            say(QStringLiteral("listbox ") + box(globalBox(list->viewport())));
+            if (SelectableText *detail = approval->detailView()) {
+                say(QStringLiteral("detail ") + box(globalBox(detail)));
+                const QTextBlock first = detail->document()->firstBlock();
+                const QRectF line = first.layout()->lineCount() > 0 ? first.layout()->lineAt(0).rect() : QRectF();
+                say(QStringLiteral("first ")
+                    + box(line.translated(first.layout()->position()).toAlignedRect().translated(detail->viewport()->mapToGlobal(QPoint()))));
+                say(QStringLiteral("line %1").arg(detail->lineHeight()));
+                say(QStringLiteral("lines %1").arg(std::lround(detail->height() / detail->lineHeight())));
+                say(QStringLiteral("text ") + detail->plainText().replace(QLatin1Char('\n'), QStringLiteral("\\n")));
+                reportOrder(detail);
+            }
+            say(QStringLiteral("list ") + place(list->viewport()));
+            scrolled = list->verticalScrollBar()->value();
+            return;
+        }
+        const int value = list->verticalScrollBar()->value();
+        if (value != scrolled) {
+            scrolled = value;
+            still = 0;
+            return;
+        }
+        if (++still == 6)
+            say(QStringLiteral("scrolled %1 card %2").arg(value).arg(box(globalBox(approval))));
+    });
+    poll.start(50);
+    QTimer::singleShot(90000, &app, [&] { app.exit(3); });
+    const int code = app.exec();
+    chat.stopAll();
+    return code;
 }
 
 // Pixels whose colour is off by more than a little, between two pictures of one size.
@@ -216,6 +406,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() < 3)
         return 2;
+    if (args.at(1) == QLatin1String("surface"))
+        return showSurface(app, args);
     const bool signIn = args.at(1) == QLatin1String("signin");
     const bool detailMode = args.at(1) == QLatin1String("detail");
     const bool switching = args.at(1) == QLatin1String("switch");
