@@ -132,7 +132,7 @@ TEST_F(TeamWindowXvfbTest, TheBrowserColumnSaysWhyThereIsNoBrowserAndItsControls
         const QStringList lines = m_seen.filter(QRegularExpression("^" + word + "( |$)"));
         return lines.isEmpty() ? QString() : lines.last();
     };
-    EXPECT_EQ(latest("controls"), "controls 0 0 0 0 ") << "address, ⋯, + and the menu are off";
+    EXPECT_EQ(latest("controls"), "controls 0 0 0 0") << "address, ⋯, + and the menu are off";
     const QString tabsBefore = latest("tabs");
 
     clickAt(*newTab);
@@ -146,12 +146,9 @@ TEST_F(TeamWindowXvfbTest, TheBrowserColumnSaysWhyThereIsNoBrowserAndItsControls
     ASSERT_TRUE(line("clicked")) << seen();
     line("controls", 800);
     EXPECT_EQ(latest("tabs"), tabsBefore) << "no tab is made";
-    EXPECT_EQ(latest("controls"), "controls 0 0 0 0 ") << "nothing typed, no menu";
+    EXPECT_EQ(latest("controls"), "controls 0 0 0 0") << "nothing typed, no menu";
     const QStringList n = newTab->split(' ');
-    QDir().mkpath("/tmp/chats-shots");
-    const QRect column = QRect(n[1].toInt() - 60, n[2].toInt() - 20, 560, 420)
-                             .intersected(QRect(0, 0, DisplayWidth(m_x, DefaultScreen(m_x)), DisplayHeight(m_x, DefaultScreen(m_x))));
-    EXPECT_TRUE(grab(column).save("/tmp/chats-shots/browser-column-off.png"));
+    saveShot(QRect(n[1].toInt() - 60, n[2].toInt() - 20, 560, 420), "browser-column-off.png");
 }
 
 TEST_F(TeamWindowXvfbTest, CtrlVWithAPictureSavesItAmongThePastedAttachments)

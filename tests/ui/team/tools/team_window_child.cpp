@@ -223,7 +223,12 @@ int showBrowser(QApplication &app, const QStringList &args)
             const QPoint centre = w->mapToGlobal(w->rect().center());
             return QStringLiteral("%1 %2").arg(centre.x()).arg(centre.y());
         };
-        SymbolButton *newTab = panel->tabStrip()->findChild<SymbolButton *>(QStringLiteral("newTab"));
+        // The strip is made anew on a change; the old "+" waits hidden for its deletion.
+        SymbolButton *newTab = nullptr;
+        for (SymbolButton *button : panel->tabStrip()->findChildren<SymbolButton *>(QStringLiteral("newTab"))) {
+            if (!button->isHidden())
+                newTab = button;
+        }
         if (!placed && newTab && newTab->isVisible() && !panel->emptyText()->text().startsWith(QLatin1String("Open a page"))) {
             say(QStringLiteral("newtab ") + centreOf(newTab));
             say(QStringLiteral("address ") + centreOf(panel->addressField()));
