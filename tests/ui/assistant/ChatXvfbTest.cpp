@@ -231,8 +231,8 @@ TEST_F(ChatXvfbTest, TheApprovalCardStandsWholeAndShowsWhatRunsOnEverySurface)
         QString command;
     };
     const QList<Case> cases{{"long", steps.join('\n') + "\nrm -rf ~/Documents"}, {"one-line", "make clean"}, {"mixed", mixed}, {"huge", huge}};
-    const QString shots = "/tmp/card-shots";
-    QDir().mkpath(shots);
+    // The pictures go where the person running the tests asks, if anywhere.
+    const QString shots = qEnvironmentVariable("OMBREL_SHOTS_DIR");
     for (const QString surface : {"agents", "assistant", "team"}) {
         for (const Case &test : cases) {
             SCOPED_TRACE(surface.toStdString() + " " + test.name);
@@ -282,7 +282,8 @@ TEST_F(ChatXvfbTest, TheApprovalCardStandsWholeAndShowsWhatRunsOnEverySurface)
             const QRect area = rectOf(report.value("listbox")).united(cover).united(field).adjusted(-4, -4, 4, 4).intersected(QRect(0, 0, DisplayWidth(m_x, 0), DisplayHeight(m_x, 0)));
             const QImage shot = grab(area);
             ASSERT_FALSE(shot.isNull());
-            shot.save(shots + "/" + surface + "-" + test.name + ".png");
+            if (!shots.isEmpty())
+                shot.save(shots + "/" + surface + "-" + test.name + ".png");
 
             if (QString(test.name) == "long" && surface != "team") {
                 // Scrolled up by the wheel, through X: the card goes down under the field and
@@ -305,7 +306,8 @@ TEST_F(ChatXvfbTest, TheApprovalCardStandsWholeAndShowsWhatRunsOnEverySurface)
                     for (int x = 0; x < std::min(before.width(), after.width()); ++x)
                         differ += std::abs(qGray(before.pixel(x, y)) - qGray(after.pixel(x, y))) > 40;
                 EXPECT_LT(differ, 20) << "nothing of the card shows through the field";
-                grab(field.united(moved).adjusted(-12, -12, 12, 12)).save(shots + "/" + surface + "-scrolled-under-field.png");
+                if (!shots.isEmpty())
+                    grab(field.united(moved).adjusted(-12, -12, 12, 12)).save(shots + "/" + surface + "-scrolled-under-field.png");
             }
             stopChild();
         }

@@ -80,8 +80,8 @@ protected:
         EXPECT_LT(arrow.blue() - arrow.red(), 20) << arrow.name().toStdString();
         const QImage picture = grab(rectOf(*card));
         ASSERT_FALSE(picture.isNull());
-        QDir().mkpath("/tmp/chats-shots");
-        picture.save("/tmp/chats-shots/" + shot);
+        if (const QString dir = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !dir.isEmpty())
+            picture.save(dir + "/" + shot);
 
         // A click on the arrow arrives and sends nothing.
         clickAt(*send);

@@ -250,8 +250,7 @@ TEST_F(TeamWindowXvfbTest, AClickOnStopLeavesTheStopNoteUnderThePartialReply)
     EXPECT_TRUE(rows->endsWith("Stopped. Changes already made are still in the project.")) << rows->toStdString();
     const QStringList w = window->split(' ');
     ASSERT_EQ(w.size(), 5);
-    QDir().mkpath("/tmp/chats-shots");
-    EXPECT_TRUE(grab(QRect(w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt())).save("/tmp/chats-shots/team-stopped.png"));
+    saveShot(QRect(w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt()), "team-stopped.png");
     ASSERT_TRUE(m_child.waitForFinished(10000));
     EXPECT_EQ(m_child.exitCode(), 0);
 }

@@ -179,7 +179,8 @@ TEST_P(TodoRowsXvfbParts, AClickOnARowThatJustSlidUnderThePointerWaitsUntilItHas
     EXPECT_FALSE(actedOn(QStringLiteral("Dates"), part, 1000)) << seen();
     const QString name = part == Part::cross ? QStringLiteral("cross") : part == Part::tick ? QStringLiteral("tick")
                                                                                            : QStringLiteral("title");
-    grab(QRect(100, 100, 340, 300)).save(QStringLiteral("/tmp/todo-rows-%1.png").arg(name));
+    if (const QString dir = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !dir.isEmpty())
+        grab(QRect(100, 100, 340, 300)).save(QStringLiteral("%1/todo-rows-%2.png").arg(dir, name));
 
     // Once the row has shown a moment, a click is the person's on what they see.
     pressHere(part == Part::title);
