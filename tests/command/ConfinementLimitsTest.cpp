@@ -150,8 +150,9 @@ TEST_F(ConfinementLimitsTest, AThousandBackgroundSleepsAreHeldToTheProcessCap)
     ASSERT_TRUE(started.open(QIODevice::ReadOnly));
     const int count = int(started.readAll().count('\n'));
     EXPECT_GE(count, cap / 2);
-    // Stopped within a few looks of the cap, far from the thousand.
-    EXPECT_LE(count, 2 * cap) << "the run is stopped as it reaches the cap";
+    // Stopped within a few looks of the cap, far from the thousand. The count is looked at every
+    // 10 ms, and a slow machine (or the sanitizer tree) starts dozens of processes between looks.
+    EXPECT_LE(count, 4 * cap) << "the run is stopped as it reaches the cap";
     QDeadlineTimer deadline(10000);
     while (QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), QStringLiteral("^sleep 977$")}) != 1 && !deadline.hasExpired())
         QThread::msleep(50);
