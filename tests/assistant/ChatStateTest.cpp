@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -198,10 +199,12 @@ TEST_F(ChatStateTest, ReadinessFollowsTheStatusCommandsAndIsCheckedOncePerMinute
     auto chat = make();
     chat->agents().checkReadiness();
     EXPECT_EQ(chat->state().readiness().value(ChatProvider::claude), Readiness::checking);
-    ASSERT_TRUE(waitUntil(clock, [&] {
+    // Waits in real time: moving the test clock while the status commands run could carry it past
+    // the minute before the second check below.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         return chat->state().readiness().value(ChatProvider::claude) == Readiness::signIn
             && chat->state().readiness().value(ChatProvider::chatGPT) == Readiness::signIn;
-    }));
+    }, 15000));
     EXPECT_EQ(chat->state().readiness().value(ChatProvider::ombrel), Readiness::signIn);
     const int runs = agents->runs();
     chat->agents().checkReadiness();

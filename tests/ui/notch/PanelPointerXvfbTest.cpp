@@ -262,6 +262,14 @@ TEST_F(PanelPointerXvfbTest, TheAssistantsOrbShowsWhileItWorksBesideTheNotchAndA
 // panel on hover, however the pointer gets there: a movement or a jump.
 TEST_F(PanelPointerXvfbTest, WithANoticeBesideItTheEdgeHandleOpensOnHover)
 {
+    // In a sanitized run the app of this test checks no leaks at its exit. Its orb draws through
+    // Mesa's software rasteriser, which the app's X connection unloads as it closes: the blocks
+    // that the driver's globals held then show as leaks from an unknown module, which no
+    // suppression can name. Every other error is still checked, and leaks in every other test.
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    const auto restore = qScopeGuard([&] { qputenv("ASAN_OPTIONS", sanitizer); });
+    if (!sanitizer.isEmpty())
+        qputenv("ASAN_OPTIONS", sanitizer + ":detect_leaks=0");
     for (const PointerWay &c : pointerWays()) {
         SCOPED_TRACE(c.name);
         movePointer(kAway);
