@@ -766,8 +766,20 @@ int run(const QStringList &words)
         return stoppedInTime();
     if (!writable.isEmpty())
         guards = protectedBinds(writable, keeper.missing);
-    const SecretPlaces::Present hidden = SecretPlaces::present(scannedFolders(view, folder, writable));
-    QStringList args = bubblewrapArguments(request->command, folder, writable, hidden, homeFor(view, hidden));
+    // From what the last runs kept: the watcher holds each folder against it.
+    SecretScan::Scan scan(SecretPlaces::scanRoots(scannedFolders(view, folder, writable)), SecretPlaces::scanCache());
+    const SecretPlaces::Present hidden = SecretPlaces::present(scan.kept());
+    const Home home = homeFor(view, hidden);
+    // What the build writes in its own folder is its own; everything else shown is watched, from
+    // now on, while the sandbox is made.
+    QList<SecretScan::Walked> watched;
+    const QByteArray own = QFile::encodeName(writable);
+    for (const SecretScan::Walked &place : hidden.walked) {
+        if (own.isEmpty() || (place.path != own && !place.path.startsWith(own + '/')))
+            watched.append(place);
+    }
+    LateSecrets::Watcher late = LateSecrets::start(scan, watched, QFile::encodeName(home.emptyFile), lateCover);
+    QStringList args = bubblewrapArguments(request->command, folder, writable, hidden, home);
     insertAfterWritable(args, writable, guards);
     const ConfinementLimits::Caps caps = ConfinementLimits::perRun();
     const QList<std::pair<QString, qint64>> folders = applyLimits(args, caps, !writable.isEmpty());
@@ -817,7 +829,7 @@ int run(const QStringList &words)
                                               + QLatin1String(ConfinementLimits::placesLock))
                                 .constData(),
                             O_RDWR | O_CLOEXEC);
-    keeper.closed = {places, out[0], err[0], info[0], alive[1], ready[0]};
+    keeper.closed = {places, out[0], err[0], info[0], alive[1], ready[0], late.tell, late.told};
     keeper.alive = alive[0];
     keeper.ready = ready[1];
     keeper.hold = block[1];
@@ -845,13 +857,6 @@ int run(const QStringList &words)
         ::flock(places, LOCK_SH);
     const pid_t sandbox = sandboxProcess(info[0], deadline);
     ::close(info[0]);
-    // What the build writes in its own folder is its own; everything else shown is watched.
-    QStringList watched;
-    for (const QString &place : std::as_const(hidden.walked)) {
-        if (writable.isEmpty() || !inside(place, writable))
-            watched.append(place);
-    }
-    const pid_t watcher = sandbox > 0 ? LateSecrets::watch(sandbox, watched, lateCover) : -1;
 
     int status = 0;
     bool timedOut = false;
@@ -862,6 +867,20 @@ int run(const QStringList &words)
         ConfinementLimits::Watch watch(sandbox, caps, folders);
         // The private folders are measured from before the command starts to after it ends.
         watch.openFolders(std::min(deadline, Clock::now() + std::chrono::seconds(2)));
+        // The command starts once the watcher is inside and has covered what was made since the
+        // scan was kept. Without it, only a fresh look that finds nothing changed lets it start.
+        if (!LateSecrets::enter(late, sandbox, std::min(deadline, Clock::now() + std::chrono::seconds(5)))) {
+            LateSecrets::stop(late);
+            if (scan.refresh()) {
+                // The keeper ends the sandbox before its command can start.
+                ::close(alive[1]);
+                while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+                }
+                say(STDERR_FILENO, QStringLiteral("This command can't run here: what it would see could not be checked for "
+                                                  "secrets made since the last command."));
+                return 126;
+            }
+        }
         writeAll(block[1], "x", 1);
         ::close(block[1]);
         ::close(places);
@@ -930,10 +949,7 @@ int run(const QStringList &words)
     ::close(err[0]);
     if (alive[1] >= 0)
         ::close(alive[1]);
-    if (watcher > 0) {
-        ::kill(watcher, SIGKILL);
-        ::waitpid(watcher, nullptr, 0);
-    }
+    LateSecrets::stop(late);
     if (cut) {
         say(STDOUT_FILENO, QStringLiteral("\n[Output cut here: the command printed more than %1 KB.]").arg(outputCap / 1024));
         return 1;

@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
+#include <cerrno>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,41 +18,125 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+#include <thread>
+#include <vector>
+
 namespace LateSecrets {
 
 namespace {
 
 constexpr uint32_t kEvents = IN_CREATE | IN_MOVED_TO | IN_ONLYDIR | IN_DONT_FOLLOW;
 
-// The first child of a process, from /proc; 0 while it has none.
-pid_t firstChild(pid_t parent)
-{
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
-    if (!children.open(QIODevice::ReadOnly))
-        return 0;
-    return pid_t(children.readAll().split(' ').value(0).trimmed().toInt());
-}
+// The watcher's ends of its two pipes: the sandbox's id comes in, the word that it is ready goes out.
+constexpr int kSandboxIn = 3;
+constexpr int kReadyOut = 4;
 
-class Watcher final
+// Setting a watch and looking at a folder are two system calls with a walk of its path each: a
+// big home's thousands of folders take them a few at a time, each part on its own inotify.
+constexpr int kParts = 4;
+constexpr qsizetype kAlone = 512;
+
+class Watching final
 {
 public:
-    explicit Watcher(const QByteArray &empty)
+    explicit Watching(const QByteArray &empty)
         : m_empty(empty)
-        , m_inotify(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
     {
+        for (int &fd : m_inotify)
+            fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     }
+
+    // Sets the watches on the scanned folders and answers each one's stamp as it is then; `changed`
+    // gets those that differ from what the scan saw. The watch comes first, so whatever is made
+    // after the look raises an event.
+    QList<SecretScan::Walked> arm(const QList<SecretScan::Walked> &folders, QList<QByteArray> &changed)
+    {
+        const qsizetype count = folders.size();
+        std::vector<int> watches(static_cast<size_t>(count), -1);
+        std::vector<std::optional<SecretScan::Stamp>> stamps(static_cast<size_t>(count));
+        const int parts = count < kAlone ? 1 : kParts;
+        const auto part = [&](int which) {
+            for (qsizetype i = which; i < count; i += parts) {
+                const QByteArray &path = folders.at(i).path;
+                watches[size_t(i)] = ::inotify_add_watch(m_inotify[which], path.constData(), kEvents);
+                struct stat info;
+                if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+                    stamps[size_t(i)] = SecretScan::stampOf(info);
+            }
+        };
+        {
+            std::vector<std::thread> others;
+            for (int which = 1; which < parts; ++which)
+                others.emplace_back(part, which);
+            part(0);
+            for (std::thread &other : others)
+                other.join();
+        }
+        QList<SecretScan::Walked> seen;
+        seen.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            const SecretScan::Walked &folder = folders.at(i);
+            if (watches[size_t(i)] >= 0) {
+                m_folders.insert(key(int(i % parts), watches[size_t(i)]), folder.path);
+                m_followed.insert(folder.path);
+            }
+            if (!stamps[size_t(i)])
+                continue;
+            seen.append(SecretScan::Walked{folder.path, *stamps[size_t(i)]});
+            if (*stamps[size_t(i)] != folder.stamp)
+                changed.append(folder.path);
+        }
+        return seen;
+    }
+
+    // What the changed folders hold now, judged as if it were new.
+    void cover(const QList<QByteArray> &changed)
+    {
+        for (const QByteArray &folder : changed)
+            judgeEntries(folder);
+    }
+
+    void run(pid_t sandbox)
+    {
+        char buffer[64 * 1024] __attribute__((aligned(__alignof__(inotify_event))));
+        pollfd ready[kParts];
+        while (::kill(sandbox, 0) == 0) {
+            for (int which = 0; which < kParts; ++which)
+                ready[which] = pollfd{m_inotify[which], POLLIN, 0};
+            if (::poll(ready, kParts, 500) <= 0)
+                continue;
+            for (int which = 0; which < kParts; ++which) {
+                if (!(ready[which].revents & POLLIN))
+                    continue;
+                const ssize_t got = ::read(m_inotify[which], buffer, sizeof buffer);
+                for (ssize_t at = 0; got > 0 && at < got;) {
+                    const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                    at += ssize_t(sizeof(inotify_event) + event->len);
+                    const auto folder = m_folders.constFind(key(which, event->wd));
+                    if (event->len == 0 || folder == m_folders.constEnd())
+                        continue;
+                    const QByteArray name(event->name);
+                    judge(*folder + '/' + name, name);
+                }
+            }
+        }
+    }
+
+private:
+    static quint64 key(int which, int watch) { return (quint64(which) << 32) | quint32(watch); }
 
     void follow(const QByteArray &folder)
     {
-        const int watch = ::inotify_add_watch(m_inotify, folder.constData(), kEvents);
-        if (watch >= 0)
-            m_folders.insert(watch, folder);
+        const int watch = ::inotify_add_watch(m_inotify[0], folder.constData(), kEvents);
+        if (watch >= 0) {
+            m_folders.insert(key(0, watch), folder);
+            m_followed.insert(folder);
+        }
     }
 
-    // A folder made during the run may already hold what was made with it.
-    void followNew(const QByteArray &folder)
+    void judgeEntries(const QByteArray &folder)
     {
-        follow(folder);
         DIR *dir = ::opendir(folder.constData());
         if (!dir)
             return;
@@ -60,6 +146,15 @@ public:
                 judge(folder + '/' + name, name);
         }
         ::closedir(dir);
+    }
+
+    // A folder made during the run may already hold what was made with it.
+    void followNew(const QByteArray &folder)
+    {
+        if (m_followed.contains(folder))
+            return;
+        follow(folder);
+        judgeEntries(folder);
     }
 
     void judge(const QByteArray &path, const QByteArray &name)
@@ -78,63 +173,152 @@ public:
         }
     }
 
-    void run(pid_t sandbox)
-    {
-        char buffer[64 * 1024] __attribute__((aligned(__alignof__(inotify_event))));
-        while (::kill(sandbox, 0) == 0) {
-            pollfd ready{m_inotify, POLLIN, 0};
-            if (::poll(&ready, 1, 500) <= 0)
-                continue;
-            const ssize_t got = ::read(m_inotify, buffer, sizeof buffer);
-            for (ssize_t at = 0; got > 0 && at < got;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                at += ssize_t(sizeof(inotify_event) + event->len);
-                const auto folder = m_folders.constFind(event->wd);
-                if (event->len == 0 || folder == m_folders.constEnd())
-                    continue;
-                const QByteArray name(event->name);
-                judge(*folder + '/' + name, name);
-            }
-        }
-    }
-
-private:
     QByteArray m_empty;
-    int m_inotify;
-    QHash<int, QByteArray> m_folders;
+    int m_inotify[kParts];
+    QHash<quint64, QByteArray> m_folders;
+    QSet<QByteArray> m_followed;
 };
+
+bool readFully(int fd, void *data, size_t size)
+{
+    auto *bytes = static_cast<char *>(data);
+    while (size > 0) {
+        const ssize_t got = ::read(fd, bytes, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        bytes += got;
+        size -= size_t(got);
+    }
+    return true;
+}
+
+// Goes into the sandbox's namespaces once its own root is in place: there the empty file
+// bound in for covers is the very one outside.
+bool enterSandbox(pid_t sandbox, const QByteArray &emptyOutside, const QByteArray &emptyInside)
+{
+    const QByteArray ns = "/proc/" + QByteArray::number(sandbox) + "/ns/";
+    const int user = ::open((ns + "user").constData(), O_RDONLY | O_CLOEXEC);
+    const int mounts = ::open((ns + "mnt").constData(), O_RDONLY | O_CLOEXEC);
+    struct stat outside;
+    const bool known = ::stat(emptyOutside.constData(), &outside) == 0;
+    if (user < 0 || mounts < 0)
+        return false;
+    // Only a process of one thread may: the threads that set the watches may still be ending.
+    int tries = 0;
+    while (::setns(user, CLONE_NEWUSER) != 0) {
+        if (errno != EINVAL || ++tries > 500)
+            return false;
+        ::usleep(200);
+    }
+    for (int tries = 0; tries < 2500 && ::kill(sandbox, 0) == 0; ++tries) {
+        if (::setns(mounts, CLONE_NEWNS) != 0)
+            return false;
+        struct stat inside;
+        if (!known || (::stat(emptyInside.constData(), &inside) == 0 && inside.st_dev == outside.st_dev
+                       && inside.st_ino == outside.st_ino))
+            return true;
+        ::usleep(2000);
+    }
+    return false;
+}
 
 } // namespace
 
-pid_t watch(pid_t sandbox, const QStringList &folders, const QByteArray &emptyInside)
+Watcher start(SecretScan::Scan &scan, const QList<SecretScan::Walked> &folders, const QByteArray &emptyOutside,
+              const QByteArray &emptyInside)
 {
-    const pid_t watcher = ::fork();
-    if (watcher != 0)
+    Watcher watcher;
+    int tell[2];
+    int told[2];
+    if (::pipe2(tell, O_CLOEXEC) != 0)
         return watcher;
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // No pipe of the run stays open here: the keeper learns of the end from one closing.
-    ::close_range(3, ~0U, 0);
-    // The agent reads the run's output until every writer is gone: this one writes nothing.
-    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        ::dup2(null, fd);
-    Watcher watching(emptyInside);
-    // Watches are made from outside, on the same folders the run sees.
-    for (const QString &folder : folders)
-        watching.follow(QFile::encodeName(folder));
-    // The command inside starts once its namespaces are made, as the sandbox's init's child.
-    pid_t command = 0;
-    for (int tries = 0; tries < 1000 && !command; ++tries) {
-        command = firstChild(sandbox);
-        if (!command)
-            ::usleep(2000);
+    if (::pipe2(told, O_CLOEXEC) != 0) {
+        ::close(tell[0]);
+        ::close(tell[1]);
+        return watcher;
     }
-    const int user = command ? ::open(QByteArray("/proc/" + QByteArray::number(command) + "/ns/user").constData(), O_RDONLY | O_CLOEXEC) : -1;
-    const int mounts = command ? ::open(QByteArray("/proc/" + QByteArray::number(command) + "/ns/mnt").constData(), O_RDONLY | O_CLOEXEC) : -1;
-    if (user < 0 || mounts < 0 || ::setns(user, CLONE_NEWUSER) != 0 || ::setns(mounts, CLONE_NEWNS) != 0)
-        ::_exit(1);
-    watching.run(sandbox);
-    ::_exit(0);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(0);
+        const int in = ::fcntl(tell[0], F_DUPFD_CLOEXEC, 10);
+        const int out = ::fcntl(told[1], F_DUPFD_CLOEXEC, 10);
+        ::dup2(in, kSandboxIn);
+        ::dup2(out, kReadyOut);
+        // No pipe of the run stays open here: the keeper learns of the end from one closing.
+        ::close_range(kReadyOut + 1, ~0U, 0);
+        // The agent reads the run's output until every writer is gone: this one writes nothing.
+        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            ::dup2(null, fd);
+        // Watches are made from outside, on the same folders the run sees; what they show changed
+        // is kept for the next run while still outside.
+        Watching watching(emptyInside);
+        QList<QByteArray> changed;
+        scan.keep(watching.arm(folders, changed), !changed.isEmpty());
+        pid_t sandbox = 0;
+        if (!readFully(kSandboxIn, &sandbox, sizeof sandbox) || sandbox <= 0 || !enterSandbox(sandbox, emptyOutside, emptyInside))
+            ::_exit(1);
+        watching.cover(changed);
+        const char ready = 'x';
+        if (::write(kReadyOut, &ready, 1) != 1)
+            ::_exit(1);
+        watching.run(sandbox);
+        ::_exit(0);
+    }
+    ::close(tell[0]);
+    ::close(told[1]);
+    if (pid < 0) {
+        ::close(tell[1]);
+        ::close(told[0]);
+        return watcher;
+    }
+    watcher.pid = pid;
+    watcher.tell = tell[1];
+    watcher.told = told[0];
+    return watcher;
+}
+
+bool enter(Watcher &watcher, pid_t sandbox, std::chrono::steady_clock::time_point deadline)
+{
+    if (watcher.pid <= 0 || sandbox <= 0)
+        return false;
+    if (::write(watcher.tell, &sandbox, sizeof sandbox) != ssize_t(sizeof sandbox))
+        return false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd ready{watcher.told, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, int(left));
+        if (polled < 0 && errno != EINTR)
+            return false;
+        if (polled <= 0)
+            continue;
+        char byte = 0;
+        const ssize_t got = ::read(watcher.told, &byte, 1);
+        if (got == 1)
+            return true;
+        if (got == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+void stop(Watcher &watcher)
+{
+    // Tearing down thousands of watches takes the dying process a while: nobody waits for it.
+    if (watcher.pid > 0)
+        ::kill(watcher.pid, SIGKILL);
+    for (int *fd : {&watcher.tell, &watcher.told}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+    watcher.pid = -1;
 }
 
 } // namespace LateSecrets

@@ -1,19 +1,42 @@
 #pragma once
 
-#include <QByteArray>
-#include <QStringList>
+#include "command/SecretScan.h"
 
+#include <QByteArray>
+#include <QList>
+
+#include <chrono>
 #include <sys/types.h>
 
 // A scan covers the secrets there are when a run starts; one made while it runs (a `.env` saved,
 // a key copied into a project, a socket opened) is covered by a watcher: a child process that
 // follows the shown folders with inotify and, inside the run's namespaces (which belong to this
 // user), lays an empty file or folder over each new entry with a secret name and each socket.
+//
+// Its watches are set from outside while the sandbox is being made, and each folder is then
+// held against what the scan saw of it, so that nothing made between the scan and the watch
+// goes unseen. The command starts only once the watcher is inside and has covered those.
 namespace LateSecrets {
 
-// Starts the watcher for the run whose sandbox init is `sandbox`, over `folders` (at the same paths
-// inside and out), covering with `emptyInside` (an empty file's path inside the run). Answers
-// its process id, or -1. It ends by itself with the run or with this process.
-pid_t watch(pid_t sandbox, const QStringList &folders, const QByteArray &emptyInside);
+struct Watcher final
+{
+    pid_t pid = -1;
+    int tell = -1; // to the watcher: the sandbox's process id
+    int told = -1; // from it: one byte once it covers what is there
+};
+
+// Starts the watcher over the folders `scan` walked (`folders`, at the same paths inside and out),
+// covering with `emptyInside`, the empty file `emptyOutside` bound into the run. It keeps the
+// scan for the next run, and ends by itself with this process.
+Watcher start(SecretScan::Scan &scan, const QList<SecretScan::Walked> &folders, const QByteArray &emptyOutside,
+              const QByteArray &emptyInside);
+
+// Once the sandbox `sandbox` is made (its root in place): the watcher goes into its namespaces.
+// Answers when what was made since the scan is covered, or the watcher has given up, or at
+// `deadline`; false but in the first case.
+bool enter(Watcher &watcher, pid_t sandbox, std::chrono::steady_clock::time_point deadline);
+
+// Ends the watcher. Its watches are torn down after this process has gone on.
+void stop(Watcher &watcher);
 
 } // namespace LateSecrets

@@ -243,7 +243,23 @@ QStringList readDenyRules()
     return rules;
 }
 
-Present present(const QStringList &folders)
+QStringList scanRoots(const QStringList &folders)
+{
+    QStringList scanned;
+    for (const QString &folder : folders) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (!canonical.isEmpty() && QFileInfo(canonical).isDir())
+            scanned.append(canonical);
+    }
+    return scanned;
+}
+
+QString scanCache()
+{
+    return HomeView::cacheFolder() + QStringLiteral("/scan");
+}
+
+Present present(const SecretScan::Found &found)
 {
     QStringList places;
     for (const QString &root : roots()) {
@@ -254,13 +270,6 @@ Present present(const QStringList &folders)
                 places.append(canonical);
         }
     }
-    QStringList scanned;
-    for (const QString &folder : folders) {
-        const QString canonical = QFileInfo(folder).canonicalFilePath();
-        if (!canonical.isEmpty() && QFileInfo(canonical).isDir())
-            scanned.append(canonical);
-    }
-    const SecretScan::Found found = SecretScan::scan(scanned, HomeView::cacheFolder() + QStringLiteral("/scan"));
     places += found.folders;
     places += found.files;
     // Outermost first; a place inside another is covered already.
@@ -272,8 +281,12 @@ Present present(const QStringList &folders)
     for (const QString &place : std::as_const(places)) {
         if (std::any_of(kept.begin(), kept.end(), [&](const QString &outer) { return inside(place, outer); }))
             continue;
+        // A kept scan may name what is gone since: nothing to cover there, and nothing to bind onto.
+        const QFileInfo info(place);
+        if (!info.exists() && !info.isSymLink())
+            continue;
         kept.append(place);
-        (QFileInfo(place).isDir() && !QFileInfo(place).isSymLink() ? hidden.folders : hidden.files).append(place);
+        (info.isDir() && !info.isSymLink() ? hidden.folders : hidden.files).append(place);
     }
     for (const QString &settings : found.gitConfigs) {
         if (!std::any_of(kept.begin(), kept.end(), [&](const QString &outer) { return inside(settings, outer); }))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "command/SecretScan.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,18 +27,22 @@ bool isSecretName(const QString &name);
 // home's dotfiles and dotfolders that a confined run does not see either.
 QStringList readDenyRules();
 
-// What a confinement must cover, found now: the secret places that exist (made canonical, none
-// inside another), and below `folders`, at any depth, the files and folders with a secret name,
-// the sockets, and the repositories' settings that hold a credential (shown as copies without
-// it). Links are not followed while scanning; a link that is itself a secret place is hidden
-// through its target.
+// What a confinement must cover: the secret places that exist (made canonical, none inside
+// another), and what the scan `found` below the folders it went through, at any depth: the files
+// and folders with a secret name, the sockets, and the repositories' settings that hold a
+// credential (shown as copies without it). Links are not followed while scanning; a link that is
+// itself a secret place is hidden through its target.
 struct Present final
 {
     QStringList folders;
     QStringList files;
     QStringList gitSettings;
-    QStringList walked; // the folders scanned, for what is made there later
+    QList<SecretScan::Walked> walked; // the folders scanned, for what is made there later
 };
-Present present(const QStringList &folders);
+Present present(const SecretScan::Found &found);
+
+// What the scan for `folders` starts from (each made canonical), and where it keeps what it found.
+QStringList scanRoots(const QStringList &folders);
+QString scanCache();
 
 } // namespace SecretPlaces

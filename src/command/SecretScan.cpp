@@ -3,7 +3,6 @@
 #include "command/GitSettingsCopy.h"
 #include "command/SecretPlaces.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +10,8 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include <dirent.h>
@@ -22,28 +23,14 @@ namespace SecretScan {
 
 namespace {
 
-constexpr quint32 kCacheVersion = 1;
+constexpr quint32 kCacheVersion = 2;
 
-struct Stamp final
-{
-    qint64 modified = 0;
-    qint64 changed = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-
-    friend bool operator==(const Stamp &, const Stamp &) = default;
-};
-
-// Both times, to the nanosecond: a folder's modification time changes with every entry made,
-// removed or renamed in it, and its change time cannot be set back.
-std::optional<Stamp> stampOf(const QByteArray &path, bool folder)
+std::optional<Stamp> stampAt(const QByteArray &path, bool folder)
 {
     struct stat info;
     if (::lstat(path.constData(), &info) != 0 || S_ISDIR(info.st_mode) != folder)
         return std::nullopt;
-    return Stamp{qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                 qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec, quint64(info.st_ino),
-                 qint64(info.st_size)};
+    return stampOf(info);
 }
 
 struct Folder final
@@ -57,38 +44,121 @@ struct Folder final
     bool settingsSecret = false;
 };
 
-QDataStream &operator<<(QDataStream &out, const Stamp &s)
-{
-    return out << s.modified << s.changed << s.inode << s.size;
-}
-QDataStream &operator>>(QDataStream &in, Stamp &s)
-{
-    return in >> s.modified >> s.changed >> s.inode >> s.size;
-}
-QDataStream &operator<<(QDataStream &out, const Folder &f)
-{
-    return out << f.stamp << f.subfolders << f.secretFolders << f.secretFiles << f.settings << f.settingsSecret;
-}
-QDataStream &operator>>(QDataStream &in, Folder &f)
-{
-    return in >> f.stamp >> f.subfolders >> f.secretFolders >> f.secretFiles >> f.settings >> f.settingsSecret;
-}
-
 using Cache = QHash<QByteArray, Folder>;
 
-Cache load(const QString &file)
+// The cache file: its version, then each folder's path, stamps and names, numbers in the
+// machine's own order and each text after its length. It is read on every run: the names are
+// taken where they lie in the file's bytes, not copied (none of them is handed on as it is).
+class Reader final
+{
+public:
+    explicit Reader(const QByteArray &bytes)
+        : m_bytes(bytes)
+    {
+    }
+
+    template<typename T>
+    T number()
+    {
+        T value{};
+        if (m_at + qsizetype(sizeof value) > m_bytes.size()) {
+            m_ok = false;
+            return value;
+        }
+        std::memcpy(&value, m_bytes.constData() + m_at, sizeof value);
+        m_at += qsizetype(sizeof value);
+        return value;
+    }
+
+    QByteArray text()
+    {
+        const quint32 size = number<quint32>();
+        if (!m_ok || qsizetype(size) > m_bytes.size() - m_at) {
+            m_ok = false;
+            return {};
+        }
+        const QByteArray text = QByteArray::fromRawData(m_bytes.constData() + m_at, qsizetype(size));
+        m_at += qsizetype(size);
+        return text;
+    }
+
+    QList<QByteArray> texts()
+    {
+        const quint32 count = number<quint32>();
+        QList<QByteArray> texts;
+        if (!m_ok || qsizetype(count) > (m_bytes.size() - m_at) / qsizetype(sizeof(quint32))) {
+            m_ok = false;
+            return texts;
+        }
+        texts.reserve(count);
+        for (quint32 i = 0; i < count && m_ok; ++i)
+            texts.append(text());
+        return texts;
+    }
+
+    Stamp stamp() { return Stamp{number<qint64>(), number<qint64>(), number<quint64>(), number<qint64>()}; }
+
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_at == m_bytes.size(); }
+
+private:
+    const QByteArray &m_bytes;
+    qsizetype m_at = 0;
+    bool m_ok = true;
+};
+
+template<typename T>
+void put(QByteArray &out, T value)
+{
+    out.append(reinterpret_cast<const char *>(&value), qsizetype(sizeof value));
+}
+
+void put(QByteArray &out, const QByteArray &text)
+{
+    put(out, quint32(text.size()));
+    out.append(text);
+}
+
+void put(QByteArray &out, const QList<QByteArray> &texts)
+{
+    put(out, quint32(texts.size()));
+    for (const QByteArray &text : texts)
+        put(out, text);
+}
+
+void put(QByteArray &out, const Stamp &stamp)
+{
+    put(out, stamp.modified);
+    put(out, stamp.changed);
+    put(out, stamp.inode);
+    put(out, stamp.size);
+}
+
+// `bytes` holds the names the answer points into.
+Cache load(const QString &file, QByteArray &bytes)
 {
     Cache cache;
     QFile in(file);
     if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
         return cache;
-    QDataStream stream(&in);
-    quint32 version = 0;
-    stream >> version;
-    if (version != kCacheVersion)
+    bytes = in.readAll();
+    Reader reader(bytes);
+    if (reader.number<quint32>() != kCacheVersion)
         return cache;
-    stream >> cache;
-    if (stream.status() != QDataStream::Ok)
+    const quint32 count = reader.number<quint32>();
+    cache.reserve(qsizetype(std::min<quint32>(count, quint32(bytes.size() / 64))));
+    for (quint32 i = 0; i < count && reader.ok(); ++i) {
+        const QByteArray path = reader.text();
+        Folder folder;
+        folder.stamp = reader.stamp();
+        folder.subfolders = reader.texts();
+        folder.secretFolders = reader.texts();
+        folder.secretFiles = reader.texts();
+        folder.settings = reader.stamp();
+        folder.settingsSecret = reader.number<quint8>() != 0;
+        cache.insert(path, std::move(folder));
+    }
+    if (!reader.ok() || !reader.atEnd())
         cache.clear();
     return cache;
 }
@@ -101,8 +171,19 @@ void save(const QString &file, const Cache &cache)
     if (!out.open(QIODevice::WriteOnly))
         return;
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QDataStream stream(&out);
-    stream << kCacheVersion << cache;
+    QByteArray bytes;
+    put(bytes, kCacheVersion);
+    put(bytes, quint32(cache.size()));
+    for (auto it = cache.constBegin(); it != cache.constEnd(); ++it) {
+        put(bytes, it.key());
+        put(bytes, it->stamp);
+        put(bytes, it->subfolders);
+        put(bytes, it->secretFolders);
+        put(bytes, it->secretFiles);
+        put(bytes, it->settings);
+        put(bytes, quint8(it->settingsSecret));
+    }
+    out.write(bytes);
     out.commit();
 }
 
@@ -152,45 +233,87 @@ bool settingsHoldCredential(const QByteArray &file)
 
 } // namespace
 
-Found scan(const QStringList &roots, const QString &cacheFile)
+Stamp stampOf(const struct stat &info)
 {
-    Cache cache = load(cacheFile);
+    return Stamp{qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                 qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec, quint64(info.st_ino),
+                 qint64(info.st_size)};
+}
+
+struct Scan::Kept final
+{
+    QByteArray bytes; // the cache file's, which the cache's names point into
+    Cache cache;
     bool changed = false;
-    Found found;
+};
+
+Scan::Scan(const QStringList &roots, const QString &cacheFile)
+    : m_roots(roots)
+    , m_cacheFile(cacheFile)
+    , m_kept(std::make_unique<Kept>())
+{
+    m_kept->cache = load(cacheFile, m_kept->bytes);
+}
+
+Scan::~Scan() = default;
+
+Found Scan::kept()
+{
+    return walk(false, nullptr).found;
+}
+
+bool Scan::refresh()
+{
+    return walk(true, nullptr).reread;
+}
+
+Scan::Walk Scan::walk(bool look, const QHash<QByteArray, Stamp> *seen)
+{
+    Cache &cache = m_kept->cache;
+    Walk walk;
+    Found &found = walk.found;
     QSet<QByteArray> visited;
     QList<QByteArray> stack;
-    for (const QString &root : roots)
+    for (const QString &root : m_roots)
         stack.append(QFile::encodeName(root));
     while (!stack.isEmpty()) {
         const QByteArray path = stack.takeLast();
         if (visited.contains(path))
             continue;
         visited.insert(path);
-        const std::optional<Stamp> stamp = stampOf(path, true);
+        auto known = cache.find(path);
+        // Taken as kept, the folder is looked at by the run's watcher once its watch is set.
+        std::optional<Stamp> stamp;
+        if (!look && known != cache.end())
+            stamp = known->stamp;
+        else if (const auto looked = seen ? seen->constFind(path) : QHash<QByteArray, Stamp>::const_iterator(); seen && looked != seen->constEnd())
+            stamp = *looked;
+        else
+            stamp = stampAt(path, true);
         if (!stamp)
             continue;
-        auto known = cache.find(path);
         if (known == cache.end() || known->stamp != *stamp) {
             Folder fresh;
             fresh.stamp = *stamp;
             if (!read(path, fresh))
                 continue;
+            walk.reread = walk.reread || known != cache.end();
             known = cache.insert(path, fresh);
-            changed = true;
+            m_kept->changed = true;
         }
         // A repository's settings are rewritten in place too: their own stamp tells.
         if (path.endsWith("/.git")) {
             const QByteArray settings = path + "/config";
-            const Stamp now = stampOf(settings, false).value_or(Stamp{});
+            const Stamp now = stampAt(settings, false).value_or(Stamp{});
             if (now != known->settings) {
                 known->settings = now;
                 known->settingsSecret = now != Stamp{} && settingsHoldCredential(settings);
-                changed = true;
+                m_kept->changed = true;
             }
             if (known->settingsSecret)
                 found.gitConfigs.append(QFile::decodeName(settings));
         }
-        found.walked.append(QFile::decodeName(path));
+        found.walked.append(Walked{path, *stamp});
         const QByteArray prefix = path == "/" ? path : path + '/';
         for (const QByteArray &name : std::as_const(known->secretFolders))
             found.folders.append(QFile::decodeName(prefix + name));
@@ -203,11 +326,24 @@ Found scan(const QStringList &roots, const QString &cacheFile)
     if (cache.size() > 2 * visited.size() + 1000) {
         for (auto it = cache.begin(); it != cache.end();)
             it = visited.contains(it.key()) ? std::next(it) : cache.erase(it);
-        changed = true;
+        m_kept->changed = true;
     }
-    if (changed)
-        save(cacheFile, cache);
-    return found;
+    if (look && m_kept->changed) {
+        save(m_cacheFile, cache);
+        m_kept->changed = false;
+    }
+    return walk;
+}
+
+void Scan::keep(const QList<Walked> &seen, bool changed)
+{
+    if (!changed && !m_kept->changed)
+        return;
+    QHash<QByteArray, Stamp> looked;
+    looked.reserve(seen.size());
+    for (const Walked &folder : seen)
+        looked.insert(folder.path, folder.stamp);
+    walk(true, &looked);
 }
 
 } // namespace SecretScan

@@ -1,26 +1,91 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+struct stat;
 
 // The walk that finds, below the folders a confinement shows, what it must cover: entries with a
 // secret name (SecretPlaces::isSecretName), sockets (a read-only bind does not stop connect()),
 // and the settings of a repository that hold a credential. It goes to any depth and past any
 // number of entries, through node_modules and .git alike, and never through a link.
 //
-// What each folder held is kept in a cache file with the folder's change times: a folder whose
-// times are unchanged is not read again, so a big home costs one stat per folder.
+// What each folder held is kept in a cache file with the folder's change times. A run starts from
+// what was kept, without a look at each folder (in a big home, thousands of system calls): its
+// watcher holds each folder against its stamp once its watch is set, covers what changed before
+// the command starts, and keeps it for the next run.
 namespace SecretScan {
+
+// A folder's times, to the nanosecond, with its inode and size: a folder's modification time
+// changes with every entry made, removed or renamed in it, and its change time cannot be set back.
+struct Stamp final
+{
+    qint64 modified = 0;
+    qint64 changed = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+
+    friend bool operator==(const Stamp &, const Stamp &) = default;
+};
+
+Stamp stampOf(const struct stat &info);
+
+// A folder gone through, as it was when its entries were judged.
+struct Walked final
+{
+    QByteArray path;
+    Stamp stamp;
+};
 
 struct Found final
 {
     QStringList folders;    // folders with a secret name, not gone into
     QStringList files;      // files with a secret name, sockets
     QStringList gitConfigs; // a repository's settings that hold a credential
-    QStringList walked;     // every folder gone through
+    QList<Walked> walked;   // every folder gone through
 };
 
-// `roots` are canonical folders; `cacheFile` may be empty (no cache) or not yet exist.
-Found scan(const QStringList &roots, const QString &cacheFile);
+// One run's scan of `roots` (canonical folders), with the cache in `cacheFile` (may be empty: no
+// cache, or not yet exist), read once.
+class Scan final
+{
+public:
+    Scan(const QStringList &roots, const QString &cacheFile);
+    ~Scan();
+    Scan(const Scan &) = delete;
+    Scan &operator=(const Scan &) = delete;
+
+    // What the cache holds below the roots, each folder as it was when kept, and the folders it
+    // does not hold yet, read now. No kept folder is looked at: whoever uses the answer must hold
+    // each walked folder against its stamp (the run's watcher does, once its watch is set).
+    Found kept();
+
+    // Looks at every folder, reads again those changed since they were kept and keeps them for the
+    // next run; true when any had changed.
+    bool refresh();
+
+    // The same from the looks the run's watcher took: `seen` holds the stamp of each walked folder
+    // still there once its watch was set, `changed` whether any differs from kept(). What changed,
+    // or was read fresh by kept(), is kept for the next run.
+    void keep(const QList<Walked> &seen, bool changed);
+
+private:
+    struct Kept;
+    struct Walk
+    {
+        Found found;
+        bool reread = false;
+    };
+    Walk walk(bool look, const QHash<QByteArray, Stamp> *seen);
+
+    QStringList m_roots;
+    QString m_cacheFile;
+    std::unique_ptr<Kept> m_kept;
+};
 
 } // namespace SecretScan
