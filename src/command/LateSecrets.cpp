@@ -259,7 +259,8 @@ Watcher start(SecretScan::Scan &scan, const QList<SecretScan::Walked> &folders, 
         // is kept for the next run while still outside.
         Watching watching(emptyInside);
         QList<QByteArray> changed;
-        scan.keep(watching.arm(folders, changed), !changed.isEmpty());
+        const QList<SecretScan::Walked> seen = watching.arm(folders, changed);
+        scan.keep(seen, !changed.isEmpty());
         pid_t sandbox = 0;
         if (!readFully(kSandboxIn, &sandbox, sizeof sandbox) || sandbox <= 0 || !enterSandbox(sandbox, emptyOutside, emptyInside))
             ::_exit(1);

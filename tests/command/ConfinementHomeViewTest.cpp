@@ -297,6 +297,24 @@ TEST_F(ConfinementHomeViewTest, ABigHomeHidesEverySecretPastAnyCount)
     EXPECT_EQ(confined(QStringLiteral("ls ~/Pictures/051 | wc -l")).output, QStringLiteral("1000\n"));
 }
 
+TEST_F(ConfinementHomeViewTest, WhatChangedSinceTheKeptScanIsCoveredBeforeTheCommandStarts)
+{
+    // The first run keeps its scan; the next ones start from it.
+    EXPECT_EQ(confined(QStringLiteral("cat ~/Documents/report.txt")).output, QStringLiteral("quarterly\n"));
+    // Since then: a secret in a kept folder, one in a new folder below a kept one, and a hidden
+    // secret taken away (nothing is left to lay a cover on).
+    plant(QStringLiteral("Documents/app/config/.env.new"), QByteArray(kMarker));
+    plant(QStringLiteral("Documents/fresh/deeper/id_rsa"), QByteArray(kMarker));
+    ASSERT_TRUE(QFile::remove(home + QStringLiteral("/Documents/app/secrets.json")));
+    const QString reads = QStringLiteral("cat ~/Documents/app/config/.env.new ~/Documents/fresh/deeper/id_rsa; ");
+    for (int run = 0; run < 2; ++run) {
+        const RunResult result = confined(reads + QStringLiteral("ls ~/Documents/app; echo ran"));
+        EXPECT_FALSE(result.output.contains(QLatin1String(kMarker))) << run << ": " << result.output.toStdString();
+        EXPECT_TRUE(result.output.endsWith(QStringLiteral("config\nran\n"))) << run << ": " << result.output.toStdString();
+        EXPECT_EQ(result.exitCode, 0) << run;
+    }
+}
+
 TEST_F(ConfinementHomeViewTest, SecretsMadeDuringARunStayHidden)
 {
     QProcess run;
