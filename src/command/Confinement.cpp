@@ -59,6 +59,13 @@ QString shellQuoted(const QString &word)
 // The empty file inside a run that covers what is made with a secret name while it runs.
 constexpr const char *lateCover = "/run/.confine-empty";
 
+// The empty file bound in at lateCover, if there is a place for it.
+QString lateCoverSource(const Home &home)
+{
+    const QFileInfo run(QStringLiteral("/run"));
+    return run.isDir() && !run.isSymLink() ? home.emptyFile : QString();
+}
+
 // Folders that hold what other programs of the session reach each other through (sockets of
 // the bus, the agent, the display, this app) or leave behind: a confined run gets them empty.
 QString cacheFolder()
@@ -685,7 +692,7 @@ QStringList bubblewrapArguments(const QStringList &command, const QString &folde
             args << QStringLiteral("--tmpfs") << place;
     }
     // What the watcher of late secrets covers them with.
-    if (!home.emptyFile.isEmpty() && QFileInfo(QStringLiteral("/run")).isDir() && !QFileInfo(QStringLiteral("/run")).isSymLink())
+    if (!lateCoverSource(home).isEmpty())
         args << QStringLiteral("--ro-bind") << home.emptyFile << QLatin1String(lateCover);
     args += absentArguments(homeFolder, folder, writable);
     args += homeViewArguments(homeFolder, home, writable);
@@ -768,7 +775,7 @@ int run(const QStringList &words)
         guards = protectedBinds(writable, keeper.missing);
     // From what the last runs kept: the watcher holds each folder against it.
     SecretScan::Scan scan(SecretPlaces::scanRoots(scannedFolders(view, folder, writable)), SecretPlaces::scanCache());
-    const SecretPlaces::Present hidden = SecretPlaces::present(scan.kept());
+    const SecretPlaces::Present hidden = SecretPlaces::present(scan.kept(writable));
     const Home home = homeFor(view, hidden);
     // What the build writes in its own folder is its own; everything else shown is watched, from
     // now on, while the sandbox is made.
@@ -778,7 +785,7 @@ int run(const QStringList &words)
         if (own.isEmpty() || (place.path != own && !place.path.startsWith(own + '/')))
             watched.append(place);
     }
-    LateSecrets::Watcher late = LateSecrets::start(scan, watched, QFile::encodeName(home.emptyFile), lateCover);
+    LateSecrets::Watcher late = LateSecrets::start(scan, watched, QFile::encodeName(lateCoverSource(home)), lateCover);
     QStringList args = bubblewrapArguments(request->command, folder, writable, hidden, home);
     insertAfterWritable(args, writable, guards);
     const ConfinementLimits::Caps caps = ConfinementLimits::perRun();

@@ -257,8 +257,9 @@ Scan::Scan(const QStringList &roots, const QString &cacheFile)
 
 Scan::~Scan() = default;
 
-Found Scan::kept()
+Found Scan::kept(const QString &lookedAt)
 {
+    m_lookedAt = QFile::encodeName(lookedAt);
     return walk(false, nullptr).found;
 }
 
@@ -284,7 +285,8 @@ Scan::Walk Scan::walk(bool look, const QHash<QByteArray, Stamp> *seen)
         auto known = cache.find(path);
         // Taken as kept, the folder is looked at by the run's watcher once its watch is set.
         std::optional<Stamp> stamp;
-        if (!look && known != cache.end())
+        const bool lookHere = look || (!m_lookedAt.isEmpty() && (path == m_lookedAt || path.startsWith(m_lookedAt + '/')));
+        if (!lookHere && known != cache.end())
             stamp = known->stamp;
         else if (const auto looked = seen ? seen->constFind(path) : QHash<QByteArray, Stamp>::const_iterator(); seen && looked != seen->constEnd())
             stamp = *looked;

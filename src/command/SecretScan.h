@@ -61,9 +61,10 @@ public:
     Scan &operator=(const Scan &) = delete;
 
     // What the cache holds below the roots, each folder as it was when kept, and the folders it
-    // does not hold yet, read now. No kept folder is looked at: whoever uses the answer must hold
-    // each walked folder against its stamp (the run's watcher does, once its watch is set).
-    Found kept();
+    // does not hold yet, read now. No kept folder is looked at, but those in `lookedAt` (a
+    // build's own folder, which no watcher follows): whoever uses the answer must hold each other
+    // walked folder against its stamp (the run's watcher does, once its watch is set).
+    Found kept(const QString &lookedAt = {});
 
     // Looks at every folder, reads again those changed since they were kept and keeps them for the
     // next run; true when any had changed.
@@ -85,6 +86,7 @@ private:
 
     QStringList m_roots;
     QString m_cacheFile;
+    QByteArray m_lookedAt;
     std::unique_ptr<Kept> m_kept;
 };
 

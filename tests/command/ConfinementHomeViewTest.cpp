@@ -313,6 +313,12 @@ TEST_F(ConfinementHomeViewTest, WhatChangedSinceTheKeptScanIsCoveredBeforeTheCom
         EXPECT_TRUE(result.output.endsWith(QStringLiteral("config\nran\n"))) << run << ": " << result.output.toStdString();
         EXPECT_EQ(result.exitCode, 0) << run;
     }
+    // A build's own folder, which no watcher follows, is looked at afresh.
+    plant(QStringLiteral("Projects/site/src/.env.build"), QByteArray(kMarker));
+    plant(QStringLiteral("Projects/site/late.pem"), QByteArray(kMarker));
+    const RunResult build = runConfinedFrom(QStringLiteral("cat src/.env.build late.pem index.html"), project, project);
+    EXPECT_FALSE(build.output.contains(QLatin1String(kMarker))) << build.output.toStdString();
+    EXPECT_EQ(build.output, QStringLiteral("<p>site</p>\n"));
 }
 
 TEST_F(ConfinementHomeViewTest, SecretsMadeDuringARunStayHidden)
