@@ -212,7 +212,7 @@ bool enterSandbox(pid_t sandbox, const QByteArray &emptyOutside, const QByteArra
             return false;
         ::usleep(200);
     }
-    for (int tries = 0; tries < 2500 && ::kill(sandbox, 0) == 0; ++tries) {
+    for (int looks = 0; looks < 2500 && ::kill(sandbox, 0) == 0; ++looks) {
         if (::setns(mounts, CLONE_NEWNS) != 0)
             return false;
         struct stat inside;
