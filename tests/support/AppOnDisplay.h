@@ -232,13 +232,14 @@ protected:
     }
     void movePointer(QPoint at) const { movePointer(at.x(), at.y()); }
     // `settle` lets what hovers under the pointer answer its arrival before the press.
-    void click(QPoint at, int settleMs = 0) const
+    // `button` 3 is the right one, which opens context menus.
+    void click(QPoint at, int settleMs = 0, unsigned int button = 1) const
     {
         movePointer(at);
         if (settleMs > 0)
             QThread::msleep(settleMs);
-        XTestFakeButtonEvent(m_x, 1, True, 0);
-        XTestFakeButtonEvent(m_x, 1, False, 0);
+        XTestFakeButtonEvent(m_x, button, True, 0);
+        XTestFakeButtonEvent(m_x, button, False, 0);
         XFlush(m_x);
     }
     void pressKey(KeySym sym) const

@@ -2,6 +2,12 @@
 
 #include "FakeAgents.h"
 
+#include "store/TrayStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
 #include <memory>
 
 // Xlib's macros stay below every Qt header.
@@ -29,6 +35,22 @@ protected:
         Window panel = 0;
         waitFor([&] { return (panel = viewableWindowNamed(QStringLiteral("Ombrel Notch"))) != 0; }, 30000);
         return panel;
+    }
+
+    // ~/Papers/report.txt, put in the tray before the app starts: its path.
+    QString putReportInTray()
+    {
+        const QString folder = homeDir() + QStringLiteral("/Papers");
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/report.txt"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Figures for the year\n");
+        file.close();
+        TrayStore tray(dataDir());
+        tray.add({QUrl::fromLocalFile(file.fileName())}, false);
+        tray.flush();
+        EXPECT_EQ(tray.items().size(), 1);
+        return file.fileName();
     }
 };
 

@@ -88,10 +88,13 @@ public:
         label->setMaximumWidth(140);
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, white(active ? 0.92 : 0.5));
+        // Off, as while the column can't browse, the chip reads as off.
+        p.setColor(QPalette::Disabled, QPalette::WindowText, white(0.28));
         label->setPalette(p);
         auto *close = new SymbolButton(QStringLiteral("xmark"), 8, QSize(14, 14), this);
         close->setToolTip(QStringLiteral("Close Tab"));
         close->setColor(white(0.28));
+        m_close = close;
         row->addWidget(label);
         row->addWidget(close);
         const QUuid id = m_id;
@@ -105,8 +108,15 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(white(m_active ? 0.12 : 0.04));
+        painter.setBrush(white(m_active && isEnabled() ? 0.12 : 0.04));
         painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    }
+    void changeEvent(QEvent *event) override
+    {
+        // An off chip offers no close button that does nothing.
+        if (event->type() == QEvent::EnabledChange)
+            m_close->setVisible(isEnabled());
+        QWidget::changeEvent(event);
     }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -120,6 +130,7 @@ private:
     TeamBrowser &m_browser;
     QUuid m_id;
     bool m_active;
+    SymbolButton *m_close = nullptr;
 };
 
 } // namespace

@@ -130,10 +130,20 @@ TEST_F(BrowserPanelTest, WhileTheColumnSaysWhyNoneOfItsControlsAct)
         on.removeAll(QString());
         return on;
     };
+    // The tabs' close buttons that show.
+    const auto closeButtons = [&] {
+        int shown = 0;
+        for (QWidget *w : panel->tabStrip()->findChildren<QWidget *>()) {
+            if (w->toolTip() == "Close Tab" && w->isVisibleTo(panel.get()))
+                ++shown;
+        }
+        return shown;
+    };
     BrowserEngineLoader::setEngine(nullptr, QStringLiteral("The browser doesn't run as root."));
     remake();
     EXPECT_EQ(panel->emptyText()->text(), "The browser doesn't run as root.");
     EXPECT_EQ(controls(), QStringList{});
+    EXPECT_EQ(closeButtons(), 0) << "an off tab offers no close";
     const auto tabs = browser->tabs().size();
     panel->addressField()->setText(QStringLiteral("localhost:5000"));
     QTest::keyClick(panel->addressField(), Qt::Key_Return);
@@ -144,6 +154,7 @@ TEST_F(BrowserPanelTest, WhileTheColumnSaysWhyNoneOfItsControlsAct)
     const QStringList on = controls();
     for (const QString &control : {"address", "options", "reload", "tab", "new tab"})
         EXPECT_TRUE(on.contains(control)) << control.toStdString();
+    EXPECT_EQ(closeButtons(), int(browser->tabs().size()));
 }
 
 TEST_F(BrowserPanelTest, AShowInFilesThatCameToNothingSaysSoInTheNote)

@@ -147,8 +147,13 @@ TEST_F(TeamWindowXvfbTest, TheBrowserColumnSaysWhyThereIsNoBrowserAndItsControls
     line("controls", 800);
     EXPECT_EQ(latest("tabs"), tabsBefore) << "no tab is made";
     EXPECT_EQ(latest("controls"), "controls 0 0 0 0") << "nothing typed, no menu";
-    const QStringList n = newTab->split(' ');
-    saveShot(QRect(n[1].toInt() - 60, n[2].toInt() - 20, 560, 420), "browser-column-off.png");
+    // The column's controls and its sentence, after the clicks and keys.
+    QRect column = shown.rect;
+    for (const QString &control : {*newTab, *address, *options}) {
+        const QStringList at = control.split(' ');
+        column |= QRect(at[1].toInt() - 20, at[2].toInt() - 20, 40, 40);
+    }
+    saveShot(column.adjusted(-40, -20, 40, 40), "browser-column-off.png");
 }
 
 TEST_F(TeamWindowXvfbTest, CtrlVWithAPictureSavesItAmongThePastedAttachments)

@@ -21,6 +21,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -46,6 +49,8 @@ constexpr qreal kDraggedCard = 0.25;
 constexpr qreal kLabelSize = 13;
 constexpr int kLabelPadding = 14;
 constexpr int kLabelHeight = 32;
+constexpr int kNameMargin = 8;
+constexpr int kNameClearance = 2;
 constexpr QSize kRemoveFrame(22, 22);
 constexpr int kRemovePadding = 8;
 constexpr qreal kRemoveSymbol = 9;
@@ -66,6 +71,39 @@ QIcon symbolIcon(const QString &name)
     QPainter painter(&pixmap);
     drawHomeSymbol(painter, QRectF(0, 0, 16, 16), name, 12, Theme::secondaryText());
     return QIcon(pixmap);
+}
+
+// Where `card` shows words and pictures, in `to`'s coordinates: each shown widget that holds no
+// shown widget of its own, a label by its text and a text field by its lines.
+QList<QRect> wordsShownIn(QWidget *card, QWidget *to)
+{
+    QList<QRect> shown;
+    for (QWidget *w : card->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(card) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        bool holdsOthers = false;
+        for (QObject *c : w->children())
+            if (auto *child = qobject_cast<QWidget *>(c); child && !child->isWindow() && child->isVisibleTo(card))
+                holdsOthers = true;
+        if (holdsOthers)
+            continue;
+        QRect part = w->rect();
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->text().isEmpty() && label->pixmap().isNull())
+                continue;
+            if (!label->text().isEmpty() && !Qt::mightBeRichText(label->text()))
+                part = label->fontMetrics().boundingRect(label->contentsRect(),
+                                                         int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+                                                         label->text());
+        } else if (auto *edit = qobject_cast<QPlainTextEdit *>(w->parentWidget()); edit && w == edit->viewport()) {
+            // Down to its last line (the first, where only its placeholder shows).
+            QTextCursor end(edit->document());
+            end.movePosition(QTextCursor::End);
+            part.setBottom(std::min(part.bottom(), edit->cursorRect(end).bottom()));
+        }
+        shown.append(QRect(w->mapTo(to, part.topLeft()), part.size()));
+    }
+    return shown;
 }
 
 // A rounded outline, solid or dashed, inside `rect`.
@@ -103,6 +141,8 @@ public:
         m_remove->setToolTip(QStringLiteral("Take ") + block.title() + QStringLiteral(" off Home"));
         QObject::connect(m_remove, &QAbstractButton::clicked, this, std::move(remove));
         m_overlay = new Overlay(*this);
+        m_name = new SlotNamePill(block, this);
+        m_name->setObjectName(QStringLiteral("slotName") + QString::number(index));
     }
 
     HomeBlock block() const { return m_block; }
@@ -114,6 +154,7 @@ public:
         if (m_opacity)
             m_opacity->setOpacity(dragged ? kDraggedCard : kDimmedCard);
         m_remove->setVisible(!dragged);
+        m_name->setVisible(!dragged);
         m_overlay->update();
     }
 
@@ -123,7 +164,9 @@ protected:
         m_overlay->setGeometry(rect());
         m_overlay->raise();
         m_remove->move(width() - kRemovePadding - kRemoveFrame.width(), kRemovePadding);
+        m_name->raise();
         m_remove->raise();
+        placeName();
     }
 
 private:
@@ -146,36 +189,67 @@ private:
                 strokeSlot(painter, rect(), Theme::highlight(), 2, false);
             else
                 strokeSlot(painter, rect(), Theme::brightRim().brush(rect()), 1, true);
-            if (m_owner.m_dragged)
-                return;
-            const QFont font = Theme::font(kLabelSize, QFont::DemiBold);
-            const HomeBlock block = m_owner.m_block;
-            const qreal symbol = symbolBoxSize(kLabelSize);
-            const qreal textWidth = QFontMetricsF(font).horizontalAdvance(block.title());
-            const qreal width = kLabelPadding * 2 + symbol + kChipSpacing + textWidth;
-            const QRectF label(rect().center().x() - width / 2, rect().center().y() - kLabelHeight / 2.0, width,
-                               kLabelHeight);
-            const QPainterPath capsule = capsulePath(label);
-            painter.fillPath(capsule, QColor::fromRgbF(0, 0, 0, 0.85));
-            strokeInsideRoundedRect(painter, label, label.height() / 2, Theme::rim().brush(label), 0.5);
-            drawHomeSymbol(painter, QRectF(label.left() + kLabelPadding, label.top(), symbol, label.height()),
-                           block.symbol(), kLabelSize, symbolColor(this));
-            painter.setFont(font);
-            painter.setPen(Theme::text());
-            painter.drawText(QRectF(label.left() + kLabelPadding + symbol + kChipSpacing, label.top(), textWidth + 1,
-                                    label.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, block.title());
+            // The card under it has drawn anew, perhaps with other words where the name lies.
+            m_owner.schedulePlacement();
         }
 
     private:
         EditableBlock &m_owner;
     };
 
+    void schedulePlacement()
+    {
+        if (m_placementDue)
+            return;
+        m_placementDue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_placementDue = false;
+            placeName();
+        });
+    }
+
+    // The name goes over the card's middle, moved up or down off the words the card shows there
+    // (an empty list's line sits in the middle too), and stays in the middle when no band of the
+    // card is free of them.
+    void placeName()
+    {
+        m_name->fitTo(width() - 2 * kNameMargin);
+        QList<QRect> words = m_card ? wordsShownIn(m_card, this) : QList<QRect>{};
+        words.append(m_remove->geometry());
+        const QSize size = m_name->size();
+        const int x = (width() - size.width()) / 2;
+        const int middle = (height() - size.height()) / 2;
+        const int top = kNameMargin, bottom = height() - kNameMargin - size.height();
+        const auto free = [&](int y) {
+            const QRect place(QPoint(x, y), size);
+            for (const QRect &w : words)
+                if (place.intersects(w.adjusted(-kNameClearance, -kNameClearance, kNameClearance, kNameClearance)))
+                    return false;
+            return true;
+        };
+        int y = middle;
+        for (int step = 0; step <= height(); ++step) {
+            // Nearest the middle first, below before above.
+            if (middle + step <= bottom && free(middle + step)) {
+                y = middle + step;
+                break;
+            }
+            if (middle - step >= top && free(middle - step)) {
+                y = middle - step;
+                break;
+            }
+        }
+        if (m_name->pos() != QPoint(x, y))
+            m_name->move(x, y);
+    }
+
     HomeBlock m_block;
     QWidget *m_card = nullptr;
     QGraphicsOpacityEffect *m_opacity = nullptr;
     RemoveButton *m_remove = nullptr;
     Overlay *m_overlay = nullptr;
+    SlotNamePill *m_name = nullptr;
+    bool m_placementDue = false;
     bool m_dragged = false;
     bool m_target = false;
 };
@@ -240,6 +314,57 @@ private:
 };
 
 } // namespace
+
+// --- SlotNamePill -------------------------------------------------------------------------------
+
+SlotNamePill::SlotNamePill(HomeBlock block, QWidget *parent)
+    : QWidget(parent)
+    , m_block(block)
+    , m_shown(block.title())
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(block.title());
+    fitTo(QWIDGETSIZE_MAX);
+}
+
+void SlotNamePill::fitTo(int maxWidth)
+{
+    const QFontMetricsF metrics(Theme::font(kLabelSize, QFont::DemiBold));
+    const qreal around = kLabelPadding * 2 + symbolBoxSize(kLabelSize) + kChipSpacing;
+    const int natural = static_cast<int>(std::ceil(around + metrics.horizontalAdvance(m_block.title())));
+    const int width = std::max(static_cast<int>(std::ceil(around)), std::min(natural, maxWidth));
+    const QString shown
+        = width >= natural ? m_block.title() : metrics.elidedText(m_block.title(), Qt::ElideRight, width - around);
+    // Only a change repaints: a repaint draws the card under it anew, which places the pill again.
+    if (shown != m_shown) {
+        m_shown = shown;
+        update();
+    }
+    if (size() != QSize(width, kLabelHeight))
+        resize(width, kLabelHeight);
+}
+
+QRect SlotNamePill::textRect() const
+{
+    const int left = static_cast<int>(std::ceil(kLabelPadding + symbolBoxSize(kLabelSize) + kChipSpacing));
+    return QRect(left, 0, width() - left - kLabelPadding, height());
+}
+
+void SlotNamePill::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = rect();
+    painter.fillPath(capsulePath(pill), QColor::fromRgbF(0, 0, 0, 0.85));
+    strokeInsideRoundedRect(painter, pill, pill.height() / 2, Theme::rim().brush(pill), 0.5);
+    drawHomeSymbol(painter, QRectF(kLabelPadding, 0, symbolBoxSize(kLabelSize), height()), m_block.symbol(), kLabelSize,
+                   symbolColor(this));
+    painter.setFont(Theme::font(kLabelSize, QFont::DemiBold));
+    painter.setPen(Theme::text());
+    // The text rect is wide enough for the shown title; the pixel more keeps a rounding from
+    // clipping its last letter.
+    painter.drawText(QRectF(textRect()).adjusted(0, 0, 1, 0), Qt::AlignLeft | Qt::AlignVCenter, m_shown);
+}
 
 // --- BlockChip -----------------------------------------------------------------------------------
 

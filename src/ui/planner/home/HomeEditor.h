@@ -39,12 +39,35 @@ private:
     bool m_faded = false;
 };
 
+// A filled slot's name over its dimmed card: the block's symbol and title on a black capsule
+// sized to them. The title is shortened only when the slot is too narrow for the whole of it.
+class SlotNamePill final : public QWidget
+{
+    Q_OBJECT
+public:
+    SlotNamePill(HomeBlock block, QWidget *parent = nullptr);
+
+    // Sizes the pill to its title, or to `maxWidth` with the title shortened when that is less.
+    void fitTo(int maxWidth);
+    QString shownText() const { return m_shown; }
+    // Where the title is drawn, in the pill's coordinates.
+    QRect textRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    HomeBlock m_block;
+    QString m_shown;
+};
+
 // Where the person decides which blocks sit on Home: a shelf of the blocks that could be added
 // and the three Home slots below it, each filled slot showing its block's card, dimmed. Blocks
 // move by dragging (shelf to slot, slot to slot, slot back to the shelf); a click on a chip, an
 // empty slot's menu and a slot's remove button do the same without dragging. Every change is
 // stored at once. Children: "homeShelf", "homeShelfMessage", "homeShelfEmpty", chips
-// "chip-<block>", slots "slot0" … "slot2", "removeSlot<i>", "slotMenu<i>", "liftedChip".
+// "chip-<block>", slots "slot0" … "slot2", "removeSlot<i>", "slotName<i>", "slotMenu<i>",
+// "liftedChip".
 class HomeEditor final : public QWidget
 {
     Q_OBJECT

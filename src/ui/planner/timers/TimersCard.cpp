@@ -441,7 +441,7 @@ public:
     explicit TimersCardFocusControl(FocusLoop &loop)
         : m_loop(loop)
         , m_mark(new SymbolMark(QStringLiteral("scope"), kFocusSymbolSize))
-        , m_text(new QLabel)
+        , m_text(new ElidedLabel)
         , m_button(capsule(QStringLiteral("focusToggle"), QString(), Theme::font(kFocusFontSize, QFont::DemiBold)))
     {
         auto *row = new QHBoxLayout(this);
@@ -449,9 +449,10 @@ public:
         row->setSpacing(kFocusSpacing);
         row->addWidget(m_mark);
         m_text->setObjectName(QStringLiteral("focusText"));
-        m_text->setFont(Theme::font(kFocusFontSize, QFont::Medium));
-        row->addWidget(m_text);
-        row->addStretch(1);
+        m_text->setTextFont(Theme::font(kFocusFontSize, QFont::Medium));
+        // A narrow card shortens it with a mark, after a whole word, instead of cutting a letter.
+        m_text->setElidesAtWordEnd(true);
+        row->addWidget(m_text, 1);
         row->addWidget(m_button);
         setFixedHeight(kControlHeight);
         m_button->setColors(Theme::text(), Theme::text());
@@ -474,7 +475,7 @@ public:
         const bool running = round >= 1;
         m_mark->setColour(running ? Theme::accent() : Theme::secondaryText());
         m_text->setText(focusControlText(round, m_loop.isOnBreak()));
-        colourText(m_text, running ? Theme::text() : Theme::secondaryText());
+        m_text->setColor(running ? Theme::text() : Theme::secondaryText());
         m_button->setLabel(focusButtonTitle(round), Theme::font(kFocusFontSize, QFont::DemiBold));
         m_button->setOutline(running ? Theme::brightRim() : Theme::rim(), kStrokeWidth);
         m_button->setToolTip(focusButtonHelp(round));
@@ -483,7 +484,7 @@ public:
 private:
     FocusLoop &m_loop;
     SymbolMark *m_mark;
-    QLabel *m_text;
+    ElidedLabel *m_text;
     CapsuleButton *m_button;
 };
 

@@ -3,6 +3,10 @@
 #include "AppModelFixture.h"
 #include "HomeWidgetSupport.h"
 
+#include "look/Theme.h"
+#include "store/TodoStore.h"
+#include "store/WorkspaceData.h"
+
 #include <QLabel>
 #include <QMenu>
 
@@ -197,6 +201,58 @@ TEST_F(HomeEditorTest, RemoveButtonsAndTheEmptySlotsMenu)
     EXPECT_FALSE(slot(2)->isEnabled());
     // The block whose feature went off keeps its saved place for when it comes back.
     EXPECT_EQ(names(model->homeBlocks()), (QStringList{"todos", "routines", "today"}));
+}
+
+// Each filled slot names its block on a pill over the card: the whole name where the slot has
+// room for it, shortened only where it has not, and off the words the card shows, such as the
+// empty list's line in the middle of the routines card.
+TEST_F(HomeEditorTest, TheSlotsNamesShowWholeAndLeaveTheCardsWordsInSight)
+{
+    makeModel().setHomeBlocks({B::routines, B::todos, B::today});
+    model->currentSpace()->todos().add(QStringLiteral("Call the bank"));
+    model->currentSpace()->todos().add(QStringLiteral("Send the invoice"));
+    const QFontMetricsF metrics(Theme::font(13, QFont::DemiBold));
+    struct Case
+    {
+        const char *name;
+        QSize size;
+        bool whole;
+    };
+    for (const Case &test : {Case{"wide", {760, 420}, true}, Case{"narrow", {330, 420}, false}}) {
+        SCOPED_TRACE(test.name);
+        editor = std::make_unique<HomeEditor>(*model);
+        showAt(*editor, test.size);
+        settle();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            auto *pill = child<SlotNamePill>(editor.get(), QStringLiteral("slotName%1").arg(i).toLatin1().constData());
+            const HomeBlock block = model->visibleHomeBlocks().at(i);
+            const QRect place(pill->mapTo(slot(i), QPoint()), pill->size());
+            EXPECT_TRUE(slot(i)->rect().contains(place)) << "the pill stays inside its slot";
+            EXPECT_LE(metrics.horizontalAdvance(pill->shownText()), pill->textRect().width() + 1)
+                << "the pill holds what it shows: " << pill->shownText().toStdString();
+            if (test.whole) {
+                EXPECT_EQ(pill->shownText(), block.title());
+            } else if (metrics.horizontalAdvance(block.title()) > pill->textRect().width() + 1) {
+                EXPECT_TRUE(pill->shownText().endsWith(QChar(0x2026))) << pill->shownText().toStdString();
+                EXPECT_GE(place.width(), slot(i)->width() - 2 * 8 - 1) << "shortened only as far as the slot asks";
+            }
+            // No line of the card's labels lies under the pill.
+            for (QLabel *label : slot(i)->findChildren<QLabel *>()) {
+                if (!label->isVisibleTo(slot(i)) || label->text().isEmpty())
+                    continue;
+                const QRect text = label->fontMetrics().boundingRect(
+                    label->contentsRect(), int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+                    label->text());
+                EXPECT_FALSE(place.intersects(QRect(label->mapTo(slot(i), text.topLeft()), text.size())))
+                    << "the pill covers \"" << label->text().toStdString() << "\"";
+            }
+        }
+        // The routines card's middle line, which the name used to cover, is among them.
+        if (test.whole) {
+            EXPECT_TRUE(child<QLabel>(slot(0), "noRoutines")->isVisibleTo(slot(0)));
+        }
+    }
 }
 
 } // namespace

@@ -195,9 +195,17 @@ TEST_F(TimersCardTest, FocusControlStartsAndStopsTheLoop)
 {
     show();
     auto *toggle = child<QAbstractButton>("focusToggle");
-    auto *text = child<QLabel>("focusText");
+    auto *text = child<ElidedLabel>("focusText");
     EXPECT_EQ(text->text(), "Focus \u00B7 25 min + a break");
     EXPECT_EQ(toggle->text(), "Start");
+    // In a card as narrow as Home's third column the line is shortened after a word, marked,
+    // and drawn whole in its place; no letter is cut.
+    card->resize(200, card->height());
+    settle();
+    const QString shown = text->shownText();
+    EXPECT_TRUE(shown == text->text() || shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(QFontMetricsF(Theme::font(11.5, QFont::Medium)).horizontalAdvance(shown), text->width() + 1);
+    EXPECT_LE(text->geometry().right(), toggle->geometry().left()) << "beside the button, not under it";
 
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_EQ(loop->round(), 1);

@@ -2,14 +2,10 @@
 // resting on the tile, arrived by XTest motion or by a warp, brings up the file's path in light
 // words on the panel's dark, not a black box without words.
 
-#include "store/TrayStore.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QThread>
-#include <QUrl>
 
 // Xlib's macros stay below every Qt header.
 #include "PanelWithClaude.h"
@@ -28,16 +24,7 @@ protected:
         OnboardedAppTest::SetUp();
         if (HasFatalFailure())
             return;
-        const QString folder = homeDir() + QStringLiteral("/Papers");
-        QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/report.txt"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Figures for the year\n");
-        file.close();
-        TrayStore tray(dataDir());
-        tray.add({QUrl::fromLocalFile(file.fileName())}, false);
-        tray.flush();
-        ASSERT_EQ(tray.items().size(), 1);
+        putReportInTray();
     }
 };
 
