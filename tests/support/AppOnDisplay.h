@@ -357,9 +357,9 @@ protected:
         int ground = 0;
         int words = 0;
     };
-    TipLook tipLook(Window w) const
+    TipLook tipLook(Window w) const { return tipLookOf(grabScreen(m_x, frameOf(w))); }
+    static TipLook tipLookOf(const QImage &image)
     {
-        const QImage image = grabScreen(m_x, frameOf(w));
         TipLook look;
         if (image.width() < 8 || image.height() < 8)
             return look;
@@ -376,9 +376,10 @@ protected:
 
     // The words the app's recogniser reads in the window (a tooltip), its pixels enlarged for it
     // and, on a dark ground, turned to dark words on light.
-    QString wordsInWindow(Window w) const
+    QString wordsInWindow(Window w) const { return wordsInPicture(grabScreen(m_x, frameOf(w))); }
+    // The same of a picture of the window, grabbed while it showed.
+    QString wordsInPicture(QImage image) const
     {
-        QImage image = grabScreen(m_x, frameOf(w));
         if (image.isNull())
             return {};
         if (qGray(image.pixel(2, 2)) < 128)
