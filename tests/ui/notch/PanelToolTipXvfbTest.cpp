@@ -44,7 +44,7 @@ TEST_F(PanelToolTipXvfbTest, ThePointerRestingOnAnIconOnlyTabOrButtonShowsItsNam
         QThread::msleep(50);
         movePointer(frame.x() + c.at.x(), frame.y() + c.at.y());
         Window tip = 0;
-        ASSERT_TRUE(waitFor([&] { return (tip = viewableToolTip()) != 0; }, 15000)) << "no tooltip came up";
+        ASSERT_TRUE(waitFor([&] { return (tip = viewableToolTip()) != 0; }, kScreenWaitMs)) << "no tooltip came up";
         EXPECT_TRUE(frameOf(tip).intersects(QRect(frame.x() + c.at.x() - 200, frame.y() + c.at.y() - 60, 400, 120)))
             << "the tooltip shows away from the tab";
         // A tip just mapped may not have drawn its words yet: it is grabbed again until they
