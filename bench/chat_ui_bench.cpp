@@ -211,21 +211,28 @@ QString longCommand(int characters)
     return command + QStringLiteral(" ; rm -rf ~");
 }
 
+// The chat list's row of an approval card for a long command of `characters` characters.
+ChatListRow longCommandRow(int characters)
+{
+    const ChatApproval approval{QStringLiteral("r1"), QStringLiteral("Bash"), QStringLiteral("Run a long command"),
+                                longCommand(characters), QByteArrayLiteral("{}")};
+    ChatListRow row;
+    row.key = QStringLiteral("approval");
+    row.make = [approval] { return new ApprovalCard(approval, QStringLiteral("Claude"), {}, [](bool) {}); };
+    row.fit = [](QWidget *w, int room) { static_cast<ApprovalCard *>(w)->setRoom(room); };
+    return row;
+}
+
 // An approval card for a long command, from nothing to drawn in a chat list of the Agents
 // tab's size: the card is made, measured, laid out and painted once.
 void BM_ApprovalCardLongCommand(benchmark::State &state)
 {
     Chat c;
-    const ChatApproval approval{QStringLiteral("r1"), QStringLiteral("Bash"), QStringLiteral("Run a long command"),
-                                longCommand(int(state.range(0))), QByteArrayLiteral("{}")};
+    const ChatListRow row = longCommandRow(int(state.range(0)));
     QPixmap frame(460, 320);
     for (auto _ : state) {
         ChatList list(true);
         list.resize(460, 320);
-        ChatListRow row;
-        row.key = QStringLiteral("approval");
-        row.make = [approval] { return new ApprovalCard(approval, QStringLiteral("Claude"), {}, [](bool) {}); };
-        row.fit = [](QWidget *w, int room) { static_cast<ApprovalCard *>(w)->setRoom(room); };
         list.setRows({row});
         list.show();
         QCoreApplication::processEvents();
@@ -238,15 +245,9 @@ BENCHMARK(BM_ApprovalCardLongCommand)->Arg(2000)->Arg(200000)->Unit(benchmark::k
 // laid out at the new width.
 void BM_ApprovalCardResizeStep(benchmark::State &state)
 {
-    const ChatApproval approval{QStringLiteral("r1"), QStringLiteral("Bash"), QStringLiteral("Run a long command"),
-                                longCommand(int(state.range(0))), QByteArrayLiteral("{}")};
     ChatList list(true);
     list.resize(460, 320);
-    ChatListRow row;
-    row.key = QStringLiteral("approval");
-    row.make = [approval] { return new ApprovalCard(approval, QStringLiteral("Claude"), {}, [](bool) {}); };
-    row.fit = [](QWidget *w, int room) { static_cast<ApprovalCard *>(w)->setRoom(room); };
-    list.setRows({row});
+    list.setRows({longCommandRow(int(state.range(0)))});
     list.show();
     QCoreApplication::processEvents();
     QPixmap frame(520, 320);

@@ -90,13 +90,30 @@ TEST_F(SettingsFileTest, ALinkToSomethingNotARegularFileKeepsWhatItNames)
     EXPECT_TRUE(isFifo(pipe, false));
 }
 
-TEST_F(SettingsFileTest, UnreadableSettingsAreCopiedAsideBeforeACommandRewritesThem)
+// Bytes that would not read back, and lines the settings library drops on a rewrite, are copied
+// aside first; what it keeps as it was is rewritten in place.
+TEST_F(SettingsFileTest, SettingsThatWouldNotReadBackAreCopiedAsideBeforeACommandRewritesThem)
 {
-    struct Case { const char *name; QByteArray bytes; };
+    // `why`: what the command says of the copy beyond where it lies; `words`: the command that
+    // rewrites the settings (each marks the person as onboarded, the data folder being in use).
+    struct Case { const char *name; QByteArray bytes; bool copied; const char *why; QStringList words; };
+    const QStringList list{"todo"}, add{"todo", "add", "Milk"};
     const Case cases[] = {
-        {"cut off", QByteArray("[General]\nNotchSomething=1\n[Gene")},
-        {"not UTF-8", QByteArray("[General]\nname=caf\xe9\n")},
-        {"NUL bytes", QByteArray("[General]\nname=a\0b\n", 20)},
+        {"cut off", QByteArray("[General]\nNotchSomething=1\n[Gene"), true, nullptr, list},
+        {"not UTF-8", QByteArray("[General]\nname=caf\xe9\n"), true, nullptr, list},
+        {"NUL bytes", QByteArray("[General]\nname=a\0b\n", 20), true, nullptr, list},
+        {"a comment", QByteArray("; chosen on the old laptop\n[General]\nappearance=dark\n"), true,
+         "the settings library cannot keep", add},
+        {"a hash comment", QByteArray("# mine\n[General]\nappearance=dark\n"), true, "the settings library cannot keep",
+         add},
+        {"a line without =", QByteArray("[General]\nappearance=dark\nremember this\n"), true,
+         "the settings library cannot keep", add},
+        {"a section without keys", QByteArray("[General]\nappearance=dark\n[Old Stuff]\n"), true,
+         "the settings library cannot keep", add},
+        {"a key given twice", QByteArray("[General]\nappearance=dark\nappearance=light\n"), true,
+         "the settings library cannot keep", add},
+        {"spaces around =", QByteArray("[General]\nappearance = dark\n"), false, nullptr, add},
+        {"plain keys", QByteArray("[General]\nappearance=dark\nnotchGlow=true\n"), false, nullptr, add},
     };
     writeList(workspaceFile("Personal", "todos.json"), QList<TodoItem>{});
     for (const Case &c : cases) {
@@ -108,59 +125,27 @@ TEST_F(SettingsFileTest, UnreadableSettingsAreCopiedAsideBeforeACommandRewritesT
         file.write(c.bytes);
         file.close();
 
-        const NotchResult result = runStandard({"todo"});
-        EXPECT_EQ(result.status, 0) << result;
-        const QStringList copies = copiesAside();
-        ASSERT_EQ(copies.size(), 1) << result;
-        QFile copy(defaultsFolder() + QLatin1Char('/') + copies.first());
-        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-        EXPECT_EQ(copy.readAll(), c.bytes);
-        EXPECT_TRUE(result.err.contains(QStringLiteral("kept a copy at"))) << result;
-        // The next command finds settings it can read and copies nothing more.
-        EXPECT_EQ(runStandard({"todo"}).status, 0);
-        EXPECT_EQ(copiesAside().size(), 1);
-    }
-}
-
-TEST_F(SettingsFileTest, LinesTheSettingsLibraryCannotKeepAreCopiedAsideBeforeARewrite)
-{
-    struct Case { const char *name; QByteArray bytes; bool copied; };
-    const Case cases[] = {
-        {"a comment", QByteArray("; chosen on the old laptop\n[General]\nappearance=dark\n"), true},
-        {"a hash comment", QByteArray("# mine\n[General]\nappearance=dark\n"), true},
-        {"a line without =", QByteArray("[General]\nappearance=dark\nremember this\n"), true},
-        {"a section without keys", QByteArray("[General]\nappearance=dark\n[Old Stuff]\n"), true},
-        {"a key given twice", QByteArray("[General]\nappearance=dark\nappearance=light\n"), true},
-        {"spaces around =", QByteArray("[General]\nappearance = dark\n"), false},
-        {"plain keys", QByteArray("[General]\nappearance=dark\nnotchGlow=true\n"), false},
-    };
-    writeList(workspaceFile("Personal", "todos.json"), QList<TodoItem>{});
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        QDir(defaultsFolder()).removeRecursively();
-        QDir().mkpath(defaultsFolder());
-        QFile file(settingsPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
-
-        // A data folder in use and no onboarding mark: the command writes one.
-        const NotchResult result = runStandard({"todo", "add", "Milk"});
+        const NotchResult result = runStandard(c.words);
         EXPECT_EQ(result.status, 0) << result;
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().contains("onboardingDone=true")) << "the settings were written";
         file.close();
         const QStringList copies = copiesAside();
-        if (!c.copied) {
+        if (c.copied) {
+            ASSERT_EQ(copies.size(), 1) << result;
+            QFile copy(defaultsFolder() + QLatin1Char('/') + copies.first());
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), c.bytes);
+            EXPECT_TRUE(result.err.contains(QStringLiteral("kept a copy at"))) << result;
+            if (c.why) {
+                EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.why))) << result;
+            }
+        } else {
             EXPECT_TRUE(copies.isEmpty()) << result;
-            continue;
         }
-        ASSERT_EQ(copies.size(), 1) << result;
-        QFile copy(defaultsFolder() + QLatin1Char('/') + copies.first());
-        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-        EXPECT_EQ(copy.readAll(), c.bytes);
-        EXPECT_TRUE(result.err.contains(QStringLiteral("kept a copy at"))) << result;
-        EXPECT_TRUE(result.err.contains(QStringLiteral("the settings library cannot keep"))) << result;
+        // The next command finds settings it can read and copies nothing more.
+        EXPECT_EQ(runStandard(list).status, 0);
+        EXPECT_EQ(copiesAside().size(), c.copied ? 1 : 0);
     }
 }
 

@@ -55,6 +55,7 @@ protected:
     void TearDown() override
     {
         stop(m_app);
+        stop(m_windowManager);
         if (m_x)
             XCloseDisplay(m_x);
         m_x = nullptr;
@@ -167,6 +168,71 @@ protected:
             if (nameOf(w) == title && isViewable(w))
                 return w;
         return 0;
+    }
+
+    // The window of that title at any depth below `parent` (a window manager frames windows, and
+    // the root when 0); 0 when there is none.
+    Window windowNamed(const QString &title, Window parent = 0) const
+    {
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_x, parent ? parent : DefaultRootWindow(m_x), &root, &up, &children, &count))
+            return 0;
+        Window found = 0;
+        for (unsigned int i = 0; i < count && !found; ++i)
+            found = nameOf(children[i]) == title ? children[i] : windowNamed(title, children[i]);
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    Window parentOf(Window w) const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!w || !XQueryTree(m_x, w, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        return parent;
+    }
+
+    // The root's child that holds `w`: the window manager's frame of it, or itself; 0 once it is gone.
+    Window topLevelOf(Window w) const
+    {
+        while (w && parentOf(w) != DefaultRootWindow(m_x))
+            w = parentOf(w);
+        return w;
+    }
+
+    bool hasProperty(Window w, Atom property) const
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        const bool found = XGetWindowProperty(m_x, w, property, 0, 1, False, AnyPropertyType, &type, &format, &count,
+                                              &after, &data) == Success
+            && type != 0;
+        if (data)
+            XFree(data);
+        return found;
+    }
+
+    // openbox on the test's X server, in `m_windowManager`; it takes the screen a moment later
+    // (windowManagerRuns), and goes with the test or at stop(m_windowManager).
+    void startOpenbox()
+    {
+        m_windowManager.setEnvironment(appEnvironment(homeDir(), m_display.display(), m_bus->address()));
+        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_windowManager.start(QStringLiteral("openbox"), {"--sm-disable"});
+        ASSERT_TRUE(m_windowManager.waitForStarted(10000)) << "openbox is not installed";
+    }
+
+    // Whether a window manager has taken the screen (it says so on the root).
+    bool windowManagerRuns() const
+    {
+        return hasProperty(DefaultRootWindow(m_x), XInternAtom(m_x, "_NET_SUPPORTING_WM_CHECK", False));
     }
 
     // Where a window lies on the screen.
@@ -292,9 +358,9 @@ protected:
         int ground = 0;
         int words = 0;
     };
-    TipLook tipLook(Window w) const
+    TipLook tipLook(Window w) const { return tipLookOf(grabScreen(m_x, frameOf(w))); }
+    static TipLook tipLookOf(const QImage &image)
     {
-        const QImage image = grabScreen(m_x, frameOf(w));
         TipLook look;
         if (image.width() < 8 || image.height() < 8)
             return look;
@@ -311,9 +377,10 @@ protected:
 
     // The words the app's recogniser reads in the window (a tooltip), its pixels enlarged for it
     // and, on a dark ground, turned to dark words on light.
-    QString wordsInWindow(Window w) const
+    QString wordsInWindow(Window w) const { return wordsInPicture(grabScreen(m_x, frameOf(w))); }
+    // The same of a picture of the window, grabbed while it showed.
+    QString wordsInPicture(QImage image) const
     {
-        QImage image = grabScreen(m_x, frameOf(w));
         if (image.isNull())
             return {};
         if (qGray(image.pixel(2, 2)) < 128)
@@ -344,6 +411,7 @@ protected:
     std::unique_ptr<PrivateBus> m_bus;
     Display *m_x = nullptr;
     QProcess m_app;
+    QProcess m_windowManager;
 
 private:
     // A window can go between listing it and reading it (a window closing): no failure of the

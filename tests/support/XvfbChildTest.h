@@ -87,7 +87,18 @@ protected:
         return std::nullopt;
     }
 
-    std::string seen() const { return m_seen.join('\n').toStdString(); }
+    // What the helper said so far and, once it has ended, how.
+    std::string seen() const
+    {
+        QString said = m_seen.join('\n');
+        if (m_child.state() == QProcess::NotRunning && m_child.error() != QProcess::FailedToStart)
+            said += m_child.exitStatus() == QProcess::CrashExit
+                ? QStringLiteral("\n(the helper crashed)")
+                : QStringLiteral("\n(the helper ended with %1)").arg(m_child.exitCode());
+        else if (m_child.state() != QProcess::NotRunning)
+            said += QStringLiteral("\n(the helper still runs)");
+        return said.toStdString();
+    }
 
     // A click through XTest at the place of a reported line "<word> x y …".
     void clickAt(const QString &reported)

@@ -240,9 +240,11 @@ TEST_F(ChatXvfbTest, TheApprovalCardStandsWholeAndShowsWhatRunsOnEverySurface)
             QDir().mkpath(agents->dir());
             asks(test.command, "Run the steps");
             startChild("chat_click_child", {"surface", dataDir(), surface});
-            // Every line of the report, by its first word, up to the list's place.
+            // Every line of the report, by its first word, up to the list's place. The first comes
+            // once the card has stood still, which for the longest command in a sanitized build on
+            // a loaded machine takes most of the helper's own 90 s.
             QHash<QString, QString> report;
-            for (auto next = line("", 60000); next; next = line("", 30000)) {
+            for (auto next = line("", 85000); next; next = line("", 30000)) {
                 report.insert(next->section(' ', 0, 0), *next);
                 if (next->startsWith("list "))
                     break;

@@ -36,11 +36,16 @@ protected:
         return w.size() >= 5 ? QRect(w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt()) : QRect();
     }
 
-    // The mean colour of a small square around a reported "<word> X Y …".
-    QColor colourAt(const QString &reported)
+    // The mean colour of a small square around a reported "<word> X Y …", once something other
+    // than the panel's black is drawn there.
+    QColor colourAt(const QString &reported) const
     {
         const QStringList w = reported.split(' ');
-        const QImage shot = grab(QRect(w[1].toInt() - 3, w[2].toInt() - 3, 7, 7));
+        return meanColour(grabWhen(QRect(w[1].toInt() - 3, w[2].toInt() - 3, 7, 7),
+                                   [](const QImage &shot) { return qGray(meanColour(shot).rgb()) > 20; }));
+    }
+    static QColor meanColour(const QImage &shot)
+    {
         int r = 0, g = 0, b = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x) {
@@ -78,8 +83,10 @@ protected:
         // Grey, not blue: no more blue than red in it.
         const QColor arrow = colourAt(*send);
         EXPECT_LT(arrow.blue() - arrow.red(), 20) << arrow.name().toStdString();
-        const QImage picture = grab(rectOf(*card));
+        // The card's invitation, once its words are drawn.
+        const QImage picture = grabWhen(rectOf(*card), [](const QImage &shot) { return inkedPixels(shot) > 1000; });
         ASSERT_FALSE(picture.isNull());
+        EXPECT_GT(inkedPixels(picture), 1000) << "the card draws nothing";
         if (const QString dir = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !dir.isEmpty())
             picture.save(dir + "/" + shot);
 

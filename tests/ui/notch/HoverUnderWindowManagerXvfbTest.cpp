@@ -7,7 +7,6 @@
 
 #include <QImage>
 #include <QRegion>
-#include <QThread>
 
 // Xlib's macros stay below every Qt header.
 #include "PanelWithClaude.h"
@@ -26,72 +25,9 @@ protected:
         PanelWithClaudeTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_wm.setEnvironment(appEnvironment(homeDir(), m_display.display(), m_bus->address()));
-        m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_wm.start(QStringLiteral("openbox"), {"--sm-disable"});
-        ASSERT_TRUE(m_wm.waitForStarted(10000)) << "openbox is not installed";
-        const Atom check = XInternAtom(m_x, "_NET_SUPPORTING_WM_CHECK", False);
-        QDeadlineTimer deadline(15000);
-        while (!deadline.hasExpired() && !hasProperty(DefaultRootWindow(m_x), check))
-            QThread::msleep(50);
-        ASSERT_TRUE(hasProperty(DefaultRootWindow(m_x), check)) << "openbox never took the screen";
+        ASSERT_NO_FATAL_FAILURE(startOpenbox());
+        ASSERT_TRUE(waitUntil([&] { return windowManagerRuns(); })) << "openbox never took the screen";
     }
-
-    void TearDown() override
-    {
-        PanelWithClaudeTest::TearDown();
-        stop(m_wm);
-    }
-
-    bool hasProperty(Window w, Atom property) const
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char *data = nullptr;
-        const bool found = XGetWindowProperty(m_x, w, property, 0, 1, False, AnyPropertyType, &type, &format, &count,
-                                              &after, &data) == Success
-            && type != 0;
-        if (data)
-            XFree(data);
-        return found;
-    }
-
-    // The window of that title, at any depth below the root (a window manager frames windows).
-    Window find(Window parent, const QString &title) const
-    {
-        Window root = 0, up = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(m_x, parent, &root, &up, &children, &count))
-            return 0;
-        Window found = 0;
-        for (unsigned int i = 0; i < count && !found; ++i)
-            found = nameOf(children[i]) == title ? children[i] : find(children[i], title);
-        if (children)
-            XFree(children);
-        return found;
-    }
-
-    Window parentOf(Window w) const
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(m_x, w, &root, &parent, &children, &count))
-            return 0;
-        if (children)
-            XFree(children);
-        return parent;
-    }
-
-    // The root's child that holds `w`.
-    Window topLevelOf(Window w) const
-    {
-        while (w && parentOf(w) != DefaultRootWindow(m_x))
-            w = parentOf(w);
-        return w;
-    }
-
-    QProcess m_wm;
 };
 
 TEST_F(HoverUnderWindowManagerXvfbTest, TheHoverWindowStaysUnmanagedAndUnderThePanelWhileANoticeShows)
@@ -103,8 +39,8 @@ TEST_F(HoverUnderWindowManagerXvfbTest, TheHoverWindowStaysUnmanagedAndUnderTheP
     Window panel = 0;
     Window hover = 0;
     ASSERT_TRUE(waitFor([&] {
-        panel = find(root, "Ombrel Notch");
-        hover = find(root, "Ombrel Notch Hover");
+        panel = windowNamed("Ombrel Notch");
+        hover = windowNamed("Ombrel Notch Hover");
         return panel && hover && isViewable(hover);
     }, 30000));
     // The reply came with the panel closed: a notice under the island, the hover window grown

@@ -44,19 +44,22 @@ TEST_F(PanelToolTipXvfbTest, ThePointerRestingOnAnIconOnlyTabOrButtonShowsItsNam
         QThread::msleep(50);
         movePointer(frame.x() + c.at.x(), frame.y() + c.at.y());
         Window tip = 0;
-        ASSERT_TRUE(waitFor([&] { return (tip = viewableToolTip()) != 0; }, 15000)) << "no tooltip came up";
+        ASSERT_TRUE(waitFor([&] { return (tip = viewableToolTip()) != 0; }, kScreenWaitMs)) << "no tooltip came up";
         EXPECT_TRUE(frameOf(tip).intersects(QRect(frame.x() + c.at.x() - 200, frame.y() + c.at.y() - 60, 400, 120)))
             << "the tooltip shows away from the tab";
-        // A tip just mapped may not have drawn its words yet: it is read again until they show.
-        QString read;
-        EXPECT_TRUE(waitFor([&] { return (read = wordsInWindow(tip)).contains(QLatin1String(c.words)); }, 20000))
-            << read.toStdString();
-        // In the panel's own dark look: light words on a near-black ground.
+        // A tip just mapped may not have drawn its words yet: it is grabbed again until they
+        // show, and the words are read from that picture, as the tip goes a while after it came
+        // up, sooner than a reading on a loaded machine may end. In the panel's own dark look:
+        // light words on a near-black ground.
         TipLook look;
-        waitFor([&] {
-            look = tipLook(tip);
-            return look.ground < 50 && look.words > 180;
-        }, 8000);
+        QString read;
+        EXPECT_TRUE(waitFor([&] {
+            const QImage shot = grabScreen(m_x, frameOf(tip));
+            look = tipLookOf(shot);
+            return look.ground < 50 && look.words > 180
+                && (read = wordsInPicture(shot)).contains(QLatin1String(c.words));
+        }, kScreenWaitMs))
+            << read.toStdString();
         EXPECT_LT(look.ground, 50);
         EXPECT_GT(look.words, 180);
         // Away from the panel the tooltip goes.

@@ -3,8 +3,6 @@
 // waiting, and the app asks again; with openbox itself started alongside, the welcome shows
 // every time.
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QThread>
@@ -20,64 +18,39 @@ const QString kPanel = QStringLiteral("Ombrel Notch");
 class WelcomeWithWindowManagerXvfbTest : public AppOnDisplayTest
 {
 protected:
-    void TearDown() override
-    {
-        stop(m_app);
-        stop(m_wm);
-        AppOnDisplayTest::TearDown();
-    }
-
-    // The window of that title at any depth below `parent` (a window manager frames windows).
-    Window find(Window parent, const QString &title) const
-    {
-        Window root = 0, up = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(m_x, parent, &root, &up, &children, &count))
-            return 0;
-        Window found = 0;
-        for (unsigned int i = 0; i < count && !found; ++i)
-            found = nameOf(children[i]) == title ? children[i] : find(children[i], title);
-        if (children)
-            XFree(children);
-        return found;
-    }
-    Window find(const QString &title) const { return find(DefaultRootWindow(m_x), title); }
     bool shows(const QString &title) const
     {
-        const Window w = find(title);
+        const Window w = windowNamed(title);
         return w && isViewable(w);
     }
 
-    bool isFramed(Window w) const
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!w || !XQueryTree(m_x, w, &root, &parent, &children, &count))
-            return false;
-        if (children)
-            XFree(children);
-        return parent != root;
-    }
+    bool isFramed(Window w) const { return w && topLevelOf(w) != w; }
 
     // The welcome's light pixels (its "Get Started" button): none while nothing is drawn.
-    int lightPixels(Window w) const
+    static int lightPixels(const QImage &image)
     {
-        const QImage image = w ? grabScreen(m_x, frameOf(w)) : QImage();
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 n += qGray(image.pixel(x, y)) > 200 ? 1 : 0;
         return n;
     }
+    // Whether the welcome window draws its button, as the screen shows it now.
+    bool welcomeDrawn() const
+    {
+        const Window w = windowNamed(kWelcome);
+        return w && lightPixels(grabScreen(m_x, frameOf(w))) > 500;
+    }
 
+    // The whole screen once the welcome draws, into the shots folder when one is given.
     void saveShot(const QString &name) const
     {
         const QString folder = qEnvironmentVariable("OMBREL_SHOTS_DIR");
-        if (!folder.isEmpty())
-            grabScreen(m_x, QRect(0, 0, DisplayWidth(m_x, 0), DisplayHeight(m_x, 0))).save(folder + QLatin1Char('/') + name);
+        if (folder.isEmpty())
+            return;
+        waitUntil([&] { return welcomeDrawn(); });
+        grabScreen(m_x, QRect(0, 0, DisplayWidth(m_x, 0), DisplayHeight(m_x, 0))).save(folder + QLatin1Char('/') + name);
     }
-
-    QProcess m_wm;
 };
 
 // A window manager of the test's own that takes the screen while the app shows its windows and,
@@ -145,9 +118,9 @@ TEST_F(WelcomeWithWindowManagerXvfbTest, TheWelcomeAndThePanelShowWhenTheStartin
     ASSERT_TRUE(wm.isRunning());
     startApp({});
     // The app has asked for its welcome: the request waits at the window manager.
-    ASSERT_TRUE(waitFor([&] { return find(kWelcome) != 0; }));
-    QThread::msleep(300);
-    ASSERT_FALSE(shows(kWelcome)) << "nobody maps a window while the window manager starts";
+    ASSERT_TRUE(waitFor([&] { return windowNamed(kWelcome) != 0; }, kScreenWaitMs));
+    ASSERT_FALSE(waitUntil([&] { return shows(kWelcome); }, 300))
+        << "nobody maps a window while the window manager starts";
     wm.finishStarting();
 
     EXPECT_TRUE(waitFor(
@@ -155,55 +128,58 @@ TEST_F(WelcomeWithWindowManagerXvfbTest, TheWelcomeAndThePanelShowWhenTheStartin
             wm.serve();
             return shows(kWelcome) && shows(kPanel);
         },
-        4000))
+        kScreenWaitMs))
         << "welcome shown: " << shows(kWelcome) << ", panel shown: " << shows(kPanel);
     // The panel's place was among the dropped requests too: it hangs from the top centre again.
+    QRect panel;
     EXPECT_TRUE(waitFor(
         [&] {
             wm.serve();
-            const QRect panel = frameOf(find(kPanel));
+            panel = frameOf(windowNamed(kPanel));
             return panel.top() == 0 && std::abs(panel.center().x() - DisplayWidth(m_x, 0) / 2) <= 1;
         },
-        4000))
-        << "panel at " << frameOf(find(kPanel)).x() << "," << frameOf(find(kPanel)).y();
-    const QRect welcome = frameOf(find(kWelcome));
+        kScreenWaitMs))
+        << "panel at " << panel.x() << "," << panel.y();
+    QRect welcome;
+    waitFor(
+        [&] {
+            wm.serve();
+            welcome = frameOf(windowNamed(kWelcome));
+            return welcome.size() == QSize(960, 620);
+        },
+        kScreenWaitMs);
     EXPECT_EQ(welcome.size(), QSize(960, 620));
-    EXPECT_TRUE(waitFor([&] { wm.serve(); return lightPixels(find(kWelcome)) > 500; }, 10000))
+    EXPECT_TRUE(waitFor([&] { wm.serve(); return welcomeDrawn(); }, kScreenWaitMs))
         << "the welcome is on screen but draws nothing";
     saveShot(QStringLiteral("welcome-after-dropped-maps.png"));
 }
 
 // The app and openbox started together, as at login, with the window manager a little before,
-// at the same moment, or a little after: each time the welcome shows within moments.
+// at the same moment, or a little after: each time the welcome shows.
 TEST_F(WelcomeWithWindowManagerXvfbTest, TheWelcomeShowsWhenOpenboxStartsTogetherWithTheApp)
 {
     // Milliseconds from the app's start to openbox's; below 0, openbox starts first.
     const int offsets[] = {-300, 0, 0, 300, 500, 600, 700, 800};
     for (const int offset : offsets) {
         SCOPED_TRACE(offset);
-        m_wm.setEnvironment(appEnvironment(homeDir(), m_display.display(), m_bus->address()));
-        m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const auto startWindowManager = [&] {
-            m_wm.start(QStringLiteral("openbox"), {"--sm-disable"});
-            ASSERT_TRUE(m_wm.waitForStarted(10000)) << "openbox is not installed";
-        };
         if (offset < 0) {
-            startWindowManager();
+            ASSERT_NO_FATAL_FAILURE(startOpenbox());
             QThread::msleep(-offset);
         }
         startApp({});
         if (offset >= 0) {
             QThread::msleep(offset);
-            startWindowManager();
+            ASSERT_NO_FATAL_FAILURE(startOpenbox());
         }
-        EXPECT_TRUE(waitFor([&] { return shows(kWelcome); }, 5000));
-        EXPECT_TRUE(waitFor([&] { return isFramed(find(kWelcome)); }, 5000)) << "openbox frames the welcome";
-        EXPECT_TRUE(waitFor([&] { return lightPixels(find(kWelcome)) > 500; }, 10000))
+        EXPECT_TRUE(waitFor([&] { return shows(kWelcome); }, kScreenWaitMs));
+        EXPECT_TRUE(waitFor([&] { return isFramed(windowNamed(kWelcome)); }, kScreenWaitMs))
+            << "openbox frames the welcome";
+        EXPECT_TRUE(waitFor([&] { return welcomeDrawn(); }, kScreenWaitMs))
             << "the welcome is on screen but draws nothing";
         if (offset == 600)
             saveShot(QStringLiteral("welcome-with-openbox.png"));
         stop(m_app);
-        stop(m_wm);
+        stop(m_windowManager);
     }
 }
 

@@ -37,6 +37,8 @@
 #include "ui/team/TeamWindow.h"
 #include "team/TeamRoom.h"
 
+#include "ChildTool.h"
+
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -51,26 +53,12 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
-#include <QVBoxLayout>
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 
 namespace {
-
-void say(const QString &line)
-{
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-QString place(QWidget *button)
-{
-    const QPoint centre = button->mapToGlobal(button->rect().center());
-    return QStringLiteral("%1 %2").arg(centre.x()).arg(centre.y());
-}
 
 QString box(const QRect &global)
 {
@@ -91,7 +79,7 @@ void reportDetail(ApprovalCard *card)
     const QRectF last = detail->document()->documentLayout()->blockBoundingRect(detail->document()->lastBlock());
     const QPoint origin = detail->viewport()->mapToGlobal(QPoint(0, -bar->value()));
     say(QStringLiteral("last ") + box(last.toAlignedRect().translated(origin)));
-    say(QStringLiteral("centre ") + place(detail));
+    say(QStringLiteral("centre ") + centreOf(detail));
     // Where each character of the first line stands: in the order it is stored, or not.
     const QTextBlock first = detail->document()->firstBlock();
     bool inOrder = true;
@@ -186,16 +174,7 @@ int showSurface(QApplication &app, const QStringList &args)
             chat.state().setConversation(carried, ChatProvider::claude);
         }
         card = std::make_unique<ChatCard>(chat, [] {});
-        panel.setWindowFlags(Qt::FramelessWindowHint);
-        panel.setAutoFillBackground(true);
-        QPalette black = panel.palette();
-        black.setColor(QPalette::Window, Qt::black);
-        panel.setPalette(black);
-        auto *layout = new QVBoxLayout(&panel);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(card.get());
-        panel.setGeometry(40, 40, 480, assistant ? 400 : 340);
-        panel.show();
+        showOnBlackPanel(panel, card.get(), QRect(40, 40, 480, assistant ? 400 : 340));
     }
     QTimer poll;
     bool sent = team;
@@ -262,7 +241,7 @@ int showSurface(QApplication &app, const QStringList &args)
                 say(QStringLiteral("text ") + detail->plainText().replace(QLatin1Char('\n'), QStringLiteral("\\n")));
                 reportOrder(detail);
             }
-            say(QStringLiteral("list ") + place(list->viewport()));
+            say(QStringLiteral("list ") + centreOf(list->viewport()));
             scrolled = list->verticalScrollBar()->value();
             return;
         }
@@ -326,7 +305,7 @@ void watchSwitch(QApplication &app, AgentChat &chat, ChatCard &card, const QStri
         auto *button = card.findChild<QAbstractButton *>(QStringLiteral("provider-chatGPT"));
         if (!*reported && button && button->isVisible() && card.mainArea() == ChatRules::MainArea::notInstalled) {
             *reported = true;
-            say(QStringLiteral("switch ") + place(button));
+            say(QStringLiteral("switch ") + centreOf(button));
             return;
         }
         if (!*reported || chat.provider() != ChatProvider::chatGPT)
@@ -421,16 +400,7 @@ int main(int argc, char **argv)
     // card leaves it before it goes).
     QWidget panel;
     ChatCard card(chat, [] {});
-    panel.setWindowFlags(Qt::FramelessWindowHint);
-    panel.setAutoFillBackground(true);
-    QPalette black = panel.palette();
-    black.setColor(QPalette::Window, Qt::black);
-    panel.setPalette(black);
-    auto *layout = new QVBoxLayout(&panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(&card);
-    panel.setGeometry(40, 40, 480, 340);
-    panel.show();
+    showOnBlackPanel(panel, &card, QRect(40, 40, 480, 340));
     if (args.at(1) == QLatin1String("activity")) {
         watchActivity(app, card, args.value(3));
         chat.setDraft(QStringLiteral("build it"));
@@ -479,7 +449,7 @@ int main(int argc, char **argv)
             auto *button = card.findChild<PillButton *>(QStringLiteral("signIn"));
             if (!reported && card.mainArea() == ChatRules::MainArea::ombrelWelcome && button && button->isVisible()) {
                 reported = true;
-                say(QStringLiteral("welcome ") + place(button));
+                say(QStringLiteral("welcome ") + centreOf(button));
             }
             if (reported && card.mainArea() == ChatRules::MainArea::assistantPage) {
                 say(QStringLiteral("page"));
@@ -507,7 +477,7 @@ int main(int argc, char **argv)
         auto *allow = cardView ? cardView->findChild<PillButton *>(QStringLiteral("allow")) : nullptr;
         if (!reported && allow && allow->isVisible()) {
             reported = true;
-            say(QStringLiteral("allow ") + place(allow));
+            say(QStringLiteral("allow ") + centreOf(allow));
         }
         if (reported && !chat.state().replying()) {
             say(QStringLiteral("done ") + chat.state().conversation(ChatProvider::claude).messages.last().text);

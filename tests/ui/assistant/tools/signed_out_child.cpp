@@ -10,28 +10,15 @@
 #include "ui/assistant/Composer.h"
 #include "ui/controls/PillButton.h"
 
+#include "ChildTool.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWindow>
 
-#include <cstdio>
-
 namespace {
-
-void say(const QString &line)
-{
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-QString centre(QWidget *w)
-{
-    const QPoint c = w->mapToGlobal(w->rect().center());
-    return QStringLiteral("%1 %2").arg(c.x()).arg(c.y());
-}
 
 // Tells of every click that reaches the app's windows, and what is under it.
 class ClickWatch final : public QObject
@@ -74,16 +61,7 @@ int main(int argc, char **argv)
 
     QWidget panel;
     ChatCard card(chat, [] {});
-    panel.setWindowFlags(Qt::FramelessWindowHint);
-    panel.setAutoFillBackground(true);
-    QPalette black = panel.palette();
-    black.setColor(QPalette::Window, Qt::black);
-    panel.setPalette(black);
-    auto *layout = new QVBoxLayout(&panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(&card);
-    panel.setGeometry(40, 40, 520, 380);
-    panel.show();
+    showOnBlackPanel(panel, &card, QRect(40, 40, 520, 380));
     chat.setDraft(QStringLiteral("And in Documents?"));
 
     ClickWatch watch;
@@ -100,8 +78,8 @@ int main(int argc, char **argv)
             invited = true;
             // One more round on screen, so what the test grabs is drawn.
             QTimer::singleShot(400, &app, [&card, signIn, send] {
-                say(QStringLiteral("invite ") + centre(signIn));
-                say(QStringLiteral("send ") + centre(send) + QStringLiteral(" %1 ").arg(send->isEnabled() ? 1 : 0)
+                say(QStringLiteral("invite ") + centreOf(signIn));
+                say(QStringLiteral("send ") + centreOf(send) + QStringLiteral(" %1 ").arg(send->isEnabled() ? 1 : 0)
                     + send->toolTip());
                 const QPoint at = card.mapToGlobal(QPoint(0, 0));
                 say(QStringLiteral("card %1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(card.width()).arg(card.height()));

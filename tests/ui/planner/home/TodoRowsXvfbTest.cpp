@@ -87,7 +87,7 @@ protected:
     }
 
     // The next reported list that passes `wanted`.
-    std::optional<ShownList> shown(const std::function<bool(const ShownList &)> &wanted, int ms = 15000)
+    std::optional<ShownList> shown(const std::function<bool(const ShownList &)> &wanted, int ms = kScreenWaitMs)
     {
         QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired()) {
@@ -180,19 +180,18 @@ TEST_P(TodoRowsXvfbParts, AClickOnARowThatJustSlidUnderThePointerWaitsUntilItHas
     const QString name = part == Part::cross ? QStringLiteral("cross") : part == Part::tick ? QStringLiteral("tick")
                                                                                            : QStringLiteral("title");
     if (const QString dir = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !dir.isEmpty())
-        grab(QRect(100, 100, 340, 300)).save(QStringLiteral("%1/todo-rows-%2.png").arg(dir, name));
+        grabWhen(QRect(100, 100, 340, 300), [](const QImage &shot) { return inkedPixels(shot) > 100; }).save(QStringLiteral("%1/todo-rows-%2.png").arg(dir, name));
 
     // Once the row has shown a moment, a click is the person's on what they see.
     pressHere(part == Part::title);
     if (part == Part::title) {
-        EXPECT_TRUE(line(QStringLiteral("editing Dates"), 5000)) << seen();
+        EXPECT_TRUE(line(QStringLiteral("editing Dates"), kScreenWaitMs)) << seen();
         return;
     }
     const QStringList expected = part == Part::cross
         ? QStringList{"Apples", "Bread", "Eggs", "Cheese(done)"}
         : QStringList{"Apples", "Bread", "Eggs", "Dates(done)", "Cheese(done)"};
-    const auto acted = shown([](const ShownList &list) { return list.rows.size() != 5 || list.row("Dates")->done; },
-                             5000);
+    const auto acted = shown([](const ShownList &list) { return list.rows.size() != 5 || list.row("Dates")->done; });
     ASSERT_TRUE(acted) << seen();
     QStringList open = acted->titles();
     QStringList wanted = expected;

@@ -91,7 +91,36 @@ protected:
         return out;
     }
 
+    // The Downloads list of `folder`, which holds notes.txt alone, in a window of its own: 0
+    // when the file could not be made.
+    DownloadsView *showDownloads(const QString &folder)
+    {
+        QDir().mkpath(folder);
+        setLaunchArguments({"-NotchDownloadsDir", folder});
+        QFile setup(folder + "/notes.txt");
+        if (!setup.open(QIODevice::WriteOnly))
+            return nullptr;
+        setup.close();
+        downloads = std::make_unique<DownloadsStore>();
+        downloadsHost = std::make_unique<QWidget>();
+        auto *view = new DownloadsView(*downloads, 2, urlOpener, model->services().fileReveal.get(), downloadsHost.get());
+        (new QVBoxLayout(downloadsHost.get()))->addWidget(view);
+        showAt(*downloadsHost, {520, 200});
+        EXPECT_EQ(view->rows().size(), 1);
+        return view->rows().size() == 1 ? view : nullptr;
+    }
+
+    void TearDown() override
+    {
+        // The list goes before the model whose services it holds.
+        downloadsHost.reset();
+        downloads.reset();
+        AppModelTest::TearDown();
+    }
+
     QString files;
+    std::unique_ptr<DownloadsStore> downloads;
+    std::unique_ptr<QWidget> downloadsHost;
 };
 
 TEST_F(TrayPagesTest, TheTrayPageShowsTilesOrTheDropArea)
@@ -167,17 +196,8 @@ TEST_F(TrayPagesTest, ARevealThatCameToNothingSaysSo)
     makeModel();
     fileReveal->result = false;
     const QString folder = homeDir() + "/Downloads";
-    QDir().mkpath(folder);
-    setLaunchArguments({"-NotchDownloadsDir", folder});
-    QFile setup(folder + "/notes.txt");
-    ASSERT_TRUE(setup.open(QIODevice::WriteOnly));
-    setup.close();
-    DownloadsStore downloads;
-    QWidget host;
-    auto *view = new DownloadsView(downloads, 2, urlOpener, model->services().fileReveal.get(), &host);
-    (new QVBoxLayout(&host))->addWidget(view);
-    showAt(host, {520, 200});
-    ASSERT_EQ(view->rows().size(), 1);
+    DownloadsView *view = showDownloads(folder);
+    ASSERT_TRUE(view);
     DownloadRow *row = view->rows().first();
     hover(row);
     ASSERT_TRUE(child(row, "downloadReveal")->isVisible());
@@ -205,17 +225,8 @@ TEST_F(TrayPagesTest, AnOpenThatCameToNothingSaysSo)
 {
     urlOpener->result = false;
     const QString folder = homeDir() + "/Downloads";
-    QDir().mkpath(folder);
-    setLaunchArguments({"-NotchDownloadsDir", folder});
-    QFile setup(folder + "/notes.txt");
-    ASSERT_TRUE(setup.open(QIODevice::WriteOnly));
-    setup.close();
-    DownloadsStore downloads;
-    QWidget host;
-    auto *view = new DownloadsView(downloads, 2, urlOpener, model->services().fileReveal.get(), &host);
-    (new QVBoxLayout(&host))->addWidget(view);
-    showAt(host, {520, 200});
-    ASSERT_EQ(view->rows().size(), 1);
+    DownloadsView *view = showDownloads(folder);
+    ASSERT_TRUE(view);
 
     QTest::mouseClick(child<QWidget>(view, "openFolder"), Qt::LeftButton);
     ASSERT_EQ(urlOpener->opened.size(), 1);
