@@ -11,11 +11,11 @@ set(OMBREL_PCH_CORE
   platform/Clock.h store/DataFiles.h store/Json.h store/JsonFormReader.h store/JsonWriter.h
   store/RawEnum.h)
 set(OMBREL_PCH_GUI ${OMBREL_PCH_CORE}
-  <QColor> <QFont> <QFontMetricsF> <QGuiApplication> <QImage> <QPainter> <QPainterPath> <QPixmap>
+  <QColor> <QFont> <QFontMetricsF> <QImage> <QPainter> <QPainterPath> <QPixmap>
   agents/AgentModels.h agents/ChatProvider.h agents/ChatRecords.h agents/TeamMember.h
   vocabulary/Feature.h)
 set(OMBREL_PCH_WIDGETS ${OMBREL_PCH_GUI}
-  <QApplication> <QBoxLayout> <QEvent> <QHBoxLayout> <QLabel> <QLineEdit> <QMenu> <QMouseEvent>
+  <QBoxLayout> <QEvent> <QHBoxLayout> <QLabel> <QLineEdit> <QMenu> <QMouseEvent>
   <QScrollArea> <QVBoxLayout> <QWidget>
   app/AppModel.h look/ContinuousShapes.h look/Theme.h team/TeamTint.h ui/controls/ThemedText.h)
 # QTest stays out: a test may choose its mouse handling with a macro before it includes QTest.
