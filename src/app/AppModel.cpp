@@ -17,6 +17,7 @@
 #include "platform/Notifications.h"
 #include "platform/Paths.h"
 #include "store/DataFiles.h"
+#include "store/SaveWriter.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/WorkspaceData.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -299,6 +301,9 @@ void AppModel::saveBeforeQuit()
 {
     // The last chance to keep what was not saved yet: waited for, within the bound.
     const DataFolderLock lock{DataFolderLock::Waited{}};
+    // The writer's saves share this holding; a disk that does not answer gets the same bound.
+    if (SaveWriter *writer = SaveWriter::app())
+        writer->setDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(DataFolderLock::giveUpMs));
     saveAll();
 }
 

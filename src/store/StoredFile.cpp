@@ -61,6 +61,11 @@ StoredFile::Change StoredFile::changedBytes()
             return {true, std::nullopt};
         return {};
     }
+    // A save of ours the writer made, its outcome not heard yet: the outcome records it.
+    for (const auto &[ticket, bytes] : std::as_const(m_handedOver)) {
+        if (*read.bytes == bytes)
+            return {};
+    }
     if (m_lastDisk && *read.bytes == *m_lastDisk) {
         // Seen again under this lock: a save within it need not read the file once more.
         m_seenInSession = DataFolderLock::heldSession();
@@ -141,18 +146,68 @@ bool StoredFile::save(const std::function<QByteArray()> &encode,
         logLine(QStringLiteral("could not save %1: %2").arg(m_file, m_problem));
         return false;
     }
-    QString error;
+    // Under the lock since the file was read just now: the job writes without reading it again.
     const QByteArray bytes = encode();
-    if (!writeDataFile(path(), bytes, &error, m_ownerOnly)) {
-        m_saveError = error;
-        m_refused = bytes.size() > maxDataFileBytes;
-        logLine(QStringLiteral("could not save %1: %2").arg(m_file, error));
-        return false;
+    record(writeSaveJob({path(), bytes, m_lastDisk, m_seenInSession, m_ownerOnly}, std::nullopt), bytes);
+    return m_saveError.isEmpty();
+}
+
+void StoredFile::saveLater(SaveWriter &writer, QByteArray bytes, std::function<void(const SaveOutcome &)> done)
+{
+    if (m_folder.isEmpty()) {
+        SaveOutcome outcome;
+        outcome.error = QStringLiteral("it has no folder");
+        record(outcome, bytes);
+        done(outcome);
+        return;
     }
-    seen(bytes);
-    m_saveError.clear();
-    removeStaleTemporaries(path());
-    return true;
+    SaveJob job{path(), bytes, m_lastDisk, m_seenInSession, m_ownerOnly};
+    std::weak_ptr<char> alive = m_alive;
+    auto ticketHolder = std::make_shared<SaveWriter::Ticket>();
+    SaveWriter::Ticket ticket = writer.submit(
+        std::move(job), [this, alive, ticketHolder, bytes, done = std::move(done)](const SaveOutcome &outcome) {
+            if (alive.expired())
+                return;
+            m_handedOver.removeIf([&](const auto &entry) { return entry.first == *ticketHolder; });
+            record(outcome, bytes);
+            done(outcome);
+        });
+    *ticketHolder = ticket;
+    // A newer save of the same file took the place of one still waiting.
+    for (auto &entry : m_handedOver) {
+        if (entry.first == ticket) {
+            entry.second = bytes;
+            return;
+        }
+    }
+    m_handedOver.append({ticket, bytes});
+}
+
+bool StoredFile::finishHandedOver(SaveWriter &writer)
+{
+    if (m_handedOver.isEmpty())
+        return true;
+    return writer.finish(m_handedOver.last().first);
+}
+
+void StoredFile::record(const SaveOutcome &outcome, const QByteArray &bytes)
+{
+    m_lockedOut = outcome.lockedOut;
+    m_refused = outcome.refused;
+    if (outcome.written) {
+        seen(bytes);
+        m_saveError.clear();
+        return;
+    }
+    if (!outcome.readProblem.isEmpty())
+        setProblem(outcome.readProblem);
+    // Another process's change is no failure: the store takes it, and saves again.
+    if (outcome.foreign) {
+        m_saveError.clear();
+        return;
+    }
+    m_saveError = outcome.error;
+    logLine(QStringLiteral("could not save %1: %2").arg(m_file, m_saveError));
 }
 
 void StoredFile::seen(std::optional<QByteArray> bytes)

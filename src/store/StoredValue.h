@@ -69,7 +69,22 @@ public:
         m_unsaved = true;
         m_file.saver().schedule();
     }
-    void flush() { m_file.saver().flushNow(); }
+    // Saves at once what is pending. With the app's writer, the app's thread waits for it here
+    // (an intent answers with the outcome; the quit keeps what was typed).
+    void flush()
+    {
+        SaveWriter *writer = SaveWriter::app();
+        if (!writer) {
+            m_file.saver().flushNow();
+            return;
+        }
+        // An outcome may ask for one more save at once (another process's change taken up).
+        for (int round = 0; round < 3; ++round) {
+            m_file.saver().flushNow();
+            if (!m_file.savesHandedOver() || !m_file.finishHandedOver(*writer))
+                return;
+        }
+    }
     void reload()
     {
         const StoredFile::Change change = m_file.changedBytes();
@@ -81,12 +96,43 @@ public:
     // taken back. Either way the app is told (StoredFile::setUnsavedReporter).
     void save()
     {
+        if (SaveWriter *writer = SaveWriter::app()) {
+            saveLater(*writer);
+            return;
+        }
         const bool saved = m_file.save([this] { return m_encode(m_value); },
                                        [this](const std::optional<QByteArray> &bytes) { return take(bytes, true); });
+        // On this thread the value written is the value now (another process's change taken up
+        // within the save).
+        saveEnded(saved, Value(m_value));
+    }
+    // On the app's writer: a snapshot of the value is handed over, and the outcome comes back
+    // here. Another process's change found there is taken up, and our change made on it is saved
+    // at once.
+    void saveLater(SaveWriter &writer)
+    {
+        Value snapshot = m_value;
+        QByteArray bytes = m_encode(snapshot);
+        m_file.saveLater(writer, std::move(bytes), [this, snapshot = std::move(snapshot)](const SaveOutcome &outcome) {
+            if (outcome.foreign) {
+                if (!take(outcome.foreignBytes, true))
+                    m_file.saver().retryIn(0);
+                return;
+            }
+            saveEnded(outcome.written, snapshot);
+        });
+    }
+    // What a save's outcome leaves: the snapshot written becomes the base (a change made since is
+    // saved next), or the failure is handled as below.
+    void saveEnded(bool saved, const Value &snapshot)
+    {
         if (saved) {
-            m_base = m_value;
-            m_unsaved = false;
-            settle();
+            m_base = snapshot;
+            m_unsaved = !(m_value == m_base);
+            if (!m_unsaved)
+                settle();
+            else if (!m_file.saver().isPending() && !m_file.savesHandedOver())
+                m_file.saver().schedule();
             return;
         }
         const QString name = m_file.displayName();
