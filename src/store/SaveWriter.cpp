@@ -65,7 +65,7 @@ SaveOutcome writeSaveJob(const SaveJob &job, const std::optional<QByteArray> &ow
             outcome.error = read.problem;
             return outcome;
         }
-        const bool same = read.bytes == job.expected || (read.bytes && ownBytes && *read.bytes == *ownBytes);
+        const bool same = job.overwrites || read.bytes == job.expected || (read.bytes && ownBytes && *read.bytes == *ownBytes);
         if (!same) {
             outcome.foreign = true;
             outcome.foreignBytes = std::move(read.bytes);

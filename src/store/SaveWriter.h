@@ -20,6 +20,8 @@ struct SaveJob
     std::optional<QByteArray> expected;
     quint64 seenInSession = 0;
     bool ownerOnly = false;
+    // A file only this process writes (the workspace list): written over whatever it holds.
+    bool overwrites = false;
 };
 
 struct SaveOutcome

@@ -2,6 +2,7 @@
 
 #include "store/DataFiles.h"
 
+#include "platform/Clock.h"
 #include "platform/Log.h"
 
 #include <QList>
@@ -225,4 +226,31 @@ void StoredFile::setProblem(const QString &problem)
     // Said once, when it first shows, not at every read of the same file.
     if (!problem.isEmpty())
         logLine(QStringLiteral("could not read %1: %2").arg(path(), problem));
+}
+
+qint64 UnsavedNotice::failed(const QString &name, bool lockedOut, const QString &error)
+{
+    const QDateTime now = Clock::instance().now();
+    if (!m_failingSince)
+        m_failingSince = now;
+    // Another writer's lock is usually let go within milliseconds: said once it lasts.
+    if (!lockedOut || m_failingSince->msecsTo(now) >= DataFolderLock::momentMs)
+        tell(QStringLiteral("Couldn't save %1%2: %3. Ombrel keeps trying.")
+                 .arg(name, lockedOut ? QStringLiteral(" yet") : QString(), error));
+    return lockedOut ? lockRetryMs : failedRetryMs;
+}
+
+void UnsavedNotice::tell(const QString &sentence)
+{
+    m_told = true;
+    StoredFile::reportUnsaved(m_path, sentence);
+}
+
+void UnsavedNotice::settle()
+{
+    m_failingSince.reset();
+    if (!m_told)
+        return;
+    m_told = false;
+    StoredFile::reportUnsaved(m_path, QString());
 }

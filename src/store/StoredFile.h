@@ -5,6 +5,7 @@
 #include "store/SaveWriter.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <QList>
@@ -133,4 +134,31 @@ private:
     QList<std::pair<SaveWriter::Ticket, QByteArray>> m_handedOver;
     // Outcomes for a store already gone are dropped.
     std::shared_ptr<char> m_alive = std::make_shared<char>();
+};
+
+// What the app hears of one file's change that could not be saved: a failed save is said at
+// once, one kept out by another process's lock once that has lasted a moment, and the end of
+// it once a save wrote the change (or it was taken back).
+class UnsavedNotice final
+{
+public:
+    static constexpr qint64 lockRetryMs = 250;
+    static constexpr qint64 failedRetryMs = 2000;
+
+    explicit UnsavedNotice(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    // A save of `name` ("to-dos") that wrote nothing and is tried again; gives the wait until the
+    // next try.
+    qint64 failed(const QString &name, bool lockedOut, const QString &error);
+    void tell(const QString &sentence);
+    void settle();
+
+private:
+    QString m_path;
+    // Since when saves of the change have written nothing.
+    std::optional<QDateTime> m_failingSince;
+    // The app was told, and has not heard yet that it is over.
+    bool m_told = false;
 };

@@ -140,7 +140,7 @@ public:
             const bool changed = set(m_base);
             m_unsaved = false;
             m_file.saver().cancel();
-            tell(QStringLiteral("Couldn't save %1: the file would grow past 64 MiB, so the change was taken back.").arg(name));
+            m_notice.tell(QStringLiteral("Couldn't save %1: the file would grow past 64 MiB, so the change was taken back.").arg(name));
             if (m_taken)
                 m_taken(changed);
             return;
@@ -148,16 +148,7 @@ public:
         // A store with no folder (used on its own) has nowhere to save to.
         if (!m_unsaved || m_file.folder().isEmpty())
             return;
-        const QDateTime now = Clock::instance().now();
-        if (!m_failingSince)
-            m_failingSince = now;
-        const bool lockedOut = m_file.saveWasLockedOut();
-        m_file.saver().retryIn(lockedOut ? lockRetryMs : failedRetryMs);
-        // Another writer's lock is usually let go within milliseconds: said once it lasts.
-        if (lockedOut && m_failingSince->msecsTo(now) < DataFolderLock::momentMs)
-            return;
-        tell(QStringLiteral("Couldn't save %1%2: %3. Ombrel keeps trying.")
-                 .arg(name, lockedOut ? QStringLiteral(" yet") : QString(), m_file.saveError()));
+        m_file.saver().retryIn(m_notice.failed(name, m_file.saveWasLockedOut(), m_file.saveError()));
     }
     // A change whose caller was told it failed is taken out: the value goes back to `before`
     // (which still holds the changes of ours made before it), and when nothing of ours is left
@@ -175,8 +166,8 @@ public:
     }
     bool hasUnsavedChange() const { return m_unsaved; }
 
-    static constexpr qint64 lockRetryMs = 250;
-    static constexpr qint64 failedRetryMs = 2000;
+    static constexpr qint64 lockRetryMs = UnsavedNotice::lockRetryMs;
+    static constexpr qint64 failedRetryMs = UnsavedNotice::failedRetryMs;
 
     StoredFile &storedFile() { return m_file; }
     const StoredFile &storedFile() const { return m_file; }
@@ -211,19 +202,7 @@ private:
             m_taken(changed);
         return !m_unsaved;
     }
-    void tell(const QString &sentence)
-    {
-        m_told = true;
-        StoredFile::reportUnsaved(m_file.path(), sentence);
-    }
-    void settle()
-    {
-        m_failingSince.reset();
-        if (!m_told)
-            return;
-        m_told = false;
-        StoredFile::reportUnsaved(m_file.path(), QString());
-    }
+    void settle() { m_notice.settle(); }
 
     StoredFile m_file;
     Encode m_encode;
@@ -235,8 +214,5 @@ private:
     // the value changes).
     Value m_base{};
     bool m_unsaved = false;
-    // Since when saves of our change have written nothing.
-    std::optional<QDateTime> m_failingSince;
-    // The app was told of a change not saved, and has not heard yet that it is over.
-    bool m_told = false;
+    UnsavedNotice m_notice{m_file.path()};
 };

@@ -396,3 +396,32 @@ TEST_F(SaveProblemsTest, AQuitWhileAnotherProcessHoldsTheLockKeepsTheChangeOnceI
     model->saveBeforeQuit();
     EXPECT_EQ(onDisk(), QStringList{"Typed before the quit"});
 }
+
+TEST_F(SaveProblemsTest, WorkspaceEditsWhileAnotherProcessHoldsTheLockStayShownAndAreSavedOnceItIsFree)
+{
+    writeFile("workspaces.json", R"([{"id":"Personal","title":"Personal"}])");
+    startApp();
+    const QByteArray before = readFile("workspaces.json");
+    LockHolder holder(dataDir());
+    ASSERT_TRUE(holder.start()) << holder.error().toStdString();
+
+    model->workspaceEditor().createWorkspace("Work");
+    model->workspaceEditor().renameWorkspace("Personal", "Home");
+    QStringList shown;
+    for (const Workspace &workspace : model->workspaces())
+        shown << workspace.title;
+    EXPECT_EQ(shown, (QStringList{"Home", "Work"}));
+
+    const QString said = QStringLiteral("Couldn't save the workspaces yet: the data folder is in use by process %1 (flock). "
+                                        "Ombrel keeps trying.")
+                             .arg(holder.pid());
+    ASSERT_TRUE(pumpUntil([&] { return toast() == said; })) << toast().toStdString();
+    EXPECT_EQ(readFile("workspaces.json"), before);
+
+    holder.release();
+    ASSERT_TRUE(pumpUntil([&] { return loadWorkspaceList(dataDir()).size() == 2 && toast().isEmpty(); }))
+        << toast().toStdString();
+    const QList<Workspace> saved = loadWorkspaceList(dataDir());
+    EXPECT_EQ(saved.at(0).title, "Home");
+    EXPECT_EQ(saved.at(1).title, "Work");
+}
