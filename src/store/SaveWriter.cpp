@@ -207,7 +207,9 @@ void SaveWriter::deliverFinished(State &state)
             state.undelivered.pop_front();
         }
         // Outside the lock: an outcome may hand over the next save.
-        if (slot->done)
-            slot->done(*slot->outcome);
+        const Done done = std::move(slot->done);
+        slot->done = nullptr;
+        if (done)
+            done(*slot->outcome);
     }
 }

@@ -164,12 +164,14 @@ void StoredFile::saveLater(SaveWriter &writer, QByteArray bytes, std::function<v
     }
     SaveJob job{path(), bytes, m_lastDisk, m_seenInSession, m_ownerOnly};
     std::weak_ptr<char> alive = m_alive;
-    auto ticketHolder = std::make_shared<SaveWriter::Ticket>();
+    // Weak: the job holds this outcome, which must not hold the job.
+    auto ticketHolder = std::make_shared<std::weak_ptr<SaveWriter::Slot>>();
     SaveWriter::Ticket ticket = writer.submit(
         std::move(job), [this, alive, ticketHolder, bytes, done = std::move(done)](const SaveOutcome &outcome) {
             if (alive.expired())
                 return;
-            m_handedOver.removeIf([&](const auto &entry) { return entry.first == *ticketHolder; });
+            const SaveWriter::Ticket ticket = ticketHolder->lock();
+            m_handedOver.removeIf([&](const auto &entry) { return entry.first == ticket; });
             record(outcome, bytes);
             done(outcome);
         });
