@@ -17,6 +17,7 @@
 #include "platform/Notifications.h"
 #include "platform/Paths.h"
 #include "store/DataFiles.h"
+#include "store/SaveWriter.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/WorkspaceData.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -55,6 +57,7 @@ QString quoted(const QString &text)
 
 AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *parent)
     : QObject(parent)
+    , m_workspacesNotice(workspaceListPath(dataFolder))
     , m_members(dataFolder, std::move(services), m_notices)
     , m_workspaceEditor(*this, {[this](const QList<Workspace> &list) { setWorkspaces(list); },
                                 [this](const Workspace &workspace) { setWorkspace(workspace); },
@@ -299,6 +302,9 @@ void AppModel::saveBeforeQuit()
 {
     // The last chance to keep what was not saved yet: waited for, within the bound.
     const DataFolderLock lock{DataFolderLock::Waited{}};
+    // The writer's saves share this holding; a disk that does not answer gets the same bound.
+    if (SaveWriter *writer = SaveWriter::app())
+        writer->setDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(DataFolderLock::giveUpMs));
     saveAll();
 }
 
@@ -307,6 +313,37 @@ void AppModel::saveAll()
     for (auto &[id, data] : m_spaces)
         flushSpace(*data);
     m_members.roots.flush();
+    m_workspacesSave.flushNow();
+    if (SaveWriter *writer = SaveWriter::app(); writer && m_workspacesHandedOver)
+        writer->finish(m_workspacesHandedOver);
+}
+
+void AppModel::saveWorkspaces()
+{
+    m_workspacesSave.cancel();
+    SaveJob job = workspaceListJob(dataFolder(), m_workspaces);
+    QPointer<AppModel> self(this);
+    auto saved = [self](const SaveOutcome &outcome) {
+        if (self)
+            self->workspacesSaved(outcome);
+    };
+    if (SaveWriter *writer = SaveWriter::app())
+        m_workspacesHandedOver = writer->submit(std::move(job), std::move(saved));
+    else
+        saved(writeSaveJob(job, std::nullopt));
+}
+
+void AppModel::workspacesSaved(const SaveOutcome &outcome)
+{
+    if (outcome.written) {
+        m_workspacesNotice.settle();
+        return;
+    }
+    logLine(QStringLiteral("could not save workspaces.json: ") + outcome.error);
+    // A newer list is on its way already.
+    if (m_workspacesSave.isPending())
+        return;
+    m_workspacesSave.retryIn(m_workspacesNotice.failed(QStringLiteral("the workspaces"), outcome.lockedOut, outcome.error));
 }
 
 // --- Features, tabs and home blocks -----------------------------------------------------------

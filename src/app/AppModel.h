@@ -12,6 +12,8 @@
 #include "look/NotchGeometry.h"
 #include "platform/Clock.h"
 #include "store/Reminder.h"
+#include "store/SaveWriter.h"
+#include "store/StoredFile.h"
 #include "store/Workspace.h"
 #include "team/TeamTint.h"
 #include "vocabulary/Feature.h"
@@ -129,6 +131,9 @@ public:
     void dataFolderChanged(const QSet<QString> &paths);
     // A store's sentence about a change of the person's it could not save; empty once that is over.
     void unsavedChange(const QString &path, const QString &sentence);
+    // The workspace list as it is now goes to disk; a save that writes nothing is tried again,
+    // and said, until one does.
+    void saveWorkspaces();
 
     // Every pending save written now: each loaded workspace (its to-do draft committed first),
     // then the root stores.
@@ -273,6 +278,7 @@ private:
     // The panel stands at a screen edge.
     bool atScreenEdge() const;
     void flushSpace(WorkspaceData &data);
+    void workspacesSaved(const SaveOutcome &outcome);
     void setWorkspaces(const QList<Workspace> &workspaces);
     void setWorkspace(const Workspace &workspace);
     // Runs `work` after `ms` on the main thread unless the model is gone by then.
@@ -282,6 +288,9 @@ private:
     std::map<QString, std::unique_ptr<WorkspaceData>> m_spaces;
     // By file path: the sentence said of a change not saved yet.
     std::map<QString, QString> m_unsaved;
+    SaveScheduler m_workspacesSave{[this] { saveWorkspaces(); }};
+    UnsavedNotice m_workspacesNotice;
+    SaveWriter::Ticket m_workspacesHandedOver;
     Workspace m_workspace;
 
     LookSettings m_look;

@@ -22,7 +22,7 @@ void WorkspaceEditor::createWorkspace(const QString &title)
     QList<Workspace> list = m_model.workspaces();
     list.append(created);
     m_changes.setList(list);
-    saveWorkspaceList(m_model.dataFolder(), m_model.workspaces());
+    m_model.saveWorkspaces();
     // Starting again hooks the new workspace's reminder list.
     m_model.reminderAlerts().start();
     m_model.switchWorkspace(created);
@@ -39,7 +39,7 @@ void WorkspaceEditor::renameWorkspace(const QString &id, const QString &title)
     renamed.title = title;
     const Workspace entry = renamed;
     m_changes.setList(list);
-    saveWorkspaceList(m_model.dataFolder(), m_model.workspaces());
+    m_model.saveWorkspaces();
     if (m_model.workspace().id == id)
         m_changes.setCurrent(entry);
 }
@@ -61,7 +61,7 @@ void WorkspaceEditor::deleteWorkspace(const Workspace &workspace)
     QList<Workspace> list = m_model.workspaces();
     list.removeAt(index);
     m_changes.setList(list);
-    saveWorkspaceList(m_model.dataFolder(), m_model.workspaces());
+    m_model.saveWorkspaces();
     m_model.reminderAlerts().reschedule();
 
     // Only a folder inside Workspaces/ is ever trashed: an id that is no folder name has none.

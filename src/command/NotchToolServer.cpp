@@ -184,7 +184,8 @@ QJsonObject notchToolSchema()
     };
 }
 
-NotchRunResult runNotchWords(const QStringList &words, const QStringList &optionWords)
+NotchRunResult runNotchWords(const QStringList &words, const QStringList &optionWords,
+                             const std::function<void(const QString &)> &waiting)
 {
     QString program = runningExecutablePath();
     if (program.isEmpty())
@@ -203,9 +204,25 @@ NotchRunResult runNotchWords(const QStringList &words, const QStringList &option
     process.write(QJsonDocument(QJsonArray::fromStringList(words)).toJson(QJsonDocument::Compact));
     process.closeWriteChannel();
 
-    // No time-out: a call lasts as long as its command.
+    // No time-out: a call lasts as long as its command. Its first line is looked at as it comes,
+    // for the sentence of a wait for the lock.
+    static const QByteArray waitingStart = "Waiting for the data folder: ";
+    QByteArray output;
+    bool firstLineSeen = !waiting;
+    while (process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(-1);
+        output += process.readAll();
+        if (firstLineSeen)
+            continue;
+        const qsizetype lineEnd = output.indexOf('\n');
+        if (lineEnd < 0 && output.size() < waitingStart.size())
+            continue;
+        firstLineSeen = true;
+        if (lineEnd >= 0 && output.startsWith(waitingStart))
+            waiting(QString::fromUtf8(output.left(lineEnd)).trimmed());
+    }
     process.waitForFinished(-1);
-    const QByteArray output = process.readAll();
+    output += process.readAll();
 
     QString text = QString::fromUtf8(output).trimmed();
     if (text.isEmpty())
@@ -248,7 +265,8 @@ std::optional<QStringList> argumentsWithWordsFromInput(const QStringList &argume
     return words;
 }
 
-QJsonObject callNotchTool(const QJsonObject &params, const QStringList &optionWords)
+QJsonObject callNotchTool(const QJsonObject &params, const QStringList &optionWords,
+                          const std::function<void(const QString &)> &waiting)
 {
     const QJsonValue argumentsValue = params.value(QStringLiteral("arguments"));
     const QJsonObject arguments = argumentsValue.isObject() ? argumentsValue.toObject() : QJsonObject{};
@@ -276,7 +294,7 @@ QJsonObject callNotchTool(const QJsonObject &params, const QStringList &optionWo
             return mcpToolResult(pathRefusalText(), true);
     }
 
-    const NotchRunResult run = runNotchWords(words, optionWords);
+    const NotchRunResult run = runNotchWords(words, optionWords, waiting);
     return mcpToolResult(run.text, !run.succeeded);
 }
 
@@ -309,8 +327,25 @@ QByteArray notchToolAnswer(const JsonRpcRequest &request, const QStringList &opt
         return toolReplyLine(id, QJsonObject{}, std::nullopt);
     if (name == QLatin1String("tools/list"))
         return toolReplyLine(id, QJsonObject{{QStringLiteral("tools"), QJsonArray{notchToolSchema()}}}, std::nullopt);
-    if (name == QLatin1String("tools/call"))
-        return toolReplyLine(id, callNotchTool(request.params, optionWords), std::nullopt);
+    if (name == QLatin1String("tools/call")) {
+        // A client that asked for progress hears why the call waits; others get the sentence
+        // in the answer only.
+        const QJsonValue token = request.params.value(QStringLiteral("_meta")).toObject().value(QStringLiteral("progressToken"));
+        std::function<void(const QString &)> waiting;
+        if (token.isString() || token.isDouble()) {
+            waiting = [token](const QString &sentence) {
+                const QJsonObject notification{
+                    {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                    {QStringLiteral("method"), QStringLiteral("notifications/progress")},
+                    {QStringLiteral("params"),
+                     QJsonObject{{QStringLiteral("progressToken"), token}, {QStringLiteral("progress"), 0},
+                                 {QStringLiteral("message"), sentence}}},
+                };
+                writeAll(STDOUT_FILENO, QJsonDocument(notification).toJson(QJsonDocument::Compact) + '\n');
+            };
+        }
+        return toolReplyLine(id, callNotchTool(request.params, optionWords, waiting), std::nullopt);
+    }
     return toolReplyLine(id, std::nullopt, methodNotFound());
 }
 

@@ -58,7 +58,9 @@ QJsonObject notchToolSchema();
 
 // Checks the params of one "tools/call" and runs the command; a refusal is a result with
 // "isError" true, never a protocol error.
-QJsonObject callNotchTool(const QJsonObject &params, const QStringList &optionWords);
+// `waiting` hears the command's sentence while it waits for the data folder's lock.
+QJsonObject callNotchTool(const QJsonObject &params, const QStringList &optionWords,
+                          const std::function<void(const QString &)> &waiting = {});
 
 struct NotchRunResult
 {
@@ -69,7 +71,10 @@ struct NotchRunResult
 // Runs this executable with the option words and then the words; output and errors merged,
 // trimmed, "Done." when empty. The words go on the child's standard input, not in its argument
 // list (which takes no word over 128 KiB); the child reads none of the server's input.
-NotchRunResult runNotchWords(const QStringList &words, const QStringList &optionWords);
+// `waiting` gets, as soon as the command says it, the sentence it says while it waits for the
+// data folder's lock (always its first line: the lock is taken before anything is done).
+NotchRunResult runNotchWords(const QStringList &words, const QStringList &optionWords,
+                             const std::function<void(const QString &)> &waiting = {});
 
 // A start of the executable by runNotchWords: the option pairs, then the option of
 // LaunchHooks::wordsOnInputOption() and "YES".

@@ -118,10 +118,14 @@ QVariantMap AssistantBus::CreateNote(const QVariantMap &parameters, const QDBusM
     return perform(Note, parameters, message);
 }
 
-void AssistantBus::DeleteReminders(const QStringList &ids)
+void AssistantBus::DeleteReminders(const QStringList &ids, const QDBusMessage &message)
 {
     IntentData data(m_dataFolder);
-    AssistantSchema(data).deleteReminders(ids);
+    const QString failure = AssistantSchema(data).deleteReminders(ids);
     if (onCall)
         onCall();
+    if (!failure.isEmpty()) {
+        message.setDelayedReply(true);
+        m_connection.send(message.createErrorReply(QStringLiteral("com.velmor.tolvane.Error.Failed"), failure));
+    }
 }

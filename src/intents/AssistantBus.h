@@ -42,7 +42,7 @@ public Q_SLOTS:
 
     QVariantMap CreateReminder(const QVariantMap &parameters, const QDBusMessage &message);
     QVariantMap UpdateReminder(const QVariantMap &parameters, const QDBusMessage &message);
-    void DeleteReminders(const QStringList &ids);
+    void DeleteReminders(const QStringList &ids, const QDBusMessage &message);
     QVariantMap CreateNote(const QVariantMap &parameters, const QDBusMessage &message);
 
 private:

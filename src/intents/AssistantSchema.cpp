@@ -1,5 +1,7 @@
 #include "intents/AssistantSchema.h"
 
+#include "intents/SavedChange.h"
+
 #include "intents/Entities.h"
 #include "intents/SiriSearch.h"
 #include "platform/Clock.h"
@@ -457,8 +459,8 @@ AssistantSchema::Result AssistantSchema::add(const QString &text, const SiriPlac
         if (!data || text.trimmed().isEmpty())
             return {{}, QStringLiteral("Couldn't add the to-do.")};
         const qsizetype before = data->todos().items().size();
-        data->todos().add(text);
-        data->todos().flush();
+        if (const auto problem = savedChange(data->todos(), [&] { data->todos().add(text); }))
+            return {{}, *problem};
         if (data->todos().items().size() > before)
             id = data->todos().items().last().id;
         if (!id)
@@ -469,20 +471,22 @@ AssistantSchema::Result AssistantSchema::add(const QString &text, const SiriPlac
         const auto date = dueDateFromComponents(due);
         if (!date)
             return {{}, kWhen};
-        if (data)
-            id = data->reminders().add(text, *date);
+        if (!data)
+            return {{}, QStringLiteral("Couldn't add the reminder.")};
+        if (const auto problem = savedChange(data->reminders().list(), [&] { id = data->reminders().add(text, *date); }))
+            return {{}, *problem};
         if (!id)
             return {{}, QStringLiteral("Couldn't add the reminder.")};
-        data->reminders().list().flush();
         break;
     }
     case SiriListKind::routines: {
         const int week = weekForDay(component(due, "day").value_or(today().day()));
-        if (data)
-            id = data->routines().add(text, week);
+        if (!data)
+            return {{}, QStringLiteral("Couldn't add the routine.")};
+        if (const auto problem = savedChange(data->routines().list(), [&] { id = data->routines().add(text, week); }))
+            return {{}, *problem};
         if (!id)
             return {{}, QStringLiteral("Couldn't add the routine.")};
-        data->routines().list().flush();
         break;
     }
     }
@@ -571,7 +575,12 @@ AssistantSchema::Result AssistantSchema::updateReminder(const QVariantMap &param
         const Result added = add(text, *moveTo, due ? due : mapParameter(*item, "dueDate"));
         if (!added.failure.isEmpty())
             return added;
-        deleteReminders({target->itemID()});
+        // Not removed where it was: the copy goes again, so the item is not in both places.
+        if (const QString failure = deleteReminders({target->itemID()}); !failure.isEmpty()) {
+            if (const auto copy = parse(added.value.value("id").toString()))
+                deleteReminders({copy->itemID()});
+            return {{}, failure};
+        }
         const auto moved = parse(added.value.value("id").toString());
         if (!moved)
             return added;
@@ -580,66 +589,71 @@ AssistantSchema::Result AssistantSchema::updateReminder(const QVariantMap &param
         if (const auto problem = titleLengthProblem(*title, titleKind(place.kind)))
             return {{}, *problem};
         if (WorkspaceData *data = spaceOf(place)) {
+            std::optional<QString> problem;
             switch (place.kind) {
             case SiriListKind::todos:
-                data->todos().edit(*place.item, *title);
-                data->todos().flush();
+                problem = savedChange(data->todos(), [&] { data->todos().edit(*place.item, *title); });
                 break;
-            case SiriListKind::reminders: {
-                const FreshChange fresh(data->reminders().list());
-                QList<Reminder> items = data->reminders().list().items();
-                for (Reminder &reminder : items) {
-                    if (reminder.id == *place.item) {
-                        reminder.title = *title;
-                        break;
+            case SiriListKind::reminders:
+                problem = savedChange(data->reminders().list(), [&] {
+                    const FreshChange fresh(data->reminders().list());
+                    QList<Reminder> items = data->reminders().list().items();
+                    for (Reminder &reminder : items) {
+                        if (reminder.id == *place.item) {
+                            reminder.title = *title;
+                            break;
+                        }
                     }
-                }
-                data->reminders().list().commit(items);
-                data->reminders().list().flush();
+                    data->reminders().list().commit(items);
+                });
                 break;
-            }
             case SiriListKind::routines:
-                data->routines().rename(*place.item, *title);
-                data->routines().list().flush();
+                problem = savedChange(data->routines().list(), [&] { data->routines().rename(*place.item, *title); });
                 break;
             }
+            if (problem)
+                return {{}, *problem};
         }
     }
     if (due && !list) {
         if (WorkspaceData *data = spaceOf(place)) {
+            std::optional<QString> problem;
             if (place.kind == SiriListKind::reminders) {
-                data->reminders().reschedule(*place.item, *dueDateFromComponents(due));
-                data->reminders().list().flush();
+                problem = savedChange(data->reminders().list(),
+                                      [&] { data->reminders().reschedule(*place.item, *dueDateFromComponents(due)); });
             } else if (place.kind == SiriListKind::routines) {
-                data->routines().move(*place.item, weekForDay(*component(due, "day")));
-                data->routines().list().flush();
+                problem = savedChange(data->routines().list(),
+                                      [&] { data->routines().move(*place.item, weekForDay(*component(due, "day"))); });
             }
+            if (problem)
+                return {{}, *problem};
         }
     }
     if (hasDone) {
         if (WorkspaceData *data = spaceOf(place)) {
+            std::optional<QString> problem;
             switch (place.kind) {
             case SiriListKind::todos:
-                data->todos().setDone(*place.item, done);
-                data->todos().flush();
+                problem = savedChange(data->todos(), [&] { data->todos().setDone(*place.item, done); });
                 break;
             case SiriListKind::reminders:
-                data->reminders().setDone(*place.item, done);
-                data->reminders().list().flush();
+                problem = savedChange(data->reminders().list(), [&] { data->reminders().setDone(*place.item, done); });
                 break;
             case SiriListKind::routines:
-                data->routines().setDone(*place.item, done);
-                data->routines().list().flush();
+                problem = savedChange(data->routines().list(), [&] { data->routines().setDone(*place.item, done); });
                 break;
             }
+            if (problem)
+                return {{}, *problem};
         }
     }
     const auto result = find(place);
     return {result.value_or(QVariantMap{}), result ? QString() : kGone};
 }
 
-void AssistantSchema::deleteReminders(const QStringList &ids)
+QString AssistantSchema::deleteReminders(const QStringList &ids)
 {
+    QString failure;
     for (const QString &id : ids) {
         const auto place = parse(id);
         if (!place || !place->item)
@@ -647,21 +661,23 @@ void AssistantSchema::deleteReminders(const QStringList &ids)
         WorkspaceData *data = spaceOf(*place);
         if (!data)
             continue;
+        std::optional<QString> problem;
         switch (place->kind) {
         case SiriListKind::todos:
-            data->todos().remove(*place->item);
-            data->todos().flush();
+            problem = savedChange(data->todos(), [&] { data->todos().remove(*place->item); });
             break;
         case SiriListKind::reminders:
-            data->reminders().remove(*place->item);
-            data->reminders().list().flush();
+            problem = savedChange(data->reminders().list(), [&] { data->reminders().remove(*place->item); });
             break;
         case SiriListKind::routines:
-            data->routines().remove(*place->item);
-            data->routines().list().flush();
+            problem = savedChange(data->routines().list(), [&] { data->routines().remove(*place->item); });
             break;
         }
+        // The others are still removed; the first reason is the answer.
+        if (problem && failure.isEmpty())
+            failure = *problem;
     }
+    return failure;
 }
 
 AssistantSchema::Result AssistantSchema::createNote(const QVariantMap &parameters)
@@ -685,7 +701,7 @@ AssistantSchema::Result AssistantSchema::createNote(const QVariantMap &parameter
     const QString added = lines.join(QLatin1Char('\n'));
     if (const auto problem = noteInputProblem(added))
         return {{}, *problem};
-    data->note().append(added);
-    data->note().flush();
+    if (const auto problem = savedChange(data->note(), [&] { data->note().append(added); }))
+        return {{}, *problem};
     return {noteMap(*data), {}};
 }

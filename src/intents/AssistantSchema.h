@@ -45,7 +45,8 @@ public:
     };
     Result createReminder(const QVariantMap &parameters);
     Result updateReminder(const QVariantMap &parameters);
-    void deleteReminders(const QStringList &ids);
+    // The first reason a removal could not be saved; empty when all were.
+    QString deleteReminders(const QStringList &ids);
     Result createNote(const QVariantMap &parameters);
 
     QList<QVariantMap> allReminders();

@@ -1,6 +1,7 @@
 #include "intents/Intents.h"
 
 #include "intents/EntityQueries.h"
+#include "intents/SavedChange.h"
 #include "intents/SpokenSummaries.h"
 #include "platform/Defaults.h"
 #include "store/RoutineStore.h"
@@ -24,46 +25,6 @@ const QStringList kWindowPages{QStringLiteral("archive"), QStringLiteral("settin
 QString quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-// A file that is there but could not be read is never written over; a save that wrote nothing
-// must not be answered as done. Both say why, as the command does.
-std::optional<QString> unreadable(const StoredFile &file)
-{
-    if (file.problem().isEmpty())
-        return std::nullopt;
-    return QStringLiteral("Couldn't read %1: %2.").arg(file.file(), file.problem());
-}
-
-std::optional<QString> unsaved(const StoredFile &file)
-{
-    if (file.saveError().isEmpty())
-        return std::nullopt;
-    return QStringLiteral("Couldn't save %1: %2.").arg(file.file(), file.saveError());
-}
-
-// What a store holds now, to be put back when its change could not be saved.
-QList<TodoItem> heldNow(const TodoStore &store) { return store.items(); }
-void putBack(TodoStore &store, const QList<TodoItem> &items) { store.restoreItems(items); }
-QString heldNow(const NoteStore &store) { return store.text(); }
-void putBack(NoteStore &store, const QString &text) { store.restoreText(text); }
-template<class T>
-QList<T> heldNow(const StoredList<T> &list) { return list.items(); }
-template<class T>
-void putBack(StoredList<T> &list, const QList<T> &items) { list.restore(items); }
-
-// Makes the change and saves it at once. When nothing could be written the caller is told so,
-// and the change is taken out again, so no later save writes what was answered as failed.
-template<class Store, class Change>
-std::optional<QString> savedChange(Store &store, Change change)
-{
-    const auto before = heldNow(store);
-    change();
-    store.flush();
-    const auto problem = unsaved(store.storedFile());
-    if (problem)
-        putBack(store, before);
-    return problem;
 }
 
 std::optional<QString> workspaceName(const IntentArguments &arguments)

@@ -207,16 +207,21 @@ QString DataFolderLock::holder(const QString &dataFolder)
 }
 
 DataFolderLock::DataFolderLock()
-    : DataFolderLock(false)
+    : DataFolderLock(Wait::asTheThreadSays)
 {
 }
 
 DataFolderLock::DataFolderLock(Waited)
-    : DataFolderLock(true)
+    : DataFolderLock(Wait::always)
 {
 }
 
-DataFolderLock::DataFolderLock(bool waitAnyway)
+DataFolderLock::DataFolderLock(Tried)
+    : DataFolderLock(Wait::never)
+{
+}
+
+DataFolderLock::DataFolderLock(Wait wait)
 {
     using namespace std::chrono;
     const auto start = steady_clock::now();
@@ -237,7 +242,7 @@ DataFolderLock::DataFolderLock(bool waitAnyway)
                 m_failure = failure;
                 return;
             }
-            neverWaits = !waitAnyway && g_neverWaits == std::this_thread::get_id();
+            neverWaits = wait == Wait::never || (wait == Wait::asTheThreadSays && g_neverWaits == std::this_thread::get_id());
             reporter = g_waitingReporter;
             folder = g_lockFolder;
         }

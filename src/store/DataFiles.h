@@ -98,6 +98,11 @@ public:
     {
     };
     explicit DataFolderLock(Waited);
+    // A lock any thread only tries once (the app's writer thread, whose saves try again later).
+    struct Tried
+    {
+    };
+    explicit DataFolderLock(Tried);
     // Gets "Waiting for the data folder: <holder> is using it." once a writer has waited a
     // moment (a command prints it).
     static void setWaitingReporter(std::function<void(const QString &)> reporter);
@@ -121,7 +126,8 @@ public:
     DataFolderLock &operator=(const DataFolderLock &) = delete;
 
 private:
-    explicit DataFolderLock(bool waitAnyway);
+    enum class Wait { asTheThreadSays, always, never };
+    explicit DataFolderLock(Wait wait);
 
     bool m_held = false;
     bool m_busy = false;

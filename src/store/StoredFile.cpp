@@ -2,6 +2,7 @@
 
 #include "store/DataFiles.h"
 
+#include "platform/Clock.h"
 #include "platform/Log.h"
 
 #include <QList>
@@ -60,6 +61,11 @@ StoredFile::Change StoredFile::changedBytes()
         if (m_lastDisk)
             return {true, std::nullopt};
         return {};
+    }
+    // A save of ours the writer made, its outcome not heard yet: the outcome records it.
+    for (const auto &[ticket, bytes] : std::as_const(m_handedOver)) {
+        if (*read.bytes == bytes)
+            return {};
     }
     if (m_lastDisk && *read.bytes == *m_lastDisk) {
         // Seen again under this lock: a save within it need not read the file once more.
@@ -141,18 +147,70 @@ bool StoredFile::save(const std::function<QByteArray()> &encode,
         logLine(QStringLiteral("could not save %1: %2").arg(m_file, m_problem));
         return false;
     }
-    QString error;
+    // Under the lock since the file was read just now: the job writes without reading it again.
     const QByteArray bytes = encode();
-    if (!writeDataFile(path(), bytes, &error, m_ownerOnly)) {
-        m_saveError = error;
-        m_refused = bytes.size() > maxDataFileBytes;
-        logLine(QStringLiteral("could not save %1: %2").arg(m_file, error));
-        return false;
+    record(writeSaveJob({path(), bytes, m_lastDisk, m_seenInSession, m_ownerOnly}, std::nullopt), bytes);
+    return m_saveError.isEmpty();
+}
+
+void StoredFile::saveLater(SaveWriter &writer, QByteArray bytes, std::function<void(const SaveOutcome &)> done)
+{
+    if (m_folder.isEmpty()) {
+        SaveOutcome outcome;
+        outcome.error = QStringLiteral("it has no folder");
+        record(outcome, bytes);
+        done(outcome);
+        return;
     }
-    seen(bytes);
-    m_saveError.clear();
-    removeStaleTemporaries(path());
-    return true;
+    SaveJob job{path(), bytes, m_lastDisk, m_seenInSession, m_ownerOnly};
+    std::weak_ptr<char> alive = m_alive;
+    // Weak: the job holds this outcome, which must not hold the job.
+    auto ticketHolder = std::make_shared<std::weak_ptr<SaveWriter::Slot>>();
+    SaveWriter::Ticket ticket = writer.submit(
+        std::move(job), [this, alive, ticketHolder, bytes, done = std::move(done)](const SaveOutcome &outcome) {
+            if (alive.expired())
+                return;
+            const SaveWriter::Ticket ticket = ticketHolder->lock();
+            m_handedOver.removeIf([&](const auto &entry) { return entry.first == ticket; });
+            record(outcome, bytes);
+            done(outcome);
+        });
+    *ticketHolder = ticket;
+    // A newer save of the same file took the place of one still waiting.
+    for (auto &entry : m_handedOver) {
+        if (entry.first == ticket) {
+            entry.second = bytes;
+            return;
+        }
+    }
+    m_handedOver.append({ticket, bytes});
+}
+
+bool StoredFile::finishHandedOver(SaveWriter &writer)
+{
+    if (m_handedOver.isEmpty())
+        return true;
+    return writer.finish(m_handedOver.last().first);
+}
+
+void StoredFile::record(const SaveOutcome &outcome, const QByteArray &bytes)
+{
+    m_lockedOut = outcome.lockedOut;
+    m_refused = outcome.refused;
+    if (outcome.written) {
+        seen(bytes);
+        m_saveError.clear();
+        return;
+    }
+    if (!outcome.readProblem.isEmpty())
+        setProblem(outcome.readProblem);
+    // Another process's change is no failure: the store takes it, and saves again.
+    if (outcome.foreign) {
+        m_saveError.clear();
+        return;
+    }
+    m_saveError = outcome.error;
+    logLine(QStringLiteral("could not save %1: %2").arg(m_file, m_saveError));
 }
 
 void StoredFile::seen(std::optional<QByteArray> bytes)
@@ -170,4 +228,31 @@ void StoredFile::setProblem(const QString &problem)
     // Said once, when it first shows, not at every read of the same file.
     if (!problem.isEmpty())
         logLine(QStringLiteral("could not read %1: %2").arg(path(), problem));
+}
+
+qint64 UnsavedNotice::failed(const QString &name, bool lockedOut, const QString &error)
+{
+    const QDateTime now = Clock::instance().now();
+    if (!m_failingSince)
+        m_failingSince = now;
+    // Another writer's lock is usually let go within milliseconds: said once it lasts.
+    if (!lockedOut || m_failingSince->msecsTo(now) >= DataFolderLock::momentMs)
+        tell(QStringLiteral("Couldn't save %1%2: %3. Ombrel keeps trying.")
+                 .arg(name, lockedOut ? QStringLiteral(" yet") : QString(), error));
+    return lockedOut ? lockRetryMs : failedRetryMs;
+}
+
+void UnsavedNotice::tell(const QString &sentence)
+{
+    m_told = true;
+    StoredFile::reportUnsaved(m_path, sentence);
+}
+
+void UnsavedNotice::settle()
+{
+    m_failingSince.reset();
+    if (!m_told)
+        return;
+    m_told = false;
+    StoredFile::reportUnsaved(m_path, QString());
 }

@@ -2,11 +2,16 @@
 
 #include "store/Json.h"
 #include "store/SaveScheduler.h"
+#include "store/SaveWriter.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
+#include <QList>
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -76,6 +81,17 @@ public:
     bool save(const std::function<QByteArray()> &encode,
               const std::function<bool(const std::optional<QByteArray> &)> &takeForeign);
 
+    // The same save on the app's writer (SaveWriter): the bytes are handed over, and `done` runs
+    // on this thread with the outcome once recorded here (saveError() and the rest), unless a
+    // newer save of this file took its place first. A file without a folder fails at once.
+    void saveLater(SaveWriter &writer, QByteArray bytes, std::function<void(const SaveOutcome &)> done);
+    // Saves handed over and not finished yet.
+    bool savesHandedOver() const { return !m_handedOver.isEmpty(); }
+    // Waits for the last save handed over and runs the outcomes now (the app's flush: an intent
+    // answers with the outcome, the quit keeps what was typed). False when the writer's deadline
+    // came first.
+    bool finishHandedOver(SaveWriter &writer);
+
     // Why the file is there but left as it is: not a regular file, not permitted, too big, or
     // bytes that did not decode and could not be copied aside. Empty when it can be written.
     const QString &problem() const { return m_problem; }
@@ -96,6 +112,7 @@ public:
     static void reportUnsaved(const QString &path, const QString &sentence);
 
 private:
+    void record(const SaveOutcome &outcome, const QByteArray &bytes);
     void setProblem(const QString &problem);
     void seen(std::optional<QByteArray> bytes);
 
@@ -112,4 +129,36 @@ private:
     bool m_lockedOut = false;
     bool m_refused = false;
     bool m_ownerOnly = false;
+    // Saves on the writer not finished yet, with their bytes: a reload that finds them finds
+    // our own write, not another process's.
+    QList<std::pair<SaveWriter::Ticket, QByteArray>> m_handedOver;
+    // Outcomes for a store already gone are dropped.
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
+};
+
+// What the app hears of one file's change that could not be saved: a failed save is said at
+// once, one kept out by another process's lock once that has lasted a moment, and the end of
+// it once a save wrote the change (or it was taken back).
+class UnsavedNotice final
+{
+public:
+    static constexpr qint64 lockRetryMs = 250;
+    static constexpr qint64 failedRetryMs = 2000;
+
+    explicit UnsavedNotice(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    // A save of `name` ("to-dos") that wrote nothing and is tried again; gives the wait until the
+    // next try.
+    qint64 failed(const QString &name, bool lockedOut, const QString &error);
+    void tell(const QString &sentence);
+    void settle();
+
+private:
+    QString m_path;
+    // Since when saves of the change have written nothing.
+    std::optional<QDateTime> m_failingSince;
+    // The app was told, and has not heard yet that it is over.
+    bool m_told = false;
 };

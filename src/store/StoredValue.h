@@ -69,7 +69,22 @@ public:
         m_unsaved = true;
         m_file.saver().schedule();
     }
-    void flush() { m_file.saver().flushNow(); }
+    // Saves at once what is pending. With the app's writer, the app's thread waits for it here
+    // (an intent answers with the outcome; the quit keeps what was typed).
+    void flush()
+    {
+        SaveWriter *writer = SaveWriter::app();
+        if (!writer) {
+            m_file.saver().flushNow();
+            return;
+        }
+        // An outcome may ask for one more save at once (another process's change taken up).
+        for (int round = 0; round < 3; ++round) {
+            m_file.saver().flushNow();
+            if (!m_file.savesHandedOver() || !m_file.finishHandedOver(*writer))
+                return;
+        }
+    }
     void reload()
     {
         const StoredFile::Change change = m_file.changedBytes();
@@ -81,12 +96,43 @@ public:
     // taken back. Either way the app is told (StoredFile::setUnsavedReporter).
     void save()
     {
+        if (SaveWriter *writer = SaveWriter::app()) {
+            saveLater(*writer);
+            return;
+        }
         const bool saved = m_file.save([this] { return m_encode(m_value); },
                                        [this](const std::optional<QByteArray> &bytes) { return take(bytes, true); });
+        // On this thread the value written is the value now (another process's change taken up
+        // within the save).
+        saveEnded(saved, Value(m_value));
+    }
+    // On the app's writer: a snapshot of the value is handed over, and the outcome comes back
+    // here. Another process's change found there is taken up, and our change made on it is saved
+    // at once.
+    void saveLater(SaveWriter &writer)
+    {
+        Value snapshot = m_value;
+        QByteArray bytes = m_encode(snapshot);
+        m_file.saveLater(writer, std::move(bytes), [this, snapshot = std::move(snapshot)](const SaveOutcome &outcome) {
+            if (outcome.foreign) {
+                if (!take(outcome.foreignBytes, true))
+                    m_file.saver().retryIn(0);
+                return;
+            }
+            saveEnded(outcome.written, snapshot);
+        });
+    }
+    // What a save's outcome leaves: the snapshot written becomes the base (a change made since is
+    // saved next), or the failure is handled as below.
+    void saveEnded(bool saved, const Value &snapshot)
+    {
         if (saved) {
-            m_base = m_value;
-            m_unsaved = false;
-            settle();
+            m_base = snapshot;
+            m_unsaved = !(m_value == m_base);
+            if (!m_unsaved)
+                settle();
+            else if (!m_file.saver().isPending() && !m_file.savesHandedOver())
+                m_file.saver().schedule();
             return;
         }
         const QString name = m_file.displayName();
@@ -94,7 +140,7 @@ public:
             const bool changed = set(m_base);
             m_unsaved = false;
             m_file.saver().cancel();
-            tell(QStringLiteral("Couldn't save %1: the file would grow past 64 MiB, so the change was taken back.").arg(name));
+            m_notice.tell(QStringLiteral("Couldn't save %1: the file would grow past 64 MiB, so the change was taken back.").arg(name));
             if (m_taken)
                 m_taken(changed);
             return;
@@ -102,16 +148,7 @@ public:
         // A store with no folder (used on its own) has nowhere to save to.
         if (!m_unsaved || m_file.folder().isEmpty())
             return;
-        const QDateTime now = Clock::instance().now();
-        if (!m_failingSince)
-            m_failingSince = now;
-        const bool lockedOut = m_file.saveWasLockedOut();
-        m_file.saver().retryIn(lockedOut ? lockRetryMs : failedRetryMs);
-        // Another writer's lock is usually let go within milliseconds: said once it lasts.
-        if (lockedOut && m_failingSince->msecsTo(now) < DataFolderLock::momentMs)
-            return;
-        tell(QStringLiteral("Couldn't save %1%2: %3. Ombrel keeps trying.")
-                 .arg(name, lockedOut ? QStringLiteral(" yet") : QString(), m_file.saveError()));
+        m_file.saver().retryIn(m_notice.failed(name, m_file.saveWasLockedOut(), m_file.saveError()));
     }
     // A change whose caller was told it failed is taken out: the value goes back to `before`
     // (which still holds the changes of ours made before it), and when nothing of ours is left
@@ -129,8 +166,8 @@ public:
     }
     bool hasUnsavedChange() const { return m_unsaved; }
 
-    static constexpr qint64 lockRetryMs = 250;
-    static constexpr qint64 failedRetryMs = 2000;
+    static constexpr qint64 lockRetryMs = UnsavedNotice::lockRetryMs;
+    static constexpr qint64 failedRetryMs = UnsavedNotice::failedRetryMs;
 
     StoredFile &storedFile() { return m_file; }
     const StoredFile &storedFile() const { return m_file; }
@@ -165,19 +202,7 @@ private:
             m_taken(changed);
         return !m_unsaved;
     }
-    void tell(const QString &sentence)
-    {
-        m_told = true;
-        StoredFile::reportUnsaved(m_file.path(), sentence);
-    }
-    void settle()
-    {
-        m_failingSince.reset();
-        if (!m_told)
-            return;
-        m_told = false;
-        StoredFile::reportUnsaved(m_file.path(), QString());
-    }
+    void settle() { m_notice.settle(); }
 
     StoredFile m_file;
     Encode m_encode;
@@ -189,8 +214,5 @@ private:
     // the value changes).
     Value m_base{};
     bool m_unsaved = false;
-    // Since when saves of our change have written nothing.
-    std::optional<QDateTime> m_failingSince;
-    // The app was told of a change not saved, and has not heard yet that it is over.
-    bool m_told = false;
+    UnsavedNotice m_notice{m_file.path()};
 };

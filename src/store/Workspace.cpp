@@ -105,6 +105,20 @@ void saveWorkspaceList(const QString &dataFolder, const QList<Workspace> &list)
         removeStaleTemporaries(listPath(dataFolder));
 }
 
+QString workspaceListPath(const QString &dataFolder)
+{
+    return listPath(dataFolder);
+}
+
+SaveJob workspaceListJob(const QString &dataFolder, const QList<Workspace> &list)
+{
+    SaveJob job;
+    job.path = listPath(dataFolder);
+    job.bytes = encodeWorkspaceList(list);
+    job.overwrites = true;
+    return job;
+}
+
 namespace {
 
 // The list the workspace folders give, sorted by name; "Personal" alone when there is none.

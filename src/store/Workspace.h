@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/SaveWriter.h"
+
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -31,6 +33,10 @@ QString workspaceFolder(const QString &dataFolder, const QString &id);
 // atomically under the data-folder lock; a failure leaves the old file and is not reported.
 QByteArray encodeWorkspaceList(const QList<Workspace> &list);
 void saveWorkspaceList(const QString &dataFolder, const QList<Workspace> &list);
+// The app's save of the list: it alone writes the list, so the job writes over what the file
+// holds (unless it cannot be read).
+QString workspaceListPath(const QString &dataFolder);
+SaveJob workspaceListJob(const QString &dataFolder, const QList<Workspace> &list);
 
 // One workspace per folder in Workspaces (sorted, id = title = folder name), or the built-in
 // "Personal" when there is none; saved, then returned. Never empty.

@@ -15,6 +15,7 @@
 #include "platform/TerminationSignal.h"
 #include "platform/UrlOpener.h"
 #include "store/DataFiles.h"
+#include "store/SaveWriter.h"
 #include "store/Workspace.h"
 #include "ui/controls/ToolTipLook.h"
 #include "ui/intents/ShortcutPrompt.h"
@@ -124,6 +125,9 @@ int runApp(int argc, char **argv)
     DataFolderLock::lockFolder(dataFolder);
     // The app's own thread never waits for another process's lock: its saves try again later.
     DataFolderLock::neverWaitOnThisThread();
+    // Nor for a disk: the stores hand their saves to a writer of their own, which outlives them.
+    SaveWriter writer;
+    SaveWriter::setApp(&writer);
     markExistingUserOnboarded(dataFolder);
     migrateIntoWorkspaces(dataFolder);
     AppServices services = AppServices::system();

@@ -12,6 +12,7 @@
 #include "store/FolderWatcher.h"
 #include "store/Json.h"
 #include "store/NoteStore.h"
+#include "store/SaveWriter.h"
 #include "store/TextLimits.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
@@ -21,6 +22,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <sys/mount.h>
 
@@ -34,20 +42,62 @@ QStringList titles(const QList<TodoItem> &items)
     return out;
 }
 
+// A disk that does not answer: the writer's writes wait until it is let go, then go on as
+// usual. It counts the to-do writes it was given.
+class StuckDisk final
+{
+public:
+    SaveWriter::Write write()
+    {
+        return [this](const SaveJob &job, const std::optional<QByteArray> &own) {
+            {
+                std::unique_lock guard(m_mutex);
+                ++m_waiting;
+                m_changed.notify_all();
+                m_changed.wait(guard, [this] { return m_open; });
+            }
+            if (job.path.endsWith(QLatin1String("todos.json")))
+                ++todoWrites;
+            return writeSaveJob(job, own, true);
+        };
+    }
+    // True once a write is held up.
+    bool holding()
+    {
+        std::lock_guard guard(m_mutex);
+        return m_waiting > 0;
+    }
+    void letGo()
+    {
+        std::lock_guard guard(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    std::atomic<int> todoWrites{0};
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_waiting = 0;
+    bool m_open = false;
+};
+
 class SaveProblemsTest : public AppModelTest
 {
 protected:
     void SetUp() override
     {
         AppModelTest::SetUp();
-        // As in the app: its own thread never waits for the lock.
+        // As in the app: its own thread never waits for the lock, and its saves go to a writer.
         DataFolderLock::neverWaitOnThisThread(true);
+        useWriter({});
     }
     void TearDown() override
     {
         setRunningModel({});
         intentModel.reset();
         AppModelTest::TearDown();
+        writer.reset();
         DataFolderLock::neverWaitOnThisThread(false);
         if (mounted)
             ::umount2(dataDir().toLocal8Bit().constData(), MNT_DETACH);
@@ -132,6 +182,15 @@ protected:
         return result;
     }
 
+    // Before startApp: the writer the stores hand their saves to.
+    void useWriter(SaveWriter::Write write)
+    {
+        writer.reset();
+        writer = std::make_unique<SaveWriter>(std::move(write));
+        SaveWriter::setApp(writer.get());
+    }
+
+    std::unique_ptr<SaveWriter> writer;
     std::shared_ptr<AppIntentModel> intentModel;
     bool mounted = false;
 };
@@ -167,7 +226,8 @@ TEST_F(SaveProblemsTest, TheNotchTakesTypedChangesWhileAnotherProcessHoldsTheLoc
     EXPECT_EQ(onDisk(), QStringList{"Saved before"});
 
     holder.release();
-    ASSERT_TRUE(pumpUntil([&] { return onDisk().size() == 3; })) << onDisk().join(", ").toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return onDisk().size() == 3 && toast().isEmpty(); }))
+        << onDisk().join(", ").toStdString() << toast().toStdString();
     EXPECT_EQ(onDisk(), (QStringList{"Saved before", "Typed while locked", "And another"}));
     EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
 }
@@ -203,7 +263,9 @@ TEST_F(SaveProblemsTest, OnAFullDiskTheRefusedIntentIsDroppedAndThePanelsOwnChan
     EXPECT_EQ(toast(), "Couldn't save to-dos: No space left on device. Ombrel keeps trying.");
 
     freeDisk();
-    ASSERT_TRUE(pumpUntil([&] { return onDisk().size() == 2; })) << onDisk().join(", ").toStdString();
+    // The writer's outcome reaches the panel just after the file.
+    ASSERT_TRUE(pumpUntil([&] { return onDisk().size() == 2 && toast().isEmpty(); }))
+        << onDisk().join(", ").toStdString() << toast().toStdString();
     EXPECT_EQ(onDisk(), (QStringList{"Before", "Typed in the panel"}));
     EXPECT_EQ(titles(todos.items()), (QStringList{"Before", "Typed in the panel"}));
     EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
@@ -233,7 +295,7 @@ TEST_F(SaveProblemsTest, AFolderInTheFilesPlaceRefusesTheIntentWithItsReasonAndK
     EXPECT_TRUE(toast().endsWith("Ombrel keeps trying.")) << toast().toStdString();
 
     ASSERT_TRUE(QDir(file).removeRecursively());
-    ASSERT_TRUE(pumpUntil([&] { return QFileInfo(file).isFile(); }));
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo(file).isFile() && toast().isEmpty(); })) << toast().toStdString();
     EXPECT_EQ(onDisk(), QStringList{"Typed in the panel"});
     EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
 }
@@ -281,3 +343,85 @@ TEST_F(SaveProblemsTest, TheDataFolderRemovedWhileTheAppRunsShowsNothingAndIsNot
 }
 
 } // namespace
+
+TEST_F(SaveProblemsTest, ADiskThatDoesNotAnswerHoldsUpNeitherThePanelNorWhatWasTypedAndTheQuitKeepsIt)
+{
+    writeFile("workspaces.json", R"([{"id":"Personal","title":"Personal"}])");
+    StuckDisk disk;
+    useWriter(disk.write());
+    TodoStore &todos = startApp();
+
+    todos.add("First");
+    clock.advance(SaveScheduler::defaultDelayMs);
+    ASSERT_TRUE(pumpUntil([&] { return disk.holding(); }));
+
+    // The write is stuck: the app's thread goes on with its events, its reads and its typing.
+    bool ticked = false;
+    QTimer::singleShot(0, [&] { ticked = true; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ticked);
+    for (const char *title : {"Second", "Third", "Fourth"}) {
+        todos.add(title);
+        clock.advance(SaveScheduler::defaultDelayMs);
+        QCoreApplication::processEvents();
+    }
+    const IntentOutcome shown = performIntent("ShowTodosIntent", {}, dataDir());
+    EXPECT_EQ(shown.kind, IntentOutcome::Kind::Done);
+    EXPECT_TRUE(shown.dialog.contains("Fourth")) << shown.dialog.toStdString();
+    EXPECT_EQ(titles(todos.items()), (QStringList{"First", "Second", "Third", "Fourth"}));
+    EXPECT_TRUE(onDisk().isEmpty());
+
+    // The disk answers while the app quits: what was typed is kept, the three later saves as one.
+    std::thread answer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        disk.letGo();
+    });
+    model->saveBeforeQuit();
+    answer.join();
+    EXPECT_EQ(onDisk(), (QStringList{"First", "Second", "Third", "Fourth"}));
+    EXPECT_EQ(disk.todoWrites.load(), 2);
+    EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
+}
+
+TEST_F(SaveProblemsTest, AQuitWhileAnotherProcessHoldsTheLockKeepsTheChangeOnceItIsLetGo)
+{
+    writeFile("workspaces.json", R"([{"id":"Personal","title":"Personal"}])");
+    TodoStore &todos = startApp();
+    LockHolder holder(dataDir());
+    ASSERT_TRUE(holder.start(1.5)) << holder.error().toStdString();
+
+    todos.add("Typed before the quit");
+    clock.advance(SaveScheduler::defaultDelayMs);
+    QCoreApplication::processEvents();
+    model->saveBeforeQuit();
+    EXPECT_EQ(onDisk(), QStringList{"Typed before the quit"});
+}
+
+TEST_F(SaveProblemsTest, WorkspaceEditsWhileAnotherProcessHoldsTheLockStayShownAndAreSavedOnceItIsFree)
+{
+    writeFile("workspaces.json", R"([{"id":"Personal","title":"Personal"}])");
+    startApp();
+    const QByteArray before = readFile("workspaces.json");
+    LockHolder holder(dataDir());
+    ASSERT_TRUE(holder.start()) << holder.error().toStdString();
+
+    model->workspaceEditor().createWorkspace("Work");
+    model->workspaceEditor().renameWorkspace("Personal", "Home");
+    QStringList shown;
+    for (const Workspace &workspace : model->workspaces())
+        shown << workspace.title;
+    EXPECT_EQ(shown, (QStringList{"Home", "Work"}));
+
+    const QString said = QStringLiteral("Couldn't save the workspaces yet: the data folder is in use by process %1 (flock). "
+                                        "Ombrel keeps trying.")
+                             .arg(holder.pid());
+    ASSERT_TRUE(pumpUntil([&] { return toast() == said; })) << toast().toStdString();
+    EXPECT_EQ(readFile("workspaces.json"), before);
+
+    holder.release();
+    ASSERT_TRUE(pumpUntil([&] { return loadWorkspaceList(dataDir()).size() == 2 && toast().isEmpty(); }))
+        << toast().toStdString();
+    const QList<Workspace> saved = loadWorkspaceList(dataDir());
+    EXPECT_EQ(saved.at(0).title, "Home");
+    EXPECT_EQ(saved.at(1).title, "Work");
+}

@@ -3,6 +3,7 @@
 
 #include "platform/Defaults.h"
 
+#include "LockHolder.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -496,6 +497,51 @@ TEST_F(ToolServerTest, WordsLongerThanAnArgumentListTakesReachTheCommand)
 
     EXPECT_EQ(server->finish(), std::optional<int>(0));
     EXPECT_EQ(server->standardError(), QByteArray());
+}
+
+// While a call waits for the data folder another process holds, a client that asked for
+// progress hears who holds it; one that did not hears nothing until the answer.
+TEST_F(ToolServerTest, ACallWaitingForTheLockSaysWhoHoldsItToAClientThatAskedForProgress)
+{
+    auto server = startServer();
+    server->ask(request(1, "initialize", QJsonObject{{"protocolVersion", "2025-06-18"}}));
+    const struct
+    {
+        const char *name;
+        QJsonValue token;
+    } cases[] = {{"a string token", "wait-1"}, {"a number token", 42}, {"no token", QJsonValue()}};
+    int id = 10;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LockHolder holder(dataDir());
+        ASSERT_TRUE(holder.start()) << holder.error().toStdString();
+        QJsonObject params = callParams({"todo", "add", QString::fromLatin1(c.name)});
+        if (!c.token.isNull())
+            params.insert("_meta", QJsonObject{{"progressToken", c.token}});
+        server->send(request(++id, "tools/call", params));
+        const QString waiting = QStringLiteral("Waiting for the data folder: process %1 (flock) is using it.").arg(holder.pid());
+        if (!c.token.isNull()) {
+            // Said after a moment, while the lock is still held.
+            const auto note = server->nextReply();
+            ASSERT_TRUE(note.has_value());
+            EXPECT_EQ(note->value("method").toString(), "notifications/progress");
+            EXPECT_FALSE(note->contains("id"));
+            const QJsonObject said = note->value("params").toObject();
+            EXPECT_EQ(said.value("progressToken"), c.token);
+            EXPECT_EQ(said.value("progress").toDouble(), 0);
+            EXPECT_EQ(said.value("message").toString(), waiting);
+        } else {
+            EXPECT_FALSE(server->nextLine(2 * DataFolderLock::momentMs).has_value());
+        }
+        holder.release();
+        const auto reply = server->nextReply();
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->value("id").toInt(), id);
+        const QJsonObject result = reply->value("result").toObject();
+        EXPECT_FALSE(result.value("isError").toBool()) << resultText(result).toStdString();
+        EXPECT_TRUE(resultText(result).startsWith(waiting)) << resultText(result).toStdString();
+    }
+    EXPECT_EQ(server->finish(), std::optional<int>(0));
 }
 
 TEST_F(ToolServerTest, UnknownMethodsAreProtocolErrors)

@@ -4,6 +4,11 @@
 #include "platform/Log.h"
 #include "store/RoutineStore.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
 namespace {
 
 const QString kTodos = workspaceFile(QStringLiteral("Personal"), QStringLiteral("todos.json"));
@@ -174,6 +179,80 @@ TEST_F(AssistantSchemaTest, DeleteSkipsWhatIsGoneAndNotesJoinTheirLines)
         EXPECT_EQ(result.failure, c.failure);
         if (c.failure.isEmpty())
             EXPECT_EQ(result.value.value("content").toString(), c.content);
+    }
+}
+
+// A folder where the file should be: every write answers why it could not be saved, and its
+// change is taken out, so no later save of the same store writes it.
+TEST_F(AssistantSchemaTest, AWriteThatCannotBeSavedAnswersWhyAndIsNeverSavedLater)
+{
+    const TodoItem milk = todo("Milk");
+    const RoutineItem rent{QUuid::createUuid(), "Rent", 1, {}, std::nullopt};
+    const Reminder call{QUuid::createUuid(), "Call", QDateTime(QDate(2025, 3, 5), QTime(15, 0)), false, {}};
+    const QString kNote = workspaceFile(QStringLiteral("Personal"), QStringLiteral("note.json"));
+    const QString milkId = idOf("Personal", "todos", milk.id);
+    using Write = std::function<QString(AssistantSchema &)>;
+    const QVariantMap monthly{{"frequency", "monthly"}, {"interval", 1}};
+    const struct
+    {
+        const char *name;
+        QString file;
+        Write write;
+    } cases[] = {
+        {"a to-do added", kTodos, [](AssistantSchema &s) { return s.createReminder({{"title", "Bread"}}).failure; }},
+        {"a reminder added", kReminders,
+         [](AssistantSchema &s) {
+             return s.createReminder({{"title", "Dentist"}, {"dueDate", QVariantMap{{"day", 6}, {"hour", 9}}}}).failure;
+         }},
+        {"a routine added", kRoutines,
+         [&](AssistantSchema &s) {
+             return s.createReminder({{"title", "Bins"}, {"recurrence", monthly}, {"dueDate", QVariantMap{{"day", 3}}}})
+                 .failure;
+         }},
+        {"a to-do renamed", kTodos,
+         [&](AssistantSchema &s) { return s.updateReminder({{"target", milkId}, {"title", "Oat milk"}}).failure; }},
+        {"a to-do ticked off", kTodos,
+         [&](AssistantSchema &s) { return s.updateReminder({{"target", milkId}, {"isCompleted", true}}).failure; }},
+        {"a reminder moved", kReminders,
+         [&](AssistantSchema &s) {
+             return s.updateReminder({{"target", idOf("Personal", "reminders", call.id)},
+                                      {"dueDate", QVariantMap{{"day", 7}, {"hour", 10}}}})
+                 .failure;
+         }},
+        {"a routine renamed", kRoutines,
+         [&](AssistantSchema &s) {
+             return s.updateReminder({{"target", idOf("Personal", "routines", rent.id)}, {"title", "Rent paid"}}).failure;
+         }},
+        {"a to-do removed", kTodos, [&](AssistantSchema &s) { return s.deleteReminders({milkId}); }},
+        {"a note", kNote, [](AssistantSchema &s) { return s.createNote({{"content", "Eggs"}}).failure; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeList(kTodos, QList<TodoItem>{milk});
+        writeList(kRoutines, QList<RoutineItem>{rent});
+        writeList(kReminders, QList<Reminder>{call});
+        QFile::remove(path(kNote));
+        const bool existed = QFileInfo::exists(path(c.file));
+        const QByteArray before = readFile(c.file);
+        IntentData data(dataDir());
+        AssistantSchema schema(data);
+        ASSERT_EQ(schema.allReminders().size(), 3);
+
+        ASSERT_TRUE(!existed || QFile::remove(path(c.file)));
+        ASSERT_TRUE(QDir().mkpath(path(c.file)));
+        EXPECT_EQ(c.write(schema).toStdString(),
+                  QStringLiteral("Couldn't save %1: Filename refers to a directory.")
+                      .arg(QFileInfo(c.file).fileName())
+                      .toStdString());
+
+        // The file comes back: the refused change is not written after all.
+        ASSERT_TRUE(QDir(path(c.file)).removeRecursively());
+        if (existed)
+            writeFile(c.file, before);
+        data.resolveWorkspace()->flush();
+        EXPECT_EQ(QFileInfo::exists(path(c.file)), existed);
+        if (existed)
+            EXPECT_EQ(readFile(c.file), before);
     }
 }
 

@@ -1,0 +1,215 @@
+#include "store/SaveWriter.h"
+
+#include "store/DataFiles.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+struct SaveWriter::Slot
+{
+    SaveJob job;
+    Done done;
+    bool started = false;
+    std::optional<SaveOutcome> outcome;
+};
+
+struct SaveWriter::State
+{
+    Write write;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable finished;
+    std::deque<Ticket> queue;
+    // Written, their outcome not yet run, in the order they were written.
+    std::deque<Ticket> undelivered;
+    // The bytes this process last wrote to each path.
+    QHash<QString, QByteArray> written;
+    Deadline deadline = Deadline::max();
+    bool stopping = false;
+    bool ended = false;
+    // Gets the queued calls; null once the writer is gone.
+    QObject *receiver = nullptr;
+};
+
+namespace {
+
+SaveWriter *g_app = nullptr;
+
+} // namespace
+
+SaveOutcome writeSaveJob(const SaveJob &job, const std::optional<QByteArray> &ownBytes, bool onlyTry)
+{
+    SaveOutcome outcome;
+    std::optional<DataFolderLock> lock;
+    if (onlyTry)
+        lock.emplace(DataFolderLock::Tried{});
+    else
+        lock.emplace();
+    if (!lock->held()) {
+        // Written without the lock, the file could lose another process's change.
+        outcome.error = lock->failure();
+        outcome.lockedOut = lock->busy();
+        return outcome;
+    }
+    // Held since the store saw the file: no other process can have changed it.
+    const bool heldSinceSeen = job.seenInSession != 0 && job.seenInSession == DataFolderLock::heldSession();
+    if (!heldSinceSeen) {
+        DataFileRead read = readDataFile(job.path);
+        if (!read.problem.isEmpty()) {
+            outcome.readProblem = read.problem;
+            outcome.error = read.problem;
+            return outcome;
+        }
+        const bool same = job.overwrites || read.bytes == job.expected || (read.bytes && ownBytes && *read.bytes == *ownBytes);
+        if (!same) {
+            outcome.foreign = true;
+            outcome.foreignBytes = std::move(read.bytes);
+            return outcome;
+        }
+    }
+    QString error;
+    if (!writeDataFile(job.path, job.bytes, &error, job.ownerOnly)) {
+        outcome.error = error;
+        outcome.refused = job.bytes.size() > maxDataFileBytes;
+        return outcome;
+    }
+    removeStaleTemporaries(job.path);
+    outcome.written = true;
+    return outcome;
+}
+
+SaveWriter::SaveWriter(Write write)
+    : m_state(std::make_shared<State>())
+    , m_receiver(std::make_unique<QObject>())
+{
+    m_state->write = write ? std::move(write) : [](const SaveJob &job, const std::optional<QByteArray> &own) {
+        return writeSaveJob(job, own, true);
+    };
+    m_state->receiver = m_receiver.get();
+    std::thread([state = m_state] { run(state); }).detach();
+}
+
+SaveWriter::~SaveWriter()
+{
+    State &state = *m_state;
+    {
+        std::unique_lock guard(state.mutex);
+        state.stopping = true;
+        // Nothing set it (no quit ran): the bound of a save at quit.
+        if (state.deadline == Deadline::max())
+            state.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DataFolderLock::giveUpMs);
+        state.wake.notify_all();
+        state.finished.wait_until(guard, state.deadline, [&] { return state.ended; });
+        state.receiver = nullptr;
+    }
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+SaveWriter *SaveWriter::app()
+{
+    return g_app;
+}
+
+void SaveWriter::setApp(SaveWriter *writer)
+{
+    g_app = writer;
+}
+
+SaveWriter::Ticket SaveWriter::submit(SaveJob job, Done done)
+{
+    State &state = *m_state;
+    std::lock_guard guard(state.mutex);
+    for (const Ticket &queued : state.queue) {
+        if (!queued->started && queued->job.path == job.path) {
+            queued->job = std::move(job);
+            queued->done = std::move(done);
+            return queued;
+        }
+    }
+    auto slot = std::make_shared<Slot>();
+    slot->job = std::move(job);
+    slot->done = std::move(done);
+    state.queue.push_back(slot);
+    state.wake.notify_all();
+    return slot;
+}
+
+bool SaveWriter::finish(const Ticket &ticket)
+{
+    State &state = *m_state;
+    {
+        std::unique_lock guard(state.mutex);
+        if (!state.finished.wait_until(guard, state.deadline, [&] { return ticket->outcome.has_value(); }))
+            return false;
+    }
+    deliverFinished(state);
+    return true;
+}
+
+void SaveWriter::setDeadline(Deadline deadline)
+{
+    std::lock_guard guard(m_state->mutex);
+    m_state->deadline = deadline;
+}
+
+void SaveWriter::run(const std::shared_ptr<State> &shared)
+{
+    State &state = *shared;
+    for (;;) {
+        Ticket slot;
+        SaveJob job;
+        std::optional<QByteArray> own;
+        {
+            std::unique_lock guard(state.mutex);
+            state.wake.wait(guard, [&] { return state.stopping || !state.queue.empty(); });
+            // Stopping, what is still queued is written, up to the deadline.
+            if (state.queue.empty() || (state.stopping && std::chrono::steady_clock::now() >= state.deadline)) {
+                state.ended = true;
+                state.finished.notify_all();
+                return;
+            }
+            slot = state.queue.front();
+            slot->started = true;
+            job = slot->job;
+            const auto found = state.written.constFind(job.path);
+            if (found != state.written.cend())
+                own = *found;
+        }
+        SaveOutcome outcome = state.write(job, own);
+        std::lock_guard guard(state.mutex);
+        if (outcome.written)
+            state.written.insert(job.path, job.bytes);
+        slot->outcome = std::move(outcome);
+        state.queue.pop_front();
+        state.undelivered.push_back(slot);
+        state.finished.notify_all();
+        // Under the lock, so the writer cannot go away meanwhile.
+        if (state.receiver)
+            QMetaObject::invokeMethod(state.receiver, [&state] { deliverFinished(state); }, Qt::QueuedConnection);
+    }
+}
+
+void SaveWriter::deliverFinished(State &state)
+{
+    for (;;) {
+        Ticket slot;
+        {
+            std::lock_guard guard(state.mutex);
+            if (state.undelivered.empty())
+                return;
+            slot = state.undelivered.front();
+            state.undelivered.pop_front();
+        }
+        // Outside the lock: an outcome may hand over the next save.
+        const Done done = std::move(slot->done);
+        slot->done = nullptr;
+        if (done)
+            done(*slot->outcome);
+    }
+}
