@@ -29,6 +29,23 @@
 
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define OMBREL_CHECKS_LEAKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OMBREL_CHECKS_LEAKS 1
+#endif
+#endif
+
+#ifdef OMBREL_CHECKS_LEAKS
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+#endif
+
 namespace {
 
 // Qt's X11 platform ends the process when it finds no display; ask first so the person gets
@@ -63,6 +80,29 @@ ShortcutRunner::Hooks shortcutHooks(const QString &dataFolder, AppServices &serv
             }};
 }
 
+// The X connection unloads the GL driver as the application closes, before the leak check at
+// exit could name the driver's frames and pass over what its globals hold: a sanitized build
+// keeps the driver loaded from then on.
+struct GlDriverKeptForLeakCheck final
+{
+#ifdef OMBREL_CHECKS_LEAKS
+    ~GlDriverKeptForLeakCheck()
+    {
+        std::vector<std::string> drivers;
+        dl_iterate_phdr(
+            [](dl_phdr_info *info, size_t, void *found) {
+                const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+                if (name.ends_with("_dri.so"))
+                    static_cast<std::vector<std::string> *>(found)->emplace_back(name);
+                return 0;
+            },
+            &drivers);
+        for (const std::string &driver : drivers)
+            dlopen(driver.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+#endif
+};
+
 } // namespace
 
 int runApp(int argc, char **argv)
@@ -90,6 +130,8 @@ int runApp(int argc, char **argv)
     // Before the application: its platform and plugins speak while it is made.
     logQtMessages();
     QApplication application(argc, argv);
+    // Ends before the application, after every window.
+    [[maybe_unused]] GlDriverKeptForLeakCheck keptDriver;
     QApplication::setApplicationName(QStringLiteral("Ombrel"));
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));
     QApplication::setApplicationVersion(QStringLiteral(OMBREL_VERSION));

@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegion>
-#include <QScopeGuard>
 #include <QThread>
 
 #include <functional>
@@ -207,16 +206,6 @@ TEST_F(PanelPointerXvfbTest, TheAssistantsOrbShowsWhileItWorksBesideTheNotchAndA
 {
     // The Assistant's agent takes its time to answer.
     agents->stream(QStringLiteral("claude"), {"@sleep 60"});
-    // The orb's marble draws through the X server's software GL, whose driver is unloaded before
-    // a sanitized app's leak check could name (and so pass over) what it keeps: that app's
-    // leaks go unchecked here.
-    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
-    if (!sanitizer.isEmpty())
-        qputenv("ASAN_OPTIONS", sanitizer + ":detect_leaks=0");
-    const auto restore = qScopeGuard([sanitizer] {
-        if (!sanitizer.isEmpty())
-            qputenv("ASAN_OPTIONS", sanitizer);
-    });
     for (const char *placement : {"automatic", "right"}) {
         SCOPED_TRACE(placement);
         const bool atEdge = QLatin1String(placement) == QLatin1String("right");
@@ -262,14 +251,6 @@ TEST_F(PanelPointerXvfbTest, TheAssistantsOrbShowsWhileItWorksBesideTheNotchAndA
 // panel on hover, however the pointer gets there: a movement or a jump.
 TEST_F(PanelPointerXvfbTest, WithANoticeBesideItTheEdgeHandleOpensOnHover)
 {
-    // In a sanitized run the app of this test checks no leaks at its exit. Its orb draws through
-    // Mesa's software rasteriser, which the app's X connection unloads as it closes: the blocks
-    // that the driver's globals held then show as leaks from an unknown module, which no
-    // suppression can name. Every other error is still checked, and leaks in every other test.
-    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
-    const auto restore = qScopeGuard([&] { qputenv("ASAN_OPTIONS", sanitizer); });
-    if (!sanitizer.isEmpty())
-        qputenv("ASAN_OPTIONS", sanitizer + ":detect_leaks=0");
     for (const PointerWay &c : pointerWays()) {
         SCOPED_TRACE(c.name);
         movePointer(kAway);
