@@ -1,5 +1,4 @@
-#include "FakeAgents.h"
-#include "XvfbChildTest.h"
+#include "XvfbChildWithAgents.h"
 
 #include <QDir>
 #include <QHash>
@@ -15,21 +14,12 @@ namespace {
 
 // A chat card in a child process on an X server of the test's own, clicked through XTest as
 // the person clicks it, with the stand-in agents in the test home.
-class ChatXvfbTest : public XvfbChildTest
+class ChatXvfbTest : public XvfbChildWithAgentsTest
 {
 protected:
-    void SetUp() override
+    ChatXvfbTest()
+        : XvfbChildWithAgentsTest({QStringLiteral("claude")})
     {
-        XvfbChildTest::SetUp();
-        agents = std::make_unique<FakeAgents>(homeDir());
-        agents->install("claude");
-    }
-
-    void TearDown() override
-    {
-        stopChild();
-        agents.reset();
-        XvfbChildTest::TearDown();
     }
 
     void start(const QString &mode, const QStringList &more = {}) { startChild("chat_click_child", QStringList{mode, dataDir()} + more); }
@@ -58,8 +48,6 @@ protected:
     {
         return inkedPixels(shot, area.translated(-origin));
     }
-
-    std::unique_ptr<FakeAgents> agents;
 };
 
 TEST_F(ChatXvfbTest, AClickOnAllowAnswersTheAgentsApproval)

@@ -1,5 +1,4 @@
-#include "FakeAgents.h"
-#include "XvfbChildTest.h"
+#include "XvfbChildWithAgents.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,24 +9,14 @@ namespace {
 // A signed-out agent with an earlier conversation, in a child process on an X server of the
 // test's own, clicked through XTest: the card invites the person to sign in, its arrow is grey and
 // sends nothing, and a sign-in made outside the app shows within seconds.
-class SignedOutXvfbTest : public XvfbChildTest
+class SignedOutXvfbTest : public XvfbChildWithAgentsTest
 {
 protected:
     void SetUp() override
     {
-        XvfbChildTest::SetUp();
-        agents = std::make_unique<FakeAgents>(homeDir());
-        agents->install("claude");
-        agents->install("codex");
+        XvfbChildWithAgentsTest::SetUp();
         agents->write("status", R"({"loggedIn":false})");
         agents->write("cstatus", "Not logged in\n");
-    }
-
-    void TearDown() override
-    {
-        stopChild();
-        agents.reset();
-        XvfbChildTest::TearDown();
     }
 
     static QRect rectOf(const QString &reported)
@@ -110,8 +99,6 @@ protected:
         ASSERT_TRUE(m_child.waitForFinished(10000));
         EXPECT_EQ(m_child.exitCode(), 0);
     }
-
-    std::unique_ptr<FakeAgents> agents;
 };
 
 TEST_F(SignedOutXvfbTest, TheAssistantInvitesASignInOverAnEarlierConversation)

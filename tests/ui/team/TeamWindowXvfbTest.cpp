@@ -1,8 +1,7 @@
 // The Team window in a child process on an X server of the test's own, its keys pressed and its
 // mouse moved through XTest as the person does, with the stand-in agents in the test home.
 
-#include "FakeAgents.h"
-#include "XvfbChildTest.h"
+#include "XvfbChildWithAgents.h"
 
 #include <QDir>
 #include <QImage>
@@ -16,24 +15,9 @@
 
 namespace {
 
-class TeamWindowXvfbTest : public XvfbChildTest
+class TeamWindowXvfbTest : public XvfbChildWithAgentsTest
 {
 protected:
-    void SetUp() override
-    {
-        XvfbChildTest::SetUp();
-        agents = std::make_unique<FakeAgents>(homeDir());
-        agents->install("claude");
-        agents->install("codex");
-    }
-
-    void TearDown() override
-    {
-        stopChild();
-        agents.reset();
-        XvfbChildTest::TearDown();
-    }
-
     void start(const QString &mode)
     {
         const QString project = homeDir() + "/project";
@@ -76,8 +60,6 @@ protected:
         if (const QString dir = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !dir.isEmpty())
             grab(area.intersected(screen)).save(dir + QLatin1Char('/') + name);
     }
-
-    std::unique_ptr<FakeAgents> agents;
 };
 
 // The project chip's menu, opened with a click through X: its recent projects stand under a
