@@ -9,10 +9,12 @@
 #include <sys/types.h>
 
 // The limits that all of the app's confined runs share, so that one run, or many, cannot take
-// the machine: at most a few runs go at once (a count kept with locks in the runtime folder,
-// across processes), and each holds a share of the memory and of the processes in all. A watch
-// over the run's own /proc and private folders stops it at its share, the memory held in files
-// (the private folders, memfd) counted too; each private folder has its own size.
+// the machine. Where the desktop's user manager answers, the kernel holds them for all runs
+// together in one group (groupRun). Elsewhere at most a few runs go at once (a count kept with
+// locks in the runtime folder, across processes), and each holds a share of the memory and of
+// the processes in all: a watch over the run's own /proc stops it at its share, the memory held
+// in files (the private folders, memfd) counted too. Either way each private folder has its own
+// size, and the watch says in one line which limit stopped the run.
 namespace ConfinementLimits {
 
 inline constexpr int runsAtOnce = 4;

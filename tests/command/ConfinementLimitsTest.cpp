@@ -286,13 +286,25 @@ TEST_F(ConfinementGroupTest, ARunThatGrowsItsMemoryIsStoppedAtTheSharedCapInOneL
 
 TEST_F(ConfinementGroupTest, EightGrowersSideBySideTogetherStayWithinTheSharedCap)
 {
+    // All eight are under way before any grows: no bound on the runs at once holds them back.
     std::vector<std::unique_ptr<QProcess>> shells;
     QStringList folders;
     for (int i = 0; i < 8; ++i) {
         folders.append(home + QStringLiteral("/Documents/group%1").arg(i));
         QDir().mkpath(folders.last());
-        shells.push_back(startConfined(QLatin1String(kGrower) + QStringLiteral("heap > grown.txt"), folders.last()));
+        shells.push_back(startConfined(QStringLiteral("touch ready; until [ -e go ]; do sleep 0.02; done; ") + QLatin1String(kGrower)
+                                           + QStringLiteral("heap > grown.txt"),
+                                       folders.last()));
     }
+    QDeadlineTimer deadline(kSeconds * 1000);
+    const auto allReady = [&] {
+        return std::all_of(folders.begin(), folders.end(), [](const QString &f) { return QFileInfo::exists(f + QStringLiteral("/ready")); });
+    };
+    while (!allReady() && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(allReady());
+    for (const QString &folder : std::as_const(folders))
+        plantFile(folder + QStringLiteral("/go"), {});
     QList<QList<std::pair<double, int>>> runs;
     for (int i = 0; i < 8; ++i) {
         QProcess &shell = *shells.at(size_t(i));
@@ -323,8 +335,7 @@ TEST_F(ConfinementGroupTest, EightGrowersSideBySideTogetherStayWithinTheSharedCa
         }
     }
     EXPECT_LE(most, int(kShared >> 20) + kSlackMB);
-    // No bound on the runs at once holds them here: the kernel does.
-    EXPECT_GT(together, ConfinementLimits::runsAtOnce);
+    EXPECT_EQ(together, 8) << "all grew side by side";
 }
 
 TEST_F(ConfinementGroupTest, AThousandBackgroundSleepsAreHeldToTheProcessesOfAllRuns)
