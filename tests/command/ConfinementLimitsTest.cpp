@@ -309,8 +309,10 @@ TEST_F(ConfinementGroupTest, EightGrowersSideBySideTogetherStayWithinTheSharedCa
     for (int i = 0; i < 8; ++i) {
         QProcess &shell = *shells.at(size_t(i));
         ASSERT_TRUE(shell.waitForFinished((kSeconds + 20) * 1000));
-        // Each grows until it is stopped, and says so.
-        EXPECT_EQ(QString::fromUtf8(shell.readAll()), sharedMemoryLine) << i;
+        // Each grows until it is stopped, and says so (after the shell's word for the killed
+        // grower, when it had time to say it).
+        const QString output = QString::fromUtf8(shell.readAll());
+        EXPECT_TRUE(output.endsWith(sharedMemoryLine)) << i << output.toStdString();
         QFile file(folders.at(i) + QStringLiteral("/grown.txt"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         runs.append(steps(QString::fromUtf8(file.readAll())));
