@@ -392,20 +392,22 @@ TEST_F(ConfinementGroupTest, APrivateFolderKeepsItsOwnSize)
         << run.output.right(300).toStdString();
 }
 
-// A manager that makes the groups but whose kernel holds no limit on them: the runs are held
-// the other way, each to its share.
-class UnlimitedGroupTest : public ConfinementGroupTest
+// A manager that refuses the group, or makes it but with no limit the kernel holds: the runs
+// are held the other way, each to its share.
+class HeldTheOtherWayTest : public ConfinementGroupTest, public ::testing::WithParamInterface<const char *>
 {
 protected:
-    QStringList standInArguments() const override { return {QStringLiteral("--no-limits")}; }
+    QStringList standInArguments() const override { return {QLatin1String(GetParam())}; }
 };
 
-TEST_F(UnlimitedGroupTest, AGroupWithoutLimitsLeavesTheRunToItsShare)
+TEST_P(HeldTheOtherWayTest, ARunIsHeldToItsShare)
 {
     const RunResult run = confined(QLatin1String(kGrower) + QLatin1String("heap"));
     EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit) << run.output.right(300).toStdString();
     EXPECT_TRUE(run.output.endsWith(memoryLine)) << run.output.right(300).toStdString();
     EXPECT_LE(grown(run.output), kRunMB + kSlackMB);
 }
+
+INSTANTIATE_TEST_SUITE_P(Managers, HeldTheOtherWayTest, ::testing::Values("--no-limits", "--refuse"));
 
 } // namespace

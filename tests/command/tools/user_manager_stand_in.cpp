@@ -5,8 +5,9 @@
 // the slices' limits, moves the scopes' processes in, answers a job and says it is done
 // (JobRemoved), and takes its folders away when it ends (SIGTERM, or its parent's end).
 //
-//   user_manager_stand_in [--no-limits]
-// With --no-limits it makes the groups but writes no limit (a manager that cannot set them).
+//   user_manager_stand_in [--no-limits | --refuse]
+// With --no-limits it makes the groups but writes no limit (a manager that cannot set them);
+// with --refuse it makes no unit at all (a manager that does not let this user).
 // It prints "ready" once it owns the name, or "unwritable: <why>" and ends with 3.
 
 #include "TestControlGroups.h"
@@ -54,10 +55,11 @@ struct Unit final
 class Manager final : public QDBusVirtualObject
 {
 public:
-    Manager(QStringList roots, QString rootName, bool limits)
+    Manager(QStringList roots, QString rootName, bool limits, bool refuse)
         : m_roots(std::move(roots))
         , m_rootName(std::move(rootName))
         , m_limits(limits)
+        , m_refuse(refuse)
     {
     }
 
@@ -69,8 +71,11 @@ public:
         if (message.type() != QDBusMessage::MethodCallMessage)
             return false;
         const QString member = message.member();
-        if (message.path() == managerPath && member == QStringLiteral("StartTransientUnit"))
+        if (message.path() == managerPath && member == QStringLiteral("StartTransientUnit")) {
+            if (m_refuse)
+                return error(message, bus, QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"), QStringLiteral("Access denied."));
             return start(message, bus);
+        }
         if (message.path() == managerPath && member == QStringLiteral("GetUnit")) {
             const QString name = message.arguments().value(0).toString();
             if (!m_units.contains(name))
@@ -190,6 +195,7 @@ private:
     QStringList m_roots;
     QString m_rootName;
     bool m_limits = true;
+    bool m_refuse = false;
     QHash<QString, Unit> m_units;
     uint m_jobs = 0;
 };
@@ -227,7 +233,7 @@ int main(int argc, char **argv)
         roots.append(root);
     }
 
-    Manager manager(roots, rootName, limits);
+    Manager manager(roots, rootName, limits, app.arguments().contains(QStringLiteral("--refuse")));
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerVirtualObject(managerPath, &manager, QDBusConnection::SubPath)
         || !bus.registerService(QStringLiteral("org.freedesktop.systemd1"))) {
