@@ -105,7 +105,7 @@ std::optional<Grouped> groupRun(pid_t keeper, std::chrono::steady_clock::time_po
             // Only limits the kernel really holds stand in for the watch's shares.
             const qint64 memory = ControlGroups::memoryLimit(*group);
             const qint64 processes = ControlGroups::processLimit(*group);
-                    if (memory <= 0 || memory > all.memory || processes <= 0 || processes > all.processes
+            if (memory <= 0 || memory > all.memory || processes <= 0 || processes > all.processes
                 || ControlGroups::memoryKills(*group) != 0 || ControlGroups::refusedForks(*group) != 0)
                 return std::nullopt;
             Caps caps = all;
