@@ -428,6 +428,10 @@ struct Keeper final
     int err = -1;
     int info = -1;
     int block = -1;
+    // What it waits on before anything is made: "g" once it is in the run's group (it lets go
+    // of its place among the runs at once then), "p" to go on with the place.
+    int go = -1;
+    int place = -1;
 };
 
 [[noreturn]] void keep(Keeper &keeper)
@@ -436,6 +440,18 @@ struct Keeper final
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     for (int fd : keeper.closed)
         ::close(fd);
+    {
+        char word = 0;
+        ssize_t got = 0;
+        while ((got = ::read(keeper.go, &word, 1)) < 0 && errno == EINTR) {
+        }
+        ::close(keeper.go);
+        // Its parent ended before it knew how the run is held.
+        if (got != 1)
+            ::_exit(1);
+        if (word == 'g')
+            ::close(keeper.place);
+    }
     const int null = ::open("/dev/null", O_RDWR);
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
         ::dup2(null, fd);
@@ -752,8 +768,9 @@ int run(const QStringList &words)
         return timeLimitExit;
     };
     // Only so many runs go at once, for all of the app's processes together; waiting counts
-    // against the time limit. The place is held until the last process of the run has ended.
-    const int place = ConfinementLimits::takeRunPlace(deadline);
+    // against the time limit. The place is held until the last process of the run has ended,
+    // unless the run goes into the group that holds all runs together (below).
+    int place = ConfinementLimits::takeRunPlace(deadline);
     if (place < 0)
         return stoppedInTime();
     const QString folder = canonical(QDir::currentPath());
@@ -788,7 +805,7 @@ int run(const QStringList &words)
     LateSecrets::Watcher late = LateSecrets::start(scan, watched, QFile::encodeName(lateCoverSource(home)), lateCover);
     QStringList args = bubblewrapArguments(request->command, folder, writable, hidden, home);
     insertAfterWritable(args, writable, guards);
-    const ConfinementLimits::Caps caps = ConfinementLimits::perRun();
+    ConfinementLimits::Caps caps = ConfinementLimits::perRun();
     const QList<std::pair<QString, qint64>> folders = applyLimits(args, caps, !writable.isEmpty());
     // It tells its first process (3), and waits to start the command until the watch is set (4).
     const QStringList fds{QStringLiteral("--info-fd"), QStringLiteral("3"), QStringLiteral("--block-fd"), QStringLiteral("4")};
@@ -828,15 +845,19 @@ int run(const QStringList &words)
     int block[2];
     int alive[2];
     int ready[2];
+    int go[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(info, O_CLOEXEC) != 0
-        || ::pipe2(block, O_CLOEXEC) != 0 || ::pipe2(alive, O_CLOEXEC) != 0 || ::pipe2(ready, O_CLOEXEC) != 0)
+        || ::pipe2(block, O_CLOEXEC) != 0 || ::pipe2(alive, O_CLOEXEC) != 0 || ::pipe2(ready, O_CLOEXEC) != 0
+        || ::pipe2(go, O_CLOEXEC) != 0)
         return 1;
     // Its own description of the lock, to take it alone once the run has ended.
     keeper.removal = ::open(QFile::encodeName(ConfinementLimits::lockFolder() + QLatin1Char('/')
                                               + QLatin1String(ConfinementLimits::placesLock))
                                 .constData(),
                             O_RDWR | O_CLOEXEC);
-    keeper.closed = {places, out[0], err[0], info[0], alive[1], ready[0], late.tell, late.told};
+    keeper.closed = {places, out[0], err[0], info[0], alive[1], ready[0], go[1], late.tell, late.told};
+    keeper.go = go[0];
+    keeper.place = place;
     keeper.alive = alive[0];
     keeper.ready = ready[1];
     keeper.hold = block[1];
@@ -849,10 +870,22 @@ int run(const QStringList &words)
         return 1;
     if (child == 0)
         keep(keeper);
-    for (int fd : {out[1], err[1], info[1], block[0], alive[0], ready[1]})
+    for (int fd : {out[1], err[1], info[1], block[0], alive[0], ready[1], go[0]})
         ::close(fd);
     if (keeper.removal >= 0)
         ::close(keeper.removal);
+    // Where the desktop's user manager answers, the keeper goes into the group that holds all
+    // runs together before it starts anything: then no place among the runs at once is kept,
+    // and the kernel holds the totals. Elsewhere (or when the manager refuses or is late) the
+    // place and the run's share hold them.
+    const std::optional<ConfinementLimits::Grouped> grouped = ConfinementLimits::groupRun(child, deadline);
+    if (grouped) {
+        caps = grouped->caps;
+        ::close(place);
+        place = -1;
+    }
+    writeAll(go[1], grouped ? "g" : "p", 1);
+    ::close(go[1]);
     // Once the keeper has made the placeholders, other runs may look again (not change).
     {
         char byte = 0;
@@ -871,7 +904,7 @@ int run(const QStringList &words)
     ConfinementLimits::Reached reached = ConfinementLimits::Reached::none;
     QString limitLine;
     {
-        ConfinementLimits::Watch watch(sandbox, caps, folders);
+        ConfinementLimits::Watch watch(sandbox, caps, folders, grouped ? std::optional(grouped->group) : std::nullopt);
         // The private folders are measured from before the command starts to after it ends.
         watch.openFolders(std::min(deadline, Clock::now() + std::chrono::seconds(2)));
         // The command starts once the watcher is inside and has covered what was made since the
@@ -949,7 +982,7 @@ int run(const QStringList &words)
             }
         }
         if (reached == ConfinementLimits::Reached::none && !timedOut && !cut)
-            reached = watch.lookAtFolders();
+            reached = watch.lookAtEnd();
         limitLine = watch.line(reached);
     }
     ::close(out[0]);

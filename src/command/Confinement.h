@@ -23,7 +23,9 @@
 //   credential, and no descriptor past standard error;
 // - new namespaces for everything (no network at all, TCP or UDP; a fresh /proc and /dev), no
 //   capabilities even for root, a new session that dies with its parent, standard input /dev/null;
-// - killed at the time limit, and its output cut at the cap, each said in one line.
+// - killed at the time limit, and its output cut at the cap, each said in one line;
+// - held with all other runs to the limits they share (ConfinementLimits): in one group of the
+//   desktop's user manager, made before bubblewrap starts, where it answers.
 namespace Confinement {
 
 inline constexpr int defaultSeconds = 60;

@@ -2,6 +2,7 @@
 
 #include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
+#include "platform/UserManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,16 +61,62 @@ qint64 sharedMemory()
     return std::min(memoryInAll, qint64(pages) * page / 4);
 }
 
-Caps perRun()
+Caps inAll()
 {
     Caps caps;
-    caps.memory = sharedMemory() / runsAtOnce;
-    caps.processes = processesInAll / runsAtOnce;
+    caps.memory = sharedMemory();
+    caps.processes = processesInAll;
     const qint64 folder = LaunchHooks::confineFolderBytes();
     caps.folder = folder > 0 ? folder : folderBytes;
     // Told apart from the private folder it stands in by its size.
     caps.caches = folder > 0 ? folder * 4 : cacheBytes;
     return caps;
+}
+
+Caps perRun()
+{
+    Caps caps = inAll();
+    caps.memory /= runsAtOnce;
+    caps.processes /= runsAtOnce;
+    return caps;
+}
+
+std::optional<Grouped> groupRun(pid_t keeper, std::chrono::steady_clock::time_point deadline)
+{
+    using Clock = std::chrono::steady_clock;
+    // A manager that is slow to answer costs the run at most this.
+    const Clock::time_point until = std::min(deadline, Clock::now() + std::chrono::seconds(2));
+    const Caps all = inAll();
+    UserManager::Scope scope;
+    scope.slice = QStringLiteral("ombrel_confined.slice");
+    scope.sliceDescription = QStringLiteral("Commands that Ombrel's agents run without asking");
+    scope.memoryMax = quint64(all.memory);
+    scope.tasksMax = quint64(all.processes);
+    // Unique while the keeper lives; a scope goes once it holds no process.
+    scope.name = QStringLiteral("ombrel-run-%1-%2.scope").arg(keeper).arg(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count());
+    scope.description = QStringLiteral("A command an agent runs without asking");
+    scope.pid = keeper;
+    scope.milliseconds = int(std::max<qint64>(1, std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count()));
+    const QString path = UserManager::startScope(scope);
+    if (path.isEmpty())
+        return std::nullopt;
+    for (;;) {
+        if (const std::optional<ControlGroups::Group> group = ControlGroups::of(keeper, path)) {
+            // Only limits the kernel really holds stand in for the watch's shares.
+            const qint64 memory = ControlGroups::memoryLimit(*group);
+            const qint64 processes = ControlGroups::processLimit(*group);
+            if (memory <= 0 || memory > all.memory || processes <= 0 || processes > all.processes
+                || ControlGroups::memoryKills(*group) != 0 || ControlGroups::refusedForks(*group) != 0)
+                return std::nullopt;
+            Caps caps = all;
+            caps.memory = memory;
+            caps.processes = int(processes);
+            return Grouped{*group, caps};
+        }
+        if (Clock::now() >= until)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 QString lockFolder()
@@ -115,10 +162,12 @@ int takeRunPlace(std::chrono::steady_clock::time_point deadline)
     }
 }
 
-Watch::Watch(pid_t sandbox, const Caps &caps, const QList<std::pair<QString, qint64>> &folders)
+Watch::Watch(pid_t sandbox, const Caps &caps, const QList<std::pair<QString, qint64>> &folders,
+             const std::optional<ControlGroups::Group> &group)
     : m_pid(sandbox)
     , m_root(sandbox > 0 ? QByteArray("/proc/") + QByteArray::number(sandbox) + "/root" : QByteArray())
     , m_caps(caps)
+    , m_group(group)
 {
     for (const auto &[place, size] : folders)
         m_folders.append({place, size, -1});
@@ -180,8 +229,30 @@ void Watch::openFolders(std::chrono::steady_clock::time_point deadline)
     }
 }
 
+Reached Watch::lookAtGroup()
+{
+    // The kernel killed a process of the run for want of memory, or refused it a fork: the
+    // run stops as a whole, as the watch stops it at its share.
+    if (ControlGroups::memoryKills(*m_group) > 0)
+        return Reached::memory;
+    if (ControlGroups::refusedForks(*m_group) > 0)
+        return Reached::processes;
+    return Reached::none;
+}
+
+Reached Watch::lookAtEnd()
+{
+    if (m_group) {
+        if (const Reached reached = lookAtGroup(); reached != Reached::none)
+            return reached;
+    }
+    return lookAtFolders();
+}
+
 Reached Watch::look()
 {
+    if (m_group)
+        return lookAtEnd();
     if (m_root.isEmpty())
         return Reached::none;
     const QByteArray proc = m_root + "/proc";

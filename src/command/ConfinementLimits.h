@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ControlGroups.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,10 +9,12 @@
 #include <sys/types.h>
 
 // The limits that all of the app's confined runs share, so that one run, or many, cannot take
-// the machine: at most a few runs go at once (a count kept with locks in the runtime folder,
-// across processes), and each holds a share of the memory and of the processes in all. A watch
-// over the run's own /proc and private folders stops it at its share, the memory held in files
-// (the private folders, memfd) counted too; each private folder has its own size.
+// the machine. Where the desktop's user manager answers, the kernel holds them for all runs
+// together in one group (groupRun). Elsewhere at most a few runs go at once (a count kept with
+// locks in the runtime folder, across processes), and each holds a share of the memory and of
+// the processes in all: a watch over the run's own /proc stops it at its share, the memory held
+// in files (the private folders, memfd) counted too. Either way each private folder has its own
+// size, and the watch says in one line which limit stopped the run.
 namespace ConfinementLimits {
 
 inline constexpr int runsAtOnce = 4;
@@ -36,6 +40,22 @@ qint64 sharedMemory();
 // One run's share: the totals split between the runs that may go at once.
 Caps perRun();
 
+// What all runs share together, for runs that the kernel holds to it in one group.
+Caps inAll();
+
+// Where the desktop's user manager answers, all runs go in one slice of its own that the kernel
+// holds to the totals (memory, the memory of files in the private folders and memfd counted
+// too), each run in a scope of it made with `keeper`, the run's first process, before that
+// starts anything. Answers the run's group and the limits in force on it; nothing when there is
+// no manager, it refuses or is late by `deadline`, or the kernel does not hold the slice to the
+// totals (then the run is held the other way: a place among the runs at once and its share).
+struct Grouped final
+{
+    ControlGroups::Group group;
+    Caps caps;
+};
+std::optional<Grouped> groupRun(pid_t keeper, std::chrono::steady_clock::time_point deadline);
+
 // The folder of the locks, in the runtime folder; made when missing.
 QString lockFolder();
 
@@ -55,13 +75,15 @@ inline constexpr const char *placesLock = "places.lock";
 
 enum class Reached { none, memory, processes, folder };
 
-// Looks at one running confinement through the /proc of its first process, `sandbox`.
+// Looks at one running confinement through the /proc of its first process, `sandbox`, or, for
+// a run in a group, through the kernel's counts of that group.
 class Watch final
 {
 public:
     // `folders` are the private folders (paths inside the confinement) and their sizes. With no
-    // first process known (0) it sees nothing.
-    Watch(pid_t sandbox, const Caps &caps, const QList<std::pair<QString, qint64>> &folders);
+    // first process known (0) it sees nothing of the folders, nor, without a group, of the rest.
+    Watch(pid_t sandbox, const Caps &caps, const QList<std::pair<QString, qint64>> &folders,
+          const std::optional<ControlGroups::Group> &group = std::nullopt);
     ~Watch();
     Watch(const Watch &) = delete;
     Watch &operator=(const Watch &) = delete;
@@ -72,8 +94,8 @@ public:
     // One look: which limit the run has reached, if any.
     Reached look();
 
-    // The private folders once more, after the run ended (they stay open until then).
-    Reached lookAtFolders();
+    // After the run ended: its group's counts and the private folders (they stay open until then).
+    Reached lookAtEnd();
 
     // The one line that says which limit stopped the run.
     QString line(Reached reached) const;
@@ -88,12 +110,16 @@ private:
 
     qint64 folderBytesUsed(Folder &folder);
     bool full(Folder &folder);
+    Reached lookAtFolders();
+    // Which limit the kernel held the group to, if any.
+    Reached lookAtGroup();
 
     pid_t m_pid = 0;
     QByteArray m_root;
     Caps m_caps;
     QList<Folder> m_folders;
     QString m_fullFolder;
+    std::optional<ControlGroups::Group> m_group;
 };
 
 } // namespace ConfinementLimits

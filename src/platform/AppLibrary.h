@@ -33,6 +33,8 @@ inline constexpr char icalFileName[] = "libombrel-ical.so";
 inline constexpr char orbFileName[] = "libombrel-orb.so";
 // The web's stack (Qt Network), opened at the first web request.
 inline constexpr char networkFileName[] = "libombrel-network.so";
+// The desktop's user manager (Qt D-Bus), opened by a confined command where a session bus is named.
+inline constexpr char userManagerFileName[] = "libombrel-user-manager.so";
 // Every library the program loads at some time, which moves with it.
 inline constexpr const char *fileNames[] = {
     fileName,           mediaFileName,        intentsFileName, textGrabFileName, speechRecognitionFileName,
@@ -40,7 +42,8 @@ inline constexpr const char *fileNames[] = {
     languageFileName,
     icalFileName,
     orbFileName,
-    networkFileName};
+    networkFileName,
+    userManagerFileName};
 
 // The entries they export: int(int argc, char **argv), the app's exit status; and for a mode
 // that needs more than a command has, int(const QString &dataFolder) serving the intents.
@@ -69,6 +72,8 @@ inline constexpr char languageSymbol[] = "ombrel_detect_language";
 inline constexpr char icalEventsSymbol[] = "ombrel_read_ical_events";
 inline constexpr char orbSurfaceSymbol[] = "ombrel_make_space_surface";
 inline constexpr char httpGetSymbol[] = "ombrel_http_get";
+// See platform/UserManager.h.
+inline constexpr char userScopeSymbol[] = "ombrel_start_user_scope";
 
 // Where the library `library` of the executable at `executablePath` may lie, in the order tried:
 // beside it (the build tree, ~/Applications), then <prefix>/lib/ombrel/ for <prefix>/bin/ombrel.

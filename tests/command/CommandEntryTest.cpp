@@ -224,6 +224,9 @@ TEST_F(CommandEntryTest, EachHelperLoadsItsOwnLibraryAndNotTheAppsStack)
          QRegularExpression("Qt6(Gui|Network)|ombrel-network|libX|libxcb|tesseract|ZXing" + engines)},
         {{"intents"}, "/libombrel-intents.so",
          QRegularExpression("Qt6(Gui|Network)|libX|libxcb|tesseract|ZXing" + engines)},
+        // A confined run asks the desktop's user manager for its group.
+        {{"confine", "--", "true"}, "/libombrel-user-manager.so",
+         QRegularExpression("Qt6(Gui|Network)|ombrel-network|libX|libxcb|tesseract|ZXing" + engines)},
         // Qt Gui brings D-Bus with it here, and the pictures need Qt Gui.
         {{"text-grab", "/nonexistent.png"}, "/libombrel-text-grab.so", QRegularExpression("Qt6Network" + engines)},
     };
@@ -256,7 +259,7 @@ TEST_F(CommandEntryTest, TheAppLoadsNoEngineBeforeItsFirstUse)
     EXPECT_SAME(libraries.filter(QRegularExpression(QStringLiteral(
                     "heif|x265|aom|dav1d|de265|Qt6(TextToSpeech|Multimedia|Network)|gst|pocketsphinx|tesseract|lept|ZXing|"
                     "ecal|edataserver|camel|sqlite3|archive|psl|gio-2|cld2|libical|Qt6OpenGL|"
-                    "ombrel-(multimedia|speech|heif|text-grab|media|intents|desktop-calendar|language|ical|orb|network)"))),
+                    "ombrel-(multimedia|speech|heif|text-grab|media|intents|desktop-calendar|language|ical|orb|network|user-manager)"))),
                 QStringList{});
 }
 

@@ -1,4 +1,6 @@
 #include "ConfinedRun.h"
+#include "PrivateBus.h"
+#include "TestControlGroups.h"
 
 #include "command/ConfinementLimits.h"
 
@@ -56,6 +58,41 @@ protected:
         home = QFileInfo(homeDir()).canonicalFilePath();
     }
 
+    // Whether, within a while, no process is left whose command line matches `pattern`.
+    static bool noneLeft(const QString &pattern)
+    {
+        QDeadlineTimer deadline(10000);
+        while (QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), pattern}) != 1 && !deadline.hasExpired())
+            QThread::msleep(50);
+        return QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), pattern}) == 1;
+    }
+
+    // A confined run of `command` from `folder` (written), going on its own.
+    static std::unique_ptr<QProcess> startConfined(const QString &command, const QString &folder)
+    {
+        const std::optional<QString> line = Confinement::wrap(command, folder);
+        EXPECT_TRUE(line);
+        auto shell = std::make_unique<QProcess>();
+        shell->setProgram(QStringLiteral("bash"));
+        shell->setArguments({QStringLiteral("-c"), line.value_or(QString())});
+        shell->setWorkingDirectory(folder);
+        shell->setProcessChannelMode(QProcess::MergedChannels);
+        shell->start();
+        return shell;
+    }
+
+    // The lines "<seconds> <MB>" a grower wrote, as (seconds, MB).
+    static QList<std::pair<double, int>> steps(const QString &output)
+    {
+        QList<std::pair<double, int>> found;
+        for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList words = line.split(QLatin1Char(' '));
+            if (words.size() == 2)
+                found.append({words.at(0).toDouble(), words.at(1).toInt()});
+        }
+        return found;
+    }
+
     // The most MB a grower's output shows it held.
     static int grown(const QString &output)
     {
@@ -99,15 +136,7 @@ TEST_F(ConfinementLimitsTest, EightRunsTogetherShareTheMemoryOfAllRuns)
         const QString folder = home + QStringLiteral("/Documents/run%1").arg(i);
         QDir().mkpath(folder);
         folders.append(folder);
-        const std::optional<QString> line = Confinement::wrap(QLatin1String(kGrower) + QStringLiteral("heap > grown.txt"), folder);
-        ASSERT_TRUE(line);
-        auto shell = std::make_unique<QProcess>();
-        shell->setProgram(QStringLiteral("bash"));
-        shell->setArguments({QStringLiteral("-c"), *line});
-        shell->setWorkingDirectory(folder);
-        shell->setProcessChannelMode(QProcess::MergedChannels);
-        shell->start();
-        shells.push_back(std::move(shell));
+        shells.push_back(startConfined(QLatin1String(kGrower) + QStringLiteral("heap > grown.txt"), folder));
     }
     struct Span
     {
@@ -153,11 +182,7 @@ TEST_F(ConfinementLimitsTest, AThousandBackgroundSleepsAreHeldToTheProcessCap)
     // Stopped within a few looks of the cap, far from the thousand. The count is looked at every
     // 10 ms, and a slow machine (or the sanitizer tree) starts dozens of processes between looks.
     EXPECT_LE(count, 4 * cap) << "the run is stopped as it reaches the cap";
-    QDeadlineTimer deadline(10000);
-    while (QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), QStringLiteral("^sleep 977$")}) != 1 && !deadline.hasExpired())
-        QThread::msleep(50);
-    EXPECT_EQ(QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), QStringLiteral("^sleep 977$")}), 1)
-        << "none of them outlives the run";
+    EXPECT_TRUE(noneLeft(QStringLiteral("^sleep 977$"))) << "none of them outlives the run";
 }
 
 TEST_F(ConfinementLimitsTest, AFillOfAPrivateFolderIsHeldAtItsSizeInOneLine)
@@ -174,5 +199,215 @@ TEST_F(ConfinementLimitsTest, AFillOfAPrivateFolderIsHeldAtItsSizeInOneLine)
     EXPECT_EQ(small.output, QStringLiteral("1048576\n"));
     EXPECT_EQ(small.exitCode, 0);
 }
+
+// With the desktop's user manager on the bus (a stand-in that makes real cgroup v1 folders), all
+// runs go in one group that the kernel holds to the totals: memory and processes in all, not a
+// share per run, and no bound on the runs at once.
+class ConfinementGroupTest : public ConfinementLimitsTest
+{
+protected:
+    virtual QStringList standInArguments() const { return {}; }
+
+    void SetUp() override
+    {
+        ConfinementLimitsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        TestControlGroups::removeStaleRoots();
+        bus = std::make_unique<PrivateBus>();
+        ASSERT_TRUE(bus->isRunning()) << bus->error().toStdString();
+        standIn.setProgram(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/user_manager_stand_in"));
+        standIn.setArguments(standInArguments());
+        standIn.start();
+        ASSERT_TRUE(standIn.waitForStarted(5000));
+        QByteArray said;
+        while (!said.contains('\n') && standIn.waitForReadyRead(10000))
+            said += standIn.readAllStandardOutput();
+        if (said.startsWith("unwritable"))
+            GTEST_SKIP() << "cgroup v1 memory and pids are not writable here: " << said.trimmed().toStdString();
+        ASSERT_EQ(said.trimmed(), QByteArray("ready")) << said.toStdString() << standIn.readAllStandardError().toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (standIn.state() != QProcess::NotRunning) {
+            const qint64 pid = standIn.processId();
+            standIn.terminate();
+            if (!standIn.waitForFinished(10000)) {
+                standIn.kill();
+                standIn.waitForFinished(3000);
+            }
+            // Whatever it could not take away goes now, and fails the test.
+            for (const char *controller : {"memory", "pids"}) {
+                const QString root = TestControlGroups::ownFolder(QLatin1String(controller)) + QLatin1Char('/')
+                    + QLatin1String(TestControlGroups::rootPrefix) + QString::number(pid);
+                EXPECT_FALSE(QFileInfo::exists(root)) << "the stand-in left " << root.toStdString();
+                if (QFileInfo::exists(root))
+                    TestControlGroups::removeTree(root);
+            }
+        }
+        bus.reset();
+        ConfinementLimitsTest::TearDown();
+    }
+
+    // Started with the count of processes it makes, each "(echo >> started; exec sleep <tag>)".
+    static QString sleeps(int count, int tag)
+    {
+        return QStringLiteral("for i in $(seq %1); do (echo $i >> started; exec sleep %2) & done").arg(count).arg(tag);
+    }
+
+    static int lines(const QString &file)
+    {
+        QFile read(file);
+        return read.open(QIODevice::ReadOnly) ? int(read.readAll().count('\n')) : -1;
+    }
+
+    std::unique_ptr<PrivateBus> bus;
+    QProcess standIn;
+};
+
+const QString sharedMemoryLine =
+    QStringLiteral("\n[Stopped at %1 MB of memory: commands that run without asking share a memory limit.]\n").arg(kShared >> 20);
+const QString sharedProcessesLine =
+    QStringLiteral("\n[Stopped at %1 processes: commands that run without asking share a limit on processes.]\n")
+        .arg(ConfinementLimits::processesInAll);
+
+TEST_F(ConfinementGroupTest, ARunThatGrowsItsMemoryIsStoppedAtTheSharedCapInOneLine)
+{
+    for (const char *kind : {"heap", "memfd"}) {
+        const RunResult run = confined(QLatin1String(kGrower) + QLatin1String(kind));
+        EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit) << kind << run.output.right(300).toStdString();
+        EXPECT_TRUE(run.output.endsWith(sharedMemoryLine)) << kind << run.output.right(300).toStdString();
+        // Alone, a run may take what all share: far past one run's share of the watch.
+        EXPECT_GT(grown(run.output), kRunMB + kSlackMB) << kind;
+        EXPECT_LE(grown(run.output), int(kShared >> 20)) << kind;
+    }
+}
+
+TEST_F(ConfinementGroupTest, EightGrowersSideBySideTogetherStayWithinTheSharedCap)
+{
+    // All eight are under way before any grows: no bound on the runs at once holds them back.
+    std::vector<std::unique_ptr<QProcess>> shells;
+    QStringList folders;
+    for (int i = 0; i < 8; ++i) {
+        folders.append(home + QStringLiteral("/Documents/group%1").arg(i));
+        QDir().mkpath(folders.last());
+        shells.push_back(startConfined(QStringLiteral("touch ready; until [ -e go ]; do sleep 0.02; done; ") + QLatin1String(kGrower)
+                                           + QStringLiteral("heap > grown.txt"),
+                                       folders.last()));
+    }
+    QDeadlineTimer deadline(kSeconds * 1000);
+    const auto allReady = [&] {
+        return std::all_of(folders.begin(), folders.end(), [](const QString &f) { return QFileInfo::exists(f + QStringLiteral("/ready")); });
+    };
+    while (!allReady() && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(allReady());
+    for (const QString &folder : std::as_const(folders))
+        plantFile(folder + QStringLiteral("/go"), {});
+    QList<QList<std::pair<double, int>>> runs;
+    for (int i = 0; i < 8; ++i) {
+        QProcess &shell = *shells.at(size_t(i));
+        ASSERT_TRUE(shell.waitForFinished((kSeconds + 20) * 1000));
+        // Each grows until it is stopped, and says so (after the shell's word for the killed
+        // grower, when it had time to say it).
+        const QString output = QString::fromUtf8(shell.readAll());
+        EXPECT_TRUE(output.endsWith(sharedMemoryLine)) << i << output.toStdString();
+        QFile file(folders.at(i) + QStringLiteral("/grown.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        runs.append(steps(QString::fromUtf8(file.readAll())));
+        ASSERT_FALSE(runs.last().isEmpty()) << i;
+    }
+    // At every step of any run: what all the runs going then held, from their own lines.
+    int most = 0;
+    int together = 0;
+    for (const auto &run : std::as_const(runs)) {
+        for (const auto &[at, mb] : run) {
+            int held = 0;
+            int going = 0;
+            for (const auto &other : std::as_const(runs)) {
+                if (other.first().first > at || other.last().first < at)
+                    continue;
+                ++going;
+                const auto last = std::find_if(other.rbegin(), other.rend(), [&](const auto &step) { return step.first <= at; });
+                held += last->second;
+            }
+            most = std::max(most, held);
+            together = std::max(together, going);
+        }
+    }
+    EXPECT_LE(most, int(kShared >> 20) + kSlackMB);
+    EXPECT_EQ(together, 8) << "all grew side by side";
+}
+
+TEST_F(ConfinementGroupTest, AThousandBackgroundSleepsAreHeldToTheProcessesOfAllRuns)
+{
+    const QString project = home + QStringLiteral("/Documents/sleeps");
+    QDir().mkpath(project);
+    const RunResult run = confined(sleeps(1000, 978) + QStringLiteral("; wait"), project);
+    EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit);
+    EXPECT_TRUE(run.output.endsWith(sharedProcessesLine)) << run.output.right(300).toStdString();
+    // Each line is a process that did start: never more than all runs may have.
+    const int started = lines(project + QStringLiteral("/started"));
+    EXPECT_GT(started, ConfinementLimits::processesInAll / ConfinementLimits::runsAtOnce);
+    EXPECT_LE(started, ConfinementLimits::processesInAll);
+    EXPECT_TRUE(noneLeft(QStringLiteral("^sleep 978$"))) << "none of them outlives the run";
+}
+
+TEST_F(ConfinementGroupTest, TwoRunsAtOnceCountTowardTheOneProcessCap)
+{
+    const QString first = home + QStringLiteral("/Documents/first");
+    const QString second = home + QStringLiteral("/Documents/second");
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    // The first holds its 150 processes, and waits, forking nothing more, until told to end.
+    std::unique_ptr<QProcess> holder = startConfined(
+        sleeps(150, 979) + QStringLiteral("; touch up; exec /usr/bin/python3 -c 'import os, time\n"
+                                          "while not os.path.exists(\"stop\"): time.sleep(0.05)'"),
+        first);
+    QDeadlineTimer deadline(kSeconds * 1000);
+    while (!QFileInfo::exists(first + QStringLiteral("/up")) && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(QFileInfo::exists(first + QStringLiteral("/up"))) << holder->readAll().toStdString();
+    const RunResult run = confined(sleeps(300, 979) + QStringLiteral("; wait"), second);
+    EXPECT_TRUE(run.output.endsWith(sharedProcessesLine)) << run.output.right(300).toStdString();
+    EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit);
+    EXPECT_EQ(lines(first + QStringLiteral("/started")), 150);
+    EXPECT_LE(lines(second + QStringLiteral("/started")), ConfinementLimits::processesInAll - 150);
+    EXPECT_GT(lines(second + QStringLiteral("/started")), 0);
+    // The first, which asked for nothing past the cap, goes on and ends as it would.
+    plantFile(first + QStringLiteral("/stop"), {});
+    ASSERT_TRUE(holder->waitForFinished((kSeconds + 20) * 1000));
+    EXPECT_EQ(holder->exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(holder->readAll()), QString());
+    EXPECT_TRUE(noneLeft(QStringLiteral("^sleep 979$")));
+}
+
+TEST_F(ConfinementGroupTest, APrivateFolderKeepsItsOwnSize)
+{
+    const RunResult run = confined(QStringLiteral("head -c 200M /dev/zero > /tmp/fill"));
+    EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit);
+    EXPECT_TRUE(run.output.endsWith(QStringLiteral(
+        "\n[Stopped: /tmp is full at 16 MB, the size a command that runs without asking has there.]\n")))
+        << run.output.right(300).toStdString();
+}
+
+// A manager that refuses the group, or makes it but with no limit the kernel holds: the runs
+// are held the other way, each to its share.
+class HeldTheOtherWayTest : public ConfinementGroupTest, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    QStringList standInArguments() const override { return {QLatin1String(GetParam())}; }
+};
+
+TEST_P(HeldTheOtherWayTest, ARunIsHeldToItsShare)
+{
+    const RunResult run = confined(QLatin1String(kGrower) + QLatin1String("heap"));
+    EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit) << run.output.right(300).toStdString();
+    EXPECT_TRUE(run.output.endsWith(memoryLine)) << run.output.right(300).toStdString();
+    EXPECT_LE(grown(run.output), kRunMB + kSlackMB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, HeldTheOtherWayTest, ::testing::Values("--no-limits", "--refuse"));
 
 } // namespace

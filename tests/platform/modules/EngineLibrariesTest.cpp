@@ -45,6 +45,7 @@ TEST(EngineLibrariesTest, EachEngineOpensBesideTheExecutableWithEveryEntry)
         {AppLibrary::icalFileName, {AppLibrary::icalEventsSymbol}},
         {AppLibrary::orbFileName, {AppLibrary::orbSurfaceSymbol}},
         {AppLibrary::networkFileName, {AppLibrary::httpGetSymbol}},
+        {AppLibrary::userManagerFileName, {AppLibrary::userScopeSymbol}},
     };
     for (const Case &c : cases) {
         for (const char *symbol : c.symbols) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <sys/types.h>
+
+// The kernel's control groups of a process, read from /proc and the cgroup file systems: the
+// folders that count its group's memory and its processes (cgroup v1's memory and pids
+// hierarchies, or the one unified hierarchy of v2).
+namespace ControlGroups {
+
+struct Folder final
+{
+    QByteArray path;
+    // Where its hierarchy is mounted.
+    QByteArray mount;
+    // Of the unified hierarchy (v2), whose files are named apart from v1's.
+    bool unified = false;
+};
+
+struct Group final
+{
+    Folder memory;
+    Folder pids;
+};
+
+// The group `pid` is in, once it lies at `path` (as the user manager names the group: the path
+// ends with it) in the hierarchies of both memory and processes; nothing otherwise.
+std::optional<Group> of(pid_t pid, const QString &path);
+
+// The lowest limit on the way from the group up to the root of its hierarchy; -1 for none.
+qint64 memoryLimit(const Group &group);
+qint64 processLimit(const Group &group);
+
+// How often the kernel stopped the group: processes of it killed for want of memory, and forks
+// in it refused at a process limit (its own or one above it). -1 when the files cannot be read.
+qint64 memoryKills(const Group &group);
+qint64 refusedForks(const Group &group);
+
+} // namespace ControlGroups

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The desktop's user manager (systemd's user instance on the session bus): a slice of its own
+// with limits, and a scope in it for each group of processes, so that the kernel holds the
+// slice's limits for all of them together. Spoken in a small library of its own (D-Bus), opened
+// only where a session bus is named.
+namespace UserManager {
+
+struct Scope final
+{
+    // The slice, made with these limits where it is not there yet.
+    QString slice;
+    QString sliceDescription;
+    quint64 memoryMax = 0;
+    quint64 tasksMax = 0;
+    // The scope's unit name, and the process it is made with.
+    QString name;
+    QString description;
+    qint64 pid = 0;
+    // For all the calls together.
+    int milliseconds = 0;
+};
+
+// The scope's control group (its path, as the manager names it) once the manager has made it;
+// empty when there is no manager, it refuses, or it takes longer than given.
+QString startScope(const Scope &scope);
+
+} // namespace UserManager
+
+// The library's entry, which UserManager::startScope calls.
+extern "C" __attribute__((visibility("default"))) QString ombrel_start_user_scope(const UserManager::Scope &scope);

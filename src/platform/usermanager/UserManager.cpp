@@ -1,0 +1,146 @@
+#include "platform/UserManager.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QList>
+#include <QThread>
+
+namespace {
+
+// The manager's properties of a unit to start, a(sv), and of the units started with it, a(sa(sv)).
+struct Property final
+{
+    QString name;
+    QDBusVariant value;
+};
+using Properties = QList<Property>;
+
+struct Auxiliary final
+{
+    QString name;
+    Properties properties;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const Property &property)
+{
+    argument.beginStructure();
+    argument << property.name << property.value;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, Property &property)
+{
+    argument.beginStructure();
+    argument >> property.name >> property.value;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument &operator<<(QDBusArgument &argument, const Auxiliary &unit)
+{
+    argument.beginStructure();
+    argument << unit.name << unit.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, Auxiliary &unit)
+{
+    argument.beginStructure();
+    argument >> unit.name >> unit.properties;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Property)
+Q_DECLARE_METATYPE(Auxiliary)
+
+namespace {
+
+const QString service = QStringLiteral("org.freedesktop.systemd1");
+const QString managerPath = QStringLiteral("/org/freedesktop/systemd1");
+const QString managerInterface = QStringLiteral("org.freedesktop.systemd1.Manager");
+
+Property property(const QString &name, const QVariant &value)
+{
+    return {name, QDBusVariant(value)};
+}
+
+QDBusMessage call(QDBusConnection &bus, const QString &path, const QString &interface, const QString &method,
+                  const QVariantList &arguments, const QDeadlineTimer &deadline)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    const int left = int(std::max<qint64>(1, deadline.remainingTime()));
+    return bus.call(message, QDBus::Block, left);
+}
+
+QDBusMessage startUnit(QDBusConnection &bus, const QString &name, const Properties &properties, const QDeadlineTimer &deadline)
+{
+    // "fail": a unit of that name already there is an error, never replaced.
+    return call(bus, managerPath, managerInterface, QStringLiteral("StartTransientUnit"),
+                {name, QStringLiteral("fail"), QVariant::fromValue(properties), QVariant::fromValue(QList<Auxiliary>())},
+                deadline);
+}
+
+} // namespace
+
+QString ombrel_start_user_scope(const UserManager::Scope &scope)
+{
+    qDBusRegisterMetaType<Property>();
+    qDBusRegisterMetaType<Properties>();
+    qDBusRegisterMetaType<Auxiliary>();
+    qDBusRegisterMetaType<QList<Auxiliary>>();
+    qDBusRegisterMetaType<QList<uint>>();
+    const QDeadlineTimer deadline(scope.milliseconds);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return {};
+    // The slice is made by the first run that finds none; later runs find it there.
+    const QDBusMessage slice = startUnit(bus, scope.slice,
+                                         {property(QStringLiteral("Description"), scope.sliceDescription),
+                                          property(QStringLiteral("MemoryMax"), QVariant::fromValue(quint64(scope.memoryMax))),
+                                          property(QStringLiteral("TasksMax"), QVariant::fromValue(quint64(scope.tasksMax)))},
+                                         deadline);
+    if (slice.type() != QDBusMessage::ReplyMessage && slice.errorName() != QStringLiteral("org.freedesktop.systemd1.UnitExists"))
+        return {};
+    const Properties properties{property(QStringLiteral("Description"), scope.description),
+                                property(QStringLiteral("Slice"), scope.slice),
+                                property(QStringLiteral("PIDs"), QVariant::fromValue(QList<uint>{uint(scope.pid)}))};
+    // A scope whose job failed is gone again (the slice at its memory limit cannot take a new
+    // group for a moment): it is asked for anew while there is time. A refusal is final.
+    while (!deadline.hasExpired()) {
+        const QDBusMessage started = startUnit(bus, scope.name, properties, deadline);
+        if (started.type() != QDBusMessage::ReplyMessage)
+            return {};
+        // The scope is there once its job has run: it names its group then.
+        while (!deadline.hasExpired()) {
+            const QDBusMessage unit = call(bus, managerPath, managerInterface, QStringLiteral("GetUnit"), {scope.name}, deadline);
+            if (unit.type() != QDBusMessage::ReplyMessage || unit.arguments().isEmpty()) {
+                if (unit.errorName() == QStringLiteral("org.freedesktop.systemd1.NoSuchUnit"))
+                    break;
+                return {};
+            }
+            const QString path = unit.arguments().first().value<QDBusObjectPath>().path();
+            const QDBusMessage group = call(bus, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                                            {QStringLiteral("org.freedesktop.systemd1.Scope"), QStringLiteral("ControlGroup")},
+                                            deadline);
+            if (group.type() == QDBusMessage::ReplyMessage && !group.arguments().isEmpty()) {
+                const QString found = group.arguments().first().value<QDBusVariant>().variant().toString();
+                if (!found.isEmpty())
+                    return found;
+            }
+            QThread::msleep(5);
+        }
+        QThread::msleep(10);
+    }
+    return {};
+}
