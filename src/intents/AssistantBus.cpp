@@ -70,7 +70,7 @@ void AssistantBus::write(const QDBusMessage &message, std::function<QDBusMessage
 
 QVariantMap AssistantBus::perform(int intent, const QVariantMap &parameters, const QDBusMessage &message)
 {
-    // Read here: what arrived still marshalled is read on this thread only.
+    // Unmarshalled here: the change itself may run on the app's writer.
     const QVariantMap plain = unmarshalled(parameters);
     write(message, [intent, plain, message](AssistantSchema &schema) {
         const AssistantSchema::Result result = intent == Create   ? schema.createReminder(plain)
