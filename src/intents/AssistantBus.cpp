@@ -2,6 +2,8 @@
 
 #include "intents/AssistantSchema.h"
 #include "intents/IntentData.h"
+#include "intents/IntentModel.h"
+#include "intents/WritingIntents.h"
 
 #include <QDBusArgument>
 #include <QDBusMetaType>
@@ -28,10 +30,11 @@ QVariantMap unmarshalled(const QVariantMap &parameters)
 
 } // namespace
 
-AssistantBus::AssistantBus(const QString &dataFolder, const QDBusConnection &connection, QObject *parent)
+AssistantBus::AssistantBus(const QString &dataFolder, const QDBusConnection &connection, WritingIntents &writes, QObject *parent)
     : QDBusAbstractAdaptor(parent)
     , m_dataFolder(dataFolder)
     , m_connection(connection)
+    , m_writes(writes)
 {
 }
 
@@ -48,22 +51,34 @@ QList<QVariantMap> AssistantBus::query(int type, int request, const QStringList 
     return values;
 }
 
-QVariantMap AssistantBus::perform(int intent, const QVariantMap &parameters, const QDBusMessage &message)
+void AssistantBus::write(const QDBusMessage &message, std::function<QDBusMessage(AssistantSchema &)> change)
 {
-    IntentData data(m_dataFolder);
-    AssistantSchema schema(data);
-    const QVariantMap plain = unmarshalled(parameters);
-    const AssistantSchema::Result result = intent == Create   ? schema.createReminder(plain)
-                                           : intent == Update ? schema.updateReminder(plain)
-                                                              : schema.createNote(plain);
     if (onCall)
         onCall();
-    if (!result.failure.isEmpty()) {
-        message.setDelayedReply(true);
-        m_connection.send(message.createErrorReply(QStringLiteral("com.velmor.tolvane.Error.Failed"), result.failure));
-        return {};
+    message.setDelayedReply(true);
+    WritingIntents::Work work = [change = std::move(change)](IntentData &data) {
+        AssistantSchema schema(data);
+        return change(schema);
+    };
+    if (runningModel()) {
+        m_writes.add(m_connection, message, std::move(work));
+        return;
     }
-    return result.value;
+    IntentData data(m_dataFolder);
+    m_connection.send(work(data));
+}
+
+QVariantMap AssistantBus::perform(int intent, const QVariantMap &parameters, const QDBusMessage &message)
+{
+    // Unmarshalled here: the change itself may run on the app's writer.
+    const QVariantMap plain = unmarshalled(parameters);
+    write(message, [intent, plain, message](AssistantSchema &schema) {
+        const AssistantSchema::Result result = intent == Create   ? schema.createReminder(plain)
+                                               : intent == Update ? schema.updateReminder(plain)
+                                                                  : schema.createNote(plain);
+        return result.failure.isEmpty() ? message.createReply(QVariant(result.value)) : failedReply(message, result.failure);
+    });
+    return {};
 }
 
 #define ASSISTANT_QUERIES(Name, Kind)                                                                                 \
@@ -120,12 +135,8 @@ QVariantMap AssistantBus::CreateNote(const QVariantMap &parameters, const QDBusM
 
 void AssistantBus::DeleteReminders(const QStringList &ids, const QDBusMessage &message)
 {
-    IntentData data(m_dataFolder);
-    const QString failure = AssistantSchema(data).deleteReminders(ids);
-    if (onCall)
-        onCall();
-    if (!failure.isEmpty()) {
-        message.setDelayedReply(true);
-        m_connection.send(message.createErrorReply(QStringLiteral("com.velmor.tolvane.Error.Failed"), failure));
-    }
+    write(message, [ids, message](AssistantSchema &schema) {
+        const QString failure = schema.deleteReminders(ids);
+        return failure.isEmpty() ? message.createReply() : failedReply(message, failure);
+    });
 }

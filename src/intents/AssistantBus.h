@@ -10,9 +10,13 @@
 
 #include <functional>
 
+class AssistantSchema;
+class WritingIntents;
+
 // com.velmor.tolvane.Assistant1, beside Intents1 on the same object: the assistant-schema
 // entities and intents for scripts, one method per query and intent. A refused intent is the
-// error "com.velmor.tolvane.Error.Failed" carrying its sentence.
+// error "com.velmor.tolvane.Error.Failed" carrying its sentence. In the app its changes wait their
+// turn among the writing intents of Intents1 (`writes`).
 class AssistantBus final : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -20,7 +24,7 @@ class AssistantBus final : public QDBusAbstractAdaptor
 
 public:
     // Errors are answered on `connection`, the one the object is served on.
-    AssistantBus(const QString &dataFolder, const QDBusConnection &connection, QObject *parent);
+    AssistantBus(const QString &dataFolder, const QDBusConnection &connection, WritingIntents &writes, QObject *parent);
 
     std::function<void()> onCall;
 
@@ -48,7 +52,11 @@ public Q_SLOTS:
 private:
     QList<QVariantMap> query(int type, int request, const QStringList &ids, const QString &text);
     QVariantMap perform(int intent, const QVariantMap &parameters, const QDBusMessage &message);
+    // Answers `message` with what `change` gives once it is made: in the app in its turn, else at
+    // once in this process (which may wait for the lock).
+    void write(const QDBusMessage &message, std::function<QDBusMessage(AssistantSchema &)> change);
 
     QString m_dataFolder;
     QDBusConnection m_connection;
+    WritingIntents &m_writes;
 };

@@ -174,7 +174,7 @@ std::optional<AssistantSchema::Type> AssistantSchema::typeNamed(const QString &n
 
 Workspace AssistantSchema::current() const
 {
-    return m_data.model() ? m_data.model()->currentWorkspace() : currentWorkspace(m_data.dataFolder());
+    return m_data.currentWorkspace();
 }
 
 QVariantMap AssistantSchema::listMap(const SiriPlace &place) const

@@ -14,6 +14,23 @@ IntentData::IntentData(const QString &dataFolder, Lock lock)
         m_lock.emplace();
 }
 
+Workspace IntentData::currentWorkspace() const
+{
+    if (m_model)
+        return m_model->currentWorkspace();
+    if (const Workspace *current = FilesOnlyRequest::current())
+        return *current;
+    return ::currentWorkspace(m_folder);
+}
+
+QList<Workspace> IntentData::workspacesRead() const
+{
+    QList<Workspace> read;
+    for (const auto &loaded : m_loaded)
+        read.append(loaded->workspace());
+    return read;
+}
+
 const QList<Workspace> &IntentData::workspaceList()
 {
     if (!m_list)
@@ -50,7 +67,7 @@ WorkspaceData *IntentData::resolveWorkspace(const std::optional<QString> &name)
     if (name)
         found = findWorkspace(*name, workspaceList());
     if (!found)
-        found = m_model ? m_model->currentWorkspace() : currentWorkspace(m_folder);
+        found = currentWorkspace();
     return dataFor(*found);
 }
 

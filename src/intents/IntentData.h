@@ -36,6 +36,13 @@ public:
     // The lock this request took; null when it took none.
     const DataFolderLock *lock() const { return m_lock ? &*m_lock : nullptr; }
 
+    // The app's current workspace, else the one the files name.
+    Workspace currentWorkspace() const;
+    // The workspaces and timers this request read from the files rather than from the app's
+    // stores (which take them up afterwards).
+    QList<Workspace> workspacesRead() const;
+    bool timersRead() const { return m_timers != nullptr; }
+
     // workspaces.json, read once per request (rebuilt from the folders when unusable).
     const QList<Workspace> &workspaceList();
     // The workspace of that id or title, else the current one. Null only when its folder cannot

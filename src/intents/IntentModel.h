@@ -35,6 +35,25 @@ public:
     virtual void showNotch(const std::optional<QString> &tab) = 0;
 };
 
-// The process-wide weak reference to the running app's model; empty when none runs.
+// The process-wide weak reference to the running app's model; empty when none runs, and on a
+// thread inside a FilesOnlyRequest.
 std::shared_ptr<IntentModel> runningModel();
 void setRunningModel(const std::weak_ptr<IntentModel> &model);
+
+// While one lives, requests on the calling thread see no running model: they act on the files as
+// a process of its own does (an intent the app's writer performs), in the app's workspace
+// `current`.
+class FilesOnlyRequest final
+{
+public:
+    explicit FilesOnlyRequest(Workspace current);
+    ~FilesOnlyRequest();
+    FilesOnlyRequest(const FilesOnlyRequest &) = delete;
+    FilesOnlyRequest &operator=(const FilesOnlyRequest &) = delete;
+
+    // The app's workspace of the request on this thread; null outside one.
+    static const Workspace *current();
+
+private:
+    Workspace m_current;
+};

@@ -562,13 +562,24 @@ bool intentWrites(const QString &name)
     return !readers.contains(name);
 }
 
+bool intentActsOnApp(const QString &name)
+{
+    static const QStringList onApp{QStringLiteral("StartFocusIntent"), QStringLiteral("StartBreakIntent"),
+                                   QStringLiteral("SwitchWorkspaceIntent")};
+    return onApp.contains(name);
+}
+
+IntentOutcome performCheckedIntent(const QString &name, const QVariantMap &parameters, IntentData &data)
+{
+    return findIntent(name)->perform(data, IntentArguments(parameters));
+}
+
 IntentOutcome performCheckedIntent(const QString &name, const QVariantMap &parameters, const QString &dataFolder)
 {
-    const IntentDefinition *definition = findIntent(name);
     IntentData data(dataFolder, intentWrites(name) ? IntentData::Lock::Take : IntentData::Lock::None);
     if (const DataFolderLock *lock = data.lock(); lock && !lock->held())
         return IntentOutcome::failed(QStringLiteral("Couldn't change anything: %1.").arg(lock->failure()));
-    return definition->perform(data, IntentArguments(parameters));
+    return performCheckedIntent(name, parameters, data);
 }
 
 IntentOutcome performIntent(const QString &name, const QVariantMap &parameters, const QString &dataFolder)

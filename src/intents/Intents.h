@@ -81,8 +81,13 @@ std::optional<IntentOutcome> intentCallProblem(const QString &name, const QVaria
 // the data folder's lock for the whole request (waiting as DataFolderLock says); in the app the
 // caller holds it.
 IntentOutcome performCheckedIntent(const QString &name, const QVariantMap &parameters, const QString &dataFolder);
+// The same on what `data` reaches, under the lock its caller holds.
+IntentOutcome performCheckedIntent(const QString &name, const QVariantMap &parameters, IntentData &data);
 // False for the intents that only read (they need no lock: files are replaced whole).
 bool intentWrites(const QString &name);
+// True for the intents that act on the running app itself (its focus loop, its workspace), not
+// only on the files.
+bool intentActsOnApp(const QString &name);
 
 // The ten ready-made shortcuts: the intent each runs with no parameters, and its short title.
 struct AppShortcut final

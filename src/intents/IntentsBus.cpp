@@ -3,11 +3,10 @@
 #include "intents/EntityQueries.h"
 #include "intents/IntentModel.h"
 #include "intents/Intents.h"
-#include "store/DataFiles.h"
+#include "intents/WritingIntents.h"
 
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QTimer>
 #include <QDBusMetaType>
 
 void registerIntentsBusTypes()
@@ -18,6 +17,7 @@ void registerIntentsBusTypes()
 IntentsBus::IntentsBus(const QString &dataFolder, QObject *parent)
     : QObject(parent)
     , m_dataFolder(dataFolder)
+    , m_writes(new WritingIntents(dataFolder, this))
 {
     registerIntentsBusTypes();
 }
@@ -30,7 +30,7 @@ QDBusMessage replyTo(const QDBusMessage &call, const IntentOutcome &outcome)
     case IntentOutcome::Kind::Done:
         break;
     case IntentOutcome::Kind::Failed:
-        return call.createErrorReply(QStringLiteral("com.velmor.tolvane.Error.Failed"), outcome.message);
+        return failedReply(call, outcome.message);
     case IntentOutcome::Kind::NeedsValue:
         return call.createErrorReply(QStringLiteral("com.velmor.tolvane.Error.NeedsValue"), outcome.message);
     case IntentOutcome::Kind::InvalidArgs:
@@ -48,11 +48,15 @@ QString IntentsBus::Perform(const QString &intent, const QVariantMap &parameters
     if (onCall)
         onCall();
     std::optional<IntentOutcome> outcome = intentCallProblem(intent, parameters);
-    // In the app the lock is waited for between events, never by blocking its thread: a
-    // change waits for it, a read needs none.
+    // In the app neither the lock nor the disk is waited for on its thread: a change waits its
+    // turn and is answered once saved, a read needs no lock.
     if (!outcome && runningModel() && intentWrites(intent) && calledFromDBus()) {
         setDelayedReply(true);
-        performWhenLocked(connection(), message(), intent, parameters, std::chrono::steady_clock::now());
+        const QDBusMessage call = message();
+        m_writes->add(
+            connection(), call,
+            [call, intent, parameters](IntentData &data) { return replyTo(call, performCheckedIntent(intent, parameters, data)); },
+            intentActsOnApp(intent));
         return {};
     }
     if (!outcome)
@@ -64,33 +68,6 @@ QString IntentsBus::Perform(const QString &intent, const QVariantMap &parameters
     setDelayedReply(true);
     connection().send(replyTo(message(), *outcome));
     return {};
-}
-
-void IntentsBus::performWhenLocked(const QDBusConnection &connection, const QDBusMessage &call, const QString &intent, const QVariantMap &parameters,
-                                   std::chrono::steady_clock::time_point since)
-{
-    using namespace std::chrono;
-    std::optional<IntentOutcome> outcome;
-    {
-        const DataFolderLock lock;
-        if (lock.held()) {
-            outcome = performCheckedIntent(intent, parameters, m_dataFolder);
-        } else if (!lock.busy()) {
-            outcome = IntentOutcome::failed(QStringLiteral("Couldn't change anything: %1.").arg(lock.failure()));
-        } else if (steady_clock::now() - since >= milliseconds(DataFolderLock::giveUpMs)) {
-            outcome = IntentOutcome::failed(QStringLiteral("Couldn't change anything: the data folder has been in use by %1 "
-                                                           "for over %2 seconds.")
-                                                .arg(DataFolderLock::holder(m_dataFolder))
-                                                .arg(DataFolderLock::giveUpMs / 1000));
-        }
-    }
-    if (!outcome) {
-        QTimer::singleShot(lockRetryMs, this, [this, connection, call, intent, parameters, since] {
-            performWhenLocked(connection, call, intent, parameters, since);
-        });
-        return;
-    }
-    QDBusConnection(connection).send(replyTo(call, *outcome));
 }
 
 QList<QVariantMap> IntentsBus::query(const QString &type, int request, const QStringList &ids, const QString &text)

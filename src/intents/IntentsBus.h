@@ -10,8 +10,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <chrono>
 #include <functional>
+
+class WritingIntents;
 
 // The app's desktop id: the bus name scripts, launchers and the desktop's search call.
 inline const QString kIntentsBusName = QStringLiteral("com.velmor.tolvane");
@@ -31,6 +32,8 @@ public:
 
     // Runs after every call, for the idle timer of a headless service.
     std::function<void()> onCall;
+    // The app's writing intents, one at a time, shared with the other interfaces of the object.
+    WritingIntents &writes() { return *m_writes; }
 
 public Q_SLOTS:
     QString Perform(const QString &intent, const QVariantMap &parameters, QDBusVariant &value);
@@ -39,15 +42,10 @@ public Q_SLOTS:
     QList<QVariantMap> SuggestedEntities(const QString &type);
 
 private:
-    // Tries the data folder's lock every lockRetryMs until it is had (then performs the intent
-    // and answers) or DataFolderLock::giveUpMs have passed (then answers who holds it).
-    void performWhenLocked(const QDBusConnection &connection, const QDBusMessage &call, const QString &intent, const QVariantMap &parameters,
-                           std::chrono::steady_clock::time_point since);
-    static constexpr int lockRetryMs = 20;
-
     QList<QVariantMap> query(const QString &type, int request, const QStringList &ids, const QString &text);
 
     QString m_dataFolder;
+    WritingIntents *m_writes;
 };
 
 // Registers the types the interfaces send (aa{sv}); safe to call more than once.

@@ -26,7 +26,7 @@ IntentsService::IntentsService(const QDBusConnection &connection, Mode mode, con
 {
     m_intents->onCall = [this] { noteActivity(); };
     // Served beside Intents1 on the same object.
-    (new AssistantBus(dataFolder, m_connection, m_intents))->onCall = [this] { noteActivity(); };
+    (new AssistantBus(dataFolder, m_connection, m_intents->writes(), m_intents))->onCall = [this] { noteActivity(); };
     m_searchProvider->onCall = [this] { noteActivity(); };
     m_krunner->onCall = [this] { noteActivity(); };
 }

@@ -13,6 +13,8 @@
 struct SaveWriter::Slot
 {
     SaveJob job;
+    // Runs in place of a write (see perform).
+    std::function<void()> task;
     Done done;
     bool started = false;
     std::optional<SaveOutcome> outcome;
@@ -39,6 +41,7 @@ struct SaveWriter::State
 namespace {
 
 SaveWriter *g_app = nullptr;
+thread_local bool t_onWriter = false;
 
 } // namespace
 
@@ -113,7 +116,7 @@ SaveWriter::~SaveWriter()
 
 SaveWriter *SaveWriter::app()
 {
-    return g_app;
+    return t_onWriter ? nullptr : g_app;
 }
 
 void SaveWriter::setApp(SaveWriter *writer)
@@ -140,6 +143,17 @@ SaveWriter::Ticket SaveWriter::submit(SaveJob job, Done done)
     return slot;
 }
 
+void SaveWriter::perform(std::function<void()> task, std::function<void()> done)
+{
+    auto slot = std::make_shared<Slot>();
+    slot->task = std::move(task);
+    slot->done = [done = std::move(done)](const SaveOutcome &) { done(); };
+    State &state = *m_state;
+    std::lock_guard guard(state.mutex);
+    state.queue.push_back(std::move(slot));
+    state.wake.notify_all();
+}
+
 bool SaveWriter::finish(const Ticket &ticket)
 {
     State &state = *m_state;
@@ -161,6 +175,7 @@ void SaveWriter::setDeadline(Deadline deadline)
 void SaveWriter::run(const std::shared_ptr<State> &shared)
 {
     State &state = *shared;
+    t_onWriter = true;
     for (;;) {
         Ticket slot;
         SaveJob job;
@@ -181,7 +196,11 @@ void SaveWriter::run(const std::shared_ptr<State> &shared)
             if (found != state.written.cend())
                 own = *found;
         }
-        SaveOutcome outcome = state.write(job, own);
+        SaveOutcome outcome;
+        if (slot->task)
+            slot->task();
+        else
+            outcome = state.write(job, own);
         std::lock_guard guard(state.mutex);
         if (outcome.written)
             state.written.insert(job.path, job.bytes);

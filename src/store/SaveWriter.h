@@ -67,7 +67,7 @@ public:
     SaveWriter &operator=(const SaveWriter &) = delete;
 
     // The writer the stores of this process hand their saves to; none (commands, the tool
-    // server) and they write on the calling thread.
+    // server, the writer's own thread) and they write on the calling thread.
     static SaveWriter *app();
     static void setApp(SaveWriter *writer);
 
@@ -75,6 +75,10 @@ public:
     // still waiting its turn is replaced by this newer one (its `done` never runs), and the
     // same ticket comes back.
     Ticket submit(SaveJob job, Done done);
+    // Runs `task` on the writer's thread in its turn (after the saves handed over before it,
+    // before those handed over later), then `done` on the app's thread. On the writer's thread
+    // app() is null, so the stores a task makes write there at once, as in a process of its own.
+    void perform(std::function<void()> task, std::function<void()> done);
     // Waits until the ticket's job was written (at most until the deadline, see
     // setDeadline), then runs the `done` of every job finished so far, in order. False when the
     // deadline came first.

@@ -20,7 +20,9 @@ void StoredFile::setUnsavedReporter(UnsavedReporter reporter)
 
 void StoredFile::reportUnsaved(const QString &path, const QString &sentence)
 {
-    if (g_unsavedReporter)
+    // A store made off the main thread (an intent on the app's writer) is not the app's: its
+    // caller hears of the failure in the intent's answer.
+    if (g_unsavedReporter && onMainThread())
         g_unsavedReporter(path, sentence);
 }
 

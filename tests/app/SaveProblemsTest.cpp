@@ -4,6 +4,8 @@
 #include "AppModelFixture.h"
 #include "LockHolder.h"
 #include "NotchRun.h"
+#include "SmallDisk.h"
+#include "StuckDisk.h"
 
 #include "app/AppIntentModel.h"
 #include "intents/Entities.h"
@@ -25,12 +27,8 @@
 
 #include <QTimer>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <optional>
 #include <thread>
-
-#include <sys/mount.h>
 
 namespace {
 
@@ -41,46 +39,6 @@ QStringList titles(const QList<TodoItem> &items)
         out.append(item.title);
     return out;
 }
-
-// A disk that does not answer: the writer's writes wait until it is let go, then go on as
-// usual. It counts the to-do writes it was given.
-class StuckDisk final
-{
-public:
-    SaveWriter::Write write()
-    {
-        return [this](const SaveJob &job, const std::optional<QByteArray> &own) {
-            {
-                std::unique_lock guard(m_mutex);
-                ++m_waiting;
-                m_changed.notify_all();
-                m_changed.wait(guard, [this] { return m_open; });
-            }
-            if (job.path.endsWith(QLatin1String("todos.json")))
-                ++todoWrites;
-            return writeSaveJob(job, own, true);
-        };
-    }
-    // True once a write is held up.
-    bool holding()
-    {
-        std::lock_guard guard(m_mutex);
-        return m_waiting > 0;
-    }
-    void letGo()
-    {
-        std::lock_guard guard(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    std::atomic<int> todoWrites{0};
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_waiting = 0;
-    bool m_open = false;
-};
 
 class SaveProblemsTest : public AppModelTest
 {
@@ -99,8 +57,7 @@ protected:
         AppModelTest::TearDown();
         writer.reset();
         DataFolderLock::neverWaitOnThisThread(false);
-        if (mounted)
-            ::umount2(dataDir().toLocal8Bit().constData(), MNT_DETACH);
+        small.reset();
     }
 
     // The model, serving the intents as the app does.
@@ -141,32 +98,15 @@ protected:
     // test skips) where mounting is not allowed.
     bool mountSmallDisk()
     {
-        if (::mount("tmpfs", dataDir().toLocal8Bit().constData(), "tmpfs", 0, "size=512k") != 0)
+        small.emplace(dataDir());
+        if (!small->mount())
             return false;
-        mounted = true;
         writeFile("workspaces.json", R"([{"id":"Personal","title":"Personal"}])");
         return true;
     }
     // Fills the disk to its last byte.
-    void fillDisk()
-    {
-        QFile filler(path("filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-        filler.close();
-        // What a failed flush left is kept out of the way, so the disk stays full.
-        QFile extra(path("filler2"));
-        ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
-        while (extra.write("x", 1) == 1 && extra.flush()) {
-        }
-    }
-    void freeDisk()
-    {
-        QFile::remove(path("filler"));
-        QFile::remove(path("filler2"));
-    }
+    void fillDisk() { ASSERT_TRUE(small->fill()); }
+    void freeDisk() { small->free(); }
 
     NotchResult runCommand(const QStringList &words) const
     {
@@ -192,7 +132,7 @@ protected:
 
     std::unique_ptr<SaveWriter> writer;
     std::shared_ptr<AppIntentModel> intentModel;
-    bool mounted = false;
+    std::optional<SmallDisk> small;
 };
 
 TEST_F(SaveProblemsTest, TheNotchTakesTypedChangesWhileAnotherProcessHoldsTheLockAndSavesThemAfter)

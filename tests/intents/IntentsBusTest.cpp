@@ -2,8 +2,12 @@
 
 #include "LockHolder.h"
 #include "PrivateBus.h"
+#include "SmallDisk.h"
+#include "StuckDisk.h"
 #include "intents/IntentsBus.h"
 #include "intents/IntentsService.h"
+#include "store/SaveWriter.h"
+#include "store/TodoStore.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -12,9 +16,13 @@
 #include <QDBusVariant>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -277,6 +285,171 @@ TEST_F(IntentsUnderALockTest, AToDoTheCommandRemovedAMomentAgoIsGoneForTheAppsIn
         EXPECT_FALSE(left.first().isDone);
         setRunningModel({});
     }
+}
+
+} // namespace
+
+namespace {
+
+// In the app with its writer: a writing intent's request runs on the writer, behind the saves
+// handed over before it, and is answered once its change was saved or refused, while the app's
+// thread goes on with its events.
+class IntentsOnTheWriterTest : public IntentsUnderALockTest
+{
+protected:
+    void TearDown() override
+    {
+        service.reset();
+        IntentsUnderALockTest::TearDown();
+        writer.reset();
+    }
+
+    // The app with one to-do, its writer and its service; gives the panel's to-dos.
+    TodoStore &startApp(SaveWriter::Write write = {})
+    {
+        writeList(workspaceFile("Personal", "todos.json"), QList<TodoItem>{todo("Call the bank")});
+        writer = std::make_unique<SaveWriter>(std::move(write));
+        SaveWriter::setApp(writer.get());
+        app = &startModel();
+        service.emplace(bus.connection(QStringLiteral("service")), IntentsService::Mode::App, dataDir());
+        EXPECT_TRUE(service->start());
+        return app->space(app->current)->todos();
+    }
+
+    QDBusPendingCall callLater(const QString &interface, const QString &method, const QVariantList &arguments)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(kIntentsBusName, kIntentsPath, interface, method);
+        message.setArguments(arguments);
+        return client.asyncCall(message, 30000);
+    }
+    QDBusPendingCall performLater(const QString &intent, const QVariantMap &parameters)
+    {
+        return callLater(QStringLiteral("com.velmor.tolvane.Intents1"), QStringLiteral("Perform"), {intent, parameters});
+    }
+    QDBusPendingCall assistantLater(const QString &method, const QVariantList &arguments)
+    {
+        return callLater(QStringLiteral("com.velmor.tolvane.Assistant1"), method, arguments);
+    }
+    // Runs the events until the call is answered (or 20 s).
+    static QDBusMessage answer(const QDBusPendingCall &pending)
+    {
+        QDeadlineTimer deadline(20000);
+        while (!pending.isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return pending.reply();
+    }
+
+    QStringList onDisk() const
+    {
+        QStringList out;
+        for (const TodoItem &item : readList<TodoItem>(workspaceFile("Personal", "todos.json")))
+            out.append(item.title);
+        return out;
+    }
+    static QStringList shown(const TodoStore &todos)
+    {
+        QStringList out;
+        for (const TodoItem &item : todos.items())
+            out.append(item.title);
+        return out;
+    }
+
+    std::unique_ptr<SaveWriter> writer;
+    FakeIntentModel *app = nullptr;
+    std::optional<IntentsService> service;
+};
+
+TEST_F(IntentsOnTheWriterTest, AChangeWaitsBehindAStuckDiskWhileTheAppAnswersAndIsAnsweredOnceSaved)
+{
+    StuckDisk disk;
+    TodoStore &todos = startApp(disk.write());
+
+    // The panel's own save is stuck on the disk.
+    todos.add("Typed in the panel");
+    clock.advance(SaveScheduler::defaultDelayMs);
+    ASSERT_TRUE(QTest::qWaitFor([&disk] { return disk.holding(); }, 5000));
+    // Were the app's thread to wait for the disk, the read below would be answered only once
+    // the disk lets go by itself.
+    disk.letGoAfter(std::chrono::seconds(8));
+
+    const QDBusPendingCall added = performLater("AddTodoIntent", {{"text", "Buy milk"}});
+    const QDBusPendingCall created = assistantLater("CreateReminder", {QVariantMap{{"title", "Water plants"}}});
+    const QDBusMessage read = perform("ShowTodosIntent");
+    EXPECT_TRUE(disk.stuck());
+    EXPECT_FALSE(added.isFinished());
+    EXPECT_FALSE(created.isFinished());
+    ASSERT_EQ(read.type(), QDBusMessage::ReplyMessage) << read.errorMessage().toStdString();
+    EXPECT_TRUE(read.arguments().at(0).toString().contains("Typed in the panel"));
+
+    disk.letGo();
+    const QDBusMessage addReply = answer(added);
+    ASSERT_EQ(addReply.type(), QDBusMessage::ReplyMessage) << addReply.errorMessage().toStdString();
+    EXPECT_EQ(addReply.arguments().at(0).toString(), "Added \"Buy milk\" to your to-dos.");
+    const QDBusMessage createReply = answer(created);
+    ASSERT_EQ(createReply.type(), QDBusMessage::ReplyMessage) << createReply.errorMessage().toStdString();
+    QVariantMap entity;
+    qvariant_cast<QDBusArgument>(createReply.arguments().at(0)) >> entity;
+    EXPECT_EQ(entity.value("title").toString(), "Water plants");
+
+    const QStringList all{"Call the bank", "Typed in the panel", "Buy milk", "Water plants"};
+    EXPECT_EQ(onDisk(), all);
+    // The panel shows what was kept.
+    EXPECT_EQ(shown(todos), all);
+}
+
+TEST_F(IntentsOnTheWriterTest, OnAFullDiskTheAnswerGivesTheReasonAndTheChangeIsNeitherShownNorSavedLater)
+{
+    SmallDisk small(dataDir());
+    if (!small.mount())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (not root, or no mount permission)";
+    writeWorkspaces({{QStringLiteral("Personal"), QStringLiteral("Personal")}});
+    TodoStore &todos = startApp();
+    ASSERT_TRUE(small.fill());
+
+    const struct
+    {
+        const char *name;
+        QDBusPendingCall call;
+    } cases[] = {
+        {"Intents1", performLater("AddTodoIntent", {{"text", "Buy milk"}})},
+        {"Assistant1", assistantLater("CreateReminder", {QVariantMap{{"title", "Water plants"}}})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDBusMessage reply = answer(c.call);
+        ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), "com.velmor.tolvane.Error.Failed");
+        EXPECT_EQ(reply.errorMessage(), "Couldn't save todos.json: No space left on device.");
+    }
+    EXPECT_EQ(onDisk(), QStringList{"Call the bank"});
+    EXPECT_EQ(shown(todos), QStringList{"Call the bank"});
+
+    // With room again, the next change is saved alone: the refused ones never are.
+    small.free();
+    const QDBusMessage later = answer(performLater("AddTodoIntent", {{"text", "Later"}}));
+    ASSERT_EQ(later.type(), QDBusMessage::ReplyMessage) << later.errorMessage().toStdString();
+    EXPECT_EQ(onDisk(), (QStringList{"Call the bank", "Later"}));
+    EXPECT_EQ(shown(todos), (QStringList{"Call the bank", "Later"}));
+}
+
+TEST_F(IntentsOnTheWriterTest, AnAssistantChangeWaitsForTheLockBetweenEventsAndIsMadeOnceItIsLetGo)
+{
+    TodoStore &todos = startApp();
+    LockHolder holder(dataDir());
+    ASSERT_TRUE(holder.start()) << holder.error().toStdString();
+
+    const QDBusPendingCall created = assistantLater("CreateNote", {QVariantMap{{"content", "Eggs"}}});
+    // Reads go on meanwhile.
+    const QDBusMessage read = perform("ShowTodosIntent");
+    ASSERT_EQ(read.type(), QDBusMessage::ReplyMessage) << read.errorMessage().toStdString();
+    EXPECT_FALSE(created.isFinished());
+    EXPECT_FALSE(QFileInfo::exists(path(workspaceFile("Personal", "note.json"))));
+
+    holder.release();
+    const QDBusMessage reply = answer(created);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(app->space(app->current)->note().text(), "Eggs");
+    EXPECT_EQ(shown(todos), QStringList{"Call the bank"});
 }
 
 } // namespace
