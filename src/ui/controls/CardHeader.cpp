@@ -1,6 +1,7 @@
 #include "ui/controls/CardHeader.h"
 
 #include "look/Theme.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/ThemedText.h"
 
 #include <QHBoxLayout>
@@ -22,10 +23,13 @@ HomeCardHeader addHomeCardHeader(QVBoxLayout *card, const QString &title, const 
     row->setContentsMargins(kHeaderPadding, 0, kHeaderPadding, 0);
     row->setSpacing(kHeaderSpacing);
     row->addWidget(themedLabel(title, 12, QFont::DemiBold, Theme::text(), parent), 0, Qt::AlignBaseline);
-    QLabel *subtitle = themedLabel(QString(), 11, QFont::Normal, Theme::secondaryText(), parent);
+    // A narrow card shortens it with a mark after a whole word, rather than cutting a letter.
+    auto *subtitle = new ElidedLabel(parent);
+    subtitle->setTextFont(Theme::font(11, QFont::Normal));
+    subtitle->setColor(Theme::secondaryText());
+    subtitle->setElidesAtWordEnd(true);
     subtitle->setObjectName(subtitleName);
-    row->addWidget(subtitle, 0, Qt::AlignBaseline);
-    row->addStretch(1);
+    row->addWidget(subtitle, 1, Qt::AlignBaseline);
     card->addLayout(row);
     return {row, subtitle};
 }

@@ -2,18 +2,20 @@
 
 #include <QString>
 
+class ElidedLabel;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
 
 // The top row of a Home card, added to the card's layout: the title, a smaller second text
-// beside it (`subtitle`, named `subtitleName`) and a stretch. What is added to `row` afterwards
+// beside it (`subtitle`, named `subtitleName`), which takes the room left and is shortened
+// when there is too little. What is added to `row` afterwards
 // sits at its right end.
 struct HomeCardHeader
 {
     QHBoxLayout *row;
-    QLabel *subtitle;
+    ElidedLabel *subtitle;
 };
 HomeCardHeader addHomeCardHeader(QVBoxLayout *card, const QString &title, const QString &subtitleName,
                                  QWidget *parent);

@@ -4,6 +4,7 @@
 #include "look/ControlPainting.h"
 #include "look/Theme.h"
 #include "ui/controls/CardHeader.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/QuietScrollArea.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"

@@ -9,6 +9,7 @@
 
 class AppModel;
 class DayLinesView;
+class ElidedLabel;
 class QLabel;
 class QScrollArea;
 
@@ -42,7 +43,7 @@ private:
 
     AppModel &m_model;
     QList<QMetaObject::Connection> m_storeConnections;
-    QLabel *m_date = nullptr;
+    ElidedLabel *m_date = nullptr;
     QLabel *m_empty = nullptr;
     QScrollArea *m_scroll = nullptr;
     DayLinesView *m_view = nullptr;

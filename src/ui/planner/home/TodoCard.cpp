@@ -6,6 +6,7 @@
 #include "platform/LaunchHooks.h"
 #include "ui/controls/CopyListButton.h"
 #include "ui/controls/CardHeader.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/QuietScrollArea.h"
 #include "ui/controls/SettledClicks.h"
 #include "ui/controls/SymbolButton.h"

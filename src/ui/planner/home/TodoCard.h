@@ -31,6 +31,7 @@ void fadeAway(QWidget *widget, int ms = removeMs);
 } // namespace homelook
 
 class CopyListButton;
+class ElidedLabel;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -140,7 +141,7 @@ private:
 
     TodoStore &m_todos;
     std::function<void(const TodoItem &)> m_onOpen;
-    QLabel *m_range = nullptr;
+    ElidedLabel *m_range = nullptr;
     QLabel *m_count = nullptr;
     CopyListButton *m_copy = nullptr;
     QScrollArea *m_scroll = nullptr;

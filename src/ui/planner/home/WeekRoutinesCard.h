@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class CopyListButton;
+class ElidedLabel;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -58,7 +59,7 @@ protected:
 
 private:
     RoutineStore &m_routines;
-    QLabel *m_week = nullptr;
+    ElidedLabel *m_week = nullptr;
     QLabel *m_count = nullptr;
     CopyListButton *m_copy = nullptr;
     QLabel *m_empty = nullptr;

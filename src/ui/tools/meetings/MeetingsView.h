@@ -6,6 +6,7 @@
 
 class AppModel;
 class CalendarStore;
+class ElidedLabel;
 class QLabel;
 class QUrl;
 class QVBoxLayout;
@@ -39,7 +40,7 @@ private:
     std::function<void(const QUrl &)> m_open;
     QVBoxLayout *m_layout = nullptr;
     QVBoxLayout *m_body = nullptr;
-    QLabel *m_date = nullptr;
+    ElidedLabel *m_date = nullptr;
     QWidget *m_content = nullptr;
 };
 
@@ -91,7 +92,7 @@ private:
     void rebuild();
 
     AppModel &m_model;
-    QLabel *m_date = nullptr;
+    ElidedLabel *m_date = nullptr;
     QWidget *m_content = nullptr;
 };
 

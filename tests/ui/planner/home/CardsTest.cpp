@@ -1,5 +1,6 @@
 #include "look/Theme.h"
 #include "ui/controls/CopyListButton.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/planner/home/DayCard.h"
 #include "ui/controls/FlowLayout.h"
 #include "ui/controls/TruncationProbe.h"
@@ -65,7 +66,7 @@ TEST_F(CardsTest, WeekRoutinesTickForTheMonthAndCount)
 
     WeekRoutinesCard card(routines);
     showAt(card, {280, 220});
-    EXPECT_EQ(child<QLabel>(&card, "routinesWeek")->text(), QString::fromUtf8("Week 2 \u00B7 8\u201314"));
+    EXPECT_EQ(child<ElidedLabel>(&card, "routinesWeek")->text(), QString::fromUtf8("Week 2 \u00B7 8\u201314"));
     ASSERT_EQ(card.rows().size(), 2) << "due this month, in this week's column";
     auto *count = child<QLabel>(&card, "routinesCount");
     EXPECT_EQ(count->text(), "0/2");
@@ -122,7 +123,7 @@ TEST_F(CardsTest, TheTodayCardKeepsItsClockWithoutACalendar)
     // Past midnight the header shows the new day, and yesterday's reminder reads "Overdue".
     clock.set(clock.now().addSecs(14 * 3600));
     clock.advance(60 * 1000);
-    EXPECT_EQ(child<QLabel>(&card, "dayDate")->text(), dayHeaderText(clock.now()));
+    EXPECT_EQ(child<ElidedLabel>(&card, "dayDate")->text(), dayHeaderText(clock.now()));
     EXPECT_EQ(card.lines().at(0).detail, QStringLiteral("Overdue"));
 
     // Hidden, it does not tick.

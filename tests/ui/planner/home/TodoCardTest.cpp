@@ -1,10 +1,12 @@
 #include "ui/planner/home/TodoCard.h"
 
+#include "look/Theme.h"
 #include "platform/OneShotLaunchSwitch.h"
 #include "planner/home/WeekTexts.h"
 #include "platform/Defaults.h"
 #include "store/Json.h"
 #include "store/TodoStore.h"
+#include "ui/controls/ElidedLabel.h"
 
 #include "HomeWidgetSupport.h"
 #include "RecordTitles.h"
@@ -60,6 +62,38 @@ protected:
     std::unique_ptr<TodoCard> card;
     QStringList opened;
 };
+
+TEST_F(TodoCardTest, TheWeeksDatesAreShortenedAfterAWordInANarrowCardAndLeaveTheCountInSight)
+{
+    todos->add("Buy milk");
+    makeCard({420, 300});
+    auto *range = child<ElidedLabel>(card.get(), "todoWeek");
+    auto *count = child<QLabel>(card.get(), "todoCount");
+    EXPECT_EQ(range->text(), weekRangeText(todos->thisWeek()));
+    EXPECT_EQ(range->shownText(), range->text()) << "a wide card shows the whole range";
+    // Narrower and narrower, down to where no word of it fits any more.
+    int shortened = 0;
+    for (int width = 420; width > 120; width -= 4) {
+        SCOPED_TRACE(width);
+        card->resize(width, 300);
+        QApplication::processEvents();
+        const QString shown = range->shownText();
+        EXPECT_LE(range->mapTo(card.get(), QPoint(range->width(), 0)).x(), count->mapTo(card.get(), QPoint(0, 0)).x())
+            << "beside the count, not under it";
+        EXPECT_TRUE(count->isVisible());
+        if (shown == range->text())
+            continue;
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        const QString kept = shown.chopped(1);
+        if (kept.isEmpty())
+            break;
+        ++shortened;
+        EXPECT_TRUE(range->text().startsWith(kept) && range->text().at(kept.size()) == QLatin1Char(' '))
+            << "cut after a whole word: " << shown.toStdString();
+        EXPECT_LE(QFontMetricsF(Theme::font(11, QFont::Normal)).horizontalAdvance(shown), range->width() + 1);
+    }
+    EXPECT_GT(shortened, 0) << "some width shortens the range";
+}
 
 TEST_F(TodoCardTest, TypingAndReturnAddsAToDoAndKeepsTheField)
 {

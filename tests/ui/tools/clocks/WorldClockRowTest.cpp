@@ -3,6 +3,7 @@
 
 #include "platform/Defaults.h"
 #include "ui/TabPages.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/tools/clocks/AddWorldClockButton.h"
 #include "ui/tools/clocks/WorldClockRow.h"
 #include "ui/tools/meetings/MeetingsView.h"
@@ -153,6 +154,6 @@ TEST_F(WorldClockRowTest, TheMeetingsTabShowsTheTodayCardWithItsClocks)
     std::unique_ptr<QWidget> tabPage(makeTabPage(NotchTab::meetings, appModel));
     ASSERT_TRUE(showPage(*tabPage, QSize(640, 220)));
     EXPECT_NE(qobject_cast<MeetingsView *>(tabPage.get()), nullptr);
-    EXPECT_EQ(child<QLabel>(tabPage.get(), "todayDate")->text(), QStringLiteral("Thu, 10 Apr"));
+    EXPECT_EQ(child<ElidedLabel>(tabPage.get(), "todayDate")->text(), QStringLiteral("Thu, 10 Apr"));
     EXPECT_EQ(tabPage->findChild<WorldClockRow *>()->chips().size(), 1);
 }

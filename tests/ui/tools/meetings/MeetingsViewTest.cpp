@@ -132,7 +132,7 @@ TEST_F(MeetingsViewTest, TheHomeBlockTellsTomorrowsFirstMeetingOnAnEmptyDay)
     connect(event("Team sync", berlin(2025, 4, 11, 9, 30), 30));
     EXPECT_NE(child(&block, "noMeetings"), nullptr);
     EXPECT_EQ(child<ElidedLabel>(&block, "tomorrowLine")->text(), QStringLiteral("Tomorrow 09:30 \u00b7 Team sync"));
-    EXPECT_EQ(child<QLabel>(&block, "miniDate")->text(), QStringLiteral("Thu, 10 Apr"));
+    EXPECT_EQ(child<ElidedLabel>(&block, "miniDate")->text(), QStringLiteral("Thu, 10 Apr"));
 
     // Too long for the block: cut after a whole word, with an ellipsis, inside the block.
     const QString longTitle = QStringLiteral("Team weekly planning with the design and product groups");
