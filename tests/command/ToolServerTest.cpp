@@ -524,7 +524,9 @@ TEST_F(ToolServerTest, ACallWaitingForTheLockSaysWhoHoldsItToAClientThatAskedFor
             // Said after a moment, while the lock is still held.
             const auto note = server->nextReply();
             ASSERT_TRUE(note.has_value());
-            EXPECT_EQ(note->value("method").toString(), "notifications/progress");
+            // A line other than the note says what came instead, and whether the holder still runs.
+            ASSERT_EQ(note->value("method").toString(), "notifications/progress")
+                << QJsonDocument(*note).toJson(QJsonDocument::Compact).toStdString() << (holder.running() ? "" : " (flock had ended)");
             EXPECT_FALSE(note->contains("id"));
             const QJsonObject said = note->value("params").toObject();
             EXPECT_EQ(said.value("progressToken"), c.token);

@@ -53,6 +53,7 @@ public:
         }
     }
     qint64 pid() const { return m_process.processId(); }
+    bool running() const { return m_process.state() == QProcess::Running; }
     const QString &error() const { return m_error; }
 
 private:
