@@ -184,6 +184,21 @@ QJsonObject notchToolSchema()
     };
 }
 
+std::optional<QString> waitingSentence(const QByteArray &seen, bool &done)
+{
+    static const QByteArray start = "Waiting for the data folder: ";
+    const qsizetype compared = std::min(seen.size(), start.size());
+    if (seen.left(compared) != start.left(compared)) {
+        done = true;
+        return std::nullopt;
+    }
+    const qsizetype lineEnd = seen.indexOf('\n');
+    if (lineEnd < 0)
+        return std::nullopt;
+    done = true;
+    return QString::fromUtf8(seen.left(lineEnd)).trimmed();
+}
+
 NotchRunResult runNotchWords(const QStringList &words, const QStringList &optionWords,
                              const std::function<void(const QString &)> &waiting)
 {
@@ -206,7 +221,6 @@ NotchRunResult runNotchWords(const QStringList &words, const QStringList &option
 
     // No time-out: a call lasts as long as its command. Its first line is looked at as it comes,
     // for the sentence of a wait for the lock.
-    static const QByteArray waitingStart = "Waiting for the data folder: ";
     QByteArray output;
     bool firstLineSeen = !waiting;
     while (process.state() != QProcess::NotRunning) {
@@ -214,12 +228,8 @@ NotchRunResult runNotchWords(const QStringList &words, const QStringList &option
         output += process.readAll();
         if (firstLineSeen)
             continue;
-        const qsizetype lineEnd = output.indexOf('\n');
-        if (lineEnd < 0 && output.size() < waitingStart.size())
-            continue;
-        firstLineSeen = true;
-        if (lineEnd >= 0 && output.startsWith(waitingStart))
-            waiting(QString::fromUtf8(output.left(lineEnd)).trimmed());
+        if (const std::optional<QString> sentence = waitingSentence(output, firstLineSeen))
+            waiting(*sentence);
     }
     process.waitForFinished(-1);
     output += process.readAll();

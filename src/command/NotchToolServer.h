@@ -76,6 +76,12 @@ struct NotchRunResult
 NotchRunResult runNotchWords(const QStringList &words, const QStringList &optionWords,
                              const std::function<void(const QString &)> &waiting = {});
 
+// The sentence of a wait for the lock in a command's output as it comes: `seen` is all the output
+// so far. Answers the sentence once its whole line is there; nothing while it may still come,
+// and nothing once the first line is another one (then `done` is set). The line may come in
+// pieces, its end being a write of its own.
+std::optional<QString> waitingSentence(const QByteArray &seen, bool &done);
+
 // A start of the executable by runNotchWords: the option pairs, then the option of
 // LaunchHooks::wordsOnInputOption() and "YES".
 bool takesWordsOnInput(const QStringList &arguments);

@@ -499,6 +499,49 @@ TEST_F(ToolServerTest, WordsLongerThanAnArgumentListTakesReachTheCommand)
     EXPECT_EQ(server->standardError(), QByteArray());
 }
 
+// The command's sentence of a wait reaches the client however its output is cut up as it comes:
+// the line's end is a write of its own, and a reader may wake between the two.
+TEST(WaitingSentenceTest, IsTakenFromTheFirstLineWholeInWhateverPiecesItComes)
+{
+    const QByteArray line = "Waiting for the data folder: process 12 (flock) is using it.\n";
+    const QString sentence = QStringLiteral("Waiting for the data folder: process 12 (flock) is using it.");
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> pieces;
+        std::optional<QString> said;
+    } cases[] = {
+        {"at once", {line}, sentence},
+        {"its end apart", {line.chopped(1), "\n"}, sentence},
+        {"a byte at a time", {}, sentence},
+        {"with more after it", {line + "Added to-do 3.\n"}, sentence},
+        {"another first line", {"Added to-do 3.\n", line}, std::nullopt},
+        {"another line begun alike", {"Waiting for the rain\n"}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QByteArray> pieces = c.pieces;
+        if (pieces.isEmpty()) {
+            for (char byte : line)
+                pieces.append(QByteArray(1, byte));
+        }
+        QByteArray seen;
+        bool done = false;
+        std::optional<QString> said;
+        for (const QByteArray &piece : pieces) {
+            seen += piece;
+            if (done)
+                continue;
+            if (const std::optional<QString> sentence = waitingSentence(seen, done)) {
+                EXPECT_FALSE(said.has_value()) << "said once";
+                said = sentence;
+            }
+        }
+        EXPECT_EQ(said, c.said);
+        EXPECT_TRUE(done);
+    }
+}
+
 // While a call waits for the data folder another process holds, a client that asked for
 // progress hears who holds it; one that did not hears nothing until the answer.
 TEST_F(ToolServerTest, ACallWaitingForTheLockSaysWhoHoldsItToAClientThatAskedForProgress)
