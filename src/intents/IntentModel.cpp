@@ -1,20 +1,25 @@
 #include "intents/IntentModel.h"
 
 #include <mutex>
+#include <thread>
 
 namespace {
 
 std::mutex s_modelMutex;
 std::weak_ptr<IntentModel> s_model;
-thread_local const Workspace *t_filesOnly = nullptr;
+// The one request that acts on the files, and its thread (the app's writer). Not a thread_local:
+// the app is a module opened at run time, and the leak checker misreads such a module's
+// thread-local blocks.
+const Workspace *s_filesOnly = nullptr;
+std::thread::id s_filesOnlyThread;
 
 } // namespace
 
 std::shared_ptr<IntentModel> runningModel()
 {
-    if (t_filesOnly)
-        return {};
     const std::lock_guard lock(s_modelMutex);
+    if (s_filesOnly && s_filesOnlyThread == std::this_thread::get_id())
+        return {};
     return s_model.lock();
 }
 
@@ -27,15 +32,20 @@ void setRunningModel(const std::weak_ptr<IntentModel> &model)
 FilesOnlyRequest::FilesOnlyRequest(Workspace current)
     : m_current(std::move(current))
 {
-    t_filesOnly = &m_current;
+    const std::lock_guard lock(s_modelMutex);
+    s_filesOnly = &m_current;
+    s_filesOnlyThread = std::this_thread::get_id();
 }
 
 FilesOnlyRequest::~FilesOnlyRequest()
 {
-    t_filesOnly = nullptr;
+    const std::lock_guard lock(s_modelMutex);
+    s_filesOnly = nullptr;
+    s_filesOnlyThread = {};
 }
 
 const Workspace *FilesOnlyRequest::current()
 {
-    return t_filesOnly;
+    const std::lock_guard lock(s_modelMutex);
+    return s_filesOnlyThread == std::this_thread::get_id() ? s_filesOnly : nullptr;
 }

@@ -36,12 +36,13 @@ struct SaveWriter::State
     bool ended = false;
     // Gets the queued calls; null once the writer is gone.
     QObject *receiver = nullptr;
+    // The writer's own thread, set before anything is handed over.
+    std::thread::id thread;
 };
 
 namespace {
 
 SaveWriter *g_app = nullptr;
-thread_local bool t_onWriter = false;
 
 } // namespace
 
@@ -94,7 +95,9 @@ SaveWriter::SaveWriter(Write write)
         return writeSaveJob(job, own, true);
     };
     m_state->receiver = m_receiver.get();
-    std::thread([state = m_state] { run(state); }).detach();
+    std::thread worker([state = m_state] { run(state); });
+    m_state->thread = worker.get_id();
+    worker.detach();
 }
 
 SaveWriter::~SaveWriter()
@@ -116,7 +119,10 @@ SaveWriter::~SaveWriter()
 
 SaveWriter *SaveWriter::app()
 {
-    return t_onWriter ? nullptr : g_app;
+    // Told by the thread's id, not a thread_local: the app is a module opened at run time, and
+    // the leak checker misreads such a module's thread-local blocks.
+    SaveWriter *writer = g_app;
+    return writer && writer->m_state->thread == std::this_thread::get_id() ? nullptr : writer;
 }
 
 void SaveWriter::setApp(SaveWriter *writer)
@@ -175,7 +181,6 @@ void SaveWriter::setDeadline(Deadline deadline)
 void SaveWriter::run(const std::shared_ptr<State> &shared)
 {
     State &state = *shared;
-    t_onWriter = true;
     for (;;) {
         Ticket slot;
         SaveJob job;
