@@ -50,7 +50,9 @@ AppMembers::AppMembers(const QString &dataFolder, AppServices given, Notices &no
     if (!services.pasteboard)
         services.pasteboard = makeSystemPasteboard();
     clipboard = std::make_unique<ClipboardHistory>(*services.pasteboard, services.frontmostApp.get(), roots.folder());
-    roots.addRoute(ClipboardHistory::fileName, [this] { clipboard->reload(); }, [this] { clipboard->flush(); });
+    roots.addRoute(ClipboardHistory::fileName, [this] { clipboard->reload(); }, [this](bool wait) {
+        wait ? clipboard->flush() : clipboard->saveNow();
+    });
     currency = std::make_unique<CurrencyRates>();
     calculator = std::make_unique<Calculator>();
     pet = std::make_unique<PetHome>(Defaults::suite(), services.soundPlayer);

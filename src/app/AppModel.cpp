@@ -65,7 +65,9 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
                                     const auto loaded = m_spaces.find(id);
                                     if (loaded == m_spaces.end())
                                         return;
-                                    flushSpace(*loaded->second);
+                                    // Not waited for: the writer writes them before the
+                                    // folder goes to the Trash.
+                                    handOverSpace(*loaded->second);
                                     m_spaces.erase(loaded);
                                 }})
 {
@@ -187,6 +189,12 @@ void AppModel::flushSpace(WorkspaceData &data)
     data.flush();
 }
 
+void AppModel::handOverSpace(WorkspaceData &data)
+{
+    data.todos().commitDraft();
+    data.saveNow();
+}
+
 void AppModel::setWorkspaces(const QList<Workspace> &workspaces)
 {
     if (workspaces == m_workspaces)
@@ -207,8 +215,9 @@ void AppModel::switchWorkspace(const Workspace &to)
 {
     if (to.id == m_workspace.id)
         return;
+    // Saved now, not waited for: its stores stay loaded to hear the outcome (and try again).
     if (WorkspaceData *current = space(m_workspace))
-        flushSpace(*current);
+        handOverSpace(*current);
     Defaults::standard().setString(kWorkspaceKey, to.id);
     setWorkspace(to);
 }
@@ -305,17 +314,20 @@ void AppModel::saveBeforeQuit()
     // The writer's saves share this holding; a disk that does not answer gets the same bound.
     if (SaveWriter *writer = SaveWriter::app())
         writer->setDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(DataFolderLock::giveUpMs));
-    saveAll();
-}
-
-void AppModel::saveAll()
-{
     for (auto &[id, data] : m_spaces)
         flushSpace(*data);
     m_members.roots.flush();
     m_workspacesSave.flushNow();
     if (SaveWriter *writer = SaveWriter::app(); writer && m_workspacesHandedOver)
         writer->finish(m_workspacesHandedOver);
+}
+
+void AppModel::saveAll()
+{
+    for (auto &[id, data] : m_spaces)
+        handOverSpace(*data);
+    m_members.roots.saveNow();
+    m_workspacesSave.flushNow();
 }
 
 void AppModel::saveWorkspaces()

@@ -135,10 +135,11 @@ public:
     // and said, until one does.
     void saveWorkspaces();
 
-    // Every pending save written now: each loaded workspace (its to-do draft committed first),
-    // then the root stores.
+    // Every pending save made now: each loaded workspace (its to-do draft committed first),
+    // then the root stores. With the app's writer they are handed over, not waited for.
     void saveAll();
-    // saveAll at quit, waiting for another process's lock (up to DataFolderLock::giveUpMs).
+    // The same at quit, waiting for the writes and for another process's lock (up to
+    // DataFolderLock::giveUpMs).
     void saveBeforeQuit();
 
     // --- Features, tabs and home blocks -----------------------------------------------------
@@ -278,6 +279,8 @@ private:
     // The panel stands at a screen edge.
     bool atScreenEdge() const;
     void flushSpace(WorkspaceData &data);
+    // The same without waiting for the writes (see StoredValue::saveNow).
+    void handOverSpace(WorkspaceData &data);
     void workspacesSaved(const SaveOutcome &outcome);
     void setWorkspaces(const QList<Workspace> &workspaces);
     void setWorkspace(const Workspace &workspace);

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "store/ReminderAlerts.h"
+#include "store/SaveWriter.h"
 
 #include <QDir>
 #include <QUuid>
@@ -66,14 +67,22 @@ void WorkspaceEditor::deleteWorkspace(const Workspace &workspace)
 
     // Only a folder inside Workspaces/ is ever trashed: an id that is no folder name has none.
     const QString folder = workspaceFolder(m_model.dataFolder(), doomed.id);
-    QString error;
-    if (folder.isEmpty()) {
-        error = QStringLiteral("the workspace id is not a folder name");
-    } else {
-        // One that never had a folder sends an empty one, so the Trash always holds it.
-        QDir().mkpath(folder);
-        if (moveToTrash(folder, &error))
-            return;
-    }
-    logLine(QStringLiteral("could not move workspace folder to the Trash: ") + error);
+    auto trash = [folder] {
+        QString error;
+        if (folder.isEmpty()) {
+            error = QStringLiteral("the workspace id is not a folder name");
+        } else {
+            // One that never had a folder sends an empty one, so the Trash always holds it.
+            QDir().mkpath(folder);
+            if (moveToTrash(folder, &error))
+                return;
+        }
+        logLine(QStringLiteral("could not move workspace folder to the Trash: ") + error);
+    };
+    // On the app's writer, after the workspace's last saves handed over: the Trash gets what was
+    // typed last, and the app's thread waits for no disk.
+    if (SaveWriter *writer = SaveWriter::app())
+        writer->perform(std::move(trash), [] {});
+    else
+        trash();
 }

@@ -56,7 +56,7 @@ void AssistantBus::write(const QDBusMessage &message, std::function<QDBusMessage
     if (onCall)
         onCall();
     message.setDelayedReply(true);
-    WritingIntents::Work work = [change = std::move(change)](IntentData &data) {
+    WritingIntents::CallWork work = [change = std::move(change)](IntentData &data) {
         AssistantSchema schema(data);
         return change(schema);
     };

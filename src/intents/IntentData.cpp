@@ -23,12 +23,17 @@ Workspace IntentData::currentWorkspace() const
     return ::currentWorkspace(m_folder);
 }
 
-QList<Workspace> IntentData::workspacesRead() const
+QList<IntentData::WorkspaceFiles> IntentData::workspacesRead() const
 {
-    QList<Workspace> read;
+    QList<WorkspaceFiles> read;
     for (const auto &loaded : m_loaded)
-        read.append(loaded->workspace());
+        read.append({loaded->workspace(), loaded->filesKnown()});
     return read;
+}
+
+std::optional<FileBytes> IntentData::timersRead() const
+{
+    return m_timers ? m_timers->storedFile().known() : std::nullopt;
 }
 
 const QList<Workspace> &IntentData::workspaceList()

@@ -38,10 +38,16 @@ public:
 
     // The app's current workspace, else the one the files name.
     Workspace currentWorkspace() const;
-    // The workspaces and timers this request read from the files rather than from the app's
-    // stores (which take them up afterwards).
-    QList<Workspace> workspacesRead() const;
-    bool timersRead() const { return m_timers != nullptr; }
+    // What this request read from the files rather than from the app's stores, with the files'
+    // bytes as it left them, for the app's stores to take up afterwards without reading them.
+    struct WorkspaceFiles
+    {
+        Workspace workspace;
+        QList<FileBytes> files;
+    };
+    QList<WorkspaceFiles> workspacesRead() const;
+    // The timers' file, when it was read and could be.
+    std::optional<FileBytes> timersRead() const;
 
     // workspaces.json, read once per request (rebuilt from the folders when unusable).
     const QList<Workspace> &workspaceList();

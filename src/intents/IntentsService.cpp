@@ -39,6 +39,11 @@ IntentsService::~IntentsService()
         m_connection.unregisterService(kIntentsBusName);
 }
 
+WritingIntents &IntentsService::writes()
+{
+    return m_intents->writes();
+}
+
 bool IntentsService::start(QString *error)
 {
     const auto fail = [error](const QString &why) {

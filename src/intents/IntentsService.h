@@ -13,6 +13,7 @@
 class GnomeSearchProvider;
 class IntentsBus;
 class KRunnerProvider;
+class WritingIntents;
 
 // The bus name with its objects: the intents and the two desktop search providers. The app takes the name over from a headless service; a
 // headless service lets itself be replaced and ends when it loses the name or sits idle.
@@ -31,6 +32,8 @@ public:
     // Registers the objects and asks for the name; false with `error` set when it is not ours.
     bool start(QString *error = nullptr);
     bool ownsName() const { return m_ownsName; }
+    // The one queue of the writing intents served here, which others of the app join.
+    WritingIntents &writes();
 
     // Runs `idle` once no call came for `milliseconds` (timed on the Clock); every call restarts
     // the wait.

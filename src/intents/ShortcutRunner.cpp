@@ -1,5 +1,8 @@
 #include "intents/ShortcutRunner.h"
 
+#include "intents/IntentModel.h"
+#include "intents/WritingIntents.h"
+
 #include <algorithm>
 
 namespace {
@@ -10,9 +13,10 @@ constexpr int kMostQuestions = 8;
 
 } // namespace
 
-ShortcutRunner::ShortcutRunner(QString dataFolder, Hooks hooks)
+ShortcutRunner::ShortcutRunner(QString dataFolder, Hooks hooks, WritingIntents *writes)
     : m_dataFolder(std::move(dataFolder))
     , m_hooks(std::move(hooks))
+    , m_writes(writes)
 {
 }
 
@@ -40,7 +44,26 @@ QString ShortcutRunner::entityTypeOf(const QString &parameter)
 
 void ShortcutRunner::step(const AppShortcut &shortcut, QVariantMap values, int questions)
 {
-    const IntentOutcome outcome = performIntent(shortcut.intent, values, m_dataFolder);
+    const QString &intent = shortcut.intent;
+    if (!m_writes || !runningModel() || !intentWrites(intent) || intentCallProblem(intent, values)) {
+        reached(shortcut, values, questions, performIntent(intent, values, m_dataFolder));
+        return;
+    }
+    // Written by the work, read by the answer after it.
+    auto outcome = std::make_shared<IntentOutcome>();
+    m_writes->add([outcome, intent, values](IntentData &data) { *outcome = performCheckedIntent(intent, values, data); },
+                  [this, alive = std::weak_ptr<char>(m_alive), outcome, shortcut, values,
+                   questions](const std::optional<QString> &refused) {
+                      if (alive.expired())
+                          return;
+                      reached(shortcut, values, questions, refused ? IntentOutcome::failed(*refused) : *outcome);
+                  },
+                  intentActsOnApp(intent));
+}
+
+void ShortcutRunner::reached(const AppShortcut &shortcut, QVariantMap values, int questions,
+                             const IntentOutcome &outcome)
+{
     switch (outcome.kind) {
     case IntentOutcome::Kind::Done:
         m_hooks.tell(shortcut.shortTitle, outcome.dialog);

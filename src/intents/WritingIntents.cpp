@@ -23,11 +23,23 @@ WritingIntents::WritingIntents(QString dataFolder, QObject *parent)
 {
 }
 
-void WritingIntents::add(const QDBusConnection &connection, const QDBusMessage &call, Work work, bool onAppThread)
+void WritingIntents::add(Work work, Answer answer, bool onAppThread)
 {
-    m_queue.push_back({connection, call, std::move(work), onAppThread, std::chrono::steady_clock::now()});
-    if (m_queue.size() == 1)
+    m_queue.push_back({std::move(work), std::move(answer), onAppThread, std::chrono::steady_clock::now()});
+    // Within an answer the queue goes on once the answer returns.
+    if (m_queue.size() == 1 && !m_answering)
         attempt();
+}
+
+void WritingIntents::add(const QDBusConnection &connection, const QDBusMessage &call, CallWork work, bool onAppThread)
+{
+    // Written by the work, read by the answer after it.
+    auto reply = std::make_shared<QDBusMessage>();
+    add([reply, work = std::move(work)](IntentData &data) { *reply = work(data); },
+        [connection, call, reply](const std::optional<QString> &refused) {
+            QDBusConnection(connection).send(refused ? failedReply(call, *refused) : *reply);
+        },
+        onAppThread);
 }
 
 void WritingIntents::attempt()
@@ -63,7 +75,7 @@ WritingIntents::Done WritingIntents::performLocked(const Work &work, const QStri
     if (current)
         filesOnly.emplace(*current);
     IntentData data(folder);
-    done.reply = work(data);
+    work(data);
     done.workspacesRead = data.workspacesRead();
     done.timersRead = data.timersRead();
     return done;
@@ -73,29 +85,34 @@ void WritingIntents::finish(const Done &done)
 {
     using namespace std::chrono;
     const Pending &next = m_queue.front();
-    QDBusMessage reply = done.reply;
+    std::optional<QString> refused;
     if (!done.held) {
         if (done.busy && steady_clock::now() - next.since < milliseconds(DataFolderLock::giveUpMs)) {
             QTimer::singleShot(lockRetryMs, this, [this] { attempt(); });
             return;
         }
-        reply = failedReply(next.call, done.busy ? QStringLiteral("Couldn't change anything: the data folder has been in use by %1 "
-                                                                  "for over %2 seconds.")
-                                                       .arg(DataFolderLock::holder(m_dataFolder))
-                                                       .arg(DataFolderLock::giveUpMs / 1000)
-                                                 : QStringLiteral("Couldn't change anything: %1.").arg(done.lockFailure));
+        refused = done.busy ? QStringLiteral("Couldn't change anything: the data folder has been in use by %1 "
+                                             "for over %2 seconds.")
+                                  .arg(DataFolderLock::holder(m_dataFolder))
+                                  .arg(DataFolderLock::giveUpMs / 1000)
+                            : QStringLiteral("Couldn't change anything: %1.").arg(done.lockFailure);
     }
-    // Before the answer, so that whoever asks next (or looks at the panel) finds what was kept.
+    // Before the answer, so that whoever asks next (or looks at the panel) finds what was kept:
+    // the bytes the writer left, not read again here.
     if (const std::shared_ptr<IntentModel> model = runningModel()) {
-        for (const Workspace &workspace : done.workspacesRead) {
-            if (WorkspaceData *space = model->space(workspace))
-                space->reloadAll();
+        for (const IntentData::WorkspaceFiles &read : done.workspacesRead) {
+            if (WorkspaceData *space = model->space(read.workspace))
+                space->takeUp(read.files);
         }
         if (done.timersRead)
-            model->timers().list().reload();
+            model->timers().list().takeUp(done.timersRead->bytes);
     }
-    QDBusConnection(next.connection).send(reply);
+    // Taken off first: an answer may add the next request.
+    const Answer answer = next.answer;
     m_queue.pop_front();
+    m_answering = true;
+    answer(refused);
+    m_answering = false;
     if (!m_queue.empty())
         attempt();
 }

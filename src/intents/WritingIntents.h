@@ -1,5 +1,6 @@
 #pragma once
 
+#include "intents/IntentData.h"
 #include "store/Workspace.h"
 
 #include <QDBusConnection>
@@ -12,13 +13,12 @@
 #include <functional>
 #include <optional>
 
-class IntentData;
-
 // The error a refused intent answers with, carrying its sentence.
 QDBusMessage failedReply(const QDBusMessage &call, const QString &sentence);
 
-// The running app's writing intents from the bus, one at a time in the order they came, each
-// answered once its change was saved or refused, so two never interleave their changes. The
+// The running app's writing intents (from the bus and from the shortcut prompt), one at a time in
+// the order they came, each answered once its change was saved or refused, so two never
+// interleave their changes. The
 // data folder's lock is tried without waiting, again every lockRetryMs; after
 // DataFolderLock::giveUpMs the caller hears who holds it. With the app's writer the whole
 // request (the lock, a fresh read of the files, the change, the save) runs on the writer's
@@ -28,22 +28,27 @@ QDBusMessage failedReply(const QDBusMessage &call, const QString &sentence);
 class WritingIntents final : public QObject
 {
 public:
-    // Makes the change on what `data` reaches and gives the answer to the call.
-    using Work = std::function<QDBusMessage(IntentData &data)>;
+    // Makes the change on what `data` reaches; it keeps its own result for the answer.
+    using Work = std::function<void(IntentData &data)>;
+    // Runs on the app's thread once the work ran (nothing), or with the sentence the request was
+    // refused with before it could run (the lock).
+    using Answer = std::function<void(const std::optional<QString> &refused)>;
+    // A bus call's change, giving the reply.
+    using CallWork = std::function<QDBusMessage(IntentData &data)>;
 
     explicit WritingIntents(QString dataFolder, QObject *parent = nullptr);
 
+    void add(Work work, Answer answer, bool onAppThread = false);
     // The call's reply must have been delayed; it is sent on `connection`.
-    void add(const QDBusConnection &connection, const QDBusMessage &call, Work work, bool onAppThread = false);
+    void add(const QDBusConnection &connection, const QDBusMessage &call, CallWork work, bool onAppThread = false);
 
     static constexpr int lockRetryMs = 20;
 
 private:
     struct Pending
     {
-        QDBusConnection connection;
-        QDBusMessage call;
         Work work;
+        Answer answer;
         bool onAppThread = false;
         std::chrono::steady_clock::time_point since;
     };
@@ -52,10 +57,9 @@ private:
         bool held = false;
         bool busy = false;
         QString lockFailure;
-        QDBusMessage reply;
         // What the request read from the files rather than from the app's stores.
-        QList<Workspace> workspacesRead;
-        bool timersRead = false;
+        QList<IntentData::WorkspaceFiles> workspacesRead;
+        std::optional<FileBytes> timersRead;
     };
 
     void attempt();
@@ -65,4 +69,5 @@ private:
 
     QString m_dataFolder;
     std::deque<Pending> m_queue;
+    bool m_answering = false;
 };

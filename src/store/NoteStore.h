@@ -40,10 +40,12 @@ public:
 
     void save() { m_text.save(); }
     void flush() { m_text.flush(); }
+    void saveNow() { m_text.saveNow(); }
     // The file behind the store: its problem and the outcome of the last save.
     const StoredFile &storedFile() const { return m_text.storedFile(); }
     // Takes up another process's write of note.json; our own bytes change nothing.
     void reload() { m_text.reload(); }
+    void takeUp(std::optional<QByteArray> bytes) { m_text.takeUp(std::move(bytes)); }
 
     const QString &folder() const { return storedFile().folder(); }
     const std::optional<QByteArray> &lastDisk() const { return storedFile().lastDisk(); }

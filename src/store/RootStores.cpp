@@ -15,7 +15,13 @@ RootStores::RootStores(const QString &dataFolder)
 void RootStores::flush()
 {
     for (const Route &r : m_routes)
-        r.flush();
+        r.save(true);
+}
+
+void RootStores::saveNow()
+{
+    for (const Route &r : m_routes)
+        r.save(false);
 }
 
 bool RootStores::reload(const QString &fileName)

@@ -33,11 +33,13 @@ public:
 
     // Writes every store's pending save now, in the order the stores were routed.
     void flush();
+    // The same without waiting for the writes (see StoredValue::saveNow).
+    void saveNow();
     // A root file whose store lives outside the data stores (the clipboard history, which needs
-    // the clipboard): routed after the others.
-    void addRoute(const QString &fileName, std::function<void()> reload, std::function<void()> flush)
+    // the clipboard): routed after the others. `save` flushes when told to wait, else saves now.
+    void addRoute(const QString &fileName, std::function<void()> reload, std::function<void(bool wait)> save)
     {
-        m_routes.append(Route{fileName, std::move(reload), std::move(flush)});
+        m_routes.append(Route{fileName, std::move(reload), std::move(save)});
     }
     // Hands a changed root file to its store, by exact file name; false for a name no root
     // store owns.
@@ -50,14 +52,15 @@ private:
     {
         QString fileName;
         std::function<void()> reload;
-        std::function<void()> flush;
+        std::function<void(bool wait)> save;
     };
 
-    // `store` has reload() and flush().
+    // `store` has reload(), flush() and saveNow().
     template<class Store>
     void route(const QString &fileName, Store &store)
     {
-        m_routes.append(Route{fileName, [&store] { store.reload(); }, [&store] { store.flush(); }});
+        m_routes.append(Route{fileName, [&store] { store.reload(); },
+                              [&store](bool wait) { wait ? store.flush() : store.saveNow(); }});
     }
 
     QString m_folder;

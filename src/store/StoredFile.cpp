@@ -55,7 +55,26 @@ StoredFile::Change StoredFile::changedBytes()
         setProblem(read.problem);
         return {};
     }
-    if (!read.bytes) {
+    return compared(std::move(read.bytes), true);
+}
+
+StoredFile::Change StoredFile::changeTo(std::optional<QByteArray> bytes)
+{
+    if (m_folder.isEmpty())
+        return {};
+    return compared(std::move(bytes), false);
+}
+
+std::optional<FileBytes> StoredFile::known() const
+{
+    if (m_folder.isEmpty() || !m_problem.isEmpty())
+        return std::nullopt;
+    return FileBytes{m_file, m_lastDisk};
+}
+
+StoredFile::Change StoredFile::compared(std::optional<QByteArray> bytes, bool readHere)
+{
+    if (!bytes) {
         // Gone: nothing there can be lost, so the next save may write the file again.
         setProblem(QString());
         // Files are replaced whole, never missing in between: one we had seen was removed (its
@@ -65,13 +84,14 @@ StoredFile::Change StoredFile::changedBytes()
         return {};
     }
     // A save of ours the writer made, its outcome not heard yet: the outcome records it.
-    for (const auto &[ticket, bytes] : std::as_const(m_handedOver)) {
-        if (*read.bytes == bytes)
+    for (const auto &[ticket, own] : std::as_const(m_handedOver)) {
+        if (*bytes == own)
             return {};
     }
-    if (m_lastDisk && *read.bytes == *m_lastDisk) {
+    if (m_lastDisk && *bytes == *m_lastDisk) {
         // Seen again under this lock: a save within it need not read the file once more.
-        m_seenInSession = DataFolderLock::heldSession();
+        if (readHere)
+            m_seenInSession = DataFolderLock::heldSession();
         // The bytes we know again: a problem of reading is over, one of these bytes is not.
         if (!m_problemIsInBytes)
             setProblem(QString());
@@ -79,7 +99,7 @@ StoredFile::Change StoredFile::changedBytes()
     }
     // New bytes are judged afresh when the store takes them.
     setProblem(QString());
-    return {true, std::move(read.bytes)};
+    return {true, std::move(bytes)};
 }
 
 void StoredFile::accept(const std::optional<QByteArray> &bytes)

@@ -15,6 +15,13 @@
 #include <optional>
 #include <utility>
 
+// One file's bytes as a store last read or wrote them (none: it is missing).
+struct FileBytes
+{
+    QString name;
+    std::optional<QByteArray> bytes;
+};
+
 // What every store shares about its one file: the bytes last read or written (`lastDisk`), the
 // debounced save, recognising its own writes at a reload, and a save that never overwrites a
 // change another process made meanwhile.
@@ -62,6 +69,11 @@ public:
     };
     // The file's change since lastDisk; unchanged when the same, not read, or missing as before.
     Change changedBytes();
+    // The same for bytes another thread of this process just read or wrote under the lock, so
+    // that this one need not read the file.
+    Change changeTo(std::optional<QByteArray> bytes);
+    // lastDisk, named, when the file could be read; nothing when it could not.
+    std::optional<FileBytes> known() const;
     // The store took these bytes (none: the file is gone): they become lastDisk and the pending
     // save is dropped.
     void accept(const std::optional<QByteArray> &bytes);
@@ -115,6 +127,8 @@ private:
     void record(const SaveOutcome &outcome, const QByteArray &bytes);
     void setProblem(const QString &problem);
     void seen(std::optional<QByteArray> bytes);
+    // `readHere`: this thread read the bytes from the file just now.
+    Change compared(std::optional<QByteArray> bytes, bool readHere);
 
     QString m_folder;
     QString m_file;

@@ -86,8 +86,10 @@ public:
     bool hasUnsavedChange() const { return m_value.hasUnsavedChange(); }
 
     void reload() { m_value.reload(); }
+    void takeUp(std::optional<QByteArray> bytes) { m_value.takeUp(std::move(bytes)); }
     void save() { m_value.save(); }
     void flush() { m_value.flush(); }
+    void saveNow() { m_value.saveNow(); }
     void setOwnerOnly(bool on) { m_value.storedFile().setOwnerOnly(on); }
     // A save even of unchanged items, for owners whose every action writes.
     void scheduleSave() { m_value.scheduleSave(); }

@@ -85,9 +85,19 @@ public:
                 return;
         }
     }
+    // Saves what is pending now without waiting for it: with the app's writer it is handed over,
+    // and its outcome comes back later as any save's.
+    void saveNow() { m_file.saver().flushNow(); }
     void reload()
     {
         const StoredFile::Change change = m_file.changedBytes();
+        if (change.changed)
+            take(change.bytes, false);
+    }
+    // The same with the file's bytes as another thread of ours read or wrote them under the lock.
+    void takeUp(std::optional<QByteArray> bytes)
+    {
+        const StoredFile::Change change = m_file.changeTo(std::move(bytes));
         if (change.changed)
             take(change.bytes, false);
     }

@@ -55,10 +55,12 @@ public:
 
     void save() { m_list.save(); }
     void flush() { m_list.flush(); }
+    void saveNow() { m_list.saveNow(); }
     // The file behind the store: its problem and the outcome of the last save.
     const StoredFile &storedFile() const { return m_list.storedFile(); }
     // Takes up another process's write of todos.json; our own bytes change nothing.
     void reload() { m_list.reload(); }
+    void takeUp(std::optional<QByteArray> bytes) { m_list.takeUp(std::move(bytes)); }
 
     const QString &folder() const { return m_list.folder(); }
     const std::optional<QByteArray> &lastDisk() const { return m_list.lastDisk(); }

@@ -55,6 +55,7 @@ public:
     // change nothing.
     void reload() { m_list.reload(); }
     void flush() { m_list.flush(); }
+    void saveNow() { m_list.saveNow(); }
     // The file behind the store: its problem and the outcome of the last save.
     const StoredFile &storedFile() const { return m_list.storedFile(); }
     bool hasPendingSave() const { return m_list.hasPendingSave(); }

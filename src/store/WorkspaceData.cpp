@@ -27,32 +27,64 @@ WorkspaceData::WorkspaceData(const Workspace &workspace, const QString &folder)
 {
 }
 
+template<class Act>
+void WorkspaceData::forEachStore(Act act)
+{
+    act(m_note);
+    act(m_todos);
+    act(m_routines.list());
+    act(m_reminders.list());
+    act(m_countdowns.list());
+}
+
+template<class Act>
+void WorkspaceData::withStore(const QString &fileName, Act act)
+{
+    if (fileName == NoteStore::fileName)
+        act(m_note);
+    else if (fileName == TodoStore::fileName)
+        act(m_todos);
+    else if (fileName == RoutineStore::fileName)
+        act(m_routines.list());
+    else if (fileName == ReminderStore::fileName)
+        act(m_reminders.list());
+    else if (fileName == CountdownStore::fileName)
+        act(m_countdowns.list());
+}
+
 void WorkspaceData::flush()
 {
-    m_note.flush();
-    m_todos.flush();
-    m_routines.list().flush();
-    m_reminders.list().flush();
-    m_countdowns.list().flush();
+    forEachStore([](auto &store) { store.flush(); });
+}
+
+void WorkspaceData::saveNow()
+{
+    forEachStore([](auto &store) { store.saveNow(); });
 }
 
 void WorkspaceData::reload(const QString &fileName)
 {
-    if (fileName == NoteStore::fileName)
-        m_note.reload();
-    else if (fileName == TodoStore::fileName)
-        m_todos.reload();
-    else if (fileName == RoutineStore::fileName)
-        m_routines.list().reload();
-    else if (fileName == ReminderStore::fileName)
-        m_reminders.list().reload();
-    else if (fileName == CountdownStore::fileName)
-        m_countdowns.list().reload();
+    withStore(fileName, [](auto &store) { store.reload(); });
 }
 
 void WorkspaceData::reloadAll()
 {
-    for (const QString &name : {NoteStore::fileName, TodoStore::fileName, RoutineStore::fileName, ReminderStore::fileName,
-                                CountdownStore::fileName})
-        reload(name);
+    forEachStore([](auto &store) { store.reload(); });
+}
+
+QList<FileBytes> WorkspaceData::filesKnown() const
+{
+    QList<FileBytes> files;
+    for (const StoredFile *file : {&m_note.storedFile(), &m_todos.storedFile(), &m_routines.storedFile(),
+                                   &m_reminders.storedFile(), &m_countdowns.storedFile()}) {
+        if (std::optional<FileBytes> known = file->known())
+            files.append(std::move(*known));
+    }
+    return files;
+}
+
+void WorkspaceData::takeUp(const QList<FileBytes> &files)
+{
+    for (const FileBytes &file : files)
+        withStore(file.name, [&file](auto &store) { store.takeUp(file.bytes); });
 }

@@ -37,14 +37,27 @@ public:
 
     // Writes every store's pending save now.
     void flush();
+    // The same without waiting for the writes (see StoredValue::saveNow).
+    void saveNow();
     // Hands a changed file of this workspace to its store, by exact file name; other names
     // (the unreadable copies among them) do nothing.
     void reload(const QString &fileName);
     // Takes up what another process wrote to any of the five files.
     void reloadAll();
+    // The five files' bytes as the stores last read or wrote them (those that could be read).
+    QList<FileBytes> filesKnown() const;
+    // Takes up those bytes, as another object of this process read or wrote them under the
+    // lock, without reading the files.
+    void takeUp(const QList<FileBytes> &files);
 
 private:
     WorkspaceData(const Workspace &workspace, const QString &folder);
+    // Runs `act` on each store, in the order they are built.
+    template<class Act>
+    void forEachStore(Act act);
+    // Runs `act` on the store of that exact file name; nothing for other names.
+    template<class Act>
+    void withStore(const QString &fileName, Act act);
 
     // Declared in the order the stores are built.
     Workspace m_workspace;

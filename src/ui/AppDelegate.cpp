@@ -84,6 +84,11 @@ AppDelegate::~AppDelegate()
         setRunningModel({});
 }
 
+WritingIntents *AppDelegate::writingIntents()
+{
+    return m_intents ? &m_intents->writes() : nullptr;
+}
+
 void AppDelegate::applicationDidFinishLaunching()
 {
     if (m_launched)

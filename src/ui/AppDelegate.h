@@ -18,6 +18,7 @@ class NotchShell;
 class OpenAtLogin;
 class StickyNoteController;
 class TerminationSignal;
+class WritingIntents;
 
 // The running app's delegate: builds the model, and once the app has finished launching wires
 // the services to the model, starts the background work and runs the launch test hooks. It also
@@ -31,6 +32,8 @@ public:
     ~AppDelegate() override;
 
     AppModel &model() { return *m_model; }
+    // The queue the app's writing intents wait their turn in; null before the launch.
+    WritingIntents *writingIntents();
     // The notch's windows and their controller, made at launch; none before, and none without
     // a GUI application.
     NotchShell *notch() const { return m_notch.get(); }

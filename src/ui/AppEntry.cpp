@@ -182,7 +182,7 @@ int runApp(int argc, char **argv)
                      &AppDelegate::applicationWillTerminate);
     QObject::connect(&delegate, &AppDelegate::terminated, &application, [] { QCoreApplication::exit(0); });
     delegate.applicationDidFinishLaunching();
-    ShortcutRunner shortcuts(dataFolder, shortcutHooks(dataFolder, delegate.model().services()));
+    ShortcutRunner shortcuts(dataFolder, shortcutHooks(dataFolder, delegate.model().services()), delegate.writingIntents());
     QObject::connect(&instance, &SingleInstance::shortcutRequested, &delegate,
                      [&shortcuts](int number) { shortcuts.run(number); });
     if (shortcut)

@@ -10,6 +10,7 @@
 #include "app/AppIntentModel.h"
 #include "intents/Entities.h"
 #include "intents/Intents.h"
+#include "platform/Defaults.h"
 #include "store/DataFiles.h"
 #include "store/FolderWatcher.h"
 #include "store/Json.h"
@@ -23,6 +24,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <QTimer>
@@ -320,6 +324,52 @@ TEST_F(SaveProblemsTest, ADiskThatDoesNotAnswerHoldsUpNeitherThePanelNorWhatWasT
     answer.join();
     EXPECT_EQ(onDisk(), (QStringList{"First", "Second", "Third", "Fourth"}));
     EXPECT_EQ(disk.todoWrites.load(), 2);
+    EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
+}
+
+// Closing the panel or the window saves everything (saveAll), as switching saves the workspace
+// left and deleting one sends it to the Trash with what was typed in it last.
+TEST_F(SaveProblemsTest, ClosingThePanelSwitchingAndDeletingWorkspacesOnAStuckDiskWaitForNoneAndKeepWhatWasTyped)
+{
+    writeFile("workspaces.json", R"([{"id":"A","title":"Personal"},{"id":"B","title":"Work"},{"id":"C","title":"Club"}])");
+    Defaults::standard().setString("workspace", "A");
+    StuckDisk disk;
+    useWriter(disk.write());
+    startApp();
+    AppModel &m = *model;
+    const QList<Workspace> listed = m.workspaces();
+    const auto noteIn = [](const QString &folder) {
+        QFile file(folder + "/note.json");
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object().value("text").toString()
+                                              : QString();
+    };
+
+    m.space(listed.at(0))->note().setText("groceries");
+    m.space(listed.at(0))->todos().setDraft("Call the bank");
+    // Were the app's thread to wait for the disk, each step would return only once the disk
+    // lets go by itself.
+    disk.letGoAfter(std::chrono::seconds(8));
+    m.saveAll();
+    ASSERT_TRUE(pumpUntil([&] { return disk.holding(); }));
+    m.space(listed.at(1))->note().setText("kept in the Trash");
+    m.switchWorkspace(listed.at(1));
+    EXPECT_EQ(m.workspace().id, "B");
+    m.workspaceEditor().deleteWorkspace(listed.at(1));
+    EXPECT_TRUE(disk.stuck());
+    EXPECT_EQ(m.workspace().id, "A");
+    EXPECT_FALSE(exists("Workspaces/A/note.json"));
+
+    disk.letGo();
+    // What was typed in the workspace left is saved, and the one deleted goes to the Trash with
+    // its note, never written back after.
+    ASSERT_TRUE(pumpUntil([&] { return noteIn(path("Workspaces/A")) == "groceries"; }));
+    const QString trashed = homeDir() + "/.local/share/Trash/files/B";
+    ASSERT_TRUE(pumpUntil([&] { return noteIn(trashed) == "kept in the Trash"; }));
+    QString error;
+    EXPECT_EQ(titles(decodeRecordList<TodoItem>(readFile("Workspaces/A/todos.json"), error).value_or(QList<TodoItem>{})),
+              QStringList{"Call the bank"});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(exists("Workspaces/B"));
     EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "StuckDisk.h"
 #include "intents/IntentsBus.h"
 #include "intents/IntentsService.h"
+#include "intents/ShortcutRunner.h"
 #include "store/SaveWriter.h"
 #include "store/TodoStore.h"
 
@@ -354,6 +355,33 @@ protected:
         return out;
     }
 
+    // The app's shortcut prompt, answering "Buy milk" to whatever it asks, in the queue of the
+    // service's writing intents; what it tells lands in `told`.
+    std::unique_ptr<ShortcutRunner> shortcuts(QStringList &told)
+    {
+        return std::make_unique<ShortcutRunner>(
+            dataDir(),
+            ShortcutRunner::Hooks{[](const QString &, const IntentParameter &, ShortcutRunner::Answer answer) {
+                                      answer(QVariant(QStringLiteral("Buy milk")));
+                                  },
+                                  [&told](const QString &title, const QString &body) { told.append(title + " | " + body); }},
+            &service->writes());
+    }
+    static constexpr int kAddTodo = 2;
+
+    // The app whose own save of "Typed in the panel" is stuck on the disk. Were the app's
+    // thread to wait for the disk, what it answers meanwhile would come only once the disk
+    // lets go by itself, after 8 s.
+    TodoStore &startWithAStuckSave(StuckDisk &disk)
+    {
+        TodoStore &todos = startApp(disk.write());
+        todos.add("Typed in the panel");
+        clock.advance(SaveScheduler::defaultDelayMs);
+        QTest::qWaitFor([&disk] { return disk.holding(); }, 5000);
+        disk.letGoAfter(std::chrono::seconds(8));
+        return todos;
+    }
+
     std::unique_ptr<SaveWriter> writer;
     FakeIntentModel *app = nullptr;
     std::optional<IntentsService> service;
@@ -362,15 +390,8 @@ protected:
 TEST_F(IntentsOnTheWriterTest, AChangeWaitsBehindAStuckDiskWhileTheAppAnswersAndIsAnsweredOnceSaved)
 {
     StuckDisk disk;
-    TodoStore &todos = startApp(disk.write());
-
-    // The panel's own save is stuck on the disk.
-    todos.add("Typed in the panel");
-    clock.advance(SaveScheduler::defaultDelayMs);
-    ASSERT_TRUE(QTest::qWaitFor([&disk] { return disk.holding(); }, 5000));
-    // Were the app's thread to wait for the disk, the read below would be answered only once
-    // the disk lets go by itself.
-    disk.letGoAfter(std::chrono::seconds(8));
+    TodoStore &todos = startWithAStuckSave(disk);
+    ASSERT_TRUE(disk.holding());
 
     const QDBusPendingCall added = performLater("AddTodoIntent", {{"text", "Buy milk"}});
     const QDBusPendingCall created = assistantLater("CreateReminder", {QVariantMap{{"title", "Water plants"}}});
@@ -394,6 +415,33 @@ TEST_F(IntentsOnTheWriterTest, AChangeWaitsBehindAStuckDiskWhileTheAppAnswersAnd
     const QStringList all{"Call the bank", "Typed in the panel", "Buy milk", "Water plants"};
     EXPECT_EQ(onDisk(), all);
     // The panel shows what was kept.
+    EXPECT_EQ(shown(todos), all);
+}
+
+TEST_F(IntentsOnTheWriterTest, AShortcutsChangeWaitsItsTurnBehindAStuckDiskAndIsToldOnceSaved)
+{
+    StuckDisk disk;
+    TodoStore &todos = startWithAStuckSave(disk);
+    ASSERT_TRUE(disk.holding());
+
+    QStringList told;
+    const auto runner = shortcuts(told);
+    ASSERT_TRUE(runner->run(kAddTodo));
+    // The bus's change after it comes after it.
+    const QDBusPendingCall added = performLater("AddTodoIntent", {{"text", "Call mum"}});
+    const QDBusMessage read = perform("ShowTodosIntent");
+    ASSERT_EQ(read.type(), QDBusMessage::ReplyMessage) << read.errorMessage().toStdString();
+    EXPECT_TRUE(disk.stuck());
+    EXPECT_TRUE(told.isEmpty()) << told.join("\n").toStdString();
+    EXPECT_FALSE(added.isFinished());
+
+    disk.letGo();
+    ASSERT_TRUE(QTest::qWaitFor([&told] { return !told.isEmpty(); }, 20000));
+    EXPECT_EQ(told, QStringList{"Add a To-do | Added \"Buy milk\" to your to-dos."});
+    const QDBusMessage addReply = answer(added);
+    ASSERT_EQ(addReply.type(), QDBusMessage::ReplyMessage) << addReply.errorMessage().toStdString();
+    const QStringList all{"Call the bank", "Typed in the panel", "Buy milk", "Call mum"};
+    EXPECT_EQ(onDisk(), all);
     EXPECT_EQ(shown(todos), all);
 }
 
@@ -421,6 +469,12 @@ TEST_F(IntentsOnTheWriterTest, OnAFullDiskTheAnswerGivesTheReasonAndTheChangeIsN
         EXPECT_EQ(reply.errorName(), "com.velmor.tolvane.Error.Failed");
         EXPECT_EQ(reply.errorMessage(), "Couldn't save todos.json: No space left on device.");
     }
+    // The shortcut prompt's change is told the same reason.
+    QStringList told;
+    const auto runner = shortcuts(told);
+    ASSERT_TRUE(runner->run(kAddTodo));
+    ASSERT_TRUE(QTest::qWaitFor([&told] { return !told.isEmpty(); }, 20000));
+    EXPECT_EQ(told, QStringList{"Add a To-do | Couldn't save todos.json: No space left on device."});
     EXPECT_EQ(onDisk(), QStringList{"Call the bank"});
     EXPECT_EQ(shown(todos), QStringList{"Call the bank"});
 

@@ -49,30 +49,45 @@ protected:
 
 TEST_F(StoredValueTest, BytesFromTheFileAreTakenWithWhetherTheyGaveAnotherValue)
 {
-    struct Case { const char *name; QByteArray bytes; QString value; std::vector<bool> taken; bool copied; };
+    // Nothing for bytes: the file was removed.
+    struct Case { const char *name; std::optional<QByteArray> bytes; QString value; std::vector<bool> taken; bool copied; };
     const Case cases[] = {
-        {"our own bytes", "kept\n", QStringLiteral("kept"), {}, false},
-        {"other bytes, the same value", "  kept \n\n", QStringLiteral("kept"), {false}, false},
-        {"another value", "other\n", QStringLiteral("other"), {true}, false},
-        {"bytes that do not decode", "!kept\n", QStringLiteral("kept"), {}, true},
+        {"our own bytes", QByteArray("kept\n"), QStringLiteral("kept"), {}, false},
+        {"other bytes, the same value", QByteArray("  kept \n\n"), QStringLiteral("kept"), {false}, false},
+        {"another value", QByteArray("other\n"), QStringLiteral("other"), {true}, false},
+        {"bytes that do not decode", QByteArray("!kept\n"), QStringLiteral("kept"), {}, true},
+        {"the file removed", std::nullopt, QString(), {true}, false},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        QDir(dataDir()).removeRecursively();
-        QDir().mkpath(dataDir());
-        writeFile(QStringLiteral("line.txt"), "kept\n");
-        taken.clear();
-        auto value = line(dataDir());
-        EXPECT_EQ(value->value(), QStringLiteral("kept"));
-        writeFile(QStringLiteral("line.txt"), c.bytes);
-        value->reload();
-        EXPECT_EQ(value->value(), c.value);
-        EXPECT_EQ(taken, c.taken);
-        EXPECT_EQ(QDir(dataDir()).entryList({QStringLiteral("line.txt.unreadable-*")}, QDir::Files).size(),
-                  c.copied ? 1 : 0);
-        // A second look at the same bytes takes nothing again.
-        value->reload();
-        EXPECT_EQ(taken, c.taken);
+    // Read from the file, or handed over as another thread of ours left the file (which then
+    // still holds what the store knows, so only the bytes handed over can change it).
+    for (const bool handed : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (handed ? ", handed over" : ", read"));
+            QDir(dataDir()).removeRecursively();
+            QDir().mkpath(dataDir());
+            writeFile(QStringLiteral("line.txt"), "kept\n");
+            taken.clear();
+            auto value = line(dataDir());
+            EXPECT_EQ(value->value(), QStringLiteral("kept"));
+            const auto takeUp = [&] {
+                if (handed)
+                    value->takeUp(c.bytes);
+                else
+                    value->reload();
+            };
+            if (!handed && c.bytes)
+                writeFile(QStringLiteral("line.txt"), *c.bytes);
+            else if (!handed)
+                QFile::remove(path(QStringLiteral("line.txt")));
+            takeUp();
+            EXPECT_EQ(value->value(), c.value);
+            EXPECT_EQ(taken, c.taken);
+            EXPECT_EQ(QDir(dataDir()).entryList({QStringLiteral("line.txt.unreadable-*")}, QDir::Files).size(),
+                      c.copied ? 1 : 0);
+            // A second look at the same bytes takes nothing again.
+            takeUp();
+            EXPECT_EQ(taken, c.taken);
+        }
     }
 }
 

@@ -7,22 +7,38 @@
 #include <QPointer>
 #include <QThread>
 
+#include <map>
+#include <mutex>
+
 namespace {
 
 // One manager per thread, since a reply belongs to the thread of its manager. The main thread's
-// goes with the application; another thread's when that thread ends.
+// goes with the application; another thread's when that thread ends. Kept by thread under a
+// mutex, not in a thread_local: this code runs in a module opened at run time, and the leak
+// checker misreads such a module's thread-local blocks.
 QNetworkAccessManager &threadManager()
 {
-    thread_local QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager;
-        QThread *thread = QThread::currentThread();
-        QCoreApplication *application = QCoreApplication::instance();
-        if (application && application->thread() == thread)
-            manager->setParent(application);
-        else
-            QObject::connect(thread, &QThread::finished, manager, &QObject::deleteLater, Qt::DirectConnection);
+    static std::mutex mutex;
+    static std::map<QThread *, QNetworkAccessManager *> managers;
+    QThread *thread = QThread::currentThread();
+    {
+        const std::lock_guard guard(mutex);
+        if (const auto found = managers.find(thread); found != managers.end())
+            return *found->second;
     }
+    auto *manager = new QNetworkAccessManager;
+    // On the manager's own thread, as it is deleted there.
+    QObject::connect(manager, &QObject::destroyed, [thread] {
+        const std::lock_guard guard(mutex);
+        managers.erase(thread);
+    });
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && application->thread() == thread)
+        manager->setParent(application);
+    else
+        QObject::connect(thread, &QThread::finished, manager, &QObject::deleteLater, Qt::DirectConnection);
+    const std::lock_guard guard(mutex);
+    managers[thread] = manager;
     return *manager;
 }
 

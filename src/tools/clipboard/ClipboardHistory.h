@@ -46,6 +46,7 @@ public:
     void start();
     void stop();
     void flush() { m_list.flush(); }
+    void saveNow() { m_list.saveNow(); }
     void reload() { m_list.reload(); }
     // Takes up a change of the clipboard (the changes' listener calls it).
     void poll();

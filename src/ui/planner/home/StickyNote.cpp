@@ -250,7 +250,7 @@ void StickyNoteController::open()
 void StickyNoteController::close()
 {
     if (WorkspaceData *space = m_model.currentSpace())
-        space->note().flush();
+        space->note().saveNow();
     if (m_panel) {
         saveFrame();
         m_panel->removeEventFilter(this);
