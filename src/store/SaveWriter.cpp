@@ -153,7 +153,8 @@ void SaveWriter::perform(std::function<void()> task, std::function<void()> done)
 {
     auto slot = std::make_shared<Slot>();
     slot->task = std::move(task);
-    slot->done = [done = std::move(done)](const SaveOutcome &) { done(); };
+    if (done)
+        slot->done = [done = std::move(done)](const SaveOutcome &) { done(); };
     State &state = *m_state;
     std::lock_guard guard(state.mutex);
     state.queue.push_back(std::move(slot));

@@ -76,7 +76,7 @@ public:
     // same ticket comes back.
     Ticket submit(SaveJob job, Done done);
     // Runs `task` on the writer's thread in its turn (after the saves handed over before it,
-    // before those handed over later), then `done` on the app's thread. On the writer's thread
+    // before those handed over later), then `done` (if any) on the app's thread. On the writer's thread
     // app() is null, so the stores a task makes write there at once, as in a process of its own.
     void perform(std::function<void()> task, std::function<void()> done);
     // Waits until the ticket's job was written (at most until the deadline, see

@@ -12,58 +12,11 @@
 
 namespace {
 
-// The manager's properties of a unit to start, a(sv), and of the units started with it, a(sa(sv)).
-struct Property final
-{
-    QString name;
-    QDBusVariant value;
-};
+// The manager's properties of a unit to start, a(sv), and of the units started with it,
+// a(sa(sv)); D-Bus marshals a pair as a structure of its two.
+using Property = std::pair<QString, QDBusVariant>;
 using Properties = QList<Property>;
-
-struct Auxiliary final
-{
-    QString name;
-    Properties properties;
-};
-
-QDBusArgument &operator<<(QDBusArgument &argument, const Property &property)
-{
-    argument.beginStructure();
-    argument << property.name << property.value;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument &operator>>(const QDBusArgument &argument, Property &property)
-{
-    argument.beginStructure();
-    argument >> property.name >> property.value;
-    argument.endStructure();
-    return argument;
-}
-
-QDBusArgument &operator<<(QDBusArgument &argument, const Auxiliary &unit)
-{
-    argument.beginStructure();
-    argument << unit.name << unit.properties;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument &operator>>(const QDBusArgument &argument, Auxiliary &unit)
-{
-    argument.beginStructure();
-    argument >> unit.name >> unit.properties;
-    argument.endStructure();
-    return argument;
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(Property)
-Q_DECLARE_METATYPE(Auxiliary)
-
-namespace {
+using Auxiliary = std::pair<QString, Properties>;
 
 const QString service = QStringLiteral("org.freedesktop.systemd1");
 const QString managerPath = QStringLiteral("/org/freedesktop/systemd1");
