@@ -6,8 +6,8 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # Paths inside the checkout are hashed relative to it, so a clone elsewhere reuses the cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
-# Line tables (-g1) are enough for a backtrace's files and lines, and keep the tree to a third
-# of what full debug information takes on disk (every test program links the whole app).
+# Line tables (-g1) are enough for a backtrace's files and lines, and keep the tree to under a
+# quarter of what full debug information takes on disk (every test program links the whole app).
 flags="-O2 -g1 -DNDEBUG"
 if [[ ! -f build/build.ninja ]] ||
   ! grep -qxF "CMAKE_CXX_FLAGS_RELWITHDEBINFO:STRING=$flags" build/CMakeCache.txt; then

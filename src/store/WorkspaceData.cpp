@@ -27,14 +27,14 @@ WorkspaceData::WorkspaceData(const Workspace &workspace, const QString &folder)
 {
 }
 
-template<class Act>
-void WorkspaceData::forEachStore(Act act)
+template<class Self, class Act>
+void WorkspaceData::forEachStore(Self &self, Act act)
 {
-    act(m_note);
-    act(m_todos);
-    act(m_routines.list());
-    act(m_reminders.list());
-    act(m_countdowns.list());
+    act(self.m_note);
+    act(self.m_todos);
+    act(self.m_routines.list());
+    act(self.m_reminders.list());
+    act(self.m_countdowns.list());
 }
 
 template<class Act>
@@ -54,12 +54,12 @@ void WorkspaceData::withStore(const QString &fileName, Act act)
 
 void WorkspaceData::flush()
 {
-    forEachStore([](auto &store) { store.flush(); });
+    forEachStore(*this, [](auto &store) { store.flush(); });
 }
 
 void WorkspaceData::saveNow()
 {
-    forEachStore([](auto &store) { store.saveNow(); });
+    forEachStore(*this, [](auto &store) { store.saveNow(); });
 }
 
 void WorkspaceData::reload(const QString &fileName)
@@ -69,17 +69,16 @@ void WorkspaceData::reload(const QString &fileName)
 
 void WorkspaceData::reloadAll()
 {
-    forEachStore([](auto &store) { store.reload(); });
+    forEachStore(*this, [](auto &store) { store.reload(); });
 }
 
 QList<FileBytes> WorkspaceData::filesKnown() const
 {
     QList<FileBytes> files;
-    for (const StoredFile *file : {&m_note.storedFile(), &m_todos.storedFile(), &m_routines.storedFile(),
-                                   &m_reminders.storedFile(), &m_countdowns.storedFile()}) {
-        if (std::optional<FileBytes> known = file->known())
+    forEachStore(*this, [&files](const auto &store) {
+        if (std::optional<FileBytes> known = store.storedFile().known())
             files.append(std::move(*known));
-    }
+    });
     return files;
 }
 

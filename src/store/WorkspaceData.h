@@ -52,9 +52,10 @@ public:
 
 private:
     WorkspaceData(const Workspace &workspace, const QString &folder);
-    // Runs `act` on each store, in the order they are built.
-    template<class Act>
-    void forEachStore(Act act);
+    // Runs `act` on each store of `self` (this workspace, or its const self), in the order they
+    // are built.
+    template<class Self, class Act>
+    static void forEachStore(Self &self, Act act);
     // Runs `act` on the store of that exact file name; nothing for other names.
     template<class Act>
     void withStore(const QString &fileName, Act act);

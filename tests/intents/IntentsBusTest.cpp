@@ -377,7 +377,8 @@ protected:
         TodoStore &todos = startApp(disk.write());
         todos.add("Typed in the panel");
         clock.advance(SaveScheduler::defaultDelayMs);
-        QTest::qWaitFor([&disk] { return disk.holding(); }, 5000);
+        // The caller asserts that the disk holds it.
+        static_cast<void>(QTest::qWaitFor([&disk] { return disk.holding(); }, 5000));
         disk.letGoAfter(std::chrono::seconds(8));
         return todos;
     }
