@@ -80,7 +80,20 @@ run_sanitized_suite() {
   return "$status"
 }
 
-phase install scripts/install-deps.sh
+# The tool server's tests drive it with the protocol's own client library: installed here from
+# its lock file, so that no test needs the network and no two tests install it at once.
+install_test_clients() {
+  local dir=tests/mcp-client
+  if [[ ! -f $dir/node_modules/.package-lock.json || $dir/package-lock.json -nt $dir/node_modules/.package-lock.json ]]; then
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
+install_all() {
+  scripts/install-deps.sh && install_test_clients
+}
+
+phase install install_all
 phase build scripts/build.sh
 phase build-asan build_sanitized
 status=0

@@ -146,22 +146,14 @@ QString resultText(const QJsonObject &result)
     return content.at(0).toObject().value("text").toString();
 }
 
-// The folder of the scripts that drive the server with the protocol's own client library, its
-// packages installed from the lock file on first use.
+// The folder of the scripts that drive the server with the protocol's own client library, whose
+// packages the test command installs from the lock file before any test runs.
 QString referenceClientDir()
 {
     const QString clientDir = QDir(fixturesDir() + QStringLiteral("/../mcp-client")).absolutePath();
-    EXPECT_TRUE(QFileInfo::exists(clientDir + QStringLiteral("/package-lock.json"))) << clientDir.toStdString();
-    const QString npm = QStandardPaths::findExecutable(QStringLiteral("npm"));
-    EXPECT_FALSE(npm.isEmpty()) << "npm is not installed: run scripts/install-deps.sh";
-    if (!npm.isEmpty() && !QFileInfo::exists(clientDir + QStringLiteral("/node_modules/@modelcontextprotocol/sdk/package.json"))) {
-        QProcess install;
-        install.setWorkingDirectory(clientDir);
-        install.setProcessChannelMode(QProcess::MergedChannels);
-        install.start(npm, {QStringLiteral("ci"), QStringLiteral("--no-audit"), QStringLiteral("--no-fund")});
-        EXPECT_TRUE(install.waitForFinished(240000)) << "npm ci did not finish";
-        EXPECT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
-    }
+    EXPECT_TRUE(QFileInfo::exists(clientDir + QStringLiteral("/node_modules/@modelcontextprotocol/sdk/package.json")))
+        << "the client library is not installed in " << clientDir.toStdString()
+        << ": run scripts/test.sh, or npm ci there";
     return clientDir;
 }
 
