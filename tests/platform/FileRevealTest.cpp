@@ -162,7 +162,8 @@ TEST_F(FileRevealFallbackTest, AFailedOpenCheckedOrNotIsOneLogLineAndAWebAddress
     const QStringList unchecked = logLines.filter("could not open");
     ASSERT_EQ(unchecked.size(), 1) << logLines.join('\n').toStdString();
     EXPECT_TRUE(unchecked.first().startsWith("Ombrel: could not open https://example.com/tile: ")) << unchecked.first().toStdString();
-    EXPECT_TRUE(unchecked.first().contains("browser15: not found")) << unchecked.first().toStdString();
+    EXPECT_FALSE(unchecked.first().contains('\n'));
+    EXPECT_TRUE(unchecked.first().contains("browser1: not found · /usr/bin/xdg-open: 882: browser2")) << unchecked.first().toStdString();
 
     PrivateBus bus;
     ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
