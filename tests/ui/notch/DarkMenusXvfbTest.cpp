@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <optional>
 
 // Xlib's macros stay below every Qt header.
 #include "PanelWithClaude.h"
@@ -59,7 +60,11 @@ protected:
     // while none shows.
     Window newPopup(const QList<Window> &before) const
     {
+        // A help text coming up under the resting pointer is no menu.
+        const Window tip = viewableToolTip();
         for (const Window w : topLevelWindows()) {
+            if (w == tip)
+                continue;
             XWindowAttributes attributes;
             if (!before.contains(w) && XGetWindowAttributes(m_x, w, &attributes) && attributes.map_state == IsViewable
                 && attributes.override_redirect)
@@ -94,14 +99,23 @@ protected:
         return w;
     }
 
-    // Read once it has drawn: a window just mapped shows the server's blank.
-    void expectDark(Window w)
+    // Read once it has drawn: a window just mapped shows the server's blank, or what lay
+    // under it. With `ground`, what shows just inside its corner is that colour: its own
+    // drawing, not the dark window behind it.
+    void expectDark(Window w, std::optional<QColor> ground = std::nullopt)
     {
         MenuLook look;
+        QColor corner;
         EXPECT_TRUE(waitFor([&] {
-            look = menuLook(grabScreen(m_x, frameOf(w)));
-            return look.ground >= 0 && look.ground < 60 && look.words > 170;
-        }, kScreenWaitMs)) << "ground " << look.ground << ", words " << look.words;
+            const QImage image = grabScreen(m_x, frameOf(w));
+            look = menuLook(image);
+            corner = image.width() > 8 && image.height() > 8 ? image.pixelColor(5, 5) : QColor();
+            const bool own = !ground
+                || (std::abs(corner.red() - ground->red()) <= 2 && std::abs(corner.green() - ground->green()) <= 2
+                    && std::abs(corner.blue() - ground->blue()) <= 2);
+            return own && look.ground >= 0 && look.ground < 60 && look.words > 170;
+        }, kScreenWaitMs)) << "ground " << look.ground << ", words " << look.words << ", corner "
+                           << corner.name().toStdString();
         EXPECT_LT(look.ground, 60) << "light in the dark";
         EXPECT_GT(look.words, 170) << "words that show on it";
     }
@@ -161,6 +175,10 @@ TEST_F(DarkMenusXvfbTest, EveryMenuOfThePanelAndTheTeamWindowIsDarkWithLightWord
     }
 }
 
+// The dark menus' ground and the dialogs'.
+const QColor kMenuGround(27, 30, 40);
+const QColor kDialogGround(38, 38, 40);
+
 // Pixels that read red (a destructive item's words).
 int redPixels(const QImage &image)
 {
@@ -206,7 +224,7 @@ TEST_F(DarkMenusXvfbTest, TheMainWindowsMenusAndItsAboutBoxAreDarkAndDeleteReads
         SCOPED_TRACE(test.name);
         const Window menu = openMenuAt(corner + test.control);
         ASSERT_NE(menu, Window(0)) << "no menu came up";
-        expectDark(menu);
+        expectDark(menu, kMenuGround);
         const int red = redPixels(grabScreen(m_x, frameOf(menu)));
         if (test.hasDestructive)
             EXPECT_GT(red, 15) << "\"Delete…\" is not marked";
@@ -224,9 +242,10 @@ TEST_F(DarkMenusXvfbTest, TheMainWindowsMenusAndItsAboutBoxAreDarkAndDeleteReads
     click(frameOf(menu).topLeft() + QPoint(40, 14), 200);
     const Window about = dialogNamed(QStringLiteral("About Ombrel"));
     ASSERT_NE(about, Window(0)) << "no About box came";
-    expectDark(about);
+    expectDark(about, kDialogGround);
     shoot(frameOf(about).adjusted(-10, -10, 10, 10), QStringLiteral("about-box.png"));
-    pressKey(XK_Return);
+    // Its OK button, at the bottom right.
+    click(frameOf(about).bottomRight() - QPoint(51, 23), 200);
     EXPECT_TRUE(waitFor([&] { return viewableWindowNamed(QStringLiteral("About Ombrel")) == 0; })) << "OK left it open";
 }
 
@@ -242,12 +261,12 @@ TEST_F(DarkMenusXvfbTest, ThePanelsAddALinkAndNameDialogsAreDark)
     const QPoint corner = settledFrameOf(panel).topLeft();
     const Window menu = openMenuAt(corner + kAddTile);
     ASSERT_NE(menu, Window(0)) << "the add tile offered nothing";
-    expectDark(menu);
+    expectDark(menu, kMenuGround);
     // "Link…", its last item.
     click(frameOf(menu).bottomLeft() + QPoint(40, -14), 200);
     const Window link = dialogNamed(QStringLiteral("Add a Link"));
     ASSERT_NE(link, Window(0)) << "no \"Add a Link\" came";
-    expectDark(link);
+    expectDark(link, kDialogGround);
     shoot(frameOf(link).adjusted(-10, -10, 10, 10), QStringLiteral("dialog-add-a-link.png"));
     typeText(QStringLiteral("example"));
     pressKey(XK_period);
@@ -255,7 +274,7 @@ TEST_F(DarkMenusXvfbTest, ThePanelsAddALinkAndNameDialogsAreDark)
     pressKey(XK_Return);
     const Window name = dialogNamed(QStringLiteral("Name"));
     ASSERT_NE(name, Window(0)) << "no \"Name\" came";
-    expectDark(name);
+    expectDark(name, kDialogGround);
     shoot(frameOf(name).adjusted(-10, -10, 10, 10), QStringLiteral("dialog-name.png"));
     pressKey(XK_Escape);
     EXPECT_TRUE(waitFor([&] { return viewableWindowNamed(QStringLiteral("Name")) == 0; }));
