@@ -4,6 +4,7 @@
 #include "platform/TerminalText.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <atomic>
@@ -32,6 +33,21 @@ void logLine(const QString &message)
     std::lock_guard lock(g_sinkMutex);
     if (g_sink)
         g_sink(line);
+}
+
+QString outputAsOneLine(const QString &output)
+{
+    constexpr qsizetype kMost = 400;
+    QStringList lines;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            lines.append(trimmed);
+    }
+    QString joined = lines.join(QStringLiteral(" \u00B7 "));
+    if (joined.size() > kMost)
+        joined = joined.left(kMost - 1) + QChar(0x2026);
+    return joined;
 }
 
 void logQtMessages()

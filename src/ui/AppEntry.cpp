@@ -17,6 +17,7 @@
 #include "store/DataFiles.h"
 #include "store/SaveWriter.h"
 #include "store/Workspace.h"
+#include "ui/controls/DarkDialog.h"
 #include "ui/controls/ToolTipLook.h"
 #include "ui/intents/ShortcutPrompt.h"
 
@@ -137,6 +138,7 @@ int runApp(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(OMBREL_VERSION));
     // The notch lives on without any window open.
     QApplication::setQuitOnLastWindowClosed(false);
+    useDarkDialogs();
     useDarkToolTips();
     // Filling the font database (fontconfig reads its configuration, then every font is listed)
     // is the longest step before the panel's first text: a worker does it while the model and

@@ -129,7 +129,7 @@ TEST_F(FileRevealFallbackTest, AnOpenerThatFindsNoProgramIsReportedAndLogged)
 // An opener that tries fifteen browsers before it gives up says so in one line of the log, and a
 // web address goes through the same opener so a failure is known; a checked reveal tells its
 // caller and leaves the failure handler be.
-TEST_F(FileRevealFallbackTest, AFailedOpenIsOneLogLineAndAWebAddressIsCheckedToo)
+TEST_F(FileRevealFallbackTest, AFailedOpenCheckedOrNotIsOneLogLineAndAWebAddressIsCheckedToo)
 {
     QStringList tries;
     for (int i = 1; i <= 15; ++i)
@@ -151,6 +151,19 @@ TEST_F(FileRevealFallbackTest, AFailedOpenIsOneLogLineAndAWebAddressIsCheckedToo
     ASSERT_EQ(said.size(), 1) << logLines.join('\n').toStdString();
     EXPECT_FALSE(said.first().contains('\n'));
     EXPECT_TRUE(said.first().contains("browser1: not found · /usr/bin/xdg-open: 882: browser2")) << said.first().toStdString();
+
+    // An unchecked open (a link tile, a join button) goes the same way: started, and what the
+    // opener wrote is one line of the log, not its lines bare on standard error.
+    logLines.clear();
+    EXPECT_TRUE(urls->open(QUrl(QStringLiteral("https://example.com/tile"))));
+    QDeadlineTimer logged(10000);
+    while (logLines.filter("could not open").isEmpty() && !logged.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QStringList unchecked = logLines.filter("could not open");
+    ASSERT_EQ(unchecked.size(), 1) << logLines.join('\n').toStdString();
+    EXPECT_TRUE(unchecked.first().startsWith("Ombrel: could not open https://example.com/tile: ")) << unchecked.first().toStdString();
+    EXPECT_FALSE(unchecked.first().contains('\n'));
+    EXPECT_TRUE(unchecked.first().contains("browser1: not found · /usr/bin/xdg-open: 882: browser2")) << unchecked.first().toStdString();
 
     PrivateBus bus;
     ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();

@@ -3,6 +3,7 @@
 #include "FakeAgents.h"
 
 #include "store/TrayStore.h"
+#include "vocabulary/NotchTab.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,13 @@ protected:
         if (HasFatalFailure())
             return;
         markOnboarded();
+    }
+
+    // Someone who knows every tab: no new-tab notice over a page or growing the panel.
+    static void markEveryTabKnown()
+    {
+        Defaults::suite().setStringList(QStringLiteral("knownNotchTabs"), NotchTab::rawValues(NotchTab::allCases()));
+        Defaults::suite().sync();
     }
 
     // Started with the panel held open on `tab` and the pointer away from the notch; the

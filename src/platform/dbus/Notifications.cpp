@@ -108,7 +108,7 @@ public:
         // A player that could not play (no audio device, no sound server) says why in the log.
         connect(player, &QProcess::finished, player, [player, name](int code, QProcess::ExitStatus status) {
             if (status != QProcess::NormalExit || code != 0) {
-                const QString why = QString::fromUtf8(player->readAllStandardError()).trimmed();
+                const QString why = outputAsOneLine(QString::fromUtf8(player->readAllStandardError()));
                 logLine(QStringLiteral("could not play the sound %1: %2 ended with %3%4")
                             .arg(name, QFileInfo(player->program()).fileName())
                             .arg(code)

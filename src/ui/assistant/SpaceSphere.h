@@ -19,9 +19,8 @@ class SpaceSphere : public QWidget
     Q_OBJECT
 
 public:
-    // Adding a GL surface to a window that is already on screen makes its native window anew;
-    // an orb that may never show in such a window (beside the closed notch) makes its surface
-    // only when it first shows.
+    // An orb that may never show (beside the closed notch) makes its surface only when it first
+    // shows, so that an app which never shows it loads no OpenGL for it.
     enum class SurfaceTime { atOnce, whenShown };
 
     explicit SpaceSphere(bool halo, QWidget *parent = nullptr, SurfaceTime surface = SurfaceTime::atOnce);

@@ -4,6 +4,7 @@
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/ThemedText.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,7 +13,37 @@ namespace {
 
 constexpr int kHeaderPadding = 4;
 constexpr int kHeaderSpacing = 6;
-constexpr int kCopyGap = 4; // the copy button sits 24 pt left of the count's leading edge
+// The copy button's leading edge lies this far left of the count's.
+constexpr int kCopyShift = 24;
+
+// Keeps the copy button over the count's row, left of it, wherever the layout puts the count;
+// out of the layout, it takes no room from the texts beside it.
+class OverCount final : public QObject
+{
+public:
+    OverCount(QWidget *copy, QWidget *count)
+        : QObject(count)
+        , m_copy(copy)
+        , m_count(count)
+    {
+        count->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_count && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+            m_copy->resize(m_copy->sizeHint());
+            m_copy->move(m_count->x() - kCopyShift, m_count->y() + (m_count->height() - m_copy->height()) / 2);
+            m_copy->raise();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_copy;
+    QWidget *m_count;
+};
 
 } // namespace
 
@@ -40,10 +71,8 @@ QLabel *addCopyAndCount(QHBoxLayout *row, QWidget *copy, const QString &countNam
     count->setObjectName(countName);
     count->setFont(monospacedDigitsFont(11, QFont::Medium));
     setLabelColor(count, Theme::secondaryText());
-    auto *counted = new QHBoxLayout;
-    counted->setSpacing(kCopyGap);
-    counted->addWidget(copy, 0, Qt::AlignVCenter);
-    counted->addWidget(count, 0, Qt::AlignVCenter);
-    row->addLayout(counted);
+    row->addWidget(count, 0, Qt::AlignVCenter);
+    copy->setParent(parent);
+    new OverCount(copy, count);
     return count;
 }

@@ -19,6 +19,6 @@ struct HomeCardHeader
 };
 HomeCardHeader addHomeCardHeader(QVBoxLayout *card, const QString &title, const QString &subtitleName,
                                  QWidget *parent);
-// A card's copy button and, after it, a count in tabular digits (answered, named `countName`),
-// together at the right end of a header row.
+// A count in tabular digits (answered, named `countName`) at the right end of a header row, and
+// the card's copy button over the row just left of it, taking no room from the texts before it.
 QLabel *addCopyAndCount(QHBoxLayout *row, QWidget *copy, const QString &countName, QWidget *parent);

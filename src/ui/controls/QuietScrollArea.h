@@ -10,3 +10,7 @@ void makeQuietScrollArea(QScrollArea *scroll);
 
 // A quiet scroll area around `content`.
 QScrollArea *quietScrollArea(QWidget *content, QWidget *parent = nullptr);
+
+// A row that scrolls only sideways: a vertical wheel over it scrolls it left and right, as a
+// sideways one does, while it can't scroll up or down.
+void scrollSidewaysByWheel(QScrollArea *scroll);

@@ -1,6 +1,8 @@
 #include "ui/windows/AppMenu.h"
 
 #include "app/Updates.h"
+#include "ui/controls/DarkDialog.h"
+#include "ui/controls/DarkMenu.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -25,6 +27,7 @@ void sendToFocus(const char *slot)
 QMessageBox *makeAboutBox(QWidget *parent)
 {
     auto *box = new QMessageBox(parent);
+    box->setPalette(darkDialogPalette());
     box->setWindowTitle(QStringLiteral("About Ombrel"));
     box->setTextFormat(Qt::PlainText);
     box->setText(QStringLiteral("Ombrel ") + appVersion());
@@ -45,7 +48,8 @@ void installMainMenu(QMenuBar *bar, QWidget *window, std::function<void()> openS
                      std::function<void()> checkForUpdates)
 {
     QPointer<QWidget> target(window);
-    QMenu *app = bar->addMenu(QStringLiteral("Ombrel"));
+    // The window is dark, and so are its menus.
+    QMenu *app = bar->addMenu(new DarkMenu(QStringLiteral("Ombrel"), bar))->menu();
     app->setObjectName(QStringLiteral("appMenu"));
     app->addAction(QStringLiteral("About Ombrel"), [target] {
         QMessageBox *box = makeAboutBox(target);
@@ -63,7 +67,7 @@ void installMainMenu(QMenuBar *bar, QWidget *window, std::function<void()> openS
     QAction *quit = app->addAction(QStringLiteral("Quit Ombrel"), [] { QCoreApplication::quit(); });
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu *edit = bar->addMenu(QStringLiteral("Edit"));
+    QMenu *edit = bar->addMenu(new DarkMenu(QStringLiteral("Edit"), bar))->menu();
     edit->setObjectName(QStringLiteral("editMenu"));
     edit->addAction(QStringLiteral("Undo"), [] { sendToFocus("undo"); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     edit->addAction(QStringLiteral("Redo"), [] { sendToFocus("redo"); })
@@ -75,7 +79,7 @@ void installMainMenu(QMenuBar *bar, QWidget *window, std::function<void()> openS
     edit->addAction(QStringLiteral("Select All"), [] { sendToFocus("selectAll"); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
 
-    QMenu *windows = bar->addMenu(QStringLiteral("Window"));
+    QMenu *windows = bar->addMenu(new DarkMenu(QStringLiteral("Window"), bar))->menu();
     windows->setObjectName(QStringLiteral("windowMenu"));
     windows->addAction(QStringLiteral("Close"), [target] {
         if (target)

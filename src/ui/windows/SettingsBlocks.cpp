@@ -6,6 +6,8 @@
 #include "look/Theme.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
+#include "ui/controls/DarkMenu.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/controls/OmbrelSymbol.h"
 #include "ui/windows/FeatureIcon.h"
@@ -18,7 +20,6 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -244,23 +245,28 @@ WorkspaceCard::WorkspaceCard(const Workspace &workspace, AppModel &model, QWidge
     m_menu->setFont(symbolFont(symbolBoxSize(11)));
     m_menu->setPopupMode(QToolButton::InstantPopup);
     m_menu->setCursor(Qt::PointingHandCursor);
-    auto *menu = new QMenu(m_menu);
+    auto *menu = new DarkMenu(m_menu);
+    menu->setObjectName(QStringLiteral("workspaceActions"));
     m_menu->setMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
-        QPointer<WorkspaceCard> self(this);
         const Workspace ws = m_workspace;
         AppModel *model = &m_model;
         menu->addAction(QStringLiteral("Rename\u2026"), [model, ws] { showRenameWorkspaceDialog(*model, ws); });
         if (m_model.workspaces().size() >= 2)
-            menu->addAction(QStringLiteral("Delete\u2026"), [model, ws] { confirmDeleteWorkspace(*model, ws); });
+            markDestructive(menu->addAction(QStringLiteral("Delete\u2026"),
+                                            [model, ws] { confirmDeleteWorkspace(*model, ws); }));
     });
     top->addWidget(m_menu, 0, Qt::AlignTop);
     column->addLayout(top);
     column->addStretch(1);
     column->addSpacing(12);
-    m_title = passive(themedLabel(workspace.title, 14, QFont::DemiBold, Theme::text(), this));
+    // A long name is shortened with a mark, never cut at the card's edge.
+    m_title = new ElidedLabel(this);
     m_title->setObjectName(QStringLiteral("workspaceTitle"));
+    m_title->setTextFont(Theme::font(14, QFont::DemiBold));
+    m_title->setColor(Theme::text());
+    m_title->setText(workspace.title);
     column->addWidget(m_title);
     column->addSpacing(2);
     m_todos = passive(themedLabel({}, 11.5, QFont::Normal, Theme::secondaryText(), this));

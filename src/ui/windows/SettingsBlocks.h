@@ -8,6 +8,7 @@
 #include <functional>
 
 class AppModel;
+class ElidedLabel;
 class QLabel;
 class QToolButton;
 
@@ -59,7 +60,7 @@ private:
     Workspace m_workspace;
     AppModel &m_model;
     QWidget *m_initial;
-    QLabel *m_title;
+    ElidedLabel *m_title;
     QLabel *m_todos;
     QToolButton *m_menu;
     QMetaObject::Connection m_todosConnection;

@@ -1,6 +1,7 @@
 #include "ui/windows/WorkspaceDialogs.h"
 
 #include "app/AppModel.h"
+#include "ui/controls/DarkDialog.h"
 #include "ui/notch/Alerts.h"
 
 #include <QDialog>
@@ -22,15 +23,7 @@ std::optional<QString> askName(const QString &objectName, const QString &message
     QDialog dialog;
     dialog.setObjectName(objectName);
     dialog.setWindowTitle(message);
-    QPalette p = dialog.palette();
-    p.setColor(QPalette::Window, QColor(38, 38, 40));
-    p.setColor(QPalette::WindowText, QColor(235, 235, 240));
-    p.setColor(QPalette::Base, QColor(28, 28, 30));
-    p.setColor(QPalette::Text, QColor(235, 235, 240));
-    p.setColor(QPalette::Button, QColor(58, 58, 62));
-    p.setColor(QPalette::ButtonText, QColor(235, 235, 240));
-    p.setColor(QPalette::PlaceholderText, QColor(130, 130, 135));
-    dialog.setPalette(p);
+    dialog.setPalette(darkDialogPalette());
     auto *column = new QVBoxLayout(&dialog);
     auto *title = new QLabel(message, &dialog);
     QFont bold = title->font();

@@ -138,7 +138,11 @@ protected:
         QDir().mkpath(bin);
         QFile player(bin + QStringLiteral("/canberra-gtk-play"));
         ASSERT_TRUE(player.open(QIODevice::WriteOnly));
-        player.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1/played'\necho 'Failed to play sound: Not available' >&2\nexit 1\n")
+        // As the real one writes with no sound card: the sound library's lines, then its own.
+        player.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1/played'\n"
+                                    "echo \"ALSA lib confmisc.c:767:(parse_card) cannot find card '0'\" >&2\n"
+                                    "echo 'ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default' >&2\n"
+                                    "echo 'Failed to play sound: Not available' >&2\nexit 1\n")
                          .arg(homeDir())
                          .toUtf8());
         player.close();
@@ -153,13 +157,16 @@ protected:
     QByteArray m_path;
 };
 
-TEST_F(AlertSoundFailureTest, APlayerThatFailsIsLoggedWithItsReason)
+TEST_F(AlertSoundFailureTest, APlayerThatFailsIsOneLogLineWithItsReason)
 {
     PrivateBus bus;
     ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
     auto notifications = makeSystemNotifications(bus.connection(QStringLiteral("app")));
     notifications->playSound(QStringLiteral("Glass"));
+    // One line, the player's own lines folded into it.
     const QString expected = QStringLiteral("Ombrel: could not play the sound Glass: canberra-gtk-play ended with 1: "
+                                            "ALSA lib confmisc.c:767:(parse_card) cannot find card '0' \u00B7 "
+                                            "ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default \u00B7 "
                                             "Failed to play sound: Not available");
     QDeadlineTimer deadline(10000);
     while (!logLines.contains(expected) && !deadline.hasExpired())

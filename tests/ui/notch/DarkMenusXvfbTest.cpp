@@ -1,56 +1,22 @@
-// The menus of the panel and the Team window as a person opens them, in the launched app on an X
-// server of the test's own, clicked through XTest: each is drawn dark with light words, as the
-// panel is, and the tray's Share menu opens below its button, which stays in sight. With
-// OMBREL_SHOTS_DIR set it saves what it looked at there.
+// The menus of the panel, the Team window and the main window, and the dialogs they lead to, as a
+// person opens them, in the launched app on an X server of the test's own, clicked through XTest:
+// each is drawn dark with light words, as the app's windows are, a destructive item reads red, and
+// the tray's Share menu opens below its button, which stays in sight. With OMBREL_SHOTS_DIR set it
+// saves what it looked at there.
 
-#include "vocabulary/NotchTab.h"
+#include "store/Workspace.h"
 
 #include <QImage>
 #include <QProcess>
 #include <QThread>
 
 #include <algorithm>
+#include <optional>
 
 // Xlib's macros stay below every Qt header.
 #include "PanelWithClaude.h"
 
 namespace {
-
-class DarkMenusXvfbTest : public PanelWithClaudeTest
-{
-protected:
-    void SetUp() override
-    {
-        PanelWithClaudeTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // Someone who knows every tab: no new-tab notice over the page.
-        Defaults::suite().setStringList(QStringLiteral("knownNotchTabs"), NotchTab::rawValues(NotchTab::allCases()));
-        Defaults::suite().sync();
-        // A file in the tray, for Share to offer.
-        putReportInTray();
-    }
-
-    // A pop-up the app shows over its windows that was not there before (`before`): a menu; 0
-    // while none shows.
-    Window newPopup(const QList<Window> &before) const
-    {
-        for (const Window w : topLevelWindows()) {
-            XWindowAttributes attributes;
-            if (!before.contains(w) && XGetWindowAttributes(m_x, w, &attributes) && attributes.map_state == IsViewable
-                && attributes.override_redirect)
-                return w;
-        }
-        return 0;
-    }
-
-    void shoot(const QRect &area, const QString &name) const
-    {
-        const QString folder = qEnvironmentVariable("OMBREL_SHOTS_DIR");
-        if (!folder.isEmpty())
-            grabScreen(m_x, area).save(folder + QLatin1Char('/') + name);
-    }
-};
 
 // How a menu reads on screen: the grey most of it shows (its ground) and the grey of its words
 // that lies farthest from that.
@@ -76,6 +42,91 @@ MenuLook menuLook(const QImage &image)
             look.words = grey;
     return look;
 }
+
+class DarkMenusXvfbTest : public PanelWithClaudeTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelWithClaudeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        markEveryTabKnown();
+        // A file in the tray, for Share to offer.
+        putReportInTray();
+    }
+
+    // A pop-up the app shows over its windows that was not there before (`before`): a menu; 0
+    // while none shows.
+    Window newPopup(const QList<Window> &before) const
+    {
+        // A help text coming up under the resting pointer is no menu.
+        const Window tip = viewableToolTip();
+        for (const Window w : topLevelWindows()) {
+            if (w == tip)
+                continue;
+            XWindowAttributes attributes;
+            if (!before.contains(w) && XGetWindowAttributes(m_x, w, &attributes) && attributes.map_state == IsViewable
+                && attributes.override_redirect)
+                return w;
+        }
+        return 0;
+    }
+
+    // Clicks `control` (again, as a person would, while the page still builds) until a menu
+    // comes up that was not there before; 0 when none did.
+    Window openMenuAt(const QPoint &control, unsigned int button = 1)
+    {
+        QList<Window> before;
+        for (const Window w : topLevelWindows())
+            if (isViewable(w))
+                before.append(w);
+        Window menu = 0;
+        waitFor([&] {
+            if ((menu = newPopup(before)) != 0)
+                return true;
+            click(control, 200, button);
+            return waitUntil([&] { return (menu = newPopup(before)) != 0; }, 2000);
+        }, 30000);
+        return menu;
+    }
+
+    // A shown window of that title, once it is there; 0 when none came.
+    Window dialogNamed(const QString &title)
+    {
+        Window w = 0;
+        waitFor([&] { return (w = viewableWindowNamed(title)) != 0; }, 30000);
+        return w;
+    }
+
+    // Read once it has drawn: a window just mapped shows the server's blank, or what lay
+    // under it. With `ground`, what shows just inside its corner is that colour: its own
+    // drawing, not the dark window behind it.
+    void expectDark(Window w, std::optional<QColor> ground = std::nullopt)
+    {
+        MenuLook look;
+        QColor corner;
+        EXPECT_TRUE(waitFor([&] {
+            const QImage image = grabScreen(m_x, frameOf(w));
+            look = menuLook(image);
+            corner = image.width() > 8 && image.height() > 8 ? image.pixelColor(5, 5) : QColor();
+            const bool own = !ground
+                || (std::abs(corner.red() - ground->red()) <= 2 && std::abs(corner.green() - ground->green()) <= 2
+                    && std::abs(corner.blue() - ground->blue()) <= 2);
+            return own && look.ground >= 0 && look.ground < 60 && look.words > 170;
+        }, kScreenWaitMs)) << "ground " << look.ground << ", words " << look.words << ", corner "
+                           << corner.name().toStdString();
+        EXPECT_LT(look.ground, 60) << "light in the dark";
+        EXPECT_GT(look.words, 170) << "words that show on it";
+    }
+
+    void shoot(const QRect &area, const QString &name) const
+    {
+        const QString folder = qEnvironmentVariable("OMBREL_SHOTS_DIR");
+        if (!folder.isEmpty())
+            grabScreen(m_x, area).save(folder + QLatin1Char('/') + name);
+    }
+};
 
 // Share and "…" under the tray, Connect Calendar on the Meetings tab and a chat's row in the Team
 // window, each clicked through X: a dark menu with light words comes up, and Share's leaves its
@@ -108,28 +159,9 @@ TEST_F(DarkMenusXvfbTest, EveryMenuOfThePanelAndTheTeamWindowIsDarkWithLightWord
         }
         ASSERT_NE(window, Window(0));
         const QPoint control = settledFrameOf(window).topLeft() + test.control;
-        QList<Window> before;
-        for (const Window w : topLevelWindows())
-            if (isViewable(w))
-                before.append(w);
-        Window menu = 0;
-        // A click that comes while the page still builds finds nothing to open: clicked again,
-        // as a person would, until the menu shows.
-        EXPECT_TRUE(waitFor([&] {
-            if ((menu = newPopup(before)) != 0)
-                return true;
-            click(control, 200, test.button);
-            return waitUntil([&] { return (menu = newPopup(before)) != 0; }, 2000);
-        }, 30000)) << "no menu came up";
-        ASSERT_NE(menu, Window(0));
-        // Read once it has drawn its items: a menu just mapped shows the server's blank.
-        MenuLook look;
-        EXPECT_TRUE(waitFor([&] {
-            look = menuLook(grabScreen(m_x, frameOf(menu)));
-            return look.ground >= 0 && look.ground < 60 && look.words > 170;
-        }, kScreenWaitMs)) << "ground " << look.ground << ", words " << look.words;
-        EXPECT_LT(look.ground, 60) << "a light menu in the dark";
-        EXPECT_GT(look.words, 170) << "words that show on it";
+        const Window menu = openMenuAt(control, test.button);
+        ASSERT_NE(menu, Window(0)) << "no menu came up";
+        expectDark(menu);
         const QRect shown = frameOf(menu);
         if (test.leavesControlFree) {
             // The round button, 30 px across.
@@ -141,6 +173,111 @@ TEST_F(DarkMenusXvfbTest, EveryMenuOfThePanelAndTheTeamWindowIsDarkWithLightWord
               QStringLiteral("menu-%1.png").arg(test.name));
         stop(m_app);
     }
+}
+
+// The dark menus' ground and the dialogs'.
+const QColor kMenuGround(27, 30, 40);
+const QColor kDialogGround(38, 38, 40);
+
+// Pixels that read red (a destructive item's words).
+int redPixels(const QImage &image)
+{
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 120 && c.blue() < 120;
+        }
+    return red;
+}
+
+// The main window's workspace menu (a card's pencil) and its menu bar's three menus, clicked
+// through X, and the About box the first menu opens: dark with light words, and the workspace
+// menu's "Delete…" in red.
+TEST_F(DarkMenusXvfbTest, TheMainWindowsMenusAndItsAboutBoxAreDarkAndDeleteReadsRed)
+{
+    saveWorkspaceList(dataDir(), {{"Personal", "Personal"}, {"Work", "Work"}});
+    movePointer(640, 900);
+    startApp(testSettingsArguments() + QStringList{"-NotchOpenWindow", "YES"}, QProcess::ForwardedErrorChannel);
+    Window window = 0;
+    ASSERT_TRUE(waitFor([&] {
+        for (const Window w : topLevelWindows())
+            if (nameOf(w) == QLatin1String("Ombrel") && isViewable(w) && frameOf(w).width() > 500)
+                window = w;
+        return window != 0;
+    }, 30000)) << "the main window never showed";
+    const QPoint corner = settledFrameOf(window).topLeft();
+
+    struct Case
+    {
+        const char *name;
+        QPoint control; // from the window's corner
+        bool hasDestructive;
+    };
+    const QList<Case> cases{
+        {"workspace", {193, 337}, true},
+        {"app", {32, 8}, false},
+        {"edit", {80, 8}, false},
+        {"window", {130, 8}, false},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const Window menu = openMenuAt(corner + test.control);
+        ASSERT_NE(menu, Window(0)) << "no menu came up";
+        expectDark(menu, kMenuGround);
+        const int red = redPixels(grabScreen(m_x, frameOf(menu)));
+        if (test.hasDestructive)
+            EXPECT_GT(red, 15) << "\"Delete…\" is not marked";
+        else
+            EXPECT_EQ(red, 0);
+        shoot(frameOf(menu).united(QRect(corner + test.control - QPoint(30, 20), QSize(60, 40))).adjusted(-20, -20, 20, 20),
+              QStringLiteral("main-menu-%1.png").arg(test.name));
+        pressKey(XK_Escape);
+        ASSERT_TRUE(waitFor([&] { return !isViewable(menu); })) << "the menu stayed";
+    }
+
+    // The application menu's first item.
+    const Window menu = openMenuAt(corner + cases[1].control);
+    ASSERT_NE(menu, Window(0));
+    click(frameOf(menu).topLeft() + QPoint(40, 14), 200);
+    const Window about = dialogNamed(QStringLiteral("About Ombrel"));
+    ASSERT_NE(about, Window(0)) << "no About box came";
+    expectDark(about, kDialogGround);
+    shoot(frameOf(about).adjusted(-10, -10, 10, 10), QStringLiteral("about-box.png"));
+    // Its OK button, at the bottom right.
+    click(frameOf(about).bottomRight() - QPoint(51, 23), 200);
+    EXPECT_TRUE(waitFor([&] { return viewableWindowNamed(QStringLiteral("About Ombrel")) == 0; })) << "OK left it open";
+}
+
+// The Shortcuts page's add tile, from the panel window's corner.
+constexpr QPoint kAddTile(148, 158);
+
+// Inside the panel: Shortcuts' add tile, its "Link…" item, then the two questions it asks,
+// "Add a Link" and "Name", each a dark dialog with light words.
+TEST_F(DarkMenusXvfbTest, ThePanelsAddALinkAndNameDialogsAreDark)
+{
+    const Window panel = startHeldOpen(QStringLiteral("shortcuts"));
+    ASSERT_NE(panel, Window(0));
+    const QPoint corner = settledFrameOf(panel).topLeft();
+    const Window menu = openMenuAt(corner + kAddTile);
+    ASSERT_NE(menu, Window(0)) << "the add tile offered nothing";
+    expectDark(menu, kMenuGround);
+    // "Link…", its last item.
+    click(frameOf(menu).bottomLeft() + QPoint(40, -14), 200);
+    const Window link = dialogNamed(QStringLiteral("Add a Link"));
+    ASSERT_NE(link, Window(0)) << "no \"Add a Link\" came";
+    expectDark(link, kDialogGround);
+    shoot(frameOf(link).adjusted(-10, -10, 10, 10), QStringLiteral("dialog-add-a-link.png"));
+    typeText(QStringLiteral("example"));
+    pressKey(XK_period);
+    typeText(QStringLiteral("com"));
+    pressKey(XK_Return);
+    const Window name = dialogNamed(QStringLiteral("Name"));
+    ASSERT_NE(name, Window(0)) << "no \"Name\" came";
+    expectDark(name, kDialogGround);
+    shoot(frameOf(name).adjusted(-10, -10, 10, 10), QStringLiteral("dialog-name.png"));
+    pressKey(XK_Escape);
+    EXPECT_TRUE(waitFor([&] { return viewableWindowNamed(QStringLiteral("Name")) == 0; }));
 }
 
 } // namespace

@@ -3,8 +3,6 @@
 // composer below the closed panel's height and types. With OMBREL_DOCS_DIR set it also takes
 // docs/panel-grown-click.png.
 
-#include "platform/Defaults.h"
-#include "vocabulary/NotchTab.h"
 
 #include <QDeadlineTimer>
 #include <QImage>
@@ -36,9 +34,7 @@ protected:
     void SetUp() override
     {
         PanelWithClaudeTest::SetUp();
-        // Someone who knows every tab: no new-tab toast grows the panel under the card.
-        Defaults::suite().setStringList(QStringLiteral("knownNotchTabs"), NotchTab::rawValues(NotchTab::allCases()));
-        Defaults::suite().sync();
+        markEveryTabKnown();
     }
 
     QStringList claudeTexts() const

@@ -43,9 +43,7 @@ protected:
     void SetUp() override
     {
         PanelWithClaudeTest::SetUp();
-        // Someone who knows every tab: no new-tab notice comes 2 s after the start.
-        Defaults::suite().setStringList(QStringLiteral("knownNotchTabs"), NotchTab::rawValues(NotchTab::allCases()));
-        Defaults::suite().sync();
+        markEveryTabKnown();
     }
 
     void TearDown() override

@@ -40,6 +40,9 @@ TEST(AboutBox, NameVersionOneLineAndAPlainOK)
     QApplication::processEvents();
 
     EXPECT_EQ(box->windowTitle(), "About Ombrel");
+    // Dark as the window it comes from, whatever the desktop's own colours.
+    EXPECT_LT(qGray(box->palette().color(QPalette::Window).rgb()), 60);
+    EXPECT_GT(qGray(box->palette().color(QPalette::WindowText).rgb()), 200);
     EXPECT_EQ(box->text(), "Ombrel " + appVersion());
     const QString line = box->informativeText();
     EXPECT_FALSE(line.isEmpty()) << "one line of what the app is";

@@ -4,6 +4,8 @@
 #include "platform/Defaults.h"
 #include "store/TodoStore.h"
 #include "store/WorkspaceData.h"
+#include "ui/controls/DarkMenu.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/NotchSwitch.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/PillMenu.h"
@@ -31,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -334,6 +337,31 @@ TEST_F(MainWindowTest, WorkspaceCardsCountOpenToDosAndTheDialogsChangeTheList)
     EXPECT_EQ(m.workspace().title, "Personal");
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(60, 90));
     EXPECT_EQ(m.workspace().title, "Personal");
+
+    // A long name is shortened with a mark on its card, inside the card's padding.
+    const QString longName = "Quarterly Planning and Reviews for the Whole Team";
+    answerNextDialog(longName);
+    showRenameWorkspaceDialog(m);
+    settle();
+    card = nullptr;
+    for (QWidget *cell : grid->cells())
+        if (auto *c = qobject_cast<WorkspaceCard *>(cell); c && c->isCurrent())
+            card = c;
+    ASSERT_TRUE(card);
+    auto *title = child<ElidedLabel>(card, "workspaceTitle");
+    EXPECT_EQ(title->text(), longName);
+    const QString shown = title->shownText();
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(longName.startsWith(shown.chopped(1)));
+    EXPECT_LE(title->mapTo(card, QPoint(title->width(), 0)).x(), card->width() - 14);
+
+    // Its menu's "Delete…" is marked destructive; "Rename…" is not.
+    QMenu *menu = child<QToolButton>(card, "workspaceMenu")->menu();
+    Q_EMIT menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_FALSE(isDestructive(menu->actions().first()));
+    EXPECT_EQ(menu->actions().last()->text(), "Delete\u2026");
+    EXPECT_TRUE(isDestructive(menu->actions().last()));
 }
 
 TEST_F(MainWindowTest, TheFeedbackBoxSendsOrCopies)

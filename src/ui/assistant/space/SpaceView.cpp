@@ -3,32 +3,48 @@
 #include "ui/assistant/space/SpaceShader.h"
 
 #include <QMetaObject>
+#include <QPainter>
 #include <QSurfaceFormat>
 
 SpaceView::SpaceView(QWidget *parent, SpaceSurfaceHooks hooks)
-    : QOpenGLWidget(parent)
+    : QWidget(parent)
     , m_hooks(std::move(hooks))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Lets the marble's soft edge and glow blend with what lies behind it.
-    setAttribute(Qt::WA_AlwaysStackOnTop);
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setAlphaBufferSize(8);
-    setFormat(format);
+    // Only the marble paints; its soft edge and glow blend with what lies behind it.
+    setAttribute(Qt::WA_NoSystemBackground);
 }
 
 SpaceView::~SpaceView()
 {
-    if (!context())
+    if (!m_prepared || !m_context.makeCurrent(&m_surface))
         return;
-    makeCurrent();
+    m_frame.reset();
     m_buffer.destroy();
     m_program.reset();
-    doneCurrent();
+    m_context.doneCurrent();
 }
 
-void SpaceView::initializeGL()
+void SpaceView::fail(const QString &log)
 {
+    m_failed = true;
+    if (m_hooks.failed)
+        QMetaObject::invokeMethod(parentWidget(), [failed = m_hooks.failed, log] { failed(log); }, Qt::QueuedConnection);
+}
+
+bool SpaceView::prepare()
+{
+    if (m_prepared || m_failed)
+        return m_prepared;
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setAlphaBufferSize(8);
+    m_context.setFormat(format);
+    m_surface.setFormat(format);
+    m_surface.create();
+    if (!m_context.create() || !m_surface.isValid() || !m_context.makeCurrent(&m_surface)) {
+        fail(QStringLiteral("no OpenGL context for the orb"));
+        return false;
+    }
     initializeOpenGLFunctions();
     m_program = std::make_unique<QOpenGLShaderProgram>();
     if (!m_program->addShaderFromSourceCode(QOpenGLShader::Vertex, spaceVertexSource)
@@ -36,23 +52,29 @@ void SpaceView::initializeGL()
         || !m_program->link()) {
         const QString log = m_program->log();
         m_program.reset();
-        if (m_hooks.failed)
-            QMetaObject::invokeMethod(parentWidget(), [failed = m_hooks.failed, log] { failed(log); },
-                                      Qt::QueuedConnection);
-        return;
+        m_context.doneCurrent();
+        fail(log);
+        return false;
     }
     static const GLfloat corners[] = {-1, -1, 1, -1, -1, 1, -1, 1, 1, -1, 1, 1};
     m_buffer.create();
     m_buffer.bind();
     m_buffer.allocate(corners, sizeof(corners));
     m_buffer.release();
+    m_prepared = true;
+    return true;
 }
 
-void SpaceView::paintGL()
+void SpaceView::draw(const QSize &pixels)
 {
+    if (!m_frame || m_frame->size() != pixels)
+        m_frame = std::make_unique<QOpenGLFramebufferObject>(pixels, QOpenGLFramebufferObject::NoAttachment, GL_TEXTURE_2D,
+                                                             GL_RGBA8);
+    m_frame->bind();
+    glViewport(0, 0, pixels.width(), pixels.height());
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (!m_program || !m_hooks.uniforms)
+    if (!m_hooks.uniforms)
         return;
     const SpaceUniforms &u = *m_hooks.uniforms;
     m_program->bind();
@@ -77,6 +99,22 @@ void SpaceView::paintGL()
     m_program->disableAttributeArray("corner");
     m_buffer.release();
     m_program->release();
+}
+
+void SpaceView::paintEvent(QPaintEvent *)
+{
+    const qreal ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty() || !prepare() || !m_context.makeCurrent(&m_surface))
+        return;
+    draw(pixels);
+    // The shader writes premultiplied colours, as the picture holds them.
+    QImage picture = m_frame->toImage(true);
+    m_frame->release();
+    m_context.doneCurrent();
+    picture.setDevicePixelRatio(ratio);
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), picture);
     if (m_hooks.drawn)
         m_hooks.drawn();
 }

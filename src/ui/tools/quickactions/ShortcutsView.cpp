@@ -7,6 +7,7 @@
 #include "platform/DesktopEntries.h"
 #include "tools/quickactions/QuickActions.h"
 #include "ui/controls/CardBackground.h"
+#include "ui/controls/DarkDialog.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/controls/Retire.h"
@@ -15,6 +16,7 @@
 #include "ui/tools/quickactions/AddActionTile.h"
 #include "ui/tools/quickactions/QuickActionTile.h"
 
+#include <QAbstractButton>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -47,6 +49,8 @@ std::optional<QString> askText(QWidget *parent, const QString &title, const QStr
                                const QString &text, const QString &placeholder)
 {
     QInputDialog dialog(parent);
+    // A window of its own takes no colours from the panel: dark as the panel is.
+    dialog.setPalette(darkDialogPalette());
     dialog.setWindowTitle(title);
     dialog.setLabelText(message.isEmpty() ? title : title + QStringLiteral("\n") + message);
     dialog.setTextValue(text);
@@ -55,6 +59,10 @@ std::optional<QString> askText(QWidget *parent, const QString &title, const QStr
         edit->setPlaceholderText(placeholder);
         edit->setMinimumWidth(300);
     }
+    // Plain words on its buttons: a desktop style's icons (a green tick, a red cross) are none
+    // of the app's look.
+    for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+        button->setIcon(QIcon());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

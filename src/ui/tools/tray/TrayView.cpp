@@ -149,6 +149,7 @@ TrayView::TrayView(AppModel &model, QWidget *parent)
     // Clear by its palettes, not a style sheet: a sheet here would reach the tiles' tooltips
     // too and clear them to a black box.
     makeQuietScrollArea(m_scroll);
+    scrollSidewaysByWheel(m_scroll);
     m_highlight = new DropHighlight(m_box);
     row->addWidget(m_box, 1);
 

@@ -63,7 +63,7 @@ protected:
     QStringList opened;
 };
 
-TEST_F(TodoCardTest, TheWeeksDatesAreShortenedAfterAWordInANarrowCardAndLeaveTheCountInSight)
+TEST_F(TodoCardTest, TheWeeksDatesAreShortenedAfterAWordOnlyWhenTheyDontFitBesideTheCount)
 {
     todos->add("Buy milk");
     makeCard({420, 300});
@@ -83,6 +83,11 @@ TEST_F(TodoCardTest, TheWeeksDatesAreShortenedAfterAWordInANarrowCardAndLeaveThe
         EXPECT_TRUE(count->isVisible());
         if (shown == range->text())
             continue;
+        // The header's spacing lies between them; the copy button, hidden over the count's
+        // left, takes none of it.
+        const int room = count->mapTo(card.get(), QPoint(0, 0)).x() - 6 - range->mapTo(card.get(), QPoint(0, 0)).x();
+        EXPECT_GT(QFontMetricsF(Theme::font(11, QFont::Normal)).horizontalAdvance(range->text()), room)
+            << "shortened though it fits beside the count";
         ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
         const QString kept = shown.chopped(1);
         if (kept.isEmpty())
@@ -302,6 +307,12 @@ TEST_F(TodoCardTest, TheCrossRemovesAndTheCopyButtonCopiesTheList)
     todos->add("A");
     todos->add("B");
     makeCard();
+    QApplication::processEvents();
+    // Over the count's row, its leading edge 24 px left of the count's.
+    const QRect copy(child(card.get(), "copyList")->mapTo(card.get(), QPoint()), child(card.get(), "copyList")->size());
+    const QRect count(child(card.get(), "todoCount")->mapTo(card.get(), QPoint()), child(card.get(), "todoCount")->size());
+    EXPECT_EQ(copy.left(), count.left() - 24);
+    EXPECT_NEAR(copy.center().y(), count.center().y(), 1);
     QTest::mouseClick(child(card.get(), "copyList"), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), todoWeekCopyText(*todos));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(QString::fromUtf8("\u2610 A\n\u2610 B")));
