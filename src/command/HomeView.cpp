@@ -2,6 +2,7 @@
 
 #include "command/SecretPlaces.h"
 #include "platform/Paths.h"
+#include "platform/PlacePaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,14 +18,11 @@ namespace HomeView {
 
 namespace {
 
-bool inside(const QString &path, const QString &place)
-{
-    return path == place || path.startsWith(place == QStringLiteral("/") ? place : place + QLatin1Char('/'));
-}
+using PlacePaths::inside;
 
 QString canonical(const QString &path)
 {
-    return QFileInfo(path).canonicalFilePath();
+    return PlacePaths::existing(path);
 }
 
 QString canonicalHome()

@@ -2,6 +2,7 @@
 
 #include "command/HomeView.h"
 #include "command/SecretScan.h"
+#include "platform/PlacePaths.h"
 
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
@@ -136,10 +137,7 @@ bool hasSecretWord(QStringView name)
     });
 }
 
-bool inside(const QString &path, const QString &place)
-{
-    return path == place || path.startsWith(place == QStringLiteral("/") ? place : place + QLatin1Char('/'));
-}
+using PlacePaths::inside;
 
 // The path with its deepest existing folder made canonical, so that a place reached through a
 // linked home folder is named as the system finds it.
