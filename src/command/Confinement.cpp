@@ -30,6 +30,7 @@
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -522,7 +523,9 @@ int run(const QStringList &words)
         ::close(block.write);
         ::close(places);
         places = -1;
-        struct pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {late.told, POLLIN, 0}};
+        // The keeper's end wakes the wait at once.
+        const int keeperEnded = int(::syscall(SYS_pidfd_open, child, 0));
+        struct pollfd fds[4] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {late.told, POLLIN, 0}, {keeperEnded, POLLIN, 0}};
         const int targets[2] = {STDOUT_FILENO, STDERR_FILENO};
         qint64 shown = 0;
         bool open[2] = {true, true};
@@ -540,7 +543,7 @@ int run(const QStringList &words)
             fds[0].fd = open[0] ? out.read : -1;
             fds[1].fd = open[1] ? err.read : -1;
             fds[2].fd = watcherHeard ? late.told : -1;
-            const int polled = ::poll(fds, 3, open[0] || open[1] || watcherHeard ? wait : 0);
+            const int polled = ::poll(fds, 4, wait);
             if (polled < 0 && errno != EINTR)
                 open[0] = open[1] = watcherHeard = false;
             // The watcher speaks during a run only when it could not cover something: the run ends.
@@ -577,12 +580,14 @@ int run(const QStringList &words)
                 const pid_t done = ::waitpid(child, &status, WNOHANG);
                 if (done == child || (done < 0 && errno != EINTR))
                     ended = true;
-                else if (!watcherHeard)
+                else if (keeperEnded < 0 && !watcherHeard)
                     ::usleep(wait * 1000);
             }
             if (!ended)
                 reached = watch.look();
         }
+        if (keeperEnded >= 0)
+            ::close(keeperEnded);
         // The keeper ends the whole run when told so by the closed pipe.
         if (timedOut || cut || !stopped.isEmpty() || reached != ConfinementLimits::Reached::none) {
             ::close(alive.write);

@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,6 +160,8 @@ void keep(Keeper &keeper)
     if (bubblewrap > 0)
         writeByte(ends.ready);
     ::close(ends.ready);
+    // Woken at once when bubblewrap ends, not at the next look.
+    const int ended = bubblewrap > 0 ? int(::syscall(SYS_pidfd_open, bubblewrap, 0)) : -1;
     int code = 1;
     bool stopping = bubblewrap < 0;
     bool reaped = bubblewrap <= 0;
@@ -176,8 +179,8 @@ void keep(Keeper &keeper)
         if (done > 0)
             continue;
         if (!stopping) {
-            struct pollfd told = {ends.alive, POLLIN, 0};
-            if (::poll(&told, 1, 10) > 0) {
+            struct pollfd told[2] = {{ends.alive, POLLIN, 0}, {ended, POLLIN, 0}};
+            if (::poll(told, 2, ended >= 0 ? 100 : 10) > 0 && (told[0].revents & (POLLIN | POLLHUP | POLLERR))) {
                 char byte = 0;
                 const ssize_t got = ::read(ends.alive, &byte, 1);
                 if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))

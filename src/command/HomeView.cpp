@@ -55,17 +55,10 @@ bool secret(const QString &path, const QString &home, const QStringList &roots)
     return std::any_of(parts.begin(), parts.end(), [](const QString &part) { return SecretPlaces::isSecretName(part); });
 }
 
+// Each as named and as the system finds it.
 QStringList secretRoots()
 {
-    QStringList roots;
-    for (const QString &root : SecretPlaces::roots()) {
-        roots.append(root);
-        const QString found = canonical(root);
-        if (!found.isEmpty())
-            roots.append(found);
-    }
-    roots.removeDuplicates();
-    return roots;
+    return SecretPlaces::roots();
 }
 
 // Where a program reached through a link lives: a virtual environment's root for ".../env/bin/x"

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -140,8 +141,9 @@ bool hasSecretWord(QStringView name)
 using PlacePaths::inside;
 
 // The path with its deepest existing folder made canonical, so that a place reached through a
-// linked home folder is named as the system finds it.
-QString throughLinks(const QString &path)
+// linked home folder is named as the system finds it. `folders` holds the folders made canonical
+// so far, which most places share (the home, its .config).
+QString throughLinks(const QString &path, QHash<QString, QString> &folders)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.canonicalFilePath().isEmpty())
@@ -149,9 +151,12 @@ QString throughLinks(const QString &path)
     QString rest;
     QString current = QDir::cleanPath(path);
     while (current != QStringLiteral("/") && !current.isEmpty()) {
+        if (const auto known = folders.constFind(current); known != folders.constEnd())
+            return known->isEmpty() ? path : *known + rest;
         const QFileInfo here(current);
         if (here.exists()) {
             const QString canonical = here.canonicalFilePath();
+            folders.insert(current, canonical);
             return canonical.isEmpty() ? path : canonical + rest;
         }
         rest = QLatin1Char('/') + here.fileName() + rest;
@@ -176,8 +181,9 @@ QStringList roots()
     places.append(defaultsFolder());
     places.append(HomeView::cacheFolder());
     QStringList all;
+    QHash<QString, QString> folders;
     for (const QString &place : std::as_const(places))
-        all << QDir::cleanPath(place) << throughLinks(place);
+        all << QDir::cleanPath(place) << throughLinks(place, folders);
     all.removeDuplicates();
     return all;
 }
