@@ -410,6 +410,7 @@ int run(const QStringList &words)
         return refused(late.problem);
     ConfinementLimits::Caps caps = ConfinementLimits::perRun();
     facts.caps = caps;
+    facts.absent = HomeView::absentOutside();
     const ConfinementPlan::Plan plan = ConfinementPlan::plan(facts, request->command, hidden, home, guards);
     // It tells its first process (3), and waits to start the command until the watch is set (4).
     ConfinementPlan::Rendered rendered = ConfinementPlan::render(plan);
@@ -499,6 +500,9 @@ int run(const QStringList &words)
     ::close(info.read);
     if (sandbox <= 0)
         return stopBeforeStart(withWhatBubblewrapSaid(QStringLiteral("bubblewrap did not make the sandbox"), err.read));
+    // The watcher goes in while the private folders are looked for.
+    if (const QString told = LateSecrets::tell(late, sandbox); !told.isEmpty())
+        return stopBeforeStart(told);
 
     bool timedOut = false;
     bool cut = false;
@@ -516,7 +520,7 @@ int run(const QStringList &words)
         watch.openFolders(std::min(deadline, Clock::now() + std::chrono::seconds(2)));
         // The command starts once the watcher is inside and has covered what was made since the
         // scan was kept.
-        const QString entered = LateSecrets::enter(late, sandbox, std::min(deadline, Clock::now() + std::chrono::seconds(5)));
+        const QString entered = LateSecrets::enter(late, std::min(deadline, Clock::now() + std::chrono::seconds(5)));
         if (!entered.isEmpty())
             return stopBeforeStart(withWhatBubblewrapSaid(entered, err.read));
         writeAll(block.write, "x", 1);

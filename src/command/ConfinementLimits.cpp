@@ -303,7 +303,7 @@ void Watch::openFolders(std::chrono::steady_clock::time_point deadline)
         // A confinement that could not be made has ended already.
         if (all || std::chrono::steady_clock::now() >= deadline || (::kill(m_pid, 0) != 0 && errno == ESRCH))
             return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
 }
 

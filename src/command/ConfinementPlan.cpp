@@ -198,7 +198,7 @@ QList<Step> privateFolders(const Facts &facts)
 QList<Step> absentPlaces(const Facts &facts)
 {
     QList<Step> steps;
-    for (const QString &place : HomeView::absentOutside()) {
+    for (const QString &place : facts.absent) {
         if (!isFolder(place) || inside(place, QStringLiteral("/run")))
             continue;
         steps.append(EmptyFolder{place});
@@ -256,7 +256,7 @@ QList<Step> hiddenPlaces(const Facts &facts, const SecretPlaces::Present &hidden
 {
     QList<Step> steps;
     // A secret place already absent from the view is left so: covering it would make it appear.
-    const QStringList absentOutside = HomeView::absentOutside();
+    const QStringList &absentOutside = facts.absent;
     const auto absent = [&](const QString &place) {
         for (const QString &kept : {facts.folder, facts.writable}) {
             if (!kept.isEmpty() && kept != facts.home && inside(place, kept))
@@ -307,10 +307,16 @@ Plan plan(const Facts &facts, const QStringList &command, const SecretPlaces::Pr
         made.steps.append(Bind{facts.writable, facts.writable, false});
         made.steps += guards;
     }
-    // The session's own sockets and files (the bus, the keyring, this app's instance).
+    // The session's own sockets and files (the bus, the keyring, this app's instance), where the
+    // run would see them.
     const QString runtime = facts.runtime;
+    const auto seen = [&](const QString &place) {
+        if (inside(place, facts.home))
+            return std::any_of(home.shown.places.begin(), home.shown.places.end(), [&](const QString &p) { return inside(place, p); });
+        return std::none_of(facts.absent.begin(), facts.absent.end(), [&](const QString &a) { return inside(place, a); });
+    };
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && !inside(facts.home, runtime) && !inside(facts.folder, runtime)
-        && !inside(facts.writable, runtime) && !HomeView::hides(runtime, facts.folder))
+        && !inside(facts.writable, runtime) && seen(runtime))
         made.steps.append(PrivateFolder{runtime, facts.caps.folder});
     made.steps += hiddenPlaces(facts, hidden, home);
     if (QFileInfo(facts.home).isDir())

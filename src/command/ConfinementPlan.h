@@ -126,6 +126,7 @@ struct Facts final
     QString folder;      // the working folder, canonical
     QString writable;    // the folder a build may write, or empty
     QString runtime;     // the session's runtime folder, canonical, or empty
+    QStringList absent;  // the places outside the home a run never sees (HomeView::absentOutside)
     ConfinementLimits::Caps caps;
 };
 QList<Step> privateFolders(const Facts &facts);

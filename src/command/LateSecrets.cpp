@@ -251,14 +251,14 @@ QByteArray enterSandbox(pid_t sandbox, const QByteArray &emptyOutside, const QBy
             return failed("the watcher could not join the run's user namespace");
         ::usleep(200);
     }
-    for (int looks = 0; looks < 2500 && ::kill(sandbox, 0) == 0; ++looks) {
+    for (int looks = 0; looks < 10000 && ::kill(sandbox, 0) == 0; ++looks) {
         if (::setns(mounts, CLONE_NEWNS) != 0)
             return failed("the watcher could not join the run's mount namespace");
         struct stat inside;
         if (!known || (::stat(emptyInside.constData(), &inside) == 0 && inside.st_dev == outside.st_dev
                        && inside.st_ino == outside.st_ino))
             return {};
-        ::usleep(2000);
+        ::usleep(500);
     }
     return "the run ended before its root was in place";
 }
@@ -357,12 +357,17 @@ Watcher start(SecretScan::Scan &scan, const QList<SecretScan::Walked> &folders, 
     return watcher;
 }
 
-QString enter(Watcher &watcher, pid_t sandbox, std::chrono::steady_clock::time_point deadline)
+QString tell(Watcher &watcher, pid_t sandbox)
 {
     if (watcher.pid <= 0)
         return QStringLiteral("the watcher of secrets made during the run could not be started");
     if (::write(watcher.tell, &sandbox, sizeof sandbox) != ssize_t(sizeof sandbox))
         return QStringLiteral("the watcher of secrets made during the run ended before it was told the run");
+    return {};
+}
+
+QString enter(Watcher &watcher, std::chrono::steady_clock::time_point deadline)
+{
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0)

@@ -33,10 +33,13 @@ struct Watcher final
 Watcher start(SecretScan::Scan &scan, const QList<SecretScan::Walked> &folders, const QByteArray &emptyOutside,
               const QByteArray &emptyInside);
 
-// Once the sandbox `sandbox` is made (its root in place): the watcher goes into its namespaces.
-// Empty once what was made since the scan is covered; else, by `deadline` at the latest, the step
-// that failed and why.
-QString enter(Watcher &watcher, pid_t sandbox, std::chrono::steady_clock::time_point deadline);
+// Tells the watcher the sandbox's first process, whose namespaces it goes into once its root is
+// in place. Empty, or why it could not be told.
+QString tell(Watcher &watcher, pid_t sandbox);
+
+// Empty once the watcher is in and what was made since the scan is covered; else, by `deadline`
+// at the latest, the step that failed and why.
+QString enter(Watcher &watcher, std::chrono::steady_clock::time_point deadline);
 
 // While the run goes on, `told` becomes readable only when the watcher must stop it (something it
 // could not cover): this reads the step and why.
