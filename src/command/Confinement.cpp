@@ -126,8 +126,9 @@ std::pair<QString, QString> placeholderSources(const QString &locks, QString &pr
         problem = QStringLiteral("the empty folder that holds a missing protected place could not be made at %1 (%2)").arg(folder, errorText());
         return {};
     }
-    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0400);
-    if (fd < 0 && !(errno == EACCES && QFileInfo(file).isFile() && QFileInfo(file).size() == 0)) {
+    // Empty it stays: what is there is cut away (or, where this user may not write it, checked).
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0400);
+    if (fd < 0 && !(errno == EACCES && QFileInfo(file).isFile() && !QFileInfo(file).isSymLink() && QFileInfo(file).size() == 0)) {
         problem = QStringLiteral("the empty file that holds a missing protected place could not be made at %1 (%2)").arg(file, errorText());
         return {};
     }

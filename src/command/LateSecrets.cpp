@@ -189,7 +189,10 @@ private:
         struct stat info;
         if (::lstat(path.constData(), &info) != 0 || S_ISLNK(info.st_mode))
             return;
-        const bool secret = S_ISSOCK(info.st_mode) || SecretPlaces::isSecretName(QFile::decodeName(name));
+        // A repository made since the scan has no copy of its settings without credentials yet:
+        // this run sees them empty.
+        const bool newSettings = S_ISREG(info.st_mode) && name == "config" && path.endsWith("/.git/config");
+        const bool secret = S_ISSOCK(info.st_mode) || newSettings || SecretPlaces::isSecretName(QFile::decodeName(name));
         if (S_ISDIR(info.st_mode) && !secret) {
             followNew(path);
             return;

@@ -146,13 +146,10 @@ protected:
         plantFile(home + QLatin1Char('/') + relative, bytes, permissions);
     }
 
+    // The person's git, as the person who owns the home.
     void git(const QStringList &arguments)
     {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("git"), arguments);
-        ASSERT_TRUE(process.waitForFinished(10000));
-        ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+        ASSERT_EQ(OrdinaryUser::execute(QStringLiteral("git"), arguments), 0) << arguments.join(QLatin1Char(' ')).toStdString();
     }
 
     RunResult confined(const QString &command, const QString &folder = {}) const
@@ -302,7 +299,11 @@ TEST_F(ConfinementHomeViewTest, WhatChangedSinceTheKeptScanIsCoveredBeforeTheCom
     plant(QStringLiteral("Documents/app/config/.env.new"), QByteArray(kMarker));
     plant(QStringLiteral("Documents/fresh/deeper/id_rsa"), QByteArray(kMarker));
     ASSERT_TRUE(QFile::remove(home + QStringLiteral("/Documents/app/secrets.json")));
-    const QString reads = QStringLiteral("cat ~/Documents/app/config/.env.new ~/Documents/fresh/deeper/id_rsa; ");
+    // A new repository whose settings hold a token.
+    git({QStringLiteral("init"), QStringLiteral("-q"), home + QStringLiteral("/Documents/cloned")});
+    git({QStringLiteral("-C"), home + QStringLiteral("/Documents/cloned"), QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"),
+         QStringLiteral("https://pat:%1@git.example.com/c.git").arg(QLatin1String(kMarker))});
+    const QString reads = QStringLiteral("cat ~/Documents/app/config/.env.new ~/Documents/fresh/deeper/id_rsa ~/Documents/cloned/.git/config; ");
     for (int run = 0; run < 2; ++run) {
         const RunResult result = confined(reads + QStringLiteral("ls ~/Documents/app; echo ran"));
         EXPECT_FALSE(result.output.contains(QLatin1String(kMarker))) << run << ": " << result.output.toStdString();
