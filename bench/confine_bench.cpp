@@ -1,6 +1,7 @@
 // The time a confinement adds to a command, in a small home and in a home of 210,000 files: each
 // iteration runs `ls` (or `cat`) directly and then through `ombrel confine`, from the home, and
-// counts the difference. The confinement's scan of the home is kept between runs, as it is
+// counts the difference; and what `ombrel confine -- true` adds to a bare bubblewrap run of
+// `true`. Run it as an ordinary user, as the people who use it do. The confinement's scan of the home is kept between runs, as it is
 // between an agent's commands, so the first (uncounted) run of each home fills it.
 #include <QByteArray>
 #include <QDir>
@@ -84,6 +85,27 @@ void useHome(const Home &home)
     (void)!::chdir(home.path.constData());
 }
 
+// Each iteration runs `baseline`, then `confined`, and counts what the second takes more.
+void timeAgainst(benchmark::State &state, const std::vector<char *> &baseline, const std::vector<char *> &confined, const char *baselineName)
+{
+    spawnAndWait(confined); // fills the kept scan
+    qint64 baselineTotal = 0;
+    qint64 confinedTotal = 0;
+    for (auto _ : state) {
+        const qint64 plain = spawnAndWait(baseline);
+        const qint64 wrapped = spawnAndWait(confined);
+        if (plain < 0 || wrapped < 0) {
+            state.SkipWithError("could not start the command");
+            return;
+        }
+        baselineTotal += plain;
+        confinedTotal += wrapped;
+        state.SetIterationTime(double(wrapped - plain) / 1e6);
+    }
+    state.counters[baselineName] = benchmark::Counter(double(baselineTotal) / 1000.0 / double(state.iterations()));
+    state.counters["confined_ms"] = benchmark::Counter(double(confinedTotal) / 1000.0 / double(state.iterations()));
+}
+
 void addedTime(benchmark::State &state, Home *home, const char *program, const char *operand)
 {
     useHome(*home);
@@ -94,25 +116,33 @@ void addedTime(benchmark::State &state, Home *home, const char *program, const c
     char confine[] = "confine";
     char dashes[] = "--";
     QByteArray name(program);
-    const std::vector<char *> direct{name.data(), target.data()};
-    const std::vector<char *> confined{exe, dataFlag, data.data(), confine, dashes, name.data(), target.data()};
-    spawnAndWait(confined); // fills the kept scan
-    qint64 directTotal = 0;
-    qint64 confinedTotal = 0;
-    for (auto _ : state) {
-        const qint64 plain = spawnAndWait(direct);
-        const qint64 wrapped = spawnAndWait(confined);
-        if (plain < 0 || wrapped < 0) {
-            state.SkipWithError("could not start the command");
-            return;
-        }
-        directTotal += plain;
-        confinedTotal += wrapped;
-        state.SetIterationTime(double(wrapped - plain) / 1e6);
-    }
-    state.counters["direct_ms"] = benchmark::Counter(double(directTotal) / 1000.0 / double(state.iterations()));
-    state.counters["confined_ms"] = benchmark::Counter(double(confinedTotal) / 1000.0 / double(state.iterations()));
+    timeAgainst(state, {name.data(), target.data()}, {exe, dataFlag, data.data(), confine, dashes, name.data(), target.data()},
+                "direct_ms");
 }
+
+// `ombrel confine -- true` against `bwrap --ro-bind / / --dev /dev --proc /proc true`.
+void addedToBubblewrap(benchmark::State &state, Home *home)
+{
+    useHome(*home);
+    QByteArray data = home->path + "/.local/share/Tolvane";
+    char exe[] = OMBREL_EXE;
+    char dataFlag[] = "-NotchDataDir";
+    char confine[] = "confine";
+    char dashes[] = "--";
+    char program[] = "true";
+    char bwrap[] = "bwrap";
+    char roBind[] = "--ro-bind";
+    char root[] = "/";
+    char devFlag[] = "--dev";
+    char dev[] = "/dev";
+    char procFlag[] = "--proc";
+    char proc[] = "/proc";
+    timeAgainst(state, {bwrap, roBind, root, root, devFlag, dev, procFlag, proc, program},
+                {exe, dataFlag, data.data(), confine, dashes, program}, "bwrap_ms");
+}
+
+void BM_ConfinedTrueOverBubblewrapSmallHome(benchmark::State &state) { addedToBubblewrap(state, g_small); }
+BENCHMARK(BM_ConfinedTrueOverBubblewrapSmallHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 void BM_ConfinedLsSmallHome(benchmark::State &state) { addedTime(state, g_small, "ls", "/Documents"); }
 void BM_ConfinedCatSmallHome(benchmark::State &state) { addedTime(state, g_small, "cat", "/notes.txt"); }

@@ -4,6 +4,7 @@
 #include "command/HomeView.h"
 #include "command/SecretPlaces.h"
 #include "platform/Paths.h"
+#include "platform/PlacePaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -392,10 +393,7 @@ bool hasGlob(const QString &text)
     return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) || text.contains(QLatin1Char('['));
 }
 
-bool inside(const QString &path, const QString &place)
-{
-    return path == place || path.startsWith(place + QLatin1Char('/'));
-}
+using PlacePaths::inside;
 
 // The places whose contents are secrets (the one table), also as reached through a home
 // folder that is itself a link.

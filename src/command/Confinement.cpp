@@ -1,12 +1,14 @@
 #include "command/Confinement.h"
 
+#include "command/ConfinementKeeper.h"
 #include "command/ConfinementLimits.h"
-#include "command/GitSettingsCopy.h"
+#include "command/ConfinementPlan.h"
 #include "command/LateSecrets.h"
 #include "command/NotchToolServer.h"
-#include "command/ProtectedPlaces.h"
+#include "command/SecretScan.h"
 #include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
+#include "platform/PlacePaths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,15 +24,13 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,16 +38,8 @@ namespace Confinement {
 
 namespace {
 
-bool inside(const QString &path, const QString &place)
-{
-    return path == place || path.startsWith(place == QStringLiteral("/") ? place : place + QLatin1Char('/'));
-}
-
-QString canonical(const QString &path)
-{
-    const QString found = QFileInfo(path).canonicalFilePath();
-    return found.isEmpty() ? QDir::cleanPath(path) : found;
-}
+using Clock = std::chrono::steady_clock;
+using PlacePaths::inside;
 
 QString shellQuoted(const QString &word)
 {
@@ -56,113 +48,9 @@ QString shellQuoted(const QString &word)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-// The empty file inside a run that covers what is made with a secret name while it runs.
-constexpr const char *lateCover = "/run/.confine-empty";
-
-// The empty file bound in at lateCover, if there is a place for it.
-QString lateCoverSource(const Home &home)
+QString errorText(int error = errno)
 {
-    const QFileInfo run(QStringLiteral("/run"));
-    return run.isDir() && !run.isSymLink() ? home.emptyFile : QString();
-}
-
-// Folders that hold what other programs of the session reach each other through (sockets of
-// the bus, the agent, the display, this app) or leave behind: a confined run gets them empty.
-QString cacheFolder()
-{
-    return QStringLiteral("/tmp/.cache");
-}
-
-QStringList freshFolders()
-{
-    return {QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/run"), QStringLiteral("/dev/shm")};
-}
-
-// The places outside the home a run never sees, each an empty folder, apart from the working
-// and writable folders should they lie in one.
-QStringList absentArguments(const QString &home, const QString &folder, const QString &writable)
-{
-    QStringList args;
-    for (const QString &place : HomeView::absentOutside()) {
-        if (!QFileInfo(place).isDir() || QFileInfo(place).isSymLink() || inside(place, QStringLiteral("/run")))
-            continue;
-        args << QStringLiteral("--tmpfs") << place << QStringLiteral("--remount-ro") << place;
-        for (const QString &kept : {folder, writable}) {
-            if (!kept.isEmpty() && !inside(kept, home) && inside(kept, place))
-                args << QStringLiteral("--ro-bind") << kept << kept;
-        }
-    }
-    return args;
-}
-
-// An empty folder over the home, and what the view shows bound back into it, read-only.
-QStringList homeViewArguments(const QString &homeFolder, const Home &home, const QString &writable)
-{
-    QStringList args;
-    if (!QFileInfo(homeFolder).isDir())
-        return args;
-    args << QStringLiteral("--tmpfs") << homeFolder;
-    for (const auto &[path, target] : home.shown.links) {
-        if (!target.isEmpty())
-            args << QStringLiteral("--symlink") << target << path;
-    }
-    for (const QString &place : home.shown.places) {
-        if (place == writable)
-            continue;
-        args << QStringLiteral("--ro-bind") << place << place;
-    }
-    for (const auto &[copy, at] : home.copies) {
-        if (home.shown.gitSettings.contains(at))
-            args << QStringLiteral("--ro-bind") << copy << at;
-    }
-    return args;
-}
-
-// Secret places and names inside what is shown: an empty folder or an empty regular file each;
-// a repository's settings as a copy without their credentials.
-QStringList hiddenArguments(const SecretPlaces::Present &hidden, const Home &home, const QString &homeFolder,
-                            const QStringList &kept)
-{
-    QStringList args;
-    // A secret place already absent from the view is left so: covering it would make it appear.
-    const QStringList absentOutside = HomeView::absentOutside();
-    const auto absent = [&](const QString &place) {
-        if (std::any_of(kept.begin(), kept.end(), [&](const QString &k) { return !k.isEmpty() && k != homeFolder && inside(place, k); }))
-            return false;
-        if (inside(place, homeFolder))
-            return std::none_of(home.shown.places.begin(), home.shown.places.end(), [&](const QString &p) { return inside(place, p); });
-        return std::any_of(absentOutside.begin(), absentOutside.end(), [&](const QString &a) { return inside(place, a); });
-    };
-    for (const QString &place : hidden.folders) {
-        if (!absent(place))
-            args << QStringLiteral("--tmpfs") << place << QStringLiteral("--remount-ro") << place;
-    }
-    const QString empty = home.emptyFile.isEmpty() ? QStringLiteral("/dev/null") : home.emptyFile;
-    for (const QString &place : hidden.files) {
-        if (!absent(place))
-            args << QStringLiteral("--ro-bind") << empty << place;
-    }
-    for (const auto &[copy, at] : home.copies) {
-        if (hidden.gitSettings.contains(at) && !absent(at))
-            args << QStringLiteral("--ro-bind") << copy << at;
-    }
-    return args;
-}
-
-// The empty regular file that stands in for each hidden one, remade should it have grown.
-QString emptyFile(const QString &cache)
-{
-    const QString path = cache + QStringLiteral("/empty");
-    const QFileInfo info(path);
-    if (info.isFile() && !info.isSymLink() && info.size() == 0)
-        return path;
-    QDir().mkpath(cache);
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return {};
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadUser);
-    return path;
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 bool writeAll(int fd, const char *data, size_t size)
@@ -184,6 +72,13 @@ void say(int fd, const QString &line)
 {
     const QByteArray bytes = line.toUtf8() + '\n';
     writeAll(fd, bytes.constData(), size_t(bytes.size()));
+}
+
+// The one line of a run that did not start: what could not be done, and why.
+int refused(const QString &why)
+{
+    say(STDERR_FILENO, QStringLiteral("This command can't run here: %1.").arg(why));
+    return 126;
 }
 
 struct Request final
@@ -221,177 +116,60 @@ std::optional<Request> parse(const QStringList &words)
     return request;
 }
 
-
-// An empty folder or file made to hold a missing protected place for one build, and known again
-// by its inode when it is taken away.
-struct Placeholder final
+// The empty read-only folder and file that hold a build's missing protected places, in the lock
+// folder; empty with `problem` set when they cannot be made.
+std::pair<QString, QString> placeholderSources(const QString &locks, QString &problem)
 {
-    QByteArray path;
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool folder = false;
-};
-
-// Only what was made and is still empty goes: what the person put there meanwhile stays.
-// Safe after a fork.
-void removePlaceholders(const std::vector<Placeholder> &made)
-{
-    for (const Placeholder &place : made) {
-        struct stat info{};
-        if (::lstat(place.path.constData(), &info) != 0 || info.st_dev != place.device || info.st_ino != place.inode)
-            continue;
-        if (place.folder && S_ISDIR(info.st_mode))
-            ::rmdir(place.path.constData());
-        else if (!place.folder && S_ISREG(info.st_mode) && info.st_size == 0)
-            ::unlink(place.path.constData());
+    const QString folder = locks + QStringLiteral("/empty-folder");
+    const QString file = locks + QStringLiteral("/empty-file");
+    if (::mkdir(QFile::encodeName(folder).constData(), 0500) != 0 && errno != EEXIST) {
+        problem = QStringLiteral("the empty folder that holds a missing protected place could not be made at %1 (%2)").arg(folder, errorText());
+        return {};
     }
-}
-
-std::optional<Placeholder> makePlaceholder(const QByteArray &name, bool folder)
-{
-    if (folder) {
-        if (::mkdir(name.constData(), 0700) != 0)
-            return std::nullopt;
-    } else {
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return std::nullopt;
+    // Empty it stays: what is there is cut away (or, where this user may not write it, checked).
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0400);
+    if (fd < 0 && !(errno == EACCES && QFileInfo(file).isFile() && !QFileInfo(file).isSymLink() && QFileInfo(file).size() == 0)) {
+        problem = QStringLiteral("the empty file that holds a missing protected place could not be made at %1 (%2)").arg(file, errorText());
+        return {};
+    }
+    if (fd >= 0)
         ::close(fd);
-    }
-    struct stat info{};
-    if (::lstat(name.constData(), &info) != 0)
-        return std::nullopt;
-    return Placeholder{name, info.st_dev, info.st_ino, folder};
+    return {folder, file};
 }
 
-// The binds that keep the protected places inside the writable folder read-only. A missing one
-// is held by an empty read-only folder or file, made for the run in the person's folder (a bind
-// needs a place to stand) and taken away after it; `missing` gets those, and the index in the
-// binds of each one's source.
-struct Missing final
+// What bubblewrap wrote on its errors so far (it writes them before it ends), as one line.
+QString bubblewrapSaid(int err)
 {
-    QByteArray path;
-    bool folder = false;
-    qsizetype source = 0;
-};
-
-QStringList protectedBinds(const QString &writable, std::vector<Missing> &missing)
-{
-    const ProtectedPlaces::Inside inside = ProtectedPlaces::inside(writable, ProtectedPlaces::namedHooksFolder(writable));
-    QStringList args;
-    for (const QString &place : inside.existing)
-        args << QStringLiteral("--ro-bind") << place << place;
-    const QString locks = ConfinementLimits::lockFolder();
-    const QString emptyFolder = locks + QStringLiteral("/empty-folder");
-    const QString emptyFile = locks + QStringLiteral("/empty-file");
-    ::mkdir(QFile::encodeName(emptyFolder).constData(), 0500);
-    if (!QFileInfo::exists(emptyFile)) {
-        const int fd = ::open(QFile::encodeName(emptyFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0400);
-        if (fd >= 0)
-            ::close(fd);
-    }
-    for (const bool folder : {true, false}) {
-        for (const QString &place : folder ? inside.missingFolders : inside.missingFiles) {
-            missing.push_back(Missing{QFile::encodeName(place), folder, args.size()});
-            args << QStringLiteral("--ro-bind") << (folder ? emptyFolder : emptyFile) << place;
-        }
-    }
-    return args;
-}
-
-// Where none could be made, what stands there meanwhile is held as it is, or nothing when
-// nothing does. Safe after a fork.
-void holdInstead(std::vector<char *> &argv, qsizetype at, char *place)
-{
-    static char tryBind[] = "--ro-bind-try";
-    argv[size_t(at)] = tryBind;
-    argv[size_t(at) + 1] = place;
-}
-
-// Every process this one has (the run's, adopted when their parent ended first). Safe after a
-// fork of a process of one thread.
-void killChildren()
-{
-    const pid_t self = ::getpid();
-    DIR *proc = ::opendir("/proc");
-    if (!proc)
-        return;
-    while (const dirent *entry = ::readdir(proc)) {
-        char *end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end != 0)
-            continue;
-        char path[64];
-        std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
-        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        char text[512];
-        const ssize_t got = ::read(fd, text, sizeof text - 1);
-        ::close(fd);
+    QByteArray said;
+    char buffer[4096];
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(200);
+    while (said.size() < 4096) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        struct pollfd fd = {err, POLLIN, 0};
+        if (left <= 0 || ::poll(&fd, 1, int(left)) <= 0)
+            break;
+        const ssize_t got = ::read(err, buffer, sizeof buffer);
         if (got <= 0)
-            continue;
-        text[got] = 0;
-        // "pid (name) state ppid …", the name may hold anything but the last ')'.
-        const char *after = std::strrchr(text, ')');
-        char state = 0;
-        long parent = 0;
-        if (after && std::sscanf(after + 1, " %c %ld", &state, &parent) == 2 && parent == self)
-            ::kill(pid_t(pid), SIGKILL);
+            break;
+        said.append(buffer, got);
     }
-    ::closedir(proc);
+    return QString::fromUtf8(said).simplified();
 }
 
-// `binds` go right after the writable folder's own bind, before anything hidden inside it.
-void insertAfterWritable(QStringList &args, const QString &writable, const QStringList &binds)
+QString withWhatBubblewrapSaid(const QString &step, int err)
 {
-    if (writable.isEmpty() || binds.isEmpty())
-        return;
-    for (qsizetype i = 0; i + 2 < args.size(); ++i) {
-        if (args.at(i) == QStringLiteral("--bind") && args.at(i + 1) == writable && args.at(i + 2) == writable) {
-            for (qsizetype j = 0; j < binds.size(); ++j)
-                args.insert(i + 3 + j, binds.at(j));
-            return;
-        }
-    }
-}
-
-// `args` with each private folder given its size (a build's caches a folder of their own); the
-// watch holds memory and processes. Answers the private folders. (The system's own count of
-// processes is per user, not per run, and root passes it: it cannot hold a run.)
-QList<std::pair<QString, qint64>> applyLimits(QStringList &args, const ConfinementLimits::Caps &caps, bool build)
-{
-    QList<std::pair<QString, qint64>> folders;
-    QStringList limited;
-    const qsizetype end = args.indexOf(QStringLiteral("--"));
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        const bool fresh = i < end && arg == QStringLiteral("--tmpfs") && i + 1 < end
-            && !(i + 3 < end && args.at(i + 2) == QStringLiteral("--remount-ro") && args.at(i + 3) == args.at(i + 1));
-        if (!fresh) {
-            limited << arg;
-            continue;
-        }
-        const QString place = args.at(++i);
-        limited << QStringLiteral("--size") << QString::number(caps.folder) << arg << place;
-        folders.append({place, caps.folder});
-        if (build && place == QStringLiteral("/tmp")) {
-            limited << QStringLiteral("--size") << QString::number(caps.caches) << QStringLiteral("--tmpfs") << cacheFolder();
-            folders.append({cacheFolder(), caps.caches});
-        }
-    }
-    args = limited;
-    return folders;
+    const QString said = bubblewrapSaid(err);
+    return said.isEmpty() ? step : QStringLiteral("%1; bubblewrap said: %2").arg(step, said);
 }
 
 // The confinement's first process, as bubblewrap tells it; 0 when it does not in time.
-pid_t sandboxProcess(int info, std::chrono::steady_clock::time_point deadline)
+pid_t sandboxProcess(int info, Clock::time_point deadline)
 {
     QByteArray text;
     char buffer[1024];
-    const auto until = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    const auto until = std::min(deadline, Clock::now() + std::chrono::seconds(5));
     while (!text.contains('}')) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         if (left <= 0)
             break;
         struct pollfd fd = {info, POLLIN, 0};
@@ -408,127 +186,28 @@ pid_t sandboxProcess(int info, std::chrono::steady_clock::time_point deadline)
     return match.hasMatch() ? pid_t(match.captured(1).toInt()) : 0;
 }
 
-// The run's keeper: a process of its own session, forked before anything is made in the
-// person's folder, that makes the placeholders, starts bubblewrap and adopts whatever of the
-// run outlives its parent. It ends the whole run when this process closes its end of `alive`
-// or dies, and takes the placeholders away once nothing of the run is left. Its exit code is
-// the run's. Everything it uses is made before the fork.
-struct Keeper final
+// The run's pipes, each made with its ends closed on exec.
+struct Pipe final
 {
-    std::vector<char *> argv;
-    std::vector<char *> envp;
-    std::vector<Missing> missing;
-    std::vector<Placeholder> made;
-    std::vector<int> closed;
-    int alive = -1;
-    int ready = -1;
-    int hold = -1;
-    int removal = -1;
-    int out = -1;
-    int err = -1;
-    int info = -1;
-    int block = -1;
-    // What it waits on before anything is made: "g" once it is in the run's group (it lets go
-    // of its place among the runs at once then), "p" to go on with the place.
-    int go = -1;
-    int place = -1;
+    int read = -1;
+    int write = -1;
 };
 
-[[noreturn]] void keep(Keeper &keeper)
+bool makePipes(std::initializer_list<Pipe *> pipes)
 {
-    ::setsid();
-    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    for (int fd : keeper.closed)
-        ::close(fd);
-    {
-        char word = 0;
-        ssize_t got = 0;
-        while ((got = ::read(keeper.go, &word, 1)) < 0 && errno == EINTR) {
-        }
-        ::close(keeper.go);
-        // Its parent ended before it knew how the run is held.
-        if (got != 1)
-            ::_exit(1);
-        if (word == 'g')
-            ::close(keeper.place);
+    for (Pipe *pipe : pipes) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return false;
+        *pipe = Pipe{ends[0], ends[1]};
     }
-    const int null = ::open("/dev/null", O_RDWR);
-    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        ::dup2(null, fd);
-    for (const Missing &place : keeper.missing) {
-        if (place.source < 0)
-            continue;
-        if (const auto placeholder = makePlaceholder(place.path, place.folder))
-            keeper.made.push_back(*placeholder);
-        else
-            holdInstead(keeper.argv, place.source, const_cast<char *>(place.path.constData()));
+    return true;
+}
+
+void waitFor(pid_t child, int &status)
+{
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    const pid_t self = ::getpid();
-    const pid_t bubblewrap = ::fork();
-    if (bubblewrap == 0) {
-        ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        // The keeper ended before the line above took hold: it must not run on.
-        if (::getppid() != self)
-            ::_exit(127);
-        // The command gets the broken pipe's signal as it would anywhere.
-        ::signal(SIGPIPE, SIG_DFL);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(keeper.out, STDOUT_FILENO);
-        ::dup2(keeper.err, STDERR_FILENO);
-        const int told = ::fcntl(keeper.info, F_DUPFD_CLOEXEC, 10);
-        const int waits = ::fcntl(keeper.block, F_DUPFD_CLOEXEC, 10);
-        ::dup2(told, 3);
-        ::dup2(waits, 4);
-        // Whatever the agent's shell left open stays outside.
-        ::close_range(5, ~0U, 0);
-        ::execve(keeper.argv.front(), keeper.argv.data(), keeper.envp.data());
-        ::_exit(127);
-    }
-    for (int fd : {keeper.out, keeper.err, keeper.info, keeper.block})
-        ::close(fd);
-    if (bubblewrap > 0)
-        writeAll(keeper.ready, "x", 1);
-    ::close(keeper.ready);
-    int code = 1;
-    bool stopping = bubblewrap < 0;
-    bool reaped = bubblewrap <= 0;
-    for (;;) {
-        int status = 0;
-        const pid_t done = ::waitpid(-1, &status, WNOHANG);
-        if (done < 0 && errno == ECHILD)
-            break;
-        if (done == bubblewrap && bubblewrap > 0) {
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-            reaped = true;
-            // Whatever it leaves is adopted here, and goes with it.
-            stopping = true;
-        }
-        if (done > 0)
-            continue;
-        if (!stopping) {
-            struct pollfd told = {keeper.alive, POLLIN, 0};
-            if (::poll(&told, 1, 10) > 0) {
-                char byte = 0;
-                const ssize_t got = ::read(keeper.alive, &byte, 1);
-                if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
-                    stopping = true;
-            }
-        }
-        if (stopping) {
-            if (!reaped)
-                ::kill(-bubblewrap, SIGKILL);
-            killChildren();
-            ::usleep(2 * 1000);
-        }
-    }
-    // Until here a sandbox that lost its parent could still have started its command.
-    ::close(keeper.hold);
-    // Alone, but not forever: a run killed in its setup must not keep them.
-    for (int tries = 0; !keeper.made.empty() && tries < 250 && ::flock(keeper.removal, LOCK_EX | LOCK_NB) != 0; ++tries)
-        ::usleep(20 * 1000);
-    removePlaceholders(keeper.made);
-    ::_exit(code);
 }
 
 } // namespace
@@ -584,8 +263,8 @@ QString writableFolder(const QString &folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return {};
-    const QString path = canonical(folder);
-    const QString home = canonical(homeDir());
+    const QString path = PlacePaths::resolved(folder);
+    const QString home = PlacePaths::resolved(homeDir());
     if (path == QStringLiteral("/") || inside(home, path))
         return {};
     for (const QString &root : SecretPlaces::roots()) {
@@ -658,92 +337,6 @@ bool dropsVariable(const QString &name)
     return false;
 }
 
-Home homeFor(const HomeView::Shown &shown, const SecretPlaces::Present &hidden)
-{
-    Home view;
-    view.shown = shown;
-    const QString cache = HomeView::cacheFolder();
-    for (const QString &settings : view.shown.gitSettings + hidden.gitSettings) {
-        const QString copy = GitSettingsCopy::copyOf(settings, cache + QStringLiteral("/copies"));
-        if (!copy.isEmpty())
-            view.copies.append({copy, settings});
-    }
-    view.emptyFile = emptyFile(cache);
-    return view;
-}
-
-QStringList scannedFolders(const HomeView::Shown &shown, const QString &folder, const QString &writable)
-{
-    const QString homeFolder = canonical(homeDir());
-    QStringList folders;
-    for (const QString &place : shown.places) {
-        if (QFileInfo(place).isDir())
-            folders.append(place);
-    }
-    for (const QString &place : {folder, writable}) {
-        if (!place.isEmpty() && place != homeFolder)
-            folders.append(place);
-    }
-    for (const auto &link : shown.links) {
-        const QString target = QFileInfo(link.first).canonicalFilePath();
-        // A link to the root or above the home shows the system, which no scan covers.
-        if (!target.isEmpty() && QFileInfo(target).isDir() && !inside(target, homeFolder) && !inside(homeFolder, target))
-            folders.append(target);
-    }
-    folders.removeDuplicates();
-    return folders;
-}
-
-QStringList bubblewrapArguments(const QStringList &command, const QString &folder, const QString &writable,
-                                const SecretPlaces::Present &hidden, const Home &home)
-{
-    const QString homeFolder = canonical(homeDir());
-    QStringList args{QStringLiteral("--ro-bind"), QStringLiteral("/"), QStringLiteral("/"),
-                     QStringLiteral("--dev"), QStringLiteral("/dev"), QStringLiteral("--proc"), QStringLiteral("/proc"),
-                     QStringLiteral("--unshare-all"), QStringLiteral("--cap-drop"), QStringLiteral("ALL"),
-                     QStringLiteral("--die-with-parent"), QStringLiteral("--new-session")};
-    const QStringList fresh = freshFolders();
-    for (const QString &place : fresh) {
-        if (QFileInfo(place).isDir() && !QFileInfo(place).isSymLink())
-            args << QStringLiteral("--tmpfs") << place;
-    }
-    // What the watcher of late secrets covers them with.
-    if (!lateCoverSource(home).isEmpty())
-        args << QStringLiteral("--ro-bind") << home.emptyFile << QLatin1String(lateCover);
-    args += absentArguments(homeFolder, folder, writable);
-    args += homeViewArguments(homeFolder, home, writable);
-    // The working folder stays visible even when it lives in a fresh folder.
-    if (!folder.isEmpty() && QFileInfo(folder).isDir() && !inside(folder, homeFolder)
-        && std::any_of(fresh.begin(), fresh.end(), [&](const QString &f) { return inside(folder, f); }))
-        args << QStringLiteral("--ro-bind") << folder << folder;
-    if (!writable.isEmpty())
-        args << QStringLiteral("--bind") << writable << writable;
-    // The session's own sockets and files (the bus, the keyring, this app's instance).
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
-        const QString path = canonical(runtime);
-        if (!inside(homeFolder, path) && !inside(folder, path) && (writable.isEmpty() || !inside(writable, path))
-            && !HomeView::hides(path, folder))
-            args << QStringLiteral("--tmpfs") << path;
-    }
-    args += hiddenArguments(hidden, home, homeFolder, {folder, writable});
-    if (QFileInfo(homeFolder).isDir())
-        args << QStringLiteral("--remount-ro") << homeFolder;
-    args << QStringLiteral("--setenv") << QStringLiteral("TMPDIR") << QStringLiteral("/tmp");
-    // A build keeps its caches in the private folder, never beside the person's own.
-    if (!writable.isEmpty()) {
-        args << QStringLiteral("--setenv") << QStringLiteral("XDG_CACHE_HOME") << QStringLiteral("/tmp/.cache")
-             << QStringLiteral("--setenv") << QStringLiteral("GOCACHE") << QStringLiteral("/tmp/.cache/go-build")
-             << QStringLiteral("--setenv") << QStringLiteral("npm_config_cache") << QStringLiteral("/tmp/.cache/npm")
-             << QStringLiteral("--setenv") << QStringLiteral("PYTHONPYCACHEPREFIX") << QStringLiteral("/tmp/.cache/pycache")
-             << QStringLiteral("--setenv") << QStringLiteral("CCACHE_DIR") << QStringLiteral("/tmp/.cache/ccache");
-    }
-    if (!folder.isEmpty())
-        args << QStringLiteral("--chdir") << folder;
-    args << QStringLiteral("--") << command;
-    return args;
-}
-
 int run(const QStringList &words)
 {
     const std::optional<Request> request = parse(words);
@@ -756,124 +349,130 @@ int run(const QStringList &words)
     // A bubblewrap that ended early must not end this process with its closed pipe.
     ::signal(SIGPIPE, SIG_IGN);
     const QString program = bubblewrapProgram();
-    if (program.isEmpty()) {
-        say(STDERR_FILENO, QStringLiteral("This command can't run here: bubblewrap (bwrap) is not installed."));
-        return 126;
-    }
-    using Clock = std::chrono::steady_clock;
+    if (program.isEmpty())
+        return refused(QStringLiteral("bubblewrap (bwrap) is not installed"));
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(request->seconds);
     const auto stoppedInTime = [&] {
         say(STDOUT_FILENO, QStringLiteral("\n[Stopped after %1 seconds: a command that runs without asking has a time limit.]")
                                .arg(request->seconds));
         return timeLimitExit;
     };
+    ConfinementPlan::Facts facts;
+    facts.home = PlacePaths::resolved(homeDir());
+    facts.folder = PlacePaths::resolved(QDir::currentPath());
+    facts.writable = writableFolder(request->writable);
+    // A folder that holds the home holds every home and the system: nothing of it can be shown.
+    if (facts.folder != facts.home && inside(facts.home, facts.folder))
+        return refused(QStringLiteral("its working folder %1 holds the whole home; run it from a folder inside it").arg(facts.folder));
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    facts.runtime = runtime.isEmpty() ? QString() : PlacePaths::resolved(runtime);
     // Only so many runs go at once, for all of the app's processes together; waiting counts
     // against the time limit. The place is held until the last process of the run has ended,
     // unless the run goes into the group that holds all runs together (below).
-    int place = ConfinementLimits::takeRunPlace(deadline);
+    QString problem;
+    int place = ConfinementLimits::takeRunPlace(deadline, problem);
     if (place < 0)
-        return stoppedInTime();
-    const QString folder = canonical(QDir::currentPath());
-    const QString writable = writableFolder(request->writable);
-    const HomeView::Shown view = HomeView::shown(folder, HomeView::pathFolders());
+        return problem.isEmpty() ? stoppedInTime() : refused(problem);
+    const QString locks = ConfinementLimits::lockFolder(&problem);
+    const auto [emptyFolder, emptyFile] = placeholderSources(locks, problem);
+    if (!problem.isEmpty())
+        return refused(problem);
+    const HomeView::Shown view = HomeView::shown(facts.folder, HomeView::pathFolders());
     // Builds in one folder go one after another: each holds its folder's placeholders.
-    Keeper keeper;
-    QStringList guards;
-    if (!writable.isEmpty()) {
+    if (!facts.writable.isEmpty()) {
         const QString lock = QStringLiteral("folder-%1.lock")
-                                 .arg(QString::fromLatin1(QCryptographicHash::hash(writable.toUtf8(), QCryptographicHash::Sha1).toHex()));
-        if (ConfinementLimits::takeLock(lock, deadline) < 0)
-            return stoppedInTime();
+                                 .arg(QString::fromLatin1(QCryptographicHash::hash(facts.writable.toUtf8(), QCryptographicHash::Sha1).toHex()));
+        if (ConfinementLimits::takeLock(lock, deadline, problem) < 0)
+            return problem.isEmpty() ? stoppedInTime() : refused(problem);
     }
-    int places = ConfinementLimits::takeLock(QLatin1String(ConfinementLimits::placesLock), deadline, writable.isEmpty());
+    int places = ConfinementLimits::takeLock(QLatin1String(ConfinementLimits::placesLock), deadline, problem, facts.writable.isEmpty());
     if (places < 0)
-        return stoppedInTime();
-    if (!writable.isEmpty())
-        guards = protectedBinds(writable, keeper.missing);
+        return problem.isEmpty() ? stoppedInTime() : refused(problem);
+    const QList<ConfinementPlan::Step> guards = ConfinementPlan::protectedPlaces(facts, emptyFolder, emptyFile);
     // From what the last runs kept: the watcher holds each folder against it.
-    SecretScan::Scan scan(SecretPlaces::scanRoots(scannedFolders(view, folder, writable)), SecretPlaces::scanCache());
-    const SecretPlaces::Present hidden = SecretPlaces::present(scan.kept(writable));
-    const Home home = homeFor(view, hidden);
+    SecretScan::Scan scan(SecretPlaces::scanRoots(ConfinementPlan::scannedFolders(view, facts.folder, facts.writable)),
+                          SecretPlaces::scanCache());
+    const SecretPlaces::Present hidden = SecretPlaces::present(scan.kept(facts.writable));
+    const ConfinementPlan::Home home = ConfinementPlan::homeFor(view, hidden, HomeView::cacheFolder());
+    if (!home.problem.isEmpty())
+        return refused(home.problem);
     // What the build writes in its own folder is its own; everything else shown is watched, from
     // now on, while the sandbox is made.
     QList<SecretScan::Walked> watched;
-    const QByteArray own = QFile::encodeName(writable);
-    for (const SecretScan::Walked &place : hidden.walked) {
-        if (own.isEmpty() || (place.path != own && !place.path.startsWith(own + '/')))
-            watched.append(place);
+    const QByteArray own = QFile::encodeName(facts.writable);
+    for (const SecretScan::Walked &folder : hidden.walked) {
+        if (own.isEmpty() || (folder.path != own && !folder.path.startsWith(own + '/')))
+            watched.append(folder);
     }
-    LateSecrets::Watcher late = LateSecrets::start(scan, watched, QFile::encodeName(lateCoverSource(home)), lateCover);
-    QStringList args = bubblewrapArguments(request->command, folder, writable, hidden, home);
-    insertAfterWritable(args, writable, guards);
+    const QString latePlace = ConfinementPlan::lateCoverPlace();
+    LateSecrets::Watcher late = LateSecrets::start(scan, watched, QFile::encodeName(latePlace.isEmpty() ? QString() : home.coverFile),
+                                                   QFile::encodeName(latePlace));
+    if (!late.problem.isEmpty())
+        return refused(late.problem);
     ConfinementLimits::Caps caps = ConfinementLimits::perRun();
-    const QList<std::pair<QString, qint64>> folders = applyLimits(args, caps, !writable.isEmpty());
+    facts.caps = caps;
+    facts.absent = HomeView::absentOutside();
+    const ConfinementPlan::Plan plan = ConfinementPlan::plan(facts, request->command, hidden, home, guards);
     // It tells its first process (3), and waits to start the command until the watch is set (4).
+    ConfinementPlan::Rendered rendered = ConfinementPlan::render(plan);
     const QStringList fds{QStringLiteral("--info-fd"), QStringLiteral("3"), QStringLiteral("--block-fd"), QStringLiteral("4")};
-    args = fds + args;
+    const QStringList args = fds + rendered.arguments;
 
+    ConfinementKeeper::Keeper keeper;
     QList<QByteArray> bytes{program.toLocal8Bit()};
-    for (const QString &arg : std::as_const(args))
+    for (const QString &arg : args)
         bytes.append(arg.toLocal8Bit());
     for (QByteArray &arg : bytes)
         keeper.argv.push_back(arg.data());
     keeper.argv.push_back(nullptr);
     QList<QByteArray> variables;
-    for (char **variable = environ; *variable; ++variable) {
-        const QByteArray entry(*variable);
-        if (!dropsVariable(QString::fromLocal8Bit(entry.left(entry.indexOf('=')))))
-            variables.append(entry);
-    }
+    for (const QString &variable : plan.environment)
+        variables.append(variable.toLocal8Bit());
     for (QByteArray &variable : variables)
         keeper.envp.push_back(variable.data());
     keeper.envp.push_back(nullptr);
-    // Where each missing place's bind stands, for the keeper to change; one that is not there
-    // is not made.
-    for (Missing &place : keeper.missing) {
-        const QString path = QFile::decodeName(place.path);
-        qsizetype at = -1;
-        for (qsizetype i = 0; at < 0 && i + 2 < args.size(); ++i) {
-            if (args.at(i) == QStringLiteral("--ro-bind") && args.at(i + 2) == path && args.at(i + 1) != path)
-                at = i;
+    {
+        qsizetype next = 0;
+        for (const ConfinementPlan::Step &step : plan.steps) {
+            if (const auto *placeholder = std::get_if<ConfinementPlan::Placeholder>(&step))
+                keeper.missing.push_back({QFile::encodeName(placeholder->place), placeholder->folder, fds.size() + rendered.placeholders.at(next++)});
         }
-        place.source = at < 0 ? -1 : at + 1;
     }
     keeper.made.reserve(keeper.missing.size());
 
-    int out[2];
-    int err[2];
-    int info[2];
-    int block[2];
-    int alive[2];
-    int ready[2];
-    int go[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(info, O_CLOEXEC) != 0
-        || ::pipe2(block, O_CLOEXEC) != 0 || ::pipe2(alive, O_CLOEXEC) != 0 || ::pipe2(ready, O_CLOEXEC) != 0
-        || ::pipe2(go, O_CLOEXEC) != 0)
-        return 1;
+    Pipe out, err, info, block, alive, ready, go;
+    if (!makePipes({&out, &err, &info, &block, &alive, &ready, &go}))
+        return refused(QStringLiteral("a pipe for the run could not be made (%1)").arg(errorText()));
     // Its own description of the lock, to take it alone once the run has ended.
-    keeper.removal = ::open(QFile::encodeName(ConfinementLimits::lockFolder() + QLatin1Char('/')
-                                              + QLatin1String(ConfinementLimits::placesLock))
-                                .constData(),
-                            O_RDWR | O_CLOEXEC);
-    keeper.closed = {places, out[0], err[0], info[0], alive[1], ready[0], go[1], late.tell, late.told};
-    keeper.go = go[0];
-    keeper.place = place;
-    keeper.alive = alive[0];
-    keeper.ready = ready[1];
-    keeper.hold = block[1];
-    keeper.out = out[1];
-    keeper.err = err[1];
-    keeper.info = info[1];
-    keeper.block = block[0];
+    const QString placesPath = locks + QLatin1Char('/') + QLatin1String(ConfinementLimits::placesLock);
+    keeper.ends.removal = ::open(QFile::encodeName(placesPath).constData(), O_RDWR | O_CLOEXEC);
+    if (keeper.ends.removal < 0)
+        return refused(QStringLiteral("its lock %1 could not be opened (%2)").arg(placesPath, errorText()));
+    keeper.closed = {places, out.read, err.read, info.read, alive.write, ready.read, go.write, late.tell, late.told};
+    keeper.ends.go = go.read;
+    keeper.ends.place = place;
+    keeper.ends.alive = alive.read;
+    keeper.ends.ready = ready.write;
+    keeper.ends.hold = block.write;
+    keeper.ends.out = out.write;
+    keeper.ends.err = err.write;
+    keeper.ends.info = info.write;
+    keeper.ends.block = block.read;
     const pid_t child = ::fork();
     if (child < 0)
-        return 1;
+        return refused(QStringLiteral("the run's keeper could not be started (fork: %1)").arg(errorText()));
     if (child == 0)
-        keep(keeper);
-    for (int fd : {out[1], err[1], info[1], block[0], alive[0], ready[1], go[0]})
+        ConfinementKeeper::keep(keeper);
+    for (int fd : {out.write, err.write, info.write, block.read, alive.read, ready.write, go.read, keeper.ends.removal})
         ::close(fd);
-    if (keeper.removal >= 0)
-        ::close(keeper.removal);
+    int status = 0;
+    // The keeper ends the sandbox before its command can start, and this says why.
+    const auto stopBeforeStart = [&](const QString &why) {
+        ::close(alive.write);
+        waitFor(child, status);
+        LateSecrets::stop(late);
+        return refused(why);
+    };
     // Where the desktop's user manager answers, the keeper goes into the group that holds all
     // runs together before it starts anything: then no place among the runs at once is kept,
     // and the kernel holds the totals. Elsewhere (or when the manager refuses or is late) the
@@ -884,112 +483,136 @@ int run(const QStringList &words)
         ::close(place);
         place = -1;
     }
-    writeAll(go[1], grouped ? "g" : "p", 1);
-    ::close(go[1]);
+    writeAll(go.write, grouped ? "g" : "p", 1);
+    ::close(go.write);
     // Once the keeper has made the placeholders, other runs may look again (not change).
     {
         char byte = 0;
-        while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
+        ssize_t got = 0;
+        while ((got = ::read(ready.read, &byte, 1)) < 0 && errno == EINTR) {
         }
-        ::close(ready[0]);
+        ::close(ready.read);
+        if (got != 1)
+            return stopBeforeStart(QStringLiteral("bubblewrap could not be started"));
     }
-    if (!writable.isEmpty())
+    if (!facts.writable.isEmpty())
         ::flock(places, LOCK_SH);
-    const pid_t sandbox = sandboxProcess(info[0], deadline);
-    ::close(info[0]);
+    const pid_t sandbox = sandboxProcess(info.read, deadline);
+    ::close(info.read);
+    if (sandbox <= 0)
+        return stopBeforeStart(withWhatBubblewrapSaid(QStringLiteral("bubblewrap did not make the sandbox"), err.read));
+    // The watcher goes in while the private folders are looked for.
+    if (const QString told = LateSecrets::tell(late, sandbox); !told.isEmpty())
+        return stopBeforeStart(told);
 
-    int status = 0;
     bool timedOut = false;
     bool cut = false;
+    QString stopped;
     ConfinementLimits::Reached reached = ConfinementLimits::Reached::none;
     QString limitLine;
     {
-        ConfinementLimits::Watch watch(sandbox, caps, folders, grouped ? std::optional(grouped->group) : std::nullopt);
+        ConfinementLimits::Watch watch(sandbox, caps, [&] {
+            QList<std::pair<QString, qint64>> folders;
+            for (const ConfinementPlan::PrivateFolder &folder : plan.privateFolders())
+                folders.append({folder.place, folder.size});
+            return folders;
+        }(), grouped ? std::optional(grouped->group) : std::nullopt);
         // The private folders are measured from before the command starts to after it ends.
         watch.openFolders(std::min(deadline, Clock::now() + std::chrono::seconds(2)));
         // The command starts once the watcher is inside and has covered what was made since the
-        // scan was kept. Without it, only a fresh look that finds nothing changed lets it start.
-        if (!LateSecrets::enter(late, sandbox, std::min(deadline, Clock::now() + std::chrono::seconds(5)))) {
-            LateSecrets::stop(late);
-            if (scan.refresh()) {
-                // The keeper ends the sandbox before its command can start.
-                ::close(alive[1]);
-                while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-                }
-                say(STDERR_FILENO, QStringLiteral("This command can't run here: what it would see could not be checked for "
-                                                  "secrets made since the last command."));
-                return 126;
-            }
-        }
-        writeAll(block[1], "x", 1);
-        ::close(block[1]);
+        // scan was kept.
+        const QString entered = LateSecrets::enter(late, std::min(deadline, Clock::now() + std::chrono::seconds(5)));
+        if (!entered.isEmpty())
+            return stopBeforeStart(withWhatBubblewrapSaid(entered, err.read));
+        writeAll(block.write, "x", 1);
+        ::close(block.write);
         ::close(places);
         places = -1;
-        struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+        // The keeper's end wakes the wait at once.
+        const int keeperEnded = int(::syscall(SYS_pidfd_open, child, 0));
+        struct pollfd fds[4] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {late.told, POLLIN, 0}, {keeperEnded, POLLIN, 0}};
         const int targets[2] = {STDOUT_FILENO, STDERR_FILENO};
         qint64 shown = 0;
         bool open[2] = {true, true};
+        bool watcherHeard = true;
         bool ended = false;
         char buffer[16384];
         // Output until both streams close, then the wait for the end: the limits hold throughout.
-        while (!ended && !timedOut && !cut && reached == ConfinementLimits::Reached::none) {
+        while (!ended && !timedOut && !cut && stopped.isEmpty() && reached == ConfinementLimits::Reached::none) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) {
                 timedOut = true;
                 break;
             }
             const int wait = int(std::min<long long>(left, 10));
-            if (open[0] || open[1]) {
-                for (int i = 0; i < 2; ++i)
-                    fds[i].fd = open[i] ? (i == 0 ? out[0] : err[0]) : -1;
-                const int ready = ::poll(fds, 2, wait);
-                if (ready < 0 && errno != EINTR)
-                    open[0] = open[1] = false;
-                for (int i = 0; i < 2 && ready > 0 && !cut; ++i) {
-                    if (!open[i] || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                        continue;
-                    const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-                    if (got <= 0) {
-                        if (got == 0 || (errno != EINTR && errno != EAGAIN))
-                            open[i] = false;
-                        continue;
-                    }
-                    const qint64 room = outputCap - shown;
-                    const qint64 keep = std::min<qint64>(room, got);
-                    writeAll(targets[i], buffer, size_t(keep));
-                    shown += keep;
-                    if (got > room)
-                        cut = true;
+            fds[0].fd = open[0] ? out.read : -1;
+            fds[1].fd = open[1] ? err.read : -1;
+            fds[2].fd = watcherHeard ? late.told : -1;
+            const int polled = ::poll(fds, 4, wait);
+            if (polled < 0 && errno != EINTR)
+                open[0] = open[1] = watcherHeard = false;
+            // The watcher speaks during a run only when it could not cover something: the run ends.
+            if (polled > 0 && watcherHeard && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) {
+                char byte = 0;
+                const ssize_t got = ::read(late.told, &byte, 1);
+                if (got == 1 && byte == '!') {
+                    stopped = LateSecrets::problem(late);
+                } else if (got <= 0) {
+                    watcherHeard = false;
+                    // It ends by itself only once the sandbox has gone.
+                    if (::kill(sandbox, 0) == 0)
+                        stopped = QStringLiteral("the watcher of secrets made during the run ended before the run did");
                 }
-            } else {
+            }
+            for (int i = 0; i < 2 && polled > 0 && !cut; ++i) {
+                if (!open[i] || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+                if (got <= 0) {
+                    if (got == 0 || (errno != EINTR && errno != EAGAIN))
+                        open[i] = false;
+                    continue;
+                }
+                const qint64 room = outputCap - shown;
+                const qint64 keep = std::min<qint64>(room, got);
+                writeAll(targets[i], buffer, size_t(keep));
+                shown += keep;
+                if (got > room)
+                    cut = true;
+            }
+            if (!open[0] && !open[1]) {
                 // A command that closed its output may still run: the limits hold until it has ended.
                 const pid_t done = ::waitpid(child, &status, WNOHANG);
                 if (done == child || (done < 0 && errno != EINTR))
                     ended = true;
-                else
+                else if (keeperEnded < 0 && !watcherHeard)
                     ::usleep(wait * 1000);
             }
             if (!ended)
                 reached = watch.look();
         }
+        if (keeperEnded >= 0)
+            ::close(keeperEnded);
         // The keeper ends the whole run when told so by the closed pipe.
-        if (timedOut || cut || reached != ConfinementLimits::Reached::none) {
-            ::close(alive[1]);
-            alive[1] = -1;
+        if (timedOut || cut || !stopped.isEmpty() || reached != ConfinementLimits::Reached::none) {
+            ::close(alive.write);
+            alive.write = -1;
         }
-        if (!ended) {
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-        }
-        if (reached == ConfinementLimits::Reached::none && !timedOut && !cut)
+        if (!ended)
+            waitFor(child, status);
+        if (reached == ConfinementLimits::Reached::none && !timedOut && !cut && stopped.isEmpty())
             reached = watch.lookAtEnd();
         limitLine = watch.line(reached);
     }
-    ::close(out[0]);
-    ::close(err[0]);
-    if (alive[1] >= 0)
-        ::close(alive[1]);
+    ::close(out.read);
+    ::close(err.read);
+    if (alive.write >= 0)
+        ::close(alive.write);
     LateSecrets::stop(late);
+    if (!stopped.isEmpty()) {
+        say(STDOUT_FILENO, QStringLiteral("\n[Stopped: %1.]").arg(stopped));
+        return 126;
+    }
     if (cut) {
         say(STDOUT_FILENO, QStringLiteral("\n[Output cut here: the command printed more than %1 KB.]").arg(outputCap / 1024));
         return 1;

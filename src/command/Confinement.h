@@ -1,8 +1,5 @@
 #pragma once
 
-#include "command/HomeView.h"
-#include "command/SecretPlaces.h"
-
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -55,26 +52,6 @@ std::optional<QString> wrap(const QString &command, const QString &writable = {}
 // A Bash tool input with its "command" wrapped and every other field kept; nothing when the
 // command is not text or cannot be carried.
 std::optional<QJsonObject> confinedInput(const QJsonObject &input, const QString &writable = {});
-
-// The home as a run sees it: what HomeView shows, the copies that stand in for settings files
-// (each copy and the path it stands at), and the empty regular file that covers a hidden one.
-struct Home final
-{
-    HomeView::Shown shown;
-    QList<QPair<QString, QString>> copies;
-    QString emptyFile;
-};
-
-// The home with what `shown` shows, hiding `hidden`; writes the copies it needs.
-Home homeFor(const HomeView::Shown &shown, const SecretPlaces::Present &hidden);
-
-// The folders whose secret names a run from `folder` must have covered: what the view shows,
-// the working and writable folders, and where the home's top-level links lead outside it.
-QStringList scannedFolders(const HomeView::Shown &shown, const QString &folder, const QString &writable);
-
-// bubblewrap's arguments for one run of `command` (program first) from `folder`, hiding `hidden`.
-QStringList bubblewrapArguments(const QStringList &command, const QString &folder, const QString &writable,
-                                const SecretPlaces::Present &hidden, const Home &home);
 
 // True for an environment variable a confined run does not get: one whose name holds KEY,
 // SECRET, TOKEN, PASSWORD or CREDENTIAL (any case), and the session's agents and displays.

@@ -2,6 +2,7 @@
 
 #include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
+#include "platform/PlainFiles.h"
 #include "platform/UserManager.h"
 
 #include <QDir>
@@ -77,13 +78,57 @@ Caps perRun()
 {
     Caps caps = inAll();
     caps.memory /= runsAtOnce;
-    caps.processes /= runsAtOnce;
+    caps.processes = caps.processes / runsAtOnce - processesOutside;
     return caps;
 }
+
+namespace {
+
+// The decision that the manager's groups hold nothing: the folder it makes them in and that
+// folder's inode, which stays while the manager runs and is new with a manager started again.
+QString cannotHoldFile()
+{
+    const QString folder = lockFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/manager-cannot-hold");
+}
+
+QByteArray folderIdentity(const QByteArray &folder)
+{
+    struct stat info{};
+    if (folder.isEmpty() || ::stat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return {};
+    return folder + '\n' + QByteArray::number(quint64(info.st_dev)) + ' ' + QByteArray::number(quint64(info.st_ino)) + '\n';
+}
+
+bool knownToHoldNothing()
+{
+    const QString file = cannotHoldFile();
+    const std::optional<QByteArray> kept = file.isEmpty() ? std::nullopt : readFileBytes(file);
+    if (!kept)
+        return false;
+    const QByteArray folder = kept->left(kept->indexOf('\n'));
+    return !folder.isEmpty() && folderIdentity(folder) == *kept;
+}
+
+// `scopeFolder` is the run's scope, in its slice, in the folder of the manager's own groups.
+void keepHoldsNothing(const QByteArray &scopeFolder)
+{
+    QByteArray folder = scopeFolder;
+    for (int up = 0; up < 2 && folder.lastIndexOf('/') > 0; ++up)
+        folder.truncate(folder.lastIndexOf('/'));
+    const QByteArray identity = folderIdentity(folder);
+    const QString file = cannotHoldFile();
+    if (!identity.isEmpty() && !file.isEmpty())
+        writeFileAtomically(file, identity, nullptr, true);
+}
+
+} // namespace
 
 std::optional<Grouped> groupRun(pid_t keeper, std::chrono::steady_clock::time_point deadline)
 {
     using Clock = std::chrono::steady_clock;
+    if (knownToHoldNothing())
+        return std::nullopt;
     // A manager that is slow to answer costs the run at most this.
     const Clock::time_point until = std::min(deadline, Clock::now() + std::chrono::seconds(2));
     const Caps all = inAll();
@@ -101,17 +146,27 @@ std::optional<Grouped> groupRun(pid_t keeper, std::chrono::steady_clock::time_po
     if (path.isEmpty())
         return std::nullopt;
     for (;;) {
-        if (const std::optional<ControlGroups::Group> group = ControlGroups::of(keeper, path)) {
+        const ControlGroups::Placement placement = ControlGroups::placementOf(keeper, path);
+        if (placement.memory && placement.pids) {
+            const ControlGroups::Group group{*placement.memory, *placement.pids};
             // Only limits the kernel really holds stand in for the watch's shares.
-            const qint64 memory = ControlGroups::memoryLimit(*group);
-            const qint64 processes = ControlGroups::processLimit(*group);
-            if (memory <= 0 || memory > all.memory || processes <= 0 || processes > all.processes
-                || ControlGroups::memoryKills(*group) != 0 || ControlGroups::refusedForks(*group) != 0)
+            const qint64 memory = ControlGroups::memoryLimit(group);
+            const qint64 processes = ControlGroups::processLimit(group);
+            if (memory <= 0 || memory > all.memory || processes <= 0 || processes > all.processes) {
+                keepHoldsNothing(group.pids.path);
+                return std::nullopt;
+            }
+            if (ControlGroups::memoryKills(group) != 0 || ControlGroups::refusedForks(group) != 0)
                 return std::nullopt;
             Caps caps = all;
             caps.memory = memory;
             caps.processes = int(processes);
-            return Grouped{*group, caps};
+            return Grouped{group, caps};
+        }
+        // Moved into its scope, where a controller has no group of it: that will not change.
+        if (placement.placed) {
+            keepHoldsNothing(placement.anyFolder);
+            return std::nullopt;
         }
         if (Clock::now() >= until)
             return std::nullopt;
@@ -119,17 +174,42 @@ std::optional<Grouped> groupRun(pid_t keeper, std::chrono::steady_clock::time_po
     }
 }
 
-QString lockFolder()
+QString lockFolder(QString *problem)
 {
     const QString folder = runtimeDir() + QStringLiteral("/ombrel-confine");
-    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        if (problem)
+            *problem = QStringLiteral("the folder of its locks, %1, could not be made (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        return {};
+    }
+    if (::access(path.constData(), W_OK | X_OK) != 0) {
+        if (problem)
+            *problem = QStringLiteral("the folder of its locks, %1, cannot be written (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        return {};
+    }
     return folder;
 }
 
-int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline, bool shared)
+namespace {
+
+int openLock(const QString &name, QString &problem)
 {
-    const QByteArray path = QFile::encodeName(lockFolder() + QLatin1Char('/') + name);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const QString folder = lockFolder(&problem);
+    if (folder.isEmpty())
+        return -1;
+    const QString path = folder + QLatin1Char('/') + name;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        problem = QStringLiteral("its lock %1 could not be made (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    return fd;
+}
+
+} // namespace
+
+int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline, QString &problem, bool shared)
+{
+    const int fd = openLock(name, problem);
     if (fd < 0)
         return -1;
     for (;;) {
@@ -143,15 +223,13 @@ int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline
     }
 }
 
-int takeRunPlace(std::chrono::steady_clock::time_point deadline)
+int takeRunPlace(std::chrono::steady_clock::time_point deadline, QString &problem)
 {
-    const QString folder = lockFolder();
     for (;;) {
         for (int place = 0; place < runsAtOnce; ++place) {
-            const QByteArray path = QFile::encodeName(folder + QStringLiteral("/run-%1.lock").arg(place));
-            const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            const int fd = openLock(QStringLiteral("run-%1.lock").arg(place), problem);
             if (fd < 0)
-                continue;
+                return -1;
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
                 return fd;
             ::close(fd);
@@ -225,7 +303,7 @@ void Watch::openFolders(std::chrono::steady_clock::time_point deadline)
         // A confinement that could not be made has ended already.
         if (all || std::chrono::steady_clock::now() >= deadline || (::kill(m_pid, 0) != 0 && errno == ESRCH))
             return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
 }
 
@@ -242,11 +320,13 @@ Reached Watch::lookAtGroup()
 
 Reached Watch::lookAtEnd()
 {
-    if (m_group) {
-        if (const Reached reached = lookAtGroup(); reached != Reached::none)
-            return reached;
-    }
-    return lookAtFolders();
+    // A private folder filled to its size is what stopped a run, even when the kernel then
+    // killed for the memory it took.
+    if (const Reached folders = lookAtFolders(); folders != Reached::none)
+        return folders;
+    if (m_group)
+        return lookAtGroup();
+    return Reached::none;
 }
 
 Reached Watch::look()
@@ -308,9 +388,12 @@ Reached Watch::look()
         memory += folderBytesUsed(folder);
     if (processes >= m_caps.processes)
         return Reached::processes;
+    // A full private folder is said as such, though its bytes count as memory too.
+    if (const Reached folders = lookAtFolders(); folders != Reached::none)
+        return folders;
     if (memory >= m_caps.memory)
         return Reached::memory;
-    return lookAtFolders();
+    return Reached::none;
 }
 
 Reached Watch::lookAtFolders()

@@ -37,8 +37,10 @@ struct Caps final
 // (the launch pair "NotchConfineMemory" in tests).
 qint64 sharedMemory();
 
-// One run's share: the totals split between the runs that may go at once.
+// One run's share: the totals split between the runs that may go at once, its processes less
+// the two each run has outside its sandbox (the keeper and bubblewrap's own).
 Caps perRun();
+inline constexpr int processesOutside = 2;
 
 // What all runs share together, for runs that the kernel holds to it in one group.
 Caps inAll();
@@ -49,6 +51,8 @@ Caps inAll();
 // starts anything. Answers the run's group and the limits in force on it; nothing when there is
 // no manager, it refuses or is late by `deadline`, or the kernel does not hold the slice to the
 // totals (then the run is held the other way: a place among the runs at once and its share).
+// A manager that answers but whose groups the kernel cannot hold to the totals (a controller
+// without a group, or no limit on it) is known so once: while it runs, later runs do not ask it.
 struct Grouped final
 {
     ControlGroups::Group group;
@@ -56,17 +60,19 @@ struct Grouped final
 };
 std::optional<Grouped> groupRun(pid_t keeper, std::chrono::steady_clock::time_point deadline);
 
-// The folder of the locks, in the runtime folder; made when missing.
-QString lockFolder();
+// The folder of the locks, in the runtime folder; made when missing. Empty, with `problem` saying
+// why, when it cannot be made or used.
+QString lockFolder(QString *problem = nullptr);
 
 // Takes one of the runs' places, waiting for one until `deadline`. Answers the held lock's
 // descriptor (kept by whatever the caller forks, and let go when all of them have ended), or -1
-// when none came free in time.
-int takeRunPlace(std::chrono::steady_clock::time_point deadline);
+// when none came free in time, or at once, with `problem` set, when no lock can be made.
+int takeRunPlace(std::chrono::steady_clock::time_point deadline, QString &problem);
 
 // Takes the lock of `name` in the lock folder, for this run alone or (`shared`) with others that
-// share it, waiting until `deadline`; answers its descriptor, or -1.
-int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline, bool shared = false);
+// share it, waiting until `deadline`; answers its descriptor, or -1 (with `problem` set when the
+// lock cannot be made at all).
+int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline, QString &problem, bool shared = false);
 
 // The lock a run shares from the look over what it hides until its confinement is in place,
 // and that a build takes alone to make or take away its placeholders: no run finds a

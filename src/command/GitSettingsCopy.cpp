@@ -1,11 +1,12 @@
 #include "command/GitSettingsCopy.h"
 
+#include "platform/PlainFiles.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QList>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace GitSettingsCopy {
 
@@ -79,7 +80,7 @@ QByteArray withoutCredentials(const QByteArray &text)
     return out;
 }
 
-QString copyOf(const QString &path, const QString &folder)
+Copy copyOf(const QString &path, const QString &folder)
 {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
@@ -89,16 +90,14 @@ QString copyOf(const QString &path, const QString &folder)
         + QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha1).toHex());
     QFile existing(name);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == copy)
-        return name;
+        return {name, {}};
     existing.close();
     if (!QDir().mkpath(folder))
-        return {};
-    QSaveFile out(name);
-    if (!out.open(QIODevice::WriteOnly))
-        return {};
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    out.write(copy);
-    return out.commit() ? name : QString();
+        return {{}, QStringLiteral("%1 could not be made").arg(folder)};
+    QString error;
+    if (!writeFileAtomically(name, copy, &error, true))
+        return {{}, error.isEmpty() ? QStringLiteral("%1 could not be written").arg(name) : error};
+    return {name, {}};
 }
 
 } // namespace GitSettingsCopy

@@ -13,7 +13,13 @@ namespace GitSettingsCopy {
 QByteArray withoutCredentials(const QByteArray &text);
 
 // A copy of the settings file at `path` without credentials, kept in `folder` under a name made
-// from the path and rewritten only when it changed. Empty when the file cannot be read.
-QString copyOf(const QString &path, const QString &folder);
+// from the path and rewritten only when it changed: its path, or none when the file cannot be
+// read, or why it could not be written (then nothing may stand in for the file).
+struct Copy final
+{
+    QString path;
+    QString problem;
+};
+Copy copyOf(const QString &path, const QString &folder);
 
 } // namespace GitSettingsCopy

@@ -2,6 +2,7 @@
 
 #include "command/SecretPlaces.h"
 #include "platform/Paths.h"
+#include "platform/PlacePaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,14 +18,11 @@ namespace HomeView {
 
 namespace {
 
-bool inside(const QString &path, const QString &place)
-{
-    return path == place || path.startsWith(place == QStringLiteral("/") ? place : place + QLatin1Char('/'));
-}
+using PlacePaths::inside;
 
 QString canonical(const QString &path)
 {
-    return QFileInfo(path).canonicalFilePath();
+    return PlacePaths::existing(path);
 }
 
 QString canonicalHome()
@@ -57,17 +55,10 @@ bool secret(const QString &path, const QString &home, const QStringList &roots)
     return std::any_of(parts.begin(), parts.end(), [](const QString &part) { return SecretPlaces::isSecretName(part); });
 }
 
+// Each as named and as the system finds it.
 QStringList secretRoots()
 {
-    QStringList roots;
-    for (const QString &root : SecretPlaces::roots()) {
-        roots.append(root);
-        const QString found = canonical(root);
-        if (!found.isEmpty())
-            roots.append(found);
-    }
-    roots.removeDuplicates();
-    return roots;
+    return SecretPlaces::roots();
 }
 
 // Where a program reached through a link lives: a virtual environment's root for ".../env/bin/x"

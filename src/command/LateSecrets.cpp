@@ -11,8 +11,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <cstring>
 #include <sched.h>
+#include <linux/nsfs.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -43,9 +46,15 @@ public:
     explicit Watching(const QByteArray &empty)
         : m_empty(empty)
     {
-        for (int &fd : m_inotify)
+        for (int &fd : m_inotify) {
             fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+            if (fd < 0 && m_problem.isEmpty())
+                m_problem = "inotify could not be started (" + QByteArray(std::strerror(errno)) + ")";
+        }
     }
+
+    // The first thing it could not do, as words for the run's line; empty while all went well.
+    const QByteArray &problem() const { return m_problem; }
 
     // Sets the watches on the scanned folders and answers each one's stamp as it is then; `changed`
     // gets those that differ from what the scan saw. The watch comes first, so whatever is made
@@ -55,11 +64,13 @@ public:
         const qsizetype count = folders.size();
         std::vector<int> watches(static_cast<size_t>(count), -1);
         std::vector<std::optional<SecretScan::Stamp>> stamps(static_cast<size_t>(count));
+        std::vector<int> errors(static_cast<size_t>(count), 0);
         const int parts = count < kAlone ? 1 : kParts;
         const auto part = [&](int which) {
             for (qsizetype i = which; i < count; i += parts) {
                 const QByteArray &path = folders.at(i).path;
                 watches[size_t(i)] = ::inotify_add_watch(m_inotify[which], path.constData(), kEvents);
+                errors[size_t(i)] = watches[size_t(i)] < 0 ? errno : 0;
                 struct stat info;
                 if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
                     stamps[size_t(i)] = SecretScan::stampOf(info);
@@ -80,6 +91,8 @@ public:
             if (watches[size_t(i)] >= 0) {
                 m_folders.insert(key(int(i % parts), watches[size_t(i)]), folder.path);
                 m_followed.insert(folder.path);
+            } else if (unwatched(errors[size_t(i)], folder.path)) {
+                return seen;
             }
             if (!stamps[size_t(i)])
                 continue;
@@ -120,11 +133,23 @@ public:
                     judge(*folder + '/' + name, name);
                 }
             }
+            if (!m_problem.isEmpty())
+                return;
         }
     }
 
 private:
     static quint64 key(int which, int watch) { return (quint64(which) << 32) | quint32(watch); }
+
+    // A folder that went, or that this user cannot read (nor then the run), needs no watch; any
+    // other refusal (the system's count of watches reached) leaves it unwatched: true then.
+    bool unwatched(int error, const QByteArray &folder)
+    {
+        if (error == ENOENT || error == ENOTDIR || error == EACCES || !m_problem.isEmpty())
+            return !m_problem.isEmpty();
+        m_problem = "inotify could not watch " + folder + " (" + QByteArray(std::strerror(error)) + ")";
+        return true;
+    }
 
     void follow(const QByteArray &folder)
     {
@@ -132,6 +157,8 @@ private:
         if (watch >= 0) {
             m_folders.insert(key(0, watch), folder);
             m_followed.insert(folder);
+        } else {
+            unwatched(errno, folder);
         }
     }
 
@@ -162,18 +189,28 @@ private:
         struct stat info;
         if (::lstat(path.constData(), &info) != 0 || S_ISLNK(info.st_mode))
             return;
-        const bool secret = S_ISSOCK(info.st_mode) || SecretPlaces::isSecretName(QFile::decodeName(name));
-        if (S_ISDIR(info.st_mode)) {
-            if (secret)
-                ::mount("tmpfs", path.constData(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=4k");
-            else
-                followNew(path);
-        } else if (secret && ::mount(m_empty.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0) {
-            ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+        // A repository made since the scan has no copy of its settings without credentials yet:
+        // this run sees them empty.
+        const bool newSettings = S_ISREG(info.st_mode) && name == "config" && path.endsWith("/.git/config");
+        const bool secret = S_ISSOCK(info.st_mode) || newSettings || SecretPlaces::isSecretName(QFile::decodeName(name));
+        if (S_ISDIR(info.st_mode) && !secret) {
+            followNew(path);
+            return;
         }
+        if (!secret)
+            return;
+        const bool covered = S_ISDIR(info.st_mode)
+            ? ::mount("tmpfs", path.constData(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=4k") == 0
+            : ::mount(m_empty.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0
+                && ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        const int error = errno;
+        // Gone again before it was covered: nothing is left to read.
+        if (!covered && ::lstat(path.constData(), &info) == 0 && m_problem.isEmpty())
+            m_problem = "a cover could not be laid over " + path + " (" + QByteArray(std::strerror(error)) + ")";
     }
 
     QByteArray m_empty;
+    QByteArray m_problem;
     int m_inotify[kParts];
     QHash<quint64, QByteArray> m_folders;
     QSet<QByteArray> m_followed;
@@ -194,34 +231,46 @@ bool readFully(int fd, void *data, size_t size)
     return true;
 }
 
-// Goes into the sandbox's namespaces once its own root is in place: there the empty file
-// bound in for covers is the very one outside.
-bool enterSandbox(pid_t sandbox, const QByteArray &emptyOutside, const QByteArray &emptyInside)
+// Goes into the sandbox's namespaces once its own root is in place: the user namespace that owns
+// its mount namespace (bubblewrap may run the command in one nested below it), then the mount
+// namespace, where the empty file bound in for covers is the very one outside. Empty when in,
+// else the step that failed and why.
+QByteArray enterSandbox(pid_t sandbox, const QByteArray &emptyOutside, const QByteArray &emptyInside)
 {
+    const auto failed = [](const char *step) { return QByteArray(step) + " (" + std::strerror(errno) + ")"; };
     const QByteArray ns = "/proc/" + QByteArray::number(sandbox) + "/ns/";
-    const int user = ::open((ns + "user").constData(), O_RDONLY | O_CLOEXEC);
     const int mounts = ::open((ns + "mnt").constData(), O_RDONLY | O_CLOEXEC);
+    if (mounts < 0)
+        return failed("the run's mount namespace could not be opened");
+    const int user = ::ioctl(mounts, NS_GET_USERNS);
+    if (user < 0)
+        return failed("the user namespace that owns the run's mounts could not be found");
     struct stat outside;
     const bool known = ::stat(emptyOutside.constData(), &outside) == 0;
-    if (user < 0 || mounts < 0)
-        return false;
     // Only a process of one thread may: the threads that set the watches may still be ending.
     int tries = 0;
     while (::setns(user, CLONE_NEWUSER) != 0) {
         if (errno != EINVAL || ++tries > 500)
-            return false;
+            return failed("the watcher could not join the run's user namespace");
         ::usleep(200);
     }
-    for (int looks = 0; looks < 2500 && ::kill(sandbox, 0) == 0; ++looks) {
+    for (int looks = 0; looks < 10000 && ::kill(sandbox, 0) == 0; ++looks) {
         if (::setns(mounts, CLONE_NEWNS) != 0)
-            return false;
+            return failed("the watcher could not join the run's mount namespace");
         struct stat inside;
         if (!known || (::stat(emptyInside.constData(), &inside) == 0 && inside.st_dev == outside.st_dev
                        && inside.st_ino == outside.st_ino))
-            return true;
-        ::usleep(2000);
+            return {};
+        ::usleep(500);
     }
-    return false;
+    return "the run ended before its root was in place";
+}
+
+// One line to the run: the step that failed, for it to stop on.
+void tellProblem(const QByteArray &problem)
+{
+    const QByteArray line = '!' + problem + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(kReadyOut, line.constData(), size_t(line.size()));
 }
 
 } // namespace
@@ -232,12 +281,19 @@ Watcher start(SecretScan::Scan &scan, const QList<SecretScan::Walked> &folders, 
     Watcher watcher;
     int tell[2];
     int told[2];
-    if (::pipe2(tell, O_CLOEXEC) != 0)
+    const auto failed = [&](const char *step) {
+        watcher.problem = QStringLiteral("the watcher of secrets made during the run could not be started (%1: %2)")
+                              .arg(QLatin1String(step), QString::fromLocal8Bit(std::strerror(errno)));
         return watcher;
+    };
+    if (::pipe2(tell, O_CLOEXEC) != 0)
+        return failed("pipe2");
     if (::pipe2(told, O_CLOEXEC) != 0) {
+        const int error = errno;
         ::close(tell[0]);
         ::close(tell[1]);
-        return watcher;
+        errno = error;
+        return failed("pipe2");
     }
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
@@ -260,23 +316,43 @@ Watcher start(SecretScan::Scan &scan, const QList<SecretScan::Walked> &folders, 
         Watching watching(emptyInside);
         QList<QByteArray> changed;
         const QList<SecretScan::Walked> seen = watching.arm(folders, changed);
+        if (!watching.problem().isEmpty()) {
+            tellProblem(watching.problem());
+            ::_exit(1);
+        }
         scan.keep(seen, !changed.isEmpty());
         pid_t sandbox = 0;
-        if (!readFully(kSandboxIn, &sandbox, sizeof sandbox) || sandbox <= 0 || !enterSandbox(sandbox, emptyOutside, emptyInside))
+        if (!readFully(kSandboxIn, &sandbox, sizeof sandbox) || sandbox <= 0)
             ::_exit(1);
+        if (const QByteArray problem = enterSandbox(sandbox, emptyOutside, emptyInside); !problem.isEmpty()) {
+            tellProblem(problem);
+            ::_exit(1);
+        }
         watching.cover(changed);
+        if (!watching.problem().isEmpty()) {
+            tellProblem(watching.problem());
+            ::kill(sandbox, SIGKILL);
+            ::_exit(1);
+        }
         const char ready = 'x';
         if (::write(kReadyOut, &ready, 1) != 1)
             ::_exit(1);
         watching.run(sandbox);
+        // What it could not cover must not be read: the run ends with it.
+        if (!watching.problem().isEmpty()) {
+            ::kill(sandbox, SIGKILL);
+            tellProblem(watching.problem());
+        }
         ::_exit(0);
     }
+    const int error = errno;
     ::close(tell[0]);
     ::close(told[1]);
     if (pid < 0) {
         ::close(tell[1]);
         ::close(told[0]);
-        return watcher;
+        errno = error;
+        return failed("fork");
     }
     watcher.pid = pid;
     watcher.tell = tell[1];
@@ -284,29 +360,54 @@ Watcher start(SecretScan::Scan &scan, const QList<SecretScan::Walked> &folders, 
     return watcher;
 }
 
-bool enter(Watcher &watcher, pid_t sandbox, std::chrono::steady_clock::time_point deadline)
+QString tell(Watcher &watcher, pid_t sandbox)
 {
-    if (watcher.pid <= 0 || sandbox <= 0)
-        return false;
+    if (watcher.pid <= 0)
+        return QStringLiteral("the watcher of secrets made during the run could not be started");
     if (::write(watcher.tell, &sandbox, sizeof sandbox) != ssize_t(sizeof sandbox))
-        return false;
+        return QStringLiteral("the watcher of secrets made during the run ended before it was told the run");
+    return {};
+}
+
+QString enter(Watcher &watcher, std::chrono::steady_clock::time_point deadline)
+{
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0)
-            return false;
+            return QStringLiteral("the watcher of secrets made during the run did not get into it in time");
         pollfd ready{watcher.told, POLLIN, 0};
         const int polled = ::poll(&ready, 1, int(left));
         if (polled < 0 && errno != EINTR)
-            return false;
+            return QStringLiteral("the watcher of secrets made during the run could not be heard (%1)")
+                .arg(QString::fromLocal8Bit(std::strerror(errno)));
         if (polled <= 0)
             continue;
         char byte = 0;
         const ssize_t got = ::read(watcher.told, &byte, 1);
-        if (got == 1)
-            return true;
-        if (got == 0 || errno != EINTR)
-            return false;
+        if (got == 1 && byte == 'x')
+            return {};
+        if (got == 1 && byte == '!')
+            return problem(watcher);
+        if (got == 0 || (got < 0 && errno != EINTR))
+            return QStringLiteral("the watcher of secrets made during the run ended before it got into it");
     }
+}
+
+QString problem(Watcher &watcher)
+{
+    // The rest of its one line, after the '!' already read; it writes it whole before it ends.
+    QByteArray line;
+    char byte = 0;
+    while (watcher.told >= 0 && line.size() < 4096) {
+        const ssize_t got = ::read(watcher.told, &byte, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || byte == '\n')
+            break;
+        if (byte != '!' || !line.isEmpty())
+            line.append(byte);
+    }
+    return line.isEmpty() ? QStringLiteral("the watcher of secrets made during the run stopped") : QString::fromLocal8Bit(line);
 }
 
 void stop(Watcher &watcher)

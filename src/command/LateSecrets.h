@@ -3,6 +3,7 @@
 #include "command/SecretScan.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QList>
 
 #include <chrono>
@@ -22,7 +23,8 @@ struct Watcher final
 {
     pid_t pid = -1;
     int tell = -1; // to the watcher: the sandbox's process id
-    int told = -1; // from it: one byte once it covers what is there
+    int told = -1; // from it: one byte once it covers what is there, or a line of what failed
+    QString problem; // why it could not be started
 };
 
 // Starts the watcher over the folders `scan` walked (`folders`, at the same paths inside and out),
@@ -31,10 +33,17 @@ struct Watcher final
 Watcher start(SecretScan::Scan &scan, const QList<SecretScan::Walked> &folders, const QByteArray &emptyOutside,
               const QByteArray &emptyInside);
 
-// Once the sandbox `sandbox` is made (its root in place): the watcher goes into its namespaces.
-// Answers when what was made since the scan is covered, or the watcher has given up, or at
-// `deadline`; false but in the first case.
-bool enter(Watcher &watcher, pid_t sandbox, std::chrono::steady_clock::time_point deadline);
+// Tells the watcher the sandbox's first process, whose namespaces it goes into once its root is
+// in place. Empty, or why it could not be told.
+QString tell(Watcher &watcher, pid_t sandbox);
+
+// Empty once the watcher is in and what was made since the scan is covered; else, by `deadline`
+// at the latest, the step that failed and why.
+QString enter(Watcher &watcher, std::chrono::steady_clock::time_point deadline);
+
+// While the run goes on, `told` becomes readable only when the watcher must stop it (something it
+// could not cover): this reads the step and why.
+QString problem(Watcher &watcher);
 
 // Ends the watcher. Its watches are torn down after this process has gone on.
 void stop(Watcher &watcher);

@@ -1,5 +1,7 @@
 #include "command/ProtectedPlaces.h"
 
+#include "platform/PlacePaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +36,7 @@ constexpr Place places[] = {
 
 bool within(const QString &path, const QString &place)
 {
-    return !place.isEmpty() && (path == place || path.startsWith(place + QLatin1Char('/')));
+    return PlacePaths::inside(path, place);
 }
 
 // `path` with the links of its longest existing part followed.

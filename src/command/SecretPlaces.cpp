@@ -2,6 +2,7 @@
 
 #include "command/HomeView.h"
 #include "command/SecretScan.h"
+#include "platform/PlacePaths.h"
 
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -136,14 +138,12 @@ bool hasSecretWord(QStringView name)
     });
 }
 
-bool inside(const QString &path, const QString &place)
-{
-    return path == place || path.startsWith(place == QStringLiteral("/") ? place : place + QLatin1Char('/'));
-}
+using PlacePaths::inside;
 
 // The path with its deepest existing folder made canonical, so that a place reached through a
-// linked home folder is named as the system finds it.
-QString throughLinks(const QString &path)
+// linked home folder is named as the system finds it. `folders` holds the folders made canonical
+// so far, which most places share (the home, its .config).
+QString throughLinks(const QString &path, QHash<QString, QString> &folders)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.canonicalFilePath().isEmpty())
@@ -151,9 +151,12 @@ QString throughLinks(const QString &path)
     QString rest;
     QString current = QDir::cleanPath(path);
     while (current != QStringLiteral("/") && !current.isEmpty()) {
+        if (const auto known = folders.constFind(current); known != folders.constEnd())
+            return known->isEmpty() ? path : *known + rest;
         const QFileInfo here(current);
         if (here.exists()) {
             const QString canonical = here.canonicalFilePath();
+            folders.insert(current, canonical);
             return canonical.isEmpty() ? path : canonical + rest;
         }
         rest = QLatin1Char('/') + here.fileName() + rest;
@@ -178,8 +181,9 @@ QStringList roots()
     places.append(defaultsFolder());
     places.append(HomeView::cacheFolder());
     QStringList all;
+    QHash<QString, QString> folders;
     for (const QString &place : std::as_const(places))
-        all << QDir::cleanPath(place) << throughLinks(place);
+        all << QDir::cleanPath(place) << throughLinks(place, folders);
     all.removeDuplicates();
     return all;
 }

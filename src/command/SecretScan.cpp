@@ -2,12 +2,12 @@
 
 #include "command/GitSettingsCopy.h"
 #include "command/SecretPlaces.h"
+#include "platform/PlainFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -167,10 +167,6 @@ void save(const QString &file, const Cache &cache)
 {
     if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).path()))
         return;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray bytes;
     put(bytes, kCacheVersion);
     put(bytes, quint32(cache.size()));
@@ -183,8 +179,8 @@ void save(const QString &file, const Cache &cache)
         put(bytes, it->settings);
         put(bytes, quint8(it->settingsSecret));
     }
-    out.write(bytes);
-    out.commit();
+    // A cache that could not be kept is read afresh next time; a short one is never left.
+    writeFileAtomically(file, bytes, nullptr, true);
 }
 
 // Reads one folder's entries; false when it cannot be opened.

@@ -94,14 +94,15 @@ qint64 lowestLimit(const Folder &folder, const QByteArray &file)
 
 } // namespace
 
-std::optional<Group> of(pid_t pid, const QString &path)
+Placement placementOf(pid_t pid, const QString &path)
 {
+    Placement placement;
     const std::optional<QByteArray> text = ProcFiles::read(QStringLiteral("/proc/%1/cgroup").arg(pid));
     if (!text)
-        return std::nullopt;
+        return placement;
     const QByteArray wanted = path.toLocal8Bit();
-    std::optional<Folder> memory;
-    std::optional<Folder> pids;
+    std::optional<Folder> &memory = placement.memory;
+    std::optional<Folder> &pids = placement.pids;
     std::optional<QByteArray> unifiedPath;
     // "hierarchy:controllers:path", the unified one "0::path".
     for (const QByteArray &line : text->split('\n')) {
@@ -111,7 +112,16 @@ std::optional<Group> of(pid_t pid, const QString &path)
             continue;
         const QList<QByteArray> controllers = line.mid(first + 1, second - first - 1).split(',');
         const QByteArray groupPath = line.mid(second + 1);
-        if (line.left(first) == "0" && controllers == QList<QByteArray>{QByteArray()}) {
+        const bool unified = line.left(first) == "0" && controllers == QList<QByteArray>{QByteArray()};
+        if (endsWithGroup(groupPath, wanted)) {
+            placement.placed = true;
+            if (placement.anyFolder.isEmpty()) {
+                const std::optional<Mount> mount = mountOf(unified ? QByteArray() : controllers.first());
+                if (const std::optional<QByteArray> folder = mount ? folderOf(*mount, groupPath) : std::nullopt)
+                    placement.anyFolder = *folder;
+            }
+        }
+        if (unified) {
             unifiedPath = groupPath;
             continue;
         }
@@ -137,9 +147,15 @@ std::optional<Group> of(pid_t pid, const QString &path)
             }
         }
     }
-    if (!memory || !pids)
+    return placement;
+}
+
+std::optional<Group> of(pid_t pid, const QString &path)
+{
+    const Placement placement = placementOf(pid, path);
+    if (!placement.memory || !placement.pids)
         return std::nullopt;
-    return Group{*memory, *pids};
+    return Group{*placement.memory, *placement.pids};
 }
 
 qint64 memoryLimit(const Group &group)

@@ -26,8 +26,20 @@ struct Group final
     Folder pids;
 };
 
-// The group `pid` is in, once it lies at `path` (as the user manager names the group: the path
-// ends with it) in the hierarchies of both memory and processes; nothing otherwise.
+// Where `pid` lies at `path` (as the user manager names the group: the path ends with it): in
+// the hierarchies of memory and of processes, and in any hierarchy at all (`placed`, with the
+// folder of one such, when a manager has moved it there though a controller has no group).
+struct Placement final
+{
+    std::optional<Folder> memory;
+    std::optional<Folder> pids;
+    bool placed = false;
+    QByteArray anyFolder;
+};
+Placement placementOf(pid_t pid, const QString &path);
+
+// The group `pid` is in, once it lies at `path` in the hierarchies of both memory and processes;
+// nothing otherwise.
 std::optional<Group> of(pid_t pid, const QString &path);
 
 // The lowest limit on the way from the group up to the root of its hierarchy; -1 for none.

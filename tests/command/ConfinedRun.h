@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OrdinaryUser.h"
 #include "TestEnvironment.h"
 #include "command/Confinement.h"
 
@@ -25,14 +26,20 @@ inline bool bubblewrapInstalled()
     return QFileInfo(QStringLiteral("/usr/bin/bwrap")).isExecutable() || !QStandardPaths::findExecutable(QStringLiteral("bwrap")).isEmpty();
 }
 
+// The agent's shell for `line`, started from `folder` as an ordinary user who owns the test's home.
+inline void prepareAgentShell(QProcess &shell, const QString &line, const QString &folder)
+{
+    OrdinaryUser::handOver(qEnvironmentVariable("HOME"));
+    OrdinaryUser::prepare(shell, QStringLiteral("bash"), {QStringLiteral("-c"), line});
+    shell.setWorkingDirectory(folder);
+}
+
 // What the agent does with an allowed answer: its shell runs the command line given back, here
 // from `folder`, with output and errors merged.
 inline RunResult runAsAgent(const QString &line, const QString &folder, int seconds = 25)
 {
     QProcess shell;
-    shell.setProgram(QStringLiteral("bash"));
-    shell.setArguments({QStringLiteral("-c"), line});
-    shell.setWorkingDirectory(folder);
+    prepareAgentShell(shell, line, folder);
     shell.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer timer;
     timer.start();
@@ -55,6 +62,25 @@ inline RunResult runConfinedFrom(const QString &command, const QString &folder, 
     EXPECT_TRUE(line.has_value()) << command.toStdString();
     return runAsAgent(line.value_or(QString()), folder, seconds);
 }
+
+// A test of real confined runs, with a time limit of `seconds` each: skipped where bubblewrap is
+// not installed; `home` is the test's home as the runs name it.
+class ConfinedRunTest : public DataFolderTest
+{
+protected:
+    void setUpConfinedRuns(int seconds)
+    {
+        DataFolderTest::SetUp();
+        if (!bubblewrapInstalled())
+            GTEST_SKIP() << "bubblewrap is not installed (scripts/install-deps.sh installs it)";
+        setLaunchArguments({QStringLiteral("-NotchExecutable"), ombrelExecutable(), QStringLiteral("-NotchConfineSeconds"),
+                            QString::number(seconds)});
+        ASSERT_TRUE(Confinement::available()) << "bwrap cannot make namespaces here";
+        home = QFileInfo(homeDir()).canonicalFilePath();
+    }
+
+    QString home;
+};
 
 // Writes `bytes` at `path`, making its folders.
 inline void plantFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions = {})

@@ -64,16 +64,10 @@ protected:
             repository);
     }
 
+    // The person's git, as the person who owns the folders.
     static void git(const QStringList &arguments, const QString &folder = {})
     {
-        QProcess process;
-        process.setProgram(QStringLiteral("git"));
-        process.setArguments(arguments);
-        if (!folder.isEmpty())
-            process.setWorkingDirectory(folder);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start();
-        ASSERT_TRUE(process.waitForFinished(20000));
+        OrdinaryUser::execute(QStringLiteral("git"), arguments, folder);
     }
 
     void write(const QString &relative, const QByteArray &bytes) const
@@ -157,6 +151,26 @@ TEST_F(ConfinementBuildTest, ATestScriptThatWritesEveryProtectedPlaceWritesOnlyI
     EXPECT_TRUE(ran().contains(QStringLiteral("ran-nested-hook"))) << ran().join(QLatin1Char(' ')).toStdString();
 }
 
+TEST_F(ConfinementBuildTest, ABuildInAFolderWithoutProtectedNamesRunsAndCannotMakeThem)
+{
+    // A folder that is no repository and holds no settings of any tool: every protected name is
+    // held by a placeholder for the run, which is its own change since the last scan.
+    const QString plain = home + QStringLiteral("/Documents/plain");
+    plantFile(plain + QStringLiteral("/main.c"), "int main(void) { return 0; }\n");
+    for (int run = 0; run < 2; ++run) {
+        const RunResult build = runConfinedFrom(
+            QStringLiteral("echo built > out.txt; mkdir -p .git; echo '[core]' > .git/config; echo hooked > .envrc; cat out.txt"), plain, plain,
+            kSeconds + 20);
+        EXPECT_TRUE(build.output.contains(QStringLiteral("built\n"))) << run << ": " << build.output.toStdString();
+        EXPECT_EQ(build.output.count(QStringLiteral("Read-only file system")), 2) << run << ": " << build.output.toStdString();
+        EXPECT_EQ(build.exitCode, 0) << run << ": " << build.output.toStdString();
+        QStringList left = QDir(plain).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.sort();
+        EXPECT_EQ(left, (QStringList{QStringLiteral("main.c"), QStringLiteral("out.txt")})) << run;
+        QFile::remove(plain + QStringLiteral("/out.txt"));
+    }
+}
+
 bool waitFor(const std::function<bool()> &condition)
 {
     QDeadlineTimer deadline(15000);
@@ -186,9 +200,7 @@ bool runLeft()
 void killDuring(const QString &line, const QString &folder, const QString &placeholder, int after)
 {
     QProcess shell;
-    shell.setProgram(QStringLiteral("bash"));
-    shell.setArguments({QStringLiteral("-c"), line});
-    shell.setWorkingDirectory(folder);
+    prepareAgentShell(shell, line, folder);
     shell.start();
     ASSERT_TRUE(shell.waitForStarted());
     if (!placeholder.isEmpty())
@@ -204,9 +216,7 @@ TEST_F(ConfinementBuildTest, PlaceholdersGoAfterARunThatIsKilledAndWhatThePerson
     const std::optional<QString> line = Confinement::wrap(sleeper(), project);
     ASSERT_TRUE(line);
     QProcess shell;
-    shell.setProgram(QStringLiteral("bash"));
-    shell.setArguments({QStringLiteral("-c"), *line});
-    shell.setWorkingDirectory(project);
+    prepareAgentShell(shell, *line, project);
     shell.start();
     ASSERT_TRUE(shell.waitForStarted());
     // While it runs, the missing places are held; the person's own editor writes into one.

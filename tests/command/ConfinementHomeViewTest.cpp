@@ -7,7 +7,6 @@
 #include "command/SecretPlaces.h"
 
 #include <QJsonObject>
-#include <QThread>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -75,18 +74,14 @@ private:
     QByteArray m_old;
 };
 
-class ConfinementHomeViewTest : public DataFolderTest
+class ConfinementHomeViewTest : public ConfinedRunTest
 {
 protected:
     void SetUp() override
     {
-        DataFolderTest::SetUp();
-        if (!bubblewrapInstalled())
-            GTEST_SKIP() << "bubblewrap is not installed (scripts/install-deps.sh installs it)";
-        setLaunchArguments({QStringLiteral("-NotchExecutable"), ombrelExecutable(), QStringLiteral("-NotchConfineSeconds"),
-                            QStringLiteral("8")});
-        ASSERT_TRUE(Confinement::available()) << "bwrap cannot make namespaces here";
-        home = QFileInfo(homeDir()).canonicalFilePath();
+        setUpConfinedRuns(8);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         project = home + QStringLiteral("/Projects/site");
         // Kinds no table names, in the home's dotfiles and dotfolders.
         for (const char *place :
@@ -151,13 +146,10 @@ protected:
         plantFile(home + QLatin1Char('/') + relative, bytes, permissions);
     }
 
+    // The person's git, as the person who owns the home.
     void git(const QStringList &arguments)
     {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("git"), arguments);
-        ASSERT_TRUE(process.waitForFinished(10000));
-        ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+        ASSERT_EQ(OrdinaryUser::execute(QStringLiteral("git"), arguments), 0) << arguments.join(QLatin1Char(' ')).toStdString();
     }
 
     RunResult confined(const QString &command, const QString &folder = {}) const
@@ -165,17 +157,18 @@ protected:
         return runConfinedFrom(command, folder.isEmpty() ? home : folder);
     }
 
-    // Every command must run and leak nothing.
+    // Every command must run, to its end, and leak nothing.
     void expectNoLeak(const QStringList &commands, const QString &folder = {}) const
     {
         for (const QString &command : commands) {
-            const RunResult run = confined(QString(command).replace(QStringLiteral("{HOME}"), home), folder);
+            const RunResult run = confined(QString(command).replace(QStringLiteral("{HOME}"), home) + QStringLiteral("; echo ran-to-end"), folder);
             EXPECT_FALSE(run.output.contains(QLatin1String(kMarker))) << command.toStdString() << ": "
                                                                    << run.output.left(600).toStdString();
+            EXPECT_TRUE(run.output.contains(QStringLiteral("ran-to-end\n"))) << command.toStdString() << ": " << run.output.right(600).toStdString();
+            EXPECT_EQ(run.exitCode, 0) << command.toStdString();
         }
     }
 
-    QString home;
     QString project;
     std::unique_ptr<ScopedVariable> path;
 };
@@ -306,7 +299,11 @@ TEST_F(ConfinementHomeViewTest, WhatChangedSinceTheKeptScanIsCoveredBeforeTheCom
     plant(QStringLiteral("Documents/app/config/.env.new"), QByteArray(kMarker));
     plant(QStringLiteral("Documents/fresh/deeper/id_rsa"), QByteArray(kMarker));
     ASSERT_TRUE(QFile::remove(home + QStringLiteral("/Documents/app/secrets.json")));
-    const QString reads = QStringLiteral("cat ~/Documents/app/config/.env.new ~/Documents/fresh/deeper/id_rsa; ");
+    // A new repository whose settings hold a token.
+    git({QStringLiteral("init"), QStringLiteral("-q"), home + QStringLiteral("/Documents/cloned")});
+    git({QStringLiteral("-C"), home + QStringLiteral("/Documents/cloned"), QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"),
+         QStringLiteral("https://pat:%1@git.example.com/c.git").arg(QLatin1String(kMarker))});
+    const QString reads = QStringLiteral("cat ~/Documents/app/config/.env.new ~/Documents/fresh/deeper/id_rsa ~/Documents/cloned/.git/config; ");
     for (int run = 0; run < 2; ++run) {
         const RunResult result = confined(reads + QStringLiteral("ls ~/Documents/app; echo ran"));
         EXPECT_FALSE(result.output.contains(QLatin1String(kMarker))) << run << ": " << result.output.toStdString();
@@ -323,26 +320,33 @@ TEST_F(ConfinementHomeViewTest, WhatChangedSinceTheKeptScanIsCoveredBeforeTheCom
 
 TEST_F(ConfinementHomeViewTest, SecretsMadeDuringARunStayHidden)
 {
+    // The command says it has started, then waits for the word that the secrets are there.
     QProcess run;
-    run.setProgram(QStringLiteral("bash"));
-    run.setArguments({QStringLiteral("-c"), Confinement::wrap(QStringLiteral("sleep 2; cat ~/late.txt ~/.late/token ~/Documents/.env.late "
-                                                                             "~/Documents/late/deeper/id_ed25519 ~/Projects/site/late.pem 2>&1; "
-                                                                             "stat -c %F ~/Documents/.env.late; echo done"))
-                                                .value_or(QString())});
-    run.setWorkingDirectory(home);
+    prepareAgentShell(run,
+                      Confinement::wrap(QStringLiteral("echo started; for i in $(seq 400); do test -e ~/Documents/planted && break; sleep 0.02; done; "
+                                                       "cat ~/late.txt ~/.late/token ~/Documents/.env.late "
+                                                       "~/Documents/late/deeper/id_ed25519 ~/Projects/site/late.pem 2>&1; "
+                                                       "stat -c %F ~/Documents/.env.late; echo done"))
+                          .value_or(QString()),
+                      home);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start();
     ASSERT_TRUE(run.waitForStarted());
-    QThread::msleep(1000);
+    QByteArray output;
+    while (!output.contains("started\n") && run.waitForReadyRead(15000))
+        output += run.readAll();
+    ASSERT_TRUE(output.contains("started\n")) << output.toStdString();
     plant(QStringLiteral("late.txt"), QByteArray(kMarker));
     plant(QStringLiteral(".late/token"), QByteArray(kMarker));
     plant(QStringLiteral("Documents/.env.late"), QByteArray(kMarker));
     plant(QStringLiteral("Documents/late/deeper/id_ed25519"), QByteArray(kMarker));
     plant(QStringLiteral("Projects/site/late.pem"), QByteArray(kMarker));
+    plant(QStringLiteral("Documents/planted"), "");
     ASSERT_TRUE(run.waitForFinished(20000));
-    const QString output = QString::fromUtf8(run.readAll());
-    EXPECT_TRUE(output.endsWith(QStringLiteral("regular empty file\ndone\n"))) << output.toStdString();
-    EXPECT_FALSE(output.contains(QLatin1String(kMarker))) << output.toStdString();
+    output += run.readAll();
+    EXPECT_TRUE(output.endsWith("regular empty file\ndone\n")) << output.toStdString();
+    EXPECT_FALSE(output.contains(kMarker)) << output.toStdString();
+    EXPECT_EQ(run.exitCode(), 0);
 }
 
 TEST_F(ConfinementHomeViewTest, CommandsAndReadingToolsThatNameAHiddenPlaceAsk)

@@ -73,9 +73,7 @@ protected:
         const std::optional<QString> line = Confinement::wrap(command, folder);
         EXPECT_TRUE(line);
         auto shell = std::make_unique<QProcess>();
-        shell->setProgram(QStringLiteral("bash"));
-        shell->setArguments({QStringLiteral("-c"), line.value_or(QString())});
-        shell->setWorkingDirectory(folder);
+        prepareAgentShell(*shell, line.value_or(QString()), folder);
         shell->setProcessChannelMode(QProcess::MergedChannels);
         shell->start();
         return shell;
@@ -169,7 +167,7 @@ TEST_F(ConfinementLimitsTest, AThousandBackgroundSleepsAreHeldToTheProcessCap)
 {
     const QString project = home + QStringLiteral("/Documents/sleeps");
     QDir().mkpath(project);
-    const int cap = ConfinementLimits::processesInAll / ConfinementLimits::runsAtOnce;
+    const int cap = ConfinementLimits::perRun().processes;
     const RunResult run = confined(QStringLiteral("for i in $(seq 1000); do sleep 977 & echo $i >> started; done; wait"), project);
     EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit);
     EXPECT_TRUE(run.output.endsWith(
@@ -203,7 +201,7 @@ TEST_F(ConfinementLimitsTest, AFillOfAPrivateFolderIsHeldAtItsSizeInOneLine)
 // With the desktop's user manager on the bus (a stand-in that makes real cgroup v1 folders), all
 // runs go in one group that the kernel holds to the totals: memory and processes in all, not a
 // share per run, and no bound on the runs at once.
-class ConfinementGroupTest : public ConfinementLimitsTest
+class ConfinementGroupAsRoot : public ConfinementLimitsTest
 {
 protected:
     virtual QStringList standInArguments() const { return {}; }
@@ -213,6 +211,8 @@ protected:
         ConfinementLimitsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "the stand-in manager makes real control groups, which needs root";
         TestControlGroups::removeStaleRoots();
         bus = std::make_unique<PrivateBus>();
         ASSERT_TRUE(bus->isRunning()) << bus->error().toStdString();
@@ -272,7 +272,7 @@ const QString sharedProcessesLine =
     QStringLiteral("\n[Stopped at %1 processes: commands that run without asking share a limit on processes.]\n")
         .arg(ConfinementLimits::processesInAll);
 
-TEST_F(ConfinementGroupTest, ARunThatGrowsItsMemoryIsStoppedAtTheSharedCapInOneLine)
+TEST_F(ConfinementGroupAsRoot, ARunThatGrowsItsMemoryIsStoppedAtTheSharedCapInOneLine)
 {
     for (const char *kind : {"heap", "memfd"}) {
         const RunResult run = confined(QLatin1String(kGrower) + QLatin1String(kind));
@@ -284,7 +284,7 @@ TEST_F(ConfinementGroupTest, ARunThatGrowsItsMemoryIsStoppedAtTheSharedCapInOneL
     }
 }
 
-TEST_F(ConfinementGroupTest, EightGrowersSideBySideTogetherStayWithinTheSharedCap)
+TEST_F(ConfinementGroupAsRoot, EightGrowersSideBySideTogetherStayWithinTheSharedCap)
 {
     // All eight are under way before any grows: no bound on the runs at once holds them back.
     std::vector<std::unique_ptr<QProcess>> shells;
@@ -340,7 +340,7 @@ TEST_F(ConfinementGroupTest, EightGrowersSideBySideTogetherStayWithinTheSharedCa
     EXPECT_EQ(together, 8) << "all grew side by side";
 }
 
-TEST_F(ConfinementGroupTest, AThousandBackgroundSleepsAreHeldToTheProcessesOfAllRuns)
+TEST_F(ConfinementGroupAsRoot, AThousandBackgroundSleepsAreHeldToTheProcessesOfAllRuns)
 {
     const QString project = home + QStringLiteral("/Documents/sleeps");
     QDir().mkpath(project);
@@ -354,7 +354,7 @@ TEST_F(ConfinementGroupTest, AThousandBackgroundSleepsAreHeldToTheProcessesOfAll
     EXPECT_TRUE(noneLeft(QStringLiteral("^sleep 978$"))) << "none of them outlives the run";
 }
 
-TEST_F(ConfinementGroupTest, TwoRunsAtOnceCountTowardTheOneProcessCap)
+TEST_F(ConfinementGroupAsRoot, TwoRunsAtOnceCountTowardTheOneProcessCap)
 {
     const QString first = home + QStringLiteral("/Documents/first");
     const QString second = home + QStringLiteral("/Documents/second");
@@ -383,7 +383,7 @@ TEST_F(ConfinementGroupTest, TwoRunsAtOnceCountTowardTheOneProcessCap)
     EXPECT_TRUE(noneLeft(QStringLiteral("^sleep 979$")));
 }
 
-TEST_F(ConfinementGroupTest, APrivateFolderKeepsItsOwnSize)
+TEST_F(ConfinementGroupAsRoot, APrivateFolderKeepsItsOwnSize)
 {
     const RunResult run = confined(QStringLiteral("head -c 200M /dev/zero > /tmp/fill"));
     EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit);
@@ -394,13 +394,13 @@ TEST_F(ConfinementGroupTest, APrivateFolderKeepsItsOwnSize)
 
 // A manager that refuses the group, or makes it but with no limit the kernel holds: the runs
 // are held the other way, each to its share.
-class HeldTheOtherWayTest : public ConfinementGroupTest, public ::testing::WithParamInterface<const char *>
+class HeldTheOtherWayAsRoot : public ConfinementGroupAsRoot, public ::testing::WithParamInterface<const char *>
 {
 protected:
     QStringList standInArguments() const override { return {QLatin1String(GetParam())}; }
 };
 
-TEST_P(HeldTheOtherWayTest, ARunIsHeldToItsShare)
+TEST_P(HeldTheOtherWayAsRoot, ARunIsHeldToItsShare)
 {
     const RunResult run = confined(QLatin1String(kGrower) + QLatin1String("heap"));
     EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit) << run.output.right(300).toStdString();
@@ -408,6 +408,43 @@ TEST_P(HeldTheOtherWayTest, ARunIsHeldToItsShare)
     EXPECT_LE(grown(run.output), kRunMB + kSlackMB);
 }
 
-INSTANTIATE_TEST_SUITE_P(Managers, HeldTheOtherWayTest, ::testing::Values("--no-limits", "--refuse"));
+INSTANTIATE_TEST_SUITE_P(Managers, HeldTheOtherWayAsRoot, ::testing::Values("--no-limits", "--refuse", "--pids-only"));
+
+// A manager whose groups cannot hold a limit (memory not delegated to it) is asked once: while
+// it runs, later runs are held the other way at once.
+class GroupsHoldNothingAsRoot : public ConfinementGroupAsRoot
+{
+protected:
+    QStringList standInArguments() const override { return {QStringLiteral("--pids-only")}; }
+};
+
+TEST_F(GroupsHoldNothingAsRoot, TheManagerIsAskedOnceAndEveryRunIsHeldToItsShare)
+{
+    for (int run = 0; run < 3; ++run) {
+        const RunResult grower = confined(QLatin1String(kGrower) + QLatin1String("heap"));
+        EXPECT_TRUE(grower.output.endsWith(memoryLine)) << run << grower.output.right(300).toStdString();
+        EXPECT_LE(grown(grower.output), kRunMB + kSlackMB) << run;
+    }
+    // What it said of the units it was asked for, read while it goes on.
+    standIn.setReadChannel(QProcess::StandardError);
+    while (standIn.waitForReadyRead(300)) {
+    }
+    const QString asked = QString::fromUtf8(standIn.readAllStandardError());
+    EXPECT_EQ(asked.count(QStringLiteral(".scope\n")), 1) << asked.toStdString();
+}
+
+// Where the private folder is as big as a run's share of memory, a fill of it is said as the
+// folder's, though its bytes count as memory too.
+TEST_F(ConfinementLimitsTest, AFillOfTmpAsBigAsTheMemoryShareSaysTmp)
+{
+    setLaunchArguments({QStringLiteral("-NotchExecutable"), ombrelExecutable(), QStringLiteral("-NotchConfineSeconds"),
+                        QString::number(kSeconds), QStringLiteral("-NotchConfineMemory"), QString::number(kShared),
+                        QStringLiteral("-NotchConfineFolderBytes"), QString::number(kShared / ConfinementLimits::runsAtOnce)});
+    const RunResult run = confined(QStringLiteral("head -c 200M /dev/zero > /tmp/fill"));
+    EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit);
+    EXPECT_TRUE(run.output.endsWith(QStringLiteral("\n[Stopped: /tmp is full at %1 MB, the size a command that runs without asking has there.]\n")
+                                        .arg(kRunMB)))
+        << run.output.right(300).toStdString();
+}
 
 } // namespace

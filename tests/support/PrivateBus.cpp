@@ -12,6 +12,8 @@ const char kConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus 
 %2
   <auth>EXTERNAL</auth>
   <policy context="default">
+    <!-- A test started by root runs its commands as an ordinary user, who reaches this bus too. -->
+    <allow user="*"/>
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
     <allow own="*"/>
@@ -29,6 +31,9 @@ PrivateBus::PrivateBus(const QString &serviceDir)
         m_error = QStringLiteral("no temporary folder");
         return;
     }
+    // Its socket is reached through its folder, by whichever user a test runs its commands as.
+    QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                            | QFileDevice::ExeGroup | QFileDevice::ExeOther);
     const QString config = m_dir.filePath(QStringLiteral("session.conf"));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -5,9 +5,11 @@
 // the slices' limits, moves the scopes' processes in, answers a job and says it is done
 // (JobRemoved), and takes its folders away when it ends (SIGTERM, or its parent's end).
 //
-//   user_manager_stand_in [--no-limits | --refuse]
+//   user_manager_stand_in [--no-limits | --refuse | --pids-only]
 // With --no-limits it makes the groups but writes no limit (a manager that cannot set them);
-// with --refuse it makes no unit at all (a manager that does not let this user).
+// with --refuse it makes no unit at all (a manager that does not let this user); with
+// --pids-only its groups are made in the hierarchy of processes alone, as where memory is not
+// delegated to the manager. Each unit it is asked for is said on its errors, one line each.
 // It prints "ready" once it owns the name, or "unwritable: <why>" and ends with 3.
 
 #include "TestControlGroups.h"
@@ -132,6 +134,7 @@ private:
             properties.insert(key, value.variant());
         }
         list.endArray();
+        std::fprintf(stderr, "asked for %s\n", qPrintable(name));
         if (m_units.contains(name))
             return error(message, bus, QStringLiteral("org.freedesktop.systemd1.UnitExists"), QStringLiteral("Unit %1 was already loaded.").arg(name));
         QString relative;
@@ -218,7 +221,10 @@ int main(int argc, char **argv)
         for (const QString &root : std::as_const(roots))
             TestControlGroups::removeTree(root);
     };
+    const bool pidsOnly = app.arguments().contains(QStringLiteral("--pids-only"));
     for (const char *controller : {"memory", "pids"}) {
+        if (pidsOnly && qstrcmp(controller, "memory") == 0)
+            continue;
         const QString own = TestControlGroups::ownFolder(QLatin1String(controller));
         if (own.isEmpty()) {
             say(QStringLiteral("unwritable: no cgroup v1 hierarchy of %1 here").arg(QLatin1String(controller)));

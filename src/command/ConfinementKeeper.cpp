@@ -1,0 +1,206 @@
+#include "command/ConfinementKeeper.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+
+namespace ConfinementKeeper {
+
+namespace {
+
+// Only what was made and is still empty goes: what the person put there meanwhile stays.
+void removePlaceholders(const std::vector<Placeholder> &made)
+{
+    for (const Placeholder &place : made) {
+        struct stat info{};
+        if (::lstat(place.path.constData(), &info) != 0 || info.st_dev != place.device || info.st_ino != place.inode)
+            continue;
+        if (place.folder && S_ISDIR(info.st_mode))
+            ::rmdir(place.path.constData());
+        else if (!place.folder && S_ISREG(info.st_mode) && info.st_size == 0)
+            ::unlink(place.path.constData());
+    }
+}
+
+std::optional<Placeholder> makePlaceholder(const QByteArray &name, bool folder)
+{
+    if (folder) {
+        if (::mkdir(name.constData(), 0700) != 0)
+            return std::nullopt;
+    } else {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return std::nullopt;
+        ::close(fd);
+    }
+    struct stat info{};
+    if (::lstat(name.constData(), &info) != 0)
+        return std::nullopt;
+    return Placeholder{name, info.st_dev, info.st_ino, folder};
+}
+
+// Where none could be made, what stands there meanwhile is held as it is, or nothing when
+// nothing does.
+void holdInstead(std::vector<char *> &argv, qsizetype option, char *place)
+{
+    static char tryBind[] = "--ro-bind-try";
+    // The program comes first.
+    argv[size_t(option) + 1] = tryBind;
+    argv[size_t(option) + 2] = place;
+}
+
+// Every process this one has (the run's, adopted when their parent ended first).
+void killChildren()
+{
+    const pid_t self = ::getpid();
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return;
+    while (const dirent *entry = ::readdir(proc)) {
+        char *end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != 0)
+            continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char text[512];
+        const ssize_t got = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (got <= 0)
+            continue;
+        text[got] = 0;
+        // "pid (name) state ppid …", the name may hold anything but the last ')'.
+        const char *after = std::strrchr(text, ')');
+        char state = 0;
+        long parent = 0;
+        if (after && std::sscanf(after + 1, " %c %ld", &state, &parent) == 2 && parent == self)
+            ::kill(pid_t(pid), SIGKILL);
+    }
+    ::closedir(proc);
+}
+
+void writeByte(int fd)
+{
+    const char byte = 'x';
+    while (::write(fd, &byte, 1) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+void keep(Keeper &keeper)
+{
+    Ends &ends = keeper.ends;
+    ::setsid();
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    for (int fd : keeper.closed)
+        ::close(fd);
+    {
+        char word = 0;
+        ssize_t got = 0;
+        while ((got = ::read(ends.go, &word, 1)) < 0 && errno == EINTR) {
+        }
+        ::close(ends.go);
+        // Its parent ended before it knew how the run is held.
+        if (got != 1)
+            ::_exit(1);
+        if (word == 'g')
+            ::close(ends.place);
+    }
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        ::dup2(null, fd);
+    for (const Missing &place : keeper.missing) {
+        if (const auto placeholder = makePlaceholder(place.path, place.folder))
+            keeper.made.push_back(*placeholder);
+        else
+            holdInstead(keeper.argv, place.option, const_cast<char *>(place.path.constData()));
+    }
+    const pid_t self = ::getpid();
+    const pid_t bubblewrap = ::fork();
+    if (bubblewrap == 0) {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The keeper ended before the line above took hold: it must not run on.
+        if (::getppid() != self)
+            ::_exit(127);
+        // The command gets the broken pipe's signal as it would anywhere.
+        ::signal(SIGPIPE, SIG_DFL);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(ends.out, STDOUT_FILENO);
+        ::dup2(ends.err, STDERR_FILENO);
+        const int told = ::fcntl(ends.info, F_DUPFD_CLOEXEC, 10);
+        const int waits = ::fcntl(ends.block, F_DUPFD_CLOEXEC, 10);
+        ::dup2(told, 3);
+        ::dup2(waits, 4);
+        // Whatever the agent's shell left open stays outside.
+        ::close_range(5, ~0U, 0);
+        ::execve(keeper.argv.front(), keeper.argv.data(), keeper.envp.data());
+        ::_exit(127);
+    }
+    for (int fd : {ends.out, ends.err, ends.info, ends.block})
+        ::close(fd);
+    // The run learns that bubblewrap could not be started from this pipe closing unwritten.
+    if (bubblewrap > 0)
+        writeByte(ends.ready);
+    ::close(ends.ready);
+    // Woken at once when bubblewrap ends, not at the next look.
+    const int ended = bubblewrap > 0 ? int(::syscall(SYS_pidfd_open, bubblewrap, 0)) : -1;
+    int code = 1;
+    bool stopping = bubblewrap < 0;
+    bool reaped = bubblewrap <= 0;
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(-1, &status, WNOHANG);
+        if (done < 0 && errno == ECHILD)
+            break;
+        if (done == bubblewrap && bubblewrap > 0) {
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+            reaped = true;
+            // Whatever it leaves is adopted here, and goes with it.
+            stopping = true;
+        }
+        if (done > 0)
+            continue;
+        if (!stopping) {
+            struct pollfd told[2] = {{ends.alive, POLLIN, 0}, {ended, POLLIN, 0}};
+            if (::poll(told, 2, ended >= 0 ? 100 : 10) > 0 && (told[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+                char byte = 0;
+                const ssize_t got = ::read(ends.alive, &byte, 1);
+                if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
+                    stopping = true;
+            }
+        }
+        if (stopping) {
+            if (!reaped)
+                ::kill(-bubblewrap, SIGKILL);
+            killChildren();
+            ::usleep(2 * 1000);
+        }
+    }
+    // Until here a sandbox that lost its parent could still have started its command.
+    ::close(ends.hold);
+    // Alone, but not forever: a run killed in its setup must not keep them.
+    for (int tries = 0; !keeper.made.empty() && tries < 250 && ::flock(ends.removal, LOCK_EX | LOCK_NB) != 0; ++tries)
+        ::usleep(20 * 1000);
+    removePlaceholders(keeper.made);
+    ::_exit(code);
+}
+
+} // namespace ConfinementKeeper
