@@ -1,5 +1,6 @@
 #include "command/Confinement.h"
 
+#include "command/ConfinedEnvironment.h"
 #include "command/ConfinementLimits.h"
 #include "command/GitSettingsCopy.h"
 #include "command/LateSecrets.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -482,6 +484,11 @@ struct Keeper final
         ::dup2(waits, 4);
         // Whatever the agent's shell left open stays outside.
         ::close_range(5, ~0U, 0);
+        if (!ConfinedEnvironment::joinNewSessionKeyring()) {
+            constexpr char line[] = "This command can't run here: it could not be given a key ring of its own.\n";
+            writeAll(STDERR_FILENO, line, sizeof line - 1);
+            ::_exit(126);
+        }
         ::execve(keeper.argv.front(), keeper.argv.data(), keeper.envp.data());
         ::_exit(127);
     }
@@ -643,21 +650,6 @@ std::optional<QJsonObject> confinedInput(const QJsonObject &input, const QString
     return confined;
 }
 
-bool dropsVariable(const QString &name)
-{
-    const QString upper = name.toUpper();
-    for (const char *word : {"KEY", "SECRET", "TOKEN", "PASSWORD", "CREDENTIAL"}) {
-        if (upper.contains(QLatin1String(word)))
-            return true;
-    }
-    for (const char *session : {"SSH_AUTH_SOCK", "GPG_AGENT_INFO", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY",
-                                "XAUTHORITY", "SESSION_MANAGER"}) {
-        if (name == QLatin1String(session))
-            return true;
-    }
-    return false;
-}
-
 Home homeFor(const HomeView::Shown &shown, const SecretPlaces::Present &hidden)
 {
     Home view;
@@ -791,7 +783,7 @@ int run(const QStringList &words)
     if (!writable.isEmpty())
         guards = protectedBinds(writable, keeper.missing);
     // From what the last runs kept: the watcher holds each folder against it.
-    SecretScan::Scan scan(SecretPlaces::scanRoots(scannedFolders(view, folder, writable)), SecretPlaces::scanCache());
+    SecretScan::Scan scan(SecretPlaces::scanRoots(scannedFolders(view, folder, writable)), SecretPlaces::scanCache(), view.programs);
     const SecretPlaces::Present hidden = SecretPlaces::present(scan.kept(writable));
     const Home home = homeFor(view, hidden);
     // What the build writes in its own folder is its own; everything else shown is watched, from
@@ -818,11 +810,8 @@ int run(const QStringList &words)
         keeper.argv.push_back(arg.data());
     keeper.argv.push_back(nullptr);
     QList<QByteArray> variables;
-    for (char **variable = environ; *variable; ++variable) {
-        const QByteArray entry(*variable);
-        if (!dropsVariable(QString::fromLocal8Bit(entry.left(entry.indexOf('=')))))
-            variables.append(entry);
-    }
+    for (const QString &entry : ConfinedEnvironment::of(QProcessEnvironment::systemEnvironment().toStringList()))
+        variables.append(entry.toLocal8Bit());
     for (QByteArray &variable : variables)
         keeper.envp.push_back(variable.data());
     keeper.envp.push_back(nullptr);

@@ -10,8 +10,10 @@
 // - the home's own entries whose names do not begin with a dot (not a secret name or place, not
 //   a socket); a link among them stays a link;
 // - the run's working folder, wherever it lies;
-// - the toolchains' programs and libraries (not their settings), the home's folders on the PATH,
-//   and where the links found in those lead (a shim into ~/.local/share);
+// - the toolchains' programs and libraries (not their settings), the home's folders on the PATH
+//   but those below the working folder, and where the links found in those lead when that is a
+//   program (a shim into ~/.local/share), never a file of settings or data;
+// - no regular file that has another name, which may be a hidden one;
 // - ~/.config/user-dirs.dirs, git's ignore and attributes files, and copies of git's settings
 //   without credentials.
 // None of them is bound back when it is or lies in a secret place. Outside the home, other
@@ -28,6 +30,7 @@ struct Shown final
     QStringList places;                  // real files and folders bound back at their own path
     QList<QPair<QString, QString>> links; // a link at the home's top level and the text it holds
     QStringList gitSettings;             // git's settings files, shown only as copies
+    QStringList programs;                // the toolchains' folders, shown without their settings
 };
 
 // What is shown of the home (made canonical) for a run from `folder`, with `pathFolders` the

@@ -162,7 +162,7 @@ private:
         struct stat info;
         if (::lstat(path.constData(), &info) != 0 || S_ISLNK(info.st_mode))
             return;
-        const bool secret = S_ISSOCK(info.st_mode) || SecretPlaces::isSecretName(QFile::decodeName(name));
+        const bool secret = SecretPlaces::coveredWhenMade(path, name, info);
         if (S_ISDIR(info.st_mode)) {
             if (secret)
                 ::mount("tmpfs", path.constData(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=4k");
