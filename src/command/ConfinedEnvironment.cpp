@@ -122,6 +122,9 @@ QStringList of(const QStringList &environment)
         if (!value.isEmpty())
             kept.append(entry.left(equals + 1) + value);
     }
+    // Without a network nor a home to write, the Rust toolchain manager must not try to install
+    // what it finds missing (it then fails before it runs anything).
+    kept.append(QStringLiteral("RUSTUP_AUTO_INSTALL=0"));
     return kept;
 }
 

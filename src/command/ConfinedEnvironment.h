@@ -17,7 +17,8 @@ namespace ConfinedEnvironment {
 // absolute entries only.
 QString passed(const QString &name, const QString &value);
 
-// The entries ("NAME=value") of `environment` a confined run gets, in their order.
+// The entries ("NAME=value") of `environment` a confined run gets, in their order, and the one
+// every run gets: RUSTUP_AUTO_INSTALL=0.
 QStringList of(const QStringList &environment);
 
 // Puts the calling process in a new, empty session key ring, so that nothing it starts can

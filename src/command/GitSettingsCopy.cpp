@@ -113,10 +113,26 @@ void readHeader(const QByteArray &inside, QByteArray &section, QByteArray &subse
     subsection = dot < 0 ? QByteArray() : inside.mid(dot + 1).trimmed();
 }
 
+// Its top-level names whose values are shaped like a version or a toolchain's name.
+QByteArray toolchainsKept(const QByteArray &text)
+{
+    static const QRegularExpression named(QStringLiteral(R"re(^(version|default_toolchain|profile)\s*=\s*"[A-Za-z0-9._+-]{1,64}"\s*$)re"));
+    QByteArray copy;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.trimmed().startsWith('['))
+            break;
+        if (named.match(QString::fromUtf8(line.trimmed())).hasMatch() && !SecretShapes::looksLikeToken(QString::fromUtf8(line)))
+            copy += line.trimmed() + '\n';
+    }
+    return copy;
+}
+
 } // namespace
 
 QByteArray kept(const QByteArray &text, Whose whose)
 {
+    if (whose == Whose::toolchains)
+        return toolchainsKept(text);
     QList<QByteArray> out;
     QByteArray section;
     QByteArray subsection;
@@ -171,6 +187,8 @@ Whose whoseAt(const QString &path)
 {
     const QFileInfo file(path);
     const QDir folder = file.dir();
+    if (file.fileName() == QStringLiteral("settings.toml") && folder.dirName() == QStringLiteral(".rustup"))
+        return Whose::toolchains;
     const bool repository = file.fileName() == QStringLiteral("config")
         && (folder.dirName() == QStringLiteral(".git") || (folder.exists(QStringLiteral("HEAD")) && folder.exists(QStringLiteral("objects"))));
     return repository ? Whose::repository : Whose::person;

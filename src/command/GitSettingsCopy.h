@@ -9,8 +9,10 @@
 namespace GitSettingsCopy {
 
 // Whose settings: the person's own (~/.gitconfig, ~/.config/git/config), or a repository's,
-// which also keeps what git needs to read the repository (its format, remotes, branches).
-enum class Whose { person, repository };
+// which also keeps what git needs to read the repository (its format, remotes, branches), or
+// the Rust toolchain manager's, which keeps its default toolchain and profile only (without the
+// file it makes one, and cannot in a read-only home).
+enum class Whose { person, repository, toolchains };
 
 // The settings text with only what is named: identity (user.*, author.*, committer.*),
 // core.excludesFile and core.attributesFile, init.defaultBranch, the colour, log, diff, format and
@@ -20,7 +22,8 @@ enum class Whose { person, repository };
 // as written, each section's header before its first kept entry.
 QByteArray kept(const QByteArray &text, Whose whose);
 
-// Whose settings the file at `path` holds: a repository's when it is a repository's "config".
+// Whose settings the file at `path` holds: a repository's when it is a repository's "config",
+// the toolchain manager's for its "settings.toml".
 Whose whoseAt(const QString &path);
 
 // A copy of the settings file at `path` with only what is named, kept in `folder` under a name

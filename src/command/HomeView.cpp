@@ -227,6 +227,10 @@ Shown shown(const QString &folder, const QStringList &pathFolders)
                 show(file);
         }
     }
+    // The toolchain manager's settings, as a copy of the default it names.
+    const QString toolchains = canonical(home + QStringLiteral("/.rustup/settings.toml"));
+    if (QFileInfo(toolchains).isFile() && inside(toolchains, home) && !secret(toolchains, home, roots))
+        view.gitSettings.append(toolchains);
     // Outermost first; a place inside another is shown already.
     std::sort(view.places.begin(), view.places.end());
     view.places.removeDuplicates();

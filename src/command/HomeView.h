@@ -14,8 +14,8 @@
 //   but those below the working folder, and where the links found in those lead when that is a
 //   program (a shim into ~/.local/share), never a file of settings or data;
 // - no regular file that has another name, which may be a hidden one;
-// - ~/.config/user-dirs.dirs, git's ignore and attributes files, and copies of git's settings
-//   without credentials.
+// - ~/.config/user-dirs.dirs, git's ignore and attributes files, and copies of git's and the Rust
+//   toolchain manager's settings with only what is named.
 // None of them is bound back when it is or lies in a secret place. Outside the home, other
 // people's homes, /root, mounted media, mail spools and the journal are absent.
 // The same view decides which paths a command may name unasked (SafeCommands) and which the
@@ -29,7 +29,7 @@ struct Shown final
 {
     QStringList places;                  // real files and folders bound back at their own path
     QList<QPair<QString, QString>> links; // a link at the home's top level and the text it holds
-    QStringList gitSettings;             // git's settings files, shown only as copies
+    QStringList gitSettings;             // settings files shown only as copies (git's, the toolchains')
     QStringList programs;                // the toolchains' folders, shown without their settings
 };
 

@@ -54,7 +54,7 @@ TEST(ConfinedEnvironment, PassesWhatIsNamedWithTheShapeOfItsKind)
     }
     EXPECT_EQ(ConfinedEnvironment::of({QStringLiteral("LANG=C"), QStringLiteral("MYSQL_PWD=x"), QStringLiteral("=odd"),
                                        QStringLiteral("HOME=/h")}),
-              QStringList({QStringLiteral("LANG=C"), QStringLiteral("HOME=/h")}));
+              QStringList({QStringLiteral("LANG=C"), QStringLiteral("HOME=/h"), QStringLiteral("RUSTUP_AUTO_INSTALL=0")}));
 }
 
 class ConfinedEnvironmentRun : public LetThroughTest

@@ -42,6 +42,11 @@ TEST(GitSettingsCopy, KeepsWhatIsNamedAndPlainAliasesOnly)
     EXPECT_EQ(GitSettingsCopy::kept(plain, Whose::repository), plain);
     EXPECT_EQ(GitSettingsCopy::kept("[user] name = Pat\n", Whose::person), QByteArray("[user]\n\tname = Pat\n"));
     EXPECT_EQ(GitSettingsCopy::kept("[http]\n\tsslVerify = false\n", Whose::person), QByteArray());
+    // The toolchain manager's: its default and profile, nothing else.
+    EXPECT_EQ(GitSettingsCopy::kept("version = \"12\"\ndefault_toolchain = \"stable-x86_64-unknown-linux-gnu\"\n"
+                                    "registry_token = \"abc\"\nprofile = \"minimal\"\n[overrides]\n\"/home/pat/x\" = \"nightly\"\n",
+                                    Whose::toolchains),
+              QByteArray("version = \"12\"\ndefault_toolchain = \"stable-x86_64-unknown-linux-gnu\"\nprofile = \"minimal\"\n"));
 }
 
 class GitSettingsCopyRun : public LetThroughTest
