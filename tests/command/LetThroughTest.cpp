@@ -79,6 +79,32 @@ TEST_F(LetThroughRun, ALinkOnThePathBindsBackAProgramNeverSettings)
     }
 }
 
+TEST_F(LetThroughRun, TheViewTakesProgramsFromLinksAndNothingFromTheWorkingFolder)
+{
+    plant(QStringLiteral(".kaggle/kaggle.json"), "{}\n");
+    plant(QStringLiteral(".someapp/bin/deploy"), "#!/bin/sh\n", kExecutable);
+    plant(QStringLiteral(".local/share/elf/prog"), QByteArray("\x7f" "ELF", 4), kExecutable);
+    plant(QStringLiteral(".local/share/script.txt"), "echo hi\n", kExecutable);
+    link(QStringLiteral(".kaggle/kaggle.json"), QStringLiteral(".local/bin/kagcfg"));
+    link(QStringLiteral(".local/share/elf/prog"), QStringLiteral(".local/bin/prog"));
+    link(QStringLiteral(".local/share/script.txt"), QStringLiteral(".local/bin/script"));
+    QDir().mkpath(project + QStringLiteral("/node_modules/.bin"));
+    link(QStringLiteral(".someapp/bin/deploy"), QStringLiteral("Projects/site/node_modules/.bin/deploy"));
+    const HomeView::Shown fromProject = HomeView::shown(project, HomeView::pathFolders());
+    const auto shows = [&](const HomeView::Shown &view, const QString &relative) {
+        return view.places.contains(home + QLatin1Char('/') + relative);
+    };
+    EXPECT_TRUE(shows(fromProject, QStringLiteral(".local/share/tools/venvs/hello")));
+    EXPECT_TRUE(shows(fromProject, QStringLiteral(".local/share/elf/prog")));
+    EXPECT_FALSE(shows(fromProject, QStringLiteral(".local/share/script.txt")));
+    EXPECT_FALSE(shows(fromProject, QStringLiteral(".kaggle/kaggle.json")));
+    EXPECT_FALSE(shows(fromProject, QStringLiteral(".someapp/bin")));
+    EXPECT_TRUE(fromProject.programs.contains(home + QStringLiteral("/.nvm/versions")));
+    EXPECT_TRUE(fromProject.programs.contains(home + QStringLiteral("/.local/share/tools/venvs/hello")));
+    // From elsewhere the same PATH folder is the person's own, and what it leads to a program.
+    EXPECT_TRUE(shows(HomeView::shown(home, HomeView::pathFolders()), QStringLiteral(".someapp/bin")));
+}
+
 TEST_F(LetThroughRun, ToolchainsShowWithoutTheirSettings)
 {
     const QByteArray secret = QByteArray("//registry.example.com/:_authToken=") + kSecret + "\n";
@@ -105,10 +131,14 @@ TEST_F(LetThroughRun, AFileWithANameOutsideWhatIsShownIsCovered)
     hardLink(QStringLiteral(".someapp/config"), QStringLiteral("Documents/deep/er/notes.md"));
     hardLink(QStringLiteral("Projects/site/.env"), QStringLiteral("Projects/site/settings.txt"));
     hardLink(QStringLiteral(".someapp/config"), QStringLiteral("plain.txt"));
-    // Two names of one file, both shown: it stays readable.
+    // Two names of one file, both shown: it stays readable, as a package store's files do in a
+    // project's node_modules.
     hardLink(QStringLiteral("Documents/report.txt"), QStringLiteral("Documents/report-copy.txt"));
+    plant(QStringLiteral(".local/share/pnpm/store/v3/files/0a/1b2c3d"), "module.exports = 42;\n");
+    hardLink(QStringLiteral(".local/share/pnpm/store/v3/files/0a/1b2c3d"), QStringLiteral("Projects/site/node_modules/.pnpm/answer/index.js"));
     expectHidden(QStringLiteral("cat ~/Documents/holiday.txt ~/Documents/deep/er/notes.md ~/Projects/site/settings.txt ~/plain.txt 2>/dev/null"));
-    EXPECT_EQ(ranConfined(QStringLiteral("cat ~/Documents/report-copy.txt")), QStringLiteral("quarterly\n"));
+    EXPECT_EQ(ranConfined(QStringLiteral("cat ~/Documents/report-copy.txt node_modules/.pnpm/answer/index.js"), project),
+              QStringLiteral("quarterly\nmodule.exports = 42;\n"));
 }
 
 TEST_F(LetThroughRun, ANameMadeSinceTheLastRunIsCoveredToo)
