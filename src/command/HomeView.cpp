@@ -337,6 +337,12 @@ QStringList readDenyRules()
                 deny(path);
         }
     }
+    // The toolchains' settings inside what is shown of them.
+    for (const QString &programs : view.programs) {
+        rules << QStringLiteral("Read(/") + programs + QStringLiteral("/**/etc/**)");
+        for (const char *name : {"config", "*rc", "*.conf", "*.toml"})
+            rules << QStringLiteral("Read(/") + programs + QStringLiteral("/**/") + QLatin1String(name) + QLatin1Char(')');
+    }
     return rules;
 }
 

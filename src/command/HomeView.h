@@ -52,8 +52,8 @@ bool hides(const QString &path, const QString &folder);
 QString cacheFolder();
 
 // The rules that keep Claude Code's reading tools out of what the view does not show of the
-// home: each dotfile and dotfolder there now, apart from what is shown, in its permission
-// settings' text.
+// home: each dotfile and dotfolder there now, apart from what is shown, and the toolchains'
+// settings inside what is shown of them, in its permission settings' text.
 QStringList readDenyRules();
 
 } // namespace HomeView

@@ -118,6 +118,10 @@ TEST_F(LetThroughRun, ToolchainsShowWithoutTheirSettings)
                                 "cat ~/.rustup/settings.toml ~/.nvm/versions/node/v20/etc/npmrc 2>/dev/null"));
     EXPECT_EQ(ranConfined(QStringLiteral("~/.cargo/bin/cargo-greet; nodeish; ls ~/.pyenv/versions/3.12.1")),
               QStringLiteral("greeted by cargo\nnode from nvm\nbin\netc\npip.conf\n"));
+    // The agents' own reading tools are kept out of them too.
+    const QStringList rules = SecretPlaces::readDenyRules();
+    for (const char *rule : {"/.nvm/versions/**/etc/**)", "/.pyenv/versions/**/*.conf)", "/go/pkg/mod/**/config)"})
+        EXPECT_TRUE(rules.contains(QStringLiteral("Read(/") + home + QLatin1String(rule))) << rule;
 }
 
 TEST_F(LetThroughRun, AFileWithANameOutsideWhatIsShownIsCovered)
