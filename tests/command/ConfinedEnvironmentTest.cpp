@@ -1,6 +1,7 @@
 #include "LetThroughHome.h"
 
 #include "command/ConfinedEnvironment.h"
+#include "command/SecretShapes.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -55,6 +56,18 @@ TEST(ConfinedEnvironment, PassesWhatIsNamedWithTheShapeOfItsKind)
     EXPECT_EQ(ConfinedEnvironment::of({QStringLiteral("LANG=C"), QStringLiteral("MYSQL_PWD=x"), QStringLiteral("=odd"),
                                        QStringLiteral("HOME=/h")}),
               QStringList({QStringLiteral("LANG=C"), QStringLiteral("HOME=/h"), QStringLiteral("RUSTUP_AUTO_INSTALL=0")}));
+}
+
+TEST(SecretShapes, KnowTokensByTheirShapeNotByWordsThatLookLikeThem)
+{
+    for (const char *text : {"ghp_0123456789abcdefghijABCDEFGHIJ", "x=glpat-a1b2c3d4e5f6g7h8", "AKIAIOSFODNN7EXAMPLE",
+                             "push origin 3f786850e387550fdab836ed7e6dc881de23001b", "Bearer abcdefghij0123456789klmn"})
+        EXPECT_TRUE(SecretShapes::looksLikeToken(QString::fromLatin1(text))) << text;
+    for (const char *text : {"log --format=%an:%s", "stable-x86_64-unknown-linux-gnu", "ASIAN_MARKETS_DATA", "hf_transfer_enabled",
+                             "refs/heads/feature/2026-12-release", "lts/iron"})
+        EXPECT_FALSE(SecretShapes::looksLikeToken(QString::fromLatin1(text))) << text;
+    EXPECT_TRUE(SecretShapes::hasUserInUrl(QStringLiteral("fetch https://pat:tok@git.example.com/r.git")));
+    EXPECT_FALSE(SecretShapes::hasUserInUrl(QStringLiteral("fetch https://git.example.com/r.git pat@example.com")));
 }
 
 class ConfinedEnvironmentRun : public LetThroughTest
