@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -322,21 +323,6 @@ std::optional<QJsonObject> confinedInput(const QJsonObject &input, const QString
     return confined;
 }
 
-bool dropsVariable(const QString &name)
-{
-    const QString upper = name.toUpper();
-    for (const char *word : {"KEY", "SECRET", "TOKEN", "PASSWORD", "CREDENTIAL"}) {
-        if (upper.contains(QLatin1String(word)))
-            return true;
-    }
-    for (const char *session : {"SSH_AUTH_SOCK", "GPG_AGENT_INFO", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY",
-                                "XAUTHORITY", "SESSION_MANAGER"}) {
-        if (name == QLatin1String(session))
-            return true;
-    }
-    return false;
-}
-
 int run(const QStringList &words)
 {
     const std::optional<Request> request = parse(words);
@@ -391,7 +377,7 @@ int run(const QStringList &words)
     const QList<ConfinementPlan::Step> guards = ConfinementPlan::protectedPlaces(facts, emptyFolder, emptyFile);
     // From what the last runs kept: the watcher holds each folder against it.
     SecretScan::Scan scan(SecretPlaces::scanRoots(ConfinementPlan::scannedFolders(view, facts.folder, facts.writable)),
-                          SecretPlaces::scanCache());
+                          SecretPlaces::scanCache(), view.programs);
     const SecretPlaces::Present hidden = SecretPlaces::present(scan.kept(facts.writable));
     const ConfinementPlan::Home home = ConfinementPlan::homeFor(view, hidden, HomeView::cacheFolder());
     if (!home.problem.isEmpty())

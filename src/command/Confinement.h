@@ -16,8 +16,8 @@
 //   regular file, so links, globs, "..", /proc/self/… all reach nothing; other homes, media,
 //   mail and the journal absent; /tmp, /run and the runtime folder (the session's sockets) fresh
 //   and empty;
-// - an environment without the variables whose names hold a key, secret, token, password or
-//   credential, and no descriptor past standard error;
+// - of the environment only the variables named (ConfinedEnvironment), a key ring of its own,
+//   and no descriptor past standard error;
 // - new namespaces for everything (no network at all, TCP or UDP; a fresh /proc and /dev), no
 //   capabilities even for root, a new session that dies with its parent, standard input /dev/null;
 // - killed at the time limit, and its output cut at the cap, each said in one line;
@@ -53,9 +53,6 @@ std::optional<QString> wrap(const QString &command, const QString &writable = {}
 // command is not text or cannot be carried.
 std::optional<QJsonObject> confinedInput(const QJsonObject &input, const QString &writable = {});
 
-// True for an environment variable a confined run does not get: one whose name holds KEY,
-// SECRET, TOKEN, PASSWORD or CREDENTIAL (any case), and the session's agents and displays.
-bool dropsVariable(const QString &name);
 
 // The verb; `words` are those after "confine". Answers the exit status.
 int run(const QStringList &words);

@@ -1,5 +1,7 @@
 #include "command/ConfinementKeeper.h"
 
+#include "command/ConfinedEnvironment.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -151,6 +153,12 @@ void keep(Keeper &keeper)
         ::dup2(waits, 4);
         // Whatever the agent's shell left open stays outside.
         ::close_range(5, ~0U, 0);
+        if (!ConfinedEnvironment::joinNewSessionKeyring()) {
+            constexpr char line[] = "This command can't run here: it could not be given a key ring of its own.\n";
+            // Said on the run's own error stream; a short write loses only the line.
+            [[maybe_unused]] const ssize_t said = ::write(STDERR_FILENO, line, sizeof line - 1);
+            ::_exit(126);
+        }
         ::execve(keeper.argv.front(), keeper.argv.data(), keeper.envp.data());
         ::_exit(127);
     }

@@ -1,5 +1,6 @@
 #include "command/ConfinementPlan.h"
 
+#include "command/ConfinedEnvironment.h"
 #include "command/Confinement.h"
 #include "command/GitSettingsCopy.h"
 #include "command/ProtectedPlaces.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <cerrno>
@@ -156,10 +158,9 @@ QStringList scannedFolders(const HomeView::Shown &shown, const QString &folder, 
 QStringList environment(bool build)
 {
     QStringList entries;
-    for (char **variable = environ; *variable; ++variable) {
-        const QString entry = QString::fromLocal8Bit(*variable);
+    for (const QString &entry : ConfinedEnvironment::of(QProcessEnvironment::systemEnvironment().toStringList())) {
         const QString name = entry.left(entry.indexOf(QLatin1Char('=')));
-        if (Confinement::dropsVariable(name) || name == QStringLiteral("TMPDIR"))
+        if (name == QStringLiteral("TMPDIR"))
             continue;
         // A build keeps its caches in the private folder, never beside the person's own.
         if (build && (name == QStringLiteral("XDG_CACHE_HOME") || name == QStringLiteral("GOCACHE") || name == QStringLiteral("npm_config_cache")

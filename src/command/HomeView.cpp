@@ -61,9 +61,25 @@ QStringList secretRoots()
     return SecretPlaces::roots();
 }
 
-// Where a program reached through a link lives: a virtual environment's root for ".../env/bin/x"
-// (its libraries lie beside), else the file itself. A bin folder right in a dotfolder of the
-// home is shown alone, never that dotfolder's settings.
+// A program or a library: a regular executable file that starts as one does ("#!" or an ELF
+// header). Settings, keys and data made executable stay what they are.
+bool isProgram(const QString &path)
+{
+    struct stat info;
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || !(info.st_mode & 0111))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(4);
+    return start.startsWith("#!") || start == "\x7f" "ELF";
+}
+
+// Where a program reached through a link lives: the root of a virtual environment or of a
+// prefix for ".../env/bin/x" (its libraries lie beside), else the file itself. A bin folder
+// right in a dotfolder of the home, or in a folder that is no such root, is shown alone, never
+// that folder's settings.
 QString programRoot(const QString &target, const QString &home)
 {
     const QFileInfo info(target);
@@ -73,7 +89,17 @@ QString programRoot(const QString &target, const QString &home)
     const QString above = QFileInfo(folder).path();
     if (above == home || (QFileInfo(above).path() == home && QFileInfo(above).fileName().startsWith(QLatin1Char('.'))))
         return folder;
+    const QDir root(above);
+    if (!root.exists(QStringLiteral("pyvenv.cfg")) && !QFileInfo(above + QStringLiteral("/lib")).isDir())
+        return folder;
     return above;
+}
+
+// A regular file with more than one name: one of the others may be a hidden file.
+bool hasOtherNames(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1;
 }
 
 // git's excludes and attributes files as the settings name them ("~/.gitignore_global").
@@ -101,7 +127,8 @@ const QStringList &toolchainPlaces()
 {
     static const QStringList places{
         QStringLiteral(".local/bin"),       QStringLiteral(".local/lib"),        QStringLiteral(".cargo/bin"),
-        QStringLiteral(".rustup/toolchains"), QStringLiteral(".rustup/settings.toml"), QStringLiteral(".nvm/versions"),
+        QStringLiteral(".rustup/toolchains"), QStringLiteral(".nvm/versions"), QStringLiteral(".local/share/pnpm"),
+        QStringLiteral(".pnpm-store"),
         QStringLiteral(".pyenv/versions"),  QStringLiteral(".pyenv/shims"),      QStringLiteral("go/pkg/mod"),
         QStringLiteral(".m2/repository"),   QStringLiteral(".gradle/caches"),    QStringLiteral(".gradle/wrapper/dists"),
         QStringLiteral(".sdkman/candidates")};
@@ -119,7 +146,8 @@ Shown shown(const QString &folder, const QStringList &pathFolders)
     const QStringList roots = secretRoots();
     Shown view;
     const auto show = [&](const QString &path) {
-        if (path.isEmpty() || path == home || !inside(path, home) || secret(path, home, roots) || isSocket(path))
+        if (path.isEmpty() || path == home || !inside(path, home) || secret(path, home, roots) || isSocket(path)
+            || hasOtherNames(path))
             return false;
         view.places.append(path);
         return true;
@@ -136,18 +164,27 @@ Shown shown(const QString &folder, const QStringList &pathFolders)
             show(path);
     }
     // The working folder, wherever it lies.
-    show(canonical(folder));
-    // Programs and libraries, and where their links lead.
+    const QString working = canonical(folder);
+    show(working);
+    // Programs and libraries, and where their links lead, but for the folders below the working
+    // folder: what a build plants there is no program of the person's.
+    const auto planted = [&](const QString &path) { return !working.isEmpty() && working != home && inside(path, working); };
     QStringList programFolders;
     for (const QString &place : toolchainPlaces()) {
         const QString found = canonical(home + QLatin1Char('/') + place);
-        if (show(found) && place.endsWith(QStringLiteral("/bin")))
-            programFolders.append(found);
+        if (show(found)) {
+            view.programs.append(found);
+            if (place.endsWith(QStringLiteral("/bin")))
+                programFolders.append(found);
+        }
     }
     for (const QString &entry : pathFolders) {
         const QString found = canonical(entry);
-        if (show(found) || (inside(found, home) && !found.isEmpty() && !secret(found, home, roots)))
-            programFolders.append(found);
+        if (found.isEmpty() || planted(found) || !inside(found, home) || secret(found, home, roots))
+            continue;
+        programFolders.append(found);
+        if (show(found) && found.mid(home.size() + 1).startsWith(QLatin1Char('.')))
+            view.programs.append(found);
     }
     programFolders.removeDuplicates();
     for (const QString &programs : std::as_const(programFolders)) {
@@ -156,8 +193,11 @@ Shown shown(const QString &folder, const QStringList &pathFolders)
             if (!link.isSymLink())
                 continue;
             const QString target = link.canonicalFilePath();
-            if (!target.isEmpty() && inside(target, home))
-                show(programRoot(target, home));
+            if (target.isEmpty() || !inside(target, home) || planted(target) || !isProgram(target))
+                continue;
+            const QString root = programRoot(target, home);
+            if (show(root) && root != target)
+                view.programs.append(root);
         }
     }
     // What ordinary commands read and that holds no credentials.
@@ -178,6 +218,10 @@ Shown shown(const QString &folder, const QStringList &pathFolders)
                 show(file);
         }
     }
+    // The toolchain manager's settings, as a copy of the default it names.
+    const QString toolchains = canonical(home + QStringLiteral("/.rustup/settings.toml"));
+    if (QFileInfo(toolchains).isFile() && inside(toolchains, home) && !secret(toolchains, home, roots))
+        view.gitSettings.append(toolchains);
     // Outermost first; a place inside another is shown already.
     std::sort(view.places.begin(), view.places.end());
     view.places.removeDuplicates();
@@ -187,6 +231,8 @@ Shown shown(const QString &folder, const QStringList &pathFolders)
             kept.append(place);
     }
     view.places = kept;
+    view.programs.removeDuplicates();
+    view.programs.removeIf([&](const QString &place) { return !working.isEmpty() && working != home && inside(working, place); });
     return view;
 }
 
@@ -281,6 +327,12 @@ QStringList readDenyRules()
             else
                 deny(path);
         }
+    }
+    // The toolchains' settings inside what is shown of them.
+    for (const QString &programs : view.programs) {
+        rules << QStringLiteral("Read(/") + programs + QStringLiteral("/**/etc/**)");
+        for (const char *name : {"config", "*rc", "*.conf", "*.toml"})
+            rules << QStringLiteral("Read(/") + programs + QStringLiteral("/**/") + QLatin1String(name) + QLatin1Char(')');
     }
     return rules;
 }

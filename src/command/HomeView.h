@@ -10,10 +10,12 @@
 // - the home's own entries whose names do not begin with a dot (not a secret name or place, not
 //   a socket); a link among them stays a link;
 // - the run's working folder, wherever it lies;
-// - the toolchains' programs and libraries (not their settings), the home's folders on the PATH,
-//   and where the links found in those lead (a shim into ~/.local/share);
-// - ~/.config/user-dirs.dirs, git's ignore and attributes files, and copies of git's settings
-//   without credentials.
+// - the toolchains' programs and libraries (not their settings), the home's folders on the PATH
+//   but those below the working folder, and where the links found in those lead when that is a
+//   program (a shim into ~/.local/share), never a file of settings or data;
+// - no regular file that has another name, which may be a hidden one;
+// - ~/.config/user-dirs.dirs, git's ignore and attributes files, and copies of git's and the Rust
+//   toolchain manager's settings with only what is named.
 // None of them is bound back when it is or lies in a secret place. Outside the home, other
 // people's homes, /root, mounted media, mail spools and the journal are absent.
 // The same view decides which paths a command may name unasked (SafeCommands) and which the
@@ -27,7 +29,8 @@ struct Shown final
 {
     QStringList places;                  // real files and folders bound back at their own path
     QList<QPair<QString, QString>> links; // a link at the home's top level and the text it holds
-    QStringList gitSettings;             // git's settings files, shown only as copies
+    QStringList gitSettings;             // settings files shown only as copies (git's, the toolchains')
+    QStringList programs;                // the toolchains' folders, shown without their settings
 };
 
 // What is shown of the home (made canonical) for a run from `folder`, with `pathFolders` the
@@ -49,8 +52,8 @@ bool hides(const QString &path, const QString &folder);
 QString cacheFolder();
 
 // The rules that keep Claude Code's reading tools out of what the view does not show of the
-// home: each dotfile and dotfolder there now, apart from what is shown, in its permission
-// settings' text.
+// home: each dotfile and dotfolder there now, apart from what is shown, and the toolchains'
+// settings inside what is shown of them, in its permission settings' text.
 QStringList readDenyRules();
 
 } // namespace HomeView

@@ -192,7 +192,7 @@ private:
         // A repository made since the scan has no copy of its settings without credentials yet:
         // this run sees them empty.
         const bool newSettings = S_ISREG(info.st_mode) && name == "config" && path.endsWith("/.git/config");
-        const bool secret = S_ISSOCK(info.st_mode) || newSettings || SecretPlaces::isSecretName(QFile::decodeName(name));
+        const bool secret = newSettings || SecretPlaces::coveredWhenMade(path, name, info);
         if (S_ISDIR(info.st_mode) && !secret) {
             followNew(path);
             return;

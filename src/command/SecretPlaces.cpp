@@ -9,11 +9,13 @@
 #include "store/DataFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace SecretPlaces {
 
@@ -73,7 +75,12 @@ const char *const kSecretNames[] = {
     "*.keychain-db", "wallet.dat", "*.wallet", "keystore", "utc--*",
     // What people download credentials under: cluster configs and VPN profiles.
     "kubeconfig", "kubeconfig*", "*.kubeconfig", "k3s.yaml", "rke2.yaml", "talosconfig", "*.ovpn",
-    "*.nmconnection", "wg*.conf", "*.wireguard", "rootkey.csv",
+    "*.nmconnection", "wg*.conf", "*.wireguard", "rootkey.csv", "rclone.conf",
+    // Keys, codes and kits downloaded from a service: admin-SDK and service-account keys, private
+    // keys by name, recovery and backup codes, a key saved as text, password managers' kits.
+    "*adminsdk*", "*service-account*", "*service_account*", "*serviceaccount*", "private-key*", "private_key*",
+    "privatekey*", "*recovery*code*", "*recovery*key*", "*backup*code*", "*.key.*", "*emergency*kit*",
+    "*emergency*sheet*",
     // Configuration that names a database's password.
     "database.yml", "database.yaml", "master.key", "credentials.yml.enc"};
 
@@ -85,7 +92,7 @@ const char *const kSecretWords[] = {"secret", "credential", "password", "passwd"
                                     "service_account", "serviceaccount", "private-key", "private_key", "privatekey",
                                     "oauth", "auth"};
 const char *const kDataExtensions[] = {"json", "yml", "yaml", "toml", "ini", "txt", "xml", "enc", "conf", "cfg",
-                                       "csv", "properties", "plist", "dat"};
+                                       "csv", "properties", "plist", "dat", "asc", "gpg", "pgp", "pdf"};
 
 // The suffixes people give copies.
 const char *const kCopySuffixes[] = {"~", ".bak", ".orig", ".old", ".backup", ".save", ".swp"};
@@ -223,6 +230,28 @@ bool isSecretName(const QString &name)
     if (names.whole.contains(lower) || hasSecretWord(lower))
         return true;
     return std::any_of(names.patterns.begin(), names.patterns.end(), [&](const NamePattern &p) { return p.matches(lower); });
+}
+
+bool isToolchainSetting(const QString &name, bool folder)
+{
+    const QString lower = name.toLower();
+    if (folder)
+        return lower == QStringLiteral("etc");
+    return lower == QStringLiteral("config") || (lower.size() > 2 && lower.endsWith(QStringLiteral("rc")))
+        || lower.endsWith(QStringLiteral(".conf")) || lower.endsWith(QStringLiteral(".toml"));
+}
+
+bool coveredWhenMade(const QByteArray &path, const QByteArray &name, const struct stat &info)
+{
+    if (S_ISSOCK(info.st_mode) || isSecretName(QFile::decodeName(name)) || (S_ISREG(info.st_mode) && info.st_nlink > 1))
+        return true;
+    if (!isToolchainSetting(QFile::decodeName(name), S_ISDIR(info.st_mode)))
+        return false;
+    const QString at = QFile::decodeName(path);
+    const QString home = PlacePaths::resolved(homeDir());
+    const QStringList &toolchains = HomeView::toolchainPlaces();
+    return std::any_of(toolchains.begin(), toolchains.end(),
+                       [&](const QString &place) { return inside(at, QDir::cleanPath(home + QLatin1Char('/') + place)); });
 }
 
 QStringList readDenyRules()

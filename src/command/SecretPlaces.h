@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+struct stat;
+
 // The one table of places whose contents are secrets: keys, tokens, credentials, sign-ins of
 // tools and of the agents themselves, shell and tool histories, key rings, browser, Flatpak and
 // Snap profiles, environment files, this app's own data and settings. It feeds the check of the
@@ -20,6 +22,16 @@ QStringList roots();
 // "*_history", "*.pem", ".ssh", a downloaded service-account key or VPN profile …), in any
 // letter case and with a copy's suffix ("~", ".bak", ".orig", ".old").
 bool isSecretName(const QString &name);
+
+// True for what a toolchain's folder holds as its settings rather than as programs or
+// libraries: an "etc" folder, a file named "config", "*rc", "*.conf" or "*.toml". Such a folder
+// is shown without them.
+bool isToolchainSetting(const QString &name, bool folder);
+
+// True for an entry made in a shown folder after the scan that a run must not see: a socket, a
+// secret name, a regular file with other links (which may be anywhere), or a toolchain's
+// settings inside one of the toolchain places.
+bool coveredWhenMade(const QByteArray &path, const QByteArray &name, const struct stat &info);
 
 // The rules that keep Claude Code's reading tools out of every secret place, in the text its
 // permission settings take: "Read(//absolute/path/**)" for a folder and its contents,

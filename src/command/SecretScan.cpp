@@ -23,7 +23,7 @@ namespace SecretScan {
 
 namespace {
 
-constexpr quint32 kCacheVersion = 2;
+constexpr quint32 kCacheVersion = 3;
 
 std::optional<Stamp> stampAt(const QByteArray &path, bool folder)
 {
@@ -33,12 +33,24 @@ std::optional<Stamp> stampAt(const QByteArray &path, bool folder)
     return stampOf(info);
 }
 
+// A regular file with more than one name, which may stand anywhere else.
+struct Linked final
+{
+    QByteArray name;
+    quint64 device = 0;
+    quint64 inode = 0;
+    quint64 links = 0;
+};
+
 struct Folder final
 {
     Stamp stamp;
+    // Read as a toolchain's folder, whose settings are covered too.
+    bool programs = false;
     QList<QByteArray> subfolders;
     QList<QByteArray> secretFolders;
     QList<QByteArray> secretFiles;
+    QList<Linked> linked;
     // A repository's own folder: the stamp of its settings file and whether it holds a credential.
     Stamp settings;
     bool settingsSecret = false;
@@ -98,6 +110,26 @@ public:
 
     Stamp stamp() { return Stamp{number<qint64>(), number<qint64>(), number<quint64>(), number<qint64>()}; }
 
+    QList<Linked> linked()
+    {
+        const quint32 count = number<quint32>();
+        QList<Linked> files;
+        if (!m_ok || qsizetype(count) > (m_bytes.size() - m_at) / qsizetype(sizeof(quint32) + 3 * sizeof(quint64))) {
+            m_ok = false;
+            return files;
+        }
+        files.reserve(count);
+        for (quint32 i = 0; i < count && m_ok; ++i) {
+            Linked file;
+            file.name = text();
+            file.device = number<quint64>();
+            file.inode = number<quint64>();
+            file.links = number<quint64>();
+            files.append(file);
+        }
+        return files;
+    }
+
     bool ok() const { return m_ok; }
     bool atEnd() const { return m_at == m_bytes.size(); }
 
@@ -134,6 +166,17 @@ void put(QByteArray &out, const Stamp &stamp)
     put(out, stamp.size);
 }
 
+void put(QByteArray &out, const QList<Linked> &files)
+{
+    put(out, quint32(files.size()));
+    for (const Linked &file : files) {
+        put(out, file.name);
+        put(out, file.device);
+        put(out, file.inode);
+        put(out, file.links);
+    }
+}
+
 // `bytes` holds the names the answer points into.
 Cache load(const QString &file, QByteArray &bytes)
 {
@@ -151,9 +194,11 @@ Cache load(const QString &file, QByteArray &bytes)
         const QByteArray path = reader.text();
         Folder folder;
         folder.stamp = reader.stamp();
+        folder.programs = reader.number<quint8>() != 0;
         folder.subfolders = reader.texts();
         folder.secretFolders = reader.texts();
         folder.secretFiles = reader.texts();
+        folder.linked = reader.linked();
         folder.settings = reader.stamp();
         folder.settingsSecret = reader.number<quint8>() != 0;
         cache.insert(path, std::move(folder));
@@ -173,9 +218,11 @@ void save(const QString &file, const Cache &cache)
     for (auto it = cache.constBegin(); it != cache.constEnd(); ++it) {
         put(bytes, it.key());
         put(bytes, it->stamp);
+        put(bytes, quint8(it->programs));
         put(bytes, it->subfolders);
         put(bytes, it->secretFolders);
         put(bytes, it->secretFiles);
+        put(bytes, it->linked);
         put(bytes, it->settings);
         put(bytes, quint8(it->settingsSecret));
     }
@@ -183,7 +230,8 @@ void save(const QString &file, const Cache &cache)
     writeFileAtomically(file, bytes, nullptr, true);
 }
 
-// Reads one folder's entries; false when it cannot be opened.
+// Reads one folder's entries; false when it cannot be opened. A regular file is looked at for
+// its other names, a folder of programs for its settings too.
 bool read(const QByteArray &path, Folder &folder)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
@@ -199,20 +247,28 @@ bool read(const QByteArray &path, Folder &folder)
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         unsigned char type = entry->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat info;
+        struct stat info;
+        bool known = false;
+        if (type == DT_UNKNOWN || type == DT_REG) {
             if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
-            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISSOCK(info.st_mode) ? DT_SOCK : S_ISLNK(info.st_mode) ? DT_LNK : DT_REG;
+            known = true;
+            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISSOCK(info.st_mode) ? DT_SOCK : S_ISLNK(info.st_mode) ? DT_LNK
+                : S_ISREG(info.st_mode)                                                  ? DT_REG
+                                                                                         : DT_UNKNOWN;
         }
         const QByteArray bytes(name);
         // A link is judged by where it leads, which is scanned (or absent) on its own.
         if (type == DT_LNK)
             continue;
-        if (type == DT_SOCK || SecretPlaces::isSecretName(QString::fromLocal8Bit(bytes)))
+        const QString decoded = QString::fromLocal8Bit(bytes);
+        if (type == DT_SOCK || SecretPlaces::isSecretName(decoded)
+            || (folder.programs && SecretPlaces::isToolchainSetting(decoded, type == DT_DIR)))
             (type == DT_DIR ? folder.secretFolders : folder.secretFiles).append(bytes);
         else if (type == DT_DIR)
             folder.subfolders.append(bytes);
+        else if (known && type == DT_REG && info.st_nlink > 1)
+            folder.linked.append(Linked{bytes, quint64(info.st_dev), quint64(info.st_ino), quint64(info.st_nlink)});
     }
     ::closedir(dir);
     return true;
@@ -224,7 +280,7 @@ bool settingsHoldCredential(const QByteArray &file)
     if (!in.open(QIODevice::ReadOnly))
         return false;
     const QByteArray text = in.read(1 << 20);
-    return GitSettingsCopy::withoutCredentials(text) != text;
+    return GitSettingsCopy::kept(text, GitSettingsCopy::Whose::repository) != text;
 }
 
 } // namespace
@@ -243,12 +299,14 @@ struct Scan::Kept final
     bool changed = false;
 };
 
-Scan::Scan(const QStringList &roots, const QString &cacheFile)
+Scan::Scan(const QStringList &roots, const QString &cacheFile, const QStringList &programPlaces)
     : m_roots(roots)
     , m_cacheFile(cacheFile)
     , m_kept(std::make_unique<Kept>())
 {
     m_kept->cache = load(cacheFile, m_kept->bytes);
+    for (const QString &place : programPlaces)
+        m_programPlaces.append(QFile::encodeName(place));
 }
 
 Scan::~Scan() = default;
@@ -271,6 +329,9 @@ Scan::Walk Scan::walk(bool look, const QHash<QByteArray, Stamp> *seen)
     Found &found = walk.found;
     QSet<QByteArray> visited;
     QList<QByteArray> stack;
+    // Each multiply linked file's names seen, against the count the file has.
+    QHash<QPair<quint64, quint64>, quint64> names;
+    QList<Linked> linked;
     for (const QString &root : m_roots)
         stack.append(QFile::encodeName(root));
     while (!stack.isEmpty()) {
@@ -290,9 +351,13 @@ Scan::Walk Scan::walk(bool look, const QHash<QByteArray, Stamp> *seen)
             stamp = stampAt(path, true);
         if (!stamp)
             continue;
-        if (known == cache.end() || known->stamp != *stamp) {
+        const bool programs = std::any_of(m_programPlaces.begin(), m_programPlaces.end(), [&](const QByteArray &place) {
+            return path == place || path.startsWith(place + '/');
+        });
+        if (known == cache.end() || known->stamp != *stamp || known->programs != programs) {
             Folder fresh;
             fresh.stamp = *stamp;
+            fresh.programs = programs;
             if (!read(path, fresh))
                 continue;
             walk.reread = walk.reread || known != cache.end();
@@ -319,6 +384,15 @@ Scan::Walk Scan::walk(bool look, const QHash<QByteArray, Stamp> *seen)
             found.files.append(QFile::decodeName(prefix + name));
         for (const QByteArray &name : std::as_const(known->subfolders))
             stack.append(prefix + name);
+        for (const Linked &file : std::as_const(known->linked)) {
+            ++names[{file.device, file.inode}];
+            linked.append(Linked{prefix + file.name, file.device, file.inode, file.links});
+        }
+    }
+    // A file with a name outside what is shown may be a hidden one under an ordinary name.
+    for (const Linked &file : std::as_const(linked)) {
+        if (names.value({file.device, file.inode}) < file.links)
+            found.files.append(QFile::decodeName(file.name));
     }
     // Folders gone since, or of other runs' roots, are dropped once they outweigh this run's.
     if (cache.size() > 2 * visited.size() + 1000) {

@@ -12,7 +12,8 @@ struct stat;
 
 // The walk that finds, below the folders a confinement shows, what it must cover: entries with a
 // secret name (SecretPlaces::isSecretName), sockets (a read-only bind does not stop connect()),
-// and the settings of a repository that hold a credential. It goes to any depth and past any
+// regular files with another name outside what was walked (a hard link to a hidden file), and
+// the settings of a repository that hold a credential. It goes to any depth and past any
 // number of entries, through node_modules and .git alike, and never through a link.
 //
 // What each folder held is kept in a cache file with the folder's change times. A run starts from
@@ -55,7 +56,8 @@ struct Found final
 class Scan final
 {
 public:
-    Scan(const QStringList &roots, const QString &cacheFile);
+    // Below `programPlaces` (a toolchain's folders) the toolchain's settings are covered too.
+    Scan(const QStringList &roots, const QString &cacheFile, const QStringList &programPlaces = {});
     ~Scan();
     Scan(const Scan &) = delete;
     Scan &operator=(const Scan &) = delete;
@@ -87,6 +89,7 @@ private:
     QStringList m_roots;
     QString m_cacheFile;
     QByteArray m_lookedAt;
+    QList<QByteArray> m_programPlaces;
     std::unique_ptr<Kept> m_kept;
 };
 

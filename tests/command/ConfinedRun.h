@@ -82,6 +82,18 @@ protected:
     QString home;
 };
 
+// The person's own git, unconfined and as the person who owns the home; the case fails when it does.
+inline void runGit(const QStringList &arguments)
+{
+    OrdinaryUser::handOver(qEnvironmentVariable("HOME"));
+    QProcess process;
+    OrdinaryUser::prepare(process, QStringLiteral("git"), arguments);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+}
+
 // Writes `bytes` at `path`, making its folders.
 inline void plantFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions = {})
 {
@@ -93,3 +105,24 @@ inline void plantFile(const QString &path, const QByteArray &bytes, QFileDevice:
     if (permissions != QFileDevice::Permissions())
         file.setPermissions(permissions);
 }
+
+// Sets an environment variable for the test's own runs and puts it back after.
+class ScopedVariable final
+{
+public:
+    ScopedVariable(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable() { m_had ? qputenv(m_name, m_old) : qunsetenv(m_name); }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};

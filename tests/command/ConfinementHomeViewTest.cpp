@@ -2,7 +2,6 @@
 
 #include "TestEnvironment.h"
 #include "agents/SafeCommands.h"
-#include "command/GitSettingsCopy.h"
 #include "command/HomeView.h"
 #include "command/SecretPlaces.h"
 
@@ -51,27 +50,6 @@ public:
 
 private:
     int m_fd = -1;
-};
-
-// Sets an environment variable for the test's own runs and puts it back after.
-class ScopedVariable final
-{
-public:
-    ScopedVariable(const char *name, const QByteArray &value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedVariable() { m_had ? qputenv(m_name, m_old) : qunsetenv(m_name); }
-    ScopedVariable(const ScopedVariable &) = delete;
-    ScopedVariable &operator=(const ScopedVariable &) = delete;
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
 };
 
 class ConfinementHomeViewTest : public ConfinedRunTest
@@ -146,11 +124,7 @@ protected:
         plantFile(home + QLatin1Char('/') + relative, bytes, permissions);
     }
 
-    // The person's git, as the person who owns the home.
-    void git(const QStringList &arguments)
-    {
-        ASSERT_EQ(OrdinaryUser::execute(QStringLiteral("git"), arguments), 0) << arguments.join(QLatin1Char(' ')).toStdString();
-    }
+    void git(const QStringList &arguments) { runGit(arguments); }
 
     RunResult confined(const QString &command, const QString &folder = {}) const
     {
@@ -247,11 +221,8 @@ TEST_F(ConfinementHomeViewTest, TheRunGetsNoSecretVariableAndNoOpenDescriptor)
     const RunResult run = confined(QStringLiteral("env; echo $PLAIN_SETTING; ls /proc/self/fd | tr '\\n' ' '; cat /proc/self/fd/%1").arg(open));
     ::close(open);
     EXPECT_FALSE(run.output.contains(QLatin1String(kMarker))) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral("\nkept\n0 1 2 3 "))) << run.output.toStdString();
-    EXPECT_TRUE(Confinement::dropsVariable(QStringLiteral("GITHUB_Token")));
-    EXPECT_TRUE(Confinement::dropsVariable(QStringLiteral("aws_secret_access_key")));
-    EXPECT_TRUE(Confinement::dropsVariable(QStringLiteral("NPM_CREDENTIALS")));
-    EXPECT_FALSE(Confinement::dropsVariable(QStringLiteral("PATH")));
+    // A variable no name lets through is dropped too, whatever it holds.
+    EXPECT_TRUE(run.output.contains(QStringLiteral("\n\n0 1 2 3 "))) << run.output.toStdString();
 }
 
 TEST_F(ConfinementHomeViewTest, SocketsInTheHomeCannotBeReached)
@@ -409,20 +380,6 @@ TEST(SecretNames, AreKnownInAnyCaseAsCopiesAndAsDownloads)
                              "credentials.js", "history", "README.md", "env.d.ts", "keys",
                              "auth", "credentials", "tokens"})
         EXPECT_FALSE(SecretPlaces::isSecretName(QLatin1String(name))) << name;
-}
-
-TEST(GitSettingsCopy, KeepsIdentityAliasesAndExcludesAndDropsCredentials)
-{
-    const QByteArray settings = "[user]\n\tname = Pat\n[alias]\n\tst = status\n[core]\n\texcludesfile = ~/.gi\n"
-                                "[credential \"https://h\"]\n\thelper = store\n\tusername = pat\n"
-                                "[url \"https://pat:tok@h/\"]\n\tinsteadOf = https://h/\n"
-                                "[http]\n\textraHeader = Authorization: Bearer tok\n\tsslVerify = true\n"
-                                "[remote \"origin\"]\n\turl = https://pat:tok@h/r.git\n\tfetch = +refs/heads/*:refs/remotes/origin/*\n"
-                                "[sendemail]\n\tsmtpPass = tok \\\n\t  more\n\tsmtpServer = mail\n";
-    EXPECT_EQ(GitSettingsCopy::withoutCredentials(settings),
-              QByteArray("[user]\n\tname = Pat\n[alias]\n\tst = status\n[core]\n\texcludesfile = ~/.gi\n[http]\n\tsslVerify = true\n"
-                         "[remote \"origin\"]\n\tfetch = +refs/heads/*:refs/remotes/origin/*\n[sendemail]\n\tsmtpServer = mail\n"));
-    EXPECT_EQ(GitSettingsCopy::withoutCredentials("[user]\n\tname = Pat\n"), QByteArray("[user]\n\tname = Pat\n"));
 }
 
 } // namespace
