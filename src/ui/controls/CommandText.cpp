@@ -31,6 +31,18 @@ constexpr QChar kOverride(0x202D);
 constexpr qsizetype kWindow = 2048;
 // What one idle slice of laying out may take of the app's thread.
 constexpr qint64 kSliceMs = 6;
+// A long command is marked this many characters at a time, at a place where marking the pieces
+// apart gives what marking it whole gives.
+constexpr qsizetype kPiece = 32768;
+
+// Between two printable ASCII characters, not both letters or digits: no run of white space,
+// marks or look-alike letters, no word and no line crosses it.
+bool apartAt(const QString &text, qsizetype at)
+{
+    const auto plain = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
+    const QChar before = text.at(at - 1), after = text.at(at);
+    return plain(before) && plain(after) && !(before.isLetterOrNumber() && after.isLetterOrNumber());
+}
 
 QTextOption wrapping(bool wrap)
 {
@@ -76,14 +88,16 @@ public:
         qreal height;
     };
 
-    Lines(const QString &text, const QFont &font, int width)
+    // `text` may grow at its end until `complete`; `unprepared` is what the command still holds
+    // beyond it.
+    Lines(const QString &text, const bool &complete, const qsizetype &unprepared, const QFont &font, int width)
         : m_text(text)
+        , m_complete(complete)
+        , m_unprepared(unprepared)
         , m_font(font)
         , m_width(std::max(width, 1))
         , m_lineHeight(QFontMetricsF(font).height())
     {
-        // A final line feed ends the last line; it starts no empty one.
-        m_end = text.endsWith(QLatin1Char('\n')) ? text.size() - 1 : text.size();
     }
 
     int width() const { return m_width; }
@@ -97,7 +111,8 @@ public:
     void layTo(size_t count, qreal bottom, const QElapsedTimer *clock = nullptr, qint64 ms = 0)
     {
         while (!m_done && (count == 0 || m_lines.size() < count) && m_height < bottom) {
-            layWindow();
+            if (!layWindow())
+                break;
             if (clock && clock->elapsed() >= ms)
                 break;
         }
@@ -109,24 +124,38 @@ public:
         if (m_done || m_lines.empty())
             return m_done ? m_height : m_lineHeight;
         const qreal perCharacter = m_height / qreal(std::max<qsizetype>(m_pos, 1));
-        return m_height + perCharacter * qreal(m_end - m_pos);
+        return m_height + perCharacter * qreal(end() - m_pos + m_unprepared);
     }
 
 private:
-    void layWindow()
+    // A final line feed ends the last line; it starts no empty one.
+    qsizetype end() const
     {
-        if (m_paraEnd < m_pos) {
+        return m_complete && m_text.endsWith(QLatin1Char('\n')) ? m_text.size() - 1 : m_text.size();
+    }
+
+    // False when nothing could be laid out before more text is prepared.
+    bool layWindow()
+    {
+        const qsizetype m_end = end();
+        if (m_paraEnd < m_pos || m_provisional) {
             m_paraEnd = m_text.indexOf(QLatin1Char('\n'), m_pos);
-            if (m_paraEnd < 0 || m_paraEnd > m_end)
+            m_provisional = false;
+            if (m_paraEnd < 0 || m_paraEnd > m_end) {
                 m_paraEnd = m_end;
+                // The paragraph may go on in text not prepared yet.
+                m_provisional = !m_complete;
+            }
         }
+        if (m_provisional && m_paraEnd - m_pos < kWindow)
+            return false;
         if (m_pos == m_paraEnd) {
             add(m_pos, 0, m_lineHeight);
             nextParagraph();
-            return;
+            return true;
         }
         const qsizetype n = std::min(kWindow, m_paraEnd - m_pos);
-        const bool last = m_pos + n >= m_paraEnd;
+        const bool last = m_pos + n >= m_paraEnd && !m_provisional;
         QTextLayout layout(kOverride + QStringView(m_text).mid(m_pos, n).toString(), m_font);
         layout.setTextOption(wrapping(true));
         layout.setCacheEnabled(false);
@@ -153,8 +182,9 @@ private:
             start = m_pos + n;
         }
         m_pos = start;
-        if (m_pos >= m_paraEnd)
+        if (m_pos >= m_paraEnd && !m_provisional)
             nextParagraph();
+        return true;
     }
 
     void add(qsizetype start, qsizetype length, qreal height)
@@ -165,19 +195,21 @@ private:
 
     void nextParagraph()
     {
-        if (m_paraEnd >= m_end) {
+        if (m_complete && m_paraEnd >= end()) {
             m_done = true;
-            m_pos = m_end;
+            m_pos = end();
             return;
         }
         m_pos = m_paraEnd + 1;
     }
 
     const QString &m_text;
+    const bool &m_complete;
+    const qsizetype &m_unprepared;
+    bool m_provisional = false;
     QFont m_font;
     int m_width;
     qreal m_lineHeight;
-    qsizetype m_end = 0;
     qsizetype m_pos = 0;
     qsizetype m_paraEnd = -1;
     qsizetype m_laid = 0;
@@ -208,11 +240,44 @@ CommandText::~CommandText() = default;
 void CommandText::setCommand(const QString &command)
 {
     m_command = command;
-    const QFont shownFont = font();
-    m_shown = showingCommand(command, [shownFont](char32_t c) { return anyFontDraws(c, shownFont); });
+    m_shown = ShownCommand();
+    m_prepared = 0;
+    m_unprepared = command.size();
+    m_complete = false;
     m_anchor = m_cursor = 0;
+    // The start now, the rest while the app is idle.
+    prepareMore();
     relayout();
     updateGeometry();
+}
+
+bool CommandText::prepareMore()
+{
+    if (m_complete)
+        return false;
+    qsizetype end = std::min(m_command.size(), m_prepared + kPiece);
+    while (end < m_command.size() && !apartAt(m_command, end))
+        ++end;
+    const QFont shownFont = font();
+    const ShownCommand piece = showingCommand(m_command.mid(m_prepared, end - m_prepared),
+                                              [shownFont](char32_t c) { return anyFontDraws(c, shownFont); });
+    m_shown.text += piece.text;
+    m_shown.from.reserve(m_shown.from.size() + piece.from.size());
+    m_shown.to.reserve(m_shown.to.size() + piece.to.size());
+    for (size_t i = 0; i < piece.from.size(); ++i) {
+        m_shown.from.push_back(piece.from[i] + m_prepared);
+        m_shown.to.push_back(piece.to[i] + m_prepared);
+    }
+    m_prepared = end;
+    m_unprepared = m_command.size() - end;
+    m_complete = end >= m_command.size();
+    return true;
+}
+
+void CommandText::prepareAll()
+{
+    while (prepareMore()) {
+    }
 }
 
 void CommandText::setTextFont(const QFont &font)
@@ -245,7 +310,7 @@ CommandText::Lines &CommandText::lines() const
 {
     const int width = std::max(viewport()->width(), 1);
     if (!m_lines || m_lines->width() != width) {
-        m_lines = std::make_unique<Lines>(m_shown.text, font(), width);
+        m_lines = std::make_unique<Lines>(m_shown.text, m_complete, m_unprepared, font(), width);
         m_drawn.clear();
     }
     return *m_lines;
@@ -263,6 +328,9 @@ void CommandText::layMore()
 {
     QElapsedTimer clock;
     clock.start();
+    // Marked a piece at a time, each laid out as it comes.
+    if (!m_complete)
+        prepareMore();
     lines().layTo(0, std::numeric_limits<qreal>::max(), &clock, kSliceMs);
     updateRange();
 }
@@ -276,13 +344,13 @@ void CommandText::updateRange()
     bar->setPageStep(std::max(viewport()->height(), 1));
     bar->setSingleStep(std::max(1, int(std::lround(lineHeight()))));
     bar->setRange(0, std::max(0, total - viewport()->height()));
-    if (!laid.done() && !m_idle.isActive())
+    if ((!laid.done() || !m_complete) && !m_idle.isActive())
         m_idle.start();
 }
 
 int CommandText::heightForWidth(int width, int lines) const
 {
-    Lines measured(m_shown.text, font(), width);
+    Lines measured(m_shown.text, m_complete, m_unprepared, font(), width);
     measured.layTo(lines > 0 ? size_t(lines) : 0, std::numeric_limits<qreal>::max());
     // A slice lays out more lines than asked for at once: only the first ones count.
     const auto &laid = measured.lines();
@@ -296,9 +364,10 @@ bool CommandText::overflows(int width, int lines) const
 {
     if (lines <= 0)
         return false;
-    Lines measured(m_shown.text, font(), width);
+    Lines measured(m_shown.text, m_complete, m_unprepared, font(), width);
     measured.layTo(size_t(lines) + 1, std::numeric_limits<qreal>::max());
-    return measured.lines().size() > size_t(lines);
+    // What is not marked yet follows the lines laid out.
+    return measured.lines().size() > size_t(lines) || (!m_complete && !measured.done());
 }
 
 int CommandText::heightForWidth(int width) const
@@ -327,7 +396,7 @@ int CommandText::laidLines() const
 
 bool CommandText::fullyLaid() const
 {
-    return lines().done();
+    return m_complete && lines().done();
 }
 
 qsizetype CommandText::lineStart(int line) const
@@ -448,6 +517,7 @@ void CommandText::select(qsizetype begin, qsizetype end)
 
 void CommandText::selectAll()
 {
+    prepareAll();
     select(0, m_shown.text.size());
 }
 

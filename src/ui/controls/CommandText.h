@@ -27,8 +27,10 @@ public:
 
     void setCommand(const QString &command);
     const QString &command() const { return m_command; }
-    // What it shows, marks and all.
+    // What it shows, marks and all (of a long command, what is marked so far).
     const QString &shownText() const { return m_shown.text; }
+    // Marks the whole command now (a long one is marked a piece at a time while idle).
+    void prepareAll();
 
     void setTextFont(const QFont &font);
     void setTextColor(const QColor &color);
@@ -80,6 +82,7 @@ public:
 
 private:
     Lines &lines() const;
+    bool prepareMore();
     void relayout();
     void layMore();
     void updateRange();
@@ -88,6 +91,10 @@ private:
 
     QString m_command;
     ShownCommand m_shown;
+    // The command's characters marked so far, and what is left.
+    qsizetype m_prepared = 0;
+    qsizetype m_unprepared = 0;
+    bool m_complete = true;
     QColor m_color;
     int m_maxLines = 0;
     qsizetype m_anchor = 0;

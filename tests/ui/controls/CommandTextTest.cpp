@@ -1,5 +1,6 @@
 #include "ui/controls/ApprovalCard.h"
 #include "ui/controls/CommandText.h"
+#include "agents/ShownCommand.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -52,6 +53,32 @@ TEST(CommandTextTest, ALongCommandLaysOutOnlyWhatShowsThenTheRestWhileIdle)
     EXPECT_LE(end.bottom(), detail->viewport()->height() + 1);
     EXPECT_GE(end.top(), 0);
     EXPECT_TRUE(card.lengthLine()->isVisible());
+}
+
+// A command of 2,000,000 characters is marked a piece at a time as well: what shows at once is its
+// start, and once the app was idle the whole of it reads as if it had been marked at once, and
+// copies as it runs.
+TEST(CommandTextTest, AVeryLongCommandIsMarkedAPieceAtATimeAsIfWhole)
+{
+    QString command = longCommand(2000000);
+    const QString zw(QChar(0x200B));
+    // Runs of marks and spaces, a look-alike letter and a word across where pieces may part.
+    for (qsizetype at = 1000; at < command.size() - 100; at += 32761)
+        command.replace(at, 12, zw.repeated(3) + "  \t" + QString::fromUtf16(u"\u0441at") + "   ");
+    CommandText text;
+    text.resize(500, 120);
+    text.setMaximumLines(8);
+    text.setCommand(command);
+    text.show();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_LT(text.shownText().size(), 200000) << "only its start is marked before it shows";
+    QDeadlineTimer deadline(60000);
+    while (!text.fullyLaid() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(text.fullyLaid());
+    EXPECT_TRUE(text.shownText() == showingCommand(command).text) << "the pieces read as the whole";
+    text.selectAll();
+    EXPECT_TRUE(text.selectedText() == command);
 }
 
 // What the person selects, by pointer or Select All, copies as the command that runs, marks and

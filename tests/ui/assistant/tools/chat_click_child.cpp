@@ -226,6 +226,7 @@ int showSurface(QApplication &app, const QStringList &args)
                 say(QStringLiteral("first ") + box(detail->lineRect(0).toAlignedRect().translated(detail->viewport()->mapToGlobal(QPoint()))));
                 say(QStringLiteral("line %1").arg(detail->lineHeight()));
                 say(QStringLiteral("lines %1").arg(std::lround(detail->height() / detail->lineHeight())));
+                detail->prepareAll();
                 say(QStringLiteral("text ") + QString(detail->shownText()).replace(QLatin1Char('\n'), QStringLiteral("\\n")));
                 reportOrder(detail);
             }
