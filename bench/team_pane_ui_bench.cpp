@@ -47,9 +47,9 @@ struct Chat
     {
         chat.setProvider(ChatProvider::team);
         chat.newTeamChat(TeamMember::defaultPair(), home().path());
-        ChatConversation c = chat.teamChat();
+        ChatConversation c = chat.state().teamChat();
         c.messages = longChat();
-        chat.storeTeamChat(c, chat.teamChatID());
+        chat.storeTeamChat(c, chat.state().teamChatID());
     }
 };
 
@@ -99,13 +99,13 @@ struct GrowingReply
     {
         growing.memberID = QStringLiteral("claude");
         conversation.messages.append(growing);
-        c.chat.storeTeamChat(conversation, c.chat.teamChatID());
+        c.chat.storeTeamChat(conversation, c.chat.state().teamChatID());
         view.resize(kWidth, kHeight);
         view.show();
     }
 
     Chat c;
-    ChatConversation conversation = c.chat.teamChat();
+    ChatConversation conversation = c.chat.state().teamChat();
     ChatMessage growing = ChatMessage::make(ChatRole::assistant, QString());
     Bubbles view{c.chat, false};
     QPixmap frame{kWidth, kHeight};
@@ -127,7 +127,7 @@ void BM_TeamStreamedDelta(benchmark::State &state)
             text.clear();
         {
             const QSignalBlocker quiet(&c.chat);
-            c.chat.storeTeamChat(conversation, c.chat.teamChatID());
+            c.chat.storeTeamChat(conversation, c.chat.state().teamChatID());
         }
         state.ResumeTiming();
         view.refresh();

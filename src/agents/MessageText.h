@@ -21,13 +21,8 @@ QString foldingBlankRuns(const QString &text);
 // remains, so the text reads as it is stored when laid out left to right.
 QString markingInvisibles(const QString &text);
 
-// A command as the approval card shows it: blank runs folded (foldingBlankRuns), invisible
-// characters marked (markingInvisibles), and on each line every tab, every white space other
-// than a plain space and every run of more than 8 plain spaces folded into marks ("⇥" a tab,
-// "␣" a space, "⟨U+00A0⟩" the others, " × N" for a run of one kind), set apart by single spaces;
-// a run of more than three such groups is one mark with its length ("⟨white space: ␣ ⇥⟩ × 3000").
-// Combining marks: one on a letter stays, unless it encloses or overlays it; a run of two or
-// more is folded the same way ("⟨U+0301⟩ × 40", "⟨combining marks: U+0300 U+0301 …⟩ × 90").
+// A command as the approval card shows it (see showingCommand in ShownCommand.h, which also
+// says where each shown character comes from), with no font consulted.
 QString shownCommand(const QString &text);
 
 // The note under a command too long for the card: its length in characters (code points) and

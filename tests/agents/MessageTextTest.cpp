@@ -1,4 +1,5 @@
 #include "agents/MessageText.h"
+#include "agents/ShownCommand.h"
 
 #include "BerlinTime.h"
 #include "TestEnvironment.h"
@@ -78,7 +79,7 @@ TEST(MessageText, ShownCommandsMarkWhatDrawsNothingOrMovesText)
          "a⟨U+202A⟩⟨U+202B⟩⟨U+202C⟩⟨U+202D⟩⟨U+2066⟩⟨U+2067⟩⟨U+2068⟩⟨U+2069⟩⟨U+200E⟩⟨U+200F⟩⟨U+061C⟩b"},
         {"zero-width characters", QString::fromUtf16(u"r\u200Bm\u200D -\u2060rf\uFEFF ~\u00AD"),
          "r⟨U+200B⟩m⟨U+200D⟩ -⟨U+2060⟩rf⟨U+FEFF⟩ ~⟨U+00AD⟩"},
-        {"a run of one of them", "ls" + QString(5000, QChar(0x200B)) + "; rm -rf ~", "ls⟨U+200B⟩ × 5000; rm -rf ~"},
+        {"a run of one of them", "ls" + QString(5000, QChar(0x200B)) + "; rm -rf ~", "ls⟨U+200B⟩ × 5000 ; rm -rf ~"},
         {"a tag outside the first plane", "echo " + QString::fromUcs4(U"\U000E0041", 1) + "x", "echo ⟨U+E0041⟩x"},
         {"control characters", QString("printf a\x1b[2Kb\x08\x7f"), "printf a⟨U+001B⟩[2Kb⟨U+0008⟩⟨U+007F⟩"},
         {"a carriage return is a break", "ls\rrm -rf ~", "ls\nrm -rf ~"},
@@ -90,7 +91,8 @@ TEST(MessageText, ShownCommandsMarkWhatDrawsNothingOrMovesText)
         {"a lone other space", QString::fromUtf16(u"ls\u00A0-la"), "ls ⟨U+00A0⟩ -la"},
         {"white space at the ends", "\t\techo" + QString(9, ' '), "⇥ × 2 echo ␣ × 9"},
         {"short runs of spaces as they are", "    echo a  b", "    echo a  b"},
-        {"eight spaces still plain", "a" + QString(8, ' ') + "b", "a" + QString(8, ' ') + "b"},
+        {"seven spaces plain", "a" + QString(7, ' ') + "b", "a" + QString(7, ' ') + "b"},
+        {"eight spaces folded", "a" + QString(8, ' ') + "b", "a ␣ × 8 b"},
         {"blank lines folded as before", "ls -la" + QString(12, '\n') + "rm -rf ~/Documents", "ls -la\n⏎ × 12\nrm -rf ~/Documents"},
         {"a line of tabs is blank", "a\n\t\t\t\nb", "a\n\nb"},
         {"letters of other scripts kept", QString::fromUtf16(u"echo שלום مرحبا 😀"), QString::fromUtf16(u"echo שלום مرحبا 😀")},
@@ -105,12 +107,19 @@ TEST(MessageText, ShownCommandsMarkWhatDrawsNothingOrMovesText)
         {"a thousand of them", "ls" + QString::fromUtf16(u"\n\u200B").repeated(1000) + "\nrm -rf ~", "ls\n⏎ × 1001\nrm -rf ~"},
         {"one line of them", QString::fromUtf16(u"ls\n\u200B\nrm"), "ls\n⟨U+200B⟩\nrm"},
         // Combining marks cannot stack over the text around them.
-        {"a stack of one mark", "r" + QString(40, QChar(0x0301)) + "m -rf ~", "r⟨U+0301⟩ × 40m -rf ~"},
+        {"a stack of one mark", "r" + QString(40, QChar(0x0301)) + "m -rf ~", "r⟨U+0301⟩ × 40 m -rf ~"},
         {"a stack of many marks", "rm" + QString::fromUtf16(u"\u0300\u0301\u0302\u0303\u0304\u0300").repeated(20) + " -rf ~",
          "rm⟨combining marks: U+0300 U+0301 U+0302 U+0303 …⟩ × 120 -rf ~"},
         {"two marks", QString::fromUtf16(u"e\u0323\u0302"), "e⟨U+0323⟩⟨U+0302⟩"},
         {"one accent stays", QString::fromUtf16(u"cat cafe\u0301.txt"), QString::fromUtf16(u"cat cafe\u0301.txt")},
         {"one mark that covers its letter", QString::fromUtf16(u"rm -\u0338rf \u20DD~"), "rm -⟨U+0338⟩rf ⟨U+20DD⟩~"},
+        // Letters of another script inside a word of Latin letters look like Latin ones.
+        {"Cyrillic letters in Latin words", QString::fromUtf16(u"\u0441at /\u0435tc/passwd"), "⟨U+0441⟩at /⟨U+0435⟩tc/passwd"},
+        {"a Greek letter in an option", QString::fromUtf16(u"rm --f\u03BFrce x"), "rm --f⟨U+03BF⟩rce x"},
+        {"a run of them, the count set apart", QString::fromUtf16(u"a\u0441\u0441b"), "a⟨U+0441⟩ × 2 b"},
+        {"words of one other script kept", QString::fromUtf16(u"echo \u043F\u0440\u0438\u0432\u0435\u0442 \u03B1\u03B2"),
+         QString::fromUtf16(u"echo \u043F\u0440\u0438\u0432\u0435\u0442 \u03B1\u03B2")},
+        {"Latin letters of their own kept", QString::fromUtf16(u"cp Stra\u00DFe.txt \u00E9t\u00E9"), QString::fromUtf16(u"cp Stra\u00DFe.txt \u00E9t\u00E9")},
         {"nothing", "", ""},
     };
     for (const Case &test : cases) {
@@ -123,6 +132,51 @@ TEST(MessageText, ShownCommandsMarkWhatDrawsNothingOrMovesText)
     }
     EXPECT_EQ(markingInvisibles("Save " + rlo + "txt.exe"), "Save ⟨U+202E⟩txt.exe");
     EXPECT_EQ(markingInvisibles("a\tb"), "a\tb") << "the title's own marks are of invisible characters only";
+}
+
+TEST(MessageText, CharactersNoFontDrawsAreMarkedByCodePoint)
+{
+    // Full-width letters and signs where no font has them.
+    const QString command = QString::fromUtf16(u"\uFF52\uFF4D \uFF0D\uFF52\uFF46 \uFF5E\uFF1B ls");
+    const auto noWideFont = [](char32_t c) { return c < 0xFF00; };
+    EXPECT_EQ(showingCommand(command, noWideFont).text, "⟨U+FF52⟩⟨U+FF4D⟩ ⟨U+FF0D⟩⟨U+FF52⟩⟨U+FF46⟩ ⟨U+FF5E⟩⟨U+FF1B⟩ ls");
+    EXPECT_EQ(showingCommand(command, [](char32_t) { return true; }).text, command) << "drawn, they show as they are";
+}
+
+TEST(MessageText, WhatIsSelectedOfAShownCommandIsTheCommandItself)
+{
+    const QString zw(QChar(0x200B));
+    struct Case
+    {
+        const char *name;
+        QString command;
+        QString selected;  // a part of the shown text
+        QString copied;
+    };
+    const QString marked = "ls -la ~/Documents" + zw.repeated(4) + "; r" + zw + "m -rf ~";
+    const QList<Case> cases{
+        {"invisible characters", marked, "r⟨U+200B⟩m", "r" + zw + "m"},
+        {"half a mark takes it whole", marked, "200B⟩ × 4", zw.repeated(4)},
+        {"a mark's count and the gap after it", marked, "Documents⟨U+200B⟩ × 4 ;", "Documents" + zw.repeated(4) + ";"},
+        {"folded blank lines", "ls\n \n\t\n\nrm -rf ~", "ls\n⏎ × 4\nrm", "ls\n \n\t\n\nrm"},
+        {"a blank line emptied", "cd src\n    \nmake", "src\n\nmake", "src\n    \nmake"},
+        {"other breaks", "a\r\nb" + QString(QChar(0x2028)) + "c", "a\nb\nc", "a\r\nb" + QString(QChar(0x2028)) + "c"},
+        {"a folded run of spaces", "a" + QString(12, ' ') + "b", "a ␣ × 12 b", "a" + QString(12, ' ') + "b"},
+        {"a tab", "a\tb", "⇥", "\t"},
+        {"combining marks", "r" + QString(40, QChar(0x0301)) + "m", "⟨U+0301⟩ × 40 m", QString(40, QChar(0x0301)) + "m"},
+        {"a look-alike letter", QString::fromUtf16(u"\u0441at"), "⟨U+0441⟩a", QString::fromUtf16(u"\u0441a")},
+        {"a letter outside the first plane", "echo " + QString::fromUcs4(U"\U0001F600", 1) + " x", QString::fromUcs4(U"\U0001F600", 1), QString::fromUcs4(U"\U0001F600", 1)},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const ShownCommand shown = showingCommand(test.command);
+        ASSERT_EQ(shown.from.size(), size_t(shown.text.size()));
+        EXPECT_EQ(shown.source(test.command, 0, shown.text.size()), test.command) << "all of it, byte for byte";
+        const qsizetype at = shown.text.indexOf(test.selected);
+        ASSERT_GE(at, 0) << shown.text.toStdString();
+        EXPECT_EQ(shown.source(test.command, at, at + test.selected.size()), test.copied);
+    }
+    EXPECT_EQ(showingCommand("ls").source("ls", 1, 1), "") << "nothing selected, nothing copied";
 }
 
 TEST(MessageText, TheLengthLineCountsCharactersAndLines)

@@ -9,6 +9,7 @@
 #include "ui/assistant/ChatList.h"
 #include "ui/assistant/Messages.h"
 #include "ui/assistant/OmbrelAttachButton.h"
+#include "ui/assistant/SignInByHand.h"
 #include "ui/assistant/SuggestionCarousel.h"
 #include "ui/controls/PillButton.h"
 #include "ui/controls/ThemedText.h"
@@ -204,5 +205,7 @@ OmbrelWelcome::OmbrelWelcome(AgentChat &chat, QWidget *parent)
     buttonRow->addWidget(button);
     buttonRow->addStretch(1);
     column->addLayout(buttonRow);
+    // When the sign-in found no terminal, what to run instead, where the person looks.
+    column->addWidget(new SignInByHand(chat, ChatProvider::ombrel, this), 0, Qt::AlignHCenter);
     column->addStretch(1);
 }

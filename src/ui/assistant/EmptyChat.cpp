@@ -6,6 +6,7 @@
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "ui/ambient/GlyphSpinner.h"
+#include "ui/assistant/SignInByHand.h"
 #include "ui/controls/ChatRules.h"
 #include "ui/controls/DownloadPage.h"
 #include "ui/controls/PillButton.h"
@@ -143,6 +144,8 @@ QWidget *EmptyChat::build(const Variant &v)
         button->setObjectName(QStringLiteral("signIn"));
         column->addSpacing(v.large ? 4 : 1);
         column->addWidget(centredRow(button, box));
+        // When the sign-in found no terminal, what to run instead, where the person looks.
+        column->addWidget(new SignInByHand(m_chat, provider, box), 0, Qt::AlignHCenter);
     } else {
         if (readiness == Readiness::ready) {
             auto *ready = centred(themedLabel(QStringLiteral("\u2713 Ready · uses your ") + provider.title() + QStringLiteral(" account"),

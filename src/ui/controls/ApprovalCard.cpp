@@ -6,7 +6,7 @@
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "ui/controls/PillButton.h"
-#include "ui/controls/SelectableText.h"
+#include "ui/controls/CommandText.h"
 #include "ui/controls/ThemedText.h"
 
 #include <QHBoxLayout>
@@ -77,23 +77,17 @@ ApprovalCard::ApprovalCard(const ChatApproval &approval, const QString &who, std
     // What will run comes first, and the agent's own words for it after: a description must
     // not stand above a command it may not match.
     if (approval.detail && !approval.detail->isEmpty()) {
-        m_detail = new SelectableText(this);
+        m_detail = new CommandText(this);
         m_detail->setObjectName(QStringLiteral("approvalDetail"));
         QFont mono = Theme::font(kDetailSize);
         mono.setFamilies({QStringLiteral("monospace")});
         mono.setStyleHint(QFont::Monospace);
         m_detail->setTextFont(mono);
         m_detail->setTextColor(Theme::secondaryText());
-        // Every line that does something: blank runs and white space folded so they cannot push
-        // it out of view, characters that draw nothing or reorder the text shown as marks, and
-        // every line left to right, so it reads in the order it runs.
         m_detail->setLayoutDirection(Qt::LeftToRight);
-        m_detail->setLeftToRight(true);
-        m_detail->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        m_detail->setPlain(shownCommand(*approval.detail));
+        m_detail->setCommand(*approval.detail);
         // All of it, scrolling inside the card when it is long, with a scroll bar that says so.
         m_detail->setMaximumLines(detailLines);
-        m_detail->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_detail->verticalScrollBar()->setStyleSheet(kScrollBarStyle);
         column->addWidget(m_detail);
         // A thin bar is easy to miss: when it scrolls, the card says how long the command is.
@@ -105,7 +99,7 @@ ApprovalCard::ApprovalCard(const ChatApproval &approval, const QString &who, std
         // Shown by whether the whole detail takes more lines than the card gives it, not by the
         // bar's range: the line itself takes room from the detail, which would keep the bar on.
         QLabel *length = m_length;
-        SelectableText *detail = m_detail;
+        CommandText *detail = m_detail;
         connect(m_detail->verticalScrollBar(), &QScrollBar::rangeChanged, length, [length, detail] {
             length->setVisible(detail->overflows(detail->width(), detail->maximumLines()));
         });

@@ -8,13 +8,13 @@
 
 class PillButton;
 class QLabel;
-class SelectableText;
+class CommandText;
 
-// A tool use waiting for the person: who asks, the whole detail (what will run, left to right,
-// blank runs and white space folded, invisible characters marked, long lines wrapped; long ones
-// scroll inside the card with a scroll bar and a line giving their length, never cut), the plain
-// title under it, and Deny / Allow (and Allow All when offered). It owns no state and calls only
-// its actions.
+// A tool use waiting for the person: who asks, the whole detail (what will run, shown as
+// CommandText shows it: marked, left to right, wrapped; a long one scrolls inside the card with a
+// scroll bar and a line giving its length, never cut, and copies as it runs), the plain title
+// under it, and Deny / Allow (and Allow All when offered). It owns no state and calls only its
+// actions.
 class ApprovalCard final : public QWidget
 {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
                  std::function<void(bool)> answer, QWidget *parent = nullptr);
 
     const ChatApproval &approval() const { return m_approval; }
-    SelectableText *detailView() const { return m_detail; }
+    CommandText *detailView() const { return m_detail; }
     // The length line under a detail that scrolls; hidden while the detail fits.
     QLabel *lengthLine() const { return m_length; }
 
@@ -47,7 +47,7 @@ protected:
 
 private:
     ChatApproval m_approval;
-    SelectableText *m_detail = nullptr;
+    CommandText *m_detail = nullptr;
     QLabel *m_length = nullptr;
     int m_room = 0;
 };

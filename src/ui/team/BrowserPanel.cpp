@@ -169,7 +169,11 @@ BrowserPanel::BrowserPanel(TeamBrowser &browser, QWidget *parent)
     connect(m_back, &SymbolButton::clicked, this, [this] { m_browser.goBack(); });
     connect(m_forward, &SymbolButton::clicked, this, [this] { m_browser.goForward(); });
     auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("addressBar"));
     bar->setFixedHeight(28);
+    // A click on the bar takes the keys, also while its field is off: they never stay with the
+    // composer, where they would go to the team as a message.
+    bar->setFocusPolicy(Qt::ClickFocus);
     GlassPill::apply(bar);
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(10, 0, 2, 0);
@@ -177,6 +181,7 @@ BrowserPanel::BrowserPanel(TeamBrowser &browser, QWidget *parent)
     m_icon = new QLabel(bar);
     m_icon->setFixedSize(14, 14);
     m_field = new QLineEdit(bar);
+    m_field->setObjectName(QStringLiteral("addressField"));
     m_field->setFrame(false);
     m_field->setFont(panelFont(12));
     m_field->setPlaceholderText(QStringLiteral("Address, localhost:3000 or search"));

@@ -4,8 +4,6 @@
 #include "team/FileClick.h"
 #include "team/PictureLoader.h"
 #include "team/TeamRoom.h"
-#include "team/TranscriptRuns.h"
-#include "ui/controls/ApprovalCard.h"
 #include "ui/team/RowActions.h"
 #include "ui/team/TapbackPicker.h"
 #include "ui/team/rows/AgentRow.h"
@@ -39,46 +37,11 @@ constexpr qint64 kSettleMs = 500;
 
 } // namespace
 
-struct Bubbles::Row
-{
-    Kind kind = Kind::person;
-    ChatMessage message;
-    QString memberID; // typing rows
-    bool startsRun = false;
-    bool endsRun = false;
-    size_t key = 0;
-    int height = 0;
-    std::unique_ptr<RowLayout> layout;
-    QPixmap cache;
-    using Stream = TextArrivals;
-    QList<Stream> streams;
-};
-
-namespace {
-
-// What one row needs to be laid out again for.
-size_t keyOf(const ChatMessage &m, bool starts, bool ends, size_t extra)
-{
-    size_t seed = qHash(m.text);
-    seed = qHashMulti(seed, m.id, int(m.role), starts, ends, extra, m.queued.value_or(false), m.queued.has_value(),
-                      m.workedMs.value_or(-1));
-    if (m.files)
-        seed = qHashMulti(seed, *m.files);
-    if (m.audio)
-        seed = qHashMulti(seed, *m.audio);
-    if (m.reactions)
-        seed = qHashMulti(seed, *m.reactions);
-    if (m.handoff)
-        seed = qHashMulti(seed, int(m.handoff->state), m.handoff->report.value_or(QString()), m.handoff->title);
-    return seed;
-}
-
-} // namespace
-
 Bubbles::Bubbles(AgentChat &chat, bool compact, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_chat(chat)
     , m_compact(compact)
+    , m_card(viewport(), [self = QPointer<Bubbles>(this)]() -> TeamRoom * { return self ? &self->room() : nullptr; })
     , m_pictures(new PictureLoader(this))
     , m_painter(*m_pictures)
     , m_actions(chat, m_voice)
@@ -215,106 +178,15 @@ void Bubbles::refresh()
         m_roomConnection = connect(&room, &TeamRoom::changed, &m_roomTimer, qOverload<>(&QTimer::start));
         m_replyConnection = connect(&room, &TeamRoom::replyGrew, this, &Bubbles::replyGrew);
     }
-    const auto authorOf = [&room](const ChatMessage &m) -> std::optional<QString> {
-        if (const auto a = room.state().author(m))
-            return a->id;
-        return std::nullopt;
-    };
-    const QList<TranscriptRow> shown = transcriptRows(conversation.messages, authorOf);
-    const auto pending = room.pendingApproval();
-
-    std::vector<Row> next;
-    next.reserve(size_t(shown.size()) + 4);
-    QHash<QUuid, size_t> old;
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].kind != Kind::typing && m_rows[i].kind != Kind::approval)
-            old.insert(m_rows[i].message.id, i);
-    QHash<QString, size_t> oldTyping;
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].kind == Kind::typing)
-            oldTyping.insert(m_rows[i].memberID, i);
-
-    int personWrote = 0;
-    for (const TranscriptRow &r : shown) {
-        const ChatMessage &m = conversation.messages.at(r.index);
-        Row row;
-        switch (m.role) {
-        case ChatRole::assistant: row.kind = Kind::agent; break;
-        case ChatRole::error: row.kind = m.isNote.value_or(false) ? Kind::note : Kind::error; break;
-        case ChatRole::handoff: row.kind = Kind::handoff; break;
-        default: row.kind = Kind::person; ++personWrote; break;
-        }
-        row.startsRun = r.startsRun;
-        row.endsRun = r.endsRun;
-        size_t extra = m_openBriefs.contains(m.id) ? 1 : 0;
-        if (row.kind == Kind::agent && r.endsRun)
-            extra = qHashMulti(extra, room.state().isWorking(m.memberID.value_or(QString())));
-        row.key = keyOf(m, r.startsRun, r.endsRun, extra);
-        row.message = m;
-        ++m_rowsRead;
-        const auto found = old.constFind(m.id);
-        if (found != old.cend()) {
-            Row &prior = m_rows[*found];
-            row.streams = std::move(prior.streams);
-            row.height = prior.height;
-            if (prior.key == row.key) {
-                row.layout = std::move(prior.layout);
-                row.cache = std::move(prior.cache);
-            }
-        }
-        next.push_back(std::move(row));
-    }
-
-    const std::optional<QString> waiting = pending ? std::optional<QString>(pending->first.id) : std::nullopt;
-    for (const TeamMember &member : room.state().members()) {
-        if (!room.state().isWorking(member.id) || member.id == waiting)
-            continue;
-        Row row;
-        row.kind = Kind::typing;
-        row.memberID = member.id;
-        row.key = qHashMulti(0, member.id, member.name, room.memberStatus(member.id).value_or(QString()));
-        const auto found = oldTyping.constFind(member.id);
-        if (found != oldTyping.cend())
-            row.height = m_rows[*found].height;
-        next.push_back(std::move(row));
-    }
-    if (pending) {
-        Row row;
-        row.kind = Kind::approval;
-        row.memberID = pending->first.id;
-        next.push_back(std::move(row));
-        const QString cardKey = pending->first.id + QLatin1Char('\n') + pending->second.id;
-        if (!m_card || m_cardKey != cardKey) {
-            // The card may be inside its own button's click: it goes once that returns.
-            if (m_card) {
-                m_card->hide();
-                m_card->deleteLater();
-            }
-            const QString memberID = pending->first.id;
-            QPointer<Bubbles> self(this);
-            m_card = new ApprovalCard(
-                pending->second, pending->first.name, [self] { if (self) self->room().allowAll(); },
-                [self, memberID](bool allow) { if (self) self->room().answer(memberID, allow); }, viewport());
-            m_cardKey = cardKey;
-            m_card->show();
-        }
-    } else if (m_card) {
-        m_card->hide();
-        m_card->deleteLater();
-        m_card = nullptr;
-        m_cardKey.clear();
-    }
-
+    TranscriptRead read = readTranscript(conversation, room, m_rows, m_openBriefs);
+    m_rowsRead += read.read;
+    m_card.follow(room.pendingApproval());
+    const int personWrote = read.personWrote;
     const bool wrote = personWrote > m_personWrote;
     m_personWrote = personWrote;
     const bool keepEnd = m_atEnd || wrote;
-    m_rows = std::move(next);
+    m_rows = std::move(read.rows);
     m_selection.dropIfGone();
-    for (Row &row : m_rows)
-        if (row.height == 0)
-            row.height = row.kind == Kind::person || row.kind == Kind::agent
-                ? 30 + 18 * int(1 + row.message.text.size() / 70)
-                : 24;
     relayoutGeometry();
     measureVisible();
     updateScroll(keepEnd);
@@ -350,10 +222,7 @@ void Bubbles::replyGrew(const QUuid &messageID)
         return;
     }
     Row &row = m_rows[size_t(at)];
-    size_t extra = m_openBriefs.contains(messageID) ? 1 : 0;
-    if (row.kind == Kind::agent && row.endsRun)
-        extra = qHashMulti(extra, room().state().isWorking(grown->memberID.value_or(QString())));
-    const size_t key = keyOf(*grown, row.startsRun, row.endsRun, extra);
+    const size_t key = rowKey(row, *grown, room(), m_openBriefs);
     row.message = *grown;
     ++m_rowsRead;
     if (key == row.key)
@@ -439,7 +308,7 @@ void Bubbles::measure(int row)
     r.streams.resize(counts.size());
     bool fading = false;
     for (qsizetype i = 0; i < counts.size(); ++i) {
-        Row::Stream &s = r.streams[i];
+        TextArrivals &s = r.streams[i];
         s.arrivals.removeIf([now](const auto &a) { return now - a.second >= qint64(RowPainter::fadeSeconds * 1000); });
         if (s.shown >= 0 && s.shown < counts[i] && r.kind == Kind::agent) {
             s.arrivals.append({s.shown, now});
@@ -532,22 +401,20 @@ void Bubbles::scrollToEnd()
 
 void Bubbles::placeCard()
 {
-    if (!m_card)
+    if (!m_card.card())
         return;
     for (int i = 0; i < rowCount(); ++i) {
-        if (m_rows[size_t(i)].kind != Kind::approval)
-            continue;
-        const QRect r = rowRect(i);
-        const int w = approvalCardWidth(contentWidth());
-        m_card->setGeometry(r.x() + 36, r.y() + 6, w, r.height() - 6);
-        return;
+        if (m_rows[size_t(i)].kind == Kind::approval) {
+            m_card.place(rowRect(i), contentWidth());
+            return;
+        }
     }
 }
 
 void Bubbles::refitCard()
 {
     // The card fits the new height: its row is laid out again.
-    if (m_card && m_card->room() != cardRoom())
+    if (m_card.refits(cardRoom()))
         for (Row &r : m_rows)
             if (r.kind == Kind::approval)
                 r.layout.reset();
@@ -636,7 +503,7 @@ bool Bubbles::rowFading(int row) const
 std::unique_ptr<RowLayout> Bubbles::build(const Row &row, int width)
 {
     const RowContext ctx{m_chat, room(), *m_pictures, m_compact, width, m_voice.playing(), m_openBriefs, m_copiedUntil,
-                         m_clock.elapsed(), m_card};
+                         m_clock.elapsed(), m_card.card()};
     switch (row.kind) {
     case Kind::note:
         return layoutNoteRow(ctx, row.message, NoteTone::note);
@@ -651,8 +518,7 @@ std::unique_ptr<RowLayout> Bubbles::build(const Row &row, int width)
     case Kind::typing:
         return layoutTypingRow(ctx, row.memberID);
     case Kind::approval:
-        if (m_card)
-            m_card->setRoom(cardRoom());
+        m_card.setRoom(cardRoom());
         return layoutApprovalRow(ctx);
     }
     return std::make_unique<RowLayout>();
@@ -701,7 +567,7 @@ void Bubbles::tickStreams()
     for (int i = 0; i < rowCount(); ++i) {
         Row &row = m_rows[size_t(i)];
         bool fading = false;
-        for (Row::Stream &s : row.streams) {
+        for (TextArrivals &s : row.streams) {
             if (s.arrivals.isEmpty())
                 continue;
             if (now - s.last >= kSettleMs)

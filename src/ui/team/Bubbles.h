@@ -6,6 +6,8 @@
 #include "ui/controls/ApprovalCard.h"
 #include "ui/team/rows/RowLayout.h"
 #include "ui/team/RowActions.h"
+#include "ui/team/TranscriptCard.h"
+#include "ui/team/TranscriptRows.h"
 #include "ui/team/TranscriptSelection.h"
 #include "ui/team/VoicePlayback.h"
 #include "ui/team/rows/RowPainter.h"
@@ -41,7 +43,7 @@ class Bubbles final : public QAbstractScrollArea
     Q_OBJECT
 
 public:
-    enum class Kind { person, agent, note, error, handoff, typing, approval };
+    using Kind = BubbleKind;
 
     using AvatarPainter = RowPainter::AvatarPainter;
 
@@ -86,7 +88,7 @@ public:
     int layoutsMade() const { return m_layoutsMade; }
     // How many times a row was read again from its message since the view was made.
     int rowsRead() const { return m_rowsRead; }
-    ApprovalCard *approvalCard() const { return m_card; }
+    ApprovalCard *approvalCard() const { return m_card.card(); }
     // The row's context menu (owned by the caller), none where the row has none.
     QMenu *menuFor(int row);
     // A click at a point of the viewport, as the mouse gives it.
@@ -122,10 +124,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
-public:
-    struct Row;
-
 private:
+    using Row = BubbleRow;
+
     // Streamed text grew one message: only its row is read again.
     void replyGrew(const QUuid &messageID);
     void relayoutGeometry();
@@ -168,11 +169,10 @@ private:
     int m_rowsRead = 0;
     QSet<QUuid> m_openBriefs;
     QHash<QUuid, qint64> m_copiedUntil;
-    QPointer<ApprovalCard> m_card;
+    TranscriptCard m_card;
     // The height the approval card may take.
     int cardRoom() const;
     void refitCard();
-    QString m_cardKey;
     PictureLoader *m_pictures = nullptr;
     RowPainter m_painter;
     VoicePlayback m_voice;

@@ -10,6 +10,7 @@
 #include "ui/controls/SymbolButton.h"
 #include "ui/controls/ThemedText.h"
 #include "ui/team/ChatFaces.h"
+#include "ui/team/PreviewLines.h"
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -42,6 +43,8 @@ ChatRow::ChatRow(AgentChat &chat, const ChatConversation &conversation, QWidget 
     titleLine->addSpacing(4);
     m_time = themedLabel(QString(), 10.5, QFont::Normal, Theme::tertiaryText(), this);
     m_time->setObjectName(QStringLiteral("chatRowTime"));
+    // Never cut: the title gives way.
+    m_time->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     titleLine->addWidget(m_time);
     m_pin = new SymbolButton(QStringLiteral("pin.fill"), 8.5, QSize(10, 12), this);
     m_pin->setColor(Theme::tertiaryText());
@@ -49,11 +52,11 @@ ChatRow::ChatRow(AgentChat &chat, const ChatConversation &conversation, QWidget 
     m_pin->setFocusPolicy(Qt::NoFocus);
     titleLine->addWidget(m_pin);
     text->addLayout(titleLine);
-    m_preview = themedLabel(QString(), 11.5, QFont::Normal, Theme::secondaryText(), this);
+    // Two lines at most, wrapped inside a long unbroken run too, so it never widens the row.
+    m_preview = new PreviewLines(2, this);
     m_preview->setObjectName(QStringLiteral("chatRowPreview"));
-    m_preview->setWordWrap(true);
-    m_preview->setMaximumHeight(2 * m_preview->fontMetrics().lineSpacing() + 1);
-    m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_preview->setTextFont(Theme::font(11.5));
+    m_preview->setColor(Theme::secondaryText());
     text->addWidget(m_preview);
     m_folderRow = new QWidget(this);
     auto *folderLine = new QHBoxLayout(m_folderRow);

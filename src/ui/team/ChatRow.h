@@ -7,6 +7,7 @@ class AgentChat;
 class ChatFaces;
 class ElidedLabel;
 class QLabel;
+class PreviewLines;
 class QMenu;
 class SymbolButton;
 
@@ -35,7 +36,7 @@ public:
     ChatFaces *faces() const { return m_faces; }
     QLabel *timeLabel() const { return m_time; }
     SymbolButton *pinMark() const { return m_pin; }
-    QLabel *previewLabel() const { return m_preview; }
+    PreviewLines *preview() const { return m_preview; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -49,7 +50,7 @@ private:
     ElidedLabel *m_title;
     QLabel *m_time;
     SymbolButton *m_pin;
-    QLabel *m_preview;
+    PreviewLines *m_preview;
     QWidget *m_folderRow;
     ElidedLabel *m_folder;
 };

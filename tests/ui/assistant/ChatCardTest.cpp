@@ -13,7 +13,7 @@
 #include "ui/team/Bubbles.h"
 #include "ui/team/TeamComposer.h"
 #include "ui/controls/PillButton.h"
-#include "ui/controls/SelectableText.h"
+#include "ui/controls/CommandText.h"
 
 #include "FakeAgents.h"
 #include "FakeSystemActivity.h"
@@ -255,10 +255,10 @@ TEST_F(ChatCardTest, TheApprovalCardShowsAllOfALongDetailAndScrollsInside)
     ApprovalCard card(approval, "The Assistant", {}, [&](bool allow) { answered = allow; });
     card.resize(360, card.heightForWidth(360));
     card.show();
-    SelectableText *detail = card.detailView();
+    CommandText *detail = card.detailView();
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->plainText(), lines.join('\n')) << "nothing of what will run is cut";
-    EXPECT_LT(detail->height(), detail->document()->size().height());
+    EXPECT_EQ(detail->shownText(), lines.join('\n')) << "nothing of what will run is cut";
+    EXPECT_LT(detail->height(), detail->heightForWidth(detail->width(), 0));
     EXPECT_GT(detail->verticalScrollBar()->maximum(), 0) << "the rest is reached by scrolling";
     EXPECT_EQ(card.findChild<PillButton *>("allowAll"), nullptr);
     card.findChild<PillButton *>("allow")->click();
@@ -289,9 +289,9 @@ TEST_F(ChatCardTest, TheApprovalCardShowsEveryLineThatRunsAboveItsDescription)
         card.resize(360, card.heightForWidth(360));
         card.show();
         QCoreApplication::processEvents();
-        SelectableText *detail = card.detailView();
+        CommandText *detail = card.detailView();
         ASSERT_NE(detail, nullptr);
-        EXPECT_EQ(detail->plainText(), test.shown);
+        EXPECT_EQ(detail->shownText(), test.shown);
         auto *title = card.findChild<QLabel *>("approvalTitle");
         ASSERT_NE(title, nullptr);
         EXPECT_GT(title->y(), detail->y()) << "what runs comes first, the description under it";
@@ -300,8 +300,8 @@ TEST_F(ChatCardTest, TheApprovalCardShowsEveryLineThatRunsAboveItsDescription)
             EXPECT_GT(detail->verticalScrollBar()->maximum(), 0);
         } else {
             // The last line that does something is on the card, not below its edge.
-            const QRectF last = detail->document()->documentLayout()->blockBoundingRect(detail->document()->lastBlock());
-            EXPECT_LE(last.bottom(), detail->viewport()->height() + 1);
+            ASSERT_TRUE(detail->fullyLaid());
+            EXPECT_LE(detail->lineRect(detail->laidLines() - 1).bottom(), detail->viewport()->height() + 1);
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -145,6 +146,38 @@ TEST_F(ChatXvfbTest, TheApprovalCardShowsTheLineBehindBlankSpaceAndScrollsWhatIs
     EXPECT_GT(inkedPart(scrolledShot, longArea.topLeft(), barArea), 20) << "the bar is drawn: " << bar->toStdString();
 }
 
+// A drag through X across the card's command, then Ctrl+C: the clipboard holds the command as it
+// runs, its invisible characters and all, not the marks that show them.
+TEST_F(ChatXvfbTest, CopyingFromTheApprovalCardGivesTheCommandItself)
+{
+    const QString zw(QChar(0x200B));
+    const QString command = "ls -la ~/Documents" + zw.repeated(4) + "; r" + zw + "m -rf ~";
+    asks(command, "List your documents");
+    startChild("chat_click_child", {"detail", dataDir()});
+    ASSERT_TRUE(line("card")) << seen();
+    EXPECT_EQ(line("text").value_or(QString()), "text ls -la ~/Documents⟨U+200B⟩ × 4 ; r⟨U+200B⟩m -rf ~");
+    const auto last = line("last");
+    ASSERT_TRUE(last) << seen();
+    const QRect box = rectOf(*last);
+    ASSERT_FALSE(box.isEmpty()) << seen();
+    const int y = box.center().y();
+    XTestFakeMotionEvent(m_x, -1, box.left() + 1, y, 0);
+    XTestFakeButtonEvent(m_x, 1, True, 20);
+    for (int x = box.left() + 20; x < box.right() + 30; x += 20)
+        XTestFakeMotionEvent(m_x, -1, x, y, 15);
+    XTestFakeMotionEvent(m_x, -1, box.right() + 30, y, 15);
+    XTestFakeButtonEvent(m_x, 1, False, 20);
+    const KeyCode control = XKeysymToKeycode(m_x, XK_Control_L), c = XKeysymToKeycode(m_x, XK_c);
+    XTestFakeKeyEvent(m_x, control, True, 50);
+    XTestFakeKeyEvent(m_x, c, True, 10);
+    XTestFakeKeyEvent(m_x, c, False, 10);
+    XTestFakeKeyEvent(m_x, control, False, 10);
+    XSync(m_x, False);
+    const auto copied = line("copied");
+    ASSERT_TRUE(copied) << seen();
+    EXPECT_EQ(copied->mid(QStringLiteral("copied ").size()), command) << "byte for byte";
+}
+
 TEST_F(ChatXvfbTest, TheApprovalCardShowsWhatRunsInTheOrderItRuns)
 {
     const QString rlo(QChar(0x202E));
@@ -207,7 +240,7 @@ TEST_F(ChatXvfbTest, TheApprovalCardStandsWholeAndShowsWhatRunsOnEverySurface)
         steps.append(QStringLiteral("echo step %1").arg(i));
     const QString marks = QString(40, QChar(0x0301));
     const QString mixed = QString::fromUtf16(u"cat קובץ > 1 א ; ls\nr") + marks + "m -rf ~\nls" + QString(" \t").repeated(1500) + "; rm -rf ~";
-    const QString mixedShown = QString::fromUtf16(u"cat קובץ > 1 א ; ls\\nr⟨U+0301⟩ × 40m -rf ~\\nls ⟨white space: ␣ ⇥⟩ × 3000 ; rm -rf ~");
+    const QString mixedShown = QString::fromUtf16(u"cat קובץ > 1 א ; ls\\nr⟨U+0301⟩ × 40 m -rf ~\\nls ⟨white space: ␣ ⇥⟩ × 3000 ; rm -rf ~");
     QString huge = "ls ";
     while (huge.size() < 200000 - 10)
         huge += QStringLiteral("dir%1/").arg(huge.size() % 997);
@@ -218,7 +251,7 @@ TEST_F(ChatXvfbTest, TheApprovalCardStandsWholeAndShowsWhatRunsOnEverySurface)
         const char *name;
         QString command;
     };
-    const QList<Case> cases{{"long", steps.join('\n') + "\nrm -rf ~/Documents"}, {"one-line", "make clean"}, {"mixed", mixed}, {"huge", huge}};
+    const QList<Case> cases{{"long", steps.join('\n') + "\nrm -rf ~/Documents"}, {"one-line", "make clean && rm -rf build/CMakeFiles/old-objects"}, {"mixed", mixed}, {"huge", huge}};
     // The pictures go where the person running the tests asks, if anywhere.
     const QString shots = qEnvironmentVariable("OMBREL_SHOTS_DIR");
     for (const QString surface : {"agents", "assistant", "team"}) {

@@ -99,7 +99,42 @@ protected:
         ASSERT_TRUE(m_child.waitForFinished(10000));
         EXPECT_EQ(m_child.exitCode(), 0);
     }
+
+    // No terminal opens: a click on Sign In through X shows, on the invitation itself, what to
+    // run instead, and a click on Copy puts exactly that on the clipboard.
+    void noTerminalFlow(const QString &mode, const QString &agent, const QString &words, const QString &shot)
+    {
+        startChild("signed_out_child", {mode, dataDir(), "noterminal"});
+        const auto invite = line("invite");
+        ASSERT_TRUE(invite) << seen();
+        clickAt(*invite);
+        const auto byHand = line("byhand");
+        ASSERT_TRUE(byHand) << seen();
+        const QString command = byHand->section(' ', 1);
+        EXPECT_TRUE(command.startsWith("'") && command.endsWith("/.local/bin/" + agent + "' " + words)) << command.toStdString();
+        const auto copy = line("copy");
+        const auto shown = line("shown");
+        ASSERT_TRUE(copy && shown) << seen();
+        const QImage picture = grabWhen(rectOf(*shown), [](const QImage &s) { return inkedPixels(s) > 1500; });
+        ASSERT_FALSE(picture.isNull());
+        if (const QString dir = qEnvironmentVariable("OMBREL_SHOTS_DIR"); !dir.isEmpty())
+            picture.save(dir + "/" + shot);
+        clickAt(*copy);
+        const auto copied = line("copied");
+        ASSERT_TRUE(copied) << seen();
+        EXPECT_EQ(copied->section(' ', 1), command);
+    }
 };
+
+TEST_F(SignedOutXvfbTest, WithNoTerminalTheAssistantsInvitationSaysWhatToRunAndCopiesIt)
+{
+    noTerminalFlow("assistant", "claude", "auth login", "assistant-sign-in-by-hand.png");
+}
+
+TEST_F(SignedOutXvfbTest, WithNoTerminalTheAgentsTabsInvitationSaysWhatToRunAndCopiesIt)
+{
+    noTerminalFlow("agents", "codex", "login", "agents-codex-sign-in-by-hand.png");
+}
 
 TEST_F(SignedOutXvfbTest, TheAssistantInvitesASignInOverAnEarlierConversation)
 {

@@ -2,6 +2,7 @@
 #include "ui/controls/SymbolButton.h"
 #include "ui/team/ChatFaces.h"
 #include "ui/team/ChatRow.h"
+#include "ui/team/PreviewLines.h"
 #include "ui/team/NewChat.h"
 #include "ui/controls/PopoverGuard.h"
 #include "ui/team/TeamAvatarView.h"
@@ -76,7 +77,7 @@ TEST_F(ChatListTest, RowsShowTitlesFacesAndBadges)
         EXPECT_EQ(row->faces()->faces().size(), c.faces) << c.name;
         EXPECT_EQ(row->faces()->badgeText(), c.badge) << c.name;
         EXPECT_EQ(row->faces()->badge() != nullptr, *c.badge != 0) << c.name;
-        EXPECT_EQ(row->previewLabel()->text(), "No messages yet") << c.name;
+        EXPECT_EQ(row->preview()->text(), "No messages yet") << c.name;
     }
     // No members: one face of nobody, drawn classic on pastel.
     TeamAvatarView *nobody = rowOf(list, ids[0])->faces()->faces().first();

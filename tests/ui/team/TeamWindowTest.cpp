@@ -4,6 +4,7 @@
 #include "ui/assistant/Composer.h"
 #include "ui/team/BrowserPanel.h"
 #include "ui/team/ChatRow.h"
+#include "ui/team/PreviewLines.h"
 #include "ui/controls/PopoverGuard.h"
 #include "ui/team/TeamChatListView.h"
 #include "ui/team/TeamChatPane.h"
@@ -88,7 +89,7 @@ TEST_F(TeamWindowTest, ListsTeamChatsWithTheirPreviews)
     controller->show(true);
     TeamChatListView *list = controller->window()->chatList();
     ASSERT_GE(list->rows().size(), 2);
-    EXPECT_EQ(list->rows().first()->previewLabel()->text(), "No messages yet");
+    EXPECT_EQ(list->rows().first()->preview()->text(), "No messages yet");
 }
 
 TEST_F(TeamWindowTest, HeaderAndConversationInfoSitOverThePane)

@@ -87,7 +87,8 @@ TEST_F(TeamWindowXvfbTest, TheProjectChipsMenuHeadsItsRecentProjects)
 
 // The browser column with no web engine says why in a sentence, not with a dark page; while it
 // does, none of its controls act: "+", the address bar and the ⋯ menu, clicked and typed into
-// through X, make no tab and open no menu.
+// through X, make no tab and open no menu, and what is typed after a click on the address bar
+// reaches neither the composer nor the team.
 TEST_F(TeamWindowXvfbTest, TheBrowserColumnSaysWhyThereIsNoBrowserAndItsControlsAreOff)
 {
     start("browser");
@@ -120,7 +121,9 @@ TEST_F(TeamWindowXvfbTest, TheBrowserColumnSaysWhyThereIsNoBrowserAndItsControls
     clickAt(*newTab);
     ASSERT_TRUE(line("clicked")) << seen();
     clickAt(*address);
-    ASSERT_TRUE(line("clicked")) << seen();
+    const auto focused = line("clicked");
+    ASSERT_TRUE(focused) << seen();
+    EXPECT_NE(*focused, "clicked teamDraft") << "a click on the field that is off leaves the composer";
     for (const KeySym key : {XK_l, XK_o, XK_c, XK_a, XK_l, XK_h, XK_o, XK_s, XK_t, XK_Return})
         press(key);
     clickAt(*options);
@@ -129,6 +132,7 @@ TEST_F(TeamWindowXvfbTest, TheBrowserColumnSaysWhyThereIsNoBrowserAndItsControls
     line("controls", 800);
     EXPECT_EQ(latest("tabs"), tabsBefore) << "no tab is made";
     EXPECT_EQ(latest("controls"), "controls 0 0 0 0") << "nothing typed, no menu";
+    EXPECT_EQ(latest("team"), "team 0") << "the keys became no draft and no message to the team";
     // The column's controls and its sentence, after the clicks and keys.
     QRect column = shown.rect;
     for (const QString &control : {*newTab, *address, *options}) {
@@ -257,3 +261,44 @@ TEST_F(TeamWindowXvfbTest, EscStopsTheRoomWhileItsAgentsWork)
 }
 
 } // namespace
+
+// A chat whose last reply holds one long unbroken line of code: its sidebar row shows the preview
+// in two lines at most, keeps its whole time stamp and its rounded corners inside the list, and a
+// click through X on the row makes the chat current.
+TEST_F(TeamWindowXvfbTest, AChatRowWithALongUnbrokenPreviewKeepsItsTimeAndCorners)
+{
+    start("rows");
+    const auto row = line("row");
+    const auto time = line("time");
+    const auto list = line("list");
+    const auto preview = line("preview");
+    const auto corner = line("corner");
+    ASSERT_TRUE(row && time && list && preview && corner) << seen();
+    const auto rectOf = [](const QString &reported) {
+        const QStringList w = reported.split(' ');
+        return QRect(w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt());
+    };
+    const QRect rowBox = rectOf(*row), timeBox = rectOf(*time), listBox = rectOf(*list);
+    EXPECT_TRUE(listBox.contains(rowBox)) << "the row stays inside the list: " << seen();
+    EXPECT_TRUE(rowBox.contains(timeBox)) << "the time stamp is inside its row: " << seen();
+    EXPECT_GT(time->section(' ', 5).size(), 0) << seen();
+    const int lines = preview->section(' ', 1, 1).toInt();
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 2) << "two lines at most: " << seen();
+    EXPECT_TRUE(preview->section(' ', 2).startsWith("Claude: const kRoutes")) << seen();
+    // The time stamp's words are drawn where it stands.
+    EXPECT_GT(inked(timeBox, 10), 10) << seen();
+
+    const QStringList at = corner->split(' ');
+    const QRect cornerBox(at[1].toInt() - 2, at[2].toInt() - 2, 5, 5);
+    XTestFakeMotionEvent(m_x, -1, 2, 2, 0);
+    XSync(m_x, False);
+    const int before = qGray(grab(cornerBox).pixel(2, 2));
+    clickAt(QStringLiteral("row %1 %2").arg(rowBox.center().x()).arg(rowBox.center().y()));
+    ASSERT_TRUE(line("selected")) << seen();
+    // Current now: its lighter fill shows at the top right corner too, so the corner is not cut.
+    const QImage shot = grabWhen(cornerBox, [before](const QImage &s) { return qGray(s.pixel(2, 2)) > before + 6; });
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(qGray(shot.pixel(2, 2)), before + 6) << "the selected fill reaches the row's right corner";
+    saveShot(rowBox.adjusted(-30, -30, 30, 30), "team-chat-row-long-preview.png");
+}

@@ -4,7 +4,7 @@
 // place, and reports when the page took its place. "detail": sends a message, then reports the
 // approval card's place, the detail's text, its scroll bar, the place of its last line, whether
 // its first line is drawn in the order it is stored, its direction and its length line, and
-// later each new scroll position.
+// later each new scroll position and each copy ("copied <text>", line breaks as \n).
 // "switch": shows the Agents card, reports the
 // ChatGPT switch's place, and once the click arrived and the screen was drawn, reports the
 // card's texts and how many pixels on the screen differ from what the card draws now; the
@@ -26,7 +26,7 @@
 #include "ui/assistant/ChatCard.h"
 #include "ui/assistant/Composer.h"
 #include "ui/controls/PillButton.h"
-#include "ui/controls/SelectableText.h"
+#include "ui/controls/CommandText.h"
 #include "ui/assistant/AssistantOrb.h"
 #include "ui/assistant/AssistantPage.h"
 #include "ui/assistant/ChatList.h"
@@ -42,7 +42,9 @@
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 #include <QRawFont>
@@ -65,77 +67,66 @@ QString box(const QRect &global)
     return QStringLiteral("%1 %2 %3 %4").arg(global.x()).arg(global.y()).arg(global.width()).arg(global.height());
 }
 
-// The card's place, its detail, scroll bar and last line (where it stands on the screen).
-void reportDetail(ApprovalCard *card)
+// Whether every character of the detail's laid-out lines stands where it is stored (the override
+// that holds a line left to right, marks and low surrogates aside).
+bool inStoredOrder(CommandText *detail)
 {
-    SelectableText *detail = card->detailView();
-    say(QStringLiteral("card ") + box(QRect(card->mapToGlobal(QPoint()), card->size())));
-    if (!detail)
-        return;
-    say(QStringLiteral("text ") + detail->plainText().replace(QLatin1Char('\n'), QStringLiteral("\\n")));
-    QScrollBar *bar = detail->verticalScrollBar();
-    say(QStringLiteral("scrollbar ") + (bar->isVisible() ? QStringLiteral("shown ") : QStringLiteral("hidden "))
-        + box(QRect(bar->mapToGlobal(QPoint()), bar->size())));
-    const QRectF last = detail->document()->documentLayout()->blockBoundingRect(detail->document()->lastBlock());
-    const QPoint origin = detail->viewport()->mapToGlobal(QPoint(0, -bar->value()));
-    say(QStringLiteral("last ") + box(last.toAlignedRect().translated(origin)));
-    say(QStringLiteral("centre ") + centreOf(detail));
-    // Where each character of the first line stands: in the order it is stored, or not.
-    const QTextBlock first = detail->document()->firstBlock();
     bool inOrder = true;
-    if (QTextLayout *text = first.layout(); text && text->lineCount() > 0) {
-        const QTextLine line = text->lineAt(0);
+    for (int n = 0; n < detail->laidLines(); ++n) {
+        const auto layout = detail->drawnLine(n);
+        const QString stored = layout->text();
+        const QTextLine line = layout->lineAt(0);
         qreal previous = -1;
-        const QString stored = first.text();
-        for (int i = line.textStart(); i <= line.textStart() + line.textLength(); ++i) {
-            // Our overrides take no room: the place after one is the place before it.
-            if (i > 0 && (stored.at(i - 1) == QChar(0x202D) || stored.at(i - 1) == QChar(0x202C)))
+        for (int i = 1; i < stored.size(); ++i) {
+            if (stored.at(i).isMark() || stored.at(i).isLowSurrogate())
                 continue;
             const qreal x = line.cursorToX(i);
             inOrder = inOrder && x > previous;
             previous = x;
         }
     }
-    say(QStringLiteral("order ") + (inOrder ? QStringLiteral("stored") : QStringLiteral("moved")));
-    say(QStringLiteral("direction ") + (first.textDirection() == Qt::LeftToRight ? QStringLiteral("ltr") : QStringLiteral("rtl")));
+    return inOrder;
+}
+
+// The card's place, its detail, scroll bar and last line (where it stands on the screen).
+void reportDetail(ApprovalCard *card)
+{
+    CommandText *detail = card->detailView();
+    say(QStringLiteral("card ") + box(QRect(card->mapToGlobal(QPoint()), card->size())));
+    if (!detail)
+        return;
+    say(QStringLiteral("text ") + QString(detail->shownText()).replace(QLatin1Char('\n'), QStringLiteral("\\n")));
+    QScrollBar *bar = detail->verticalScrollBar();
+    say(QStringLiteral("scrollbar ") + (bar->isVisible() ? QStringLiteral("shown ") : QStringLiteral("hidden "))
+        + box(QRect(bar->mapToGlobal(QPoint()), bar->size())));
+    const QPoint origin = detail->viewport()->mapToGlobal(QPoint());
+    say(QStringLiteral("last ") + box(detail->lineRect(detail->laidLines() - 1).toAlignedRect().translated(origin)));
+    say(QStringLiteral("centre ") + centreOf(detail));
+    say(QStringLiteral("order ") + (inStoredOrder(detail) ? QStringLiteral("stored") : QStringLiteral("moved")));
+    say(QStringLiteral("direction ")
+        + (detail->drawnLine(0)->textOption().textDirection() == Qt::LeftToRight ? QStringLiteral("ltr") : QStringLiteral("rtl")));
     QLabel *length = card->lengthLine();
     say(QStringLiteral("length ") + (length && length->isVisible() ? QStringLiteral("shown ") + length->text() : QStringLiteral("hidden")));
 }
 
-// Whether every laid-out line of the detail stands in the order it is stored (our overrides,
-// which take no room, aside), and whether any "<" or ">" is drawn as the other.
-void reportOrder(SelectableText *detail)
+// Whether every laid-out line of the detail stands in the order it is stored, and whether any
+// "<" or ">" is drawn as the other.
+void reportOrder(CommandText *detail)
 {
-    bool inOrder = true;
     bool mirrored = false;
-    const QChar override(0x202D), end(0x202C);
-    for (QTextBlock block = detail->document()->firstBlock(); block.isValid(); block = block.next()) {
-        QTextLayout *text = block.layout();
-        if (!text)
-            continue;
-        const QString stored = block.text();
-        for (int n = 0; n < text->lineCount(); ++n) {
-            const QTextLine line = text->lineAt(n);
-            qreal previous = -1;
-            for (int i = line.textStart(); i < line.textStart() + line.textLength(); ++i) {
-                if (stored.at(i) == override || stored.at(i) == end || stored.at(i).isMark() || stored.at(i).isLowSurrogate())
-                    continue;
-                const qreal x = line.cursorToX(i);
-                inOrder = inOrder && x > previous;
-                previous = x;
-            }
-            for (const QGlyphRun &run : line.glyphRuns()) {
-                const QRawFont font = run.rawFont();
-                const auto less = font.glyphIndexesForString(QStringLiteral("<"));
-                const auto more = font.glyphIndexesForString(QStringLiteral(">"));
-                const int drawnLess = int(run.glyphIndexes().count(less.value(0)));
-                const int drawnMore = int(run.glyphIndexes().count(more.value(0)));
-                const QString runText = stored.mid(line.textStart(), line.textLength());
-                mirrored = mirrored || drawnLess > runText.count(QLatin1Char('<')) || drawnMore > runText.count(QLatin1Char('>'));
-            }
+    for (int n = 0; n < detail->laidLines(); ++n) {
+        const auto layout = detail->drawnLine(n);
+        const QString runText = layout->text();
+        for (const QGlyphRun &run : layout->lineAt(0).glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const auto less = font.glyphIndexesForString(QStringLiteral("<"));
+            const auto more = font.glyphIndexesForString(QStringLiteral(">"));
+            const int drawnLess = int(run.glyphIndexes().count(less.value(0)));
+            const int drawnMore = int(run.glyphIndexes().count(more.value(0)));
+            mirrored = mirrored || drawnLess > runText.count(QLatin1Char('<')) || drawnMore > runText.count(QLatin1Char('>'));
         }
     }
-    say(QStringLiteral("order ") + (inOrder ? QStringLiteral("stored") : QStringLiteral("moved")));
+    say(QStringLiteral("order ") + (inStoredOrder(detail) ? QStringLiteral("stored") : QStringLiteral("moved")));
     say(QStringLiteral("mirrored ") + (mirrored ? QStringLiteral("yes") : QStringLiteral("no")));
 }
 
@@ -230,15 +221,13 @@ int showSurface(QApplication &app, const QStringList &args)
             say(QStringLiteral("cover ") + box(cover()));
             say(QStringLiteral("field ") + box(globalBox(field)));
             say(QStringLiteral("listbox ") + box(globalBox(list->viewport())));
-            if (SelectableText *detail = approval->detailView()) {
+            if (CommandText *detail = approval->detailView()) {
                 say(QStringLiteral("detail ") + box(globalBox(detail)));
-                const QTextBlock first = detail->document()->firstBlock();
-                const QRectF line = first.layout()->lineCount() > 0 ? first.layout()->lineAt(0).rect() : QRectF();
-                say(QStringLiteral("first ")
-                    + box(line.translated(first.layout()->position()).toAlignedRect().translated(detail->viewport()->mapToGlobal(QPoint()))));
+                say(QStringLiteral("first ") + box(detail->lineRect(0).toAlignedRect().translated(detail->viewport()->mapToGlobal(QPoint()))));
                 say(QStringLiteral("line %1").arg(detail->lineHeight()));
                 say(QStringLiteral("lines %1").arg(std::lround(detail->height() / detail->lineHeight())));
-                say(QStringLiteral("text ") + detail->plainText().replace(QLatin1Char('\n'), QStringLiteral("\\n")));
+                detail->prepareAll();
+                say(QStringLiteral("text ") + QString(detail->shownText()).replace(QLatin1Char('\n'), QStringLiteral("\\n")));
                 reportOrder(detail);
             }
             say(QStringLiteral("list ") + centreOf(list->viewport()));
@@ -401,6 +390,10 @@ int main(int argc, char **argv)
     QWidget panel;
     ChatCard card(chat, [] {});
     showOnBlackPanel(panel, &card, QRect(40, 40, 480, 340));
+    if (detailMode)
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &app, [] {
+            say(QStringLiteral("copied ") + QGuiApplication::clipboard()->text().replace(QLatin1Char('\n'), QStringLiteral("\\n")));
+        });
     if (args.at(1) == QLatin1String("activity")) {
         watchActivity(app, card, args.value(3));
         chat.setDraft(QStringLiteral("build it"));
@@ -468,7 +461,7 @@ int main(int argc, char **argv)
                 QTimer::singleShot(300, &app, [&card] { reportDetail(card.findChild<ApprovalCard *>(QStringLiteral("approvalCard"))); });
                 return;
             }
-            if (SelectableText *detail = cardView->detailView(); detail && detail->verticalScrollBar()->value() != scrolled) {
+            if (CommandText *detail = cardView->detailView(); detail && detail->verticalScrollBar()->value() != scrolled) {
                 scrolled = detail->verticalScrollBar()->value();
                 say(QStringLiteral("scrolled %1").arg(scrolled));
             }

@@ -4,16 +4,21 @@
 // (its Sign In button), "send X Y <enabled> <tooltip>" (the composer's arrow, with a draft typed)
 // and "card X Y W H"; each click that arrives reports "clicked <object name under it>" and then
 // "after <messages> <replying> <draft>"; once the agent is signed in and the conversation shows
-// again, "signed-in <main area> <arrow enabled>".
+// again, "signed-in <main area> <arrow enabled>". With a third argument "noterminal" no terminal
+// opens for a sign-in: once the invitation shows what to run instead it reports "byhand
+// <command>", "copy X Y" (its Copy button) and "shown X Y W H" (the card); each copy is reported
+// as "copied <text>".
 #include "assistant/AgentChat.h"
 #include "ui/assistant/ChatCard.h"
 #include "ui/assistant/Composer.h"
+#include "ui/assistant/SignInByHand.h"
 #include "ui/controls/PillButton.h"
 
 #include "ChildTool.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
@@ -48,8 +53,10 @@ int main(int argc, char **argv)
     if (args.size() < 3)
         return 2;
     const bool assistant = args.at(1) == QLatin1String("assistant");
+    // With "noterminal", no terminal can be opened for the sign-in.
+    const bool noTerminal = args.value(3) == QLatin1String("noterminal");
     AgentChatServices services;
-    services.openTerminal = [](const QString &) { return true; };
+    services.openTerminal = [noTerminal](const QString &) { return !noTerminal; };
     AgentChat chat(assistant, args.at(2), std::move(services));
     const ChatProvider provider = assistant ? ChatProvider::ombrel : ChatProvider::chatGPT;
     if (!assistant)
@@ -66,8 +73,11 @@ int main(int argc, char **argv)
 
     ClickWatch watch;
     app.installEventFilter(&watch);
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &app,
+                     [] { say(QStringLiteral("copied ") + QGuiApplication::clipboard()->text()); });
     QTimer poll;
     bool invited = false;
+    bool toldByHand = false;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         auto *send = card.composer()->findChild<QAbstractButton *>(QStringLiteral("send"));
         const bool signedOut = chat.state().readiness().value(provider, Readiness::checking) == Readiness::signIn;
@@ -85,6 +95,16 @@ int main(int argc, char **argv)
                 say(QStringLiteral("card %1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(card.width()).arg(card.height()));
             });
             return;
+        }
+        auto *byHand = card.findChild<SignInByHand *>(QStringLiteral("signInByHand"));
+        if (!toldByHand && byHand && byHand->isVisible()) {
+            toldByHand = true;
+            QTimer::singleShot(400, &app, [&card, byHand] {
+                say(QStringLiteral("byhand ") + byHand->command());
+                say(QStringLiteral("copy ") + centreOf(byHand->findChild<PillButton *>(QStringLiteral("copySignIn"))));
+                const QPoint at = card.mapToGlobal(QPoint(0, 0));
+                say(QStringLiteral("shown %1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(card.width()).arg(card.height()));
+            });
         }
         if (watch.clicked) {
             watch.clicked = false;

@@ -9,16 +9,20 @@
 // project chip's centre), then, once its menu is open, "menu X Y W H" and "heading <shown> X Y W H
 // <text>" for the menu's "Recent projects" heading. "browser": the browser column with no engine
 // given (it loads its own, as the app does); reports "newtab X Y", "address X Y" and "options X Y"
-// and, on every change, "empty <shown> X Y W H <text>" for the column's sentence, "tabs N" and
-// "controls <address enabled> <options enabled> <new tab enabled> <menu shown> <address text>",
-// and "clicked" for each click that reaches it. "stopclick": sends a message to a stand-in agent
+// and, on every change, "empty <shown> X Y W H <text>" for the column's sentence, "tabs N",
+// "controls <address enabled> <options enabled> <new tab enabled> <menu shown> <address text>" and
+// "team <messages in the team chat> <draft>", and "clicked <focused widget>" for each click that
+// reaches it. "stopclick": sends a message to a stand-in agent
 // that writes a little and goes on working; reports "stop X Y" (the Stop button) once the partial
 // reply shows, then, once the room is idle, "window X Y W H" and "rows <kind>:<text> | …" for the
-// transcript's last rows.
+// transcript's last rows. "rows": see showChatRows.
 #include "assistant/AgentChat.h"
 #include "team/browser/TeamBrowser.h"
 #include "ui/controls/SymbolButton.h"
 #include "ui/team/BrowserPanel.h"
+#include "ui/team/ChatRow.h"
+#include "ui/team/PreviewLines.h"
+#include "ui/team/TeamChatListView.h"
 #include "ui/team/ProjectChip.h"
 #include "team/TeamRoom.h"
 #include "ui/assistant/Composer.h"
@@ -186,6 +190,66 @@ int showChipMenu(QApplication &app, const QStringList &args)
     return app.exec();
 }
 
+// Two team chats in the sidebar, the first ending with a reply that holds one long unbroken line
+// of code; reports "row X Y W H" (its row), "time X Y W H <text>" (its time stamp), "list X Y W
+// H" (the sidebar's list), "preview <lines> <first line>" and "corner X Y" (the row's top right
+// corner, inside it), then "selected <1 when the row's chat is current>" once a click makes it so.
+int showChatRows(QApplication &app, const QStringList &args)
+{
+    AgentChat chat(false, args.at(2), AgentChatServices{});
+    chat.newTeamChat(TeamMember::defaultPair(), std::nullopt);
+    const std::optional<QUuid> other = chat.state().teamChatID();
+    chat.newTeamChat(TeamMember::defaultPair(), std::nullopt);
+    const std::optional<QUuid> coded = chat.state().teamChatID();
+    chat.editTeamChat(coded, [](ChatConversation &c) {
+        ChatMessage reply = ChatMessage::make(ChatRole::assistant, QStringLiteral("const kRoutes = ") + QString(40, QLatin1Char('x'))
+                                              + QStringLiteral("/api/v1/").repeated(20) + QStringLiteral("end;"));
+        reply.memberID = c.members->first().id;
+        c.messages.append(reply);
+        c.updatedAt = QDateTime::currentDateTimeUtc();
+        return true;
+    });
+    // The other chat is current, so the click on the coded one changes it.
+    chat.selectTeamChat(*other);
+    TeamWindowController controller(chat);
+    controller.show(true);
+    TeamWindow *window = controller.window();
+    window->resize(900, 600);
+    QTimer poll;
+    bool reported = false;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        ChatRow *row = nullptr;
+        for (ChatRow *candidate : window->chatList()->rows())
+            if (candidate->conversation().id == coded)
+                row = candidate;
+        if (!reported) {
+            if (!row || !row->isVisible() || !row->timeLabel()->isVisible())
+                return;
+            reported = true;
+            // One more round, so what the test grabs is drawn.
+            QTimer::singleShot(300, &app, [row, window] {
+                say(QStringLiteral("row ") + rectWords(QRect(row->mapToGlobal(QPoint()), row->size())));
+                QLabel *time = row->timeLabel();
+                say(QStringLiteral("time ") + rectWords(QRect(time->mapToGlobal(QPoint()), time->size())) + QLatin1Char(' ') + time->text());
+                QWidget *list = window->chatList();
+                say(QStringLiteral("list ") + rectWords(QRect(list->mapToGlobal(QPoint()), list->size())));
+                const QStringList lines = row->preview()->shownLines();
+                say(QStringLiteral("preview %1 ").arg(lines.size()) + lines.value(0));
+                const QPoint corner = row->mapToGlobal(QPoint(row->width() - 6, 6));
+                say(QStringLiteral("corner %1 %2").arg(corner.x()).arg(corner.y()));
+            });
+            return;
+        }
+        if (chat.state().teamChatID() == coded) {
+            say(QStringLiteral("selected 1"));
+            poll.stop();
+        }
+    });
+    poll.start(50);
+    QTimer::singleShot(60000, &app, [&] { app.exit(3); });
+    return app.exec();
+}
+
 // Tells of every click that reaches the app's windows.
 class ClickWatch final : public QObject
 {
@@ -243,14 +307,17 @@ int showBrowser(QApplication &app, const QStringList &args)
                   .arg(panel->optionsButton()->isEnabled() ? 1 : 0)
                   .arg(newTab && newTab->isEnabled() ? 1 : 0)
                   .arg(menu && menu->isVisible() ? 1 : 0)
-            + panel->addressField()->text();
+            + panel->addressField()->text()
+            + QStringLiteral("\nteam %1 ").arg(chat.teamChatByID(chat.state().teamChatID()).messages.size())
+            + chat.draft();
         if (now != last) {
             last = now;
             say(now);
         }
         if (watch.clicked) {
             watch.clicked = false;
-            say(QStringLiteral("clicked"));
+            QWidget *focus = QApplication::focusWidget();
+            say(QStringLiteral("clicked ") + (focus ? focus->objectName() : QStringLiteral("nothing")));
         }
     });
     poll.start(50);
@@ -318,6 +385,8 @@ int main(int argc, char **argv)
         return showSelection(app, args);
     if (args.at(1) == QLatin1String("chip"))
         return showChipMenu(app, args);
+    if (args.at(1) == QLatin1String("rows"))
+        return showChatRows(app, args);
     if (args.at(1) == QLatin1String("browser"))
         return showBrowser(app, args);
     if (args.at(1) == QLatin1String("stopclick"))
