@@ -29,6 +29,16 @@ class StoredFile final
 {
 public:
     StoredFile(QString folder, QString file, std::function<void()> saveAction);
+    ~StoredFile();
+    StoredFile(const StoredFile &) = delete;
+    StoredFile &operator=(const StoredFile &) = delete;
+
+    // The bytes of a change of the owner's not saved yet (nothing when all is saved). The app's
+    // stores (made where the app's writer takes their saves) are listed, so that a quit can keep
+    // a copy of what none of them could save.
+    void setUnsavedBytes(std::function<std::optional<QByteArray>()> bytes) { m_unsavedBytes = std::move(bytes); }
+    // The app's stores' unsaved changes, each named by its file's full path.
+    static QList<FileBytes> unsavedInApp();
 
     const QString &folder() const { return m_folder; }
     const QString &file() const { return m_file; }
@@ -37,9 +47,6 @@ public:
     SaveScheduler &saver() { return m_saver; }
     const SaveScheduler &saver() const { return m_saver; }
     const std::optional<QByteArray> &lastDisk() const { return m_lastDisk; }
-
-    // Saves leave the file readable by its owner alone (texts a person copied).
-    void setOwnerOnly(bool on) { m_ownerOnly = on; }
 
     // The file's bytes at construction become lastDisk; they are what the store decodes
     // (nothing when the file is missing or was not read).
@@ -142,10 +149,11 @@ private:
     QString m_saveError;
     bool m_lockedOut = false;
     bool m_refused = false;
-    bool m_ownerOnly = false;
     // Saves on the writer not finished yet, with their bytes: a reload that finds them finds
     // our own write, not another process's.
     QList<std::pair<SaveWriter::Ticket, QByteArray>> m_handedOver;
+    std::function<std::optional<QByteArray>()> m_unsavedBytes;
+    bool m_inApp = false;
     // Outcomes for a store already gone are dropped.
     std::shared_ptr<char> m_alive = std::make_shared<char>();
 };
