@@ -7,9 +7,13 @@
 
 #include <QList>
 
+#include <set>
+
 namespace {
 
 StoredFile::UnsavedReporter g_unsavedReporter;
+// The app's stores; only its own thread makes and ends them.
+std::set<StoredFile *> g_appFiles;
 
 } // namespace
 
@@ -30,7 +34,28 @@ StoredFile::StoredFile(QString folder, QString file, std::function<void()> saveA
     : m_folder(std::move(folder))
     , m_file(std::move(file))
     , m_saver(std::move(saveAction))
+    , m_inApp(SaveWriter::app() != nullptr)
 {
+    if (m_inApp)
+        g_appFiles.insert(this);
+}
+
+StoredFile::~StoredFile()
+{
+    if (m_inApp)
+        g_appFiles.erase(this);
+}
+
+QList<FileBytes> StoredFile::unsavedInApp()
+{
+    QList<FileBytes> unsaved;
+    for (const StoredFile *file : g_appFiles) {
+        if (!file->m_unsavedBytes || file->m_folder.isEmpty())
+            continue;
+        if (std::optional<QByteArray> bytes = file->m_unsavedBytes())
+            unsaved.append({file->path(), std::move(bytes)});
+    }
+    return unsaved;
 }
 
 std::optional<QByteArray> StoredFile::readInitial()
@@ -171,7 +196,7 @@ bool StoredFile::save(const std::function<QByteArray()> &encode,
     }
     // Under the lock since the file was read just now: the job writes without reading it again.
     const QByteArray bytes = encode();
-    record(writeSaveJob({path(), bytes, m_lastDisk, m_seenInSession, m_ownerOnly}, std::nullopt), bytes);
+    record(writeSaveJob({path(), bytes, m_lastDisk, m_seenInSession}, std::nullopt), bytes);
     return m_saveError.isEmpty();
 }
 
@@ -184,7 +209,7 @@ void StoredFile::saveLater(SaveWriter &writer, QByteArray bytes, std::function<v
         done(outcome);
         return;
     }
-    SaveJob job{path(), bytes, m_lastDisk, m_seenInSession, m_ownerOnly};
+    SaveJob job{path(), bytes, m_lastDisk, m_seenInSession};
     std::weak_ptr<char> alive = m_alive;
     // Weak: the job holds this outcome, which must not hold the job.
     auto ticketHolder = std::make_shared<std::weak_ptr<SaveWriter::Slot>>();

@@ -44,7 +44,14 @@ public:
         if (auto value = m_file.load(m_decode))
             m_value = std::move(*value);
         m_base = m_value;
+        m_file.setUnsavedBytes([this]() -> std::optional<QByteArray> {
+            if (!m_unsaved)
+                return std::nullopt;
+            return m_encode(m_value);
+        });
     }
+    StoredValue(const StoredValue &) = delete;
+    StoredValue &operator=(const StoredValue &) = delete;
 
     const Value &value() const { return m_value; }
     // False (and nothing changes) for an equal value. Schedules nothing: the owner does, in
