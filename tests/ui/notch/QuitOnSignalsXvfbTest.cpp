@@ -52,7 +52,7 @@ TEST_F(QuitOnSignalsXvfbTest, EachSignalSavesWhatWasTypedInThePanelWhateverFollo
     struct Case
     {
         const char *name;
-        std::vector<int> signals;
+        std::vector<int> sent;
         const char *word;
     };
     const Case cases[] = {
@@ -84,13 +84,14 @@ TEST_F(QuitOnSignalsXvfbTest, EachSignalSavesWhatWasTypedInThePanelWhateverFollo
         // The app took both: its saves of both files tried, and were kept out.
         QByteArray output;
         ASSERT_TRUE(waitFor([&] {
+            m_app.waitForReadyRead(50);
             output += m_app.readAll();
             return output.contains("could not save note.json") && output.contains("could not save todos.json");
         }, 15000)) << output.toStdString();
         EXPECT_FALSE(saved("note.json").contains(note.toUtf8()));
         EXPECT_FALSE(saved("todos.json").contains(todo.toUtf8()));
 
-        for (const int signal : c.signals)
+        for (const int signal : c.sent)
             ::kill(pid_t(m_app.processId()), signal);
         // The quit waits for the lock; let go, it saves.
         holder.release();
