@@ -97,7 +97,9 @@ void AppModel::tellCopiesOfLastQuit()
         return;
     const QString sentence = UnsavedCopies::sentence(copies);
     logLine(sentence);
-    m_notices.showToast(sentence, Notice::Tone::attention, 0);
+    // An alert, which stays until the person has seen it: a toast would give way to the launch's
+    // own notices.
+    m_notices.postAlert(sentence, QStringLiteral("exclamationmark.triangle.fill"));
     // Said once; the note of it is written off the app's thread.
     const auto markTold = [copies] {
         for (const QString &folder : copies)

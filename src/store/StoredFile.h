@@ -88,17 +88,15 @@ public:
     // When no copy can be kept the file is left as it is (see problem()).
     void reject(const QByteArray &bytes, const QString &error);
 
-    // Under the data-folder lock: when another process changed the file since we last saw it,
-    // `takeForeign` gets its bytes (returning true when the store took them and has nothing of
-    // its own left to write, and nothing is written; false when it made its unsaved change on
-    // them, which is then written); otherwise the encoded bytes are written and become lastDisk. A file with a
-    // problem, or without a folder, is never written. False, with saveError() set, when nothing
-    // could be saved. When the lock has been held since lastDisk was read or written (a command),
-    // no other process can have changed the file, and it is not read again.
-    // The lock is taken as DataFolderLock says (the app's thread tries it once); without it
-    // nothing is written (saveWasLockedOut() when another process has it).
-    bool save(const std::function<QByteArray()> &encode,
-              const std::function<bool(const std::optional<QByteArray> &)> &takeForeign);
+    // Saves on this thread, under the data-folder lock, and gives the outcome, as a save on the
+    // app's writer gives it (saveLater): when another process changed the file since we last saw
+    // it, nothing is written and the outcome carries the file's bytes (`foreign`); otherwise the
+    // encoded bytes are written and become lastDisk. A file with a problem, or without a folder,
+    // is never written. When the lock has been held since lastDisk was read or written (a
+    // command), no other process can have changed the file, and it is not read again. The lock
+    // is taken as DataFolderLock says; without it nothing is written (saveWasLockedOut() when
+    // another process has it). saveError() and the rest tell the outcome afterwards.
+    SaveOutcome save(const std::function<QByteArray()> &encode);
 
     // The same save on the app's writer (SaveWriter): the bytes are handed over, and `done` runs
     // on this thread with the outcome once recorded here (saveError() and the rest), unless a

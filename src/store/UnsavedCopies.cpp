@@ -80,8 +80,8 @@ void UnsavedCopies::markTold(const QString &copies)
 QString UnsavedCopies::sentence(const QStringList &folders)
 {
     return folders.size() == 1
-               ? QStringLiteral("Ombrel couldn't save everything when it last quit: a copy of what wasn't saved is in %1.")
+               ? QStringLiteral("Not everything could be saved at the last quit: a copy of what wasn't is in %1.")
                      .arg(folders.first())
-               : QStringLiteral("Ombrel couldn't save everything when it last quit: copies of what wasn't saved are in %1.")
+               : QStringLiteral("Not everything could be saved at the last quit: copies of what wasn't are in %1.")
                      .arg(folders.join(QStringLiteral(", ")));
 }

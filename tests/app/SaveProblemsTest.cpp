@@ -32,6 +32,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -369,7 +370,8 @@ TEST_F(SaveProblemsTest, AQuitOnADiskThatNeverAnswersEndsWithinItsBoundAndTheNex
     useWriter({});
     startApp();
     const QString said = UnsavedCopies::sentence(copies);
-    EXPECT_EQ(toast(), said);
+    const auto &alerts = model->notices().alerts();
+    EXPECT_TRUE(std::any_of(alerts.cbegin(), alerts.cend(), [&](const Notice &alert) { return alert.text == said; }));
     EXPECT_TRUE(said.contains(copies.first()));
     EXPECT_TRUE(logLines.contains("Ombrel: " + said) || logLines.contains(said)) << logLines.join('\n').toStdString();
     EXPECT_TRUE(pumpUntil([] { return UnsavedCopies::untold().isEmpty(); }));
