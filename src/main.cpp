@@ -8,6 +8,7 @@
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "store/DataFiles.h"
+#include "store/SaveWriter.h"
 #include "store/Workspace.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,12 @@ int main(int argc, char **argv)
     // A writer that waits for another process's lock says so, on standard error (a tool server
     // keeps it clean; the commands it runs say it in their answers).
     if (mode != StartMode::toolServer && mode != StartMode::teamToolServer)
+    {
         DataFolderLock::setWaitingReporter([](const QString &line) { printError(line); });
+        // A disk that does not answer: the caller hears within seconds that the change is on its
+        // way, never that it failed.
+        setHeldUpReporter([](const QString &line) { printError(line); });
+    }
     markExistingUserOnboarded(dataFolder);
     migrateIntoWorkspaces(dataFolder);
     const QStringList rest = words->mid(1);

@@ -18,6 +18,7 @@
 #include "platform/Paths.h"
 #include "store/DataFiles.h"
 #include "store/SaveWriter.h"
+#include "store/UnsavedCopies.h"
 #include "store/FolderWatcher.h"
 #include "store/ReminderAlerts.h"
 #include "store/WorkspaceData.h"
@@ -86,6 +87,28 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
         if (self)
             self->unsavedChange(path, sentence);
     });
+    tellCopiesOfLastQuit();
+}
+
+void AppModel::tellCopiesOfLastQuit()
+{
+    const QStringList copies = UnsavedCopies::untold();
+    if (copies.isEmpty())
+        return;
+    const QString sentence = UnsavedCopies::sentence(copies);
+    logLine(sentence);
+    // An alert, which stays until the person has seen it: a toast would give way to the launch's
+    // own notices.
+    m_notices.postAlert(sentence, QStringLiteral("exclamationmark.triangle.fill"));
+    // Said once; the note of it is written off the app's thread.
+    const auto markTold = [copies] {
+        for (const QString &folder : copies)
+            UnsavedCopies::markTold(folder);
+    };
+    if (SaveWriter *writer = SaveWriter::app())
+        writer->perform(markTold, {});
+    else
+        markTold();
 }
 
 void AppModel::unsavedChange(const QString &path, const QString &sentence)
@@ -320,6 +343,17 @@ void AppModel::saveBeforeQuit()
     m_workspacesSave.flushNow();
     if (SaveWriter *writer = SaveWriter::app(); writer && m_workspacesHandedOver)
         writer->finish(m_workspacesHandedOver);
+    // What none of the saves could write is kept where the person can find it; the next start
+    // says where.
+    const QList<FileBytes> unsaved = StoredFile::unsavedInApp();
+    if (unsaved.isEmpty())
+        return;
+    QStringList names;
+    for (const FileBytes &file : unsaved)
+        names.append(QDir(dataFolder()).relativeFilePath(file.name));
+    const std::optional<QString> kept = UnsavedCopies::keep(dataFolder(), unsaved, keepCopiesMs);
+    logLine(kept ? QStringLiteral("could not save %1 before quitting: a copy is kept in %2").arg(names.join(QStringLiteral(", ")), *kept)
+                 : QStringLiteral("could not save %1 before quitting, nor keep a copy of it").arg(names.join(QStringLiteral(", "))));
 }
 
 void AppModel::saveAll()

@@ -131,6 +131,8 @@ public:
     void dataFolderChanged(const QSet<QString> &paths);
     // A store's sentence about a change of the person's it could not save; empty once that is over.
     void unsavedChange(const QString &path, const QString &sentence);
+    // Says where the copies of what an earlier quit could not save are, once.
+    void tellCopiesOfLastQuit();
     // The workspace list as it is now goes to disk; a save that writes nothing is tried again,
     // and said, until one does.
     void saveWorkspaces();
@@ -141,6 +143,8 @@ public:
     // The same at quit, waiting for the writes and for another process's lock (up to
     // DataFolderLock::giveUpMs).
     void saveBeforeQuit();
+    // How long the quit waits for the copies of what it could not save.
+    static constexpr int keepCopiesMs = 3000;
 
     // --- Features, tabs and home blocks -----------------------------------------------------
 

@@ -232,24 +232,40 @@ bool isNumberStart(char c)
     return c == '-' || c == '.' || isDigit(c);
 }
 
-// The text a reply carries for an id written as `written`; nothing for null or for what is no
-// JSON value.
-std::optional<QByteArray> idText(QByteArrayView written)
+// What an id written as `written` is: JSON-RPC allows a string, a number or null (no answer).
+// Any other JSON value is an invalid id, answered -32600 with a null id; text that is no JSON
+// value makes the message a parse error.
+struct IdRead
 {
-    if (written.isEmpty() || written == "null")
-        return std::nullopt;
+    enum class Kind { null, valid, invalid, notJson };
+    Kind kind = Kind::null;
+    // Of a valid id: the text a reply carries.
+    QByteArray text;
+};
+
+IdRead readId(QByteArrayView written)
+{
+    using Kind = IdRead::Kind;
+    if (written == "null")
+        return {};
+    if (written.isEmpty())
+        return {Kind::notJson, {}};
     if (isNumberStart(written.front()))
-        return isJsonNumber(written) ? std::optional<QByteArray>(written.toByteArray()) : std::nullopt;
+        return isJsonNumber(written) ? IdRead{Kind::valid, written.toByteArray()} : IdRead{Kind::notJson, {}};
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson("[" + written.toByteArray() + "]", &error);
     if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1
         || !hasOnlyJsonEscapes(written))
-        return std::nullopt;
+        return {Kind::notJson, {}};
+    const QJsonValue value = document.array().at(0);
+    if (!value.isString())
+        return {Kind::invalid, {}};
     if (isPlainString(written))
-        return written.toByteArray();
-    return compactValue(document.array().at(0));
+        return {Kind::valid, written.toByteArray()};
+    return {Kind::valid, compactValue(value)};
 }
 
+// A parse error's answer has a null id: nothing of the text can be trusted.
 JsonRpcMessage parseError(const QByteArray &text, bool invalidUtf8)
 {
     JsonRpcMessage read;
@@ -260,8 +276,6 @@ JsonRpcMessage parseError(const QByteArray &text, bool invalidUtf8)
     }
     read.kind = JsonRpcMessage::Kind::parseError;
     read.invalidUtf8 = invalidUtf8;
-    if (members.id)
-        read.errorId = idText(QByteArrayView(text).sliced(members.id->start, members.id->end - members.id->start)).value_or("null");
     return read;
 }
 
@@ -349,7 +363,6 @@ JsonRpcMessage readJsonRpcMessage(const QByteArray &text)
     // stand-in, and the id's own text is what a reply carries. It also takes forms that are no
     // JSON (".5", "1."): those are refused here.
     QByteArray parsed = trimmed;
-    std::optional<QByteArray> id;
     if (members.complete && members.id) {
         const Span span = *members.id;
         const QByteArrayView written = QByteArrayView(trimmed).sliced(span.start, span.end - span.start);
@@ -372,11 +385,16 @@ JsonRpcMessage readJsonRpcMessage(const QByteArray &text)
         read.kind = JsonRpcMessage::Kind::response;
         return read;
     }
+    std::optional<QByteArray> id;
     if (members.id) {
         const QByteArrayView written = QByteArrayView(trimmed).sliced(members.id->start, members.id->end - members.id->start);
-        id = idText(written);
-        if (!id && written != "null")
+        const IdRead read = readId(written);
+        if (read.kind == IdRead::Kind::notJson)
             return parseError(trimmed, false);
+        if (read.kind == IdRead::Kind::invalid)
+            return invalidRequest();
+        if (read.kind == IdRead::Kind::valid)
+            id = read.text;
     }
     if (!id) {
         JsonRpcMessage read;
@@ -399,8 +417,18 @@ JsonRpcMessage readCutJsonRpcMessage(const QByteArray &prefix)
     const QByteArray trimmed = prefix.trimmed();
     if (trimmed.startsWith('['))
         return invalidRequest();
-    JsonRpcMessage read = parseError(trimmed, false);
-    if (read.kind == JsonRpcMessage::Kind::parseError)
-        read.kind = JsonRpcMessage::Kind::invalidRequest;
-    return read;
+    const TopMembers members = topMembers(trimmed);
+    if (members.answer && !members.method) {
+        JsonRpcMessage read;
+        read.kind = JsonRpcMessage::Kind::response;
+        return read;
+    }
+    // The id among the members read so far, when it is one a reply may carry.
+    QByteArray id = "null";
+    if (members.id) {
+        const IdRead read = readId(QByteArrayView(trimmed).sliced(members.id->start, members.id->end - members.id->start));
+        if (read.kind == IdRead::Kind::valid)
+            id = read.text;
+    }
+    return invalidRequest(id);
 }

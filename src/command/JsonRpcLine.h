@@ -11,8 +11,8 @@
 struct JsonRpcRequest
 {
     QJsonObject message;
-    // The id's JSON text: a number or a string exactly as written; any other value (JSON-RPC
-    // has none) written again compactly.
+    // The id's JSON text: a number exactly as written, a string as written (or escaped again
+    // when it holds raw control characters).
     QByteArray id;
     QString method;
     // An empty object when missing or not an object.
@@ -38,7 +38,8 @@ struct JsonRpcMessage
     };
     Kind kind = Kind::parseError;
     JsonRpcRequest request;
-    // The id an error answer carries: the request's when it could be read, else "null".
+    // The id an error answer carries: the request's when it is a valid one; "null" for a parse
+    // error and an invalid id (neither string nor number).
     QByteArray errorId = "null";
     // Of a parse error: the text was no valid UTF-8.
     bool invalidUtf8 = false;

@@ -61,7 +61,11 @@ void AssistantBus::write(const QDBusMessage &message, std::function<QDBusMessage
         return change(schema);
     };
     if (runningModel()) {
-        m_writes.add(m_connection, message, std::move(work));
+        // Its caller waits for the new item's id, which a held-up change has none of yet: a
+        // pending answer of its own, not a failure.
+        m_writes.add(m_connection, message, std::move(work), false, QString(), [message](const QString &sentence) {
+            return message.createErrorReply(QStringLiteral("com.velmor.tolvane.Error.Pending"), sentence);
+        });
         return;
     }
     IntentData data(m_dataFolder);

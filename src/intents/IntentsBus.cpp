@@ -56,7 +56,8 @@ QString IntentsBus::Perform(const QString &intent, const QVariantMap &parameters
         m_writes->add(
             connection(), call,
             [call, intent, parameters](IntentData &data) { return replyTo(call, performCheckedIntent(intent, parameters, data)); },
-            intentActsOnApp(intent));
+            intentActsOnApp(intent), WritingIntents::itemOfIntent(intent),
+            [call](const QString &sentence) { return replyTo(call, IntentOutcome::done(sentence)); });
         return {};
     }
     if (!outcome)

@@ -58,7 +58,11 @@ void ShortcutRunner::step(const AppShortcut &shortcut, QVariantMap values, int q
                           return;
                       reached(shortcut, values, questions, refused ? IntentOutcome::failed(*refused) : *outcome);
                   },
-                  intentActsOnApp(intent));
+                  intentActsOnApp(intent), WritingIntents::itemOfIntent(intent),
+                  [this, alive = std::weak_ptr<char>(m_alive), shortcut](const QString &sentence) {
+                      if (!alive.expired())
+                          m_hooks.tell(shortcut.shortTitle, sentence);
+                  });
 }
 
 void ShortcutRunner::reached(const AppShortcut &shortcut, QVariantMap values, int questions,

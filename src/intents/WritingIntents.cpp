@@ -6,6 +6,7 @@
 #include "store/SaveWriter.h"
 #include "store/TimerStore.h"
 #include "store/WorkspaceData.h"
+#include "platform/Log.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -23,23 +24,73 @@ WritingIntents::WritingIntents(QString dataFolder, QObject *parent)
 {
 }
 
-void WritingIntents::add(Work work, Answer answer, bool onAppThread)
+QString WritingIntents::itemOfIntent(const QString &intent)
 {
-    m_queue.push_back({std::move(work), std::move(answer), onAppThread, std::chrono::steady_clock::now()});
+    static const QList<std::pair<QLatin1String, QString>> items{
+        {QLatin1String("Todo"), QStringLiteral("to-do")},         {QLatin1String("Note"), QStringLiteral("note")},
+        {QLatin1String("Routine"), QStringLiteral("routine")},    {QLatin1String("Reminder"), QStringLiteral("reminder")},
+        {QLatin1String("Countdown"), QStringLiteral("countdown")}, {QLatin1String("Timer"), QStringLiteral("timer")},
+        {QLatin1String("Workspace"), QStringLiteral("workspace")},
+    };
+    for (const auto &[word, item] : items) {
+        if (intent.contains(word))
+            return item;
+    }
+    return QStringLiteral("change");
+}
+
+void WritingIntents::add(Work work, Answer answer, bool onAppThread, const QString &item, HeldUp heldUp)
+{
+    const quint64 serial = ++m_serials;
+    m_queue.push_back({std::move(work), std::move(answer), onAppThread, std::chrono::steady_clock::now(), item,
+                       std::move(heldUp), serial});
+    if (m_queue.back().heldUp)
+        QTimer::singleShot(answerMs, this, [this, serial] { answerIfHeldUp(serial); });
     // Within an answer the queue goes on once the answer returns.
     if (m_queue.size() == 1 && !m_answering)
         attempt();
 }
 
-void WritingIntents::add(const QDBusConnection &connection, const QDBusMessage &call, CallWork work, bool onAppThread)
+void WritingIntents::add(const QDBusConnection &connection, const QDBusMessage &call, CallWork work, bool onAppThread,
+                         const QString &item, HeldUpReply heldUp)
 {
     // Written by the work, read by the answer after it.
     auto reply = std::make_shared<QDBusMessage>();
+    HeldUp told;
+    if (heldUp) {
+        told = [connection, heldUp = std::move(heldUp)](const QString &sentence) {
+            QDBusConnection(connection).send(heldUp(sentence));
+        };
+    }
     add([reply, work = std::move(work)](IntentData &data) { *reply = work(data); },
         [connection, call, reply](const std::optional<QString> &refused) {
             QDBusConnection(connection).send(refused ? failedReply(call, *refused) : *reply);
         },
-        onAppThread);
+        onAppThread, item, std::move(told));
+}
+
+void WritingIntents::answerIfHeldUp(quint64 serial)
+{
+    using namespace std::chrono;
+    // Waiting for the lock is no disk holding it up: that answer comes with the lock's bound.
+    if (!m_onWriter)
+        return;
+    for (Pending &pending : m_queue) {
+        if (pending.serial != serial || pending.answered)
+            continue;
+        // One more try for the lock just went out, and the writer has not had a moment yet:
+        // looked at again shortly, while there is time before the callers give up.
+        const auto now = steady_clock::now();
+        if (now - m_onWriterSince < milliseconds(500) && now - pending.since < milliseconds(answerMs + 1500)) {
+            QTimer::singleShot(250, this, [this, serial] { answerIfHeldUp(serial); });
+            return;
+        }
+        pending.answered = true;
+        const QString sentence = ::heldUpSentence(pending.item);
+        logLine(QStringLiteral("a writing intent waits for the disk: ") + sentence);
+        pending.heldUp(sentence);
+        return;
+    }
 }
 
 void WritingIntents::attempt()
@@ -51,6 +102,8 @@ void WritingIntents::attempt()
         finish(performLocked(next.work, m_dataFolder, std::nullopt));
         return;
     }
+    m_onWriter = true;
+    m_onWriterSince = std::chrono::steady_clock::now();
     auto done = std::make_shared<Done>();
     writer->perform([done, work = next.work, folder = model->dataFolder(), current = model->currentWorkspace()] {
         *done = performLocked(work, folder, current);
@@ -84,7 +137,14 @@ WritingIntents::Done WritingIntents::performLocked(const Work &work, const QStri
 void WritingIntents::finish(const Done &done)
 {
     using namespace std::chrono;
-    const Pending &next = m_queue.front();
+    const bool cameBack = m_onWriter;
+    m_onWriter = false;
+    Pending &next = m_queue.front();
+    // Told it will be saved once the disk answers: the lock's bound counts from now.
+    if (cameBack && next.answered && !next.boundRestarted) {
+        next.since = steady_clock::now();
+        next.boundRestarted = true;
+    }
     std::optional<QString> refused;
     if (!done.held) {
         if (done.busy && steady_clock::now() - next.since < milliseconds(DataFolderLock::giveUpMs)) {
@@ -109,9 +169,14 @@ void WritingIntents::finish(const Done &done)
     }
     // Taken off first: an answer may add the next request.
     const Answer answer = next.answer;
+    const bool answered = next.answered;
     m_queue.pop_front();
     m_answering = true;
-    answer(refused);
+    // A caller told its change will be saved hears no more; the log has what came of it.
+    if (!answered)
+        answer(refused);
+    else if (refused)
+        logLine(QStringLiteral("a writing intent held up by the disk could not be made after all: ") + *refused);
     m_answering = false;
     if (!m_queue.empty())
         attempt();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "intents/IntentData.h"
+#include "store/SaveWriter.h"
 #include "store/Workspace.h"
 
 #include <QDBusConnection>
@@ -25,6 +26,11 @@ QDBusMessage failedReply(const QDBusMessage &call, const QString &sentence);
 // thread, so the app's thread waits for neither the lock nor the disk; the app's stores then take
 // up what was written before the answer goes out, and a refused change was never in them. An
 // intent that acts on the app itself runs on the app's thread.
+//
+// A disk that does not answer holds the writer up: a request still on it, or waiting behind it,
+// answerMs after it came is answered that the disk isn't answering and the change will be saved
+// when it does (which is so: it stays in line and runs then), before any caller's own timeout,
+// and never as a failure.
 class WritingIntents final : public QObject
 {
 public:
@@ -35,14 +41,26 @@ public:
     using Answer = std::function<void(const std::optional<QString> &refused)>;
     // A bus call's change, giving the reply.
     using CallWork = std::function<QDBusMessage(IntentData &data)>;
+    // Runs on the app's thread in place of the answer when the disk holds the request up, with
+    // the sentence that says so; the answer never runs then.
+    using HeldUp = std::function<void(const QString &sentence)>;
+    // The reply to a bus call the disk holds up.
+    using HeldUpReply = std::function<QDBusMessage(const QString &sentence)>;
 
     explicit WritingIntents(QString dataFolder, QObject *parent = nullptr);
 
-    void add(Work work, Answer answer, bool onAppThread = false);
+    // `item` names what the change saves ("to-do"; "change" when empty).
+    void add(Work work, Answer answer, bool onAppThread = false, const QString &item = {}, HeldUp heldUp = {});
     // The call's reply must have been delayed; it is sent on `connection`.
-    void add(const QDBusConnection &connection, const QDBusMessage &call, CallWork work, bool onAppThread = false);
+    void add(const QDBusConnection &connection, const QDBusMessage &call, CallWork work, bool onAppThread = false,
+             const QString &item = {}, HeldUpReply heldUp = {});
+
+    // What a writing intent's change saves, by its name: "to-do", "note", ..., else "change".
+    static QString itemOfIntent(const QString &intent);
 
     static constexpr int lockRetryMs = 20;
+    // Well before the callers' own timeouts (25 s on the bus).
+    static constexpr int answerMs = heldUpMs;
 
 private:
     struct Pending
@@ -51,6 +69,12 @@ private:
         Answer answer;
         bool onAppThread = false;
         std::chrono::steady_clock::time_point since;
+        QString item;
+        HeldUp heldUp;
+        quint64 serial = 0;
+        // Told already that the disk holds it up.
+        bool answered = false;
+        bool boundRestarted = false;
     };
     struct Done
     {
@@ -64,10 +88,16 @@ private:
 
     void attempt();
     void finish(const Done &done);
+    // answerMs after the request came: told it is held up when the writer still has the turn.
+    void answerIfHeldUp(quint64 serial);
     // On the writer's thread `current` is the app's workspace, and the request acts on the files.
     static Done performLocked(const Work &work, const QString &folder, const std::optional<Workspace> &current);
 
     QString m_dataFolder;
     std::deque<Pending> m_queue;
     bool m_answering = false;
+    // The front request is on the writer, which has not come back from it yet.
+    bool m_onWriter = false;
+    std::chrono::steady_clock::time_point m_onWriterSince;
+    quint64 m_serials = 0;
 };

@@ -34,6 +34,12 @@ QString applicationSupportDir()
     return v.isEmpty() ? homeDir() + QStringLiteral("/.local/share") : v;
 }
 
+QString stateHome()
+{
+    const QString v = envPath("XDG_STATE_HOME");
+    return v.isEmpty() ? homeDir() + QStringLiteral("/.local/state") : v;
+}
+
 QString runtimeDir()
 {
     const QString v = envPath("XDG_RUNTIME_DIR");

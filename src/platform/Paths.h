@@ -7,6 +7,7 @@
 QString homeDir();
 QString configHome();          // $XDG_CONFIG_HOME, else ~/.config
 QString applicationSupportDir(); // $XDG_DATA_HOME, else ~/.local/share
+QString stateHome();           // $XDG_STATE_HOME, else ~/.local/state
 QString runtimeDir();          // $XDG_RUNTIME_DIR, else the temporary folder
 QString downloadsDir();        // the XDG download folder, else ~/Downloads
 

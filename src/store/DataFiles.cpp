@@ -3,16 +3,19 @@
 #include "platform/LaunchHooks.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/WriteAll.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <fcntl.h>
@@ -74,7 +77,90 @@ void removeStaleTemporaries(const QString &path)
     }
 }
 
-bool writeDataFile(const QString &path, const QByteArray &bytes, QString *error, bool ownerOnly)
+bool makeDataFolder(const QString &folder)
+{
+    // Each missing folder is made for its owner alone, whatever the umask: another user must not
+    // be able to put a file, or a link, where a data file goes.
+    const QString cleaned = QDir::cleanPath(QDir(folder).absolutePath());
+    QStringList missing;
+    for (QString at = cleaned; !at.isEmpty() && at != QLatin1String("/"); at = QFileInfo(at).path()) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(at).constData(), &info) == 0)
+            break;
+        missing.prepend(at);
+    }
+    for (const QString &at : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(at).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(cleaned).isDir();
+}
+
+namespace {
+
+QString errnoSentence(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A temporary file beside `path` that no other file has: <name>.XXXXXX with six letters, which
+// removeStaleTemporaries knows. Made for its owner alone.
+int openTemporary(const QString &path, QByteArray &name)
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const QByteArray base = QFile::encodeName(path) + '.';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = base;
+        for (int i = 0; i < 6; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The bytes take the place of whatever is at `path` in one step: a new file, written whole and
+// synced, renamed over it. A link there is replaced by the file itself and never written through,
+// so a link another put in the folder cannot send a save onto a file of the person's elsewhere.
+bool replaceWhole(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const auto fail = [error](int code) {
+        if (error)
+            *error = errnoSentence(code);
+        return false;
+    };
+    QByteArray temporary;
+    const int fd = openTemporary(path, temporary);
+    if (fd < 0)
+        return fail(errno);
+    int failure = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+    if (failure == 0 && !writeAll(fd, bytes))
+        failure = errno;
+    if (failure == 0 && ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    const QByteArray target = QFile::encodeName(path);
+    struct stat before {};
+    const bool wasLink = ::lstat(target.constData(), &before) == 0 && S_ISLNK(before.st_mode);
+    const QString linkedTo = wasLink ? QFile::symLinkTarget(path) : QString();
+    if (failure == 0 && ::rename(temporary.constData(), target.constData()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(temporary.constData());
+        return fail(failure);
+    }
+    if (wasLink)
+        logLine(QStringLiteral("%1 was a link to %2: the save put the file itself in its place and left %2 as it was")
+                    .arg(path, linkedTo));
+    return true;
+}
+
+} // namespace
+
+bool writeDataFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     // Every reader refuses a file past the cap, so such a file is never written.
     if (bytes.size() > maxDataFileBytes) {
@@ -83,12 +169,12 @@ bool writeDataFile(const QString &path, const QByteArray &bytes, QString *error,
         return false;
     }
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (!makeDataFolder(folder)) {
         if (error)
             *error = QStringLiteral("could not create the folder %1").arg(folder);
         return false;
     }
-    return writeFileAtomically(path, bytes, error, ownerOnly);
+    return replaceWhole(path, bytes, error);
 }
 
 std::optional<QByteArray> saveJSONBytes(const QByteArray &bytes, const QString &file, const QString &folder)
@@ -127,7 +213,8 @@ Take tryTake(QString &failure)
         return Take::held;
     }
     if (g_lockFd < 0) {
-        QDir().mkpath(g_lockFolder);
+        // The folder was made (or not) before the mutex was taken: a disk that does not answer
+        // must never hold up a thread that only waits for the mutex.
         const QByteArray folder = QFile::encodeName(g_lockFolder);
         g_lockFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (g_lockFd < 0) {
@@ -176,6 +263,39 @@ void DataFolderLock::setWaitingReporter(std::function<void(const QString &)> rep
     g_waitingReporter = std::move(reporter);
 }
 
+namespace {
+
+QString processName(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+    return name.isEmpty() ? QStringLiteral("process %1").arg(pid) : QStringLiteral("process %1 (%2)").arg(pid).arg(name);
+}
+
+// Whether the process has a descriptor open on the folder (a lock lives on as long as one does).
+bool holdsFolderOpen(qint64 pid, const struct stat &folder)
+{
+    const QByteArray fds = QByteArrayLiteral("/proc/") + QByteArray::number(pid) + QByteArrayLiteral("/fd");
+    DIR *listing = ::opendir(fds.constData());
+    if (!listing)
+        return false;
+    bool found = false;
+    while (const dirent *entry = ::readdir(listing)) {
+        struct stat open {};
+        if (entry->d_name[0] == '.')
+            continue;
+        if (::fstatat(::dirfd(listing), entry->d_name, &open, 0) == 0 && S_ISDIR(open.st_mode) && open.st_dev == folder.st_dev
+            && open.st_ino == folder.st_ino) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(listing);
+    return found;
+}
+
+} // namespace
+
 QString DataFolderLock::holder(const QString &dataFolder)
 {
     const QString unknown = QStringLiteral("another process");
@@ -191,6 +311,7 @@ QString DataFolderLock::holder(const QString &dataFolder)
                                .arg(minor(folder.st_dev), 2, 16, QLatin1Char('0'))
                                .arg(quint64(folder.st_ino));
     const QList<QByteArray> lines = locks.readAll().split('\n');
+    qint64 locker = 0;
     for (const QByteArray &line : lines) {
         const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         // A waiting lock's line starts with "->" after its number.
@@ -199,11 +320,23 @@ QString DataFolderLock::holder(const QString &dataFolder)
         const qint64 pid = fields.at(4).toLongLong();
         if (pid <= 0 || pid == ::getpid())
             continue;
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-        const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
-        return name.isEmpty() ? QStringLiteral("process %1").arg(pid) : QStringLiteral("process %1 (%2)").arg(pid).arg(name);
+        locker = pid;
+        break;
     }
-    return unknown;
+    if (locker == 0)
+        return unknown;
+    // The lines name the process that took the lock; a child it started may hold it now through
+    // the descriptor it inherited, the taker having ended.
+    if (holdsFolderOpen(locker, folder))
+        return processName(locker);
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : processes) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number && pid != ::getpid() && holdsFolderOpen(pid, folder))
+            return QStringLiteral("%1, which inherited the lock from process %2").arg(processName(pid)).arg(locker);
+    }
+    return QStringLiteral("a process that inherited the lock from process %1").arg(locker);
 }
 
 DataFolderLock::DataFolderLock()
@@ -226,6 +359,20 @@ DataFolderLock::DataFolderLock(Wait wait)
     using namespace std::chrono;
     const auto start = steady_clock::now();
     bool told = false;
+    // A writer makes the folder it locks; the thread that never waits makes nothing (it may be
+    // the app's own, and a stuck disk would hold it up): a missing folder is then not locked,
+    // and its saves go to a writer that makes it.
+    {
+        QString folder;
+        bool neverWaits = false;
+        {
+            std::lock_guard guard(g_lockMutex);
+            folder = g_lockFd < 0 && g_lockDepth == 0 ? g_lockFolder : QString();
+            neverWaits = wait == Wait::asTheThreadSays && g_neverWaits == std::this_thread::get_id();
+        }
+        if (!folder.isEmpty() && !neverWaits && !QFileInfo::exists(folder))
+            makeDataFolder(folder);
+    }
     for (;;) {
         QString failure;
         std::function<void(const QString &)> reporter;

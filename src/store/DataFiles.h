@@ -22,10 +22,16 @@ QString defaultDataFolder();
 // entered. Nothing when it is a folder, or is missing (the first save makes it).
 std::optional<QString> dataFolderProblem(const QString &folder);
 
-// writeFileAtomically for a file of the data folder, creating its folder first when it is missing: the
-// getters of data-folder paths create nothing, the save does. Bytes past maxDataFileBytes, which
-// no reader would take, are refused before anything is written.
-bool writeDataFile(const QString &path, const QByteArray &bytes, QString *error = nullptr, bool ownerOnly = false);
+// Makes the folder and its missing parents, each readable by its owner alone (0700) whatever the
+// umask. True when it is a folder now.
+bool makeDataFolder(const QString &folder);
+
+// Replaces a file of the data folder whole, in one step (a reader sees the old bytes or the new),
+// creating its folder first when it is missing: the getters of data-folder paths create nothing,
+// the save does. The file is its owner's alone (0600) whatever the umask, and a link in its place
+// is replaced by the file, never written through (the log says so). Bytes past maxDataFileBytes,
+// which no reader would take, are refused before anything is written.
+bool writeDataFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 // A save interrupted between writing its temporary file (<path>.XXXXXX, six letters) and the
 // rename leaves that file behind; the data files' saves remove those a minute old, which belong
 // to no save still running.
@@ -106,8 +112,9 @@ public:
     // Gets "Waiting for the data folder: <holder> is using it." once a writer has waited a
     // moment (a command prints it).
     static void setWaitingReporter(std::function<void(const QString &)> reporter);
-    // Who holds the lock on the folder now, as "process 1234 (notch)", from /proc/locks; "another
-    // process" when that cannot be known.
+    // Who holds the lock on the folder now, as "process 1234 (notch)", from /proc/locks and the
+    // processes' open descriptors; a process that holds it through a descriptor inherited from
+    // the one that took it says so; "another process" when that cannot be known.
     static QString holder(const QString &dataFolder);
 
     DataFolderLock();

@@ -3,6 +3,7 @@
 #include "store/DataFiles.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 
 #include <condition_variable>
@@ -43,8 +44,78 @@ struct SaveWriter::State
 namespace {
 
 SaveWriter *g_app = nullptr;
+std::mutex g_heldUpMutex;
+std::function<void(const QString &)> g_heldUpReporter;
+
+// Says the sentence heldUpMs into a write unless it ended first.
+class HeldUpWatch final
+{
+public:
+    explicit HeldUpWatch(const QString &path)
+    {
+        std::function<void(const QString &)> reporter;
+        {
+            std::lock_guard guard(g_heldUpMutex);
+            reporter = g_heldUpReporter;
+        }
+        if (!reporter)
+            return;
+        m_thread = std::thread([this, reporter, sentence = heldUpSentence(itemOfFile(path))] {
+            std::unique_lock guard(m_mutex);
+            if (!m_ended.wait_for(guard, std::chrono::milliseconds(heldUpMs), [this] { return m_done; }))
+                reporter(sentence);
+        });
+    }
+    ~HeldUpWatch()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard guard(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_all();
+        m_thread.join();
+    }
+    HeldUpWatch(const HeldUpWatch &) = delete;
+    HeldUpWatch &operator=(const HeldUpWatch &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_thread;
+};
 
 } // namespace
+
+QString heldUpSentence(const QString &item)
+{
+    return QStringLiteral("The disk isn't answering. The %1 will be saved when it does.")
+        .arg(item.isEmpty() ? QStringLiteral("change") : item);
+}
+
+QString itemOfFile(const QString &path)
+{
+    static const QList<std::pair<QString, QString>> items{
+        {QStringLiteral("todos.json"), QStringLiteral("to-do")},         {QStringLiteral("note.json"), QStringLiteral("note")},
+        {QStringLiteral("routines.json"), QStringLiteral("routine")},    {QStringLiteral("reminders.json"), QStringLiteral("reminder")},
+        {QStringLiteral("countdowns.json"), QStringLiteral("countdown")}, {QStringLiteral("timers.json"), QStringLiteral("timer")},
+        {QStringLiteral("workspaces.json"), QStringLiteral("workspace")},
+    };
+    const QString name = path.section(QLatin1Char('/'), -1);
+    for (const auto &[file, item] : items) {
+        if (file == name)
+            return item;
+    }
+    return QStringLiteral("change");
+}
+
+void setHeldUpReporter(std::function<void(const QString &sentence)> reporter)
+{
+    std::lock_guard guard(g_heldUpMutex);
+    g_heldUpReporter = std::move(reporter);
+}
 
 SaveOutcome writeSaveJob(const SaveJob &job, const std::optional<QByteArray> &ownBytes, bool onlyTry)
 {
@@ -77,7 +148,8 @@ SaveOutcome writeSaveJob(const SaveJob &job, const std::optional<QByteArray> &ow
         }
     }
     QString error;
-    if (!writeDataFile(job.path, job.bytes, &error, job.ownerOnly)) {
+    const HeldUpWatch watch(job.path);
+    if (!writeDataFile(job.path, job.bytes, &error)) {
         outcome.error = error;
         outcome.refused = job.bytes.size() > maxDataFileBytes;
         return outcome;

@@ -19,7 +19,6 @@ struct SaveJob
     // holding of the data-folder lock it saw them under (0: none).
     std::optional<QByteArray> expected;
     quint64 seenInSession = 0;
-    bool ownerOnly = false;
     // A file only this process writes (the workspace list): written over whatever it holds.
     bool overwrites = false;
 };
@@ -44,6 +43,16 @@ struct SaveOutcome
 // `expected` (bytes this process wrote itself, `ownBytes`, are no other process's change). With
 // `onlyTry` the lock is tried once; else taken as DataFolderLock says for the calling thread.
 SaveOutcome writeSaveJob(const SaveJob &job, const std::optional<QByteArray> &ownBytes, bool onlyTry = false);
+
+// "The disk isn't answering. The to-do will be saved when it does." for a change of that item
+// ("change" when empty) that a disk holds up and that will land once it answers.
+QString heldUpSentence(const QString &item);
+// The item a data file holds ("to-do" for todos.json); "change" for others.
+QString itemOfFile(const QString &path);
+// A process of its own (a command) hears heldUpMs into a write the disk has not finished the
+// sentence above for it; the write goes on. Where none is set (the app) nothing is said.
+void setHeldUpReporter(std::function<void(const QString &sentence)> reporter);
+inline constexpr int heldUpMs = 8000;
 
 // The app's writer: one thread that writes the stores' files in the order they were handed
 // over, so the app's own thread never waits for a disk or a lock. Its saves only try the lock;

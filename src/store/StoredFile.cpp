@@ -7,9 +7,13 @@
 
 #include <QList>
 
+#include <set>
+
 namespace {
 
 StoredFile::UnsavedReporter g_unsavedReporter;
+// The app's stores; only its own thread makes and ends them.
+std::set<StoredFile *> g_appFiles;
 
 } // namespace
 
@@ -30,7 +34,28 @@ StoredFile::StoredFile(QString folder, QString file, std::function<void()> saveA
     : m_folder(std::move(folder))
     , m_file(std::move(file))
     , m_saver(std::move(saveAction))
+    , m_inApp(SaveWriter::app() != nullptr)
 {
+    if (m_inApp)
+        g_appFiles.insert(this);
+}
+
+StoredFile::~StoredFile()
+{
+    if (m_inApp)
+        g_appFiles.erase(this);
+}
+
+QList<FileBytes> StoredFile::unsavedInApp()
+{
+    QList<FileBytes> unsaved;
+    for (const StoredFile *file : g_appFiles) {
+        if (!file->m_unsavedBytes || file->m_folder.isEmpty())
+            continue;
+        if (std::optional<QByteArray> bytes = file->m_unsavedBytes())
+            unsaved.append({file->path(), std::move(bytes)});
+    }
+    return unsaved;
 }
 
 std::optional<QByteArray> StoredFile::readInitial()
@@ -140,39 +165,40 @@ void StoredFile::reject(const QByteArray &bytes, const QString &error)
     m_problemIsInBytes = !kept;
 }
 
-bool StoredFile::save(const std::function<QByteArray()> &encode,
-                      const std::function<bool(const std::optional<QByteArray> &)> &takeForeign)
+SaveOutcome StoredFile::save(const std::function<QByteArray()> &encode)
 {
-    m_lockedOut = false;
-    m_refused = false;
+    SaveOutcome outcome;
     if (m_folder.isEmpty()) {
-        m_saveError = QStringLiteral("it has no folder");
-        logLine(QStringLiteral("could not save %1: %2").arg(m_file, m_saveError));
-        return false;
+        outcome.error = QStringLiteral("it has no folder");
+        record(outcome, {});
+        return outcome;
     }
     DataFolderLock lock;
     if (!lock.held()) {
         // Written without the lock, the file could lose another process's change.
-        m_saveError = lock.failure();
-        m_lockedOut = lock.busy();
-        logLine(QStringLiteral("could not save %1: %2").arg(m_file, m_saveError));
-        return false;
+        outcome.error = lock.failure();
+        outcome.lockedOut = lock.busy();
+        record(outcome, {});
+        return outcome;
     }
     const bool heldSinceSeen = m_seenInSession != 0 && m_seenInSession == DataFolderLock::heldSession();
     const Change foreign = heldSinceSeen ? Change() : changedBytes();
-    if (foreign.changed && takeForeign(foreign.bytes)) {
-        m_saveError.clear();
-        return true;
+    if (foreign.changed) {
+        outcome.foreign = true;
+        outcome.foreignBytes = foreign.bytes;
+        record(outcome, {});
+        return outcome;
     }
     if (!m_problem.isEmpty()) {
-        m_saveError = m_problem;
-        logLine(QStringLiteral("could not save %1: %2").arg(m_file, m_problem));
-        return false;
+        outcome.error = m_problem;
+        record(outcome, {});
+        return outcome;
     }
     // Under the lock since the file was read just now: the job writes without reading it again.
     const QByteArray bytes = encode();
-    record(writeSaveJob({path(), bytes, m_lastDisk, m_seenInSession, m_ownerOnly}, std::nullopt), bytes);
-    return m_saveError.isEmpty();
+    outcome = writeSaveJob({path(), bytes, m_lastDisk, m_seenInSession}, std::nullopt);
+    record(outcome, bytes);
+    return outcome;
 }
 
 void StoredFile::saveLater(SaveWriter &writer, QByteArray bytes, std::function<void(const SaveOutcome &)> done)
@@ -184,7 +210,7 @@ void StoredFile::saveLater(SaveWriter &writer, QByteArray bytes, std::function<v
         done(outcome);
         return;
     }
-    SaveJob job{path(), bytes, m_lastDisk, m_seenInSession, m_ownerOnly};
+    SaveJob job{path(), bytes, m_lastDisk, m_seenInSession};
     std::weak_ptr<char> alive = m_alive;
     // Weak: the job holds this outcome, which must not hold the job.
     auto ticketHolder = std::make_shared<std::weak_ptr<SaveWriter::Slot>>();

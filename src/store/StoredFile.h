@@ -29,6 +29,16 @@ class StoredFile final
 {
 public:
     StoredFile(QString folder, QString file, std::function<void()> saveAction);
+    ~StoredFile();
+    StoredFile(const StoredFile &) = delete;
+    StoredFile &operator=(const StoredFile &) = delete;
+
+    // The bytes of a change of the owner's not saved yet (nothing when all is saved). The app's
+    // stores (made where the app's writer takes their saves) are listed, so that a quit can keep
+    // a copy of what none of them could save.
+    void setUnsavedBytes(std::function<std::optional<QByteArray>()> bytes) { m_unsavedBytes = std::move(bytes); }
+    // The app's stores' unsaved changes, each named by its file's full path.
+    static QList<FileBytes> unsavedInApp();
 
     const QString &folder() const { return m_folder; }
     const QString &file() const { return m_file; }
@@ -37,9 +47,6 @@ public:
     SaveScheduler &saver() { return m_saver; }
     const SaveScheduler &saver() const { return m_saver; }
     const std::optional<QByteArray> &lastDisk() const { return m_lastDisk; }
-
-    // Saves leave the file readable by its owner alone (texts a person copied).
-    void setOwnerOnly(bool on) { m_ownerOnly = on; }
 
     // The file's bytes at construction become lastDisk; they are what the store decodes
     // (nothing when the file is missing or was not read).
@@ -81,17 +88,15 @@ public:
     // When no copy can be kept the file is left as it is (see problem()).
     void reject(const QByteArray &bytes, const QString &error);
 
-    // Under the data-folder lock: when another process changed the file since we last saw it,
-    // `takeForeign` gets its bytes (returning true when the store took them and has nothing of
-    // its own left to write, and nothing is written; false when it made its unsaved change on
-    // them, which is then written); otherwise the encoded bytes are written and become lastDisk. A file with a
-    // problem, or without a folder, is never written. False, with saveError() set, when nothing
-    // could be saved. When the lock has been held since lastDisk was read or written (a command),
-    // no other process can have changed the file, and it is not read again.
-    // The lock is taken as DataFolderLock says (the app's thread tries it once); without it
-    // nothing is written (saveWasLockedOut() when another process has it).
-    bool save(const std::function<QByteArray()> &encode,
-              const std::function<bool(const std::optional<QByteArray> &)> &takeForeign);
+    // Saves on this thread, under the data-folder lock, and gives the outcome, as a save on the
+    // app's writer gives it (saveLater): when another process changed the file since we last saw
+    // it, nothing is written and the outcome carries the file's bytes (`foreign`); otherwise the
+    // encoded bytes are written and become lastDisk. A file with a problem, or without a folder,
+    // is never written. When the lock has been held since lastDisk was read or written (a
+    // command), no other process can have changed the file, and it is not read again. The lock
+    // is taken as DataFolderLock says; without it nothing is written (saveWasLockedOut() when
+    // another process has it). saveError() and the rest tell the outcome afterwards.
+    SaveOutcome save(const std::function<QByteArray()> &encode);
 
     // The same save on the app's writer (SaveWriter): the bytes are handed over, and `done` runs
     // on this thread with the outcome once recorded here (saveError() and the rest), unless a
@@ -142,10 +147,11 @@ private:
     QString m_saveError;
     bool m_lockedOut = false;
     bool m_refused = false;
-    bool m_ownerOnly = false;
     // Saves on the writer not finished yet, with their bytes: a reload that finds them finds
     // our own write, not another process's.
     QList<std::pair<SaveWriter::Ticket, QByteArray>> m_handedOver;
+    std::function<std::optional<QByteArray>()> m_unsavedBytes;
+    bool m_inApp = false;
     // Outcomes for a store already gone are dropped.
     std::shared_ptr<char> m_alive = std::make_shared<char>();
 };

@@ -90,7 +90,6 @@ public:
     void save() { m_value.save(); }
     void flush() { m_value.flush(); }
     void saveNow() { m_value.saveNow(); }
-    void setOwnerOnly(bool on) { m_value.storedFile().setOwnerOnly(on); }
     // A save even of unchanged items, for owners whose every action writes.
     void scheduleSave() { m_value.scheduleSave(); }
     // The file behind the store: its problem and the outcome of the last save.

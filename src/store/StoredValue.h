@@ -44,7 +44,14 @@ public:
         if (auto value = m_file.load(m_decode))
             m_value = std::move(*value);
         m_base = m_value;
+        m_file.setUnsavedBytes([this]() -> std::optional<QByteArray> {
+            if (!m_unsaved)
+                return std::nullopt;
+            return m_encode(m_value);
+        });
     }
+    StoredValue(const StoredValue &) = delete;
+    StoredValue &operator=(const StoredValue &) = delete;
 
     const Value &value() const { return m_value; }
     // False (and nothing changes) for an equal value. Schedules nothing: the owner does, in
@@ -110,27 +117,33 @@ public:
             saveLater(*writer);
             return;
         }
-        const bool saved = m_file.save([this] { return m_encode(m_value); },
-                                       [this](const std::optional<QByteArray> &bytes) { return take(bytes, true); });
-        // On this thread the value written is the value now (another process's change taken up
-        // within the save).
-        saveEnded(saved, Value(m_value));
+        // On this thread a change of another process's that the save found is taken up, and our
+        // change made on it is saved at once (in the same holding of the lock, where one is held).
+        for (int round = 0; round < 3; ++round) {
+            const Value snapshot = m_value;
+            if (!ended(m_file.save([this, &snapshot] { return m_encode(snapshot); }), snapshot))
+                return;
+        }
     }
     // On the app's writer: a snapshot of the value is handed over, and the outcome comes back
-    // here. Another process's change found there is taken up, and our change made on it is saved
-    // at once.
+    // here, to the same handling; our change made on another process's is saved again at once.
     void saveLater(SaveWriter &writer)
     {
         Value snapshot = m_value;
         QByteArray bytes = m_encode(snapshot);
         m_file.saveLater(writer, std::move(bytes), [this, snapshot = std::move(snapshot)](const SaveOutcome &outcome) {
-            if (outcome.foreign) {
-                if (!take(outcome.foreignBytes, true))
-                    m_file.saver().retryIn(0);
-                return;
-            }
-            saveEnded(outcome.written, snapshot);
+            if (ended(outcome, snapshot))
+                m_file.saver().retryIn(0);
         });
+    }
+    // One save's outcome, on whichever path it ran: true when another process's change was taken
+    // up and our change made on it must be saved again now.
+    bool ended(const SaveOutcome &outcome, const Value &snapshot)
+    {
+        if (outcome.foreign)
+            return !take(outcome.foreignBytes, true);
+        saveEnded(outcome.written, snapshot);
+        return false;
     }
     // What a save's outcome leaves: the snapshot written becomes the base (a change made since is
     // saved next), or the failure is handled as below.

@@ -18,6 +18,7 @@
 #include "store/SaveWriter.h"
 #include "store/TextLimits.h"
 #include "store/TodoStore.h"
+#include "store/UnsavedCopies.h"
 #include "store/WorkspaceData.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -325,6 +327,58 @@ TEST_F(SaveProblemsTest, ADiskThatDoesNotAnswerHoldsUpNeitherThePanelNorWhatWasT
     EXPECT_EQ(onDisk(), (QStringList{"First", "Second", "Third", "Fourth"}));
     EXPECT_EQ(disk.todoWrites.load(), 2);
     EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
+}
+
+// A disk that never answers: the quit waits for it no longer than its bound, then keeps what was
+// typed in a copy in the state folder, and the next start names that copy on the panel and in the
+// log, once.
+TEST_F(SaveProblemsTest, AQuitOnADiskThatNeverAnswersEndsWithinItsBoundAndTheNextStartSaysWhereTheCopyIs)
+{
+    writeFile("workspaces.json", R"([{"id":"Personal","title":"Personal"}])");
+    StuckDisk disk;
+    // Past every bound of the quit, so that the test ends should it hang.
+    disk.letGoAfter(std::chrono::seconds(40));
+    useWriter(disk.write());
+    TodoStore &todos = startApp();
+    todos.add("Typed before the quit");
+    clock.advance(SaveScheduler::defaultDelayMs);
+    ASSERT_TRUE(pumpUntil([&] { return disk.holding(); }));
+    model->space(model->workspace())->note().setText("A note never saved");
+
+    QElapsedTimer quit;
+    quit.start();
+    model->saveBeforeQuit();
+    EXPECT_LT(quit.elapsed(), DataFolderLock::giveUpMs + AppModel::keepCopiesMs + 2000);
+    EXPECT_TRUE(disk.stuck());
+    EXPECT_TRUE(onDisk().isEmpty());
+
+    const QStringList copies = UnsavedCopies::untold();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(copies.first().startsWith(homeDir() + "/.local/state/Tolvane/Unsaved/")) << copies.first().toStdString();
+    QFile kept(copies.first() + "/Workspaces/Personal/todos.json");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << kept.fileName().toStdString();
+    EXPECT_TRUE(kept.readAll().contains("Typed before the quit"));
+    QFile note(copies.first() + "/Workspaces/Personal/note.json");
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(note.readAll().contains("A note never saved"));
+    EXPECT_FALSE(logLines.filter("before quitting: a copy is kept in " + copies.first()).isEmpty()) << logLines.join('\n').toStdString();
+
+    // The next start: a writer that answers.
+    setRunningModel({});
+    intentModel.reset();
+    model.reset();
+    useWriter({});
+    startApp();
+    const QString said = UnsavedCopies::sentence(copies);
+    const auto &alerts = model->notices().alerts();
+    EXPECT_TRUE(std::any_of(alerts.cbegin(), alerts.cend(), [&](const Notice &alert) { return alert.text == said; }));
+    EXPECT_TRUE(said.contains(copies.first()));
+    EXPECT_TRUE(logLines.contains("Ombrel: " + said) || logLines.contains(said)) << logLines.join('\n').toStdString();
+    EXPECT_TRUE(pumpUntil([] { return UnsavedCopies::untold().isEmpty(); }));
+
+    // The disk answers at last: the first writer's stuck save goes on, past its use of the disk.
+    disk.letGo();
+    EXPECT_TRUE(pumpUntil([&] { return disk.todoWrites.load() == 1; }));
 }
 
 // Closing the panel or the window saves everything (saveAll), as switching saves the workspace

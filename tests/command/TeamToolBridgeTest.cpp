@@ -96,6 +96,25 @@ TEST_F(TeamToolBridgeTest, ASessionIsAnsweredInOrderWithTheIdsAsTheyCame)
     EXPECT_EQ(run.replies[4]["result"].toObject()["protocolVersion"], "2025-11-25");
 }
 
+// The bridge reads its wire as the notch's tool server does: an id that is neither string,
+// number nor null gets -32600 with a null id, and a last line the end of input cut off is a
+// parse error with a null id, whatever id it began with.
+TEST_F(TeamToolBridgeTest, InvalidIdsAndACutLastLineAreAnsweredWithANullId)
+{
+    const Run run = bridge(path("none.jsonl"),
+                           R"({"jsonrpc":"2.0","id":true,"method":"ping"})" "\n"
+                           R"({"jsonrpc":"2.0","id":{"a":1},"method":"tools/call","params":{"name":"ask"}})" "\n"
+                           R"({"jsonrpc":"2.0","id":7,"method":"ping")");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.replies.size(), 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(run.replies[i]["id"], QJsonValue::Null);
+        EXPECT_EQ(run.replies[i]["error"].toObject(), QJsonObject({{"code", -32600}, {"message", "Invalid Request"}}));
+    }
+    EXPECT_EQ(run.replies[2]["id"], QJsonValue::Null);
+    EXPECT_EQ(run.replies[2]["error"].toObject(), QJsonObject({{"code", -32700}, {"message", "Parse error"}}));
+}
+
 TEST_F(TeamToolBridgeTest, RefusalsWriteNothingAndAMissingInboxIsSaidAtOnce)
 {
     const QString inbox = path("inbox.jsonl");

@@ -262,8 +262,7 @@ TEST_F(ToolServerTest, InitializeListsTheOneToolAndAnswersPing)
 TEST_F(ToolServerTest, IdsComeBackInTheirOwnJsonType)
 {
     auto server = startServer();
-    const QJsonValue ids[] = {7, QStringLiteral("7"), -3, 1.5, QStringLiteral(""), QJsonObject{{"n", 1}},
-                              QJsonValue(qint64(9007199254740993LL))};
+    const QJsonValue ids[] = {7, QStringLiteral("7"), -3, 1.5, QStringLiteral(""), QJsonValue(qint64(9007199254740993LL))};
     for (const QJsonValue &id : ids) {
         server->send(request(id, "ping"));
         const auto line = server->nextLine();
@@ -280,8 +279,7 @@ TEST_F(ToolServerTest, IdsComeBackInTheirOwnJsonType)
 }
 
 // On the wire, byte for byte: a number or a string id comes back as the text it was sent in,
-// whatever a double would make of it; any other value comes back compact, the reply being one
-// line.
+// whatever a double would make of it.
 TEST_F(ToolServerTest, IdsAreEchoedExactlyAsTheyWereWritten)
 {
     auto server = startServer();
@@ -302,8 +300,6 @@ TEST_F(ToolServerTest, IdsAreEchoedExactlyAsTheyWereWritten)
         {"\"7\"", "\"7\""},
         {"\"a\\/b \\u00e9\"", "\"a\\/b \\u00e9\""},
         {"\"\"", "\"\""},
-        {"{ \"n\" : [1 , \"x y\"] }", "{\"n\":[1,\"x y\"]}"},
-        {"true", "true"},
         // A raw tab is no JSON, but the parser takes it: it goes back escaped.
         {"\"a\tb\"", "\"a\\tb\""},
     };
@@ -331,6 +327,15 @@ TEST_F(ToolServerTest, IdsAreEchoedExactlyAsTheyWereWritten)
         EXPECT_EQ(server->nextLine(), QByteArray(R"({"id":null,"error":{"code":-32700,"message":"Parse error"},"jsonrpc":"2.0"})"))
             << broken.toStdString();
     }
+    // JSON, but no id JSON-RPC has (neither string, number nor null): refused with a null id,
+    // never echoed and never left unanswered.
+    for (const QByteArray &invalid : {QByteArray("true"), QByteArray("false"), QByteArray(R"({"a":1})"), QByteArray("[1]"),
+                                      QByteArray("{}")}) {
+        server->sendRaw(R"({"jsonrpc":"2.0","id":)" + invalid + R"(,"method":"tools/call","params":{"name":"notch","arguments":{"args":["todo","add","x"]}}})" "\n");
+        EXPECT_EQ(server->nextLine(), QByteArray(R"({"id":null,"error":{"code":-32600,"message":"Invalid Request"},"jsonrpc":"2.0"})"))
+            << invalid.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("todos.json"))));
     server->sendRaw(R"({"id":99,"method":"ping"})" "\n");
     EXPECT_EQ(server->nextLine(), QByteArray(R"({"id":99,"jsonrpc":"2.0","result":{}})"));
 
@@ -371,14 +376,14 @@ TEST_F(ToolServerTest, EveryLineGetsTheAnswerJsonRpcGivesIt)
         {R"({"jsonrpc":"2.0","id":36,"result":{}})", {}},
         {R"({"jsonrpc":"2.0","id":37,"error":{"code":-32601,"message":"Method not found"}})", {}},
         {R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})", {}},
-        // No JSON: the id is answered when it can be read, else null.
+        // No JSON: a parse error's id is null, whatever the text seemed to carry.
         {"this is not json", {parseError}},
-        {R"({"jsonrpc":"2.0","id":3,"method":"ping")", {R"({"id":3,"error":{"code":-32700,"message":"Parse error"},"jsonrpc":"2.0"})"}},
-        {R"({"jsonrpc":"2.0","id":"q","method":"ping"} trailing)", {R"({"id":"q","error":{"code":-32700,"message":"Parse error"},"jsonrpc":"2.0"})"}},
+        {R"({"jsonrpc":"2.0","id":3,"method":"ping")", {parseError}},
+        {R"({"jsonrpc":"2.0","id":"q","method":"ping"} trailing)", {parseError}},
         {R"({"jsonrpc":"2.0","method":"ping","id")", {parseError}},
         // Not UTF-8: refused whole, a to-do never added with changed text.
         {"{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":\"tools/call\",\"params\":{\"name\":\"notch\",\"arguments\":{\"args\":[\"todo\",\"add\",\"\xc3\x28\xff\"]}}}",
-         {R"({"id":5,"error":{"code":-32700,"message":"Parse error: the message is not UTF-8"},"jsonrpc":"2.0"})"}},
+         {R"({"id":null,"error":{"code":-32700,"message":"Parse error: the message is not UTF-8"},"jsonrpc":"2.0"})"}},
         {"{\"jsonrpc\":\"2.0\",\"id\":\"\xff\",\"method\":\"ping\"}",
          {R"({"id":null,"error":{"code":-32700,"message":"Parse error: the message is not UTF-8"},"jsonrpc":"2.0"})"}},
         // JSON, but no request.
@@ -387,6 +392,10 @@ TEST_F(ToolServerTest, EveryLineGetsTheAnswerJsonRpcGivesIt)
         {"null", {invalid}},
         {R"({"jsonrpc":"2.0","id":8})", {R"({"id":8,"error":{"code":-32600,"message":"Invalid Request"},"jsonrpc":"2.0"})"}},
         {R"({"jsonrpc":"2.0","id":9,"method":5})", {R"({"id":9,"error":{"code":-32600,"message":"Invalid Request"},"jsonrpc":"2.0"})"}},
+        {R"({"jsonrpc":"2.0","id":true,"method":"ping"})", {invalid}},
+        {R"({"jsonrpc":"2.0","id":{"a":1},"method":"ping"})", {invalid}},
+        {R"([{"id":[2],"method":"ping"},{"id":2,"method":"ping"}])",
+         {'[' + invalid + R"(,{"id":2,"jsonrpc":"2.0","result":{}}])"}},
         // Batches: one array of the replies, ids as written; nothing when no element is answered.
         {R"([{"jsonrpc":"2.0","id":18446744073709551617,"method":"ping"}])",
          {R"([{"id":18446744073709551617,"jsonrpc":"2.0","result":{}}])"}},
@@ -462,6 +471,17 @@ TEST_F(ToolServerTest, ALineOverTheLimitIsRefusedAndTheNextOneAnswered)
     EXPECT_EQ(server->remainingOutput(), R"({"id":"long",)" + tooLong + '\n');
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("todos.json"))));
     EXPECT_EQ(server->standardError(), QByteArray());
+}
+
+// A short last line the end of input cut off is no JSON: a parse error with a null id, not the
+// id it would have had, and nothing of the call it began is run.
+TEST_F(ToolServerTest, ALastLineCutByTheEndOfInputIsAParseErrorWithANullId)
+{
+    auto server = startServer();
+    server->sendRaw(R"({"jsonrpc":"2.0","id":12,"method":"tools/call","params":{"name":"notch","arguments":{"args":["todo","add","x"]})");
+    EXPECT_EQ(server->finish(), std::optional<int>(0));
+    EXPECT_EQ(server->remainingOutput(), QByteArray(R"({"id":null,"error":{"code":-32700,"message":"Parse error"},"jsonrpc":"2.0"})" "\n"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("todos.json"))));
 }
 
 // A call's words reach the command whole, however long: they don't go through an argument list,
@@ -847,7 +867,7 @@ TEST_F(ToolServerTest, ReferenceClientWorksBesideLinesNoLibraryWrites)
         return QJsonValue(QJsonObject{{"jsonrpc", "2.0"}, {"id", id}, {"error", QJsonObject{{"code", code}, {"message", message}}}});
     };
     EXPECT_EQ(replies("notJson"), QJsonArray{error(QJsonValue::Null, -32700, "Parse error")});
-    EXPECT_EQ(replies("notUtf8"), QJsonArray{error("raw-utf8", -32700, "Parse error: the message is not UTF-8")});
+    EXPECT_EQ(replies("notUtf8"), QJsonArray{error(QJsonValue::Null, -32700, "Parse error: the message is not UTF-8")});
     const QJsonArray batch{QJsonObject{{"jsonrpc", "2.0"}, {"id", "raw-b1"}, {"result", QJsonObject{}}},
                            error("raw-b2", -32601, "Method not found")};
     EXPECT_EQ(replies("batch"), QJsonArray{QJsonValue(batch)});

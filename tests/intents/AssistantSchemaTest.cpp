@@ -241,7 +241,7 @@ TEST_F(AssistantSchemaTest, AWriteThatCannotBeSavedAnswersWhyAndIsNeverSavedLate
         ASSERT_TRUE(!existed || QFile::remove(path(c.file)));
         ASSERT_TRUE(QDir().mkpath(path(c.file)));
         EXPECT_EQ(c.write(schema).toStdString(),
-                  QStringLiteral("Couldn't save %1: Filename refers to a directory.")
+                  QStringLiteral("Couldn't save %1: Is a directory.")
                       .arg(QFileInfo(c.file).fileName())
                       .toStdString());
 

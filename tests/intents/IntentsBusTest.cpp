@@ -371,15 +371,15 @@ protected:
 
     // The app whose own save of "Typed in the panel" is stuck on the disk. Were the app's
     // thread to wait for the disk, what it answers meanwhile would come only once the disk
-    // lets go by itself, after 8 s.
-    TodoStore &startWithAStuckSave(StuckDisk &disk)
+    // lets go by itself, after `seconds` (8 s).
+    TodoStore &startWithAStuckSave(StuckDisk &disk, int seconds = 8)
     {
         TodoStore &todos = startApp(disk.write());
         todos.add("Typed in the panel");
         clock.advance(SaveScheduler::defaultDelayMs);
         // The caller asserts that the disk holds it.
         static_cast<void>(QTest::qWaitFor([&disk] { return disk.holding(); }, 5000));
-        disk.letGoAfter(std::chrono::seconds(8));
+        disk.letGoAfter(std::chrono::seconds(seconds));
         return todos;
     }
 
@@ -417,6 +417,40 @@ TEST_F(IntentsOnTheWriterTest, AChangeWaitsBehindAStuckDiskWhileTheAppAnswersAnd
     EXPECT_EQ(onDisk(), all);
     // The panel shows what was kept.
     EXPECT_EQ(shown(todos), all);
+}
+
+// A disk stuck past the callers' patience: each writing intent is answered within 10 s that the
+// disk isn't answering and its change will be saved when it does, never that it failed, and the
+// change lands once the disk answers.
+TEST_F(IntentsOnTheWriterTest, AChangeHeldUpByTheDiskIsAnsweredWithinTenSecondsThatItWillBeSavedAndThenIs)
+{
+    StuckDisk disk;
+    TodoStore &todos = startWithAStuckSave(disk, 30);
+    ASSERT_TRUE(disk.holding());
+
+    QElapsedTimer waited;
+    waited.start();
+    const QDBusPendingCall added = performLater("AddTodoIntent", {{"text", "Buy milk"}});
+    const QDBusPendingCall noted = performLater("AddToNoteIntent", {{"text", "Call the plumber"}});
+    QStringList told;
+    const auto runner = shortcuts(told);
+    ASSERT_TRUE(runner->run(kAddTodo));
+    const QDBusMessage addReply = answer(added);
+    EXPECT_LT(waited.elapsed(), 10000);
+    ASSERT_EQ(addReply.type(), QDBusMessage::ReplyMessage) << addReply.errorMessage().toStdString();
+    EXPECT_EQ(addReply.arguments().at(0).toString(), "The disk isn't answering. The to-do will be saved when it does.");
+    const QDBusMessage noteReply = answer(noted);
+    ASSERT_EQ(noteReply.type(), QDBusMessage::ReplyMessage) << noteReply.errorMessage().toStdString();
+    EXPECT_EQ(noteReply.arguments().at(0).toString(), "The disk isn't answering. The note will be saved when it does.");
+    ASSERT_TRUE(QTest::qWaitFor([&told] { return !told.isEmpty(); }, 10000));
+    EXPECT_LT(waited.elapsed(), 10000);
+    EXPECT_EQ(told, QStringList{"Add a To-do | The disk isn't answering. The to-do will be saved when it does."});
+    EXPECT_TRUE(disk.stuck());
+
+    disk.letGo();
+    const QStringList all{"Call the bank", "Typed in the panel", "Buy milk", "Buy milk"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk() == all && shown(todos) == all; }, 20000)) << onDisk().join('|').toStdString();
+    EXPECT_EQ(told.size(), 1);
 }
 
 TEST_F(IntentsOnTheWriterTest, AShortcutsChangeWaitsItsTurnBehindAStuckDiskAndIsToldOnceSaved)

@@ -33,6 +33,7 @@ void pointEnvironmentAt(const QString &home)
     qputenv("HOME", home.toUtf8());
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_STATE_HOME", (home + QStringLiteral("/.local/state")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", (home + QStringLiteral("/runtime")).toUtf8());
     qputenv("NotchAIHome", home.toUtf8());
 }
@@ -123,6 +124,7 @@ QStringList childEnvironment(const QString &home)
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
     env.insert(QStringLiteral("NotchAIHome"), home);
     return env.toStringList();

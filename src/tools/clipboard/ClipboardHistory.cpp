@@ -64,7 +64,6 @@ ClipboardHistory::ClipboardHistory(Pasteboard &pasteboard, FrontmostApp *frontmo
     , m_list(fileName, folder)
     , m_lastChange(pasteboard.changeCount())
 {
-    m_list.setOwnerOnly(true);
     connect(&m_list, &StoredListSignals::itemsChanged, this, &ClipboardHistory::itemsChanged);
 }
 
