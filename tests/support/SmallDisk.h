@@ -111,14 +111,18 @@ private:
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != parent)
                 ::_exit(1);
-            int failed = 0;
-            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0
-                || !writeAll("/proc/self/setgroups", "deny") || !writeAll("/proc/self/uid_map", uidMap)
-                || !writeAll("/proc/self/gid_map", gidMap)
-                || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-                || ::mount("tmpfs", covered.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0)
-                failed = errno ? errno : EPERM;
-            (void)::write(ready[1], &failed, sizeof failed);
+            // Which step failed (numbered from 1) and its errno; zeros once the disk is there.
+            int failed[2] = {0, 0};
+            const bool done = ++failed[0] && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0
+                && ++failed[0] && writeAll("/proc/self/setgroups", "deny") && writeAll("/proc/self/uid_map", uidMap)
+                && writeAll("/proc/self/gid_map", gidMap) && ++failed[0]
+                && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 && ++failed[0]
+                && ::mount("tmpfs", covered.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0;
+            if (done)
+                failed[0] = 0;
+            else
+                failed[1] = errno;
+            (void)::write(ready[1], failed, sizeof failed);
             char byte;
             while (::read(hold[0], &byte, 1) < 0 && errno == EINTR) {
             }
@@ -131,15 +135,17 @@ private:
             ::close(ready[0]);
             return QStringLiteral("fork: ") + QString::fromLocal8Bit(std::strerror(errno));
         }
-        int failed = 0;
+        int failed[2] = {0, 0};
         ssize_t got;
-        while ((got = ::read(ready[0], &failed, sizeof failed)) < 0 && errno == EINTR) {
+        while ((got = ::read(ready[0], failed, sizeof failed)) < 0 && errno == EINTR) {
         }
         ::close(ready[0]);
         if (got != ssize_t(sizeof failed))
             return QStringLiteral("the namespace's process ended before it mounted");
-        if (failed != 0)
-            return QStringLiteral("a tmpfs in a user namespace: ") + QString::fromLocal8Bit(std::strerror(failed));
+        static const char *const steps[] = {"", "a user and mount namespace", "its user ids",
+                                            "its mounts made private", "the tmpfs"};
+        if (failed[0] > 0 && failed[0] < 5)
+            return QStringLiteral("%1: %2").arg(QLatin1String(steps[failed[0]]), QString::fromLocal8Bit(std::strerror(failed[1])));
         const QByteArray view = "/proc/" + QByteArray::number(m_child) + "/root" + covered;
         if (::symlink(view.constData(), folder.constData()) != 0)
             return QStringLiteral("linking it: ") + QString::fromLocal8Bit(std::strerror(errno));
