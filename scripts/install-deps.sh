@@ -6,6 +6,8 @@ export DEBIAN_FRONTEND=noninteractive
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache git
+  # The test command, run as root, lets its own user through the folders above the checkout.
+  acl
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils dbus dbus-x11

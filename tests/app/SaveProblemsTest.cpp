@@ -100,8 +100,7 @@ protected:
         return titles(decodeRecordList<TodoItem>(readFile(workspaceFile("Personal", "todos.json")), error).value_or(QList<TodoItem>{}));
     }
 
-    // A small file system of its own at the data folder, so that it can be filled. False (the
-    // test skips) where mounting is not allowed.
+    // A small file system of its own at the data folder, so that it can be filled.
     bool mountSmallDisk()
     {
         small.emplace(dataDir());
@@ -180,8 +179,7 @@ TEST_F(SaveProblemsTest, TheNotchTakesTypedChangesWhileAnotherProcessHoldsTheLoc
 
 TEST_F(SaveProblemsTest, OnAFullDiskTheRefusedIntentIsDroppedAndThePanelsOwnChangeIsKeptAndSaidAndSavedLater)
 {
-    if (!mountSmallDisk())
-        GTEST_SKIP() << "a tmpfs cannot be mounted here (not root, or no mount permission)";
+    ASSERT_TRUE(mountSmallDisk());
     TodoStore &todos = startApp();
     todos.add("Before");
     todos.flush();

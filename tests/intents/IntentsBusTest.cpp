@@ -483,8 +483,7 @@ TEST_F(IntentsOnTheWriterTest, AShortcutsChangeWaitsItsTurnBehindAStuckDiskAndIs
 TEST_F(IntentsOnTheWriterTest, OnAFullDiskTheAnswerGivesTheReasonAndTheChangeIsNeitherShownNorSavedLater)
 {
     SmallDisk small(dataDir());
-    if (!small.mount())
-        GTEST_SKIP() << "a tmpfs cannot be mounted here (not root, or no mount permission)";
+    ASSERT_TRUE(small.mount());
     writeWorkspaces({{QStringLiteral("Personal"), QStringLiteral("Personal")}});
     TodoStore &todos = startApp();
     ASSERT_TRUE(small.fill());

@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace {
 
@@ -147,14 +146,14 @@ TEST(EngineLibrariesTest, WithoutTheirLibrariesTheEnginesAreAbsentAndSayWhy)
         EXPECT_EQ(log.count(QLatin1String(library)), 1) << library << "\n" << log.toStdString();
 }
 
-// The same questions where the libraries lie beside the program: the probe's link in a folder
-// with them.
+// The same questions where the libraries lie beside the program: a copy of the probe in a folder
+// with them (the build tree is not the tests' to write, nor its files theirs to link).
 TEST(EngineLibrariesTest, TheLanguageAndTheCalendarFilesAreReadThroughTheLoadedLibraries)
 {
-    QTemporaryDir dir(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/../engines-XXXXXX"));
+    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString probe = dir.filePath(QStringLiteral("engine_probe"));
-    ASSERT_EQ(::link(OMBREL_TEST_TOOLS_DIR "/engine_probe", QFile::encodeName(probe).constData()), 0);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/engine_probe"), probe));
     for (const char *library : {AppLibrary::languageFileName, AppLibrary::icalFileName})
         ASSERT_TRUE(QFile::link(QFileInfo(self()).dir().filePath(QLatin1String(library)),
                                 dir.filePath(QLatin1String(library))));

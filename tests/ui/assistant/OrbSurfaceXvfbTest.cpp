@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <unistd.h>
 
 #include "XvfbChildTest.h"
 
@@ -73,11 +72,12 @@ protected:
 
 TEST_F(OrbSurfaceXvfbTest, TheOrbsOpenTheirSurfaceOnlyOnceOneDrawsAndThenDrawOnTheGPU)
 {
-    // A folder of the build tree, so the helper's link is a hard one and it runs from here.
-    QTemporaryDir dir(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/../orb-XXXXXX"));
+    // A copy of the helper in a folder with the library, which it finds beside itself (the build
+    // tree is not the tests' to write, nor its files theirs to link).
+    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString program = dir.filePath(QStringLiteral("orb_probe"));
-    ASSERT_EQ(::link(OMBREL_TEST_TOOLS_DIR "/orb_probe", QFile::encodeName(program).constData()), 0);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OMBREL_TEST_TOOLS_DIR "/orb_probe"), program));
     const QString library = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     ASSERT_TRUE(QFile::link(QFileInfo(library).dir().filePath(QLatin1String(AppLibrary::orbFileName)),
                             dir.filePath(QLatin1String(AppLibrary::orbFileName))));
