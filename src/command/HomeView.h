@@ -14,8 +14,10 @@
 //   and where the links found in those lead (a shim into ~/.local/share);
 // - ~/.config/user-dirs.dirs, git's ignore and attributes files, and copies of git's settings
 //   without credentials.
-// None of them is bound back when it is or lies in a secret place. Outside the home, other
-// people's homes, /root, mounted media, mail spools and the journal are absent.
+// None of them is bound back when it is or lies in a secret place. Outside the home only the
+// system's places (SystemView), the working folder and the PATH's programs are there; other
+// people's homes, /root, mounted media, mail spools and the journal stay absent even where they
+// lie in one of those.
 // The same view decides which paths a command may name unasked (SafeCommands) and which the
 // agents' own reading tools are denied.
 namespace HomeView {
@@ -42,7 +44,8 @@ QStringList absentOutside();
 
 // True when the canonical `path` is absent from the view of a run from `folder`: in the home
 // and not shown (an ancestor of what is shown, such as ~/.local, counts as absent, since its
-// listing would be wrong), or in a place absent outside the home.
+// listing would be wrong), or outside the home where nothing is bound back (a folder above what
+// is, such as /, is there).
 bool hides(const QString &path, const QString &folder);
 
 // Where the confinement keeps its cache and copies (absent from the view itself).
