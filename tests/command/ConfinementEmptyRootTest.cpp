@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <pwd.h>
+
 namespace {
 
 constexpr const char *kMarker = "S3CR3T";
@@ -30,7 +32,16 @@ protected:
         setUpConfinedRuns(10);
         if (IsSkipped() || HasFatalFailure())
             return;
-        machine = std::make_unique<QTemporaryDir>(QCoreApplication::applicationDirPath() + QStringLiteral("/machine-XXXXXX"));
+        // A folder of the machine this user may write, outside the home and the private folders.
+        const passwd *user = ::getpwuid(::getuid());
+        for (const QString &parent : {QCoreApplication::applicationDirPath(), user ? QFile::decodeName(user->pw_dir) : QString()}) {
+            if (!parent.isEmpty() && !parent.startsWith(QStringLiteral("/tmp/")) && QFileInfo(parent).isWritable()) {
+                machine = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/machine-XXXXXX"));
+                break;
+            }
+        }
+        if (!machine)
+            GTEST_SKIP() << "this user may write no folder outside /tmp to plant the machine's places in";
         ASSERT_TRUE(machine->isValid());
         outside = QFileInfo(machine->path()).canonicalFilePath();
         project = home + QStringLiteral("/Projects/site");
