@@ -259,6 +259,22 @@ QList<Step> pathPrograms(const Facts &facts, const Home &home)
     return steps;
 }
 
+QList<Step> wayTo(const Facts &facts, const QString &written)
+{
+    if (!QDir::isAbsolutePath(written))
+        return {};
+    QString at;
+    for (const QString &part : written.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + part;
+        if (!QFileInfo(at).isSymLink())
+            continue;
+        if (seenOutside(facts, at) || inside(at, facts.home))
+            return {};
+        return {Link{QFileInfo(at).symLinkTarget(), at}};
+    }
+    return {};
+}
+
 QList<Step> absentPlaces(const Facts &facts)
 {
     QList<Step> steps;
@@ -387,6 +403,7 @@ Plan plan(const Facts &facts, const QStringList &command, const SecretPlaces::Pr
     made.steps += systemPlaces(facts);
     made.steps += workingFolder(facts);
     made.steps += homeView(facts, home);
+    made.steps += wayTo(facts, facts.homeWritten);
     made.steps += pathPrograms(facts, home);
     if (!facts.writable.isEmpty())
         made.steps.append(Bind{facts.writable, facts.writable, false});

@@ -132,6 +132,7 @@ struct Facts final
     QList<SystemView::Place> system; // the system's places bound back (SystemView::places)
     QList<SystemView::Mount> mounts; // every mount (SystemView::mounts)
     QStringList pathFolders;         // the PATH's folders, as written
+    QString homeWritten;             // the home as HOME names it, cleaned
 };
 QList<Step> privateFolders(const Facts &facts);
 // The root is empty: the system's places come back read-only, a link as a link.
@@ -140,6 +141,9 @@ QList<Step> systemPlaces(const Facts &facts);
 QList<Step> workingFolder(const Facts &facts);
 // The PATH's programs that nothing else shows, and a PATH folder reached through a link there.
 QList<Step> pathPrograms(const Facts &facts, const Home &home);
+// The first link on the way to `written` (a home at /home/u with /home → var/home), where
+// nothing shown holds it, so that the place is found under the name it is known by.
+QList<Step> wayTo(const Facts &facts, const QString &written);
 // The places never seen that lie in what is shown outside the home.
 QList<Step> absentPlaces(const Facts &facts);
 // The mounts in what is shown that show the same files as a place not shown (the home again).

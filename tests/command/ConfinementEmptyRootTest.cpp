@@ -136,13 +136,16 @@ TEST_F(ConfinementEmptyRootTest, AHomeOutsideHomeShowsItsViewAndNoNeighbour)
     // The test's own home keeps the run's runtime and cache folders.
     OrdinaryUser::handOver(home);
     OrdinaryUser::handOver(outside);
-    const ScopedVariable homeHere("HOME", own.toUtf8());
+    // Known by a name through a link, as image-based systems name /var/home.
+    ASSERT_TRUE(QFile::link(QStringLiteral("srv/people"), outside + QStringLiteral("/homes")));
+    const ScopedVariable homeHere("HOME", (outside + QStringLiteral("/homes/u")).toUtf8());
     git({QStringLiteral("init"), QStringLiteral("-q")}, site);
     git({QStringLiteral("add"), QStringLiteral("index.html")}, site);
     git({QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("First page")}, site);
-    const QString look = QStringLiteral("git lg; ls -A %1; cat %1/alice/.aws/credentials %1/alice/notes.txt 2>&1; echo ran").arg(people);
+    const QString look = QStringLiteral("git lg; ls -A %1 ~/Projects; cat %1/alice/.aws/credentials %1/alice/notes.txt 2>&1; echo ran").arg(people);
     const RunResult run = runConfinedFrom(look, site);
-    EXPECT_TRUE(run.output.startsWith(QStringLiteral("Pat Person:First page\nu\n"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.startsWith(QStringLiteral("Pat Person:First page\n%1/Projects:\nsite\n\n%2:\nu\n").arg(outside + QStringLiteral("/homes/u"), people)))
+        << run.output.toStdString();
     EXPECT_TRUE(run.output.endsWith(QStringLiteral("\nran\n"))) << run.output.toStdString();
     EXPECT_FALSE(run.output.contains(QLatin1String(kMarker))) << run.output.toStdString();
     EXPECT_TRUE(runAsAgent(look, site).output.contains(QLatin1String(kMarker)));

@@ -164,6 +164,19 @@ TEST(ConfinementPlan, TheRootHoldsOnlyTheSystemTheFolderAndWhatStaysOfIt)
     facts.writable = facts.folder;
     EXPECT_EQ(workingFolder(facts).size(), 0) << "the writable folder is bound once, to be written";
     facts.writable.clear();
+    // A home known through a link is found by that name too, unless what is shown holds the link.
+    QTemporaryDir homes;
+    ASSERT_TRUE(homes.isValid());
+    const QString real = QFileInfo(homes.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir().mkpath(real + QStringLiteral("/var/home/u")));
+    ASSERT_TRUE(QFile::link(real + QStringLiteral("/var/home"), real + QStringLiteral("/home")));
+    facts.home = real + QStringLiteral("/var/home/u");
+    EXPECT_EQ(described(wayTo(facts, real + QStringLiteral("/home/u"))), QStringList{"link " + real + "/home -> " + real + "/var/home"});
+    EXPECT_EQ(wayTo(facts, facts.home).size(), 0);
+    facts.system.append(SystemView::Place{real, {}, real});
+    EXPECT_EQ(wayTo(facts, real + QStringLiteral("/home/u")).size(), 0);
+    facts.system.removeLast();
+    facts.home = QStringLiteral("/srv/people/u");
     // Another home, a mount point, /var: absent unless they lie in what is shown.
     facts.absent = {QStringLiteral("/srv/people/alice"), QStringLiteral("/mnt"), QStringLiteral("/usr")};
     facts.folder = QStringLiteral("/srv");
