@@ -417,6 +417,7 @@ int run(const QStringList &words)
     facts.mounts = SystemView::mounts();
     facts.pathFolders = HomeView::pathFolders();
     facts.homeWritten = QDir::cleanPath(homeDir());
+    facts.linked = HomeView::linkedOutside(view);
     // The home mounted again elsewhere is the home all the same.
     for (const QString &same : SystemView::otherPathsOf(facts.mounts, facts.folder)) {
         if (same != facts.folder && inside(facts.home, same))

@@ -38,10 +38,11 @@ const QStringList &freshFolders()
     return SystemView::freshFolders();
 }
 
-// What is shown outside the home's view: the system's places, the working and writable folders.
+// What is shown outside the home's view: the system's places, the working and writable folders,
+// where the home's links lead.
 bool seenOutside(const Facts &facts, const QString &path)
 {
-    return SystemView::seen(path, facts.system, {facts.folder, facts.writable});
+    return SystemView::seen(path, facts.system, QStringList{facts.folder, facts.writable} + facts.linked);
 }
 
 // The empty regular file that stands in for each hidden one, remade should it have grown.
@@ -145,12 +146,7 @@ QStringList scannedFolders(const HomeView::Shown &shown, const QString &folder, 
         if (!place.isEmpty() && place != homeFolder)
             folders.append(place);
     }
-    for (const auto &link : shown.links) {
-        const QString target = PlacePaths::existing(link.first);
-        // A link to the root or above the home shows the system, which no scan covers.
-        if (!target.isEmpty() && QFileInfo(target).isDir() && !inside(target, homeFolder) && !inside(homeFolder, target))
-            folders.append(target);
-    }
+    folders += HomeView::linkedOutside(shown);
     folders.removeDuplicates();
     return folders;
 }
@@ -255,6 +251,16 @@ QList<Step> pathPrograms(const Facts &facts, const Home &home)
             steps.append(Link{folder, written});
             bound.append(written);
         }
+    }
+    return steps;
+}
+
+QList<Step> linkedFolders(const Facts &facts)
+{
+    QList<Step> steps;
+    for (const QString &target : facts.linked) {
+        if (!SystemView::seen(target, facts.system, {facts.folder, facts.writable}))
+            steps.append(Bind{target, target});
     }
     return steps;
 }
@@ -403,6 +409,7 @@ Plan plan(const Facts &facts, const QStringList &command, const SecretPlaces::Pr
     made.steps += systemPlaces(facts);
     made.steps += workingFolder(facts);
     made.steps += homeView(facts, home);
+    made.steps += linkedFolders(facts);
     made.steps += wayTo(facts, facts.homeWritten);
     made.steps += pathPrograms(facts, home);
     if (!facts.writable.isEmpty())

@@ -133,6 +133,7 @@ struct Facts final
     QList<SystemView::Mount> mounts; // every mount (SystemView::mounts)
     QStringList pathFolders;         // the PATH's folders, as written
     QString homeWritten;             // the home as HOME names it, cleaned
+    QStringList linked;              // where the home's links lead (HomeView::linkedOutside)
 };
 QList<Step> privateFolders(const Facts &facts);
 // The root is empty: the system's places come back read-only, a link as a link.
@@ -141,6 +142,8 @@ QList<Step> systemPlaces(const Facts &facts);
 QList<Step> workingFolder(const Facts &facts);
 // The PATH's programs that nothing else shows, and a PATH folder reached through a link there.
 QList<Step> pathPrograms(const Facts &facts, const Home &home);
+// Where the home's own links lead outside it, which the scan covers like the view.
+QList<Step> linkedFolders(const Facts &facts);
 // The first link on the way to `written` (a home at /home/u with /home → var/home), where
 // nothing shown holds it, so that the place is found under the name it is known by.
 QList<Step> wayTo(const Facts &facts, const QString &written);

@@ -119,6 +119,7 @@ bool shownOutside(const QString &path, const QString &working, const QString &ho
         for (const auto &program : SystemView::programsOf(found))
             kept << program.second;
     }
+    kept += linkedOutside(shown(working, pathFolders()));
     kept.removeAll(QString());
     if (SystemView::seen(path, system, kept))
         return true;
@@ -136,6 +137,19 @@ const QStringList &toolchainPlaces()
         QStringLiteral(".m2/repository"),   QStringLiteral(".gradle/caches"),    QStringLiteral(".gradle/wrapper/dists"),
         QStringLiteral(".sdkman/candidates")};
     return places;
+}
+
+QStringList linkedOutside(const Shown &view)
+{
+    const QString home = canonicalHome();
+    QStringList folders;
+    for (const auto &link : view.links) {
+        const QString target = canonical(link.first);
+        if (!target.isEmpty() && QFileInfo(target).isDir() && !inside(target, home) && !inside(home, target))
+            folders.append(target);
+    }
+    folders.removeDuplicates();
+    return folders;
 }
 
 QStringList pathFolders()

@@ -36,6 +36,10 @@ struct Shown final
 // folders of its PATH. Reads the home's top level and the PATH's folders; writes nothing.
 Shown shown(const QString &folder, const QStringList &pathFolders);
 
+// Where the home's top-level links lead outside it (canonical folders), bound back with the view;
+// never a folder that holds the home, which would show the system and every home.
+QStringList linkedOutside(const Shown &view);
+
 // The folders of this process's PATH.
 QStringList pathFolders();
 

@@ -124,6 +124,19 @@ TEST_F(ConfinementEmptyRootTest, ThePathsProgramsRunAndNothingBesideThem)
     EXPECT_TRUE(runAsAgent(QStringLiteral("cat %1/mixed/bin/settings.ini").arg(outside), project).output.contains(QLatin1String(kMarker)));
 }
 
+TEST_F(ConfinementEmptyRootTest, TheHomesOwnLinksLeadWhereTheyLedWithTheirSecretsCovered)
+{
+    plantFile(outside + QStringLiteral("/data/shared/readme.txt"), "shared notes\n");
+    plantFile(outside + QStringLiteral("/data/shared/.env"), QByteArray("TOKEN=") + kMarker);
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/data/shared"), home + QStringLiteral("/shared")));
+    OrdinaryUser::handOver(outside);
+    const QString look = QStringLiteral("cat ~/shared/readme.txt ~/shared/.env; echo ran");
+    const RunResult run = runConfinedFrom(look, project);
+    EXPECT_EQ(run.output, QStringLiteral("shared notes\nran\n"));
+    EXPECT_TRUE(runAsAgent(look, project).output.contains(QLatin1String(kMarker)));
+    EXPECT_TRUE(SafeCommands::isSafeCommand(QStringLiteral("cat %1/data/shared/readme.txt").arg(outside), {}, false, project));
+}
+
 TEST_F(ConfinementEmptyRootTest, AHomeOutsideHomeShowsItsViewAndNoNeighbour)
 {
     const QString people = outside + QStringLiteral("/srv/people");
