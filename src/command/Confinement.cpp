@@ -6,6 +6,7 @@
 #include "command/LateSecrets.h"
 #include "command/NotchToolServer.h"
 #include "command/SecretScan.h"
+#include "command/SystemView.h"
 #include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
 #include "platform/PlacePaths.h"
@@ -398,6 +399,16 @@ int run(const QStringList &words)
     ConfinementLimits::Caps caps = ConfinementLimits::perRun();
     facts.caps = caps;
     facts.absent = HomeView::absentOutside();
+    facts.system = SystemView::places();
+    facts.mounts = SystemView::mounts();
+    facts.pathFolders = HomeView::pathFolders();
+    facts.homeWritten = QDir::cleanPath(homeDir());
+    facts.linked = HomeView::linkedOutside(view);
+    // The home mounted again elsewhere is the home all the same.
+    for (const QString &same : SystemView::otherPathsOf(facts.mounts, facts.folder)) {
+        if (same != facts.folder && inside(facts.home, same))
+            return refused(QStringLiteral("its working folder %1 holds the whole home (%2); run it from a folder inside it").arg(facts.folder, same));
+    }
     const ConfinementPlan::Plan plan = ConfinementPlan::plan(facts, request->command, hidden, home, guards);
     // It tells its first process (3), and waits to start the command until the watch is set (4).
     ConfinementPlan::Rendered rendered = ConfinementPlan::render(plan);

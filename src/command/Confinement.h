@@ -9,13 +9,15 @@
 // What an agent runs without asking runs confined, through our own verb
 // `ombrel confine [--seconds N] [--write <folder>] -- <program> <arguments>…`, a parent of
 // bubblewrap (bwrap) that holds the time limit and the output cap:
-// - the whole file system read-only, a private /tmp the only place written (and, for a member's
-//   build and test commands, its working folder, when that folder holds no secret place);
+// - an empty root with only the system's places (SystemView), the working folder and the PATH's
+//   programs bound back, read-only; a private /tmp the only place written (and, for a member's
+//   build and test commands, its working folder, when that folder holds no secret place); any
+//   other mount of files not shown, the home's among them, covered;
 // - of the home only what HomeView shows, read-only, over an empty folder; inside that, every
 //   secret name, socket and secret place (SecretPlaces) covered by an empty folder or an empty
-//   regular file, so links, globs, "..", /proc/self/… all reach nothing; other homes, media,
-//   mail and the journal absent; /tmp, /run and the runtime folder (the session's sockets) fresh
-//   and empty;
+//   regular file, so links, globs, "..", /proc/self/… all reach nothing; /var, /srv, /mnt, other
+//   homes wherever they live, absent; /tmp, /var/tmp, /dev/shm, /run and the runtime folder (the
+//   session's sockets) fresh and empty;
 // - of the environment only the variables named (ConfinedEnvironment), a key ring of its own,
 //   and no descriptor past standard error;
 // - new namespaces for everything (no network at all, TCP or UDP; a fresh /proc and /dev), no

@@ -35,13 +35,16 @@ bool isFolder(const QString &path)
     return info.isDir() && !info.isSymLink();
 }
 
-// Folders that hold what other programs of the session reach each other through (sockets of
-// the bus, the agent, the display, this app) or leave behind: a confined run gets them empty.
 const QStringList &freshFolders()
 {
-    static const QStringList folders{QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/run"),
-                                     QStringLiteral("/dev/shm")};
-    return folders;
+    return SystemView::freshFolders();
+}
+
+// What is shown outside the home's view: the system's places, the working and writable folders,
+// where the home's links lead.
+bool seenOutside(const Facts &facts, const QString &path)
+{
+    return SystemView::seen(path, facts.system, QStringList{facts.folder, facts.writable} + facts.linked);
 }
 
 // The empty regular file that stands in for each hidden one, remade should it have grown.
@@ -83,7 +86,7 @@ Rendered render(const Plan &plan)
 {
     Rendered out;
     QStringList &args = out.arguments;
-    args << QStringLiteral("--ro-bind") << QStringLiteral("/") << QStringLiteral("/") << QStringLiteral("--dev")
+    args << QStringLiteral("--dev")
          << QStringLiteral("/dev") << QStringLiteral("--proc") << QStringLiteral("/proc") << QStringLiteral("--unshare-all")
          << QStringLiteral("--cap-drop") << QStringLiteral("ALL") << QStringLiteral("--die-with-parent")
          << QStringLiteral("--new-session");
@@ -145,12 +148,7 @@ QStringList scannedFolders(const HomeView::Shown &shown, const QString &folder, 
         if (!place.isEmpty() && place != homeFolder)
             folders.append(place);
     }
-    for (const auto &link : shown.links) {
-        const QString target = PlacePaths::existing(link.first);
-        // A link to the root or above the home shows the system, which no scan covers.
-        if (!target.isEmpty() && QFileInfo(target).isDir() && !inside(target, homeFolder) && !inside(homeFolder, target))
-            folders.append(target);
-    }
+    folders += HomeView::linkedOutside(shown);
     folders.removeDuplicates();
     return folders;
 }
@@ -196,18 +194,128 @@ QList<Step> privateFolders(const Facts &facts)
     return steps;
 }
 
+QList<Step> systemPlaces(const Facts &facts)
+{
+    QList<Step> steps;
+    for (const SystemView::Place &place : facts.system) {
+        if (place.link.isEmpty()) {
+            steps.append(Bind{place.path, place.path});
+            continue;
+        }
+        steps.append(Link{place.link, place.path});
+        // Where it leads comes too, unless another place brings it.
+        const bool brought = std::any_of(facts.system.begin(), facts.system.end(), [&](const SystemView::Place &other) {
+            return other.link.isEmpty() && inside(place.target, other.path);
+        });
+        if (!brought)
+            steps.append(Bind{place.target, place.target});
+    }
+    return steps;
+}
+
+QList<Step> workingFolder(const Facts &facts)
+{
+    const QString &folder = facts.folder;
+    if (folder.isEmpty() || folder == facts.writable || inside(folder, facts.home)
+        || SystemView::seen(folder, facts.system, {facts.writable}) || !isFolder(folder))
+        return {};
+    return {Bind{folder, folder}};
+}
+
+QList<Step> pathPrograms(const Facts &facts, const Home &home)
+{
+    QList<Step> steps;
+    QStringList bound;
+    const auto shown = [&](const QString &path) {
+        return seenOutside(facts, path) || std::any_of(bound.begin(), bound.end(), [&](const QString &b) { return inside(path, b); })
+            || std::any_of(home.shown.places.begin(), home.shown.places.end(), [&](const QString &p) { return inside(path, p); });
+    };
+    for (const QString &entry : facts.pathFolders) {
+        if (!QDir::isAbsolutePath(entry))
+            continue;
+        const QString written = QDir::cleanPath(entry);
+        const QString folder = PlacePaths::existing(written);
+        if (folder.isEmpty() || !isFolder(folder))
+            continue;
+        // What lies in the home is the home view's to show.
+        if (!inside(folder, facts.home) && !shown(folder)) {
+            for (const auto &[source, place] : SystemView::programsOf(folder)) {
+                if (source.isEmpty() || (source == place && shown(place)) || inside(place, facts.home))
+                    continue;
+                steps.append(Bind{source, place});
+                bound.append(place);
+            }
+        }
+        // A folder named through a link (/run/current-system/sw/bin) is found under its name too.
+        if (written != folder && (shown(folder) || bound.contains(folder)) && !shown(written)
+            && !std::any_of(home.shown.links.begin(), home.shown.links.end(), [&](const auto &l) { return inside(written, l.first); })) {
+            steps.append(Link{folder, written});
+            bound.append(written);
+        }
+    }
+    return steps;
+}
+
+QList<Step> linkedFolders(const Facts &facts)
+{
+    QList<Step> steps;
+    for (const QString &target : facts.linked) {
+        if (!SystemView::seen(target, facts.system, {facts.folder, facts.writable}))
+            steps.append(Bind{target, target});
+    }
+    return steps;
+}
+
+QList<Step> wayTo(const Facts &facts, const QString &written)
+{
+    if (!QDir::isAbsolutePath(written))
+        return {};
+    QString at;
+    for (const QString &part : written.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + part;
+        if (!QFileInfo(at).isSymLink())
+            continue;
+        if (seenOutside(facts, at) || inside(at, facts.home))
+            return {};
+        return {Link{QFileInfo(at).symLinkTarget(), at}};
+    }
+    return {};
+}
+
 QList<Step> absentPlaces(const Facts &facts)
 {
     QList<Step> steps;
     for (const QString &place : facts.absent) {
-        if (!isFolder(place) || inside(place, QStringLiteral("/run")))
+        if (!isFolder(place) || !seenOutside(facts, place))
             continue;
         steps.append(EmptyFolder{place});
         // The working and writable folders stay, should they lie in one.
         for (const QString &kept : {facts.folder, facts.writable}) {
-            if (!kept.isEmpty() && !inside(kept, facts.home) && inside(kept, place))
-                steps.append(Bind{kept, kept});
+            if (!kept.isEmpty() && !inside(kept, facts.home) && inside(kept, place) && kept != place)
+                steps.append(Bind{kept, kept, kept != facts.writable});
         }
+    }
+    return steps;
+}
+
+QList<Step> otherMounts(const Facts &facts)
+{
+    QList<Step> steps;
+    for (const SystemView::Mount &mount : facts.mounts) {
+        const QString &point = mount.point;
+        // The mount that holds the working folder is the person's choice of what to see.
+        if (inside(point, facts.home) || !seenOutside(facts, point) || inside(facts.folder, point)
+            || (!facts.writable.isEmpty() && inside(facts.writable, point)))
+            continue;
+        const QStringList elsewhere = SystemView::otherPaths(facts.mounts, mount);
+        if (std::none_of(elsewhere.begin(), elsewhere.end(),
+                         [&](const QString &path) { return inside(path, facts.home) || !seenOutside(facts, path); }))
+            continue;
+        const QFileInfo info(point);
+        if (info.isDir())
+            steps.append(EmptyFolder{point});
+        else if (info.exists())
+            steps.append(EmptyFile{point});
     }
     return steps;
 }
@@ -265,7 +373,8 @@ QList<Step> hiddenPlaces(const Facts &facts, const SecretPlaces::Present &hidden
         }
         if (inside(place, facts.home))
             return std::none_of(home.shown.places.begin(), home.shown.places.end(), [&](const QString &p) { return inside(place, p); });
-        return std::any_of(absentOutside.begin(), absentOutside.end(), [&](const QString &a) { return inside(place, a); });
+        return !seenOutside(facts, place)
+            || std::any_of(absentOutside.begin(), absentOutside.end(), [&](const QString &a) { return inside(place, a); });
     };
     for (const QString &place : hidden.folders) {
         if (!absent(place))
@@ -298,23 +407,26 @@ Plan plan(const Facts &facts, const QStringList &command, const SecretPlaces::Pr
     // What the watcher of late secrets covers them with.
     if (const QString late = lateCoverPlace(); !late.isEmpty())
         made.steps.append(EmptyFile{late});
-    made.steps += absentPlaces(facts);
+    made.steps += systemPlaces(facts);
+    made.steps += workingFolder(facts);
     made.steps += homeView(facts, home);
-    // The working folder stays visible even when it lives in a fresh folder.
-    if (!facts.folder.isEmpty() && QFileInfo(facts.folder).isDir() && !inside(facts.folder, facts.home)
-        && std::any_of(freshFolders().begin(), freshFolders().end(), [&](const QString &f) { return inside(facts.folder, f); }))
-        made.steps.append(Bind{facts.folder, facts.folder});
-    if (!facts.writable.isEmpty()) {
+    made.steps += linkedFolders(facts);
+    made.steps += wayTo(facts, facts.homeWritten);
+    made.steps += pathPrograms(facts, home);
+    if (!facts.writable.isEmpty())
         made.steps.append(Bind{facts.writable, facts.writable, false});
+    made.steps += absentPlaces(facts);
+    // Over the writable folder, wherever it was bound last.
+    if (!facts.writable.isEmpty())
         made.steps += guards;
-    }
+    made.steps += otherMounts(facts);
     // The session's own sockets and files (the bus, the keyring, this app's instance), where the
     // run would see them.
     const QString runtime = facts.runtime;
     const auto seen = [&](const QString &place) {
         if (inside(place, facts.home))
             return std::any_of(home.shown.places.begin(), home.shown.places.end(), [&](const QString &p) { return inside(place, p); });
-        return std::none_of(facts.absent.begin(), facts.absent.end(), [&](const QString &a) { return inside(place, a); });
+        return seenOutside(facts, place) && std::none_of(facts.absent.begin(), facts.absent.end(), [&](const QString &a) { return inside(place, a); });
     };
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && !inside(facts.home, runtime) && !inside(facts.folder, runtime)
         && !inside(facts.writable, runtime) && seen(runtime))
@@ -322,6 +434,8 @@ Plan plan(const Facts &facts, const QStringList &command, const SecretPlaces::Pr
     made.steps += hiddenPlaces(facts, hidden, home);
     if (QFileInfo(facts.home).isDir())
         made.steps.append(ReadOnlyAgain{facts.home});
+    // The root's own folder holds only what was laid in it, and gains nothing.
+    made.steps.append(ReadOnlyAgain{QStringLiteral("/")});
     return made;
 }
 

@@ -3,6 +3,7 @@
 #include "command/ConfinementLimits.h"
 #include "command/HomeView.h"
 #include "command/SecretPlaces.h"
+#include "command/SystemView.h"
 
 #include <QList>
 #include <QPair>
@@ -128,9 +129,28 @@ struct Facts final
     QString runtime;     // the session's runtime folder, canonical, or empty
     QStringList absent;  // the places outside the home a run never sees (HomeView::absentOutside)
     ConfinementLimits::Caps caps;
+    QList<SystemView::Place> system; // the system's places bound back (SystemView::places)
+    QList<SystemView::Mount> mounts; // every mount (SystemView::mounts)
+    QStringList pathFolders;         // the PATH's folders, as written
+    QString homeWritten;             // the home as HOME names it, cleaned
+    QStringList linked;              // where the home's links lead (HomeView::linkedOutside)
 };
 QList<Step> privateFolders(const Facts &facts);
+// The root is empty: the system's places come back read-only, a link as a link.
+QList<Step> systemPlaces(const Facts &facts);
+// The working folder outside the home, read-only, where nothing else shows it.
+QList<Step> workingFolder(const Facts &facts);
+// The PATH's programs that nothing else shows, and a PATH folder reached through a link there.
+QList<Step> pathPrograms(const Facts &facts, const Home &home);
+// Where the home's own links lead outside it, which the scan covers like the view.
+QList<Step> linkedFolders(const Facts &facts);
+// The first link on the way to `written` (a home at /home/u with /home → var/home), where
+// nothing shown holds it, so that the place is found under the name it is known by.
+QList<Step> wayTo(const Facts &facts, const QString &written);
+// The places never seen that lie in what is shown outside the home.
 QList<Step> absentPlaces(const Facts &facts);
+// The mounts in what is shown that show the same files as a place not shown (the home again).
+QList<Step> otherMounts(const Facts &facts);
 QList<Step> homeView(const Facts &facts, const Home &home);
 QList<Step> protectedPlaces(const Facts &facts, const QString &emptyFolder, const QString &emptyFile);
 QList<Step> hiddenPlaces(const Facts &facts, const SecretPlaces::Present &hidden, const Home &home);

@@ -1,6 +1,7 @@
 #include "command/HomeView.h"
 
 #include "command/SecretPlaces.h"
+#include "command/SystemView.h"
 #include "platform/Paths.h"
 #include "platform/PlacePaths.h"
 
@@ -121,6 +122,36 @@ QStringList namedFiles(const QString &settings, const QString &home)
     return files;
 }
 
+// Whether a run from `working` finds `path` (canonical, outside the home) as it is: in the
+// system's places, its own and private folders, the PATH's programs, or a folder above one of
+// them (or above the home). What is not there at all is not there inside either.
+bool shownOutside(const QString &path, const QString &working, const QString &home)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return true;
+    const QList<SystemView::Place> system = SystemView::places();
+    QStringList kept = SystemView::freshFolders() + SystemView::ownFolders();
+    kept << working << home;
+    for (const SystemView::Place &place : system)
+        kept << place.path << place.target;
+    for (const QString &entry : pathFolders()) {
+        const QString found = canonical(entry);
+        if (found.isEmpty() || inside(found, home))
+            continue;
+        kept << QDir::cleanPath(entry);
+        if (SystemView::seen(found, system, kept))
+            continue;
+        for (const auto &program : SystemView::programsOf(found))
+            kept << program.second;
+    }
+    kept += linkedOutside(shown(working, pathFolders()));
+    kept.removeAll(QString());
+    if (SystemView::seen(path, system, kept))
+        return true;
+    return std::any_of(kept.begin(), kept.end(), [&](const QString &place) { return inside(place, path); });
+}
+
 } // namespace
 
 const QStringList &toolchainPlaces()
@@ -133,6 +164,19 @@ const QStringList &toolchainPlaces()
         QStringLiteral(".m2/repository"),   QStringLiteral(".gradle/caches"),    QStringLiteral(".gradle/wrapper/dists"),
         QStringLiteral(".sdkman/candidates")};
     return places;
+}
+
+QStringList linkedOutside(const Shown &view)
+{
+    const QString home = canonicalHome();
+    QStringList folders;
+    for (const auto &link : view.links) {
+        const QString target = canonical(link.first);
+        if (!target.isEmpty() && QFileInfo(target).isDir() && !inside(target, home) && !inside(home, target))
+            folders.append(target);
+    }
+    folders.removeDuplicates();
+    return folders;
 }
 
 QStringList pathFolders()
@@ -249,8 +293,9 @@ QStringList absentOutside()
             places.append(QFile::decodeName(entry->pw_dir));
     }
     ::endpwent();
+    // Wherever the home lies: its neighbours are homes too.
     const QString parent = QFileInfo(home).path();
-    if (parent == QStringLiteral("/home")) {
+    if (parent != QStringLiteral("/")) {
         for (const QString &name : QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             places.append(parent + QLatin1Char('/') + name);
     }
@@ -270,10 +315,12 @@ bool hides(const QString &path, const QString &folder)
 {
     const QString home = canonicalHome();
     if (!inside(path, home)) {
-        const QStringList absent = absentOutside();
         const QString working = canonical(folder);
+        if (!working.isEmpty() && inside(path, working))
+            return false;
+        const QStringList absent = absentOutside();
         return std::any_of(absent.begin(), absent.end(), [&](const QString &place) { return inside(path, place); })
-            && (working.isEmpty() || !inside(path, working));
+            || !shownOutside(path, working, home);
     }
     if (path == home)
         return false;

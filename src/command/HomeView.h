@@ -16,8 +16,10 @@
 // - no regular file that has another name, which may be a hidden one;
 // - ~/.config/user-dirs.dirs, git's ignore and attributes files, and copies of git's and the Rust
 //   toolchain manager's settings with only what is named.
-// None of them is bound back when it is or lies in a secret place. Outside the home, other
-// people's homes, /root, mounted media, mail spools and the journal are absent.
+// None of them is bound back when it is or lies in a secret place. Outside the home only the
+// system's places (SystemView), the working folder and the PATH's programs are there; other
+// people's homes, /root, mounted media, mail spools and the journal stay absent even where they
+// lie in one of those.
 // The same view decides which paths a command may name unasked (SafeCommands) and which the
 // agents' own reading tools are denied.
 namespace HomeView {
@@ -37,6 +39,10 @@ struct Shown final
 // folders of its PATH. Reads the home's top level and the PATH's folders; writes nothing.
 Shown shown(const QString &folder, const QStringList &pathFolders);
 
+// Where the home's top-level links lead outside it (canonical folders), bound back with the view;
+// never a folder that holds the home, which would show the system and every home.
+QStringList linkedOutside(const Shown &view);
+
 // The folders of this process's PATH.
 QStringList pathFolders();
 
@@ -45,7 +51,8 @@ QStringList absentOutside();
 
 // True when the canonical `path` is absent from the view of a run from `folder`: in the home
 // and not shown (an ancestor of what is shown, such as ~/.local, counts as absent, since its
-// listing would be wrong), or in a place absent outside the home.
+// listing would be wrong), or outside the home where nothing is bound back (a folder above what
+// is, such as /, is there).
 bool hides(const QString &path, const QString &folder);
 
 // Where the confinement keeps its cache and copies (absent from the view itself).

@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 // Runs of real commands the way an agent's shell runs them, confined or not.
 struct RunResult final
 {
@@ -105,6 +110,43 @@ inline void plantFile(const QString &path, const QByteArray &bytes, QFileDevice:
     if (permissions != QFileDevice::Permissions())
         file.setPermissions(permissions);
 }
+
+// A program of the session listening on a unix socket, as a container daemon or a password
+// manager does.
+class SocketListener final
+{
+public:
+    explicit SocketListener(const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = QFile::encodeName(path);
+        qstrncpy(address.sun_path, bytes.constData(), sizeof address.sun_path);
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        listening = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && ::listen(m_fd, 8) == 0;
+        // Any user may connect, as to a daemon's socket.
+        ::chmod(address.sun_path, 0777);
+    }
+    ~SocketListener() { ::close(m_fd); }
+    SocketListener(const SocketListener &) = delete;
+    SocketListener &operator=(const SocketListener &) = delete;
+
+    bool reached()
+    {
+        bool any = false;
+        for (int client; (client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+            ::close(client);
+            any = true;
+        }
+        return any;
+    }
+
+    bool listening = false;
+
+private:
+    int m_fd = -1;
+};
 
 // Sets an environment variable for the test's own runs and puts it back after.
 class ScopedVariable final

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(ConfinementPlan, RendersEachStepOnceAndTellsWhereThePlaceholdersStand)
                   Link{QStringLiteral("docs/x"), QStringLiteral("/h/x")},
                   ReadOnlyAgain{QStringLiteral("/h")}};
     const Rendered rendered = render(plan);
-    const QStringList steps = rendered.arguments.mid(12);
+    const QStringList steps = rendered.arguments.mid(9);
     EXPECT_EQ(steps, (QStringList{"--size", "4096", "--tmpfs", "/tmp", "--bind", "/w", "/w", "--ro-bind", "/l/empty-folder", "/w/.git",
                                   "--ro-bind", "/h/docs", "/h/docs", "--ro-bind", "/l/empty-file", "/w/.envrc", "--tmpfs", "/h/docs/.aws",
                                   "--remount-ro", "/h/docs/.aws", "--ro-bind", "/c/empty", "/h/docs/.env", "--symlink", "docs/x", "/h/x",
@@ -39,7 +40,9 @@ TEST(ConfinementPlan, RendersEachStepOnceAndTellsWhereThePlaceholdersStand)
     EXPECT_EQ(rendered.arguments.at(rendered.placeholders.at(1) + 2), QStringLiteral("/w/.envrc"));
     // Namespaces of their own, no capabilities, whatever the plan.
     for (const char *word : {"--unshare-all", "--cap-drop", "--die-with-parent", "--new-session"})
-        EXPECT_TRUE(rendered.arguments.mid(0, 12).contains(QLatin1String(word))) << word;
+        EXPECT_TRUE(rendered.arguments.mid(0, 9).contains(QLatin1String(word))) << word;
+    // The root is empty: nothing of the system's own root is laid under the steps.
+    EXPECT_FALSE(rendered.arguments.join(QLatin1Char(' ')).contains(QStringLiteral("--ro-bind / /")));
     // The environment goes to bubblewrap as its own, never in its arguments.
     EXPECT_FALSE(rendered.arguments.join(QLatin1Char(' ')).contains(QStringLiteral("PATH=")));
     EXPECT_EQ(plan.privateFolders().size(), 1);
@@ -119,6 +122,136 @@ TEST_F(ConfinementPlanHome, HiddenSettingsAreCoveredByTheCoverFileOrTheRunDoesNo
     EXPECT_TRUE(refused.problem.startsWith(QStringLiteral("the empty file that covers hidden names could not be made")))
         << refused.problem.toStdString();
     EXPECT_EQ(refused.coverFile, QString());
+}
+
+// The steps as words, to compare a plan's pieces at a glance.
+QStringList described(const QList<Step> &steps)
+{
+    QStringList words;
+    for (const Step &step : steps) {
+        if (const auto *bind = std::get_if<Bind>(&step))
+            words << (bind->readOnly ? QStringLiteral("ro ") : QStringLiteral("rw ")) + bind->source + QStringLiteral(" at ") + bind->place;
+        else if (const auto *link = std::get_if<Link>(&step))
+            words << QStringLiteral("link ") + link->place + QStringLiteral(" -> ") + link->target;
+        else if (const auto *folder = std::get_if<EmptyFolder>(&step))
+            words << QStringLiteral("empty folder ") + folder->place;
+        else if (const auto *file = std::get_if<EmptyFile>(&step))
+            words << QStringLiteral("empty file ") + file->place;
+    }
+    return words;
+}
+
+TEST(ConfinementPlan, TheRootHoldsOnlyTheSystemTheFolderAndWhatStaysOfIt)
+{
+    Facts facts;
+    facts.home = QStringLiteral("/srv/people/u");
+    facts.folder = QStringLiteral("/");
+    facts.system = {SystemView::Place{QStringLiteral("/usr"), {}, QStringLiteral("/usr")},
+                    SystemView::Place{QStringLiteral("/bin"), QStringLiteral("usr/bin"), QStringLiteral("/usr/bin")},
+                    SystemView::Place{QStringLiteral("/opt"), QStringLiteral("/data/opt"), QStringLiteral("/data/opt")}};
+    // A link into another place is a link; one that leads elsewhere brings where it leads.
+    EXPECT_EQ(described(systemPlaces(facts)), (QStringList{"ro /usr at /usr", "link /bin -> usr/bin", "link /opt -> /data/opt",
+                                                           "ro /data/opt at /data/opt"}));
+    // A working folder the system shows already is not bound again, nor one in the home.
+    for (const char *shown : {"/usr/src/linux", "/data/opt/tool", "/srv/people/u/site"}) {
+        facts.folder = QLatin1String(shown);
+        EXPECT_EQ(workingFolder(facts).size(), 0) << shown;
+    }
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    facts.folder = elsewhere.path();
+    EXPECT_EQ(described(workingFolder(facts)), QStringList{"ro " + facts.folder + " at " + facts.folder});
+    facts.writable = facts.folder;
+    EXPECT_EQ(workingFolder(facts).size(), 0) << "the writable folder is bound once, to be written";
+    facts.writable.clear();
+    // A home known through a link is found by that name too, unless what is shown holds the link.
+    QTemporaryDir homes;
+    ASSERT_TRUE(homes.isValid());
+    const QString real = QFileInfo(homes.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir().mkpath(real + QStringLiteral("/var/home/u")));
+    ASSERT_TRUE(QFile::link(real + QStringLiteral("/var/home"), real + QStringLiteral("/home")));
+    facts.home = real + QStringLiteral("/var/home/u");
+    EXPECT_EQ(described(wayTo(facts, real + QStringLiteral("/home/u"))), QStringList{"link " + real + "/home -> " + real + "/var/home"});
+    EXPECT_EQ(wayTo(facts, facts.home).size(), 0);
+    facts.system.append(SystemView::Place{real, {}, real});
+    EXPECT_EQ(wayTo(facts, real + QStringLiteral("/home/u")).size(), 0);
+    facts.system.removeLast();
+    facts.home = QStringLiteral("/srv/people/u");
+    // Another home, a mount point, /var: absent unless they lie in what is shown.
+    facts.absent = {QStringLiteral("/srv/people/alice"), QStringLiteral("/mnt"), QStringLiteral("/usr")};
+    facts.folder = QStringLiteral("/srv");
+    EXPECT_EQ(described(absentPlaces(facts)), (QStringList{"empty folder /usr"}));
+}
+
+TEST(ConfinementPlan, AnotherMountOfFilesNotShownIsCovered)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString opt = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/opt");
+    for (const char *sub : {"again", "disk", "share", "own", "work/inside"})
+        ASSERT_TRUE(QDir().mkpath(opt + QLatin1Char('/') + QLatin1String(sub)));
+    Facts facts;
+    facts.home = QStringLiteral("/home/u");
+    facts.folder = opt + QStringLiteral("/work");
+    facts.system = {SystemView::Place{QStringLiteral("/usr"), {}, QStringLiteral("/usr")}, SystemView::Place{opt, {}, opt}};
+    facts.mounts = SystemView::parseMounts(QStringLiteral("32 2 254:0 / / rw - ext4 /dev/vda rw\n"
+                                                          "40 32 254:0 /home/u %1/again rw - ext4 /dev/vda rw\n"
+                                                          "41 32 0:60 / /mnt/disk rw - ext4 /dev/vdb rw\n"
+                                                          "42 32 0:60 / %1/disk rw - ext4 /dev/vdb rw\n"
+                                                          "43 32 254:0 /usr/share %1/share rw - ext4 /dev/vda rw\n"
+                                                          "44 32 0:70 / %1/own rw - tmpfs tmpfs rw\n"
+                                                          "45 32 254:0 /home/u %1/work rw - ext4 /dev/vda rw\n"
+                                                          "46 32 254:0 /home/u/.ssh %1/work/inside rw - ext4 /dev/vda rw\n")
+                                               .arg(opt)
+                                               .toUtf8());
+    ASSERT_EQ(facts.mounts.size(), 8);
+    // The home again and a disk also mounted where nothing is shown; never a mount only here, one
+    // of what the system shows anyway, or the mount the working folder is (the person's choice),
+    // though what it holds is judged all the same.
+    EXPECT_EQ(described(otherMounts(facts)), (QStringList{"empty folder " + opt + "/again", "empty folder " + opt + "/disk",
+                                                          "empty folder " + opt + "/work/inside"}));
+
+    const QList<SystemView::Mount> spaced = SystemView::parseMounts("50 32 254:0 /a\\040b /mnt/c\\134d rw - ext4 x rw\n");
+    ASSERT_EQ(spaced.size(), 1);
+    EXPECT_EQ(spaced.at(0).root, QStringLiteral("/a b"));
+    EXPECT_EQ(spaced.at(0).point, QStringLiteral("/mnt/c\\d"));
+}
+
+TEST(ConfinementPlan, ThePathsProgramsComeBackAsProgramsOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    const auto program = [](const QString &path) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("#!/bin/sh\n");
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    };
+    program(root + QStringLiteral("/tools/bin/greet"));
+    program(root + QStringLiteral("/store/pkg/bin/real"));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/store/pkg/bin/real"), root + QStringLiteral("/tools/bin/linked")));
+    program(root + QStringLiteral("/mixed/bin/hello"));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/store/pkg/bin/real"), root + QStringLiteral("/mixed/bin/other")));
+    QDir().mkpath(root + QStringLiteral("/mixed/bin/share"));
+    QFile notes(root + QStringLiteral("/mixed/bin/notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/tools"), root + QStringLiteral("/profile")));
+    Facts facts;
+    facts.home = QStringLiteral("/home/u");
+    facts.folder = QStringLiteral("/home/u");
+    facts.system = {SystemView::Place{QStringLiteral("/usr"), {}, QStringLiteral("/usr")}};
+    facts.pathFolders = {root + QStringLiteral("/profile/bin"), root + QStringLiteral("/mixed/bin"), QStringLiteral("/usr/bin"),
+                         QStringLiteral("relative/bin")};
+    EXPECT_EQ(described(pathPrograms(facts, Home{})),
+              (QStringList{"ro " + root + "/tools/bin at " + root + "/tools/bin",
+                           "ro " + root + "/store/pkg/bin/real at " + root + "/store/pkg/bin/real",
+                           "link " + root + "/profile/bin -> " + root + "/tools/bin",
+                           "ro " + root + "/mixed/bin/hello at " + root + "/mixed/bin/hello",
+                           "ro " + root + "/store/pkg/bin/real at " + root + "/mixed/bin/other"}));
 }
 
 } // namespace

@@ -20,10 +20,10 @@
 #include <unistd.h>
 
 // A small file system of its own at a folder (the data folder), so that a test can fill it to
-// its last byte. Mounting needs no root: a child process holds a tmpfs in a user and mount
-// namespace of its own, and the folder becomes a link into that child's view of the tree
-// (/proc/<child>/root), which this process and the processes it starts reach as the same user.
-// What the folder held waits beside it and is back at the end, as under a mount.
+// its last byte. Root mounts a tmpfs over it; anyone else needs no right for it: a child process
+// holds the tmpfs in a user and mount namespace of its own, and the folder becomes a link into
+// that child's view of the tree (/proc/<child>/root), which this process and the processes it
+// starts reach as the same user. What the folder held waits beside it and is back at the end.
 class SmallDisk final
 {
 public:
@@ -81,6 +81,16 @@ private:
         struct stat before{};
         if (::stat(folder.constData(), &before) != 0 || !S_ISDIR(before.st_mode))
             return QStringLiteral("not a folder");
+        // Root mounts it where it is: a namespace of its own would hold no right over folders
+        // that a test handed to another user, and that user could not see into root's child.
+        if (::geteuid() == 0) {
+            char options[64];
+            std::snprintf(options, sizeof options, "size=512k,mode=%o", unsigned(before.st_mode & 07777));
+            if (::mount("tmpfs", folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0)
+                return QStringLiteral("the tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
+            m_mounted = true;
+            return {};
+        }
         if (::rename(folder.constData(), covered.constData()) != 0)
             return QStringLiteral("moving it aside: ") + QString::fromLocal8Bit(std::strerror(errno));
         m_moved = true;
@@ -156,6 +166,9 @@ private:
     void unmount()
     {
         const QByteArray folder = QFile::encodeName(m_folder);
+        if (m_mounted)
+            ::umount2(folder.constData(), MNT_DETACH);
+        m_mounted = false;
         if (m_linked)
             ::unlink(folder.constData());
         m_linked = false;
@@ -186,6 +199,7 @@ private:
 
     QString m_folder;
     QString m_covered;
+    bool m_mounted = false;
     bool m_moved = false;
     bool m_linked = false;
     pid_t m_child = -1;
