@@ -330,7 +330,7 @@ void AppModel::dataFolderChanged(const QSet<QString> &paths)
     }
 }
 
-void AppModel::saveBeforeQuit()
+void AppModel::saveBeforeQuit(const std::function<void()> &afterWriter)
 {
     // The last chance to keep what was not saved yet: waited for, within the bound.
     const DataFolderLock lock{DataFolderLock::Waited{}};
@@ -343,6 +343,12 @@ void AppModel::saveBeforeQuit()
     m_workspacesSave.flushNow();
     if (SaveWriter *writer = SaveWriter::app(); writer && m_workspacesHandedOver)
         writer->finish(m_workspacesHandedOver);
+    if (afterWriter) {
+        afterWriter();
+        for (auto &[id, data] : m_spaces)
+            flushSpace(*data);
+        m_members.roots.flush();
+    }
     // What none of the saves could write is kept where the person can find it; the next start
     // says where.
     const QList<FileBytes> unsaved = StoredFile::unsavedInApp();

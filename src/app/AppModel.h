@@ -141,8 +141,9 @@ public:
     // then the root stores. With the app's writer they are handed over, not waited for.
     void saveAll();
     // The same at quit, waiting for the writes and for another process's lock (up to
-    // DataFolderLock::giveUpMs).
-    void saveBeforeQuit();
+    // DataFolderLock::giveUpMs). `afterWriter` runs once the writer had its time, before what
+    // could not be saved is copied: what it changes is saved, or copied, with the rest.
+    void saveBeforeQuit(const std::function<void()> &afterWriter = {});
     // How long the quit waits for the copies of what it could not save.
     static constexpr int keepCopiesMs = 3000;
 

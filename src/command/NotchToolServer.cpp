@@ -8,6 +8,7 @@
 #include "platform/QtMessages.h"
 #include "platform/WriteAll.h"
 #include "store/DataFiles.h"
+#include "store/SaveWriter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -199,14 +201,54 @@ std::optional<QString> waitingSentence(const QByteArray &seen, bool &done)
     return QString::fromUtf8(seen.left(lineEnd)).trimmed();
 }
 
+namespace {
+
+// The commands answered for while a disk held them up, left to finish their change: a QProcess
+// kills its process when it goes, so these are never destroyed while they run.
+std::vector<QProcess *> &leftRunning()
+{
+    static auto *left = new std::vector<QProcess *>;
+    return *left;
+}
+
+void forgetThoseEnded()
+{
+    std::vector<QProcess *> &left = leftRunning();
+    std::erase_if(left, [](QProcess *process) {
+        if (process->state() != QProcess::NotRunning && !process->waitForFinished(0))
+            return false;
+        delete process;
+        return true;
+    });
+}
+
+} // namespace
+
+std::optional<QString> heldUpLine(const QByteArray &seen)
+{
+    const QList<QByteArray> lines = seen.split('\n');
+    // The last piece may be a line still coming.
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QString line = QString::fromUtf8(lines.at(i)).trimmed();
+        if (isHeldUpSentence(line))
+            return line;
+    }
+    return std::nullopt;
+}
+
 NotchRunResult runNotchWords(const QStringList &words, const QStringList &optionWords,
                              const std::function<void(const QString &)> &waiting)
 {
     QString program = runningExecutablePath();
     if (program.isEmpty())
         program = kFallbackExecutable;
+    forgetThoseEnded();
 
-    QProcess process;
+    auto owned = std::make_unique<QProcess>();
+    QProcess &process = *owned;
+    // Left running after its answer, it may outlive this server: its output then goes nowhere,
+    // and that must not end it mid-change.
+    process.setChildProcessModifier([] { ::signal(SIGPIPE, SIG_IGN); });
     process.setProgram(program);
     // An argument list takes no word over 128 KiB, and all of them together a few MiB: the words
     // go on the child's input instead, which carries nothing else (the server's own input holds
@@ -219,13 +261,19 @@ NotchRunResult runNotchWords(const QStringList &words, const QStringList &option
     process.write(QJsonDocument(QJsonArray::fromStringList(words)).toJson(QJsonDocument::Compact));
     process.closeWriteChannel();
 
-    // No time-out: a call lasts as long as its command. Its first line is looked at as it comes,
-    // for the sentence of a wait for the lock.
+    // No time-out: a call lasts as long as its command, unless a disk holds it up. Its first
+    // line is looked at as it comes, for the sentence of a wait for the lock.
     QByteArray output;
     bool firstLineSeen = !waiting;
     while (process.state() != QProcess::NotRunning) {
         process.waitForReadyRead(-1);
         output += process.readAll();
+        // The command says so within seconds, and goes on: its caller hears now that the change
+        // will be saved, never that it failed.
+        if (const std::optional<QString> held = heldUpLine(output)) {
+            leftRunning().push_back(owned.release());
+            return {*held, true};
+        }
         if (firstLineSeen)
             continue;
         if (const std::optional<QString> sentence = waitingSentence(output, firstLineSeen))

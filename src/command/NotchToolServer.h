@@ -72,9 +72,15 @@ struct NotchRunResult
 // trimmed, "Done." when empty. The words go on the child's standard input, not in its argument
 // list (which takes no word over 128 KiB); the child reads none of the server's input.
 // `waiting` gets, as soon as the command says it, the sentence it says while it waits for the
-// data folder's lock (always its first line: the lock is taken before anything is done).
+// data folder's lock (always its first line: the lock is taken before anything is done). A
+// command that says a disk holds its change up is answered with that sentence at once, as
+// having succeeded, and left running to finish the change.
 NotchRunResult runNotchWords(const QStringList &words, const QStringList &optionWords,
                              const std::function<void(const QString &)> &waiting = {});
+
+// The sentence a command says when a disk holds its change up, from the whole lines of its output
+// so far; nothing when none says it yet.
+std::optional<QString> heldUpLine(const QByteArray &seen);
 
 // The sentence of a wait for the lock in a command's output as it comes: `seen` is all the output
 // so far. Answers the sentence once its whole line is there; nothing while it may still come,

@@ -62,7 +62,8 @@ void ShortcutRunner::step(const AppShortcut &shortcut, QVariantMap values, int q
                   [this, alive = std::weak_ptr<char>(m_alive), shortcut](const QString &sentence) {
                       if (!alive.expired())
                           m_hooks.tell(shortcut.shortTitle, sentence);
-                  });
+                  },
+                  [intent, values](IntentData &data) { static_cast<void>(performCheckedIntent(intent, values, data)); });
 }
 
 void ShortcutRunner::reached(const AppShortcut &shortcut, QVariantMap values, int questions,

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 QDBusMessage failedReply(const QDBusMessage &call, const QString &sentence)
 {
@@ -39,15 +40,17 @@ QString WritingIntents::itemOfIntent(const QString &intent)
     return QStringLiteral("change");
 }
 
-void WritingIntents::add(Work work, Answer answer, bool onAppThread, const QString &item, HeldUp heldUp)
+void WritingIntents::add(Work work, Answer answer, bool onAppThread, const QString &item, HeldUp heldUp, Work again)
 {
     const quint64 serial = ++m_serials;
-    m_queue.push_back({std::move(work), std::move(answer), onAppThread, std::chrono::steady_clock::now(), item,
-                       std::move(heldUp), serial});
+    if (!again)
+        again = work;
+    m_queue.push_back({std::move(work), std::move(again), std::move(answer), onAppThread, std::chrono::steady_clock::now(),
+                       item, std::move(heldUp), serial});
     if (m_queue.back().heldUp)
         QTimer::singleShot(answerMs, this, [this, serial] { answerIfHeldUp(serial); });
     // Within an answer the queue goes on once the answer returns.
-    if (m_queue.size() == 1 && !m_answering)
+    if (m_queue.size() == 1 && !m_answering && !m_quitting)
         attempt();
 }
 
@@ -62,11 +65,12 @@ void WritingIntents::add(const QDBusConnection &connection, const QDBusMessage &
             QDBusConnection(connection).send(heldUp(sentence));
         };
     }
+    Work again = [work](IntentData &data) { static_cast<void>(work(data)); };
     add([reply, work = std::move(work)](IntentData &data) { *reply = work(data); },
         [connection, call, reply](const std::optional<QString> &refused) {
             QDBusConnection(connection).send(refused ? failedReply(call, *refused) : *reply);
         },
-        onAppThread, item, std::move(told));
+        onAppThread, item, std::move(told), std::move(again));
 }
 
 void WritingIntents::answerIfHeldUp(quint64 serial)
@@ -95,6 +99,9 @@ void WritingIntents::answerIfHeldUp(quint64 serial)
 
 void WritingIntents::attempt()
 {
+    // At quit what is left is made by makeRestAtQuit.
+    if (m_quitting || m_queue.empty())
+        return;
     const Pending &next = m_queue.front();
     const std::shared_ptr<IntentModel> model = runningModel();
     SaveWriter *writer = SaveWriter::app();
@@ -104,13 +111,16 @@ void WritingIntents::attempt()
     }
     m_onWriter = true;
     m_onWriterSince = std::chrono::steady_clock::now();
-    auto done = std::make_shared<Done>();
-    writer->perform([done, work = next.work, folder = model->dataFolder(), current = model->currentWorkspace()] {
-        *done = performLocked(work, folder, current);
+    auto turn = std::make_shared<WriterTurn>();
+    m_turn = turn;
+    writer->perform([turn, work = next.work, folder = model->dataFolder(), current = model->currentWorkspace()] {
+        turn->done = performLocked(work, folder, current);
+        turn->ran.store(true, std::memory_order_release);
     },
-                    [self = QPointer<WritingIntents>(this), done] {
-                        if (self)
-                            self->finish(*done);
+                    [self = QPointer<WritingIntents>(this), turn] {
+                        // A turn the quit took over is over.
+                        if (self && self->m_turn == turn)
+                            self->finish(turn->done);
                     });
 }
 
@@ -137,8 +147,12 @@ WritingIntents::Done WritingIntents::performLocked(const Work &work, const QStri
 void WritingIntents::finish(const Done &done)
 {
     using namespace std::chrono;
+    // Made at quit already.
+    if (m_queue.empty())
+        return;
     const bool cameBack = m_onWriter;
     m_onWriter = false;
+    m_turn.reset();
     Pending &next = m_queue.front();
     // Told it will be saved once the disk answers: the lock's bound counts from now.
     if (cameBack && next.answered && !next.boundRestarted) {
@@ -178,6 +192,49 @@ void WritingIntents::finish(const Done &done)
     else if (refused)
         logLine(QStringLiteral("a writing intent held up by the disk could not be made after all: ") + *refused);
     m_answering = false;
-    if (!m_queue.empty())
+    if (!m_queue.empty() && !m_quitting)
         attempt();
+}
+
+void WritingIntents::holdAtQuit()
+{
+    m_quitting = true;
+}
+
+void WritingIntents::makeRestAtQuit()
+{
+    m_quitting = true;
+    // The writer made the front one since the quit's wait, and its outcome has not come back
+    // yet: taken up as it would have been.
+    if (m_onWriter && m_turn && m_turn->ran.load(std::memory_order_acquire)) {
+        const std::shared_ptr<WriterTurn> turn = m_turn;
+        finish(turn->done);
+    }
+    m_turn.reset();
+    // The disk holds the writer up: whatever is left waits for it.
+    const bool stuck = m_onWriter;
+    while (!m_queue.empty()) {
+        Pending next = std::move(m_queue.front());
+        m_queue.pop_front();
+        // The writer may be in the front one's work still: made again here, apart from what its
+        // answer reads.
+        const bool onWriter = std::exchange(m_onWriter, false);
+        const Done done = performLocked(onWriter ? next.again : next.work, m_dataFolder, std::nullopt);
+        const QString sentence = ::heldUpSentence(next.item);
+        if (!done.held) {
+            const QString why = done.busy ? QStringLiteral("the data folder is in use by %1").arg(DataFolderLock::holder(m_dataFolder))
+                                          : done.lockFailure;
+            logLine(QStringLiteral("a writing intent could not be made before quitting: ") + why);
+            if (!next.answered)
+                next.answer(QStringLiteral("Couldn't change anything: %1.").arg(why));
+            continue;
+        }
+        logLine(QStringLiteral("a writing intent the disk held up was made before quitting, to be saved with the rest"));
+        if (next.answered)
+            continue;
+        if (next.heldUp && (stuck || onWriter))
+            next.heldUp(sentence);
+        else
+            next.answer(std::nullopt);
+    }
 }

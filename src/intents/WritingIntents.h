@@ -9,9 +9,11 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The error a refused intent answers with, carrying its sentence.
@@ -49,14 +51,24 @@ public:
 
     explicit WritingIntents(QString dataFolder, QObject *parent = nullptr);
 
-    // `item` names what the change saves ("to-do"; "change" when empty).
-    void add(Work work, Answer answer, bool onAppThread = false, const QString &item = {}, HeldUp heldUp = {});
+    // `item` names what the change saves ("to-do"; "change" when empty). `again` is the same
+    // change leaving what the answer reads alone (the work when none), for a quit that makes it
+    // while the writer may be making it still.
+    void add(Work work, Answer answer, bool onAppThread = false, const QString &item = {}, HeldUp heldUp = {},
+             Work again = {});
     // The call's reply must have been delayed; it is sent on `connection`.
     void add(const QDBusConnection &connection, const QDBusMessage &call, CallWork work, bool onAppThread = false,
              const QString &item = {}, HeldUpReply heldUp = {});
 
     // What a writing intent's change saves, by its name: "to-do", "note", ..., else "change".
     static QString itemOfIntent(const QString &intent);
+
+    // At quit, before the app's last saves: nothing more goes to the writer.
+    void holdAtQuit();
+    // At quit, once the writer had its time: each request it has not come back from is made on
+    // the app's stores, so that the quit saves it or keeps it in its copy with the rest. A caller
+    // not answered yet hears that the disk holds it up, or what came of it.
+    void makeRestAtQuit();
 
     static constexpr int lockRetryMs = 20;
     // Well before the callers' own timeouts (25 s on the bus).
@@ -66,6 +78,7 @@ private:
     struct Pending
     {
         Work work;
+        Work again;
         Answer answer;
         bool onAppThread = false;
         std::chrono::steady_clock::time_point since;
@@ -86,6 +99,13 @@ private:
         std::optional<FileBytes> timersRead;
     };
 
+    // One request's turn on the writer: its outcome, once the writer made it.
+    struct WriterTurn
+    {
+        Done done;
+        std::atomic<bool> ran{false};
+    };
+
     void attempt();
     void finish(const Done &done);
     // answerMs after the request came: told it is held up when the writer still has the turn.
@@ -100,4 +120,6 @@ private:
     bool m_onWriter = false;
     std::chrono::steady_clock::time_point m_onWriterSince;
     quint64 m_serials = 0;
+    bool m_quitting = false;
+    std::shared_ptr<WriterTurn> m_turn;
 };

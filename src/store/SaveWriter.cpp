@@ -95,6 +95,13 @@ QString heldUpSentence(const QString &item)
         .arg(item.isEmpty() ? QStringLiteral("change") : item);
 }
 
+bool isHeldUpSentence(const QString &line)
+{
+    static const QString start = QStringLiteral("The disk isn't answering. The ");
+    static const QString end = QStringLiteral(" will be saved when it does.");
+    return line.size() > start.size() + end.size() && line.startsWith(start) && line.endsWith(end);
+}
+
 QString itemOfFile(const QString &path)
 {
     static const QList<std::pair<QString, QString>> items{

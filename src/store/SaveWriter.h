@@ -47,6 +47,8 @@ SaveOutcome writeSaveJob(const SaveJob &job, const std::optional<QByteArray> &ow
 // "The disk isn't answering. The to-do will be saved when it does." for a change of that item
 // ("change" when empty) that a disk holds up and that will land once it answers.
 QString heldUpSentence(const QString &item);
+// Whether a line is such a sentence, of whatever item.
+bool isHeldUpSentence(const QString &line);
 // The item a data file holds ("to-do" for todos.json); "change" for others.
 QString itemOfFile(const QString &path);
 // A process of its own (a command) hears heldUpMs into a write the disk has not finished the

@@ -15,6 +15,7 @@
 #include "command/AIConnect.h"
 #include "intents/IntentsService.h"
 #include "intents/SiriIndex.h"
+#include "intents/WritingIntents.h"
 #include "ui/TabPages.h"
 #include "ui/controls/DownloadPage.h"
 #include "ui/notch/NotchShell.h"
@@ -415,7 +416,14 @@ void AppDelegate::applicationWillTerminate()
         m_mainWindow->window()->saveFrame();
     if (m_teamWindow && m_teamWindow->window())
         m_teamWindow->window()->saveFrame();
-    m_model->saveBeforeQuit();
+    // The writing intents the disk holds up are saved, or copied, with what was typed.
+    WritingIntents *writes = writingIntents();
+    if (writes)
+        writes->holdAtQuit();
+    m_model->saveBeforeQuit([writes] {
+        if (writes)
+            writes->makeRestAtQuit();
+    });
     // The media helper must not outlive the app; then both chats stop their agents.
     m_model->nowPlaying().terminateHelper();
     m_model->chat().stopAll();

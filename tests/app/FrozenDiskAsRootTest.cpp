@@ -1,7 +1,8 @@
 // The data folder on a file system of its own, frozen (fsfreeze) as a hung network or USB disk
 // behaves: the panel still takes typing, a read intent answers at once, a writing intent is
 // answered within 10 s that it will be saved once the disk answers, and a quit ends within its
-// bounds keeping a copy of what it could not save. Mounting and freezing need root.
+// bounds keeping a copy of what it could not save, the intent's change among it. Mounting and
+// freezing need root.
 
 #include "intents/IntentsBus.h"
 #include "store/UnsavedCopies.h"
@@ -118,7 +119,9 @@ TEST_F(FrozenDataDiskAsRoot, ThePanelAndTheIntentsAnswerAndTheQuitEndsKeepingACo
         QDirIterator files(copies, {"todos.json"}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
-            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("while frozen"))
+            // What was typed, and the intent told it will be saved.
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            if (bytes.contains("while frozen") && bytes.contains("by intent"))
                 return true;
         }
         return false;

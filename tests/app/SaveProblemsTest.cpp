@@ -10,6 +10,7 @@
 #include "app/AppIntentModel.h"
 #include "intents/Entities.h"
 #include "intents/Intents.h"
+#include "intents/WritingIntents.h"
 #include "platform/Defaults.h"
 #include "store/DataFiles.h"
 #include "store/FolderWatcher.h"
@@ -133,6 +134,19 @@ protected:
         writer.reset();
         writer = std::make_unique<SaveWriter>(std::move(write));
         SaveWriter::setApp(writer.get());
+    }
+
+    // The app on a disk that never answers (it lets go by itself past every bound of the quit,
+    // so that a test that hangs ends), with "Typed before the quit" stuck on it; the caller
+    // asserts that the disk holds it.
+    void startWithAStuckSave(StuckDisk &disk)
+    {
+        writeFile("workspaces.json", R"([{"id":"Personal","title":"Personal"}])");
+        disk.letGoAfter(std::chrono::seconds(40));
+        useWriter(disk.write());
+        startApp().add("Typed before the quit");
+        clock.advance(SaveScheduler::defaultDelayMs);
+        static_cast<void>(pumpUntil([&disk] { return disk.holding(); }));
     }
 
     std::unique_ptr<SaveWriter> writer;
@@ -332,15 +346,9 @@ TEST_F(SaveProblemsTest, ADiskThatDoesNotAnswerHoldsUpNeitherThePanelNorWhatWasT
 // log, once.
 TEST_F(SaveProblemsTest, AQuitOnADiskThatNeverAnswersEndsWithinItsBoundAndTheNextStartSaysWhereTheCopyIs)
 {
-    writeFile("workspaces.json", R"([{"id":"Personal","title":"Personal"}])");
     StuckDisk disk;
-    // Past every bound of the quit, so that the test ends should it hang.
-    disk.letGoAfter(std::chrono::seconds(40));
-    useWriter(disk.write());
-    TodoStore &todos = startApp();
-    todos.add("Typed before the quit");
-    clock.advance(SaveScheduler::defaultDelayMs);
-    ASSERT_TRUE(pumpUntil([&] { return disk.holding(); }));
+    startWithAStuckSave(disk);
+    ASSERT_TRUE(disk.holding());
     model->space(model->workspace())->note().setText("A note never saved");
 
     QElapsedTimer quit;
@@ -377,6 +385,41 @@ TEST_F(SaveProblemsTest, AQuitOnADiskThatNeverAnswersEndsWithinItsBoundAndTheNex
     // The disk answers at last: the first writer's stuck save goes on, past its use of the disk.
     disk.letGo();
     EXPECT_TRUE(pumpUntil([&] { return disk.todoWrites.load() == 1; }));
+}
+
+// Writing intents told that the disk holds them up are still waiting on the writer when the app
+// quits on a disk that never answers: the quit's copy holds them with what was typed, and their
+// callers hear nothing more.
+TEST_F(SaveProblemsTest, WritingIntentsToldTheyWillBeSavedAreInTheQuitsCopyWhenTheDiskNeverAnswers)
+{
+    StuckDisk disk;
+    startWithAStuckSave(disk);
+    ASSERT_TRUE(disk.holding());
+
+    WritingIntents writes(dataDir());
+    QStringList told;
+    for (const QString title : {QStringLiteral("On the writer"), QStringLiteral("Behind it")}) {
+        writes.add([title](IntentData &data) { performCheckedIntent("AddTodoIntent", {{"text", title}}, data); },
+                   [&told](const std::optional<QString> &refused) { told.append(refused.value_or("answered")); },
+                   false, QStringLiteral("to-do"), [&told](const QString &sentence) { told.append(sentence); });
+    }
+    ASSERT_TRUE(pumpUntil([&] { return told.size() == 2; }));
+    EXPECT_EQ(told, QStringList(2, "The disk isn't answering. The to-do will be saved when it does."));
+
+    writes.holdAtQuit();
+    model->saveBeforeQuit([&writes] { writes.makeRestAtQuit(); });
+    EXPECT_TRUE(disk.stuck());
+    EXPECT_TRUE(onDisk().isEmpty());
+    EXPECT_EQ(told.size(), 2) << told.join('|').toStdString();
+
+    const QStringList copies = UnsavedCopies::untold();
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(copies.first() + "/Workspaces/Personal/todos.json");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << copy.fileName().toStdString();
+    QString error;
+    const auto kept = decodeRecordList<TodoItem>(copy.readAll(), error);
+    ASSERT_TRUE(kept) << error.toStdString();
+    EXPECT_EQ(titles(*kept), (QStringList{"Typed before the quit", "On the writer", "Behind it"}));
 }
 
 // Closing the panel or the window saves everything (saveAll), as switching saves the workspace

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -159,7 +160,8 @@ QString referenceClientDir()
 
 // Runs one of those scripts with node and answers the JSON report it prints; nothing (and a
 // failure) when it could not run or did not end well.
-std::optional<QJsonObject> runReferenceClient(const QString &script, const QStringList &arguments, const QString &home)
+std::optional<QJsonObject> runReferenceClient(const QString &script, const QStringList &arguments, const QString &home,
+                                              const QStringList &extraEnvironment = {})
 {
     const QString clientDir = referenceClientDir();
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
@@ -167,7 +169,7 @@ std::optional<QJsonObject> runReferenceClient(const QString &script, const QStri
     if (node.isEmpty() || ::testing::Test::HasFailure())
         return std::nullopt;
     QProcess client;
-    client.setEnvironment(childEnvironment(home));
+    client.setEnvironment(childEnvironment(home) + extraEnvironment);
     client.setWorkingDirectory(clientDir);
     client.start(node, QStringList{clientDir + QLatin1Char('/') + script} + arguments);
     const bool finished = client.waitForFinished(120000);
@@ -840,6 +842,61 @@ TEST_F(ToolServerTest, ReferenceClientListsAndCallsTheTool)
     EXPECT_TRUE(resultText(calls.at(2).toObject()).startsWith(kRefusal));
     EXPECT_TRUE(report.value("pinged").toBool());
     EXPECT_EQ(report.value("serverStderr").toString(), QString());
+}
+
+// A disk that does not answer under the command a call runs: the client hears within 10 s that
+// the to-do will be saved when the disk answers, never that the call failed, and the command goes
+// on past the server's end until the to-do is saved.
+TEST_F(ToolServerTest, ACallTheDiskHoldsUpIsAnsweredWithinTenSecondsThatItWillBeSavedAndThenIs)
+{
+    writeFile(QStringLiteral("workspaces.json"), R"([{"id":"Personal","title":"Personal"}])");
+    const QString letGo = homeDir() + QStringLiteral("/let-go");
+    QStringList stuck{QStringLiteral("LD_PRELOAD=%1/stuck_disk_preload.so").arg(QStringLiteral(OMBREL_TEST_TOOLS_DIR)),
+                      QStringLiteral("OMBREL_STUCK_FOLDER=") + QFileInfo(dataDir()).canonicalFilePath(),
+                      QStringLiteral("OMBREL_STUCK_UNTIL=") + letGo};
+    // A sanitized tree's runtime is then not the first library loaded, which is as meant here.
+    stuck.append(QStringLiteral("ASAN_OPTIONS=%1:verify_asan_link_order=0").arg(qEnvironmentVariable("ASAN_OPTIONS")));
+    const auto run = runReferenceClient(QStringLiteral("client.mjs"),
+                                        QStringList{ombrelExecutable()} + serverArguments()
+                                            + QStringList{QStringLiteral("--"), QStringLiteral(R"(["todo","add","Held up"])")},
+                                        homeDir(), stuck);
+    const auto savedOnDisk = [&] {
+        QDirIterator files(dataDir(), {QStringLiteral("todos.json")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("Held up"))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(savedOnDisk());
+    QFile released(letGo);
+    EXPECT_TRUE(released.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(run.has_value());
+    const QJsonArray calls = run->value("calls").toArray();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_FALSE(calls.at(0).toObject().value("isError").toBool());
+    EXPECT_EQ(resultText(calls.at(0).toObject()), QStringLiteral("The disk isn't answering. The to-do will be saved when it does."));
+    EXPECT_LT(run->value("callMs").toArray().at(0).toInt(), 10000);
+
+    QDeadlineTimer saved(20000);
+    while (!savedOnDisk() && !saved.hasExpired())
+        QThread::msleep(50);
+    EXPECT_TRUE(savedOnDisk());
+}
+
+TEST(HeldUpLineTest, IsTakenFromAWholeLineOfWhateverItem)
+{
+    const QByteArray sentence = "The disk isn't answering. The to-do will be saved when it does.";
+    EXPECT_EQ(heldUpLine(sentence + '\n'), QString::fromUtf8(sentence));
+    EXPECT_EQ(heldUpLine("Waiting for the data folder: process 12 (notch) is using it.\n" + sentence + "\r\n"),
+              QString::fromUtf8(sentence));
+    EXPECT_EQ(heldUpLine("The disk isn't answering. The note will be saved when it does.\n"),
+              QStringLiteral("The disk isn't answering. The note will be saved when it does."));
+    // Still coming, or not the sentence.
+    EXPECT_EQ(heldUpLine(sentence), std::nullopt);
+    EXPECT_EQ(heldUpLine("Added \"The disk isn't answering.\" to your to-dos.\n"), std::nullopt);
+    EXPECT_EQ(heldUpLine("The disk isn't answering. The  will be saved when it does.\n"), std::nullopt);
 }
 
 // The protocol's own client, asking for a version no revision has, still connects: it is told one

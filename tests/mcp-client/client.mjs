@@ -22,8 +22,11 @@ try {
   report.capabilities = client.getServerCapabilities();
   const listed = await client.listTools();
   report.tools = listed.tools;
+  report.callMs = [];
   for (const args of calls) {
+    const started = Date.now();
     report.calls.push(await client.callTool({ name: 'notch', arguments: { args } }));
+    report.callMs.push(Date.now() - started);
   }
   await client.ping();
   report.pinged = true;
