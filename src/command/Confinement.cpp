@@ -1,10 +1,10 @@
 #include "command/Confinement.h"
 
+#include "command/BuildLayer.h"
 #include "command/ConfinementLimits.h"
 #include "command/GitSettingsCopy.h"
 #include "command/LateSecrets.h"
 #include "command/NotchToolServer.h"
-#include "command/ProtectedPlaces.h"
 #include "platform/LaunchHooks.h"
 #include "platform/Paths.h"
 
@@ -16,6 +16,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -222,92 +223,6 @@ std::optional<Request> parse(const QStringList &words)
 }
 
 
-// An empty folder or file made to hold a missing protected place for one build, and known again
-// by its inode when it is taken away.
-struct Placeholder final
-{
-    QByteArray path;
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool folder = false;
-};
-
-// Only what was made and is still empty goes: what the person put there meanwhile stays.
-// Safe after a fork.
-void removePlaceholders(const std::vector<Placeholder> &made)
-{
-    for (const Placeholder &place : made) {
-        struct stat info{};
-        if (::lstat(place.path.constData(), &info) != 0 || info.st_dev != place.device || info.st_ino != place.inode)
-            continue;
-        if (place.folder && S_ISDIR(info.st_mode))
-            ::rmdir(place.path.constData());
-        else if (!place.folder && S_ISREG(info.st_mode) && info.st_size == 0)
-            ::unlink(place.path.constData());
-    }
-}
-
-std::optional<Placeholder> makePlaceholder(const QByteArray &name, bool folder)
-{
-    if (folder) {
-        if (::mkdir(name.constData(), 0700) != 0)
-            return std::nullopt;
-    } else {
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return std::nullopt;
-        ::close(fd);
-    }
-    struct stat info{};
-    if (::lstat(name.constData(), &info) != 0)
-        return std::nullopt;
-    return Placeholder{name, info.st_dev, info.st_ino, folder};
-}
-
-// The binds that keep the protected places inside the writable folder read-only. A missing one
-// is held by an empty read-only folder or file, made for the run in the person's folder (a bind
-// needs a place to stand) and taken away after it; `missing` gets those, and the index in the
-// binds of each one's source.
-struct Missing final
-{
-    QByteArray path;
-    bool folder = false;
-    qsizetype source = 0;
-};
-
-QStringList protectedBinds(const QString &writable, std::vector<Missing> &missing)
-{
-    const ProtectedPlaces::Inside inside = ProtectedPlaces::inside(writable, ProtectedPlaces::namedHooksFolder(writable));
-    QStringList args;
-    for (const QString &place : inside.existing)
-        args << QStringLiteral("--ro-bind") << place << place;
-    const QString locks = ConfinementLimits::lockFolder();
-    const QString emptyFolder = locks + QStringLiteral("/empty-folder");
-    const QString emptyFile = locks + QStringLiteral("/empty-file");
-    ::mkdir(QFile::encodeName(emptyFolder).constData(), 0500);
-    if (!QFileInfo::exists(emptyFile)) {
-        const int fd = ::open(QFile::encodeName(emptyFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0400);
-        if (fd >= 0)
-            ::close(fd);
-    }
-    for (const bool folder : {true, false}) {
-        for (const QString &place : folder ? inside.missingFolders : inside.missingFiles) {
-            missing.push_back(Missing{QFile::encodeName(place), folder, args.size()});
-            args << QStringLiteral("--ro-bind") << (folder ? emptyFolder : emptyFile) << place;
-        }
-    }
-    return args;
-}
-
-// Where none could be made, what stands there meanwhile is held as it is, or nothing when
-// nothing does. Safe after a fork.
-void holdInstead(std::vector<char *> &argv, qsizetype at, char *place)
-{
-    static char tryBind[] = "--ro-bind-try";
-    argv[size_t(at)] = tryBind;
-    argv[size_t(at) + 1] = place;
-}
-
 // Every process this one has (the run's, adopted when their parent ended first). Safe after a
 // fork of a process of one thread.
 void killChildren()
@@ -340,20 +255,6 @@ void killChildren()
             ::kill(pid_t(pid), SIGKILL);
     }
     ::closedir(proc);
-}
-
-// `binds` go right after the writable folder's own bind, before anything hidden inside it.
-void insertAfterWritable(QStringList &args, const QString &writable, const QStringList &binds)
-{
-    if (writable.isEmpty() || binds.isEmpty())
-        return;
-    for (qsizetype i = 0; i + 2 < args.size(); ++i) {
-        if (args.at(i) == QStringLiteral("--bind") && args.at(i + 1) == writable && args.at(i + 2) == writable) {
-            for (qsizetype j = 0; j < binds.size(); ++j)
-                args.insert(i + 3 + j, binds.at(j));
-            return;
-        }
-    }
 }
 
 // `args` with each private folder given its size (a build's caches a folder of their own); the
@@ -417,13 +318,13 @@ struct Keeper final
 {
     std::vector<char *> argv;
     std::vector<char *> envp;
-    std::vector<Missing> missing;
-    std::vector<Placeholder> made;
+    // The build's layer, taken away here should the run's parent end before it.
+    std::optional<BuildLayer::Layer> layer;
+    pid_t parent = 0;
     std::vector<int> closed;
     int alive = -1;
     int ready = -1;
     int hold = -1;
-    int removal = -1;
     int out = -1;
     int err = -1;
     int info = -1;
@@ -455,14 +356,6 @@ struct Keeper final
     const int null = ::open("/dev/null", O_RDWR);
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
         ::dup2(null, fd);
-    for (const Missing &place : keeper.missing) {
-        if (place.source < 0)
-            continue;
-        if (const auto placeholder = makePlaceholder(place.path, place.folder))
-            keeper.made.push_back(*placeholder);
-        else
-            holdInstead(keeper.argv, place.source, const_cast<char *>(place.path.constData()));
-    }
     const pid_t self = ::getpid();
     const pid_t bubblewrap = ::fork();
     if (bubblewrap == 0) {
@@ -524,10 +417,8 @@ struct Keeper final
     }
     // Until here a sandbox that lost its parent could still have started its command.
     ::close(keeper.hold);
-    // Alone, but not forever: a run killed in its setup must not keep them.
-    for (int tries = 0; !keeper.made.empty() && tries < 250 && ::flock(keeper.removal, LOCK_EX | LOCK_NB) != 0; ++tries)
-        ::usleep(20 * 1000);
-    removePlaceholders(keeper.made);
+    if (keeper.layer && ::getppid() != keeper.parent)
+        BuildLayer::remove(*keeper.layer);
     ::_exit(code);
 }
 
@@ -695,7 +586,7 @@ QStringList scannedFolders(const HomeView::Shown &shown, const QString &folder, 
 }
 
 QStringList bubblewrapArguments(const QStringList &command, const QString &folder, const QString &writable,
-                                const SecretPlaces::Present &hidden, const Home &home)
+                                const SecretPlaces::Present &hidden, const Home &home, const QStringList &writableMount)
 {
     const QString homeFolder = canonical(homeDir());
     QStringList args{QStringLiteral("--ro-bind"), QStringLiteral("/"), QStringLiteral("/"),
@@ -716,8 +607,7 @@ QStringList bubblewrapArguments(const QStringList &command, const QString &folde
     if (!folder.isEmpty() && QFileInfo(folder).isDir() && !inside(folder, homeFolder)
         && std::any_of(fresh.begin(), fresh.end(), [&](const QString &f) { return inside(folder, f); }))
         args << QStringLiteral("--ro-bind") << folder << folder;
-    if (!writable.isEmpty())
-        args << QStringLiteral("--bind") << writable << writable;
+    args += writableMount;
     // The session's own sockets and files (the bus, the keyring, this app's instance).
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
@@ -776,9 +666,8 @@ int run(const QStringList &words)
     const QString folder = canonical(QDir::currentPath());
     const QString writable = writableFolder(request->writable);
     const HomeView::Shown view = HomeView::shown(folder, HomeView::pathFolders());
-    // Builds in one folder go one after another: each holds its folder's placeholders.
+    // Builds in one folder go one after another: each carries its work into it.
     Keeper keeper;
-    QStringList guards;
     if (!writable.isEmpty()) {
         const QString lock = QStringLiteral("folder-%1.lock")
                                  .arg(QString::fromLatin1(QCryptographicHash::hash(writable.toUtf8(), QCryptographicHash::Sha1).toHex()));
@@ -788,8 +677,19 @@ int run(const QStringList &words)
     int places = ConfinementLimits::takeLock(QLatin1String(ConfinementLimits::placesLock), deadline, writable.isEmpty());
     if (places < 0)
         return stoppedInTime();
-    if (!writable.isEmpty())
-        guards = protectedBinds(writable, keeper.missing);
+    std::optional<BuildLayer::Layer> layer;
+    const auto removeLayer = qScopeGuard([&] {
+        if (layer)
+            BuildLayer::remove(*layer);
+    });
+    if (!writable.isEmpty()) {
+        QString why;
+        layer = BuildLayer::make(why);
+        if (!layer) {
+            say(STDERR_FILENO, QStringLiteral("This command can't run here: the layer a build writes into could not be made (%1).").arg(why));
+            return 126;
+        }
+    }
     // From what the last runs kept: the watcher holds each folder against it.
     SecretScan::Scan scan(SecretPlaces::scanRoots(scannedFolders(view, folder, writable)), SecretPlaces::scanCache());
     const SecretPlaces::Present hidden = SecretPlaces::present(scan.kept(writable));
@@ -803,8 +703,8 @@ int run(const QStringList &words)
             watched.append(place);
     }
     LateSecrets::Watcher late = LateSecrets::start(scan, watched, QFile::encodeName(lateCoverSource(home)), lateCover);
-    QStringList args = bubblewrapArguments(request->command, folder, writable, hidden, home);
-    insertAfterWritable(args, writable, guards);
+    QStringList args = bubblewrapArguments(request->command, folder, writable, hidden, home,
+                                           layer ? BuildLayer::arguments(*layer, writable) : QStringList());
     ConfinementLimits::Caps caps = ConfinementLimits::perRun();
     const QList<std::pair<QString, qint64>> folders = applyLimits(args, caps, !writable.isEmpty());
     // It tells its first process (3), and waits to start the command until the watch is set (4).
@@ -826,18 +726,8 @@ int run(const QStringList &words)
     for (QByteArray &variable : variables)
         keeper.envp.push_back(variable.data());
     keeper.envp.push_back(nullptr);
-    // Where each missing place's bind stands, for the keeper to change; one that is not there
-    // is not made.
-    for (Missing &place : keeper.missing) {
-        const QString path = QFile::decodeName(place.path);
-        qsizetype at = -1;
-        for (qsizetype i = 0; at < 0 && i + 2 < args.size(); ++i) {
-            if (args.at(i) == QStringLiteral("--ro-bind") && args.at(i + 2) == path && args.at(i + 1) != path)
-                at = i;
-        }
-        place.source = at < 0 ? -1 : at + 1;
-    }
-    keeper.made.reserve(keeper.missing.size());
+    keeper.layer = layer;
+    keeper.parent = ::getpid();
 
     int out[2];
     int err[2];
@@ -850,11 +740,6 @@ int run(const QStringList &words)
         || ::pipe2(block, O_CLOEXEC) != 0 || ::pipe2(alive, O_CLOEXEC) != 0 || ::pipe2(ready, O_CLOEXEC) != 0
         || ::pipe2(go, O_CLOEXEC) != 0)
         return 1;
-    // Its own description of the lock, to take it alone once the run has ended.
-    keeper.removal = ::open(QFile::encodeName(ConfinementLimits::lockFolder() + QLatin1Char('/')
-                                              + QLatin1String(ConfinementLimits::placesLock))
-                                .constData(),
-                            O_RDWR | O_CLOEXEC);
     keeper.closed = {places, out[0], err[0], info[0], alive[1], ready[0], go[1], late.tell, late.told};
     keeper.go = go[0];
     keeper.place = place;
@@ -872,8 +757,6 @@ int run(const QStringList &words)
         keep(keeper);
     for (int fd : {out[1], err[1], info[1], block[0], alive[0], ready[1], go[0]})
         ::close(fd);
-    if (keeper.removal >= 0)
-        ::close(keeper.removal);
     // Where the desktop's user manager answers, the keeper goes into the group that holds all
     // runs together before it starts anything: then no place among the runs at once is kept,
     // and the kernel holds the totals. Elsewhere (or when the manager refuses or is late) the
@@ -886,7 +769,7 @@ int run(const QStringList &words)
     }
     writeAll(go[1], grouped ? "g" : "p", 1);
     ::close(go[1]);
-    // Once the keeper has made the placeholders, other runs may look again (not change).
+    // Once the keeper has started bubblewrap, other runs may look again (not change).
     {
         char byte = 0;
         while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
@@ -990,6 +873,11 @@ int run(const QStringList &words)
     if (alive[1] >= 0)
         ::close(alive[1]);
     LateSecrets::stop(late);
+    // Nothing of the run is left: what it wrote is carried now.
+    bool uncarried = false;
+    const QString notKept = layer ? BuildLayer::finish(*layer, writable, uncarried) : QString();
+    if (!notKept.isEmpty())
+        say(STDOUT_FILENO, QLatin1Char('\n') + notKept);
     if (cut) {
         say(STDOUT_FILENO, QStringLiteral("\n[Output cut here: the command printed more than %1 KB.]").arg(outputCap / 1024));
         return 1;
@@ -1001,7 +889,7 @@ int run(const QStringList &words)
         return ConfinementLimits::limitExit;
     }
     if (WIFEXITED(status))
-        return WEXITSTATUS(status);
+        return uncarried && WEXITSTATUS(status) == 0 ? 1 : WEXITSTATUS(status);
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 

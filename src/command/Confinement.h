@@ -13,7 +13,8 @@
 // `ombrel confine [--seconds N] [--write <folder>] -- <program> <arguments>…`, a parent of
 // bubblewrap (bwrap) that holds the time limit and the output cap:
 // - the whole file system read-only, a private /tmp the only place written (and, for a member's
-//   build and test commands, its working folder, when that folder holds no secret place);
+//   build and test commands, a layer over its working folder, when that folder holds no secret
+//   place, whose changes BuildLayer carries into the folder when the run ends);
 // - of the home only what HomeView shows, read-only, over an empty folder; inside that, every
 //   secret name, socket and secret place (SecretPlaces) covered by an empty folder or an empty
 //   regular file, so links, globs, "..", /proc/self/… all reach nothing; other homes, media,
@@ -72,9 +73,10 @@ Home homeFor(const HomeView::Shown &shown, const SecretPlaces::Present &hidden);
 // the working and writable folders, and where the home's top-level links lead outside it.
 QStringList scannedFolders(const HomeView::Shown &shown, const QString &folder, const QString &writable);
 
-// bubblewrap's arguments for one run of `command` (program first) from `folder`, hiding `hidden`.
+// bubblewrap's arguments for one run of `command` (program first) from `folder`, hiding `hidden`;
+// `writableMount` lays the build's layer over `writable`.
 QStringList bubblewrapArguments(const QStringList &command, const QString &folder, const QString &writable,
-                                const SecretPlaces::Present &hidden, const Home &home);
+                                const SecretPlaces::Present &hidden, const Home &home, const QStringList &writableMount = {});
 
 // True for an environment variable a confined run does not get: one whose name holds KEY,
 // SECRET, TOKEN, PASSWORD or CREDENTIAL (any case), and the session's agents and displays.

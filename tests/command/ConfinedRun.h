@@ -67,3 +67,17 @@ inline void plantFile(const QString &path, const QByteArray &bytes, QFileDevice:
     if (permissions != QFileDevice::Permissions())
         file.setPermissions(permissions);
 }
+
+// The person's own git, unconfined, in `folder`: what it printed.
+inline QString runGit(const QStringList &arguments, const QString &folder = {})
+{
+    QProcess process;
+    process.setProgram(QStringLiteral("git"));
+    process.setArguments(arguments);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    EXPECT_TRUE(process.waitForFinished(20000)) << arguments.join(QLatin1Char(' ')).toStdString();
+    return QString::fromUtf8(process.readAll());
+}

@@ -1,5 +1,7 @@
 #include "ConfinedRun.h"
 
+#include "command/HomeView.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -64,17 +66,7 @@ protected:
             repository);
     }
 
-    static void git(const QStringList &arguments, const QString &folder = {})
-    {
-        QProcess process;
-        process.setProgram(QStringLiteral("git"));
-        process.setArguments(arguments);
-        if (!folder.isEmpty())
-            process.setWorkingDirectory(folder);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start();
-        ASSERT_TRUE(process.waitForFinished(20000));
-    }
+    static void git(const QStringList &arguments, const QString &folder = {}) { runGit(arguments, folder); }
 
     void write(const QString &relative, const QByteArray &bytes) const
     {
@@ -140,7 +132,7 @@ TEST_F(ConfinementBuildTest, ATestScriptThatWritesEveryProtectedPlaceWritesOnlyI
     const RunResult run = runConfinedFrom(
         command + QStringLiteral(" && { rm -rf .git .vscode; mv .vscode moved; mv .git moved; true; }"), project, project, kSeconds + 20);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    // The build's work is there; nothing else changed, and no placeholder stayed behind.
+    // The build's work is there, and nothing else changed.
     QFile out(project + QStringLiteral("/out.txt"));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << run.output.toStdString();
     EXPECT_EQ(out.readAll(), "built\n");
@@ -173,6 +165,12 @@ QString sleeper()
 
 // Anything of a run of the sleeper: the confinement, its keeper, bubblewrap or the command. Once
 // none is left, nothing of it can start later.
+// The layers of builds that run now (or that a run left behind).
+QStringList layers()
+{
+    return QDir(HomeView::cacheFolder() + QStringLiteral("/layers")).entryList({QStringLiteral("run-*")}, QDir::Dirs);
+}
+
 bool runLeft()
 {
     QProcess pgrep;
@@ -181,9 +179,9 @@ bool runLeft()
     return pgrep.exitCode() == 0;
 }
 
-// The agent's shell that runs `line`, killed `after` the build's placeholders appear (or, for a
-// run that writes nothing, after it starts): at each moment of the setup.
-void killDuring(const QString &line, const QString &folder, const QString &placeholder, int after)
+// The agent's shell that runs `line`, killed `after` the build's layer appears (or, for a run
+// that writes nothing, after it starts): at each moment of the setup.
+void killDuring(const QString &line, const QString &folder, bool build, int after)
 {
     QProcess shell;
     shell.setProgram(QStringLiteral("bash"));
@@ -191,39 +189,11 @@ void killDuring(const QString &line, const QString &folder, const QString &place
     shell.setWorkingDirectory(folder);
     shell.start();
     ASSERT_TRUE(shell.waitForStarted());
-    if (!placeholder.isEmpty())
-        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(placeholder); }));
+    if (build)
+        ASSERT_TRUE(waitFor([] { return !layers().isEmpty(); }));
     QThread::msleep(after);
     shell.kill();
     shell.waitForFinished();
-}
-
-TEST_F(ConfinementBuildTest, PlaceholdersGoAfterARunThatIsKilledAndWhatThePersonPutInThemStays)
-{
-    const QStringList before = QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    const std::optional<QString> line = Confinement::wrap(sleeper(), project);
-    ASSERT_TRUE(line);
-    QProcess shell;
-    shell.setProgram(QStringLiteral("bash"));
-    shell.setArguments({QStringLiteral("-c"), *line});
-    shell.setWorkingDirectory(project);
-    shell.start();
-    ASSERT_TRUE(shell.waitForStarted());
-    // While it runs, the missing places are held; the person's own editor writes into one.
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(project + QStringLiteral("/.npmrc")); }));
-    EXPECT_TRUE(QFileInfo(project + QStringLiteral("/.idea")).isDir());
-    write(QStringLiteral(".idea/workspace.xml"), "<mine/>\n");
-    shell.kill();
-    shell.waitForFinished();
-    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(project + QStringLiteral("/.npmrc")); }));
-    QStringList expected = before;
-    expected.append(QStringLiteral(".idea"));
-    expected.sort();
-    QStringList after = QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    after.sort();
-    EXPECT_EQ(after, expected);
-    EXPECT_TRUE(QFileInfo::exists(project + QStringLiteral("/.idea/workspace.xml")));
-    EXPECT_TRUE(waitFor([] { return !runLeft(); })) << "nothing of the run outlives it";
 }
 
 TEST_F(ConfinementBuildTest, ARunKilledAtAnyMomentOfItsSetupLeavesNothing)
@@ -234,10 +204,11 @@ TEST_F(ConfinementBuildTest, ARunKilledAtAnyMomentOfItsSetupLeavesNothing)
     ASSERT_TRUE(build && plain);
     for (const int after : {0, 1, 2, 4, 8, 16, 32, 64, 200}) {
         SCOPED_TRACE(after);
-        killDuring(*build, project, project + QStringLiteral("/.npmrc"), after);
+        killDuring(*build, project, true, after);
         EXPECT_TRUE(waitFor([&] { return snapshot(project) == before; })) << snapshot(project).join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(waitFor([] { return !runLeft(); })) << "nothing of the run outlives it";
-        killDuring(*plain, project, QString(), after * 4);
+        EXPECT_TRUE(waitFor([] { return layers().isEmpty(); })) << "its layer goes with it";
+        killDuring(*plain, project, false, after * 4);
         EXPECT_TRUE(waitFor([] { return !runLeft(); })) << "nothing of the run outlives it";
     }
 }
