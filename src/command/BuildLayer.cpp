@@ -87,9 +87,11 @@ void sweep(const QByteArray &layers)
     ::closedir(dir);
 }
 
+// Changed at or after `since`, on the file system's own clock (which ticks coarser than the
+// system's): a change in the tick the layer was made counts as made meanwhile.
 bool newer(const struct stat &info, const timespec &since)
 {
-    return info.st_ctim.tv_sec > since.tv_sec || (info.st_ctim.tv_sec == since.tv_sec && info.st_ctim.tv_nsec > since.tv_nsec);
+    return info.st_ctim.tv_sec > since.tv_sec || (info.st_ctim.tv_sec == since.tv_sec && info.st_ctim.tv_nsec >= since.tv_nsec);
 }
 
 bool hasFlag(const QByteArray &path, const char *name)
@@ -228,6 +230,15 @@ struct Walk final
         return all;
     }
 
+    // True when the layer's folder `fd` holds what makes it a repository.
+    static bool repositoryIn(const std::vector<Entry> &entries)
+    {
+        bool parts[5] = {};
+        for (const Entry &entry : entries)
+            parts[BuildRules::repositoryPart(entry.name)] = !S_ISCHR(entry.info.st_mode) || parts[BuildRules::repositoryPart(entry.name)];
+        return BuildRules::makesRepository(parts[1], parts[2], parts[3], parts[4]);
+    }
+
     // True when the new folder `name` in the layer holds only what may be carried; `count` gets
     // its entries.
     bool clean(int up, const QByteArray &name, const QByteArray &path, bool dependencies, qint64 &count) const
@@ -235,12 +246,12 @@ struct Walk final
         const int fd = ::openat(up, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return false;
-        bool ok = true;
-        bool parts[5] = {};
         const std::vector<Entry> entries = entriesOf(fd);
+        bool ok = !repositoryIn(entries);
         const bool inDependencies = dependencies || BuildRules::holdsDependencies(name);
         for (const Entry &entry : entries) {
-            parts[BuildRules::repositoryPart(entry.name)] = true;
+            if (!ok)
+                break;
             const QByteArray child = joined(path, entry.name);
             ++count;
             if (refused(child, entry.name, inDependencies) || whiteout(child, entry.info)
@@ -254,7 +265,7 @@ struct Walk final
             }
         }
         ::close(fd);
-        return ok && !BuildRules::makesRepository(parts[1], parts[2], parts[3], parts[4]);
+        return ok;
     }
 
     // Puts the layer's file or link `name` in place of the person's, by a rename on one file
@@ -376,6 +387,15 @@ struct Walk final
                 }
                 bool madeHere = false;
                 if (!folderThere) {
+                    // A new repository is not made even empty.
+                    const int fd = ::openat(up, entry.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                    const bool repository = fd >= 0 && repositoryIn(entriesOf(fd));
+                    if (fd >= 0)
+                        ::close(fd);
+                    if (repository) {
+                        leave(child, Why::repository);
+                        continue;
+                    }
                     madeHere = ::mkdirat(dest, entry.name.constData(), info.st_mode & 07777) == 0;
                     if (!madeHere && errno != EEXIST) {
                         failed(child);
@@ -484,7 +504,9 @@ std::optional<Layer> make(QString &why)
     const bool ready = made && layer.lock >= 0 && ::flock(layer.lock, LOCK_EX) == 0 && ::mkdir(layer.upper.constData(), 0700) == 0
         && ::mkdir(layer.work.constData(), 0700) == 0;
     const int failure = made ? errno : saved;
-    ::clock_gettime(CLOCK_REALTIME, &layer.made);
+    struct stat stamp{};
+    if (layer.lock >= 0 && ::fstat(layer.lock, &stamp) == 0)
+        layer.made = stamp.st_ctim;
     ::close(sweeping);
     if (!ready) {
         why = QStringLiteral("%1: %2").arg(QFile::decodeName(made ? name : layers), QString::fromLocal8Bit(std::strerror(failure)));
@@ -514,6 +536,25 @@ Carried carry(const QByteArray &upper, const QByteArray &folder, const QList<QBy
 {
     Carried carried;
     Walk walk{upper, folder, named, since, carried};
+    // A folder that itself lies in a repository's own folder, a tool's settings or a named place
+    // keeps nothing.
+    bool dependencies = false;
+    QByteArray above;
+    for (const QByteArray &part : folder.split('/')) {
+        if (part.isEmpty())
+            continue;
+        above += '/' + part;
+        const int fd = ::open(above.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool repository = fd >= 0 && above != folder && Walk::repositoryThere(fd);
+        if (fd >= 0)
+            ::close(fd);
+        if (BuildRules::isRepositoryName(part) || repository || (!dependencies && BuildRules::isToolSettings(part))
+            || BuildRules::lies(above, named)) {
+            walk.leave({}, BuildRules::isToolSettings(part) ? Why::settings : BuildRules::lies(above, named) ? Why::named : Why::repository);
+            return carried;
+        }
+        dependencies = dependencies || BuildRules::holdsDependencies(part);
+    }
     const int up = ::open(upper.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     const int dest = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (up < 0 || dest < 0)

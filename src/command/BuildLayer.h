@@ -23,6 +23,7 @@ struct Layer final
     QByteArray upper;
     QByteArray work;
     int lock = -1;
+    // When it was made, on the file system's clock.
     timespec made{};
 };
 

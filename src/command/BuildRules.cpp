@@ -32,17 +32,37 @@ bool endsWithAny(const QByteArray &lower, std::initializer_list<const char *> su
     return std::any_of(suffixes.begin(), suffixes.end(), [&](const char *suffix) { return lower.endsWith(suffix); });
 }
 
+// `path` with "." and ".." folded and doubled slashes dropped, as bytes (names need not be UTF-8).
 QByteArray cleaned(const QByteArray &path)
 {
-    return QFile::encodeName(QDir::cleanPath(QFile::decodeName(path)));
+    QList<QByteArray> parts;
+    for (const QByteArray &part : path.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    return '/' + parts.join('/');
 }
 
 QByteArray readSmall(const QByteArray &path)
 {
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return {};
-    return file.readAll();
+    struct stat info{};
+    QByteArray text;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= (1 << 20)) {
+        text.resize(qsizetype(info.st_size));
+        const ssize_t got = ::read(fd, text.data(), size_t(text.size()));
+        text.resize(got < 0 ? 0 : qsizetype(got));
+    }
+    ::close(fd);
+    return text;
 }
 
 // A settings file and the folders its relative values are read against.
@@ -213,7 +233,8 @@ bool isToolSettings(const QByteArray &name)
         return true;
     // A dotfile or dotfolder named for settings: "…rc" files, configuration, hooks, project and
     // workspace files, editor scripts.
-    const QByteArray stem = lower.mid(1).left(lower.indexOf('.', 1) < 0 ? -1 : lower.indexOf('.', 1) - 1);
+    const qsizetype dot = lower.indexOf('.', 1);
+    const QByteArray stem = dot < 0 ? lower.mid(1) : lower.mid(1, dot - 1);
     if (stem.endsWith("rc") || lower.contains("conf") || lower.contains("setting") || lower.contains("hook")
         || lower.contains("project") || lower.contains("workspace") || lower.contains("rules") || lower.contains("hints")
         || endsWithAny(lower, {".lua", ".vim", ".el", ".nvim"}))

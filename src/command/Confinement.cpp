@@ -348,8 +348,11 @@ struct Keeper final
         }
         ::close(keeper.go);
         // Its parent ended before it knew how the run is held.
-        if (got != 1)
+        if (got != 1) {
+            if (keeper.layer)
+                BuildLayer::remove(*keeper.layer);
             ::_exit(1);
+        }
         if (word == 'g')
             ::close(keeper.place);
     }
@@ -677,6 +680,20 @@ int run(const QStringList &words)
     int places = ConfinementLimits::takeLock(QLatin1String(ConfinementLimits::placesLock), deadline, writable.isEmpty());
     if (places < 0)
         return stoppedInTime();
+    // From what the last runs kept: the watcher holds each folder against it.
+    SecretScan::Scan scan(SecretPlaces::scanRoots(scannedFolders(view, folder, writable)), SecretPlaces::scanCache());
+    const SecretPlaces::Present hidden = SecretPlaces::present(scan.kept(writable));
+    const Home home = homeFor(view, hidden);
+    // What the build writes in its own folder is its own; everything else shown is watched, from
+    // now on, while the sandbox is made.
+    QList<SecretScan::Walked> watched;
+    const QByteArray own = QFile::encodeName(writable);
+    for (const SecretScan::Walked &place : hidden.walked) {
+        if (own.isEmpty() || (place.path != own && !place.path.startsWith(own + '/')))
+            watched.append(place);
+    }
+    // The layer is made as late as can be: a run killed before its keeper exists leaves it to
+    // the next build to take away.
     std::optional<BuildLayer::Layer> layer;
     const auto removeLayer = qScopeGuard([&] {
         if (layer)
@@ -689,18 +706,6 @@ int run(const QStringList &words)
             say(STDERR_FILENO, QStringLiteral("This command can't run here: the layer a build writes into could not be made (%1).").arg(why));
             return 126;
         }
-    }
-    // From what the last runs kept: the watcher holds each folder against it.
-    SecretScan::Scan scan(SecretPlaces::scanRoots(scannedFolders(view, folder, writable)), SecretPlaces::scanCache());
-    const SecretPlaces::Present hidden = SecretPlaces::present(scan.kept(writable));
-    const Home home = homeFor(view, hidden);
-    // What the build writes in its own folder is its own; everything else shown is watched, from
-    // now on, while the sandbox is made.
-    QList<SecretScan::Walked> watched;
-    const QByteArray own = QFile::encodeName(writable);
-    for (const SecretScan::Walked &place : hidden.walked) {
-        if (own.isEmpty() || (place.path != own && !place.path.startsWith(own + '/')))
-            watched.append(place);
     }
     LateSecrets::Watcher late = LateSecrets::start(scan, watched, QFile::encodeName(lateCoverSource(home)), lateCover);
     QStringList args = bubblewrapArguments(request->command, folder, writable, hidden, home,

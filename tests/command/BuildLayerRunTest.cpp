@@ -93,6 +93,13 @@ protected:
                   "echo pad > node_modules/left-pad/index.js; echo fund > node_modules/left-pad/.github/FUNDING.yml\n";
     }
 
+    // Names that are not UTF-8 are beyond QDir's removal.
+    void TearDown() override
+    {
+        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), home + QStringLiteral("/Documents")});
+        DataFolderTest::TearDown();
+    }
+
     static void commit(const QString &repository)
     {
         git({QStringLiteral("add"), QStringLiteral("-A")}, repository);
@@ -213,24 +220,42 @@ bool waitFor(const std::function<bool()> &condition)
     return condition();
 }
 
+// Whether the sleeper of this test process runs (inside its sandbox).
+bool sleeping()
+{
+    QProcess pgrep;
+    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-x"), QStringLiteral("-f"), QStringLiteral("sleep 33.%1").arg(::getpid())});
+    pgrep.waitForFinished();
+    return pgrep.exitCode() == 0;
+}
+
 TEST_F(BuildLayerRunTest, TheLayerGoesWhenTheRunIsKilledAndABuildWithoutOneDoesNotStart)
 {
     const std::optional<QString> line = Confinement::wrap(QStringLiteral("echo x > out.txt; sleep 33.%1").arg(::getpid()), other);
     ASSERT_TRUE(line);
-    QProcess shell;
-    shell.setProgram(QStringLiteral("bash"));
-    shell.setArguments({QStringLiteral("-c"), *line});
-    shell.setWorkingDirectory(other);
-    shell.start();
-    ASSERT_TRUE(shell.waitForStarted());
-    ASSERT_TRUE(waitFor([&] { return !layersLeft().isEmpty(); }));
-    shell.kill();
-    shell.waitForFinished();
-    EXPECT_TRUE(waitFor([&] { return layersLeft().isEmpty(); })) << layersLeft().join(QLatin1Char(' ')).toStdString();
-    EXPECT_FALSE(QFileInfo::exists(other + QStringLiteral("/out.txt"))) << "a killed build carries nothing";
+    // Killed while its command runs, and killed as soon as its layer is there.
+    for (const bool running : {true, false}) {
+        QProcess shell;
+        shell.setProgram(QStringLiteral("bash"));
+        shell.setArguments({QStringLiteral("-c"), *line});
+        shell.setWorkingDirectory(other);
+        shell.start();
+        ASSERT_TRUE(shell.waitForStarted());
+        ASSERT_TRUE(waitFor([&] { return running ? sleeping() : !layersLeft().isEmpty(); }));
+        shell.kill();
+        shell.waitForFinished();
+        if (running)
+            EXPECT_TRUE(waitFor([&] { return layersLeft().isEmpty(); })) << layersLeft().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(waitFor([] { return !sleeping(); }));
+        EXPECT_FALSE(QFileInfo::exists(other + QStringLiteral("/out.txt"))) << "a killed build carries nothing";
+    }
+    // What a run killed before its keeper started left goes with the next build.
+    EXPECT_EQ(runConfinedFrom(QStringLiteral("true"), other, other, kSeconds).exitCode, 0);
+    EXPECT_EQ(layersLeft(), QStringList());
 
     // Where the layer can't be made, the build does not start, and one line says why.
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(other + QStringLiteral("/notes.md")));
+    plantFile(home + QStringLiteral("/cache-is-a-file"), "x\n");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/cache-is-a-file")));
     const RunResult refused = runConfinedFrom(QStringLiteral("echo ran > out.txt; echo started"), other, other, kSeconds);
     qunsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(refused.exitCode, 126) << refused.output.toStdString();

@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -76,18 +78,39 @@ protected:
         QDir().mkpath(QFile::decodeName(upper));
     }
 
+    // Names that are not UTF-8 are beyond QDir's removal.
+    void TearDown() override
+    {
+        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QFile::decodeName(root)});
+        DataFolderTest::TearDown();
+    }
+
+    // Folders and names as bytes: some are not UTF-8.
+    static void makeFolders(const QByteArray &path)
+    {
+        for (qsizetype at = path.indexOf('/', 1); at > 0; at = path.indexOf('/', at + 1))
+            ::mkdir(path.left(at).constData(), 0755);
+        ::mkdir(path.constData(), 0755);
+    }
+
     static void put(const QByteArray &path, const QByteArray &bytes)
     {
-        QDir().mkpath(QFile::decodeName(path.left(path.lastIndexOf('/'))));
-        QFile file(QFile::decodeName(path));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.constData();
-        file.write(bytes);
+        makeFolders(path.left(path.lastIndexOf('/')));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << path.constData();
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
     }
 
     static QByteArray read(const QByteArray &path)
     {
-        QFile file(QFile::decodeName(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+        const int fd = ::open(path.constData(), O_RDONLY);
+        if (fd < 0)
+            return "(none)";
+        char buffer[4096];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        ::close(fd);
+        return QByteArray(buffer, got < 0 ? 0 : qsizetype(got));
     }
 
     static bool there(const QByteArray &path)
@@ -99,7 +122,7 @@ protected:
     // What the overlay leaves for a deleted entry; false where this system can't make one.
     static bool whiteout(const QByteArray &path)
     {
-        QDir().mkpath(QFile::decodeName(path.left(path.lastIndexOf('/'))));
+        makeFolders(path.left(path.lastIndexOf('/')));
         return ::mknod(path.constData(), S_IFCHR | 0000, makedev(0, 0)) == 0;
     }
 
@@ -107,6 +130,24 @@ protected:
     {
         QDir().mkpath(QFile::decodeName(path));
         return ::setxattr(path.constData(), "user.overlay.opaque", "y", 1, 0) == 0;
+    }
+
+    // A moment on the file system's clock after everything written so far, as a layer made now
+    // would have.
+    timespec nextTick() const
+    {
+        const QByteArray probe = root + "/tick";
+        const auto stamp = [&] {
+            put(probe, "t");
+            struct stat info{};
+            ::stat(probe.constData(), &info);
+            return info.st_ctim;
+        };
+        const timespec first = stamp();
+        timespec now = first;
+        while (now.tv_sec == first.tv_sec && now.tv_nsec == first.tv_nsec)
+            now = stamp();
+        return now;
     }
 
     BuildLayer::Carried carry(const QList<QByteArray> &named = {}) const
@@ -138,7 +179,7 @@ TEST_F(BuildLayerTest, TheWorkIsCarriedAndWhatRunsLaterIsNot)
     put(folder + "/.git/config", "[core]\n");
     put(folder + "/docs/refs/heads/x", "0\n");
     put(folder + "/hooks-here/pre-commit", "mine\n");
-    ::clock_gettime(CLOCK_REALTIME, &since);
+    since = nextTick();
 
     put(upper + "/index.js", "2\n");
     put(upper + "/out/bundle.js", "built\n");
@@ -187,7 +228,7 @@ TEST_F(BuildLayerTest, TheWorkIsCarriedAndWhatRunsLaterIsNot)
               (QList<QByteArray>{".git", "a/b/c/d/e/f/g/h/i/deep", "docs", "src/\xff\xfe/.git", "vendor/lib/.git"}));
     EXPECT_EQ(left(carried, BuildLayer::Why::settings),
               (QList<QByteArray>{".envrc", ".vscode", "app.code-workspace", "tools/.codex"}));
-    EXPECT_EQ(left(carried, BuildLayer::Why::named), QList<QByteArray>{"hooks-here/pre-commit"});
+    EXPECT_EQ(left(carried, BuildLayer::Why::named), QList<QByteArray>{"hooks-here"});
     const QString line = BuildLayer::line(carried);
     EXPECT_TRUE(line.startsWith(QStringLiteral("[Not kept from the build"))) << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("inside a repository (")) && line.contains(QStringLiteral("2 more")))
@@ -211,7 +252,7 @@ TEST_F(BuildLayerTest, DeletionsAreCarriedUnderTheSameRules)
     put(folder + "/dist/.vscode/settings.json", "{}\n");
     put(folder + "/dist/keep/b.js", "b\n");
     put(folder + "/cache/c", "c\n");
-    ::clock_gettime(CLOCK_REALTIME, &since);
+    since = nextTick();
     if (!whiteout(upper + "/old.txt") || !whiteout(upper + "/vendor/lib") || !whiteout(upper + "/cache"))
         GTEST_SKIP() << "this system does not let this user make a whiteout: " << std::strerror(errno);
     // A folder made again over its old self hides all that was in it.
@@ -234,13 +275,25 @@ TEST_F(BuildLayerTest, DeletionsAreCarriedUnderTheSameRules)
     EXPECT_EQ(left(carried, BuildLayer::Why::changed), QList<QByteArray>{"cache/mine"});
 }
 
+TEST_F(BuildLayerTest, AFolderInsideWhatRunsLaterKeepsNothing)
+{
+    for (const QByteArray &inside : {folder + "/.git/hooks", folder + "/.vscode", folder + "/hooks-here/more"}) {
+        QDir().mkpath(QFile::decodeName(inside));
+        put(upper + "/pre-commit", "planted\n");
+        const BuildLayer::Carried carried = BuildLayer::carry(upper, inside, {folder + "/hooks-here"}, since);
+        EXPECT_FALSE(there(inside + "/pre-commit")) << inside.constData();
+        ASSERT_EQ(carried.left.size(), 1) << inside.constData();
+        EXPECT_EQ(carried.left.first().path, ".");
+    }
+}
+
 TEST_F(BuildLayerTest, AWriteToAFileWithOtherLinksStaysInTheLayer)
 {
     const QByteArray store = root + "/store/index.js";
     put(store, "shared\n");
     QDir().mkpath(QFile::decodeName(folder + "/node_modules/dep"));
     ASSERT_EQ(::link(store.constData(), (folder + "/node_modules/dep/index.js").constData()), 0);
-    ::clock_gettime(CLOCK_REALTIME, &since);
+    since = nextTick();
     put(upper + "/node_modules/dep/index.js", "shared\nplanted\n");
 
     const BuildLayer::Carried carried = carry();
@@ -258,7 +311,7 @@ TEST_F(BuildLayerTest, ALayerOnAnotherFileSystemIsCopiedIn)
         GTEST_SKIP() << "no second file system here";
     upper = QFile::encodeName(elsewhere.path());
     put(folder + "/index.js", "1\n");
-    ::clock_gettime(CLOCK_REALTIME, &since);
+    since = nextTick();
     put(upper + "/index.js", "2\n");
     put(upper + "/target/debug/app", "bin\n");
     ::chmod((upper + "/target/debug/app").constData(), 0755);
