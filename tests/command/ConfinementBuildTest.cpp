@@ -207,10 +207,12 @@ TEST_F(ConfinementBuildTest, ARunKilledAtAnyMomentOfItsSetupLeavesNothing)
         killDuring(*build, project, true, after);
         EXPECT_TRUE(waitFor([&] { return snapshot(project) == before; })) << snapshot(project).join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(waitFor([] { return !runLeft(); })) << "nothing of the run outlives it";
-        EXPECT_TRUE(waitFor([] { return layers().isEmpty(); })) << "its layer goes with it";
         killDuring(*plain, project, false, after * 4);
         EXPECT_TRUE(waitFor([] { return !runLeft(); })) << "nothing of the run outlives it";
     }
+    // The layers go with their keepers, or, killed before one started, with the next build.
+    EXPECT_EQ(runConfinedFrom(QStringLiteral("true"), project, project).exitCode, 0);
+    EXPECT_EQ(layers(), QStringList());
 }
 
 } // namespace
