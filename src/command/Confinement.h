@@ -10,7 +10,8 @@
 // `ombrel confine [--seconds N] [--write <folder>] -- <program> <arguments>…`, a parent of
 // bubblewrap (bwrap) that holds the time limit and the output cap:
 // - the whole file system read-only, a private /tmp the only place written (and, for a member's
-//   build and test commands, its working folder, when that folder holds no secret place);
+//   build and test commands, a layer over its working folder, when that folder holds no secret
+//   place, whose changes BuildLayer carries into the folder when the run ends);
 // - of the home only what HomeView shows, read-only, over an empty folder; inside that, every
 //   secret name, socket and secret place (SecretPlaces) covered by an empty folder or an empty
 //   regular file, so links, globs, "..", /proc/self/… all reach nothing; other homes, media,

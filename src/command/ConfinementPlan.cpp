@@ -3,7 +3,6 @@
 #include "command/ConfinedEnvironment.h"
 #include "command/Confinement.h"
 #include "command/GitSettingsCopy.h"
-#include "command/ProtectedPlaces.h"
 #include "platform/Paths.h"
 #include "platform/PlacePaths.h"
 
@@ -79,10 +78,9 @@ QList<PrivateFolder> Plan::privateFolders() const
     return folders;
 }
 
-Rendered render(const Plan &plan)
+QStringList render(const Plan &plan)
 {
-    Rendered out;
-    QStringList &args = out.arguments;
+    QStringList args;
     args << QStringLiteral("--ro-bind") << QStringLiteral("/") << QStringLiteral("/") << QStringLiteral("--dev")
          << QStringLiteral("/dev") << QStringLiteral("--proc") << QStringLiteral("/proc") << QStringLiteral("--unshare-all")
          << QStringLiteral("--cap-drop") << QStringLiteral("ALL") << QStringLiteral("--die-with-parent")
@@ -90,9 +88,9 @@ Rendered render(const Plan &plan)
     for (const Step &step : plan.steps) {
         if (const auto *bind = std::get_if<Bind>(&step)) {
             args << (bind->readOnly ? QStringLiteral("--ro-bind") : QStringLiteral("--bind")) << bind->source << bind->place;
-        } else if (const auto *placeholder = std::get_if<Placeholder>(&step)) {
-            out.placeholders.append(args.size());
-            args << QStringLiteral("--ro-bind") << placeholder->source << placeholder->place;
+        } else if (const auto *overlay = std::get_if<Overlay>(&step)) {
+            args << QStringLiteral("--overlay-src") << overlay->source << QStringLiteral("--overlay") << overlay->upper << overlay->work
+                 << overlay->place;
         } else if (const auto *empty = std::get_if<EmptyFolder>(&step)) {
             args << QStringLiteral("--tmpfs") << empty->place << QStringLiteral("--remount-ro") << empty->place;
         } else if (const auto *file = std::get_if<EmptyFile>(&step)) {
@@ -108,7 +106,7 @@ Rendered render(const Plan &plan)
     if (!plan.folder.isEmpty())
         args << QStringLiteral("--chdir") << plan.folder;
     args << QStringLiteral("--") << plan.command;
-    return out;
+    return args;
 }
 
 Home homeFor(const HomeView::Shown &shown, const SecretPlaces::Present &hidden, const QString &cache)
@@ -238,19 +236,14 @@ QList<Step> homeView(const Facts &facts, const Home &home)
     return steps;
 }
 
-QList<Step> protectedPlaces(const Facts &facts, const QString &emptyFolder, const QString &emptyFile)
+QList<Step> buildFolder(const Facts &facts)
 {
-    QList<Step> steps;
     if (facts.writable.isEmpty())
-        return steps;
-    const ProtectedPlaces::Inside inside = ProtectedPlaces::inside(facts.writable, ProtectedPlaces::namedHooksFolder(facts.writable));
-    for (const QString &place : inside.existing)
-        steps.append(Bind{place, place});
-    for (const QString &place : inside.missingFolders)
-        steps.append(Placeholder{emptyFolder, place, true});
-    for (const QString &place : inside.missingFiles)
-        steps.append(Placeholder{emptyFile, place, false});
-    return steps;
+        return {};
+    // What the build may keep is judged when it ends, on what the folder would hold then.
+    if (facts.upper.isEmpty() || facts.work.isEmpty())
+        return {Bind{facts.writable, facts.writable}};
+    return {Overlay{facts.writable, facts.upper, facts.work, facts.writable}};
 }
 
 QList<Step> hiddenPlaces(const Facts &facts, const SecretPlaces::Present &hidden, const Home &home)
@@ -286,8 +279,7 @@ QList<Step> hiddenPlaces(const Facts &facts, const SecretPlaces::Present &hidden
     return steps;
 }
 
-Plan plan(const Facts &facts, const QStringList &command, const SecretPlaces::Present &hidden, const Home &home,
-          const QList<Step> &guards)
+Plan plan(const Facts &facts, const QStringList &command, const SecretPlaces::Present &hidden, const Home &home)
 {
     Plan made;
     made.coverFile = home.coverFile;
@@ -304,10 +296,7 @@ Plan plan(const Facts &facts, const QStringList &command, const SecretPlaces::Pr
     if (!facts.folder.isEmpty() && QFileInfo(facts.folder).isDir() && !inside(facts.folder, facts.home)
         && std::any_of(freshFolders().begin(), freshFolders().end(), [&](const QString &f) { return inside(facts.folder, f); }))
         made.steps.append(Bind{facts.folder, facts.folder});
-    if (!facts.writable.isEmpty()) {
-        made.steps.append(Bind{facts.writable, facts.writable, false});
-        made.steps += guards;
-    }
+    made.steps += buildFolder(facts);
     // The session's own sockets and files (the bus, the keyring, this app's instance), where the
     // run would see them.
     const QString runtime = facts.runtime;
