@@ -51,12 +51,21 @@ QString makeCoverFile(const QString &cache, QString &problem)
     if (info.isFile() && !info.isSymLink() && info.size() == 0)
         return path;
     const QByteArray bytes = QFile::encodeName(path);
-    if (!QDir().mkpath(cache) || (::unlink(bytes.constData()) != 0 && errno != ENOENT)) {
+    // Only what stands there is taken away: a run starting beside this one may be making it.
+    const bool there = info.exists() || info.isSymLink();
+    if (!QDir().mkpath(cache) || (there && ::unlink(bytes.constData()) != 0 && errno != ENOENT)) {
         problem = QStringLiteral("the empty file that covers hidden names could not be made in %1 (%2)")
                       .arg(cache, QString::fromLocal8Bit(std::strerror(errno)));
         return {};
     }
     const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0400);
+    // Another run that started at the same moment made it first.
+    if (fd < 0 && errno == EEXIST) {
+        const QFileInfo made(path);
+        if (made.isFile() && !made.isSymLink() && made.size() == 0)
+            return path;
+        errno = EEXIST;
+    }
     if (fd < 0) {
         problem = QStringLiteral("the empty file that covers hidden names could not be made at %1 (%2)")
                       .arg(path, QString::fromLocal8Bit(std::strerror(errno)));

@@ -161,7 +161,7 @@ TEST_F(ConfinementLimitsTest, EightRunsTogetherShareTheMemoryOfAllRuns)
         QProcess &shell = *shells.at(size_t(i));
         ASSERT_TRUE(shell.waitForFinished((kSeconds + 20) * 1000));
         const QString output = QString::fromUtf8(shell.readAll());
-        EXPECT_EQ(output, memoryLine) << i;
+        EXPECT_EQ(output.toStdString(), memoryLine.toStdString()) << i;
         QFile file(folders.at(i) + QStringLiteral("/grown.txt"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
