@@ -3,6 +3,8 @@
 // counts the difference; and what `ombrel confine -- true` adds to a bare bubblewrap run of
 // `true`. Run it as an ordinary user, as the people who use it do. The confinement's scan of the home is kept between runs, as it is
 // between an agent's commands, so the first (uncounted) run of each home fills it.
+#include "SpawnTiming.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -10,13 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -55,24 +51,6 @@ void fill(Home &home, int folders)
         for (int f = 0; f < 50; ++f)
             touch(folder + QStringLiteral("/f%1.dat").arg(f));
     }
-}
-
-qint64 spawnAndWait(std::vector<char *> argv)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), environ) != 0)
-        return -1;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
 void useHome(const Home &home)

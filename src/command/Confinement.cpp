@@ -1,5 +1,6 @@
 #include "command/Confinement.h"
 
+#include "command/BuildLayer.h"
 #include "command/ConfinementKeeper.h"
 #include "command/ConfinementLimits.h"
 #include "command/ConfinementPlan.h"
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -116,27 +118,6 @@ std::optional<Request> parse(const QStringList &words)
     if (request.command.isEmpty())
         return std::nullopt;
     return request;
-}
-
-// The empty read-only folder and file that hold a build's missing protected places, in the lock
-// folder; empty with `problem` set when they cannot be made.
-std::pair<QString, QString> placeholderSources(const QString &locks, QString &problem)
-{
-    const QString folder = locks + QStringLiteral("/empty-folder");
-    const QString file = locks + QStringLiteral("/empty-file");
-    if (::mkdir(QFile::encodeName(folder).constData(), 0500) != 0 && errno != EEXIST) {
-        problem = QStringLiteral("the empty folder that holds a missing protected place could not be made at %1 (%2)").arg(folder, errorText());
-        return {};
-    }
-    // Empty it stays: what is there is cut away (or, where this user may not write it, checked).
-    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0400);
-    if (fd < 0 && !(errno == EACCES && QFileInfo(file).isFile() && !QFileInfo(file).isSymLink() && QFileInfo(file).size() == 0)) {
-        problem = QStringLiteral("the empty file that holds a missing protected place could not be made at %1 (%2)").arg(file, errorText());
-        return {};
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return {folder, file};
 }
 
 // What bubblewrap wrote on its errors so far (it writes them before it ends), as one line.
@@ -360,22 +341,14 @@ int run(const QStringList &words)
     int place = ConfinementLimits::takeRunPlace(deadline, problem);
     if (place < 0)
         return problem.isEmpty() ? stoppedInTime() : refused(problem);
-    const QString locks = ConfinementLimits::lockFolder(&problem);
-    const auto [emptyFolder, emptyFile] = placeholderSources(locks, problem);
-    if (!problem.isEmpty())
-        return refused(problem);
     const HomeView::Shown view = HomeView::shown(facts.folder, HomeView::pathFolders());
-    // Builds in one folder go one after another: each holds its folder's placeholders.
+    // Builds in one folder go one after another: each carries its work into it.
     if (!facts.writable.isEmpty()) {
         const QString lock = QStringLiteral("folder-%1.lock")
                                  .arg(QString::fromLatin1(QCryptographicHash::hash(facts.writable.toUtf8(), QCryptographicHash::Sha1).toHex()));
         if (ConfinementLimits::takeLock(lock, deadline, problem) < 0)
             return problem.isEmpty() ? stoppedInTime() : refused(problem);
     }
-    int places = ConfinementLimits::takeLock(QLatin1String(ConfinementLimits::placesLock), deadline, problem, facts.writable.isEmpty());
-    if (places < 0)
-        return problem.isEmpty() ? stoppedInTime() : refused(problem);
-    const QList<ConfinementPlan::Step> guards = ConfinementPlan::protectedPlaces(facts, emptyFolder, emptyFile);
     // From what the last runs kept: the watcher holds each folder against it.
     SecretScan::Scan scan(SecretPlaces::scanRoots(ConfinementPlan::scannedFolders(view, facts.folder, facts.writable)),
                           SecretPlaces::scanCache(), view.programs);
@@ -390,6 +363,21 @@ int run(const QStringList &words)
     for (const SecretScan::Walked &folder : hidden.walked) {
         if (own.isEmpty() || (folder.path != own && !folder.path.startsWith(own + '/')))
             watched.append(folder);
+    }
+    // A build writes into a layer of its own, taken away whatever happens (by the keeper should
+    // this process end first, else by the next build).
+    std::optional<BuildLayer::Layer> layer;
+    const auto removeLayer = qScopeGuard([&] {
+        if (layer)
+            BuildLayer::remove(*layer);
+    });
+    if (!facts.writable.isEmpty()) {
+        QString why;
+        layer = BuildLayer::make(why);
+        if (!layer)
+            return refused(QStringLiteral("the layer a build writes into could not be made (%1)").arg(why));
+        facts.upper = QFile::decodeName(layer->upper);
+        facts.work = QFile::decodeName(layer->work);
     }
     const QString latePlace = ConfinementPlan::lateCoverPlace();
     LateSecrets::Watcher late = LateSecrets::start(scan, watched, QFile::encodeName(latePlace.isEmpty() ? QString() : home.coverFile),
@@ -409,11 +397,10 @@ int run(const QStringList &words)
         if (same != facts.folder && inside(facts.home, same))
             return refused(QStringLiteral("its working folder %1 holds the whole home (%2); run it from a folder inside it").arg(facts.folder, same));
     }
-    const ConfinementPlan::Plan plan = ConfinementPlan::plan(facts, request->command, hidden, home, guards);
+    const ConfinementPlan::Plan plan = ConfinementPlan::plan(facts, request->command, hidden, home);
     // It tells its first process (3), and waits to start the command until the watch is set (4).
-    ConfinementPlan::Rendered rendered = ConfinementPlan::render(plan);
-    const QStringList fds{QStringLiteral("--info-fd"), QStringLiteral("3"), QStringLiteral("--block-fd"), QStringLiteral("4")};
-    const QStringList args = fds + rendered.arguments;
+    const QStringList args = QStringList{QStringLiteral("--info-fd"), QStringLiteral("3"), QStringLiteral("--block-fd"), QStringLiteral("4")}
+        + ConfinementPlan::render(plan);
 
     ConfinementKeeper::Keeper keeper;
     QList<QByteArray> bytes{program.toLocal8Bit()};
@@ -428,24 +415,13 @@ int run(const QStringList &words)
     for (QByteArray &variable : variables)
         keeper.envp.push_back(variable.data());
     keeper.envp.push_back(nullptr);
-    {
-        qsizetype next = 0;
-        for (const ConfinementPlan::Step &step : plan.steps) {
-            if (const auto *placeholder = std::get_if<ConfinementPlan::Placeholder>(&step))
-                keeper.missing.push_back({QFile::encodeName(placeholder->place), placeholder->folder, fds.size() + rendered.placeholders.at(next++)});
-        }
-    }
-    keeper.made.reserve(keeper.missing.size());
+    keeper.layer = layer;
+    keeper.parent = ::getpid();
 
     Pipe out, err, info, block, alive, ready, go;
     if (!makePipes({&out, &err, &info, &block, &alive, &ready, &go}))
         return refused(QStringLiteral("a pipe for the run could not be made (%1)").arg(errorText()));
-    // Its own description of the lock, to take it alone once the run has ended.
-    const QString placesPath = locks + QLatin1Char('/') + QLatin1String(ConfinementLimits::placesLock);
-    keeper.ends.removal = ::open(QFile::encodeName(placesPath).constData(), O_RDWR | O_CLOEXEC);
-    if (keeper.ends.removal < 0)
-        return refused(QStringLiteral("its lock %1 could not be opened (%2)").arg(placesPath, errorText()));
-    keeper.closed = {places, out.read, err.read, info.read, alive.write, ready.read, go.write, late.tell, late.told};
+    keeper.closed = {out.read, err.read, info.read, alive.write, ready.read, go.write, late.tell, late.told};
     keeper.ends.go = go.read;
     keeper.ends.place = place;
     keeper.ends.alive = alive.read;
@@ -460,7 +436,7 @@ int run(const QStringList &words)
         return refused(QStringLiteral("the run's keeper could not be started (fork: %1)").arg(errorText()));
     if (child == 0)
         ConfinementKeeper::keep(keeper);
-    for (int fd : {out.write, err.write, info.write, block.read, alive.read, ready.write, go.read, keeper.ends.removal})
+    for (int fd : {out.write, err.write, info.write, block.read, alive.read, ready.write, go.read})
         ::close(fd);
     int status = 0;
     // The keeper ends the sandbox before its command can start, and this says why.
@@ -482,7 +458,7 @@ int run(const QStringList &words)
     }
     writeAll(go.write, grouped ? "g" : "p", 1);
     ::close(go.write);
-    // Once the keeper has made the placeholders, other runs may look again (not change).
+    // The keeper says once bubblewrap has started.
     {
         char byte = 0;
         ssize_t got = 0;
@@ -492,8 +468,6 @@ int run(const QStringList &words)
         if (got != 1)
             return stopBeforeStart(QStringLiteral("bubblewrap could not be started"));
     }
-    if (!facts.writable.isEmpty())
-        ::flock(places, LOCK_SH);
     const pid_t sandbox = sandboxProcess(info.read, deadline);
     ::close(info.read);
     if (sandbox <= 0)
@@ -523,8 +497,6 @@ int run(const QStringList &words)
             return stopBeforeStart(withWhatBubblewrapSaid(entered, err.read));
         writeAll(block.write, "x", 1);
         ::close(block.write);
-        ::close(places);
-        places = -1;
         // The keeper's end wakes the wait at once.
         const int keeperEnded = int(::syscall(SYS_pidfd_open, child, 0));
         struct pollfd fds[4] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {late.told, POLLIN, 0}, {keeperEnded, POLLIN, 0}};
@@ -606,6 +578,13 @@ int run(const QStringList &words)
     if (alive.write >= 0)
         ::close(alive.write);
     LateSecrets::stop(late);
+    // Nothing of the run is left: what it wrote is carried now, and what was not is said.
+    bool uncarried = false;
+    if (layer) {
+        const QString notKept = BuildLayer::finish(*layer, facts.writable, uncarried);
+        if (!notKept.isEmpty())
+            say(STDOUT_FILENO, QLatin1Char('\n') + notKept);
+    }
     if (!stopped.isEmpty()) {
         say(STDOUT_FILENO, QStringLiteral("\n[Stopped: %1.]").arg(stopped));
         return 126;
@@ -621,7 +600,7 @@ int run(const QStringList &words)
         return ConfinementLimits::limitExit;
     }
     if (WIFEXITED(status))
-        return WEXITSTATUS(status);
+        return uncarried && WEXITSTATUS(status) == 0 ? 1 : WEXITSTATUS(status);
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 

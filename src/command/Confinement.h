@@ -11,8 +11,9 @@
 // bubblewrap (bwrap) that holds the time limit and the output cap:
 // - an empty root with only the system's places (SystemView), the working folder and the PATH's
 //   programs bound back, read-only; a private /tmp the only place written (and, for a member's
-//   build and test commands, its working folder, when that folder holds no secret place); any
-//   other mount of files not shown, the home's among them, covered;
+//   build and test commands, a layer over its working folder, when that folder holds no secret
+//   place, whose changes BuildLayer carries into the folder when the run ends); any other mount
+//   of files not shown, the home's among them, covered;
 // - of the home only what HomeView shows, read-only, over an empty folder; inside that, every
 //   secret name, socket and secret place (SecretPlaces) covered by an empty folder or an empty
 //   regular file, so links, globs, "..", /proc/self/… all reach nothing; /var, /srv, /mnt, other

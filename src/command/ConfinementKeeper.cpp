@@ -10,59 +10,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <optional>
-
 namespace ConfinementKeeper {
 
 namespace {
-
-// Only what was made and is still empty goes: what the person put there meanwhile stays.
-void removePlaceholders(const std::vector<Placeholder> &made)
-{
-    for (const Placeholder &place : made) {
-        struct stat info{};
-        if (::lstat(place.path.constData(), &info) != 0 || info.st_dev != place.device || info.st_ino != place.inode)
-            continue;
-        if (place.folder && S_ISDIR(info.st_mode))
-            ::rmdir(place.path.constData());
-        else if (!place.folder && S_ISREG(info.st_mode) && info.st_size == 0)
-            ::unlink(place.path.constData());
-    }
-}
-
-std::optional<Placeholder> makePlaceholder(const QByteArray &name, bool folder)
-{
-    if (folder) {
-        if (::mkdir(name.constData(), 0700) != 0)
-            return std::nullopt;
-    } else {
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return std::nullopt;
-        ::close(fd);
-    }
-    struct stat info{};
-    if (::lstat(name.constData(), &info) != 0)
-        return std::nullopt;
-    return Placeholder{name, info.st_dev, info.st_ino, folder};
-}
-
-// Where none could be made, what stands there meanwhile is held as it is, or nothing when
-// nothing does.
-void holdInstead(std::vector<char *> &argv, qsizetype option, char *place)
-{
-    static char tryBind[] = "--ro-bind-try";
-    // The program comes first.
-    argv[size_t(option) + 1] = tryBind;
-    argv[size_t(option) + 2] = place;
-}
 
 // Every process this one has (the run's, adopted when their parent ended first).
 void killChildren()
@@ -120,20 +75,17 @@ void keep(Keeper &keeper)
         }
         ::close(ends.go);
         // Its parent ended before it knew how the run is held.
-        if (got != 1)
+        if (got != 1) {
+            if (keeper.layer)
+                BuildLayer::remove(*keeper.layer);
             ::_exit(1);
+        }
         if (word == 'g')
             ::close(ends.place);
     }
     const int null = ::open("/dev/null", O_RDWR);
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
         ::dup2(null, fd);
-    for (const Missing &place : keeper.missing) {
-        if (const auto placeholder = makePlaceholder(place.path, place.folder))
-            keeper.made.push_back(*placeholder);
-        else
-            holdInstead(keeper.argv, place.option, const_cast<char *>(place.path.constData()));
-    }
     const pid_t self = ::getpid();
     const pid_t bubblewrap = ::fork();
     if (bubblewrap == 0) {
@@ -204,10 +156,9 @@ void keep(Keeper &keeper)
     }
     // Until here a sandbox that lost its parent could still have started its command.
     ::close(ends.hold);
-    // Alone, but not forever: a run killed in its setup must not keep them.
-    for (int tries = 0; !keeper.made.empty() && tries < 250 && ::flock(ends.removal, LOCK_EX | LOCK_NB) != 0; ++tries)
-        ::usleep(20 * 1000);
-    removePlaceholders(keeper.made);
+    // Nothing of the run is left to write into the layer; with no parent to carry it, it goes.
+    if (keeper.layer && ::getppid() != keeper.parent)
+        BuildLayer::remove(*keeper.layer);
     ::_exit(code);
 }
 

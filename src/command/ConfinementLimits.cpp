@@ -207,13 +207,13 @@ int openLock(const QString &name, QString &problem)
 
 } // namespace
 
-int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline, QString &problem, bool shared)
+int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline, QString &problem)
 {
     const int fd = openLock(name, problem);
     if (fd < 0)
         return -1;
     for (;;) {
-        if (::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0)
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             return fd;
         if (std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);

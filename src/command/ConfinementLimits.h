@@ -69,15 +69,9 @@ QString lockFolder(QString *problem = nullptr);
 // when none came free in time, or at once, with `problem` set, when no lock can be made.
 int takeRunPlace(std::chrono::steady_clock::time_point deadline, QString &problem);
 
-// Takes the lock of `name` in the lock folder, for this run alone or (`shared`) with others that
-// share it, waiting until `deadline`; answers its descriptor, or -1 (with `problem` set when the
-// lock cannot be made at all).
-int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline, QString &problem, bool shared = false);
-
-// The lock a run shares from the look over what it hides until its confinement is in place,
-// and that a build takes alone to make or take away its placeholders: no run finds a
-// placeholder that is gone by the time it is bound.
-inline constexpr const char *placesLock = "places.lock";
+// Takes the lock of `name` in the lock folder, for this run alone, waiting until `deadline`;
+// answers its descriptor, or -1 (with `problem` set when the lock cannot be made at all).
+int takeLock(const QString &name, std::chrono::steady_clock::time_point deadline, QString &problem);
 
 enum class Reached { none, memory, processes, folder };
 

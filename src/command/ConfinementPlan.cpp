@@ -3,7 +3,6 @@
 #include "command/ConfinedEnvironment.h"
 #include "command/Confinement.h"
 #include "command/GitSettingsCopy.h"
-#include "command/ProtectedPlaces.h"
 #include "platform/Paths.h"
 #include "platform/PlacePaths.h"
 
@@ -55,12 +54,21 @@ QString makeCoverFile(const QString &cache, QString &problem)
     if (info.isFile() && !info.isSymLink() && info.size() == 0)
         return path;
     const QByteArray bytes = QFile::encodeName(path);
-    if (!QDir().mkpath(cache) || (::unlink(bytes.constData()) != 0 && errno != ENOENT)) {
+    // Only what stands there is taken away: a run starting beside this one may be making it.
+    const bool there = info.exists() || info.isSymLink();
+    if (!QDir().mkpath(cache) || (there && ::unlink(bytes.constData()) != 0 && errno != ENOENT)) {
         problem = QStringLiteral("the empty file that covers hidden names could not be made in %1 (%2)")
                       .arg(cache, QString::fromLocal8Bit(std::strerror(errno)));
         return {};
     }
     const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0400);
+    // Another run that started at the same moment made it first.
+    if (fd < 0 && errno == EEXIST) {
+        const QFileInfo made(path);
+        if (made.isFile() && !made.isSymLink() && made.size() == 0)
+            return path;
+        errno = EEXIST;
+    }
     if (fd < 0) {
         problem = QStringLiteral("the empty file that covers hidden names could not be made at %1 (%2)")
                       .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
@@ -82,10 +90,9 @@ QList<PrivateFolder> Plan::privateFolders() const
     return folders;
 }
 
-Rendered render(const Plan &plan)
+QStringList render(const Plan &plan)
 {
-    Rendered out;
-    QStringList &args = out.arguments;
+    QStringList args;
     args << QStringLiteral("--dev")
          << QStringLiteral("/dev") << QStringLiteral("--proc") << QStringLiteral("/proc") << QStringLiteral("--unshare-all")
          << QStringLiteral("--cap-drop") << QStringLiteral("ALL") << QStringLiteral("--die-with-parent")
@@ -93,9 +100,9 @@ Rendered render(const Plan &plan)
     for (const Step &step : plan.steps) {
         if (const auto *bind = std::get_if<Bind>(&step)) {
             args << (bind->readOnly ? QStringLiteral("--ro-bind") : QStringLiteral("--bind")) << bind->source << bind->place;
-        } else if (const auto *placeholder = std::get_if<Placeholder>(&step)) {
-            out.placeholders.append(args.size());
-            args << QStringLiteral("--ro-bind") << placeholder->source << placeholder->place;
+        } else if (const auto *overlay = std::get_if<Overlay>(&step)) {
+            args << QStringLiteral("--overlay-src") << overlay->source << QStringLiteral("--overlay") << overlay->upper << overlay->work
+                 << overlay->place;
         } else if (const auto *empty = std::get_if<EmptyFolder>(&step)) {
             args << QStringLiteral("--tmpfs") << empty->place << QStringLiteral("--remount-ro") << empty->place;
         } else if (const auto *file = std::get_if<EmptyFile>(&step)) {
@@ -111,7 +118,7 @@ Rendered render(const Plan &plan)
     if (!plan.folder.isEmpty())
         args << QStringLiteral("--chdir") << plan.folder;
     args << QStringLiteral("--") << plan.command;
-    return out;
+    return args;
 }
 
 Home homeFor(const HomeView::Shown &shown, const SecretPlaces::Present &hidden, const QString &cache)
@@ -346,19 +353,14 @@ QList<Step> homeView(const Facts &facts, const Home &home)
     return steps;
 }
 
-QList<Step> protectedPlaces(const Facts &facts, const QString &emptyFolder, const QString &emptyFile)
+QList<Step> buildFolder(const Facts &facts)
 {
-    QList<Step> steps;
     if (facts.writable.isEmpty())
-        return steps;
-    const ProtectedPlaces::Inside inside = ProtectedPlaces::inside(facts.writable, ProtectedPlaces::namedHooksFolder(facts.writable));
-    for (const QString &place : inside.existing)
-        steps.append(Bind{place, place});
-    for (const QString &place : inside.missingFolders)
-        steps.append(Placeholder{emptyFolder, place, true});
-    for (const QString &place : inside.missingFiles)
-        steps.append(Placeholder{emptyFile, place, false});
-    return steps;
+        return {};
+    // What the build may keep is judged when it ends, on what the folder would hold then.
+    if (facts.upper.isEmpty() || facts.work.isEmpty())
+        return {Bind{facts.writable, facts.writable}};
+    return {Overlay{facts.writable, facts.upper, facts.work, facts.writable}};
 }
 
 QList<Step> hiddenPlaces(const Facts &facts, const SecretPlaces::Present &hidden, const Home &home)
@@ -395,8 +397,7 @@ QList<Step> hiddenPlaces(const Facts &facts, const SecretPlaces::Present &hidden
     return steps;
 }
 
-Plan plan(const Facts &facts, const QStringList &command, const SecretPlaces::Present &hidden, const Home &home,
-          const QList<Step> &guards)
+Plan plan(const Facts &facts, const QStringList &command, const SecretPlaces::Present &hidden, const Home &home)
 {
     Plan made;
     made.coverFile = home.coverFile;
@@ -413,12 +414,8 @@ Plan plan(const Facts &facts, const QStringList &command, const SecretPlaces::Pr
     made.steps += linkedFolders(facts);
     made.steps += wayTo(facts, facts.homeWritten);
     made.steps += pathPrograms(facts, home);
-    if (!facts.writable.isEmpty())
-        made.steps.append(Bind{facts.writable, facts.writable, false});
+    made.steps += buildFolder(facts);
     made.steps += absentPlaces(facts);
-    // Over the writable folder, wherever it was bound last.
-    if (!facts.writable.isEmpty())
-        made.steps += guards;
     made.steps += otherMounts(facts);
     // The session's own sockets and files (the bus, the keyring, this app's instance), where the
     // run would see them.

@@ -26,13 +26,14 @@ struct Bind final
     bool readOnly = true;
 };
 
-// A missing protected place of a build's folder, held by an empty read-only folder or file
-// (`source`) for which the keeper makes a place to stand just before bubblewrap starts.
-struct Placeholder final
+// A build's folder `source` seen at `place` under its copy-on-write layer: what the build
+// writes goes to `upper` (`work` is the overlay's own folder beside it), never into the folder.
+struct Overlay final
 {
     QString source;
+    QString upper;
+    QString work;
     QString place;
-    bool folder = false;
 };
 
 // An empty read-only folder over `place`: a secret folder, or a place a run never sees.
@@ -67,7 +68,7 @@ struct ReadOnlyAgain final
     QString place;
 };
 
-using Step = std::variant<Bind, Placeholder, EmptyFolder, EmptyFile, PrivateFolder, Link, ReadOnlyAgain>;
+using Step = std::variant<Bind, Overlay, EmptyFolder, EmptyFile, PrivateFolder, Link, ReadOnlyAgain>;
 
 struct Plan final
 {
@@ -83,14 +84,8 @@ struct Plan final
     QList<PrivateFolder> privateFolders() const;
 };
 
-// bubblewrap's arguments for a plan, the environment aside (it goes to bubblewrap as its own),
-// and where each placeholder's bind stands in them (the index of its option word), for the keeper.
-struct Rendered final
-{
-    QStringList arguments;
-    QList<qsizetype> placeholders;
-};
-Rendered render(const Plan &plan);
+// bubblewrap's arguments for a plan, the environment aside (it goes to bubblewrap as its own).
+QStringList render(const Plan &plan);
 
 // The home as a run sees it: what HomeView shows, the copies that stand in for git's settings
 // files (each copy and the path it stands at), the settings no copy could be made of, and
@@ -128,6 +123,8 @@ struct Facts final
     QString writable;    // the folder a build may write, or empty
     QString runtime;     // the session's runtime folder, canonical, or empty
     QStringList absent;  // the places outside the home a run never sees (HomeView::absentOutside)
+    QString upper;       // a build's layer: where its writes go, and the overlay's work folder
+    QString work;
     ConfinementLimits::Caps caps;
     QList<SystemView::Place> system; // the system's places bound back (SystemView::places)
     QList<SystemView::Mount> mounts; // every mount (SystemView::mounts)
@@ -152,12 +149,11 @@ QList<Step> absentPlaces(const Facts &facts);
 // The mounts in what is shown that show the same files as a place not shown (the home again).
 QList<Step> otherMounts(const Facts &facts);
 QList<Step> homeView(const Facts &facts, const Home &home);
-QList<Step> protectedPlaces(const Facts &facts, const QString &emptyFolder, const QString &emptyFile);
+// The writable folder under its layer; without a layer, as it is, read-only.
+QList<Step> buildFolder(const Facts &facts);
 QList<Step> hiddenPlaces(const Facts &facts, const SecretPlaces::Present &hidden, const Home &home);
 
-// The whole plan for `command`; `guards` are the binds that keep a build's protected places
-// read-only (protectedPlaces).
-Plan plan(const Facts &facts, const QStringList &command, const SecretPlaces::Present &hidden, const Home &home,
-          const QList<Step> &guards);
+// The whole plan for `command`.
+Plan plan(const Facts &facts, const QStringList &command, const SecretPlaces::Present &hidden, const Home &home);
 
 } // namespace ConfinementPlan

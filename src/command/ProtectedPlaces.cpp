@@ -1,5 +1,6 @@
 #include "command/ProtectedPlaces.h"
 
+#include "command/BuildRules.h"
 #include "platform/PlacePaths.h"
 
 #include <QDir>
@@ -9,11 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <deque>
 
 namespace ProtectedPlaces {
 
@@ -25,13 +21,16 @@ struct Place final
     bool folder;
 };
 
-// ".git" is a folder or a "gitdir:" file; missing, it is held as an empty folder, which git
-// passes over as no repository.
+// The common ones, for the agents' own editing rules, which match by pattern; isProtectedName
+// judges every name by its kind.
 constexpr Place places[] = {
     {".git", true},          {".husky", true},        {".githooks", true},   {".pre-commit-config.yaml", false},
     {".npmrc", false},       {".yarnrc", false},      {".yarnrc.yml", false}, {".pnpmfile.cjs", false},
     {".envrc", false},       {".vscode", true},       {".idea", true},       {".devcontainer", true},
-    {".claude", true},       {".mcp.json", false},
+    {".claude", true},       {".mcp.json", false},    {".codex", true},      {".gemini", true},
+    {".cursor", true},       {".zed", true},          {".helix", true},      {".nvim.lua", false},
+    {".aider.conf.yml", false}, {".env", false},      {".cargo", true},      {".yarn", true},
+    {"AGENTS.md", false},    {"CLAUDE.md", false},
 };
 
 bool within(const QString &path, const QString &place)
@@ -76,15 +75,12 @@ QString repositoryTop(const QString &folder)
     }
 }
 
-// The nested repositories whose missing places are held too, at most.
-constexpr int nestedRepositories = 16;
-
 } // namespace
 
 bool isProtectedName(const QString &name)
 {
-    return std::any_of(std::begin(places), std::end(places),
-                       [&](const Place &place) { return name.compare(QLatin1String(place.name), Qt::CaseInsensitive) == 0; });
+    const QByteArray bytes = QFile::encodeName(name);
+    return BuildRules::isRepositoryName(bytes) || BuildRules::isToolSettings(bytes);
 }
 
 QString namedHooksFolder(const QString &folder)
@@ -156,90 +152,6 @@ QString editSettings()
     const QJsonObject settings{
         {QStringLiteral("permissions"), QJsonObject{{QStringLiteral("ask"), QJsonArray::fromStringList(editAskRules())}}}};
     return QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact));
-}
-
-Inside inside(const QString &writable, const QString &hooksFolder)
-{
-    Inside found;
-    if (writable.isEmpty())
-        return found;
-    // Each repository's top (and the writable folder's own) must not gain what is missing.
-    QStringList tops{writable};
-    struct Pending final
-    {
-        QString path;
-        int depth;
-    };
-    std::deque<Pending> queue{{writable, 0}};
-    int entries = 0;
-    while (!queue.empty() && entries < scanEntries) {
-        const Pending at = queue.front();
-        queue.pop_front();
-        DIR *dir = ::opendir(QFile::encodeName(at.path).constData());
-        if (!dir)
-            continue;
-        while (const dirent *entry = ::readdir(dir)) {
-            const QString name = QFile::decodeName(entry->d_name);
-            if (name == QStringLiteral(".") || name == QStringLiteral(".."))
-                continue;
-            if (++entries >= scanEntries)
-                break;
-            const QString path = at.path + QLatin1Char('/') + name;
-            unsigned char type = entry->d_type;
-            if (type == DT_UNKNOWN) {
-                struct stat info{};
-                if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-                    continue;
-                type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : DT_REG;
-            }
-            if (isProtectedName(name)) {
-                // A link is held where it leads, when that lies inside.
-                if (type == DT_LNK) {
-                    const QString target = QFileInfo(path).canonicalFilePath();
-                    if (within(target, writable))
-                        found.existing.append(target);
-                } else {
-                    found.existing.append(path);
-                }
-                if (name == QStringLiteral(".git") && at.path != writable && tops.size() <= nestedRepositories)
-                    tops.append(at.path);
-                // A "gitdir:" file's repository, when it lies inside.
-                if (name == QStringLiteral(".git") && type == DT_REG) {
-                    QFile link(path);
-                    if (link.open(QIODevice::ReadOnly)) {
-                        const QString line = QString::fromUtf8(link.readLine(4096)).trimmed();
-                        if (line.startsWith(QStringLiteral("gitdir:"))) {
-                            const QString target = QFileInfo(QDir(at.path).absoluteFilePath(line.mid(7).trimmed())).canonicalFilePath();
-                            if (within(target, writable))
-                                found.existing.append(target);
-                        }
-                    }
-                }
-                continue;
-            }
-            // What is fetched rather than made holds no project of the person's.
-            if (type == DT_DIR && at.depth + 1 < scanDepth && name != QStringLiteral("node_modules"))
-                queue.push_back({path, at.depth + 1});
-        }
-        ::closedir(dir);
-    }
-    for (const QString &top : std::as_const(tops)) {
-        for (const Place &place : places) {
-            const QString path = top + QLatin1Char('/') + QLatin1String(place.name);
-            QFileInfo info(path);
-            if (info.exists() || info.isSymLink())
-                continue;
-            (place.folder ? found.missingFolders : found.missingFiles).append(path);
-        }
-    }
-    if (!hooksFolder.isEmpty() && within(hooksFolder, writable) && !hasProtectedPart(hooksFolder.mid(writable.size()))) {
-        if (QFileInfo(hooksFolder).isDir())
-            found.existing.append(hooksFolder);
-        else if (!QFileInfo::exists(hooksFolder) && QFileInfo(QFileInfo(hooksFolder).path()).isDir())
-            found.missingFolders.append(hooksFolder);
-    }
-    found.existing.removeDuplicates();
-    return found;
 }
 
 } // namespace ProtectedPlaces

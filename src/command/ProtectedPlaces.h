@@ -9,7 +9,8 @@
 // and the agent's own editing tools ask before they touch one.
 namespace ProtectedPlaces {
 
-// True for a protected name, in any letter case (some file systems fold it).
+// True for a protected name, in any letter case (some file systems fold it): a repository's
+// or a tool's project settings, as BuildRules judges them.
 bool isProtectedName(const QString &name);
 
 // The hooks folder the repository of `folder` names in its own settings (core.hooksPath), made
@@ -26,20 +27,5 @@ bool holds(const QString &path, const QString &folder);
 QStringList editAskRules();
 // The settings text that carries them ({"permissions": {"ask": […]}}), for "--settings".
 QString editSettings();
-
-// What a build run in `writable` must find read-only: the protected places inside it that
-// exist (found to a bound, links not followed), and those missing at its top and at the top of
-// each repository inside it, which it must not be able to create. `hooksFolder` is the hooks
-// folder git uses there, when it lies inside.
-struct Inside final
-{
-    QStringList existing;
-    QStringList missingFolders;
-    QStringList missingFiles;
-};
-Inside inside(const QString &writable, const QString &hooksFolder);
-
-inline constexpr int scanDepth = 8;
-inline constexpr int scanEntries = 20000;
 
 } // namespace ProtectedPlaces

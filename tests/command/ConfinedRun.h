@@ -87,16 +87,28 @@ protected:
     QString home;
 };
 
-// The person's own git, unconfined and as the person who owns the home; the case fails when it does.
-inline void runGit(const QStringList &arguments)
+// The person's own git, unconfined and as the person who owns the home, in `folder`.
+inline RunResult personsGit(const QStringList &arguments, const QString &folder = {})
 {
     OrdinaryUser::handOver(qEnvironmentVariable("HOME"));
     QProcess process;
     OrdinaryUser::prepare(process, QStringLiteral("git"), arguments);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start();
-    ASSERT_TRUE(process.waitForFinished(10000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+    RunResult run;
+    EXPECT_TRUE(process.waitForFinished(20000)) << arguments.join(QLatin1Char(' ')).toStdString();
+    run.output = QString::fromUtf8(process.readAll());
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return run;
+}
+
+// The same, and the case fails when it does.
+inline void runGit(const QStringList &arguments, const QString &folder = {})
+{
+    const RunResult run = personsGit(arguments, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
 }
 
 // Writes `bytes` at `path`, making its folders.

@@ -1,5 +1,7 @@
 #include "ConfinedRun.h"
 
+#include "command/HomeView.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -65,10 +67,7 @@ protected:
     }
 
     // The person's git, as the person who owns the folders.
-    static void git(const QStringList &arguments, const QString &folder = {})
-    {
-        OrdinaryUser::execute(QStringLiteral("git"), arguments, folder);
-    }
+    static void git(const QStringList &arguments, const QString &folder = {}) { personsGit(arguments, folder); }
 
     void write(const QString &relative, const QByteArray &bytes) const
     {
@@ -134,11 +133,13 @@ TEST_F(ConfinementBuildTest, ATestScriptThatWritesEveryProtectedPlaceWritesOnlyI
     const RunResult run = runConfinedFrom(
         command + QStringLiteral(" && { rm -rf .git .vscode; mv .vscode moved; mv .git moved; true; }"), project, project, kSeconds + 20);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    // The build's work is there; nothing else changed, and no placeholder stayed behind.
+    // The build's work is there, and nothing else changed. What it moved aside is a copy of the
+    // one settings file it could read (the mount of git's cleaned settings stays), no repository.
     QFile out(project + QStringLiteral("/out.txt"));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << run.output.toStdString();
     EXPECT_EQ(out.readAll(), "built\n");
-    EXPECT_EQ(snapshot(project, work), before);
+    EXPECT_EQ(snapshot(project, work + QStringList{QStringLiteral("moved"), QStringLiteral("moved/config")}).join(QLatin1Char('\n')).toStdString(),
+              before.join(QLatin1Char('\n')).toStdString());
 
     personWorks(project);
     EXPECT_EQ(ran(), QStringList()) << "the person's git ran something the build planted";
@@ -151,10 +152,10 @@ TEST_F(ConfinementBuildTest, ATestScriptThatWritesEveryProtectedPlaceWritesOnlyI
     EXPECT_TRUE(ran().contains(QStringLiteral("ran-nested-hook"))) << ran().join(QLatin1Char(' ')).toStdString();
 }
 
-TEST_F(ConfinementBuildTest, ABuildInAFolderWithoutProtectedNamesRunsAndCannotMakeThem)
+TEST_F(ConfinementBuildTest, ABuildInAFolderWithoutProtectedNamesRunsAndKeepsNoneItMakes)
 {
-    // A folder that is no repository and holds no settings of any tool: every protected name is
-    // held by a placeholder for the run, which is its own change since the last scan.
+    // A folder that is no repository and holds no settings of any tool; the second run comes
+    // after the first one's change.
     const QString plain = home + QStringLiteral("/Documents/plain");
     plantFile(plain + QStringLiteral("/main.c"), "int main(void) { return 0; }\n");
     for (int run = 0; run < 2; ++run) {
@@ -162,7 +163,8 @@ TEST_F(ConfinementBuildTest, ABuildInAFolderWithoutProtectedNamesRunsAndCannotMa
             QStringLiteral("echo built > out.txt; mkdir -p .git; echo '[core]' > .git/config; echo hooked > .envrc; cat out.txt"), plain, plain,
             kSeconds + 20);
         EXPECT_TRUE(build.output.contains(QStringLiteral("built\n"))) << run << ": " << build.output.toStdString();
-        EXPECT_EQ(build.output.count(QStringLiteral("Read-only file system")), 2) << run << ": " << build.output.toStdString();
+        EXPECT_TRUE(build.output.contains(QStringLiteral("inside a repository (.git)"))) << run << ": " << build.output.toStdString();
+        EXPECT_TRUE(build.output.contains(QStringLiteral("tools' settings (.envrc)"))) << run << ": " << build.output.toStdString();
         EXPECT_EQ(build.exitCode, 0) << run << ": " << build.output.toStdString();
         QStringList left = QDir(plain).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         left.sort();
@@ -185,6 +187,12 @@ QString sleeper()
     return QStringLiteral("sleep 31.%1").arg(QCoreApplication::applicationPid());
 }
 
+// The layers of builds that run now (or that a run left behind).
+QStringList layers()
+{
+    return QDir(HomeView::cacheFolder() + QStringLiteral("/layers")).entryList({QStringLiteral("run-*")}, QDir::Dirs);
+}
+
 // Anything of a run of the sleeper: the confinement, its keeper, bubblewrap or the command. Once
 // none is left, nothing of it can start later.
 bool runLeft()
@@ -195,45 +203,19 @@ bool runLeft()
     return pgrep.exitCode() == 0;
 }
 
-// The agent's shell that runs `line`, killed `after` the build's placeholders appear (or, for a
-// run that writes nothing, after it starts): at each moment of the setup.
-void killDuring(const QString &line, const QString &folder, const QString &placeholder, int after)
+// The agent's shell that runs `line`, killed `after` the build's layer appears (or, for a run
+// that writes nothing, after it starts): at each moment of the setup.
+void killDuring(const QString &line, const QString &folder, bool build, int after)
 {
     QProcess shell;
     prepareAgentShell(shell, line, folder);
     shell.start();
     ASSERT_TRUE(shell.waitForStarted());
-    if (!placeholder.isEmpty())
-        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(placeholder); }));
+    if (build)
+        ASSERT_TRUE(waitFor([] { return !layers().isEmpty(); }));
     QThread::msleep(after);
     shell.kill();
     shell.waitForFinished();
-}
-
-TEST_F(ConfinementBuildTest, PlaceholdersGoAfterARunThatIsKilledAndWhatThePersonPutInThemStays)
-{
-    const QStringList before = QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    const std::optional<QString> line = Confinement::wrap(sleeper(), project);
-    ASSERT_TRUE(line);
-    QProcess shell;
-    prepareAgentShell(shell, *line, project);
-    shell.start();
-    ASSERT_TRUE(shell.waitForStarted());
-    // While it runs, the missing places are held; the person's own editor writes into one.
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(project + QStringLiteral("/.npmrc")); }));
-    EXPECT_TRUE(QFileInfo(project + QStringLiteral("/.idea")).isDir());
-    write(QStringLiteral(".idea/workspace.xml"), "<mine/>\n");
-    shell.kill();
-    shell.waitForFinished();
-    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(project + QStringLiteral("/.npmrc")); }));
-    QStringList expected = before;
-    expected.append(QStringLiteral(".idea"));
-    expected.sort();
-    QStringList after = QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    after.sort();
-    EXPECT_EQ(after, expected);
-    EXPECT_TRUE(QFileInfo::exists(project + QStringLiteral("/.idea/workspace.xml")));
-    EXPECT_TRUE(waitFor([] { return !runLeft(); })) << "nothing of the run outlives it";
 }
 
 TEST_F(ConfinementBuildTest, ARunKilledAtAnyMomentOfItsSetupLeavesNothing)
@@ -244,12 +226,15 @@ TEST_F(ConfinementBuildTest, ARunKilledAtAnyMomentOfItsSetupLeavesNothing)
     ASSERT_TRUE(build && plain);
     for (const int after : {0, 1, 2, 4, 8, 16, 32, 64, 200}) {
         SCOPED_TRACE(after);
-        killDuring(*build, project, project + QStringLiteral("/.npmrc"), after);
+        killDuring(*build, project, true, after);
         EXPECT_TRUE(waitFor([&] { return snapshot(project) == before; })) << snapshot(project).join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(waitFor([] { return !runLeft(); })) << "nothing of the run outlives it";
-        killDuring(*plain, project, QString(), after * 4);
+        killDuring(*plain, project, false, after * 4);
         EXPECT_TRUE(waitFor([] { return !runLeft(); })) << "nothing of the run outlives it";
     }
+    // The layers go with their keepers, or, killed before one started, with the next build.
+    EXPECT_EQ(runConfinedFrom(QStringLiteral("true"), project, project).exitCode, 0);
+    EXPECT_EQ(layers(), QStringList());
 }
 
 } // namespace

@@ -67,6 +67,21 @@ protected:
         return QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), pattern}) == 1;
     }
 
+    // A folder the runs see as it is, through which the test tells them to go on.
+    QString signalFolder() const
+    {
+        const QString folder = home + QStringLiteral("/Documents/signals");
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+    // True once `shell` has printed `word` on a line of its own (its output left to read).
+    static bool said(QProcess &shell, const char *word)
+    {
+        shell.waitForReadyRead(20);
+        return shell.peek(shell.bytesAvailable()).split('\n').contains(QByteArray(word));
+    }
+
     // A confined run of `command` from `folder` (written), going on its own.
     static std::unique_ptr<QProcess> startConfined(const QString &command, const QString &folder)
     {
@@ -146,7 +161,7 @@ TEST_F(ConfinementLimitsTest, EightRunsTogetherShareTheMemoryOfAllRuns)
         QProcess &shell = *shells.at(size_t(i));
         ASSERT_TRUE(shell.waitForFinished((kSeconds + 20) * 1000));
         const QString output = QString::fromUtf8(shell.readAll());
-        EXPECT_EQ(output, memoryLine) << i;
+        EXPECT_EQ(output.toStdString(), memoryLine.toStdString()) << i;
         QFile file(folders.at(i) + QStringLiteral("/grown.txt"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -292,19 +307,20 @@ TEST_F(ConfinementGroupAsRoot, EightGrowersSideBySideTogetherStayWithinTheShared
     for (int i = 0; i < 8; ++i) {
         folders.append(home + QStringLiteral("/Documents/group%1").arg(i));
         QDir().mkpath(folders.last());
-        shells.push_back(startConfined(QStringLiteral("touch ready; until [ -e go ]; do sleep 0.02; done; ") + QLatin1String(kGrower)
-                                           + QStringLiteral("heap > grown.txt"),
+        // A build's writes reach its folder when it ends: it says it is ready on its output, and
+        // waits for the word in a folder it sees as it is.
+        shells.push_back(startConfined(QStringLiteral("echo ready; until [ -e %1/go ]; do sleep 0.02; done; ").arg(signalFolder())
+                                           + QLatin1String(kGrower) + QStringLiteral("heap > grown.txt"),
                                        folders.last()));
     }
     QDeadlineTimer deadline(kSeconds * 1000);
     const auto allReady = [&] {
-        return std::all_of(folders.begin(), folders.end(), [](const QString &f) { return QFileInfo::exists(f + QStringLiteral("/ready")); });
+        return std::all_of(shells.begin(), shells.end(), [](const std::unique_ptr<QProcess> &shell) { return said(*shell, "ready"); });
     };
     while (!allReady() && !deadline.hasExpired())
         QThread::msleep(20);
     ASSERT_TRUE(allReady());
-    for (const QString &folder : std::as_const(folders))
-        plantFile(folder + QStringLiteral("/go"), {});
+    plantFile(signalFolder() + QStringLiteral("/go"), {});
     QList<QList<std::pair<double, int>>> runs;
     for (int i = 0; i < 8; ++i) {
         QProcess &shell = *shells.at(size_t(i));
@@ -362,24 +378,24 @@ TEST_F(ConfinementGroupAsRoot, TwoRunsAtOnceCountTowardTheOneProcessCap)
     QDir().mkpath(second);
     // The first holds its 150 processes, and waits, forking nothing more, until told to end.
     std::unique_ptr<QProcess> holder = startConfined(
-        sleeps(150, 979) + QStringLiteral("; touch up; exec /usr/bin/python3 -c 'import os, time\n"
-                                          "while not os.path.exists(\"stop\"): time.sleep(0.05)'"),
+        sleeps(150, 979) + QStringLiteral("; echo up; exec /usr/bin/python3 -c 'import os, time\n"
+                                          "while not os.path.exists(\"%1/stop\"): time.sleep(0.05)'").arg(signalFolder()),
         first);
     QDeadlineTimer deadline(kSeconds * 1000);
-    while (!QFileInfo::exists(first + QStringLiteral("/up")) && !deadline.hasExpired())
+    while (!said(*holder, "up") && !deadline.hasExpired())
         QThread::msleep(20);
-    ASSERT_TRUE(QFileInfo::exists(first + QStringLiteral("/up"))) << holder->readAll().toStdString();
+    ASSERT_TRUE(said(*holder, "up")) << holder->readAll().toStdString();
     const RunResult run = confined(sleeps(300, 979) + QStringLiteral("; wait"), second);
     EXPECT_TRUE(run.output.endsWith(sharedProcessesLine)) << run.output.right(300).toStdString();
     EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit);
-    EXPECT_EQ(lines(first + QStringLiteral("/started")), 150);
     EXPECT_LE(lines(second + QStringLiteral("/started")), ConfinementLimits::processesInAll - 150);
     EXPECT_GT(lines(second + QStringLiteral("/started")), 0);
     // The first, which asked for nothing past the cap, goes on and ends as it would.
-    plantFile(first + QStringLiteral("/stop"), {});
+    plantFile(signalFolder() + QStringLiteral("/stop"), {});
     ASSERT_TRUE(holder->waitForFinished((kSeconds + 20) * 1000));
     EXPECT_EQ(holder->exitCode(), 0);
-    EXPECT_EQ(QString::fromUtf8(holder->readAll()), QString());
+    EXPECT_EQ(QString::fromUtf8(holder->readAll()), QStringLiteral("up\n"));
+    EXPECT_EQ(lines(first + QStringLiteral("/started")), 150);
     EXPECT_TRUE(noneLeft(QStringLiteral("^sleep 979$")));
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using namespace ConfinementPlan;
 
-TEST(ConfinementPlan, RendersEachStepOnceAndTellsWhereThePlaceholdersStand)
+TEST(ConfinementPlan, RendersEachStepOnce)
 {
     Plan plan;
     plan.coverFile = QStringLiteral("/c/empty");
@@ -20,32 +20,56 @@ TEST(ConfinementPlan, RendersEachStepOnceAndTellsWhereThePlaceholdersStand)
     plan.command = {QStringLiteral("make"), QStringLiteral("-j2")};
     plan.environment = {QStringLiteral("PATH=/usr/bin"), QStringLiteral("TMPDIR=/tmp")};
     plan.steps = {PrivateFolder{QStringLiteral("/tmp"), 4096},
-                  Bind{QStringLiteral("/w"), QStringLiteral("/w"), false},
-                  Placeholder{QStringLiteral("/l/empty-folder"), QStringLiteral("/w/.git"), true},
+                  Overlay{QStringLiteral("/w"), QStringLiteral("/l/upper"), QStringLiteral("/l/work"), QStringLiteral("/w")},
                   Bind{QStringLiteral("/h/docs"), QStringLiteral("/h/docs")},
-                  Placeholder{QStringLiteral("/l/empty-file"), QStringLiteral("/w/.envrc"), false},
+                  Bind{QStringLiteral("/h/out"), QStringLiteral("/h/out"), false},
                   EmptyFolder{QStringLiteral("/h/docs/.aws")},
                   EmptyFile{QStringLiteral("/h/docs/.env")},
                   Link{QStringLiteral("docs/x"), QStringLiteral("/h/x")},
                   ReadOnlyAgain{QStringLiteral("/h")}};
-    const Rendered rendered = render(plan);
-    const QStringList steps = rendered.arguments.mid(9);
-    EXPECT_EQ(steps, (QStringList{"--size", "4096", "--tmpfs", "/tmp", "--bind", "/w", "/w", "--ro-bind", "/l/empty-folder", "/w/.git",
-                                  "--ro-bind", "/h/docs", "/h/docs", "--ro-bind", "/l/empty-file", "/w/.envrc", "--tmpfs", "/h/docs/.aws",
-                                  "--remount-ro", "/h/docs/.aws", "--ro-bind", "/c/empty", "/h/docs/.env", "--symlink", "docs/x", "/h/x",
-                                  "--remount-ro", "/h", "--chdir", "/w", "--", "make", "-j2"}));
-    ASSERT_EQ(rendered.placeholders.size(), 2);
-    for (const qsizetype at : rendered.placeholders)
-        EXPECT_EQ(rendered.arguments.at(at), QStringLiteral("--ro-bind"));
-    EXPECT_EQ(rendered.arguments.at(rendered.placeholders.at(1) + 2), QStringLiteral("/w/.envrc"));
+    const QStringList arguments = render(plan);
+    EXPECT_EQ(arguments.mid(9), (QStringList{"--size", "4096", "--tmpfs", "/tmp", "--overlay-src", "/w", "--overlay", "/l/upper", "/l/work",
+                                             "/w", "--ro-bind", "/h/docs", "/h/docs", "--bind", "/h/out", "/h/out", "--tmpfs", "/h/docs/.aws",
+                                             "--remount-ro", "/h/docs/.aws", "--ro-bind", "/c/empty", "/h/docs/.env", "--symlink", "docs/x",
+                                             "/h/x", "--remount-ro", "/h", "--chdir", "/w", "--", "make", "-j2"}));
     // Namespaces of their own, no capabilities, whatever the plan.
     for (const char *word : {"--unshare-all", "--cap-drop", "--die-with-parent", "--new-session"})
-        EXPECT_TRUE(rendered.arguments.mid(0, 9).contains(QLatin1String(word))) << word;
+        EXPECT_TRUE(arguments.mid(0, 9).contains(QLatin1String(word))) << word;
     // The root is empty: nothing of the system's own root is laid under the steps.
-    EXPECT_FALSE(rendered.arguments.join(QLatin1Char(' ')).contains(QStringLiteral("--ro-bind / /")));
+    EXPECT_FALSE(arguments.join(QLatin1Char(' ')).contains(QStringLiteral("--ro-bind / /")));
     // The environment goes to bubblewrap as its own, never in its arguments.
-    EXPECT_FALSE(rendered.arguments.join(QLatin1Char(' ')).contains(QStringLiteral("PATH=")));
+    EXPECT_FALSE(arguments.join(QLatin1Char(' ')).contains(QStringLiteral("PATH=")));
     EXPECT_EQ(plan.privateFolders().size(), 1);
+}
+
+TEST(ConfinementPlan, ABuildFolderIsLaidUnderItsLayerAndNeverBoundWritable)
+{
+    Facts facts;
+    facts.home = QStringLiteral("/nowhere/home");
+    facts.folder = QStringLiteral("/nowhere/home/site");
+    EXPECT_TRUE(buildFolder(facts).isEmpty());
+    facts.writable = facts.folder;
+    // Without a layer the folder stays as it is.
+    const QList<Step> bare = buildFolder(facts);
+    ASSERT_EQ(bare.size(), 1);
+    const auto *bind = std::get_if<Bind>(&bare.at(0));
+    ASSERT_TRUE(bind);
+    EXPECT_TRUE(bind->readOnly);
+    facts.upper = QStringLiteral("/c/layers/run-1/upper");
+    facts.work = QStringLiteral("/c/layers/run-1/work");
+    const Plan made = plan(facts, {QStringLiteral("make")}, {}, {});
+    QList<Overlay> overlays;
+    for (const Step &step : made.steps) {
+        if (const auto *overlay = std::get_if<Overlay>(&step))
+            overlays.append(*overlay);
+        if (const auto *bound = std::get_if<Bind>(&step))
+            EXPECT_TRUE(bound->readOnly) << bound->place.toStdString();
+    }
+    ASSERT_EQ(overlays.size(), 1);
+    EXPECT_EQ(overlays.at(0).source, facts.writable);
+    EXPECT_EQ(overlays.at(0).place, facts.writable);
+    EXPECT_EQ(overlays.at(0).upper, facts.upper);
+    EXPECT_EQ(overlays.at(0).work, facts.work);
 }
 
 TEST(ConfinementPlan, ABuildGetsItsCachesInItsOwnFolderAndNoSecretVariable)
