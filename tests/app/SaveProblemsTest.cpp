@@ -398,7 +398,7 @@ TEST_F(SaveProblemsTest, WritingIntentsToldTheyWillBeSavedAreInTheQuitsCopyWhenT
 
     WritingIntents writes(dataDir());
     QStringList told;
-    for (const QString title : {QStringLiteral("On the writer"), QStringLiteral("Behind it")}) {
+    for (const QString &title : {QStringLiteral("On the writer"), QStringLiteral("Behind it")}) {
         writes.add([title](IntentData &data) { performCheckedIntent("AddTodoIntent", {{"text", title}}, data); },
                    [&told](const std::optional<QString> &refused) { told.append(refused.value_or("answered")); },
                    false, QStringLiteral("to-do"), [&told](const QString &sentence) { told.append(sentence); });

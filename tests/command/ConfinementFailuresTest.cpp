@@ -13,6 +13,15 @@
 
 namespace {
 
+// A sanitized run's own checks open pipes and start processes (to read memory, to write their
+// reports), which the limits of the two tests below take from it: they run in the plain tree.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr const char *kSanitizerNeeds = "the sanitizers need the descriptors and processes this test takes away";
+
 constexpr const char *kMarker = "S3CR3T";
 constexpr const char *kRan = "the-command-ran";
 const QString kRefused = QStringLiteral("This command can't run here: ");
@@ -131,6 +140,8 @@ TEST_F(ConfinementFailuresTest, EachStepThatCannotBeDoneStopsTheRunInItsOwnLine)
 
 TEST_F(ConfinementFailuresTest, AProcessThatCannotBeStartedStopsTheRunInOneLine)
 {
+    if (kSanitized)
+        GTEST_SKIP() << kSanitizerNeeds;
     // No process more for this user: the first one the run starts cannot be made. (Root would
     // not be held to it; the run goes as an ordinary user.)
     expectRefused(ran(QStringLiteral("ulimit -u 1; exec ")), QStringLiteral("the watcher of secrets made during the run could not be started (fork: "),
@@ -139,6 +150,8 @@ TEST_F(ConfinementFailuresTest, AProcessThatCannotBeStartedStopsTheRunInOneLine)
 
 TEST_F(ConfinementFailuresTest, WithFewDescriptorsEveryRunEitherRunsOrSaysWhyNot)
 {
+    if (kSanitized)
+        GTEST_SKIP() << kSanitizerNeeds;
     // The run needs a few pipes, locks, watches and folders open at once: each limit below what
     // it needs stops it at some step, which the line names.
     int refusedAtAStep = 0;

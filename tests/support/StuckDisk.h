@@ -16,6 +16,11 @@ public:
     ~StuckDisk()
     {
         letGo();
+        // A write let go here still counts itself: it must be done with this object first.
+        {
+            std::unique_lock guard(m_mutex);
+            m_changed.wait(guard, [this] { return m_inside == 0; });
+        }
         if (m_timeout.joinable())
             m_timeout.join();
     }
@@ -26,11 +31,14 @@ public:
             {
                 std::unique_lock guard(m_mutex);
                 ++m_waiting;
+                ++m_inside;
                 m_changed.notify_all();
                 m_changed.wait(guard, [this] { return m_open; });
+                if (job.path.endsWith(QLatin1String("todos.json")))
+                    ++todoWrites;
+                --m_inside;
+                m_changed.notify_all();
             }
-            if (job.path.endsWith(QLatin1String("todos.json")))
-                ++todoWrites;
             return writeSaveJob(job, own, true);
         };
     }
@@ -69,6 +77,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_waiting = 0;
+    int m_inside = 0;
     bool m_open = false;
     std::thread m_timeout;
 };
