@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QThreadPool>
 
 #include <cstdlib>
 
@@ -81,6 +82,8 @@ void DataFolderTest::SetUp()
 
 void DataFolderTest::TearDown()
 {
+    // Work a test left on the thread pool reads the settings and the clock this takes away.
+    QThreadPool::globalInstance()->waitForDone(10000);
     setLogSink({});
     setLogToStandardError(true);
     m_clockScope.reset();
