@@ -75,8 +75,15 @@ TEST_F(QuitOnSignalsXvfbTest, EachSignalSavesWhatWasTypedInThePanelWhateverFollo
 
         const QString note = QStringLiteral("note ") + c.word;
         const QString todo = QStringLiteral("todo ") + c.word;
+        // A panel just shown on a loaded machine may not take the first click yet: click again
+        // until the note has the keys.
         click(frame.topLeft() + kNote, 200);
-        ASSERT_TRUE(waitFor([&] { return focusedWindow() == panel; }, kScreenWaitMs)) << "the click went nowhere";
+        ASSERT_TRUE(waitFor([&] {
+            if (focusedWindow() == panel)
+                return true;
+            click(frame.topLeft() + kNote, 200);
+            return focusedWindow() == panel;
+        }, kScreenWaitMs)) << "the clicks went nowhere";
         typeText(note);
         click(frame.topLeft() + kAddToDo, 200);
         typeText(todo);
