@@ -133,9 +133,13 @@ run_sanitized_suite() {
     LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan" \
     run_suite build-asan || status=$?
-  if [[ -n "$(ls -A "$reports")" ]]; then
+  # A log file is opened as a report begins: one left empty holds none, and is only named.
+  local empty
+  empty="$(find "$reports" -type f -empty -printf '%f ')"
+  [[ -n $empty ]] && echo "Sanitizer log files left empty, with no report in them: $empty" >&2
+  if [[ -n "$(find "$reports" -type f ! -empty)" ]]; then
     echo "Sanitizer reports:" >&2
-    head -n 60 "$reports"/* >&2
+    find "$reports" -type f ! -empty -exec head -n 60 {} + >&2
     status=1
   fi
   rm -rf "$reports"
