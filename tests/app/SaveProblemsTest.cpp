@@ -76,18 +76,7 @@ protected:
         return m.space(m.workspace())->todos();
     }
 
-    // Runs the events and the test clock until `done`, or 15 s.
-    bool pumpUntil(const std::function<bool()> &done)
-    {
-        QDeadlineTimer deadline(15000);
-        while (!deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            clock.advance(250);
-            if (done())
-                return true;
-        }
-        return false;
-    }
+    bool pumpUntil(const std::function<bool()> &done) { return ::pumpUntil(clock, done); }
 
     QString toast() const
     {

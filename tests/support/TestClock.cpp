@@ -1,5 +1,8 @@
 #include "TestClock.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include <QTimeZone>
 
 TestClock::TestClock(const QDateTime &start)
@@ -36,4 +39,16 @@ void TestClock::advance(qint64 milliseconds)
         work();
     }
     m_now = end;
+}
+
+bool pumpUntil(TestClock &clock, const std::function<bool()> &done, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        clock.advance(250);
+        if (done())
+            return true;
+    }
+    return false;
 }

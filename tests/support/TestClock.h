@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/Clock.h"
 
 #include <QTimeZone>
@@ -41,3 +43,6 @@ public:
     explicit ScopedTestClock(TestClock &clock) { Clock::setInstance(&clock); }
     ~ScopedTestClock() { Clock::setInstance(nullptr); }
 };
+
+// Runs the events and `clock` (a quarter second a turn) until `done`, or `milliseconds` have passed.
+bool pumpUntil(TestClock &clock, const std::function<bool()> &done, int milliseconds = 15000);
