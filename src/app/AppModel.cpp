@@ -72,8 +72,13 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
                                     m_spaces.erase(loaded);
                                 }})
 {
-    m_workspaces = loadWorkspaceList(dataFolder);
-    m_workspace = currentWorkspace(dataFolder);
+    // A list rebuilt from the folders (none yet, or an unusable file) is written by the writer,
+    // like every later change of it.
+    bool rebuilt = false;
+    m_workspaces = readWorkspaceList(dataFolder, &rebuilt);
+    m_workspace = currentWorkspaceIn(m_workspaces);
+    if (rebuilt)
+        saveWorkspaces();
     m_features = Feature::load();
     // Then the notch geometry; with no screen at all (a process without a display) it stays empty.
     m_geometry = NotchGeometry::current().value_or(NotchGeometry{});

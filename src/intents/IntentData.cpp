@@ -38,8 +38,9 @@ std::optional<FileBytes> IntentData::timersRead() const
 
 const QList<Workspace> &IntentData::workspaceList()
 {
+    // In the app the list is only read: its own thread writes nothing, and the app saves the list.
     if (!m_list)
-        m_list = loadWorkspaceList(m_folder);
+        m_list = m_model ? readWorkspaceList(m_folder) : loadWorkspaceList(m_folder);
     return *m_list;
 }
 

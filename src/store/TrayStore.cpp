@@ -154,7 +154,7 @@ std::optional<QUrl> TrayStore::keepCopy(const QUrl &source, const QString &name)
 {
     const QString target = uniqueFilePath(filesFolder(), name);
     QString error;
-    if (!QDir().mkpath(filesFolder())) {
+    if (!makeDataFolder(filesFolder())) {
         error = QStringLiteral("could not create the folder %1").arg(filesFolder());
     } else if (!source.isLocalFile()) {
         error = QStringLiteral("%1 is not a local file").arg(source.toString());

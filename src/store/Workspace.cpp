@@ -166,8 +166,19 @@ QList<Workspace> rebuildWorkspaceList(const QString &dataFolder)
     return list;
 }
 
-QList<Workspace> loadWorkspaceList(const QString &dataFolder)
+namespace {
+
+// The list the file gives, or the one its folders give when the file can't be used. Only with
+// `save` is such a rebuilt list written here; else `rebuilt` says it should be.
+QList<Workspace> workspaceList(const QString &dataFolder, bool save, bool *rebuilt)
 {
+    const auto rebuild = [&] {
+        if (save)
+            return rebuildWorkspaceList(dataFolder);
+        if (rebuilt)
+            *rebuilt = true;
+        return workspacesFromFolders(dataFolder);
+    };
     // A list that can be used as it is needs no lock: the file is replaced whole.
     const QString path = listPath(dataFolder);
     if (const auto bytes = readDataFile(path).bytes) {
@@ -188,17 +199,17 @@ QList<Workspace> loadWorkspaceList(const QString &dataFolder)
         return workspacesLeavingTheFile(dataFolder, read.problem);
     g_problemSaid.clear();
     if (!read.bytes)
-        return rebuildWorkspaceList(dataFolder);
+        return rebuild();
     const QByteArray &bytes = *read.bytes;
     QString error;
     const auto decoded = decodeRecordList<Workspace>(bytes, error);
     if (!decoded) {
         if (!keepUnreadableCopy(path, bytes, error))
             return workspacesLeavingTheFile(dataFolder, QString());
-        return rebuildWorkspaceList(dataFolder);
+        return rebuild();
     }
     if (decoded->isEmpty())
-        return rebuildWorkspaceList(dataFolder);
+        return rebuild();
     if (decoded->size() > maxWorkspaces) {
         const QString why = QStringLiteral("it holds %1 workspaces; only the first %2 are used, since the app opens "
                                            "the folder and files of every workspace and would stop answering")
@@ -220,9 +231,21 @@ QList<Workspace> loadWorkspaceList(const QString &dataFolder)
     if (list.isEmpty()) {
         if (!keepUnreadableCopy(path, bytes, QStringLiteral("no workspace has an id that is a folder name")))
             return workspacesLeavingTheFile(dataFolder, QString());
-        return rebuildWorkspaceList(dataFolder);
+        return rebuild();
     }
     return list;
+}
+
+} // namespace
+
+QList<Workspace> loadWorkspaceList(const QString &dataFolder)
+{
+    return workspaceList(dataFolder, true, nullptr);
+}
+
+QList<Workspace> readWorkspaceList(const QString &dataFolder, bool *rebuilt)
+{
+    return workspaceList(dataFolder, false, rebuilt);
 }
 
 std::optional<Workspace> findWorkspace(const QString &name, const QList<Workspace> &list)
@@ -248,7 +271,11 @@ std::optional<Workspace> findWorkspace(const QString &name, const QList<Workspac
 
 Workspace currentWorkspace(const QString &dataFolder)
 {
-    const QList<Workspace> list = loadWorkspaceList(dataFolder);
+    return currentWorkspaceIn(loadWorkspaceList(dataFolder));
+}
+
+Workspace currentWorkspaceIn(const QList<Workspace> &list)
+{
     if (const auto name = Defaults::standard().string(QStringLiteral("workspace"))) {
         if (const auto found = findWorkspace(*name, list))
             return *found;
@@ -298,13 +325,13 @@ void migrateIntoWorkspaces(const QString &dataFolder)
     const QString target = workspaceFolder(dataFolder, list.first().id);
     if (target.isEmpty())
         return;
-    if (!QDir().mkpath(target)) {
+    if (!makeDataFolder(target)) {
         logLine(QStringLiteral("could not create the folder of the workspace \"%1\"").arg(list.first().title));
         return;
     }
     const QString stamp = isoDateText(Clock::instance().now()).replace(QLatin1Char(':'), QLatin1Char('-'));
     const QString backup = root + QStringLiteral("/Backups/before-workspaces-") + stamp;
-    QDir().mkpath(backup);
+    makeDataFolder(backup);
 
     for (const QString &file : found) {
         const QString source = root + QLatin1Char('/') + file;

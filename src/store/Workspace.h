@@ -52,12 +52,16 @@ inline constexpr qsizetype maxWorkspaces = 1000;
 // maxWorkspaces are taken; a longer file is copied aside first, since the next save of the list
 // writes only those. Never empty.
 QList<Workspace> loadWorkspaceList(const QString &dataFolder);
+// The same list without writing a rebuilt one (the app's own thread writes nothing): `rebuilt`
+// says the file should get it.
+QList<Workspace> readWorkspaceList(const QString &dataFolder, bool *rebuilt = nullptr);
 
 // Trimmed of spaces and tabs, compared without case: ids first, then titles.
 std::optional<Workspace> findWorkspace(const QString &name, const QList<Workspace> &list);
 
 // The workspace named by the "workspace" default, else the first of the list.
 Workspace currentWorkspace(const QString &dataFolder);
+Workspace currentWorkspaceIn(const QList<Workspace> &list);
 
 // The workspace whose folder holds the path.
 std::optional<Workspace> workspaceOwning(const QString &dataFolder, const QString &path,

@@ -1,8 +1,8 @@
 #include "store/WorkspaceData.h"
 
 #include "platform/Log.h"
+#include "store/DataFiles.h"
 
-#include <QDir>
 
 std::unique_ptr<WorkspaceData> WorkspaceData::open(const QString &dataFolder, const Workspace &workspace)
 {
@@ -11,8 +11,8 @@ std::unique_ptr<WorkspaceData> WorkspaceData::open(const QString &dataFolder, co
         logLine(QStringLiteral("could not open the workspace \"%1\": its id is not a folder name").arg(workspace.title));
         return nullptr;
     }
-    // A failure shows in the first save, which tries again.
-    QDir().mkpath(folder);
+    // For its owner alone whatever the umask; a failure shows in the first save, which tries again.
+    makeDataFolder(folder);
     return std::unique_ptr<WorkspaceData>(new WorkspaceData(workspace, folder));
 }
 

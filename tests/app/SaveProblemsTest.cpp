@@ -35,7 +35,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <mutex>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -498,4 +501,52 @@ TEST_F(SaveProblemsTest, WorkspaceEditsWhileAnotherProcessHoldsTheLockStayShownA
     const QList<Workspace> saved = loadWorkspaceList(dataDir());
     EXPECT_EQ(saved.at(0).title, "Home");
     EXPECT_EQ(saved.at(1).title, "Work");
+}
+
+// A first start: no data folder yet. The list of workspaces the app makes is written by its
+// writer, not on its own thread (where a stuck disk would hold the panel), nor does a read of the
+// list by an intent write one; every folder made is the owner's alone under the usual umask.
+TEST_F(SaveProblemsTest, AFirstStartWritesTheWorkspaceListOnTheWriterAndMakesFoldersForTheOwnerAlone)
+{
+    ASSERT_TRUE(QDir(dataDir()).removeRecursively());
+    const mode_t umaskBefore = ::umask(022);
+    const std::thread::id appThread = std::this_thread::get_id();
+    std::mutex mutex;
+    QList<std::pair<QString, bool>> writes;
+    useWriter([&](const SaveJob &job, const std::optional<QByteArray> &own) {
+        {
+            const std::lock_guard guard(mutex);
+            writes.append({QFileInfo(job.path).fileName(), std::this_thread::get_id() != appThread});
+        }
+        return writeSaveJob(job, own, true);
+    });
+    TodoStore &todos = startApp();
+    const auto listWritten = [&] {
+        const std::lock_guard guard(mutex);
+        return std::any_of(writes.cbegin(), writes.cend(), [](const auto &write) { return write.first == "workspaces.json"; });
+    };
+    ASSERT_TRUE(pumpUntil(listWritten));
+    EXPECT_EQ(loadWorkspaceList(dataDir()).first().id, "Personal");
+
+    // Gone again: an intent that reads the list in the app leaves its saving to the app.
+    ASSERT_TRUE(QFile::remove(path("workspaces.json")));
+    const IntentOutcome shown = performIntent("ShowTodosIntent", {}, dataDir());
+    EXPECT_EQ(shown.kind, IntentOutcome::Kind::Done);
+    EXPECT_FALSE(exists("workspaces.json"));
+
+    todos.add("First");
+    todos.flush();
+    ::umask(umaskBefore);
+    {
+        const std::lock_guard guard(mutex);
+        for (const auto &[file, offTheAppsThread] : std::as_const(writes))
+            EXPECT_TRUE(offTheAppsThread) << file.toStdString();
+    }
+    for (const QString &folder : {dataDir(), path("Workspaces"), path("Workspaces/Personal")})
+        EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                                        | QFile::WriteOther | QFile::ExeOther),
+                  QFile::Permissions())
+            << folder.toStdString();
+    for (const QString &line : std::as_const(logLines))
+        EXPECT_FALSE(line.contains("could not save")) << line.toStdString();
 }
