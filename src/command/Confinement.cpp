@@ -495,6 +495,12 @@ int run(const QStringList &words)
         const QString entered = LateSecrets::enter(late, std::min(deadline, Clock::now() + std::chrono::seconds(5)));
         if (!entered.isEmpty())
             return stopBeforeStart(withWhatBubblewrapSaid(entered, err.read));
+        // Without a group the kernel refuses a fork past the run's share; the watch says so.
+        if (!grouped) {
+            const QString held = ConfinementLimits::holdProcesses(sandbox, caps.processes, std::min(deadline, Clock::now() + std::chrono::seconds(2)));
+            if (!held.isEmpty())
+                return stopBeforeStart(withWhatBubblewrapSaid(held, err.read));
+        }
         writeAll(block.write, "x", 1);
         ::close(block.write);
         // The keeper's end wakes the wait at once.
