@@ -39,9 +39,10 @@ struct Caps final
 qint64 sharedMemory();
 
 // One run's share: the totals split between the runs that may go at once, its processes less
-// the two each run has outside its sandbox (the keeper and bubblewrap's own).
+// the three each run has outside its sandbox (the keeper, bubblewrap's own and the watcher of
+// secrets made during the run), so that the runs at once stay within the processes in all.
 Caps perRun();
-inline constexpr int processesOutside = 2;
+inline constexpr int processesOutside = 3;
 
 // What all runs share together, for runs that the kernel holds to it in one group.
 Caps inAll();
