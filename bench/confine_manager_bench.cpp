@@ -1,10 +1,11 @@
 // What the desktop's user manager costs a confined run where its groups cannot hold the memory of
 // all runs (this machine's cgroup v1, whose memory hierarchy is not the user's): `ombrel confine
 // -- true` with the real manager on the session bus against the same run with no bus at all. The
-// first run with a manager asks it and learns that; the case "Deciding" makes every run do so,
-// the case "Decided" counts the runs after, which do not ask. Started by root, which starts the
-// manager for an ordinary user (nobody) in a mount namespace of its own; every run goes as that
-// user, from a small home of its own.
+// first run with a manager asks it and learns that; the cases "Deciding" make every run do so,
+// the cases "Decided" count the runs after, which do not ask. The cases "FromItsApp" start each
+// run (both sides alike) as a service of the manager's, as the desktop starts the user's apps.
+// Started by root, which starts the manager for an ordinary user (nobody) in a mount namespace of
+// its own; every run goes as that user, from a small home of its own.
 #include "BenchHome.h"
 #include "SpawnTiming.h"
 
@@ -12,6 +13,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -87,6 +89,52 @@ void timeWithManager(benchmark::State &state, bool deciding)
     state.counters["fallback_ms"] = benchmark::Counter(double(fallbackTotal) / 1000.0 / double(state.iterations()));
     state.counters["manager_ms"] = benchmark::Counter(double(managerTotal) / 1000.0 / double(state.iterations()));
 }
+
+// The same, each run started by the manager as the desktop starts the user's apps: its keeper
+// goes into the scope, whose groups hold no memory.
+void timeFromItsApp(benchmark::State &state, bool deciding)
+{
+    if (!g_manager) {
+        state.SkipWithError("no user manager runs here (see the line printed at the start)");
+        return;
+    }
+    const QString exe = QStringLiteral(OMBREL_EXE);
+    const QStringList words{QStringLiteral("-NotchDataDir"), QFile::decodeName(g_home) + QStringLiteral("/.local/share/Tolvane"),
+                            QStringLiteral("confine"), QStringLiteral("--"), QStringLiteral("true")};
+    const QString folder = QFile::decodeName(g_home) + QStringLiteral("/Documents");
+    const auto timed = [&](bool withBus) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool ran = g_manager->runAsItsApp(exe, words, folder, withBus).second == 0;
+        return ran ? timer.nsecsElapsed() / 1000 : qint64(-1);
+    };
+    if (timed(false) < 0 || timed(true) < 0) {
+        state.SkipWithError("a confined run failed");
+        return;
+    }
+    qint64 fallbackTotal = 0;
+    qint64 managerTotal = 0;
+    for (auto _ : state) {
+        if (deciding)
+            forgetTheManager();
+        const qint64 manager = timed(true);
+        const qint64 fallback = timed(false);
+        if (manager < 0 || fallback < 0) {
+            state.SkipWithError("a confined run failed");
+            return;
+        }
+        managerTotal += manager;
+        fallbackTotal += fallback;
+        state.SetIterationTime(double(manager - fallback) / 1e6);
+    }
+    state.counters["fallback_ms"] = benchmark::Counter(double(fallbackTotal) / 1000.0 / double(state.iterations()));
+    state.counters["manager_ms"] = benchmark::Counter(double(managerTotal) / 1000.0 / double(state.iterations()));
+}
+
+void BM_ConfinedTrueFromItsAppDeciding(benchmark::State &state) { timeFromItsApp(state, true); }
+void BM_ConfinedTrueFromItsAppDecided(benchmark::State &state) { timeFromItsApp(state, false); }
+BENCHMARK(BM_ConfinedTrueFromItsAppDeciding)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_ConfinedTrueFromItsAppDecided)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 void BM_ConfinedTrueWithManagerDeciding(benchmark::State &state) { timeWithManager(state, true); }
 void BM_ConfinedTrueWithManagerDecided(benchmark::State &state) { timeWithManager(state, false); }

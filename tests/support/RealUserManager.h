@@ -72,8 +72,10 @@ public:
 
     // Runs `program` with `arguments` as the user, as a service of the manager's (an app the
     // desktop started), in `folder` and with this process's environment for the app's own
-    // variables; its output and errors merged, and its exit code.
-    std::pair<QString, int> runAsItsApp(const QString &program, const QStringList &arguments, const QString &folder) const
+    // variables, and the manager's bus unless `withBus` is false; its output and errors merged,
+    // and its exit code.
+    std::pair<QString, int> runAsItsApp(const QString &program, const QStringList &arguments, const QString &folder,
+                                        bool withBus = true) const
     {
         QStringList words{QStringLiteral("systemd-run"), QStringLiteral("--user"), QStringLiteral("--wait"), QStringLiteral("--pipe"),
                           QStringLiteral("--quiet"), QStringLiteral("--collect"), QStringLiteral("--working-directory=") + folder};
@@ -81,7 +83,7 @@ public:
             if (qEnvironmentVariableIsSet(name))
                 words << QStringLiteral("--setenv=%1=%2").arg(QLatin1String(name), qEnvironmentVariable(name));
         }
-        words << QStringLiteral("--setenv=DBUS_SESSION_BUS_ADDRESS=") + busAddress() << QStringLiteral("--") << program;
+        words << QStringLiteral("--setenv=DBUS_SESSION_BUS_ADDRESS=") + (withBus ? busAddress() : QString()) << QStringLiteral("--") << program;
         QProcess process;
         OrdinaryUser::prepare(process, QStringLiteral("env"),
                               QStringList{QStringLiteral("XDG_RUNTIME_DIR=") + m_runtime, QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + busAddress()}
