@@ -106,12 +106,6 @@ public:
     }
 
 private:
-    // Each hierarchy's folder of this process's own group, and the manager's folder in it.
-    struct Hierarchy final
-    {
-        QString own;
-        QString folder;
-    };
 
     // The folder of this process's group in the unified hierarchy, where there is one.
     static QString ownUnifiedFolder()
@@ -140,7 +134,8 @@ private:
     {
         if (::geteuid() != 0)
             return QStringLiteral("starting a user manager for another user needs root");
-        for (const char *program : {"/usr/bin/systemd", "/usr/bin/unshare", "/usr/bin/dbus-monitor", "/usr/bin/dbus-send"}) {
+        for (const char *program : {"/usr/bin/systemd", "/usr/bin/systemctl", "/usr/bin/systemd-run", "/usr/bin/unshare",
+                                    "/usr/bin/dbus-monitor", "/usr/bin/dbus-send"}) {
             if (!QFileInfo(QLatin1String(program)).isExecutable())
                 return QStringLiteral("%1 is not installed").arg(QLatin1String(program));
         }
@@ -159,7 +154,7 @@ private:
             const QString folder = own + QLatin1Char('/') + name + QStringLiteral("/user@%1.service").arg(user);
             if (!QDir().mkpath(folder))
                 return QStringLiteral("the manager's group %1 could not be made").arg(folder);
-            m_hierarchies.append({own, folder});
+            m_hierarchies.append(folder);
         }
         m_runtime = m_dir.filePath(QStringLiteral("runtime"));
         const QString home = m_dir.filePath(QStringLiteral("home"));
@@ -169,9 +164,9 @@ private:
         OrdinaryUser::handOver(m_dir.path());
         // Handed over as a login hands a user's group over: the folder, and all the files in it.
         QStringList procs;
-        for (const Hierarchy &hierarchy : std::as_const(m_hierarchies)) {
-            QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("%1:%1").arg(user), hierarchy.folder});
-            procs.append(hierarchy.folder + QStringLiteral("/cgroup.procs"));
+        for (const QString &folder : std::as_const(m_hierarchies)) {
+            QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("%1:%1").arg(user), folder});
+            procs.append(folder + QStringLiteral("/cgroup.procs"));
         }
         // In its own mount namespace the manager finds the machine booted with it; it goes into its
         // groups before it drops to the user, and then is the manager of that user alone.
@@ -264,14 +259,15 @@ private:
                 m_manager.waitForFinished(3000);
             }
         }
-        for (const Hierarchy &hierarchy : std::as_const(m_hierarchies))
-            TestControlGroups::removeTree(QFileInfo(hierarchy.folder).path());
+        for (const QString &folder : std::as_const(m_hierarchies))
+            TestControlGroups::removeTree(QFileInfo(folder).path());
         m_hierarchies.clear();
     }
 
     QTemporaryDir m_dir;
     QString m_runtime;
-    QList<Hierarchy> m_hierarchies;
+    // The manager's folder in each hierarchy it is handed.
+    QStringList m_hierarchies;
     QProcess m_manager;
     QProcess m_monitor;
     QByteArray m_seen;
