@@ -356,14 +356,10 @@ int run(const QStringList &words)
     const ConfinementPlan::Home home = ConfinementPlan::homeFor(view, hidden, HomeView::cacheFolder());
     if (!home.problem.isEmpty())
         return refused(home.problem);
-    // What the build writes in its own folder is its own; everything else shown is watched, from
-    // now on, while the sandbox is made.
-    QList<SecretScan::Walked> watched;
-    const QByteArray own = QFile::encodeName(facts.writable);
-    for (const SecretScan::Walked &folder : hidden.walked) {
-        if (own.isEmpty() || (folder.path != own && !folder.path.startsWith(own + '/')))
-            watched.append(folder);
-    }
+    // All that is shown is watched from now on, while the sandbox is made, a build's own folder
+    // too: what the build writes goes into its layer, so what changes in the folder itself is
+    // another's doing (an editor saving a .env while the build runs).
+    const QList<SecretScan::Walked> &watched = hidden.walked;
     // A build writes into a layer of its own, taken away whatever happens (by the keeper should
     // this process end first, else by the next build).
     std::optional<BuildLayer::Layer> layer;
