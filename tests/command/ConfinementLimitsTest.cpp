@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sys/utsname.h>
 #include <memory>
 
 namespace {
@@ -207,6 +209,11 @@ TEST_F(ConfinementLimitsTest, AThousandBackgroundSleepsAreHeldToTheProcessCap)
 
 TEST_F(ConfinementLimitsTest, AForkBurstNeverHasMoreProcessesThanTheShare)
 {
+    struct utsname system{};
+    int major = 0;
+    int minor = 0;
+    if (::uname(&system) != 0 || std::sscanf(system.release, "%d.%d", &major, &minor) != 2 || major < 5 || (major == 5 && minor < 14))
+        GTEST_SKIP() << "before Linux 5.14 the kernel counts a user's processes in all namespaces together: the watch alone holds the share";
     const QString project = home + QStringLiteral("/Documents/burst");
     QDir().mkpath(project);
     const int cap = ConfinementLimits::perRun().processes;
