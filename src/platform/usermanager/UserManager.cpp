@@ -103,7 +103,7 @@ UserManager::Started ombrel_start_user_scope(const UserManager::Scope &scope)
                 const QString own = textProperty(bus, managerPath, managerInterface, QStringLiteral("ControlGroup"), deadline);
                 return {{}, own.isEmpty() ? QStringLiteral("/") : own};
             }
-            QThread::msleep(5);
+            QThread::msleep(1);
         }
         QThread::msleep(10);
     }
