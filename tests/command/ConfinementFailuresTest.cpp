@@ -229,8 +229,9 @@ TEST_F(ConfinementFullDiskAsRoot, AFullDiskForGitsSettingsCopyStopsTheRunAndLeav
     expectRefused(full, QStringLiteral("the copy of git's settings %1/.git/config could not be written").arg(project), "a full disk");
     // No copy, short or empty, stands there to be used by a later run.
     for (const QString &name : QDir(copies).entryList(QDir::Files)) {
-        if (!name.startsWith(QStringLiteral("filler")))
+        if (!name.startsWith(QStringLiteral("filler"))) {
             EXPECT_GT(QFileInfo(copies + QLatin1Char('/') + name).size(), 4000) << name.toStdString();
+        }
     }
     disk.free();
     const RunResult freed = runAsAgent(Confinement::wrap(QStringLiteral("git config --list; echo %1").arg(QLatin1String(kRan))).value_or(QString()), project);
