@@ -356,14 +356,10 @@ int run(const QStringList &words)
     const ConfinementPlan::Home home = ConfinementPlan::homeFor(view, hidden, HomeView::cacheFolder());
     if (!home.problem.isEmpty())
         return refused(home.problem);
-    // What the build writes in its own folder is its own; everything else shown is watched, from
-    // now on, while the sandbox is made.
-    QList<SecretScan::Walked> watched;
-    const QByteArray own = QFile::encodeName(facts.writable);
-    for (const SecretScan::Walked &folder : hidden.walked) {
-        if (own.isEmpty() || (folder.path != own && !folder.path.startsWith(own + '/')))
-            watched.append(folder);
-    }
+    // All that is shown is watched from now on, while the sandbox is made, a build's own folder
+    // too: what the build writes goes into its layer, so what changes in the folder itself is
+    // another's doing (an editor saving a .env while the build runs).
+    const QList<SecretScan::Walked> &watched = hidden.walked;
     // A build writes into a layer of its own, taken away whatever happens (by the keeper should
     // this process end first, else by the next build).
     std::optional<BuildLayer::Layer> layer;
@@ -495,6 +491,12 @@ int run(const QStringList &words)
         const QString entered = LateSecrets::enter(late, std::min(deadline, Clock::now() + std::chrono::seconds(5)));
         if (!entered.isEmpty())
             return stopBeforeStart(withWhatBubblewrapSaid(entered, err.read));
+        // Without a group the kernel refuses a fork past the run's share; the watch says so.
+        if (!grouped) {
+            const QString held = ConfinementLimits::holdProcesses(sandbox, caps.processes, std::min(deadline, Clock::now() + std::chrono::seconds(2)));
+            if (!held.isEmpty())
+                return stopBeforeStart(withWhatBubblewrapSaid(held, err.read));
+        }
         writeAll(block.write, "x", 1);
         ::close(block.write);
         // The keeper's end wakes the wait at once.

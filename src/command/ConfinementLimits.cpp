@@ -11,15 +11,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <csignal>
 #include <linux/magic.h>
+#include <linux/nsfs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/utsname.h>
 #include <thread>
 #include <unistd.h>
 
@@ -84,6 +89,14 @@ Caps perRun()
 
 namespace {
 
+// The run's scope, in its slice, in the folder of the manager's own group: that folder.
+QByteArray managerFolder(QByteArray scopeFolder)
+{
+    for (int up = 0; up < 2 && scopeFolder.lastIndexOf('/') > 0; ++up)
+        scopeFolder.truncate(scopeFolder.lastIndexOf('/'));
+    return scopeFolder;
+}
+
 // The decision that the manager's groups hold nothing: the folder it makes them in and that
 // folder's inode, which stays while the manager runs and is new with a manager started again.
 QString cannotHoldFile()
@@ -110,12 +123,9 @@ bool knownToHoldNothing()
     return !folder.isEmpty() && folderIdentity(folder) == *kept;
 }
 
-// `scopeFolder` is the run's scope, in its slice, in the folder of the manager's own groups.
-void keepHoldsNothing(const QByteArray &scopeFolder)
+// `folder` is the folder of the manager's own group.
+void keepHoldsNothing(const QByteArray &folder)
 {
-    QByteArray folder = scopeFolder;
-    for (int up = 0; up < 2 && folder.lastIndexOf('/') > 0; ++up)
-        folder.truncate(folder.lastIndexOf('/'));
     const QByteArray identity = folderIdentity(folder);
     const QString file = cannotHoldFile();
     if (!identity.isEmpty() && !file.isEmpty())
@@ -142,7 +152,13 @@ std::optional<Grouped> groupRun(pid_t keeper, std::chrono::steady_clock::time_po
     scope.description = QStringLiteral("A command an agent runs without asking");
     scope.pid = keeper;
     scope.milliseconds = int(std::max<qint64>(1, std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count()));
-    const QString path = UserManager::startScope(scope);
+    const UserManager::Started started = UserManager::startScope(scope);
+    // Nor will it put the next run's keeper, started from the same place, in a group.
+    if (!started.unplacedIn.isEmpty()) {
+        keepHoldsNothing(ControlGroups::folderOf(started.unplacedIn));
+        return std::nullopt;
+    }
+    const QString &path = started.group;
     if (path.isEmpty())
         return std::nullopt;
     for (;;) {
@@ -153,7 +169,7 @@ std::optional<Grouped> groupRun(pid_t keeper, std::chrono::steady_clock::time_po
             const qint64 memory = ControlGroups::memoryLimit(group);
             const qint64 processes = ControlGroups::processLimit(group);
             if (memory <= 0 || memory > all.memory || processes <= 0 || processes > all.processes) {
-                keepHoldsNothing(group.pids.path);
+                keepHoldsNothing(managerFolder(group.pids.path));
                 return std::nullopt;
             }
             if (ControlGroups::memoryKills(group) != 0 || ControlGroups::refusedForks(group) != 0)
@@ -165,13 +181,85 @@ std::optional<Grouped> groupRun(pid_t keeper, std::chrono::steady_clock::time_po
         }
         // Moved into its scope, where a controller has no group of it: that will not change.
         if (placement.placed) {
-            keepHoldsNothing(placement.anyFolder);
+            keepHoldsNothing(managerFolder(placement.anyFolder));
             return std::nullopt;
         }
         if (Clock::now() >= until)
             return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+namespace {
+
+// Whether the sandbox's first process is in a user namespace of its own yet, made below the one
+// that owns its mounts; nothing when its namespaces cannot be read (it is gone).
+std::optional<bool> inOwnUserNamespace(pid_t sandbox)
+{
+    const QByteArray ns = "/proc/" + QByteArray::number(sandbox) + "/ns/";
+    struct stat own{};
+    if (::stat((ns + "user").constData(), &own) != 0)
+        return std::nullopt;
+    const int mounts = ::open((ns + "mnt").constData(), O_RDONLY | O_CLOEXEC);
+    if (mounts < 0)
+        return std::nullopt;
+    const int owner = ::ioctl(mounts, NS_GET_USERNS);
+    ::close(mounts);
+    if (owner < 0)
+        return std::nullopt;
+    struct stat owners{};
+    const bool known = ::fstat(owner, &owners) == 0;
+    ::close(owner);
+    if (!known)
+        return std::nullopt;
+    return own.st_dev != owners.st_dev || own.st_ino != owners.st_ino;
+}
+
+} // namespace
+
+namespace {
+
+// Since Linux 5.14 the limit on a user's processes is counted per user namespace; before, it
+// counted all of the user's processes wherever they ran, and set on a run it would refuse the
+// run's forks for the user's other processes.
+bool countedPerNamespace()
+{
+    struct utsname system{};
+    if (::uname(&system) != 0)
+        return false;
+    int major = 0;
+    int minor = 0;
+    return std::sscanf(system.release, "%d.%d", &major, &minor) == 2 && (major > 5 || (major == 5 && minor >= 14));
+}
+
+} // namespace
+
+QString holdProcesses(pid_t sandbox, int processes, std::chrono::steady_clock::time_point deadline)
+{
+    static const bool perNamespace = countedPerNamespace();
+    if (::geteuid() == 0 || !perNamespace)
+        return {};
+    for (;;) {
+        const std::optional<bool> own = inOwnUserNamespace(sandbox);
+        if (!own)
+            return QStringLiteral("the cap on its processes could not be set: its namespaces could not be read (%1)")
+                .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (*own)
+            break;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return QStringLiteral("the cap on its processes could not be set: bubblewrap made no user namespace of the command's own in time");
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    struct rlimit limit{};
+    if (::prlimit(sandbox, RLIMIT_NPROC, nullptr, &limit) != 0)
+        return QStringLiteral("the cap on its processes could not be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    // Nor may the command raise it again: the hard limit is lowered too.
+    const rlim_t cap = std::min<rlim_t>(rlim_t(std::max(1, processes)), limit.rlim_max);
+    limit.rlim_cur = cap;
+    limit.rlim_max = cap;
+    if (::prlimit(sandbox, RLIMIT_NPROC, &limit, nullptr) != 0)
+        return QStringLiteral("the cap on its processes could not be set (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return {};
 }
 
 QString lockFolder(QString *problem)
@@ -339,6 +427,7 @@ Reached Watch::look()
     DIR *dir = ::opendir(proc.constData());
     if (!dir)
         return Reached::none;
+    // Threads are counted as the kernel counts them against the cap: each is a task.
     int processes = 0;
     qint64 memory = 0;
     qint64 fileMemory = 0;
@@ -347,8 +436,8 @@ Reached Watch::look()
     while (const dirent *entry = ::readdir(dir)) {
         if (!numeric(entry->d_name))
             continue;
-        ++processes;
         const QByteArray base = proc + '/' + entry->d_name;
+        int tasks = 1;
         const int fd = ::open((base + "/status").constData(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
             const ssize_t got = ::read(fd, text, sizeof text - 1);
@@ -356,8 +445,11 @@ Reached Watch::look()
             if (got > 0) {
                 text[got] = 0;
                 memory += statusBytes(text, "RssAnon:") + statusBytes(text, "RssShmem:");
+                if (const char *threads = std::strstr(text, "Threads:"))
+                    tasks = std::max(1, int(std::strtol(threads + 8, nullptr, 10)));
             }
         }
+        processes += tasks;
         // A memfd holds memory while it is open, mapped or not.
         const int fds = ::open((base + "/fd").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fds < 0)

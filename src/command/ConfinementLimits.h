@@ -13,7 +13,8 @@
 // together in one group (groupRun). Elsewhere at most a few runs go at once (a count kept with
 // locks in the runtime folder, across processes), and each holds a share of the memory and of
 // the processes in all: a watch over the run's own /proc stops it at its share, the memory held
-// in files (the private folders, memfd) counted too. Either way each private folder has its own
+// in files (the private folders, memfd) counted too, and the kernel refuses a fork past its share
+// of processes before the watch has seen it. Either way each private folder has its own
 // size, and the watch says in one line which limit stopped the run.
 namespace ConfinementLimits {
 
@@ -38,9 +39,10 @@ struct Caps final
 qint64 sharedMemory();
 
 // One run's share: the totals split between the runs that may go at once, its processes less
-// the two each run has outside its sandbox (the keeper and bubblewrap's own).
+// the three each run has outside its sandbox (the keeper, bubblewrap's own and the watcher of
+// secrets made during the run), so that the runs at once stay within the processes in all.
 Caps perRun();
-inline constexpr int processesOutside = 2;
+inline constexpr int processesOutside = 3;
 
 // What all runs share together, for runs that the kernel holds to it in one group.
 Caps inAll();
@@ -52,13 +54,24 @@ Caps inAll();
 // no manager, it refuses or is late by `deadline`, or the kernel does not hold the slice to the
 // totals (then the run is held the other way: a place among the runs at once and its share).
 // A manager that answers but whose groups the kernel cannot hold to the totals (a controller
-// without a group, or no limit on it) is known so once: while it runs, later runs do not ask it.
+// without a group, or no limit on it), or that cannot put the keeper in a group at all (it was
+// started where the manager has no right), is known so once: while it runs, later runs do not
+// ask it.
 struct Grouped final
 {
     ControlGroups::Group group;
     Caps caps;
 };
 std::optional<Grouped> groupRun(pid_t keeper, std::chrono::steady_clock::time_point deadline);
+
+// Has the kernel hold a run that is not in a group to its share of processes (threads counted,
+// as the kernel counts them): the limit on a user's processes, set on the sandbox's first process
+// once bubblewrap has made the user namespace the command runs in, counts only the processes of
+// that namespace, so only this run's. Set before then, it would count all of the user's, as it
+// does anywhere on kernels before Linux 5.14: there, and for root (never held to it), the watch
+// alone holds the share. The watch is always the one that says it. Empty once set (or where it is
+// not), else why not; waits for the namespace until `deadline`.
+QString holdProcesses(pid_t sandbox, int processes, std::chrono::steady_clock::time_point deadline);
 
 // The folder of the locks, in the runtime folder; made when missing. Empty, with `problem` saying
 // why, when it cannot be made or used.

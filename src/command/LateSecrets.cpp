@@ -56,6 +56,10 @@ public:
     // The first thing it could not do, as words for the run's line; empty while all went well.
     const QByteArray &problem() const { return m_problem; }
 
+    // Once inside, the folders it follows are named through the root as it was outside (the
+    // current folder, there): a folder under a build's layer is the folder itself.
+    void followFromOutside() { m_outside = true; }
+
     // Sets the watches on the scanned folders and answers each one's stamp as it is then; `changed`
     // gets those that differ from what the scan saw. The watch comes first, so whatever is made
     // after the look raises an event.
@@ -151,9 +155,12 @@ private:
         return true;
     }
 
+    // Once inside, a folder is named through the current folder, the root as it is outside: a
+    // watch below a build's layer follows the folder itself, where others change it.
     void follow(const QByteArray &folder)
     {
-        const int watch = ::inotify_add_watch(m_inotify[0], folder.constData(), kEvents);
+        const QByteArray outside = m_outside && folder.startsWith('/') ? folder.mid(1) : folder;
+        const int watch = ::inotify_add_watch(m_inotify[0], outside.isEmpty() ? "." : outside.constData(), kEvents);
         if (watch >= 0) {
             m_folders.insert(key(0, watch), folder);
             m_followed.insert(folder);
@@ -214,6 +221,7 @@ private:
     int m_inotify[kParts];
     QHash<quint64, QByteArray> m_folders;
     QSet<QByteArray> m_followed;
+    bool m_outside = false;
 };
 
 bool readFully(int fd, void *data, size_t size)
@@ -239,6 +247,10 @@ QByteArray enterSandbox(pid_t sandbox, const QByteArray &emptyOutside, const QBy
 {
     const auto failed = [](const char *step) { return QByteArray(step) + " (" + std::strerror(errno) + ")"; };
     const QByteArray ns = "/proc/" + QByteArray::number(sandbox) + "/ns/";
+    // The root as it is outside, to name from inside the folders as they are outside.
+    const int outsideRoot = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (outsideRoot < 0)
+        return failed("the watcher could not open the root");
     const int mounts = ::open((ns + "mnt").constData(), O_RDONLY | O_CLOEXEC);
     if (mounts < 0)
         return failed("the run's mount namespace could not be opened");
@@ -259,8 +271,11 @@ QByteArray enterSandbox(pid_t sandbox, const QByteArray &emptyOutside, const QBy
             return failed("the watcher could not join the run's mount namespace");
         struct stat inside;
         if (!known || (::stat(emptyInside.constData(), &inside) == 0 && inside.st_dev == outside.st_dev
-                       && inside.st_ino == outside.st_ino))
-            return {};
+                       && inside.st_ino == outside.st_ino)) {
+            const bool there = ::fchdir(outsideRoot) == 0;
+            ::close(outsideRoot);
+            return there ? QByteArray() : failed("the watcher could not go back to the root outside");
+        }
         ::usleep(500);
     }
     return "the run ended before its root was in place";
@@ -328,6 +343,7 @@ Watcher start(SecretScan::Scan &scan, const QList<SecretScan::Walked> &folders, 
             tellProblem(problem);
             ::_exit(1);
         }
+        watching.followFromOutside();
         watching.cover(changed);
         if (!watching.problem().isEmpty()) {
             tellProblem(watching.problem());

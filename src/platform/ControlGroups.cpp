@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace ControlGroups {
 
@@ -93,6 +94,19 @@ qint64 lowestLimit(const Folder &folder, const QByteArray &file)
 }
 
 } // namespace
+
+QByteArray folderOf(const QString &path)
+{
+    const QByteArray wanted = path.toLocal8Bit();
+    for (const QByteArray &controller : {QByteArray("name=systemd"), QByteArray("pids"), QByteArray()}) {
+        const std::optional<Mount> mount = mountOf(controller);
+        const std::optional<QByteArray> folder = mount ? folderOf(*mount, wanted) : std::nullopt;
+        struct stat info{};
+        if (folder && ::stat(folder->constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            return *folder;
+    }
+    return {};
+}
 
 Placement placementOf(pid_t pid, const QString &path)
 {

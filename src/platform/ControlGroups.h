@@ -38,6 +38,10 @@ struct Placement final
 };
 Placement placementOf(pid_t pid, const QString &path);
 
+// The folder of the group at `path` (as the user manager names it) in the manager's own hierarchy
+// (name=systemd), else in that of processes or the unified one, where it is there; empty if not.
+QByteArray folderOf(const QString &path);
+
 // The group `pid` is in, once it lies at `path` in the hierarchies of both memory and processes;
 // nothing otherwise.
 std::optional<Group> of(pid_t pid, const QString &path);

@@ -23,11 +23,20 @@ struct Scope final
     int milliseconds = 0;
 };
 
-// The scope's control group (its path, as the manager names it) once the manager has made it;
-// empty when there is no manager, it refuses, or it takes longer than given.
-QString startScope(const Scope &scope);
+struct Started final
+{
+    // The scope's control group (its path, as the manager names it) once the manager has made it.
+    QString group;
+    // The manager's own group, when it made the scope but could not put the process in it (its
+    // job failed: the process lies in groups the manager has no right over). Its unit is gone again.
+    QString unplacedIn;
+};
+
+// What came of the scope; all empty when there is no manager, it refuses, or it takes longer
+// than given.
+Started startScope(const Scope &scope);
 
 } // namespace UserManager
 
 // The library's entry, which UserManager::startScope calls.
-extern "C" __attribute__((visibility("default"))) QString ombrel_start_user_scope(const UserManager::Scope &scope);
+extern "C" __attribute__((visibility("default"))) UserManager::Started ombrel_start_user_scope(const UserManager::Scope &scope);

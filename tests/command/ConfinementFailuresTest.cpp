@@ -171,6 +171,38 @@ TEST_F(ConfinementFailuresTest, WithFewDescriptorsEveryRunEitherRunsOrSaysWhyNot
     EXPECT_TRUE(ran(QStringLiteral("ulimit -n 1024; exec ")).output.contains(QLatin1String(kRan)));
 }
 
+TEST_F(ConfinementFailuresTest, AWatcherThatCannotGetInOrCoverStopsTheRunBeforeTheCommand)
+{
+    // The kernel refuses one of the watcher's steps. Each run finds a secret made since the last
+    // one, which the watcher must cover before the command starts.
+    const QString preload = QStringLiteral("LD_PRELOAD=%1/failing_call_preload.so ASAN_OPTIONS=%2:verify_asan_link_order=0 OMBREL_FAILING_CALL=")
+                                .arg(QStringLiteral(OMBREL_TEST_TOOLS_DIR), qEnvironmentVariable("ASAN_OPTIONS"));
+    const auto secretRun = [&](const QString &failing) {
+        const QString folder = QStringLiteral("late-%1").arg(failing.isEmpty() ? QStringLiteral("none") : failing);
+        plantFile(project + QLatin1Char('/') + folder + QStringLiteral("/.env"), QByteArray("TOKEN=") + kMarker + '\n');
+        const QString command = Confinement::wrap(QStringLiteral("cat %1/.env; echo %2").arg(folder, QLatin1String(kRan))).value_or(QString());
+        return runAsAgent(failing.isEmpty() ? command : preload + failing + QLatin1Char(' ') + command, project);
+    };
+    const struct
+    {
+        const char *call;
+        QString step;
+    } cases[] = {
+        {"setns-user", QStringLiteral("the watcher could not join the run's user namespace (Operation not permitted)")},
+        {"setns-mount", QStringLiteral("the watcher could not join the run's mount namespace (Operation not permitted)")},
+        {"mount", QStringLiteral("a cover could not be laid over %1/late-mount/.env (Operation not permitted)").arg(project)},
+    };
+    for (const auto &c : cases) {
+        const RunResult run = secretRun(QLatin1String(c.call));
+        expectRefused(run, c.step, c.call);
+        EXPECT_TRUE(run.output.endsWith(c.step + QStringLiteral(".\n"))) << c.call << ": " << run.output.toStdString();
+    }
+    // Let be, the watcher covers the new secret and the command runs without reading it.
+    const RunResult run = secretRun(QString());
+    EXPECT_EQ(run.output, QLatin1String(kRan) + QLatin1Char('\n'));
+    EXPECT_EQ(run.exitCode, 0);
+}
+
 // A full disk where git's settings are copied: root makes a small disk of its own there.
 class ConfinementFullDiskAsRoot : public ConfinementFailuresTest
 {
@@ -197,8 +229,9 @@ TEST_F(ConfinementFullDiskAsRoot, AFullDiskForGitsSettingsCopyStopsTheRunAndLeav
     expectRefused(full, QStringLiteral("the copy of git's settings %1/.git/config could not be written").arg(project), "a full disk");
     // No copy, short or empty, stands there to be used by a later run.
     for (const QString &name : QDir(copies).entryList(QDir::Files)) {
-        if (!name.startsWith(QStringLiteral("filler")))
+        if (!name.startsWith(QStringLiteral("filler"))) {
             EXPECT_GT(QFileInfo(copies + QLatin1Char('/') + name).size(), 4000) << name.toStdString();
+        }
     }
     disk.free();
     const RunResult freed = runAsAgent(Confinement::wrap(QStringLiteral("git config --list; echo %1").arg(QLatin1String(kRan))).value_or(QString()), project);

@@ -254,33 +254,41 @@ TEST_F(ConfinementHomeViewTest, WhatChangedSinceTheKeptScanIsCoveredBeforeTheCom
 
 TEST_F(ConfinementHomeViewTest, SecretsMadeDuringARunStayHidden)
 {
-    // The command says it has started, then waits for the word that the secrets are there.
-    QProcess run;
-    prepareAgentShell(run,
-                      Confinement::wrap(QStringLiteral("echo started; for i in $(seq 400); do test -e ~/Documents/planted && break; sleep 0.02; done; "
-                                                       "cat ~/late.txt ~/.late/token ~/Documents/.env.late "
-                                                       "~/Documents/late/deeper/id_ed25519 ~/Projects/site/late.pem 2>&1; "
-                                                       "stat -c %F ~/Documents/.env.late; echo done"))
-                          .value_or(QString()),
-                      home);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start();
-    ASSERT_TRUE(run.waitForStarted());
-    QByteArray output;
-    while (!output.contains("started\n") && run.waitForReadyRead(15000))
+    // The command says it has started, then waits for the word that the secrets are there, made
+    // outside while it runs; a build's own folder, which it writes through a layer, is no other.
+    const auto madeDuring = [&](const QString &folder, const QString &writable, const QStringList &secrets) {
+        QString reads;
+        for (const QString &secret : secrets)
+            reads += QLatin1Char(' ') + home + QLatin1Char('/') + secret;
+        QProcess run;
+        prepareAgentShell(run,
+                          Confinement::wrap(QStringLiteral("echo started; for i in $(seq 400); do test -e ~/Documents/planted && break; sleep 0.02; done; "
+                                                           "cat%1 2>&1; stat -c %F %2; echo done")
+                                                .arg(reads, home + QLatin1Char('/') + secrets.first()),
+                                            writable)
+                              .value_or(QString()),
+                          folder);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start();
+        EXPECT_TRUE(run.waitForStarted());
+        QByteArray output;
+        while (!output.contains("started\n") && run.waitForReadyRead(15000))
+            output += run.readAll();
+        EXPECT_TRUE(output.contains("started\n")) << output.toStdString();
+        for (const QString &secret : secrets)
+            plant(secret, QByteArray(kMarker));
+        plant(QStringLiteral("Documents/planted"), "");
+        EXPECT_TRUE(run.waitForFinished(20000));
         output += run.readAll();
-    ASSERT_TRUE(output.contains("started\n")) << output.toStdString();
-    plant(QStringLiteral("late.txt"), QByteArray(kMarker));
-    plant(QStringLiteral(".late/token"), QByteArray(kMarker));
-    plant(QStringLiteral("Documents/.env.late"), QByteArray(kMarker));
-    plant(QStringLiteral("Documents/late/deeper/id_ed25519"), QByteArray(kMarker));
-    plant(QStringLiteral("Projects/site/late.pem"), QByteArray(kMarker));
-    plant(QStringLiteral("Documents/planted"), "");
-    ASSERT_TRUE(run.waitForFinished(20000));
-    output += run.readAll();
-    EXPECT_TRUE(output.endsWith("regular empty file\ndone\n")) << output.toStdString();
-    EXPECT_FALSE(output.contains(kMarker)) << output.toStdString();
-    EXPECT_EQ(run.exitCode(), 0);
+        EXPECT_TRUE(output.endsWith("regular empty file\ndone\n")) << output.toStdString();
+        EXPECT_FALSE(output.contains(kMarker)) << output.toStdString();
+        EXPECT_EQ(run.exitCode(), 0);
+        QFile::remove(home + QStringLiteral("/Documents/planted"));
+    };
+    madeDuring(home, {},
+               {QStringLiteral("Documents/.env.late"), QStringLiteral("late.txt"), QStringLiteral(".late/token"),
+                QStringLiteral("Documents/late/deeper/id_ed25519"), QStringLiteral("Projects/site/late.pem")});
+    madeDuring(project, project, {QStringLiteral("Projects/site/.env.saved"), QStringLiteral("Projects/site/src/new/deeper/id_ed25519")});
 }
 
 TEST_F(ConfinementHomeViewTest, CommandsAndReadingToolsThatNameAHiddenPlaceAsk)

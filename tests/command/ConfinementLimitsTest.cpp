@@ -1,5 +1,6 @@
 #include "ConfinedRun.h"
 #include "PrivateBus.h"
+#include "RealUserManager.h"
 #include "TestControlGroups.h"
 
 #include "command/ConfinementLimits.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sys/utsname.h>
 #include <memory>
 
 namespace {
@@ -126,6 +129,12 @@ protected:
     QString home;
 };
 
+// The line of a run stopped at `cap` processes.
+QString processesLine(int cap)
+{
+    return QStringLiteral("\n[Stopped at %1 processes: commands that run without asking share a limit on processes.]\n").arg(cap);
+}
+
 const QString memoryLine = QStringLiteral("\n[Stopped at %1 MB of memory: commands that run without asking share a memory limit.]\n").arg(kRunMB);
 
 TEST_F(ConfinementLimitsTest, ARunThatGrowsItsMemoryIsStoppedAtItsShareInOneLine)
@@ -186,7 +195,7 @@ TEST_F(ConfinementLimitsTest, AThousandBackgroundSleepsAreHeldToTheProcessCap)
     const RunResult run = confined(QStringLiteral("for i in $(seq 1000); do sleep 977 & echo $i >> started; done; wait"), project);
     EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit);
     EXPECT_TRUE(run.output.endsWith(
-        QStringLiteral("\n[Stopped at %1 processes: commands that run without asking share a limit on processes.]\n").arg(cap)))
+        processesLine(cap)))
         << run.output.right(300).toStdString();
     QFile started(project + QStringLiteral("/started"));
     ASSERT_TRUE(started.open(QIODevice::ReadOnly));
@@ -196,6 +205,41 @@ TEST_F(ConfinementLimitsTest, AThousandBackgroundSleepsAreHeldToTheProcessCap)
     // 10 ms, and a slow machine (or the sanitizer tree) starts dozens of processes between looks.
     EXPECT_LE(count, 4 * cap) << "the run is stopped as it reaches the cap";
     EXPECT_TRUE(noneLeft(QStringLiteral("^sleep 977$"))) << "none of them outlives the run";
+}
+
+TEST_F(ConfinementLimitsTest, AForkBurstNeverHasMoreProcessesThanTheShare)
+{
+    struct utsname system{};
+    int major = 0;
+    int minor = 0;
+    if (::uname(&system) != 0 || std::sscanf(system.release, "%d.%d", &major, &minor) != 2 || major < 5 || (major == 5 && minor < 14))
+        GTEST_SKIP() << "before Linux 5.14 the kernel counts a user's processes in all namespaces together: the watch alone holds the share";
+    const QString project = home + QStringLiteral("/Documents/burst");
+    QDir().mkpath(project);
+    const int cap = ConfinementLimits::perRun().processes;
+    // As fast as it can, forks children that never end; each marks the file once it exists.
+    // Between two looks of the watch it could start dozens: the kernel refuses them instead.
+    const RunResult run = confined(QStringLiteral(R"(/usr/bin/python3 -c '
+import os, time
+marks = os.open("alive", os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
+for i in range(2000):
+    try:
+        if os.fork() == 0:
+            os.write(marks, b"x")
+            os.execv("/bin/sleep", ["sleep", "981"])
+    except OSError:
+        time.sleep(0.001)
+')"),
+                                   project);
+    EXPECT_EQ(run.exitCode, ConfinementLimits::limitExit) << run.output.right(300).toStdString();
+    EXPECT_TRUE(run.output.endsWith(
+        processesLine(cap)))
+        << run.output.right(300).toStdString();
+    // What was there at the most: the children, the burst itself and the sandbox's first process.
+    const qint64 children = QFileInfo(project + QStringLiteral("/alive")).size();
+    EXPECT_LE(children + 2, cap);
+    EXPECT_GE(children, cap / 2) << "the burst did run";
+    EXPECT_TRUE(noneLeft(QStringLiteral("^sleep 981$"))) << "none of them outlives the run";
 }
 
 TEST_F(ConfinementLimitsTest, AFillOfAPrivateFolderIsHeldAtItsSizeInOneLine)
@@ -283,9 +327,7 @@ protected:
 
 const QString sharedMemoryLine =
     QStringLiteral("\n[Stopped at %1 MB of memory: commands that run without asking share a memory limit.]\n").arg(kShared >> 20);
-const QString sharedProcessesLine =
-    QStringLiteral("\n[Stopped at %1 processes: commands that run without asking share a limit on processes.]\n")
-        .arg(ConfinementLimits::processesInAll);
+const QString sharedProcessesLine = processesLine(ConfinementLimits::processesInAll);
 
 TEST_F(ConfinementGroupAsRoot, ARunThatGrowsItsMemoryIsStoppedAtTheSharedCapInOneLine)
 {
@@ -447,6 +489,92 @@ TEST_F(GroupsHoldNothingAsRoot, TheManagerIsAskedOnceAndEveryRunIsHeldToItsShare
     }
     const QString asked = QString::fromUtf8(standIn.readAllStandardError());
     EXPECT_EQ(asked.count(QStringLiteral(".scope\n")), 1) << asked.toStdString();
+}
+
+// The desktop's real user manager, as an ordinary user's login starts it on this kind of machine:
+// its groups are made, but those of memory cannot be (that hierarchy is not the user's), so the
+// kernel cannot hold the memory of all runs in them. The first run finds that out; while the
+// manager runs, later runs are held the other way at once, without asking it again.
+class ConfinementRealManagerAsRoot : public ConfinementLimitsTest
+{
+protected:
+    void SetUp() override
+    {
+        ConfinementLimitsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "a user manager for another user is started by root";
+        manager = std::make_unique<RealUserManager>();
+        if (manager->missing())
+            GTEST_SKIP() << manager->problem().toStdString();
+        ASSERT_TRUE(manager->problem().isEmpty()) << manager->problem().toStdString();
+        bus.emplace("DBUS_SESSION_BUS_ADDRESS", manager->busAddress().toUtf8());
+    }
+
+    void TearDown() override
+    {
+        bus.reset();
+        manager.reset();
+        ConfinementLimitsTest::TearDown();
+    }
+
+    std::unique_ptr<RealUserManager> manager;
+    std::optional<ScopedVariable> bus;
+};
+
+TEST_F(ConfinementRealManagerAsRoot, ItIsAskedOnceAndEveryRunIsHeldToItsShare)
+{
+    const RunResult first = confined(QStringLiteral("echo the-command-ran"));
+    EXPECT_EQ(first.output, QStringLiteral("the-command-ran\n"));
+    EXPECT_EQ(first.exitCode, 0);
+    // It went through the manager: the slice of all runs with its limits, and the run's scope.
+    EXPECT_EQ(manager->calls(QStringLiteral("StartTransientUnit")), 2);
+    const int looks = manager->calls(QStringLiteral("GetUnit"));
+    EXPECT_GE(looks, 1);
+    EXPECT_EQ(manager->unitProperty(QStringLiteral("ombrel_confined.slice"), QStringLiteral("TasksMax")),
+              QString::number(ConfinementLimits::processesInAll));
+    // Later runs are not in its groups, and each is held to its share.
+    const RunResult grower = confined(QLatin1String(kGrower) + QLatin1String("heap"));
+    EXPECT_EQ(grower.exitCode, ConfinementLimits::limitExit) << grower.output.right(300).toStdString();
+    EXPECT_TRUE(grower.output.endsWith(memoryLine)) << grower.output.right(300).toStdString();
+    EXPECT_LE(grown(grower.output), kRunMB + kSlackMB);
+    const QString project = home + QStringLiteral("/Documents/sleeps");
+    QDir().mkpath(project);
+    const int cap = ConfinementLimits::perRun().processes;
+    const RunResult sleeps = confined(QStringLiteral("for i in $(seq 500); do sleep 982 & echo $i >> started; done; wait"), project);
+    EXPECT_EQ(sleeps.exitCode, ConfinementLimits::limitExit);
+    EXPECT_TRUE(sleeps.output.endsWith(
+        processesLine(cap)))
+        << sleeps.output.right(300).toStdString();
+    EXPECT_TRUE(noneLeft(QStringLiteral("^sleep 982$")));
+    const RunResult last = confined(QStringLiteral("echo the-command-ran"));
+    EXPECT_EQ(last.output, QStringLiteral("the-command-ran\n"));
+    EXPECT_EQ(manager->calls(QStringLiteral("StartTransientUnit")), 2) << "asked again";
+    EXPECT_EQ(manager->calls(QStringLiteral("GetUnit")), looks);
+    // Started outside its groups, the keeper could not be put in the scope: the failed unit went.
+    EXPECT_EQ(manager->calls(QStringLiteral("ResetFailedUnit")), 1);
+}
+
+// Started by the manager, as the desktop starts the user's apps, the run's keeper does go into
+// its scope, where the groups of processes hold but there is none of memory.
+TEST_F(ConfinementRealManagerAsRoot, ItsOwnAppsRunsAreHeldToTheirShareOnceItsGroupsHoldNoMemory)
+{
+    const auto run = [&](const QString &command) {
+        OrdinaryUser::handOver(home);
+        return manager->runAsItsApp(QStringLiteral("bash"), {QStringLiteral("-c"), Confinement::wrap(command).value_or(QString())}, home);
+    };
+    const auto [said, code] = run(QStringLiteral("echo the-command-ran"));
+    EXPECT_EQ(said, QStringLiteral("the-command-ran\n"));
+    EXPECT_EQ(code, 0);
+    // The slice and the scope, and the scope was made (no failed one to let go).
+    EXPECT_EQ(manager->calls(QStringLiteral("StartTransientUnit"), QStringLiteral("ombrel")), 2);
+    EXPECT_EQ(manager->calls(QStringLiteral("ResetFailedUnit")), 0);
+    const auto [grown, stopped] = run(QLatin1String(kGrower) + QLatin1String("heap"));
+    EXPECT_EQ(stopped, ConfinementLimits::limitExit) << grown.right(300).toStdString();
+    EXPECT_TRUE(grown.endsWith(memoryLine)) << grown.right(300).toStdString();
+    EXPECT_LE(ConfinementLimitsTest::grown(grown), kRunMB + kSlackMB);
+    EXPECT_EQ(manager->calls(QStringLiteral("StartTransientUnit"), QStringLiteral("ombrel")), 2) << "asked again";
 }
 
 // Where the private folder is as big as a run's share of memory, a fill of it is said as the

@@ -44,9 +44,18 @@ QDBusMessage startUnit(QDBusConnection &bus, const QString &name, const Properti
                 deadline);
 }
 
+// A property of the object at `path`, as text; empty when it has none or does not answer.
+QString textProperty(QDBusConnection &bus, const QString &path, const QString &interface, const QString &name, const QDeadlineTimer &deadline)
+{
+    const QDBusMessage got = call(bus, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"), {interface, name}, deadline);
+    if (got.type() != QDBusMessage::ReplyMessage || got.arguments().isEmpty())
+        return {};
+    return got.arguments().first().value<QDBusVariant>().variant().toString();
+}
+
 } // namespace
 
-QString ombrel_start_user_scope(const UserManager::Scope &scope)
+UserManager::Started ombrel_start_user_scope(const UserManager::Scope &scope)
 {
     qDBusRegisterMetaType<Property>();
     qDBusRegisterMetaType<Properties>();
@@ -68,8 +77,8 @@ QString ombrel_start_user_scope(const UserManager::Scope &scope)
     const Properties properties{property(QStringLiteral("Description"), scope.description),
                                 property(QStringLiteral("Slice"), scope.slice),
                                 property(QStringLiteral("PIDs"), QVariant::fromValue(QList<uint>{uint(scope.pid)}))};
-    // A scope whose job failed is gone again (the slice at its memory limit cannot take a new
-    // group for a moment): it is asked for anew while there is time. A refusal is final.
+    // A scope whose job failed and that is gone again (the slice at its memory limit cannot take
+    // a new group for a moment) is asked for anew while there is time. A refusal is final.
     while (!deadline.hasExpired()) {
         const QDBusMessage started = startUnit(bus, scope.name, properties, deadline);
         if (started.type() != QDBusMessage::ReplyMessage)
@@ -83,15 +92,18 @@ QString ombrel_start_user_scope(const UserManager::Scope &scope)
                 return {};
             }
             const QString path = unit.arguments().first().value<QDBusObjectPath>().path();
-            const QDBusMessage group = call(bus, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                                            {QStringLiteral("org.freedesktop.systemd1.Scope"), QStringLiteral("ControlGroup")},
-                                            deadline);
-            if (group.type() == QDBusMessage::ReplyMessage && !group.arguments().isEmpty()) {
-                const QString found = group.arguments().first().value<QDBusVariant>().variant().toString();
-                if (!found.isEmpty())
-                    return found;
+            const QString found = textProperty(bus, path, QStringLiteral("org.freedesktop.systemd1.Scope"), QStringLiteral("ControlGroup"), deadline);
+            if (!found.isEmpty())
+                return {found, {}};
+            // Failed and kept: the manager could not move the process in, and will not for the
+            // next one from the same place. The failed unit is let go.
+            if (textProperty(bus, path, QStringLiteral("org.freedesktop.systemd1.Unit"), QStringLiteral("ActiveState"), deadline)
+                == QStringLiteral("failed")) {
+                call(bus, managerPath, managerInterface, QStringLiteral("ResetFailedUnit"), {scope.name}, deadline);
+                const QString own = textProperty(bus, managerPath, managerInterface, QStringLiteral("ControlGroup"), deadline);
+                return {{}, own.isEmpty() ? QStringLiteral("/") : own};
             }
-            QThread::msleep(5);
+            QThread::msleep(1);
         }
         QThread::msleep(10);
     }
