@@ -58,8 +58,9 @@ QString quoted(const QString &text)
 
 AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *parent)
     : QObject(parent)
-    , m_workspacesNotice(workspaceListPath(dataFolder))
-    , m_members(dataFolder, std::move(services), m_notices)
+    , m_saving(SaveContext::app(services.saveWriter))
+    , m_workspacesNotice(workspaceListPath(dataFolder), m_saving)
+    , m_members(m_saving, dataFolder, std::move(services), m_notices)
     , m_workspaceEditor(*this, {[this](const QList<Workspace> &list) { setWorkspaces(list); },
                                 [this](const Workspace &workspace) { setWorkspace(workspace); },
                                 [this](const QString &id) {
@@ -72,8 +73,8 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
                                     m_spaces.erase(loaded);
                                 }})
 {
-    m_workspaces = loadWorkspaceList(dataFolder);
-    m_workspace = currentWorkspace(dataFolder);
+    m_workspaces = loadWorkspaceList(m_saving, dataFolder);
+    m_workspace = currentWorkspace(m_saving, dataFolder);
     m_features = Feature::load();
     // Then the notch geometry; with no screen at all (a process without a display) it stays empty.
     m_geometry = NotchGeometry::current().value_or(NotchGeometry{});
@@ -105,7 +106,7 @@ void AppModel::tellCopiesOfLastQuit()
         for (const QString &folder : copies)
             UnsavedCopies::markTold(folder);
     };
-    if (SaveWriter *writer = SaveWriter::app())
+    if (SaveWriter *writer = m_saving.writer())
         writer->perform(markTold, {});
     else
         markTold();
@@ -198,7 +199,7 @@ WorkspaceData *AppModel::space(const Workspace &workspace)
     const auto found = m_spaces.find(workspace.id);
     if (found != m_spaces.end())
         return found->second.get();
-    std::unique_ptr<WorkspaceData> data = WorkspaceData::open(dataFolder(), workspace);
+    std::unique_ptr<WorkspaceData> data = WorkspaceData::open(m_saving, dataFolder(), workspace);
     if (!data)
         return nullptr;
     WorkspaceData *raw = data.get();
@@ -332,16 +333,17 @@ void AppModel::dataFolderChanged(const QSet<QString> &paths)
 
 void AppModel::saveBeforeQuit(const std::function<void()> &afterWriter)
 {
-    // The last chance to keep what was not saved yet: waited for, within the bound.
-    const DataFolderLock lock{DataFolderLock::Waited{}};
+    // The last chance to keep what was not saved yet: waited for, within the bound, even on the
+    // app's thread, since nothing is left to answer.
+    const DataFolderLock lock;
     // The writer's saves share this holding; a disk that does not answer gets the same bound.
-    if (SaveWriter *writer = SaveWriter::app())
+    if (SaveWriter *writer = m_saving.writer())
         writer->setDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(DataFolderLock::giveUpMs));
     for (auto &[id, data] : m_spaces)
         flushSpace(*data);
     m_members.roots.flush();
     m_workspacesSave.flushNow();
-    if (SaveWriter *writer = SaveWriter::app(); writer && m_workspacesHandedOver)
+    if (SaveWriter *writer = m_saving.writer(); writer && m_workspacesHandedOver)
         writer->finish(m_workspacesHandedOver);
     if (afterWriter) {
         afterWriter();
@@ -379,7 +381,7 @@ void AppModel::saveWorkspaces()
         if (self)
             self->workspacesSaved(outcome);
     };
-    if (SaveWriter *writer = SaveWriter::app())
+    if (SaveWriter *writer = m_saving.writer())
         m_workspacesHandedOver = writer->submit(std::move(job), std::move(saved));
     else
         saved(writeSaveJob(job, std::nullopt));

@@ -89,9 +89,9 @@ QByteArray encodeWorkspaceList(const QList<Workspace> &list)
     return out;
 }
 
-void saveWorkspaceList(const QString &dataFolder, const QList<Workspace> &list)
+void saveWorkspaceList(const SaveContext &saving, const QString &dataFolder, const QList<Workspace> &list)
 {
-    DataFolderLock lock;
+    const DataFolderLock lock(saving);
     if (!lock.held()) {
         logLine(QStringLiteral("could not save %1: %2").arg(kListFile, lock.failure()));
         return;
@@ -158,15 +158,15 @@ QList<Workspace> workspacesLeavingTheFile(const QString &dataFolder, const QStri
 
 } // namespace
 
-QList<Workspace> rebuildWorkspaceList(const QString &dataFolder)
+QList<Workspace> rebuildWorkspaceList(const SaveContext &saving, const QString &dataFolder)
 {
-    DataFolderLock lock;
+    const DataFolderLock lock(saving);
     const QList<Workspace> list = workspacesFromFolders(dataFolder);
-    saveWorkspaceList(dataFolder, list);
+    saveWorkspaceList(saving, dataFolder, list);
     return list;
 }
 
-QList<Workspace> loadWorkspaceList(const QString &dataFolder)
+QList<Workspace> loadWorkspaceList(const SaveContext &saving, const QString &dataFolder)
 {
     // A list that can be used as it is needs no lock: the file is replaced whole.
     const QString path = listPath(dataFolder);
@@ -182,23 +182,23 @@ QList<Workspace> loadWorkspaceList(const QString &dataFolder)
     }
     // Read and a possible rebuild happen under one lock, so a list another process is writing
     // is never replaced by a rebuilt one.
-    DataFolderLock lock;
+    const DataFolderLock lock(saving);
     const DataFileRead read = readDataFile(path);
     if (!read.problem.isEmpty())
         return workspacesLeavingTheFile(dataFolder, read.problem);
     g_problemSaid.clear();
     if (!read.bytes)
-        return rebuildWorkspaceList(dataFolder);
+        return rebuildWorkspaceList(saving, dataFolder);
     const QByteArray &bytes = *read.bytes;
     QString error;
     const auto decoded = decodeRecordList<Workspace>(bytes, error);
     if (!decoded) {
         if (!keepUnreadableCopy(path, bytes, error))
             return workspacesLeavingTheFile(dataFolder, QString());
-        return rebuildWorkspaceList(dataFolder);
+        return rebuildWorkspaceList(saving, dataFolder);
     }
     if (decoded->isEmpty())
-        return rebuildWorkspaceList(dataFolder);
+        return rebuildWorkspaceList(saving, dataFolder);
     if (decoded->size() > maxWorkspaces) {
         const QString why = QStringLiteral("it holds %1 workspaces; only the first %2 are used, since the app opens "
                                            "the folder and files of every workspace and would stop answering")
@@ -220,7 +220,7 @@ QList<Workspace> loadWorkspaceList(const QString &dataFolder)
     if (list.isEmpty()) {
         if (!keepUnreadableCopy(path, bytes, QStringLiteral("no workspace has an id that is a folder name")))
             return workspacesLeavingTheFile(dataFolder, QString());
-        return rebuildWorkspaceList(dataFolder);
+        return rebuildWorkspaceList(saving, dataFolder);
     }
     return list;
 }
@@ -246,9 +246,9 @@ std::optional<Workspace> findWorkspace(const QString &name, const QList<Workspac
     return std::nullopt;
 }
 
-Workspace currentWorkspace(const QString &dataFolder)
+Workspace currentWorkspace(const SaveContext &saving, const QString &dataFolder)
 {
-    const QList<Workspace> list = loadWorkspaceList(dataFolder);
+    const QList<Workspace> list = loadWorkspaceList(saving, dataFolder);
     if (const auto name = Defaults::standard().string(QStringLiteral("workspace"))) {
         if (const auto found = findWorkspace(*name, list))
             return *found;
@@ -268,7 +268,7 @@ std::optional<Workspace> workspaceOwning(const QString &dataFolder, const QStrin
     return std::nullopt;
 }
 
-void migrateIntoWorkspaces(const QString &dataFolder)
+void migrateIntoWorkspaces(const SaveContext &saving, const QString &dataFolder)
 {
     static const QStringList legacyFiles{QStringLiteral("note.json"), QStringLiteral("todos.json"),
                                          QStringLiteral("routines.json"), QStringLiteral("reminders.json")};
@@ -285,7 +285,7 @@ void migrateIntoWorkspaces(const QString &dataFolder)
     if (legacyFound().isEmpty())
         return;
     // The app and the command may both start now; only one of them moves the files.
-    DataFolderLock lock;
+    const DataFolderLock lock(saving);
     if (!lock.held()) {
         logLine(QStringLiteral("could not move the data into a workspace yet: %1").arg(lock.failure()));
         return;
@@ -294,7 +294,7 @@ void migrateIntoWorkspaces(const QString &dataFolder)
     if (found.isEmpty())
         return;
 
-    const QList<Workspace> list = loadWorkspaceList(dataFolder);
+    const QList<Workspace> list = loadWorkspaceList(saving, dataFolder);
     const QString target = workspaceFolder(dataFolder, list.first().id);
     if (target.isEmpty())
         return;
