@@ -46,7 +46,7 @@ void BM_LoadClipboard(benchmark::State &state)
 {
     saveJSONArray(makeClips(), kFile, dataFolder());
     for (auto _ : state) {
-        StoredList<ClipItem> list(kFile, dataFolder());
+        StoredList<ClipItem> list(SaveContext::command(), kFile, dataFolder());
         benchmark::DoNotOptimize(list.items().size());
         if (list.items().size() != kClips)
             state.SkipWithError("the list did not load");
@@ -59,7 +59,7 @@ BENCHMARK(BM_LoadClipboard)->Unit(benchmark::kMillisecond);
 void BM_SaveClipboard(benchmark::State &state)
 {
     saveJSONArray(makeClips(), kFile, dataFolder());
-    StoredList<ClipItem> list(kFile, dataFolder());
+    StoredList<ClipItem> list(SaveContext::command(), kFile, dataFolder());
     int round = 0;
     for (auto _ : state) {
         // One new clip at the top, the oldest one trimmed: what a copy does to a full history.

@@ -36,12 +36,13 @@ class BenchModel final : public IntentModel
 {
 public:
     QString dataFolder() const override { return g_data; }
+    SaveContext saving() const override { return SaveContext::command(); }
     Workspace currentWorkspace() const override { return {QStringLiteral("Personal"), QStringLiteral("Personal")}; }
     WorkspaceData *space(const Workspace &workspace) override
     {
         auto &slot = m_spaces[workspace.id];
         if (!slot)
-            slot = WorkspaceData::open(g_data, workspace);
+            slot = WorkspaceData::open(SaveContext::command(), g_data, workspace);
         return slot.get();
     }
     TimerStore &timers() override { return m_timers; }
@@ -53,7 +54,7 @@ public:
 
 private:
     std::map<QString, std::unique_ptr<WorkspaceData>> m_spaces;
-    TimerStore m_timers{g_data};
+    TimerStore m_timers{SaveContext::command(), g_data};
 };
 
 void writeTodos(int count)
@@ -101,7 +102,7 @@ void BM_TodoQueryMatching(benchmark::State &state)
 {
     const auto model = runModel(5000);
     for (auto _ : state) {
-        IntentData data(g_data);
+        IntentData data(IntentRequest::here(), g_data);
         benchmark::DoNotOptimize(todoEntitiesMatching(data, QStringLiteral("number 42")));
     }
     setRunningModel({});

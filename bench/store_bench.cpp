@@ -35,7 +35,7 @@ void BM_TodoStoreLoad(benchmark::State &state)
     const QByteArray bytes = encodeRecordList(makeItems());
     writeFileAtomically(g_folder + QStringLiteral("/todos.json"), bytes);
     for (auto _ : state) {
-        TodoStore store(g_folder);
+        TodoStore store(SaveContext::command(), g_folder);
         benchmark::DoNotOptimize(store.items().size());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
@@ -44,7 +44,7 @@ BENCHMARK(BM_TodoStoreLoad)->Unit(benchmark::kMillisecond);
 
 void BM_TodoStoreSave(benchmark::State &state)
 {
-    TodoStore store(g_folder);
+    TodoStore store(SaveContext::command(), g_folder);
     store.setItems(makeItems());
     store.flush();
     const qint64 size = store.lastDisk()->size();

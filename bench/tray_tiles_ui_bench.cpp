@@ -17,7 +17,7 @@ namespace {
 void BM_Layout200Tiles(benchmark::State &state)
 {
     QTemporaryDir dir;
-    TrayStore tray(dir.path());
+    TrayStore tray(SaveContext::command(), dir.path());
     QList<QUrl> urls;
     for (int i = 0; i < 200; ++i) {
         QFile f(dir.path() + QStringLiteral("/document %1 with a longer name.pdf").arg(i));

@@ -89,7 +89,7 @@ int main(int argc, char **argv)
         setHeldUpReporter([](const QString &line) { printError(line); });
     }
     markExistingUserOnboarded(dataFolder);
-    migrateIntoWorkspaces(dataFolder);
+    migrateIntoWorkspaces(SaveContext::command(), dataFolder);
     const QStringList rest = words->mid(1);
     switch (mode) {
     case StartMode::intents: {

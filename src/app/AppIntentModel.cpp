@@ -14,6 +14,11 @@ QString AppIntentModel::dataFolder() const
     return m_model.dataFolder();
 }
 
+SaveContext AppIntentModel::saving() const
+{
+    return m_model.saving();
+}
+
 Workspace AppIntentModel::currentWorkspace() const
 {
     return m_model.workspace();

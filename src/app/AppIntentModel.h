@@ -14,6 +14,7 @@ public:
     explicit AppIntentModel(AppModel &model);
 
     QString dataFolder() const override;
+    SaveContext saving() const override;
     Workspace currentWorkspace() const override;
     WorkspaceData *space(const Workspace &workspace) override;
     TimerStore &timers() override;

@@ -29,9 +29,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-AppMembers::AppMembers(const QString &dataFolder, AppServices given, Notices &notices)
+AppMembers::AppMembers(const SaveContext &saving, const QString &dataFolder, AppServices given, Notices &notices)
     : services(std::move(given))
-    , roots(dataFolder)
+    , roots(saving, dataFolder)
 {
     services.fillMissing();
 
@@ -49,7 +49,7 @@ AppMembers::AppMembers(const QString &dataFolder, AppServices given, Notices &no
     quickActions = std::make_unique<QuickActions>(roots.quickActions(), *services.urlOpener, *services.appLauncher);
     if (!services.pasteboard)
         services.pasteboard = makeSystemPasteboard();
-    clipboard = std::make_unique<ClipboardHistory>(*services.pasteboard, services.frontmostApp.get(), roots.folder());
+    clipboard = std::make_unique<ClipboardHistory>(saving, *services.pasteboard, services.frontmostApp.get(), roots.folder());
     roots.addRoute(ClipboardHistory::fileName, [this] { clipboard->reload(); }, [this](bool wait) {
         wait ? clipboard->flush() : clipboard->saveNow();
     });

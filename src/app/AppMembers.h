@@ -35,7 +35,8 @@ struct AppMembers final
 {
     // On the data folder the entry resolved. The system's own, on no bus, take the place of the
     // tool services left null; a failed "Show in Files" is told through `notices`.
-    AppMembers(const QString &dataFolder, AppServices services, Notices &notices);
+    // The stores save as `saving` says.
+    AppMembers(const SaveContext &saving, const QString &dataFolder, AppServices services, Notices &notices);
     AppMembers(const AppMembers &) = delete;
     AppMembers &operator=(const AppMembers &) = delete;
     ~AppMembers();

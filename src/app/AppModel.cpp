@@ -58,8 +58,9 @@ QString quoted(const QString &text)
 
 AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *parent)
     : QObject(parent)
-    , m_workspacesNotice(workspaceListPath(dataFolder))
-    , m_members(dataFolder, std::move(services), m_notices)
+    , m_saving(SaveContext::app(services.saveWriter))
+    , m_workspacesNotice(workspaceListPath(dataFolder), m_saving)
+    , m_members(m_saving, dataFolder, std::move(services), m_notices)
     , m_workspaceEditor(*this, {[this](const QList<Workspace> &list) { setWorkspaces(list); },
                                 [this](const Workspace &workspace) { setWorkspace(workspace); },
                                 [this](const QString &id) {
@@ -75,7 +76,7 @@ AppModel::AppModel(const QString &dataFolder, AppServices services, QObject *par
     // A list rebuilt from the folders (none yet, or an unusable file) is written by the writer,
     // like every later change of it.
     bool rebuilt = false;
-    m_workspaces = readWorkspaceList(dataFolder, &rebuilt);
+    m_workspaces = readWorkspaceList(m_saving, dataFolder, &rebuilt);
     m_workspace = currentWorkspaceIn(m_workspaces);
     if (rebuilt)
         saveWorkspaces();
@@ -110,7 +111,7 @@ void AppModel::tellCopiesOfLastQuit()
         for (const QString &folder : copies)
             UnsavedCopies::markTold(folder);
     };
-    if (SaveWriter *writer = SaveWriter::app())
+    if (SaveWriter *writer = m_saving.writer())
         writer->perform(markTold, {});
     else
         markTold();
@@ -203,7 +204,7 @@ WorkspaceData *AppModel::space(const Workspace &workspace)
     const auto found = m_spaces.find(workspace.id);
     if (found != m_spaces.end())
         return found->second.get();
-    std::unique_ptr<WorkspaceData> data = WorkspaceData::open(dataFolder(), workspace);
+    std::unique_ptr<WorkspaceData> data = WorkspaceData::open(m_saving, dataFolder(), workspace);
     if (!data)
         return nullptr;
     WorkspaceData *raw = data.get();
@@ -337,16 +338,17 @@ void AppModel::dataFolderChanged(const QSet<QString> &paths)
 
 void AppModel::saveBeforeQuit(const std::function<void()> &afterWriter)
 {
-    // The last chance to keep what was not saved yet: waited for, within the bound.
-    const DataFolderLock lock{DataFolderLock::Waited{}};
+    // The last chance to keep what was not saved yet: waited for, within the bound, even on the
+    // app's thread, since nothing is left to answer.
+    const DataFolderLock lock;
     // The writer's saves share this holding; a disk that does not answer gets the same bound.
-    if (SaveWriter *writer = SaveWriter::app())
+    if (SaveWriter *writer = m_saving.writer())
         writer->setDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(DataFolderLock::giveUpMs));
     for (auto &[id, data] : m_spaces)
         flushSpace(*data);
     m_members.roots.flush();
     m_workspacesSave.flushNow();
-    if (SaveWriter *writer = SaveWriter::app(); writer && m_workspacesHandedOver)
+    if (SaveWriter *writer = m_saving.writer(); writer && m_workspacesHandedOver)
         writer->finish(m_workspacesHandedOver);
     if (afterWriter) {
         afterWriter();
@@ -384,7 +386,7 @@ void AppModel::saveWorkspaces()
         if (self)
             self->workspacesSaved(outcome);
     };
-    if (SaveWriter *writer = SaveWriter::app())
+    if (SaveWriter *writer = m_saving.writer())
         m_workspacesHandedOver = writer->submit(std::move(job), std::move(saved));
     else
         saved(writeSaveJob(job, std::nullopt));

@@ -64,6 +64,8 @@ public:
     // --- Workspaces -------------------------------------------------------------------------
 
     const QString &dataFolder() const { return m_members.roots.folder(); }
+    // How the app's stores save (its writer, its lock), as each store it makes is handed.
+    const SaveContext &saving() const { return m_saving; }
     const QList<Workspace> &workspaces() const { return m_workspaces; }
     const Workspace &workspace() const { return m_workspace; }
     // The stores of a workspace, built (loading its files) and kept on first use. Null only for
@@ -296,7 +298,9 @@ private:
     std::map<QString, std::unique_ptr<WorkspaceData>> m_spaces;
     // By file path: the sentence said of a change not saved yet.
     std::map<QString, QString> m_unsaved;
-    SaveScheduler m_workspacesSave{[this] { saveWorkspaces(); }};
+    // How the app's stores save: to the writer the services name.
+    SaveContext m_saving;
+    SaveScheduler m_workspacesSave{[this] { saveWorkspaces(); }, m_saving.debounces()};
     UnsavedNotice m_workspacesNotice;
     SaveWriter::Ticket m_workspacesHandedOver;
     Workspace m_workspace;

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class SaveWriter;
+
 class AppLauncher;
 class Bluetooth;
 class DesktopSettings;
@@ -61,6 +63,9 @@ struct AppServices final
     SoundPlayerFactory soundPlayer;
     // The program run as the media helper (with "media-helper"); empty: none runs.
     QString mediaHelper;
+    // The writer the app's stores hand their saves to, which outlives the model; null: they are
+    // written on the app's thread (a model without a writer of its own).
+    SaveWriter *saveWriter = nullptr;
 
     AppServices();
     AppServices(AppServices &&) noexcept;

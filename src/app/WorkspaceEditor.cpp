@@ -81,7 +81,7 @@ void WorkspaceEditor::deleteWorkspace(const Workspace &workspace)
     };
     // On the app's writer, after the workspace's last saves handed over: the Trash gets what was
     // typed last, and the app's thread waits for no disk.
-    if (SaveWriter *writer = SaveWriter::app())
+    if (SaveWriter *writer = m_model.saving().writer())
         writer->perform(std::move(trash), {});
     else
         trash();

@@ -11,7 +11,7 @@ std::optional<CommandWorkspace> commandWorkspace(const QString &dataFolder)
         printError(QStringLiteral("Couldn't open the data folder %1: %2.").arg(dataFolder, *problem));
         return std::nullopt;
     }
-    const Workspace workspace = currentWorkspace(dataFolder);
+    const Workspace workspace = currentWorkspace(SaveContext::command(), dataFolder);
     const QString folder = workspaceFolder(dataFolder, workspace.id);
     // A folder not made yet reads as empty (the first save makes it); only something else in
     // its place is an error.

@@ -47,7 +47,7 @@ int changeWorkspaceStore(const QString &dataFolder, const QStringList &words, Pr
     const auto place = commandWorkspace(dataFolder);
     if (!place)
         return 1;
-    Store store(place->folder);
+    Store store(SaveContext::command(), place->folder);
     if (const int status = reportUnreadable(store.storedFile()))
         return status;
     if (!words.isEmpty()) {

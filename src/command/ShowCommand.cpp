@@ -26,11 +26,11 @@ struct ShownStores
 {
     ShownStores(const QString &dataFolder, const QString &folder)
         : dataFolder(dataFolder)
-        , note(folder)
-        , todos(folder)
-        , routines(folder)
-        , reminders(folder)
-        , countdowns(folder)
+        , note(SaveContext::command(), folder)
+        , todos(SaveContext::command(), folder)
+        , routines(SaveContext::command(), folder)
+        , reminders(SaveContext::command(), folder)
+        , countdowns(SaveContext::command(), folder)
     {
     }
 
@@ -40,8 +40,8 @@ struct ShownStores
     RoutineStore routines;
     ReminderStore reminders;
     CountdownStore countdowns;
-    TimerStore timers{dataFolder};
-    TrayStore tray{dataFolder};
+    TimerStore timers{SaveContext::command(), dataFolder};
+    TrayStore tray{SaveContext::command(), dataFolder};
 
     // Reports every file that could not be read; 1 when there was one.
     int reportUnreadable() const
@@ -58,7 +58,7 @@ struct ShownStores
 void printText(const Workspace &workspace, const ShownStores &s)
 {
     QStringList others;
-    for (const Workspace &w : loadWorkspaceList(s.dataFolder)) {
+    for (const Workspace &w : loadWorkspaceList(SaveContext::command(), s.dataFolder)) {
         if (w.id != workspace.id)
             others.append(w.title);
     }

@@ -27,7 +27,7 @@ int timerCommand(const QString &dataFolder, const QStringList &words)
         if (const int status = reportUnlocked(*lock))
             return status;
     }
-    TimerStore timers(dataFolder);
+    TimerStore timers(SaveContext::command(), dataFolder);
     if (const int status = reportUnreadable(timers.storedFile()))
         return status;
     if (words.isEmpty()) {

@@ -53,8 +53,8 @@ int withArchiveStores(const QString &dataFolder, Use use)
     const auto place = commandWorkspace(dataFolder);
     if (!place)
         return 1;
-    const TodoStore todos(place->folder);
-    const ReminderStore reminders(place->folder);
+    const TodoStore todos(SaveContext::command(), place->folder);
+    const ReminderStore reminders(SaveContext::command(), place->folder);
     if (reportUnreadable(todos.storedFile()) | reportUnreadable(reminders.storedFile()))
         return 1;
     return use(*place, todos, reminders);
@@ -70,7 +70,7 @@ int trayCommand(const QString &dataFolder, const QStringList &words)
         if (const int status = reportUnlocked(*lock))
             return status;
     }
-    TrayStore tray(dataFolder);
+    TrayStore tray(SaveContext::command(), dataFolder);
     if (const int status = reportUnreadable(tray.storedFile()))
         return status;
     if (words.isEmpty()) {

@@ -17,11 +17,11 @@ int workspaceCommand(const QString &dataFolder, const QStringList &words)
                                          "rename or delete a workspace in the app's settings (New Workspace)."));
     // Reading the list may rebuild and write workspaces.json, under a lock of its own.
     const auto name = Defaults::standard().string(QStringLiteral("workspace"));
-    if (name && !name->trimmed().isEmpty() && !findWorkspace(*name, loadWorkspaceList(dataFolder)))
+    if (name && !name->trimmed().isEmpty() && !findWorkspace(*name, loadWorkspaceList(SaveContext::command(), dataFolder)))
         return printError(QStringLiteral("No workspace called ") + *name + QLatin1Char('.'));
 
-    const QList<Workspace> list = loadWorkspaceList(dataFolder);
-    const Workspace current = currentWorkspace(dataFolder);
+    const QList<Workspace> list = loadWorkspaceList(SaveContext::command(), dataFolder);
+    const Workspace current = currentWorkspace(SaveContext::command(), dataFolder);
     for (const Workspace &workspace : list)
         printLine((workspace.id == current.id ? QStringLiteral("*") : QStringLiteral(" ")) + QLatin1Char(' ')
                   + workspace.title);

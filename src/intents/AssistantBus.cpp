@@ -40,7 +40,7 @@ AssistantBus::AssistantBus(const QString &dataFolder, const QDBusConnection &con
 
 QList<QVariantMap> AssistantBus::query(int type, int request, const QStringList &ids, const QString &text)
 {
-    IntentData data(m_dataFolder, IntentData::Lock::None);
+    IntentData data(IntentRequest::here(), m_dataFolder, IntentData::Lock::None);
     AssistantSchema schema(data);
     const auto kind = static_cast<AssistantSchema::Type>(type);
     QList<QVariantMap> values = request == ForIds     ? schema.forIds(kind, ids)
@@ -68,7 +68,7 @@ void AssistantBus::write(const QDBusMessage &message, std::function<QDBusMessage
         });
         return;
     }
-    IntentData data(m_dataFolder);
+    IntentData data(IntentRequest::here(), m_dataFolder);
     m_connection.send(work(data));
 }
 

@@ -4,23 +4,25 @@
 
 #include <utility>
 
-IntentData::IntentData(const QString &dataFolder, Lock lock)
-    : m_model(runningModel())
+IntentData::IntentData(const IntentRequest &request, const QString &dataFolder, Lock lock)
+    : m_model(request.model)
+    , m_saving(request.savingHere())
+    , m_current(request.current)
     , m_folder(m_model ? m_model->dataFolder() : dataFolder)
 {
-    // In the app the bus has the lock before the request (this shares it); a request from the
-    // app's own thread without it only tries, and is refused rather than wait.
+    // On the app's writer the request has the lock before it starts (this shares it); one on the
+    // app's own stores without it only tries, and is refused rather than wait.
     if (lock == Lock::Take)
-        m_lock.emplace();
+        m_lock.emplace(m_saving);
 }
 
 Workspace IntentData::currentWorkspace() const
 {
     if (m_model)
         return m_model->currentWorkspace();
-    if (const Workspace *current = FilesOnlyRequest::current())
-        return *current;
-    return ::currentWorkspace(m_folder);
+    if (m_current)
+        return *m_current;
+    return ::currentWorkspace(m_saving, m_folder);
 }
 
 QList<IntentData::WorkspaceFiles> IntentData::workspacesRead() const
@@ -40,7 +42,7 @@ const QList<Workspace> &IntentData::workspaceList()
 {
     // In the app the list is only read: its own thread writes nothing, and the app saves the list.
     if (!m_list)
-        m_list = m_model ? readWorkspaceList(m_folder) : loadWorkspaceList(m_folder);
+        m_list = m_saving.isApp() ? readWorkspaceList(m_saving, m_folder) : loadWorkspaceList(m_saving, m_folder);
     return *m_list;
 }
 
@@ -60,7 +62,7 @@ WorkspaceData *IntentData::dataFor(const Workspace &workspace)
         if (loaded->workspace().id == workspace.id)
             return loaded.get();
     }
-    auto data = WorkspaceData::open(m_folder, workspace);
+    auto data = WorkspaceData::open(m_saving, m_folder, workspace);
     if (!data)
         return nullptr;
     m_loaded.push_back(std::move(data));
@@ -98,7 +100,7 @@ TimerStore &IntentData::timerStore()
         return m_model->timers();
     }
     if (!m_timers)
-        m_timers = std::make_unique<TimerStore>(m_folder);
+        m_timers = std::make_unique<TimerStore>(m_saving, m_folder);
     return *m_timers;
 }
 

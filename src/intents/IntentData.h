@@ -15,18 +15,18 @@
 #include <vector>
 
 // How one request (an intent, a query, a search) reaches the data: the running app's own stores
-// when its model is up (with what another process wrote taken up first), else stores loaded
-// from `dataFolder` for the life of this object. A request that writes holds the data-folder lock
-// from loading to the last flush, so that a command or the app writing at the same time never
-// loses a change and no write comes between a change and its flush: outside the app this object
-// takes it (Lock::Take, waiting as DataFolderLock says); in the app, whose thread never waits,
-// the caller has it before the request starts. Reads need no lock. One object per request;
-// nothing is kept.
+// when its request names the model (with what another process wrote taken up first), else stores
+// loaded from `dataFolder` for the life of this object, saving as the request says. A request
+// that writes holds the data-folder lock from loading to the last flush, so that a command or the
+// app writing at the same time never loses a change and no write comes between a change and its
+// flush: this object takes it (Lock::Take) as the request's stores do (waiting as bounded, or in
+// the app's own stores only tried); a request on the app's writer has it before it starts, and
+// this shares it. Reads need no lock. One object per request; nothing is kept.
 class IntentData final
 {
 public:
     enum class Lock { None, Take };
-    explicit IntentData(const QString &dataFolder, Lock lock = Lock::Take);
+    IntentData(const IntentRequest &request, const QString &dataFolder, Lock lock = Lock::Take);
     IntentData(const IntentData &) = delete;
     IntentData &operator=(const IntentData &) = delete;
 
@@ -64,6 +64,8 @@ private:
     WorkspaceData *dataFor(const Workspace &workspace);
 
     std::shared_ptr<IntentModel> m_model;
+    SaveContext m_saving;
+    std::optional<Workspace> m_current;
     QString m_folder;
     std::optional<DataFolderLock> m_lock;
     // The app's workspaces whose files were read again for this request.

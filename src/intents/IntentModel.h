@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/SaveContext.h"
 #include "store/Workspace.h"
 
 #include <QString>
@@ -18,8 +19,9 @@ class IntentModel
 public:
     virtual ~IntentModel() = default;
 
-    // The data folder the app works on.
+    // The data folder the app works on, and how its stores save (and take the lock).
     virtual QString dataFolder() const = 0;
+    virtual SaveContext saving() const = 0;
     virtual Workspace currentWorkspace() const = 0;
     // The app's cached stores of the workspace, loaded and cached when missing.
     virtual WorkspaceData *space(const Workspace &workspace) = 0;
@@ -35,25 +37,24 @@ public:
     virtual void showNotch(const std::optional<QString> &tab) = 0;
 };
 
-// The process-wide weak reference to the running app's model; empty when none runs, and on a
-// thread inside a FilesOnlyRequest.
+// The process-wide weak reference to the running app's model; empty when none runs.
 std::shared_ptr<IntentModel> runningModel();
 void setRunningModel(const std::weak_ptr<IntentModel> &model);
 
-// While one lives, requests on the calling thread see no running model: they act on the files as
-// a process of its own does (an intent the app's writer performs), in the app's workspace
-// `current`.
-class FilesOnlyRequest final
+// Whom one request acts for, handed to it where it begins: the running app's model (its own
+// stores), or the files, loaded into stores that save as `saving` says.
+struct IntentRequest
 {
-public:
-    explicit FilesOnlyRequest(Workspace current);
-    ~FilesOnlyRequest();
-    FilesOnlyRequest(const FilesOnlyRequest &) = delete;
-    FilesOnlyRequest &operator=(const FilesOnlyRequest &) = delete;
+    // None: the request loads the stores it needs from the files.
+    std::shared_ptr<IntentModel> model;
+    SaveContext saving = SaveContext::command();
+    // For a request on the app's writer: the app's workspace (the files only name the default).
+    std::optional<Workspace> current;
 
-    // The app's workspace of the request on this thread; null outside one.
-    static const Workspace *current();
-
-private:
-    Workspace m_current;
+    // The running app's model where one runs, else the files as a process of its own acts on them.
+    static IntentRequest here();
+    // A request the app's writer performs on the files, in the app's workspace `current`.
+    static IntentRequest onWriter(Workspace current);
+    // How the stores and the lock of this request save: the model's, else `saving`.
+    SaveContext savingHere() const { return model ? model->saving() : saving; }
 };

@@ -576,7 +576,7 @@ IntentOutcome performCheckedIntent(const QString &name, const QVariantMap &param
 
 IntentOutcome performCheckedIntent(const QString &name, const QVariantMap &parameters, const QString &dataFolder)
 {
-    IntentData data(dataFolder, intentWrites(name) ? IntentData::Lock::Take : IntentData::Lock::None);
+    IntentData data(IntentRequest::here(), dataFolder, intentWrites(name) ? IntentData::Lock::Take : IntentData::Lock::None);
     if (const DataFolderLock *lock = data.lock(); lock && !lock->held())
         return IntentOutcome::failed(QStringLiteral("Couldn't change anything: %1.").arg(lock->failure()));
     return performCheckedIntent(name, parameters, data);

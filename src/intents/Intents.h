@@ -78,8 +78,8 @@ IntentOutcome performIntent(const QString &name, const QVariantMap &parameters, 
 // The check of performIntent alone: nothing when the call can be performed.
 std::optional<IntentOutcome> intentCallProblem(const QString &name, const QVariantMap &parameters);
 // performIntent for a call intentCallProblem passed. Outside the app an intent that writes holds
-// the data folder's lock for the whole request (waiting as DataFolderLock says); in the app the
-// caller holds it.
+// the data folder's lock for the whole request (waiting for it as bounded); on the app's stores it
+// only tries it, and a request on the app's writer has it already.
 IntentOutcome performCheckedIntent(const QString &name, const QVariantMap &parameters, const QString &dataFolder);
 // The same on what `data` reaches, under the lock its caller holds.
 IntentOutcome performCheckedIntent(const QString &name, const QVariantMap &parameters, IntentData &data);

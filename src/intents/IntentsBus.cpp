@@ -73,7 +73,7 @@ QString IntentsBus::Perform(const QString &intent, const QVariantMap &parameters
 
 QList<QVariantMap> IntentsBus::query(const QString &type, int request, const QStringList &ids, const QString &text)
 {
-    IntentData data(m_dataFolder, IntentData::Lock::None);
+    IntentData data(IntentRequest::here(), m_dataFolder, IntentData::Lock::None);
     const auto maps = queryEntityMaps(data, type, static_cast<EntityRequest>(request), ids, text);
     if (onCall)
         onCall();

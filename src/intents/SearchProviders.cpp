@@ -37,7 +37,7 @@ QList<IndexedItem> currentSearchItems(const QString &dataFolder)
 {
     if (runningModel())
         return *SiriIndex::instance().items();
-    IntentData data(dataFolder, IntentData::Lock::None);
+    IntentData data(IntentRequest::here(), dataFolder, IntentData::Lock::None);
     return indexedItems(data);
 }
 

@@ -105,7 +105,9 @@ void SiriIndex::reindex()
         m_items = std::make_shared<const QList<IndexedItem>>();
         return;
     }
-    IntentData data(model->dataFolder(), IntentData::Lock::None);
+    IntentRequest request;
+    request.model = model;
+    IntentData data(request, model->dataFolder(), IntentData::Lock::None);
     auto snapshot = std::make_shared<const QList<IndexedItem>>(indexedItems(data));
     m_items = std::move(snapshot);
 }

@@ -103,18 +103,19 @@ void WritingIntents::attempt()
     if (m_quitting || m_queue.empty())
         return;
     const Pending &next = m_queue.front();
-    const std::shared_ptr<IntentModel> model = runningModel();
-    SaveWriter *writer = SaveWriter::app();
-    if (!model || !writer || next.onAppThread) {
-        finish(performLocked(next.work, m_dataFolder, std::nullopt));
+    const IntentRequest here = IntentRequest::here();
+    SaveWriter *writer = here.model ? here.model->saving().writer() : nullptr;
+    if (!writer || next.onAppThread) {
+        finish(performLocked(next.work, m_dataFolder, here));
         return;
     }
     m_onWriter = true;
     m_onWriterSince = std::chrono::steady_clock::now();
     auto turn = std::make_shared<WriterTurn>();
     m_turn = turn;
-    writer->perform([turn, work = next.work, folder = model->dataFolder(), current = model->currentWorkspace()] {
-        turn->done = performLocked(work, folder, current);
+    writer->perform([turn, work = next.work, folder = here.model->dataFolder(),
+                     request = IntentRequest::onWriter(here.model->currentWorkspace())] {
+        turn->done = performLocked(work, folder, request);
         turn->ran.store(true, std::memory_order_release);
     },
                     [self = QPointer<WritingIntents>(this), turn] {
@@ -124,7 +125,7 @@ void WritingIntents::attempt()
                     });
 }
 
-WritingIntents::Done WritingIntents::performLocked(const Work &work, const QString &folder, const std::optional<Workspace> &current)
+WritingIntents::Done WritingIntents::performLocked(const Work &work, const QString &folder, const IntentRequest &request)
 {
     Done done;
     const DataFolderLock lock{DataFolderLock::Tried{}};
@@ -134,10 +135,7 @@ WritingIntents::Done WritingIntents::performLocked(const Work &work, const QStri
         return done;
     }
     done.held = true;
-    std::optional<FilesOnlyRequest> filesOnly;
-    if (current)
-        filesOnly.emplace(*current);
-    IntentData data(folder);
+    IntentData data(request, folder);
     work(data);
     done.workspacesRead = data.workspacesRead();
     done.timersRead = data.timersRead();
@@ -219,7 +217,7 @@ void WritingIntents::makeRestAtQuit()
         // The writer may be in the front one's work still: made again here, apart from what its
         // answer reads.
         const bool onWriter = std::exchange(m_onWriter, false);
-        const Done done = performLocked(onWriter ? next.again : next.work, m_dataFolder, std::nullopt);
+        const Done done = performLocked(onWriter ? next.again : next.work, m_dataFolder, IntentRequest::here());
         const QString sentence = ::heldUpSentence(next.item);
         if (!done.held) {
             const QString why = done.busy ? QStringLiteral("the data folder is in use by %1").arg(DataFolderLock::holder(m_dataFolder))

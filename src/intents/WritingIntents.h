@@ -25,9 +25,10 @@ QDBusMessage failedReply(const QDBusMessage &call, const QString &sentence);
 // data folder's lock is tried without waiting, again every lockRetryMs; after
 // DataFolderLock::giveUpMs the caller hears who holds it. With the app's writer the whole
 // request (the lock, a fresh read of the files, the change, the save) runs on the writer's
-// thread, so the app's thread waits for neither the lock nor the disk; the app's stores then take
-// up what was written before the answer goes out, and a refused change was never in them. An
-// intent that acts on the app itself runs on the app's thread.
+// thread as a request of its own (IntentRequest::onWriter: the files, the app's workspace, stores
+// that write at once), so the app's thread waits for neither the lock nor the disk; the app's
+// stores then take up what was written before the answer goes out, and a refused change was never
+// in them. An intent that acts on the app itself runs on the app's thread, on the app's stores.
 //
 // A disk that does not answer holds the writer up: a request still on it, or waiting behind it,
 // answerMs after it came is answered that the disk isn't answering and the change will be saved
@@ -110,8 +111,9 @@ private:
     void finish(const Done &done);
     // answerMs after the request came: told it is held up when the writer still has the turn.
     void answerIfHeldUp(quint64 serial);
-    // On the writer's thread `current` is the app's workspace, and the request acts on the files.
-    static Done performLocked(const Work &work, const QString &folder, const std::optional<Workspace> &current);
+    // A request on the writer acts on the files, in the app's workspace; one on the app's thread
+    // on the app's stores (or the files, where no app runs).
+    static Done performLocked(const Work &work, const QString &folder, const IntentRequest &request);
 
     QString m_dataFolder;
     std::deque<Pending> m_queue;

@@ -46,9 +46,9 @@ const std::array<QString, 6> kDayMonthFormats{
 
 } // namespace
 
-CountdownStore::CountdownStore(const QString &folder, QObject *parent)
+CountdownStore::CountdownStore(const SaveContext &saving, const QString &folder, QObject *parent)
     : QObject(parent)
-    , m_list(fileName, folder)
+    , m_list(saving, fileName, folder)
 {
 }
 

@@ -20,7 +20,7 @@ class CountdownStore final : public QObject
 public:
     static inline const QString fileName = QStringLiteral("countdowns.json");
 
-    explicit CountdownStore(const QString &folder, QObject *parent = nullptr);
+    CountdownStore(const SaveContext &saving, const QString &folder, QObject *parent = nullptr);
 
     StoredList<Countdown> &list() { return m_list; }
     const StoredList<Countdown> &list() const { return m_list; }

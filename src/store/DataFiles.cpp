@@ -195,7 +195,6 @@ int g_lockFd = -1;
 quint64 g_lockSessions = 0;
 quint64 g_heldSession = 0;
 QString g_lockFolder;
-std::thread::id g_neverWaits;
 std::function<void(const QString &)> g_waitingReporter;
 
 enum class Take { held, busy, failed };
@@ -249,12 +248,6 @@ void DataFolderLock::lockFolder(const QString &dataFolder)
 {
     std::lock_guard guard(g_lockMutex);
     g_lockFolder = dataFolder;
-}
-
-void DataFolderLock::neverWaitOnThisThread(bool on)
-{
-    std::lock_guard guard(g_lockMutex);
-    g_neverWaits = on ? std::this_thread::get_id() : std::thread::id();
 }
 
 void DataFolderLock::setWaitingReporter(std::function<void(const QString &)> reporter)
@@ -340,17 +333,17 @@ QString DataFolderLock::holder(const QString &dataFolder)
 }
 
 DataFolderLock::DataFolderLock()
-    : DataFolderLock(Wait::asTheThreadSays)
-{
-}
-
-DataFolderLock::DataFolderLock(Waited)
-    : DataFolderLock(Wait::always)
+    : DataFolderLock(Wait::bounded)
 {
 }
 
 DataFolderLock::DataFolderLock(Tried)
-    : DataFolderLock(Wait::never)
+    : DataFolderLock(Wait::tried)
+{
+}
+
+DataFolderLock::DataFolderLock(const SaveContext &saving)
+    : DataFolderLock(saving.onlyTriesLock() ? Wait::triedMakingNothing : Wait::bounded)
 {
 }
 
@@ -359,24 +352,22 @@ DataFolderLock::DataFolderLock(Wait wait)
     using namespace std::chrono;
     const auto start = steady_clock::now();
     bool told = false;
-    // A writer makes the folder it locks; the thread that never waits makes nothing (it may be
-    // the app's own, and a stuck disk would hold it up): a missing folder is then not locked,
-    // and its saves go to a writer that makes it.
-    {
+    // A writer makes the folder it locks; the app's own thread makes nothing (a stuck disk
+    // would hold it up): a missing folder is then not locked, and its saves go to a writer that
+    // makes it.
+    const bool neverWaits = wait != Wait::bounded;
+    if (wait != Wait::triedMakingNothing) {
         QString folder;
-        bool neverWaits = false;
         {
             std::lock_guard guard(g_lockMutex);
             folder = g_lockFd < 0 && g_lockDepth == 0 ? g_lockFolder : QString();
-            neverWaits = wait == Wait::asTheThreadSays && g_neverWaits == std::this_thread::get_id();
         }
-        if (!folder.isEmpty() && !neverWaits && !QFileInfo::exists(folder))
+        if (!folder.isEmpty() && !QFileInfo::exists(folder))
             makeDataFolder(folder);
     }
     for (;;) {
         QString failure;
         std::function<void(const QString &)> reporter;
-        bool neverWaits = false;
         QString folder;
         {
             std::lock_guard guard(g_lockMutex);
@@ -389,7 +380,6 @@ DataFolderLock::DataFolderLock(Wait wait)
                 m_failure = failure;
                 return;
             }
-            neverWaits = wait == Wait::never || (wait == Wait::asTheThreadSays && g_neverWaits == std::this_thread::get_id());
             reporter = g_waitingReporter;
             folder = g_lockFolder;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/PlainFiles.h"
 #include "store/Json.h"
+#include "store/SaveContext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -87,8 +88,9 @@ std::optional<QByteArray> saveJSONArray(const QList<T> &list, const QString &fil
 //
 // Reads need no lock: every file is replaced whole. A writer waits for the lock at most
 // `giveUpMs`; once it has waited `momentMs` it tells the waiting reporter who holds the lock.
-// The thread that `neverWait` names (the app's own) never waits: it tries once, and its saves try
-// again later. A lock that is not held says why in failure(); nothing may be written then.
+// The app's own thread never waits (a lock made with the app's SaveContext): it tries once,
+// touching no disk, and its saves try again later. A lock that is not held says why in
+// failure(); nothing may be written then.
 class DataFolderLock final
 {
 public:
@@ -96,19 +98,14 @@ public:
     static constexpr int giveUpMs = 10000;
 
     static void lockFolder(const QString &dataFolder);
-    // The calling thread only ever tries the lock once (off: no thread is so).
-    static void neverWaitOnThisThread(bool on = true);
-    // A lock the thread that never waits waits for all the same (the app's last save at quit,
-    // when nothing is left to answer).
-    struct Waited
-    {
-    };
-    explicit DataFolderLock(Waited);
-    // A lock any thread only tries once (the app's writer thread, whose saves try again later).
+    // A lock only tried once (the app's writer, whose saves try again later).
     struct Tried
     {
     };
     explicit DataFolderLock(Tried);
+    // As the stores of that context take it: only tried, making nothing, for the app's; waited
+    // for as bounded for the others.
+    explicit DataFolderLock(const SaveContext &saving);
     // Gets "Waiting for the data folder: <holder> is using it." once a writer has waited a
     // moment (a command prints it).
     static void setWaitingReporter(std::function<void(const QString &)> reporter);
@@ -117,6 +114,8 @@ public:
     // the one that took it says so; "another process" when that cannot be known.
     static QString holder(const QString &dataFolder);
 
+    // Waited for at most giveUpMs (a command, a request on the app's writer, the app's last
+    // save at quit, when nothing is left to answer).
     DataFolderLock();
     ~DataFolderLock();
     bool held() const { return m_held; }
@@ -133,7 +132,7 @@ public:
     DataFolderLock &operator=(const DataFolderLock &) = delete;
 
 private:
-    enum class Wait { asTheThreadSays, always, never };
+    enum class Wait { bounded, tried, triedMakingNothing };
     explicit DataFolderLock(Wait wait);
 
     bool m_held = false;

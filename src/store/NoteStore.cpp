@@ -57,10 +57,10 @@ QString mergedNoteText(const QString &base, const QString &ours, const QString &
     return added.isEmpty() ? ours : followedBy(ours, QLatin1Char('\n') + added.join(QLatin1Char('\n')));
 }
 
-NoteStore::NoteStore(const QString &folder, QObject *parent)
+NoteStore::NoteStore(const SaveContext &saving, const QString &folder, QObject *parent)
     : QObject(parent)
     , m_text(
-          folder, fileName, [](const QString &text) { return encodeRecord(Payload{text, Clock::instance().now()}); },
+          saving, folder, fileName, [](const QString &text) { return encodeRecord(Payload{text, Clock::instance().now()}); },
           [](const QByteArray &bytes, QString &error) {
               const auto payload = decodeRecord<Payload>(bytes, error);
               return payload ? std::optional<QString>(payload->text) : std::nullopt;

@@ -25,7 +25,7 @@ public:
 
     static inline const QString fileName = QStringLiteral("note.json");
 
-    explicit NoteStore(const QString &folder, QObject *parent = nullptr);
+    NoteStore(const SaveContext &saving, const QString &folder, QObject *parent = nullptr);
 
     const QString &text() const { return m_text.value(); }
     // Notifies only when the text differs; a change outside a reload schedules a save.

@@ -37,9 +37,9 @@ QList<Reminder> doneByCompletion(const QList<Reminder> &items, bool today)
 
 } // namespace
 
-ReminderStore::ReminderStore(const QString &folder, QObject *parent)
+ReminderStore::ReminderStore(const SaveContext &saving, const QString &folder, QObject *parent)
     : QObject(parent)
-    , m_list(fileName, folder)
+    , m_list(saving, fileName, folder)
 {
 }
 

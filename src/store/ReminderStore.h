@@ -21,7 +21,7 @@ class ReminderStore final : public QObject
 public:
     static inline const QString fileName = QStringLiteral("reminders.json");
 
-    explicit ReminderStore(const QString &folder, QObject *parent = nullptr);
+    ReminderStore(const SaveContext &saving, const QString &folder, QObject *parent = nullptr);
 
     StoredList<Reminder> &list() { return m_list; }
     const StoredList<Reminder> &list() const { return m_list; }

@@ -1,10 +1,10 @@
 #include "store/RootStores.h"
 
-RootStores::RootStores(const QString &dataFolder)
+RootStores::RootStores(const SaveContext &saving, const QString &dataFolder)
     : m_folder(dataFolder)
-    , m_tray(dataFolder)
-    , m_quickActions(QStringLiteral("quick-actions.json"), dataFolder)
-    , m_timers(dataFolder)
+    , m_tray(saving, dataFolder)
+    , m_quickActions(saving, QStringLiteral("quick-actions.json"), dataFolder)
+    , m_timers(saving, dataFolder)
 {
     route(TrayStore::fileName, m_tray);
     route(QStringLiteral("quick-actions.json"), m_quickActions);

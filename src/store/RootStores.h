@@ -17,7 +17,7 @@
 class RootStores final
 {
 public:
-    explicit RootStores(const QString &dataFolder);
+    RootStores(const SaveContext &saving, const QString &dataFolder);
 
     RootStores(const RootStores &) = delete;
     RootStores &operator=(const RootStores &) = delete;

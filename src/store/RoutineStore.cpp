@@ -27,9 +27,9 @@ std::optional<int> decimalInteger(const QString &text)
 
 } // namespace
 
-RoutineStore::RoutineStore(const QString &folder, QObject *parent)
+RoutineStore::RoutineStore(const SaveContext &saving, const QString &folder, QObject *parent)
     : QObject(parent)
-    , m_list(fileName, folder)
+    , m_list(saving, fileName, folder)
 {
 }
 

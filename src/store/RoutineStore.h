@@ -22,7 +22,7 @@ public:
     static inline const QString fileName = QStringLiteral("routines.json");
     static constexpr int maxDoneMonths = 12;
 
-    explicit RoutineStore(const QString &folder, QObject *parent = nullptr);
+    RoutineStore(const SaveContext &saving, const QString &folder, QObject *parent = nullptr);
 
     StoredList<RoutineItem> &list() { return m_list; }
     const StoredList<RoutineItem> &list() const { return m_list; }

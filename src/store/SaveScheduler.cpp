@@ -3,14 +3,9 @@
 #include <QCoreApplication>
 #include <QThread>
 
-bool onMainThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
-}
-
-SaveScheduler::SaveScheduler(std::function<void()> action, qint64 delayMs)
+SaveScheduler::SaveScheduler(std::function<void()> action, bool debounces, qint64 delayMs)
     : m_action(std::move(action))
+    , m_debounces(debounces)
     , m_delayMs(delayMs)
 {
 }
@@ -30,10 +25,11 @@ void SaveScheduler::flushNow()
 
 void SaveScheduler::retryIn(qint64 delayMs)
 {
-    // The clock's timers live on the main thread.
-    if (!onMainThread()) {
+    if (!m_debounces) {
         m_waitsForFlush = true;
         return;
     }
+    // The clock's timers live on the application's thread: a store that debounces is used there.
+    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
     m_pending.start(delayMs, [this] { m_action(); });
 }

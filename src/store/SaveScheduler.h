@@ -4,19 +4,16 @@
 
 #include <functional>
 
-// True on the thread of the application object (or when there is none yet).
-bool onMainThread();
-
-// A debounced save: the action runs 0.5 s after the last request, on the main thread; a flush
-// runs it at once, and only when a save is pending. Destroying the scheduler drops a pending save.
-// Off the main thread (a store an intent makes on the app's writer) no timer runs: the save
-// waits for the flush.
+// A debounced save: the action runs 0.5 s after the last request, by the clock's timers (on the
+// application's thread); a flush runs it at once, and only when a save is pending. Destroying the
+// scheduler drops a pending save. One that does not debounce (a store of a request on the app's
+// writer, where no timer runs) starts no timer: the save waits for the flush.
 class SaveScheduler final
 {
 public:
     static constexpr qint64 defaultDelayMs = 500;
 
-    explicit SaveScheduler(std::function<void()> action, qint64 delayMs = defaultDelayMs);
+    SaveScheduler(std::function<void()> action, bool debounces, qint64 delayMs = defaultDelayMs);
 
     void schedule();
     void flushNow();
@@ -33,6 +30,7 @@ public:
 
 private:
     std::function<void()> m_action;
+    bool m_debounces;
     qint64 m_delayMs;
     ScheduledWork m_pending;
     bool m_waitsForFlush = false;

@@ -37,13 +37,10 @@ struct SaveWriter::State
     bool ended = false;
     // Gets the queued calls; null once the writer is gone.
     QObject *receiver = nullptr;
-    // The writer's own thread, set before anything is handed over.
-    std::thread::id thread;
 };
 
 namespace {
 
-SaveWriter *g_app = nullptr;
 std::mutex g_heldUpMutex;
 std::function<void(const QString &)> g_heldUpReporter;
 
@@ -174,9 +171,7 @@ SaveWriter::SaveWriter(Write write)
         return writeSaveJob(job, own, true);
     };
     m_state->receiver = m_receiver.get();
-    std::thread worker([state = m_state] { run(state); });
-    m_state->thread = worker.get_id();
-    worker.detach();
+    std::thread([state = m_state] { run(state); }).detach();
 }
 
 SaveWriter::~SaveWriter()
@@ -192,21 +187,6 @@ SaveWriter::~SaveWriter()
         state.finished.wait_until(guard, state.deadline, [&] { return state.ended; });
         state.receiver = nullptr;
     }
-    if (g_app == this)
-        g_app = nullptr;
-}
-
-SaveWriter *SaveWriter::app()
-{
-    // Told by the thread's id, not a thread_local: the app is a module opened at run time, and
-    // the leak checker misreads such a module's thread-local blocks.
-    SaveWriter *writer = g_app;
-    return writer && writer->m_state->thread == std::this_thread::get_id() ? nullptr : writer;
-}
-
-void SaveWriter::setApp(SaveWriter *writer)
-{
-    g_app = writer;
 }
 
 SaveWriter::Ticket SaveWriter::submit(SaveJob job, Done done)

@@ -41,7 +41,7 @@ struct SaveOutcome
 
 // Writes the job under the data-folder lock, unless another process changed the file since
 // `expected` (bytes this process wrote itself, `ownBytes`, are no other process's change). With
-// `onlyTry` the lock is tried once; else taken as DataFolderLock says for the calling thread.
+// `onlyTry` the lock is tried once; else waited for as bounded (shared where it is held already).
 SaveOutcome writeSaveJob(const SaveJob &job, const std::optional<QByteArray> &ownBytes, bool onlyTry = false);
 
 // "The disk isn't answering. The to-do will be saved when it does." for a change of that item
@@ -57,7 +57,8 @@ void setHeldUpReporter(std::function<void(const QString &sentence)> reporter);
 inline constexpr int heldUpMs = 8000;
 
 // The app's writer: one thread that writes the stores' files in the order they were handed
-// over, so the app's own thread never waits for a disk or a lock. Its saves only try the lock;
+// over, so the app's own thread never waits for a disk or a lock. The app's stores know it from
+// their SaveContext. Its saves only try the lock;
 // the store tries again later. Each outcome comes back on the app's thread by a queued call.
 class SaveWriter final
 {
@@ -77,18 +78,14 @@ public:
     SaveWriter(const SaveWriter &) = delete;
     SaveWriter &operator=(const SaveWriter &) = delete;
 
-    // The writer the stores of this process hand their saves to; none (commands, the tool
-    // server, the writer's own thread) and they write on the calling thread.
-    static SaveWriter *app();
-    static void setApp(SaveWriter *writer);
-
     // Queues the job; `done` runs on the app's thread with its outcome. A job of the same file
     // still waiting its turn is replaced by this newer one (its `done` never runs), and the
     // same ticket comes back.
     Ticket submit(SaveJob job, Done done);
     // Runs `task` on the writer's thread in its turn (after the saves handed over before it,
-    // before those handed over later), then `done` (if any) on the app's thread. On the writer's thread
-    // app() is null, so the stores a task makes write there at once, as in a process of its own.
+    // before those handed over later), then `done` (if any) on the app's thread. The stores a task
+    // makes there are made with the request's SaveContext: they write at once, as in a process of
+    // its own.
     void perform(std::function<void()> task, std::function<void()> done);
     // Waits until the ticket's job was written (at most until the deadline, see
     // setDeadline), then runs the `done` of every job finished so far, in order. False when the

@@ -24,25 +24,23 @@ void StoredFile::setUnsavedReporter(UnsavedReporter reporter)
 
 void StoredFile::reportUnsaved(const QString &path, const QString &sentence)
 {
-    // A store made off the main thread (an intent on the app's writer) is not the app's: its
-    // caller hears of the failure in the intent's answer.
-    if (g_unsavedReporter && onMainThread())
+    if (g_unsavedReporter)
         g_unsavedReporter(path, sentence);
 }
 
-StoredFile::StoredFile(QString folder, QString file, std::function<void()> saveAction)
-    : m_folder(std::move(folder))
+StoredFile::StoredFile(const SaveContext &saving, QString folder, QString file, std::function<void()> saveAction)
+    : m_saving(saving)
+    , m_folder(std::move(folder))
     , m_file(std::move(file))
-    , m_saver(std::move(saveAction))
-    , m_inApp(SaveWriter::app() != nullptr)
+    , m_saver(std::move(saveAction), saving.debounces())
 {
-    if (m_inApp)
+    if (m_saving.isApp())
         g_appFiles.insert(this);
 }
 
 StoredFile::~StoredFile()
 {
-    if (m_inApp)
+    if (m_saving.isApp())
         g_appFiles.erase(this);
 }
 
@@ -173,7 +171,7 @@ SaveOutcome StoredFile::save(const std::function<QByteArray()> &encode)
         record(outcome, {});
         return outcome;
     }
-    DataFolderLock lock;
+    const DataFolderLock lock(m_saving);
     if (!lock.held()) {
         // Written without the lock, the file could lose another process's change.
         outcome.error = lock.failure();
@@ -293,7 +291,8 @@ qint64 UnsavedNotice::failed(const QString &name, bool lockedOut, const QString 
 void UnsavedNotice::tell(const QString &sentence)
 {
     m_told = true;
-    StoredFile::reportUnsaved(m_path, sentence);
+    if (m_toApp)
+        StoredFile::reportUnsaved(m_path, sentence);
 }
 
 void UnsavedNotice::settle()
@@ -302,5 +301,6 @@ void UnsavedNotice::settle()
     if (!m_told)
         return;
     m_told = false;
-    StoredFile::reportUnsaved(m_path, QString());
+    if (m_toApp)
+        StoredFile::reportUnsaved(m_path, QString());
 }

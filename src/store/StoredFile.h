@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Json.h"
+#include "store/SaveContext.h"
 #include "store/SaveScheduler.h"
 #include "store/SaveWriter.h"
 
@@ -24,22 +25,22 @@ struct FileBytes
 
 // What every store shares about its one file: the bytes last read or written (`lastDisk`), the
 // debounced save, recognising its own writes at a reload, and a save that never overwrites a
-// change another process made meanwhile.
+// change another process made meanwhile. Its SaveContext says where its saves go.
 class StoredFile final
 {
 public:
-    StoredFile(QString folder, QString file, std::function<void()> saveAction);
+    StoredFile(const SaveContext &saving, QString folder, QString file, std::function<void()> saveAction);
     ~StoredFile();
     StoredFile(const StoredFile &) = delete;
     StoredFile &operator=(const StoredFile &) = delete;
 
     // The bytes of a change of the owner's not saved yet (nothing when all is saved). The app's
-    // stores (made where the app's writer takes their saves) are listed, so that a quit can keep
-    // a copy of what none of them could save.
+    // stores are listed, so that a quit can keep a copy of what none of them could save.
     void setUnsavedBytes(std::function<std::optional<QByteArray>()> bytes) { m_unsavedBytes = std::move(bytes); }
     // The app's stores' unsaved changes, each named by its file's full path.
     static QList<FileBytes> unsavedInApp();
 
+    const SaveContext &saving() const { return m_saving; }
     const QString &folder() const { return m_folder; }
     const QString &file() const { return m_file; }
     QString path() const { return m_folder + QLatin1Char('/') + m_file; }
@@ -88,14 +89,15 @@ public:
     // When no copy can be kept the file is left as it is (see problem()).
     void reject(const QByteArray &bytes, const QString &error);
 
-    // Saves on this thread, under the data-folder lock, and gives the outcome, as a save on the
-    // app's writer gives it (saveLater): when another process changed the file since we last saw
-    // it, nothing is written and the outcome carries the file's bytes (`foreign`); otherwise the
-    // encoded bytes are written and become lastDisk. A file with a problem, or without a folder,
-    // is never written. When the lock has been held since lastDisk was read or written (a
-    // command), no other process can have changed the file, and it is not read again. The lock
-    // is taken as DataFolderLock says; without it nothing is written (saveWasLockedOut() when
-    // another process has it). saveError() and the rest tell the outcome afterwards.
+    // Saves at once where it is called (a store whose context names no writer), under the
+    // data-folder lock, and gives the outcome, as a save on the app's writer gives it
+    // (saveLater): when another process changed the file since we last saw it, nothing is written
+    // and the outcome carries the file's bytes (`foreign`); otherwise the encoded bytes are
+    // written and become lastDisk. A file with a problem, or without a folder, is never written.
+    // When the lock has been held since lastDisk was read or written (a command), no other
+    // process can have changed the file, and it is not read again. The lock is taken as the
+    // store's context says; without it nothing is written (saveWasLockedOut() when another
+    // process has it). saveError() and the rest tell the outcome afterwards.
     SaveOutcome save(const std::function<QByteArray()> &encode);
 
     // The same save on the app's writer (SaveWriter): the bytes are handed over, and `done` runs
@@ -122,8 +124,8 @@ public:
     // The file as a person names it ("to-dos" for todos.json).
     QString displayName() const;
 
-    // The app hears, by path, a sentence when a change of its own could not be saved (and what is
-    // done with it), and an empty one once that is over. Used on the main thread only.
+    // The app hears, by path, a sentence when a change of one of its stores could not be saved
+    // (and what is done with it), and an empty one once that is over. Used on the app's thread.
     using UnsavedReporter = std::function<void(const QString &path, const QString &sentence)>;
     static void setUnsavedReporter(UnsavedReporter reporter);
     static void reportUnsaved(const QString &path, const QString &sentence);
@@ -135,6 +137,7 @@ private:
     // `readHere`: this thread read the bytes from the file just now.
     Change compared(std::optional<QByteArray> bytes, bool readHere);
 
+    SaveContext m_saving;
     QString m_folder;
     QString m_file;
     std::optional<QByteArray> m_lastDisk;
@@ -151,22 +154,23 @@ private:
     // our own write, not another process's.
     QList<std::pair<SaveWriter::Ticket, QByteArray>> m_handedOver;
     std::function<std::optional<QByteArray>()> m_unsavedBytes;
-    bool m_inApp = false;
     // Outcomes for a store already gone are dropped.
     std::shared_ptr<char> m_alive = std::make_shared<char>();
 };
 
 // What the app hears of one file's change that could not be saved: a failed save is said at
 // once, one kept out by another process's lock once that has lasted a moment, and the end of
-// it once a save wrote the change (or it was taken back).
+// it once a save wrote the change (or it was taken back). Only the app's own files are told: the
+// caller of a request or a command hears of a failure in its answer.
 class UnsavedNotice final
 {
 public:
     static constexpr qint64 lockRetryMs = 250;
     static constexpr qint64 failedRetryMs = 2000;
 
-    explicit UnsavedNotice(QString path)
+    UnsavedNotice(QString path, const SaveContext &saving)
         : m_path(std::move(path))
+        , m_toApp(saving.isApp())
     {
     }
     // A save of `name` ("to-dos") that wrote nothing and is tried again; gives the wait until the
@@ -177,6 +181,7 @@ public:
 
 private:
     QString m_path;
+    bool m_toApp;
     // Since when saves of the change have written nothing.
     std::optional<QDateTime> m_failingSince;
     // The app was told, and has not heard yet that it is over.

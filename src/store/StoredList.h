@@ -32,9 +32,9 @@ template<class T>
 class StoredList final : public StoredListSignals
 {
 public:
-    StoredList(const QString &file, const QString &folder)
+    StoredList(const SaveContext &saving, const QString &file, const QString &folder)
         : m_value(
-              folder, file, [](const QList<T> &items) { return encodeRecordList(items); },
+              saving, folder, file, [](const QList<T> &items) { return encodeRecordList(items); },
               [](const QByteArray &bytes, QString &error) { return decodeRecordList<T>(bytes, error); },
               [this](bool changed) { taken(changed); },
               [](const QList<T> &base, const QList<T> &ours, const QList<T> &theirs) {

@@ -33,9 +33,9 @@ public:
     // is left to save.
     using Merge = std::function<Value(const Value &base, const Value &ours, const Value &theirs)>;
 
-    StoredValue(const QString &folder, const QString &file, Encode encode, Decode decode, Taken taken,
-                Merge merge = {})
-        : m_file(folder, file, [this] { save(); })
+    StoredValue(const SaveContext &saving, const QString &folder, const QString &file, Encode encode, Decode decode,
+                Taken taken, Merge merge = {})
+        : m_file(saving, folder, file, [this] { save(); })
         , m_encode(std::move(encode))
         , m_decode(std::move(decode))
         , m_taken(std::move(taken))
@@ -80,7 +80,7 @@ public:
     // (an intent answers with the outcome; the quit keeps what was typed).
     void flush()
     {
-        SaveWriter *writer = SaveWriter::app();
+        SaveWriter *writer = m_file.saving().writer();
         if (!writer) {
             m_file.saver().flushNow();
             return;
@@ -110,14 +110,14 @@ public:
     }
     // A save that writes nothing keeps our change and tries again (the lock in use, a full disk,
     // a folder in the file's place), unless no reader would take the bytes: then the change is
-    // taken back. Either way the app is told (StoredFile::setUnsavedReporter).
+    // taken back. Either way the app is told, when the store is its own (StoredFile::setUnsavedReporter).
     void save()
     {
-        if (SaveWriter *writer = SaveWriter::app()) {
+        if (SaveWriter *writer = m_file.saving().writer()) {
             saveLater(*writer);
             return;
         }
-        // On this thread a change of another process's that the save found is taken up, and our
+        // Written here: a change of another process's that the save found is taken up, and our
         // change made on it is saved at once (in the same holding of the lock, where one is held).
         for (int round = 0; round < 3; ++round) {
             const Value snapshot = m_value;
@@ -237,5 +237,5 @@ private:
     // the value changes).
     Value m_base{};
     bool m_unsaved = false;
-    UnsavedNotice m_notice{m_file.path()};
+    UnsavedNotice m_notice{m_file.path(), m_file.saving()};
 };

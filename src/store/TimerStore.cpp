@@ -45,8 +45,8 @@ QString twoDigits(qint64 n)
 
 } // namespace
 
-TimerStore::TimerStore(const QString &folder)
-    : m_list(fileName, folder)
+TimerStore::TimerStore(const SaveContext &saving, const QString &folder)
+    : m_list(saving, fileName, folder)
 {
 }
 

@@ -21,7 +21,7 @@ public:
     // clamped when a hand-edited file holds them, so the end time always stays representable.
     static constexpr double maxDuration = 365.0 * 24 * 3600;
 
-    explicit TimerStore(const QString &folder);
+    TimerStore(const SaveContext &saving, const QString &folder);
 
     StoredList<CountdownTimer> &list() { return m_list; }
     const StoredList<CountdownTimer> &list() const { return m_list; }

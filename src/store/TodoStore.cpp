@@ -26,9 +26,9 @@ qsizetype indexOf(const QList<TodoItem> &items, const QUuid &id)
 
 } // namespace
 
-TodoStore::TodoStore(const QString &folder, QObject *parent)
+TodoStore::TodoStore(const SaveContext &saving, const QString &folder, QObject *parent)
     : QObject(parent)
-    , m_list(fileName, folder)
+    , m_list(saving, fileName, folder)
 {
     connect(&m_list, &StoredListSignals::itemsChanged, this, &TodoStore::itemsChanged);
 }

@@ -21,7 +21,7 @@ class TodoStore final : public QObject
 public:
     static inline const QString fileName = QStringLiteral("todos.json");
 
-    explicit TodoStore(const QString &folder, QObject *parent = nullptr);
+    TodoStore(const SaveContext &saving, const QString &folder, QObject *parent = nullptr);
 
     const QList<TodoItem> &items() const { return m_list.items(); }
     // Notifies only when the list differs; a change schedules a save.

@@ -82,10 +82,10 @@ bool moveEntry(const QString &source, const QString &destination, QString &error
 
 } // namespace
 
-TrayStore::TrayStore(const QString &folder, QObject *parent)
+TrayStore::TrayStore(const SaveContext &saving, const QString &folder, QObject *parent)
     : QObject(parent)
     , m_folder(folder)
-    , m_list(fileName, folder)
+    , m_list(saving, fileName, folder)
 {
     connect(&m_list, &StoredListSignals::itemsChanged, this, &TrayStore::itemsChanged);
     // What another process wrote may name files that moved or went away.

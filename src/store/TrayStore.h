@@ -24,7 +24,7 @@ public:
     static inline const QString fileName = QStringLiteral("tray.json");
     static inline const QString filesFolderName = QStringLiteral("Tray Files");
 
-    explicit TrayStore(const QString &folder, QObject *parent = nullptr);
+    TrayStore(const SaveContext &saving, const QString &folder, QObject *parent = nullptr);
 
     const QList<TrayItem> &items() const { return m_list.items(); }
     const QSet<QUuid> &missing() const { return m_missing; }

@@ -89,9 +89,9 @@ QByteArray encodeWorkspaceList(const QList<Workspace> &list)
     return out;
 }
 
-void saveWorkspaceList(const QString &dataFolder, const QList<Workspace> &list)
+void saveWorkspaceList(const SaveContext &saving, const QString &dataFolder, const QList<Workspace> &list)
 {
-    DataFolderLock lock;
+    const DataFolderLock lock(saving);
     if (!lock.held()) {
         logLine(QStringLiteral("could not save %1: %2").arg(kListFile, lock.failure()));
         return;
@@ -158,11 +158,11 @@ QList<Workspace> workspacesLeavingTheFile(const QString &dataFolder, const QStri
 
 } // namespace
 
-QList<Workspace> rebuildWorkspaceList(const QString &dataFolder)
+QList<Workspace> rebuildWorkspaceList(const SaveContext &saving, const QString &dataFolder)
 {
-    DataFolderLock lock;
+    const DataFolderLock lock(saving);
     const QList<Workspace> list = workspacesFromFolders(dataFolder);
-    saveWorkspaceList(dataFolder, list);
+    saveWorkspaceList(saving, dataFolder, list);
     return list;
 }
 
@@ -170,11 +170,11 @@ namespace {
 
 // The list the file gives, or the one its folders give when the file can't be used. Only with
 // `save` is such a rebuilt list written here; else `rebuilt` says it should be.
-QList<Workspace> workspaceList(const QString &dataFolder, bool save, bool *rebuilt)
+QList<Workspace> workspaceList(const SaveContext &saving, const QString &dataFolder, bool save, bool *rebuilt)
 {
     const auto rebuild = [&] {
         if (save)
-            return rebuildWorkspaceList(dataFolder);
+            return rebuildWorkspaceList(saving, dataFolder);
         if (rebuilt)
             *rebuilt = true;
         return workspacesFromFolders(dataFolder);
@@ -193,7 +193,7 @@ QList<Workspace> workspaceList(const QString &dataFolder, bool save, bool *rebui
     }
     // Read and a possible rebuild happen under one lock, so a list another process is writing
     // is never replaced by a rebuilt one.
-    DataFolderLock lock;
+    const DataFolderLock lock(saving);
     const DataFileRead read = readDataFile(path);
     if (!read.problem.isEmpty())
         return workspacesLeavingTheFile(dataFolder, read.problem);
@@ -238,14 +238,14 @@ QList<Workspace> workspaceList(const QString &dataFolder, bool save, bool *rebui
 
 } // namespace
 
-QList<Workspace> loadWorkspaceList(const QString &dataFolder)
+QList<Workspace> loadWorkspaceList(const SaveContext &saving, const QString &dataFolder)
 {
-    return workspaceList(dataFolder, true, nullptr);
+    return workspaceList(saving, dataFolder, true, nullptr);
 }
 
-QList<Workspace> readWorkspaceList(const QString &dataFolder, bool *rebuilt)
+QList<Workspace> readWorkspaceList(const SaveContext &saving, const QString &dataFolder, bool *rebuilt)
 {
-    return workspaceList(dataFolder, false, rebuilt);
+    return workspaceList(saving, dataFolder, false, rebuilt);
 }
 
 std::optional<Workspace> findWorkspace(const QString &name, const QList<Workspace> &list)
@@ -269,9 +269,9 @@ std::optional<Workspace> findWorkspace(const QString &name, const QList<Workspac
     return std::nullopt;
 }
 
-Workspace currentWorkspace(const QString &dataFolder)
+Workspace currentWorkspace(const SaveContext &saving, const QString &dataFolder)
 {
-    return currentWorkspaceIn(loadWorkspaceList(dataFolder));
+    return currentWorkspaceIn(loadWorkspaceList(saving, dataFolder));
 }
 
 Workspace currentWorkspaceIn(const QList<Workspace> &list)
@@ -295,7 +295,7 @@ std::optional<Workspace> workspaceOwning(const QString &dataFolder, const QStrin
     return std::nullopt;
 }
 
-void migrateIntoWorkspaces(const QString &dataFolder)
+void migrateIntoWorkspaces(const SaveContext &saving, const QString &dataFolder)
 {
     static const QStringList legacyFiles{QStringLiteral("note.json"), QStringLiteral("todos.json"),
                                          QStringLiteral("routines.json"), QStringLiteral("reminders.json")};
@@ -312,7 +312,7 @@ void migrateIntoWorkspaces(const QString &dataFolder)
     if (legacyFound().isEmpty())
         return;
     // The app and the command may both start now; only one of them moves the files.
-    DataFolderLock lock;
+    const DataFolderLock lock(saving);
     if (!lock.held()) {
         logLine(QStringLiteral("could not move the data into a workspace yet: %1").arg(lock.failure()));
         return;
@@ -321,7 +321,7 @@ void migrateIntoWorkspaces(const QString &dataFolder)
     if (found.isEmpty())
         return;
 
-    const QList<Workspace> list = loadWorkspaceList(dataFolder);
+    const QList<Workspace> list = loadWorkspaceList(saving, dataFolder);
     const QString target = workspaceFolder(dataFolder, list.first().id);
     if (target.isEmpty())
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/SaveContext.h"
 #include "store/SaveWriter.h"
 
 #include <QJsonValue>
@@ -31,8 +32,9 @@ QString workspaceFolder(const QString &dataFolder, const QString &id);
 
 // workspaces.json with keys in field order ("id", then "title"), pretty-printed. Written
 // atomically under the data-folder lock; a failure leaves the old file and is not reported.
+// Each of these that takes the lock takes it as `saving` says.
 QByteArray encodeWorkspaceList(const QList<Workspace> &list);
-void saveWorkspaceList(const QString &dataFolder, const QList<Workspace> &list);
+void saveWorkspaceList(const SaveContext &saving, const QString &dataFolder, const QList<Workspace> &list);
 // The app's save of the list: it alone writes the list, so the job writes over what the file
 // holds (unless it cannot be read).
 QString workspaceListPath(const QString &dataFolder);
@@ -40,7 +42,7 @@ SaveJob workspaceListJob(const QString &dataFolder, const QList<Workspace> &list
 
 // One workspace per folder in Workspaces (sorted, id = title = folder name), or the built-in
 // "Personal" when there is none; saved, then returned. Never empty.
-QList<Workspace> rebuildWorkspaceList(const QString &dataFolder);
+QList<Workspace> rebuildWorkspaceList(const SaveContext &saving, const QString &dataFolder);
 
 // The most workspaces a list holds. The app opens every workspace's folder and five files (the
 // reminders of all of them are watched), and the settings and the menus show each one, so a
@@ -51,16 +53,16 @@ inline constexpr qsizetype maxWorkspaces = 1000;
 // file is copied aside first). Entries whose id is not a folder name are dropped. Only the first
 // maxWorkspaces are taken; a longer file is copied aside first, since the next save of the list
 // writes only those. Never empty.
-QList<Workspace> loadWorkspaceList(const QString &dataFolder);
+QList<Workspace> loadWorkspaceList(const SaveContext &saving, const QString &dataFolder);
 // The same list without writing a rebuilt one (the app's own thread writes nothing): `rebuilt`
 // says the file should get it.
-QList<Workspace> readWorkspaceList(const QString &dataFolder, bool *rebuilt = nullptr);
+QList<Workspace> readWorkspaceList(const SaveContext &saving, const QString &dataFolder, bool *rebuilt = nullptr);
 
 // Trimmed of spaces and tabs, compared without case: ids first, then titles.
 std::optional<Workspace> findWorkspace(const QString &name, const QList<Workspace> &list);
 
 // The workspace named by the "workspace" default, else the first of the list.
-Workspace currentWorkspace(const QString &dataFolder);
+Workspace currentWorkspace(const SaveContext &saving, const QString &dataFolder);
 Workspace currentWorkspaceIn(const QList<Workspace> &list);
 
 // The workspace whose folder holds the path.
@@ -69,4 +71,4 @@ std::optional<Workspace> workspaceOwning(const QString &dataFolder, const QStrin
 
 // Moves the files from before workspaces (note, to-dos, routines, reminders in the data folder's
 // root) into the first workspace, keeping a copy in Backups/before-workspaces-<stamp>/.
-void migrateIntoWorkspaces(const QString &dataFolder);
+void migrateIntoWorkspaces(const SaveContext &saving, const QString &dataFolder);

@@ -4,7 +4,7 @@
 #include "store/DataFiles.h"
 
 
-std::unique_ptr<WorkspaceData> WorkspaceData::open(const QString &dataFolder, const Workspace &workspace)
+std::unique_ptr<WorkspaceData> WorkspaceData::open(const SaveContext &saving, const QString &dataFolder, const Workspace &workspace)
 {
     const QString folder = workspaceFolder(dataFolder, workspace.id);
     if (folder.isEmpty()) {
@@ -13,17 +13,17 @@ std::unique_ptr<WorkspaceData> WorkspaceData::open(const QString &dataFolder, co
     }
     // For its owner alone whatever the umask; a failure shows in the first save, which tries again.
     makeDataFolder(folder);
-    return std::unique_ptr<WorkspaceData>(new WorkspaceData(workspace, folder));
+    return std::unique_ptr<WorkspaceData>(new WorkspaceData(saving, workspace, folder));
 }
 
-WorkspaceData::WorkspaceData(const Workspace &workspace, const QString &folder)
+WorkspaceData::WorkspaceData(const SaveContext &saving, const Workspace &workspace, const QString &folder)
     : m_workspace(workspace)
     , m_folder(folder)
-    , m_note(folder)
-    , m_todos(folder)
-    , m_routines(folder)
-    , m_reminders(folder)
-    , m_countdowns(folder)
+    , m_note(saving, folder)
+    , m_todos(saving, folder)
+    , m_routines(saving, folder)
+    , m_reminders(saving, folder)
+    , m_countdowns(saving, folder)
 {
 }
 

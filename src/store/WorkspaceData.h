@@ -17,7 +17,8 @@ class WorkspaceData final
 public:
     // Creates the workspace's folder in `dataFolder` and loads its stores; nothing for an id
     // that is not a single folder name, so no store ever reads or writes outside Workspaces/.
-    static std::unique_ptr<WorkspaceData> open(const QString &dataFolder, const Workspace &workspace);
+    // The stores save as `saving` says.
+    static std::unique_ptr<WorkspaceData> open(const SaveContext &saving, const QString &dataFolder, const Workspace &workspace);
 
     WorkspaceData(const WorkspaceData &) = delete;
     WorkspaceData &operator=(const WorkspaceData &) = delete;
@@ -51,7 +52,7 @@ public:
     void takeUp(const QList<FileBytes> &files);
 
 private:
-    WorkspaceData(const Workspace &workspace, const QString &folder);
+    WorkspaceData(const SaveContext &saving, const Workspace &workspace, const QString &folder);
     // Runs `act` on each store of `self` (this workspace, or its const self), in the order they
     // are built.
     template<class Self, class Act>

@@ -167,15 +167,15 @@ int runApp(int argc, char **argv)
     // The one place the app resolves its data folder; everything below is handed it.
     const QString dataFolder = DataDirectory::resolve();
     DataFolderLock::lockFolder(dataFolder);
-    // The app's own thread never waits for another process's lock: its saves try again later.
-    DataFolderLock::neverWaitOnThisThread();
-    // Nor for a disk: the stores hand their saves to a writer of their own, which outlives them.
+    // The app's own thread waits for neither another process's lock nor a disk: its stores only
+    // try the lock, and hand their saves to a writer of their own, which outlives them.
     SaveWriter writer;
-    SaveWriter::setApp(&writer);
+    const SaveContext saving = SaveContext::app(&writer);
     markExistingUserOnboarded(dataFolder);
-    migrateIntoWorkspaces(dataFolder);
+    migrateIntoWorkspaces(saving, dataFolder);
     AppServices services = AppServices::system();
     services.trayIcon = std::make_unique<SystemTrayIcon>();
+    services.saveWriter = &writer;
     AppDelegate delegate(dataFolder, std::move(services));
     delegate.adoptTerminationSignal(std::move(termination));
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,

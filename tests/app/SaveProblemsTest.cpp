@@ -56,8 +56,7 @@ protected:
     void SetUp() override
     {
         AppModelTest::SetUp();
-        // As in the app: its own thread never waits for the lock, and its saves go to a writer.
-        DataFolderLock::neverWaitOnThisThread(true);
+        // As in the app: its saves go to a writer.
         useWriter({});
     }
     void TearDown() override
@@ -66,7 +65,6 @@ protected:
         intentModel.reset();
         AppModelTest::TearDown();
         writer.reset();
-        DataFolderLock::neverWaitOnThisThread(false);
         small.reset();
     }
 
@@ -125,7 +123,7 @@ protected:
     {
         writer.reset();
         writer = std::make_unique<SaveWriter>(std::move(write));
-        SaveWriter::setApp(writer.get());
+        saveWriter = writer.get();
     }
 
     // The app on a disk that never answers (it lets go by itself past every bound of the quit,
@@ -496,9 +494,9 @@ TEST_F(SaveProblemsTest, WorkspaceEditsWhileAnotherProcessHoldsTheLockStayShownA
     EXPECT_EQ(readFile("workspaces.json"), before);
 
     holder.release();
-    ASSERT_TRUE(pumpUntil([&] { return loadWorkspaceList(dataDir()).size() == 2 && toast().isEmpty(); }))
+    ASSERT_TRUE(pumpUntil([&] { return loadWorkspaceList(SaveContext::command(), dataDir()).size() == 2 && toast().isEmpty(); }))
         << toast().toStdString();
-    const QList<Workspace> saved = loadWorkspaceList(dataDir());
+    const QList<Workspace> saved = loadWorkspaceList(SaveContext::command(), dataDir());
     EXPECT_EQ(saved.at(0).title, "Home");
     EXPECT_EQ(saved.at(1).title, "Work");
 }
@@ -526,7 +524,7 @@ TEST_F(SaveProblemsTest, AFirstStartWritesTheWorkspaceListOnTheWriterAndMakesFol
         return std::any_of(writes.cbegin(), writes.cend(), [](const auto &write) { return write.first == "workspaces.json"; });
     };
     ASSERT_TRUE(pumpUntil(listWritten));
-    EXPECT_EQ(loadWorkspaceList(dataDir()).first().id, "Personal");
+    EXPECT_EQ(loadWorkspaceList(SaveContext::command(), dataDir()).first().id, "Personal");
 
     // Gone again: an intent that reads the list in the app leaves its saving to the app.
     ASSERT_TRUE(QFile::remove(path("workspaces.json")));

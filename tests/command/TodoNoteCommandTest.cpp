@@ -262,7 +262,7 @@ TEST_F(TodoCommandTest, ATitleOrANotePastItsLimitIsRefusedWithASentence)
             EXPECT_SAME(snapshot(), before);
         }
     }
-    EXPECT_SAME(NoteStore(path("Workspaces/Personal")).text(), tenWords.join(QLatin1Char(' ')) + QStringLiteral("\nmore"));
+    EXPECT_SAME(NoteStore(SaveContext::command(), path("Workspaces/Personal")).text(), tenWords.join(QLatin1Char(' ')) + QStringLiteral("\nmore"));
 }
 
 // Every reader refuses a file past 64 MiB, so no change may write one: a to-do list just under

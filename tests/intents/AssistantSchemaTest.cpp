@@ -33,18 +33,18 @@ class AssistantSchemaTest : public IntentsTest
 protected:
     AssistantSchema::Result create(const QVariantMap &parameters) const
     {
-        IntentData data(dataDir());
+        IntentData data(IntentRequest::here(), dataDir());
         return AssistantSchema(data).createReminder(parameters);
     }
     AssistantSchema::Result update(const QVariantMap &parameters) const
     {
-        IntentData data(dataDir());
+        IntentData data(IntentRequest::here(), dataDir());
         return AssistantSchema(data).updateReminder(parameters);
     }
     QList<QVariantMap> query(AssistantSchema::Type type, const QStringList &ids = {}, const QString &text = {},
                              bool suggested = false) const
     {
-        IntentData data(dataDir());
+        IntentData data(IntentRequest::here(), dataDir());
         AssistantSchema schema(data);
         if (suggested)
             return schema.suggested(type);
@@ -156,7 +156,7 @@ TEST_F(AssistantSchemaTest, DeleteSkipsWhatIsGoneAndNotesJoinTheirLines)
     writeList(kTodos, QList<TodoItem>{a, b});
     writeList(kRoutines, QList<RoutineItem>{r});
     {
-        IntentData data(dataDir());
+        IntentData data(IntentRequest::here(), dataDir());
         AssistantSchema(data).deleteReminders(
             {idOf("Personal", "todos", a.id), idOf("Personal", "todos", QUuid::createUuid()), idOf("Personal", "routines", r.id)});
     }
@@ -174,7 +174,7 @@ TEST_F(AssistantSchemaTest, DeleteSkipsWhatIsGoneAndNotesJoinTheirLines)
         {{{"name", " "}, {"content", "\n"}}, {}, "What should the note say?"},
     };
     for (const auto &c : notes) {
-        IntentData data(dataDir());
+        IntentData data(IntentRequest::here(), dataDir());
         const auto result = AssistantSchema(data).createNote(c.parameters);
         EXPECT_EQ(result.failure, c.failure);
         if (c.failure.isEmpty())
@@ -234,7 +234,7 @@ TEST_F(AssistantSchemaTest, AWriteThatCannotBeSavedAnswersWhyAndIsNeverSavedLate
         QFile::remove(path(kNote));
         const bool existed = QFileInfo::exists(path(c.file));
         const QByteArray before = readFile(c.file);
-        IntentData data(dataDir());
+        IntentData data(IntentRequest::here(), dataDir());
         AssistantSchema schema(data);
         ASSERT_EQ(schema.allReminders().size(), 3);
 

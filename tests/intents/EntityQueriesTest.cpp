@@ -68,7 +68,7 @@ TEST_F(EntityQueriesTest, ToDosAcrossWorkspacesAndInTheCurrentOne)
     const TodoItem sameTitle = todo("Call the bank");
     writeList(kTodos, QList<TodoItem>{open, doneToday, doneYesterday});
     writeList(workspaceFile("w2", "todos.json"), QList<TodoItem>{sameTitle});
-    IntentData data(dataDir());
+    IntentData data(IntentRequest::here(), dataDir());
     const auto found = todoEntities(data, {entityId("w2", sameTitle.id), entityId("Personal", open.id),
                                            entityId("Personal", doneYesterday.id), entityId("Personal", doneToday.id),
                                            entityId("w2", sameTitle.id)});
@@ -93,7 +93,7 @@ TEST_F(EntityQueriesTest, RoutineSuggestionsPutThisWeeksColumnFirst)
         {QUuid::createUuid(), "Not March", 2, {}, QList<int>{4}},
     };
     writeList(kRoutines, routines);
-    IntentData data(dataDir());
+    IntentData data(IntentRequest::here(), dataDir());
     EXPECT_EQ(titles(suggestedRoutineEntities(data)), (QStringList{"Week two", "Week one"}));
     EXPECT_EQ(titles(routineEntitiesMatching(data, "done")), QStringList{"Done already"});
     EXPECT_EQ(routineEntities(data, {entityId("Personal", routines[2].id)}).size(), 1);
@@ -104,7 +104,7 @@ TEST_F(EntityQueriesTest, TimersAndWorkspaces)
     writeWorkspaces({{"Personal", "Personal"}, {"a1b2", "Work"}});
     const CountdownTimer untitled{QUuid::createUuid(), "", 60, now().addSecs(60), std::nullopt};
     writeList("timers.json", QList<CountdownTimer>{untitled});
-    IntentData data(dataDir());
+    IntentData data(IntentRequest::here(), dataDir());
     EXPECT_EQ(titles(timerEntitiesMatching(data, "TIM")), QStringList{"Timer"});
     EXPECT_EQ(timerEntities(data, {untitled.id.toString()}).size(), 1);
     EXPECT_TRUE(workspaceEntitiesMatching(data, "a1b2").isEmpty());
@@ -123,7 +123,7 @@ TEST_F(EntityQueriesTest, RoutineSummaryVisitsThisWeekFirst)
                              {QUuid::createUuid(), "Plants", 1, {"2025-03"}, std::nullopt},
                              {QUuid::createUuid(), "Tyres", 4, {}, QList<int>{9}},
                          });
-    IntentData data(dataDir());
+    IntentData data(IntentRequest::here(), dataDir());
     EXPECT_EQ(routinesSummary(*data.resolveWorkspace(), {}),
               QStringLiteral("Monthly routines:\nThis week (week 1, days 1–7):\n- Plants (done this month)\n"
                              "Week 2 (days 8–14):\n- Rent\nWeek 4 (days 22–31):\n- Tyres (not this month, next in %1)")
@@ -142,7 +142,7 @@ TEST_F(EntityQueriesTest, TimerAndReminderSummaries)
     writeList(workspaceFile("Personal", "reminders.json"),
               QList<Reminder>{{QUuid::createUuid(), "Post", anHourAgo, false, std::nullopt},
                               {QUuid::createUuid(), "Done", anHourAgo, true, now()}});
-    IntentData data(dataDir());
+    IntentData data(IntentRequest::here(), dataDir());
     EXPECT_EQ(timersSummary(data.timerStore()), "Timers:\n- Tea: 0:00 left\n- Timer: 1:30:00 left (paused)\n"
                                                 "- Bread: 1:02 left (paused)");
     EXPECT_EQ(remindersSummary(*data.resolveWorkspace(), {}),

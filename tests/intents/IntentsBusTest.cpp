@@ -196,22 +196,11 @@ TEST_F(IntentsBusTest, AssistantSchemaMethodsServeBesideIntents)
 
 namespace {
 
-// In the app, whose thread never waits for the lock, an intent that only reads answers at once
-// while another process holds the lock; one that writes waits for it between events, and either
-// does its change once the lock is let go or says who held it.
+// In the app, whose stores only try the lock (the fake model's are the app's), an intent that
+// only reads answers at once while another process holds the lock; one that writes waits for it
+// between events, and either does its change once the lock is let go or says who held it.
 class IntentsUnderALockTest : public IntentsBusTest
 {
-protected:
-    void SetUp() override
-    {
-        IntentsBusTest::SetUp();
-        DataFolderLock::neverWaitOnThisThread(true);
-    }
-    void TearDown() override
-    {
-        DataFolderLock::neverWaitOnThisThread(false);
-        IntentsBusTest::TearDown();
-    }
 };
 
 TEST_F(IntentsUnderALockTest, AReadAnswersAtOnceAndAChangeWaitsForTheLockOrSaysWhoHoldsIt)
@@ -310,8 +299,7 @@ protected:
     {
         writeList(workspaceFile("Personal", "todos.json"), QList<TodoItem>{todo("Call the bank")});
         writer = std::make_unique<SaveWriter>(std::move(write));
-        SaveWriter::setApp(writer.get());
-        app = &startModel();
+        app = &startModel(writer.get());
         service.emplace(bus.connection(QStringLiteral("service")), IntentsService::Mode::App, dataDir());
         EXPECT_TRUE(service->start());
         return app->space(app->current)->todos();

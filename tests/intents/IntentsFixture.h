@@ -15,33 +15,37 @@
 #include <map>
 #include <memory>
 
-// The app's side of a running model, with its calls recorded.
+// The app's side of a running model, with its calls recorded. Its stores are the app's: they hand
+// their saves to `writer` (none: written at once) and only try the lock.
 class FakeIntentModel final : public IntentModel
 {
 public:
-    explicit FakeIntentModel(QString folder)
+    FakeIntentModel(QString folder, SaveWriter *writer)
         : folder(std::move(folder))
+        , appSaving(SaveContext::app(writer))
     {
     }
     QString folder;
+    SaveContext appSaving;
     Workspace current{QStringLiteral("Personal"), QStringLiteral("Personal")};
     std::map<QString, std::unique_ptr<WorkspaceData>> spaces;
     std::unique_ptr<TimerStore> timerStore;
     QStringList calls;
 
     QString dataFolder() const override { return folder; }
+    SaveContext saving() const override { return appSaving; }
     Workspace currentWorkspace() const override { return current; }
     WorkspaceData *space(const Workspace &workspace) override
     {
         auto &slot = spaces[workspace.id];
         if (!slot)
-            slot = WorkspaceData::open(folder, workspace);
+            slot = WorkspaceData::open(appSaving, folder, workspace);
         return slot.get();
     }
     TimerStore &timers() override
     {
         if (!timerStore)
-            timerStore = std::make_unique<TimerStore>(folder);
+            timerStore = std::make_unique<TimerStore>(appSaving, folder);
         return *timerStore;
     }
     void switchWorkspace(const Workspace &workspace) override
@@ -72,10 +76,10 @@ protected:
         NotchCommandTest::TearDown();
     }
 
-    // Runs the model for the rest of the test.
-    FakeIntentModel &startModel()
+    // Runs the model for the rest of the test, its stores saving to `writer` (none: at once).
+    FakeIntentModel &startModel(SaveWriter *writer = nullptr)
     {
-        m_model = std::make_shared<FakeIntentModel>(dataDir());
+        m_model = std::make_shared<FakeIntentModel>(dataDir(), writer);
         setRunningModel(m_model);
         return *m_model;
     }

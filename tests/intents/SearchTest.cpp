@@ -46,7 +46,7 @@ protected:
 TEST_F(SearchTest, TheIndexHoldsWhatTheNotchShows)
 {
     writeData();
-    IntentData data(dataDir());
+    IntentData data(IntentRequest::here(), dataDir());
     const QList<IndexedItem> items = indexedItems(data);
     QStringList rows;
     for (const IndexedItem &item : items)

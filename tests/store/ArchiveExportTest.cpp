@@ -33,8 +33,8 @@ protected:
 
     QByteArray exported(const Workspace &workspace = {"Personal", "Personal"})
     {
-        const TodoStore todos(folder);
-        const ReminderStore reminders(folder);
+        const TodoStore todos(SaveContext::command(), folder);
+        const ReminderStore reminders(SaveContext::command(), folder);
         QString error;
         const auto file = exportArchive(todos, reminders, workspace, exportDir, error);
         EXPECT_TRUE(file.has_value()) << error.toStdString();
@@ -188,8 +188,8 @@ TEST_F(ArchiveExportTest, ASecondExportTheSameDayGetsTheNextFreeName)
 
 TEST_F(ArchiveExportTest, AFolderThatIsMissingOrAFileIsAnError)
 {
-    const TodoStore todos(folder);
-    const ReminderStore reminders(folder);
+    const TodoStore todos(SaveContext::command(), folder);
+    const ReminderStore reminders(SaveContext::command(), folder);
     QString error;
     EXPECT_FALSE(exportArchive(todos, reminders, {"Personal", "Personal"}, homeDir() + "/nope", error));
     EXPECT_EQ(error, "The folder \"" + homeDir() + "/nope\" doesn't exist.");

@@ -95,7 +95,7 @@ TEST_F(ClipItemTest, AClipboardFileWithAClipLackingIsPinnedLoadsEmptyAndIsCopied
 {
     writeFile(QStringLiteral("clipboard.json"),
               "[{\"copiedAt\":\"2025-03-04T09:15:07Z\",\"id\":\"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B41\",\"text\":\"x\"}]");
-    StoredList<ClipItem> list(QStringLiteral("clipboard.json"), dataDir());
+    StoredList<ClipItem> list(SaveContext::command(), QStringLiteral("clipboard.json"), dataDir());
     EXPECT_TRUE(list.items().isEmpty());
     EXPECT_TRUE(exists(QStringLiteral("clipboard.json.unreadable-%1").arg(clock.now().toSecsSinceEpoch())));
     ASSERT_EQ(logLines.size(), 1);

@@ -83,7 +83,7 @@ TEST_F(CountdownStoreTest, ReadsTheDayOfTypedText)
 
 TEST_F(CountdownStoreTest, FileHoldsTheStartOfTheLocalDayWithSortedKeys)
 {
-    CountdownStore store(dataDir());
+    CountdownStore store(SaveContext::command(), dataDir());
     store.list().commit({Countdown{QUuid::fromString(QLatin1String("0b6f1e8a-5c1d-4a8e-9f0e-2f6d1c7a3b41")),
                                    QStringLiteral("Summer trip"), local(2027, 7, 1)}});
     store.list().flush();
@@ -95,18 +95,18 @@ TEST_F(CountdownStoreTest, FileHoldsTheStartOfTheLocalDayWithSortedKeys)
                          "        \"title\": \"Summer trip\"\n"
                          "    }\n"
                          "]\n"));
-    CountdownStore again(dataDir());
+    CountdownStore again(SaveContext::command(), dataDir());
     EXPECT_EQ(again.list().items(), store.list().items());
 
     writeFile(QStringLiteral("countdowns.json"), R"([{"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B41","title":"no date"}])");
-    CountdownStore broken(dataDir());
+    CountdownStore broken(SaveContext::command(), dataDir());
     EXPECT_TRUE(broken.list().items().isEmpty());
     EXPECT_EQ(logLines.size(), 1);
 }
 
 TEST_F(CountdownStoreTest, AddStoresTheStartOfTheDayAndClearsOutPassedDays)
 {
-    CountdownStore store(dataDir());
+    CountdownStore store(SaveContext::command(), dataDir());
     int hooks = 0;
     store.list().onChange = [&] { ++hooks; };
 
@@ -134,7 +134,7 @@ TEST_F(CountdownStoreTest, AddStoresTheStartOfTheDayAndClearsOutPassedDays)
 
 TEST_F(CountdownStoreTest, UpcomingIsSortedByDayAndStable)
 {
-    CountdownStore store(dataDir());
+    CountdownStore store(SaveContext::command(), dataDir());
     store.add(QStringLiteral("Trip"), local(2026, 12, 1));
     store.add(QStringLiteral("Dentist"), local(2026, 10, 30));
     store.add(QStringLiteral("Birthday"), local(2026, 12, 1, 18));
@@ -147,7 +147,7 @@ TEST_F(CountdownStoreTest, UpcomingIsSortedByDayAndStable)
 
 TEST_F(CountdownStoreTest, FindCountsInUpcomingElseSearchesTitlesIgnoringCase)
 {
-    CountdownStore store(dataDir());
+    CountdownStore store(SaveContext::command(), dataDir());
     store.list().commit({
         Countdown{QUuid::createUuid(), QStringLiteral("Summer trip"), local(2027, 7, 1)},
         Countdown{QUuid::createUuid(), QStringLiteral("Passed trip"), local(2026, 10, 1)},
@@ -168,7 +168,7 @@ TEST_F(CountdownStoreTest, FindCountsInUpcomingElseSearchesTitlesIgnoringCase)
 
 TEST_F(CountdownStoreTest, RemoveTakesEveryCopyOfTheId)
 {
-    CountdownStore store(dataDir());
+    CountdownStore store(SaveContext::command(), dataDir());
     const QUuid twin = QUuid::createUuid();
     store.list().commit({
         Countdown{twin, QStringLiteral("a"), local(2026, 11, 1)},

@@ -105,7 +105,7 @@ TEST_F(JsonConventionTest, MissingFileIsSilent)
 
 TEST_F(JsonConventionTest, StoredListDebouncesAndIgnoresItsOwnBytes)
 {
-    StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+    StoredList<Sample> list(SaveContext::command(), QStringLiteral("s.json"), dataDir());
     int changes = 0;
     int hooks = 0;
     QObject::connect(&list, &StoredListSignals::itemsChanged, [&] { ++changes; });
@@ -131,7 +131,7 @@ TEST_F(JsonConventionTest, StoredListDebouncesAndIgnoresItsOwnBytes)
 
 TEST_F(JsonConventionTest, StoredListTakesForeignWritesAndKeepsItsUnsavedChangeOnThem)
 {
-    StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+    StoredList<Sample> list(SaveContext::command(), QStringLiteral("s.json"), dataDir());
     const Sample local{QUuid::createUuid(), QStringLiteral("local"), kAt, {}};
     list.commit({local});
     const Sample foreign{QUuid::createUuid(), QStringLiteral("foreign"), kAt, {}};
@@ -164,7 +164,7 @@ TEST_F(JsonConventionTest, TheSavesRecheckReadsAgainOnlyWhenTheLockWasLetGo)
         SCOPED_TRACE(heldThroughout ? "held from the read to the save" : "let go in between");
         writeFile(QStringLiteral("s.json"), encodeRecordList(QList<Sample>{}));
         auto lock = std::make_optional<DataFolderLock>();
-        StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+        StoredList<Sample> list(SaveContext::command(), QStringLiteral("s.json"), dataDir());
         if (!heldThroughout) {
             lock.reset();
             lock.emplace();
@@ -202,7 +202,7 @@ TEST_F(JsonConventionTest, SavesClearOnlyTheirOwnOldTemporaries)
             ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
         }
     }
-    StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+    StoredList<Sample> list(SaveContext::command(), QStringLiteral("s.json"), dataDir());
     list.commit({Sample{QUuid::createUuid(), QStringLiteral("x"), kAt, {}}});
     list.flush();
     for (const Case &c : cases)
@@ -211,7 +211,7 @@ TEST_F(JsonConventionTest, SavesClearOnlyTheirOwnOldTemporaries)
 
 TEST_F(JsonConventionTest, ReloadOfUndecodableBytesKeepsACopyBeforeTheNextSave)
 {
-    StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+    StoredList<Sample> list(SaveContext::command(), QStringLiteral("s.json"), dataDir());
     writeFile(QStringLiteral("s.json"), "not json");
     const qint64 copiedAt = clock.now().toSecsSinceEpoch();
     list.reload();
@@ -226,7 +226,7 @@ TEST_F(JsonConventionTest, ReloadOfUndecodableBytesKeepsACopyBeforeTheNextSave)
 TEST_F(JsonConventionTest, FlushWritesOnlyWhatIsPendingAndReleasedListNeverWrites)
 {
     {
-        StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+        StoredList<Sample> list(SaveContext::command(), QStringLiteral("s.json"), dataDir());
         list.flush();
         EXPECT_FALSE(exists(QStringLiteral("s.json")));
         list.commit({Sample{QUuid::createUuid(), QStringLiteral("a"), kAt, {}}});
@@ -264,7 +264,7 @@ TEST_F(JsonConventionTest, AFileThatIsThereButCannotBeReadIsReportedAndNeverWrit
         logLines.clear();
         const QString file = path(QStringLiteral("s.json"));
         putBlocked(file, c.kind);
-        StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+        StoredList<Sample> list(SaveContext::command(), QStringLiteral("s.json"), dataDir());
         EXPECT_TRUE(list.items().isEmpty());
         EXPECT_TRUE(list.storedFile().problem().startsWith(QString::fromLatin1(c.why))) << c.why;
         list.reload();
@@ -293,7 +293,7 @@ TEST_F(JsonConventionTest, AFileBackWithTheBytesWeKnewCanBeSavedAgain)
 {
     const QList<Sample> items{Sample{QUuid::createUuid(), QStringLiteral("kept"), kAt, {}}};
     writeFile(QStringLiteral("s.json"), encodeRecordList(items));
-    StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+    StoredList<Sample> list(SaveContext::command(), QStringLiteral("s.json"), dataDir());
     const QString file = path(QStringLiteral("s.json"));
     QFile::rename(file, file + QStringLiteral(".away"));
     putBlocked(file, BlockedKind::pipe);
@@ -313,10 +313,10 @@ TEST_F(JsonConventionTest, AFileBackWithTheBytesWeKnewCanBeSavedAgain)
 TEST_F(JsonConventionTest, EachUndecodableContentGetsACopyOfItsOwnAndOnlyOne)
 {
     writeFile(QStringLiteral("s.json"), "first bad");
-    StoredList<Sample> first(QStringLiteral("s.json"), dataDir());
+    StoredList<Sample> first(SaveContext::command(), QStringLiteral("s.json"), dataDir());
     writeFile(QStringLiteral("s.json"), "second bad");
-    StoredList<Sample> second(QStringLiteral("s.json"), dataDir());
-    StoredList<Sample> again(QStringLiteral("s.json"), dataDir());
+    StoredList<Sample> second(SaveContext::command(), QStringLiteral("s.json"), dataDir());
+    StoredList<Sample> again(SaveContext::command(), QStringLiteral("s.json"), dataDir());
     again.reload();
 
     const QString copy = QStringLiteral("s.json.unreadable-%1").arg(clock.now().toSecsSinceEpoch());
@@ -339,7 +339,7 @@ TEST_F(JsonConventionTest, BytesThatCannotBeCopiedAsideAreNeverSavedOver)
     rlimit none = saved;
     none.rlim_cur = 0;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
-    StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+    StoredList<Sample> list(SaveContext::command(), QStringLiteral("s.json"), dataDir());
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
@@ -360,7 +360,7 @@ TEST_F(JsonConventionTest, AFailedSaveSaysWhyAndKeepsLastDisk)
 {
     // A file where the folder should be: the save cannot create the folder it writes in.
     writeFile(QStringLiteral("gone"), "not a folder");
-    StoredList<Sample> list(QStringLiteral("s.json"), dataDir() + QStringLiteral("/gone"));
+    StoredList<Sample> list(SaveContext::command(), QStringLiteral("s.json"), dataDir() + QStringLiteral("/gone"));
     list.commit({Sample{QUuid::createUuid(), QStringLiteral("a"), kAt, {}}});
     list.flush();
     EXPECT_FALSE(list.storedFile().saveError().isEmpty());
@@ -391,7 +391,7 @@ TEST_F(JsonConventionTest, TemporariesOfAnInterruptedSaveGoAtTheNextSaveOnceAMin
     make(QStringLiteral("t.json.AbCdEf"), 120);    // another file's
     make(QStringLiteral("s.json.unreadable-1"), 120);
 
-    StoredList<Sample> list(QStringLiteral("s.json"), dataDir());
+    StoredList<Sample> list(SaveContext::command(), QStringLiteral("s.json"), dataDir());
     list.commit({Sample{QUuid::createUuid(), QStringLiteral("a"), kAt, {}}});
     list.flush();
     EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files, QDir::Name),

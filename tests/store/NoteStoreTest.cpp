@@ -29,7 +29,7 @@ protected:
 TEST_F(NoteStoreTest, FileFormIsOneSortedObjectAndReadsBack)
 {
     {
-        NoteStore note(folder());
+        NoteStore note(SaveContext::command(), folder());
         note.setText(QStringLiteral("eggs\n\"milk\" \\ Büro"));
         note.flush();
     }
@@ -37,7 +37,7 @@ TEST_F(NoteStoreTest, FileFormIsOneSortedObjectAndReadsBack)
                                            "    \"text\": \"eggs\\n\\\"milk\\\" \\\\ B\xc3\xbcro\",\n"
                                            "    \"updatedAt\": \"2025-03-04T09:15:00Z\"\n"
                                            "}\n"));
-    NoteStore again(folder());
+    NoteStore again(SaveContext::command(), folder());
     EXPECT_EQ(again.text(), QStringLiteral("eggs\n\"milk\" \\ Büro"));
     EXPECT_EQ(*again.lastDisk(), readFile(file()));
     // A flush right after construction has nothing to write.
@@ -60,7 +60,7 @@ TEST_F(NoteStoreTest, AppendTrimsAndStartsANewLineOnlyAfterText)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
         writeFile(file(), payload(QString::fromUtf8(c.note)));
-        NoteStore note(folder());
+        NoteStore note(SaveContext::command(), folder());
         QSignalSpy changed(&note, &NoteStore::textChanged);
         note.append(QString::fromUtf8(c.line));
         EXPECT_EQ(note.text(), QString::fromUtf8(c.expected));
@@ -71,7 +71,7 @@ TEST_F(NoteStoreTest, AppendTrimsAndStartsANewLineOnlyAfterText)
 
 TEST_F(NoteStoreTest, TypingSavesOnceAfterTheLastKeyAndAnEqualTextNothing)
 {
-    NoteStore note(folder());
+    NoteStore note(SaveContext::command(), folder());
     QSignalSpy changed(&note, &NoteStore::textChanged);
     note.setText(QString());
     EXPECT_EQ(changed.size(), 0);
@@ -86,7 +86,7 @@ TEST_F(NoteStoreTest, TypingSavesOnceAfterTheLastKeyAndAnEqualTextNothing)
     clock.advance(399);
     EXPECT_FALSE(exists(file()));
     clock.advance(1);
-    EXPECT_EQ(NoteStore(folder()).text(), typed);
+    EXPECT_EQ(NoteStore(SaveContext::command(), folder()).text(), typed);
     EXPECT_EQ(changed.size(), typed.size());
 
     // No second write was queued, an equal text queues none, and our own bytes reload to nothing.
@@ -96,7 +96,7 @@ TEST_F(NoteStoreTest, TypingSavesOnceAfterTheLastKeyAndAnEqualTextNothing)
     EXPECT_FALSE(exists(file()));
     note.storeText(QString());
     note.flush();
-    EXPECT_EQ(NoteStore(folder()).text(), QString());
+    EXPECT_EQ(NoteStore(SaveContext::command(), folder()).text(), QString());
     changed.clear();
     note.reload();
     EXPECT_EQ(changed.size(), 0);
@@ -105,7 +105,7 @@ TEST_F(NoteStoreTest, TypingSavesOnceAfterTheLastKeyAndAnEqualTextNothing)
 
 TEST_F(NoteStoreTest, AForeignWriteKeepsTypingThatWasNotSaved)
 {
-    NoteStore note(folder());
+    NoteStore note(SaveContext::command(), folder());
     note.setText(QStringLiteral("typed"));
     clock.advance(200);
     writeFile(file(), payload(QStringLiteral("from the command")));
@@ -115,14 +115,14 @@ TEST_F(NoteStoreTest, AForeignWriteKeepsTypingThatWasNotSaved)
     EXPECT_EQ(changed.size(), 1);
     EXPECT_TRUE(note.hasPendingSave()); // the merged text is ours to save
     clock.advance(5000);
-    EXPECT_EQ(NoteStore(folder()).text(), QStringLiteral("typed\nfrom the command"));
+    EXPECT_EQ(NoteStore(SaveContext::command(), folder()).text(), QStringLiteral("typed\nfrom the command"));
 
     // Without a reload first, the save itself finds the foreign write and keeps both.
     note.setText(QStringLiteral("typed again"));
     writeFile(file(), payload(QStringLiteral("typed\nfrom the command\nsecond command")));
     clock.advance(500);
     EXPECT_EQ(note.text(), QStringLiteral("typed again\nsecond command"));
-    EXPECT_EQ(NoteStore(folder()).text(), note.text());
+    EXPECT_EQ(NoteStore(SaveContext::command(), folder()).text(), note.text());
     EXPECT_FALSE(note.hasPendingSave());
     EXPECT_TRUE(logLines.isEmpty());
 }
@@ -132,7 +132,7 @@ TEST_F(NoteStoreTest, NoteWithoutUpdatedAtIsCopiedAsideAtConstructionAndAtReload
     const QByteArray bad = "{\"text\": \"old note\"}";
     writeFile(file(), bad);
     const QString copy = file() + QStringLiteral(".unreadable-%1").arg(clock.now().toSecsSinceEpoch());
-    NoteStore note(folder());
+    NoteStore note(SaveContext::command(), folder());
     EXPECT_TRUE(note.text().isEmpty());
     EXPECT_EQ(readFile(copy), bad);
     EXPECT_EQ(readFile(file()), bad);
@@ -155,12 +155,12 @@ TEST_F(NoteStoreTest, NoteWithoutUpdatedAtIsCopiedAsideAtConstructionAndAtReload
     EXPECT_EQ(logLines.size(), 2);
     note.append(QStringLiteral("line"));
     note.flush();
-    EXPECT_EQ(NoteStore(folder()).text(), QStringLiteral("new\nline"));
+    EXPECT_EQ(NoteStore(SaveContext::command(), folder()).text(), QStringLiteral("new\nline"));
 }
 
 TEST_F(NoteStoreTest, MissingFileStartsEmptyAndSilent)
 {
-    NoteStore note(QStringLiteral("%1/Workspaces/None").arg(dataDir()));
+    NoteStore note(SaveContext::command(), QStringLiteral("%1/Workspaces/None").arg(dataDir()));
     EXPECT_TRUE(note.text().isEmpty());
     EXPECT_FALSE(note.lastDisk().has_value());
     note.reload();
@@ -192,7 +192,7 @@ TEST_F(NoteStoreTest, TypingKeepsTheTextAnotherProcessAdded)
 
     // Through the store: the reload shows both texts and saves them.
     writeFile(file(), payload(QStringLiteral("eggs")));
-    NoteStore note(folder());
+    NoteStore note(SaveContext::command(), folder());
     note.setText("eggs and ham");
     clock.advance(200);
     writeFile(file(), payload(QStringLiteral("eggs\nmilk")));
@@ -204,7 +204,7 @@ TEST_F(NoteStoreTest, TypingKeepsTheTextAnotherProcessAdded)
     writeFile(file(), payload(QStringLiteral("eggs\nmilk\nbread")));
     clock.advance(500);
     EXPECT_EQ(note.text(), "eggs and ham!\nmilk\nbread");
-    EXPECT_EQ(NoteStore(folder()).text(), "eggs and ham!\nmilk\nbread");
+    EXPECT_EQ(NoteStore(SaveContext::command(), folder()).text(), "eggs and ham!\nmilk\nbread");
     EXPECT_FALSE(note.hasPendingSave());
 }
 

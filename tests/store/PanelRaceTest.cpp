@@ -32,7 +32,7 @@ protected:
         DataFolderTest::SetUp();
         Clock::setInstance(nullptr);
         const Workspace personal{QStringLiteral("Personal"), QStringLiteral("Personal")};
-        m_data = WorkspaceData::open(dataDir(), personal);
+        m_data = WorkspaceData::open(SaveContext::command(), dataDir(), personal);
         ASSERT_TRUE(m_data);
         m_watcher = std::make_unique<FolderWatcher>(QStringList{dataDir()}, 0.2, [this, personal](const QSet<QString> &paths) {
             for (const QString &path : paths) {
@@ -114,7 +114,7 @@ TEST_F(PanelRaceTest, ToDosAddedAndTickedInThePanelSurviveCommandsWritingMeanwhi
     }
     settle();
 
-    const TodoStore onDisk(m_data->folder());
+    const TodoStore onDisk(SaveContext::command(), m_data->folder());
     QStringList found = titles(onDisk.items());
     found.sort();
     expected.sort();
@@ -157,12 +157,12 @@ TEST_F(PanelRaceTest, TypingInTheNoteKeepsBothItsTextAndWhatACommandAppended)
     }
     settle();
 
-    const QStringList lines = NoteStore(m_data->folder()).text().split(QLatin1Char('\n'));
+    const QStringList lines = NoteStore(SaveContext::command(), m_data->folder()).text().split(QLatin1Char('\n'));
     for (int i = 0; i < rounds; ++i) {
         EXPECT_TRUE(lines.contains(QStringLiteral("typed %1").arg(i))) << i << "\n" << lines.join('\n').toStdString();
         EXPECT_TRUE(lines.contains(QStringLiteral("appended %1").arg(i))) << i << "\n" << lines.join('\n').toStdString();
     }
-    EXPECT_EQ(NoteStore(m_data->folder()).text(), note.text());
+    EXPECT_EQ(NoteStore(SaveContext::command(), m_data->folder()).text(), note.text());
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST_F(ParallelAddTest, FiftyProcessesAddingAtOnceLoseNoToDo)
         EXPECT_EQ(process->exitCode(), 0);
     }
 
-    const TodoStore todos(path(QStringLiteral("Workspaces/Personal")));
+    const TodoStore todos(SaveContext::command(), path(QStringLiteral("Workspaces/Personal")));
     QStringList titles;
     for (const TodoItem &item : todos.items())
         titles.append(item.title);
@@ -81,24 +81,24 @@ const QList<SharedStore> &sharedStores()
 {
     static const QList<SharedStore> stores{
         {"to-dos", "todo", [](const QString &t) { return QStringList{"todo", "add", t}; }, {"intent", "panel"},
-         [](const QString &d) { return titles(TodoStore(personal(d)).items()); }},
+         [](const QString &d) { return titles(TodoStore(SaveContext::command(), personal(d)).items()); }},
         {"note", "note", [](const QString &t) { return QStringList{"note", "append", t}; }, {"intent", "panel"},
          [](const QString &d) {
-             const QString text = NoteStore(personal(d)).text();
+             const QString text = NoteStore(SaveContext::command(), personal(d)).text();
              return text.isEmpty() ? QStringList{} : text.split(QLatin1Char('\n'));
          }},
         {"routines", "routine", [](const QString &t) { return QStringList{"routine", "add", "2", t}; }, {"intent", "panel"},
-         [](const QString &d) { return titles(RoutineStore(personal(d)).list().items()); }},
+         [](const QString &d) { return titles(RoutineStore(SaveContext::command(), personal(d)).list().items()); }},
         {"reminders", "reminder", [](const QString &t) { return QStringList{"reminder", "add", "2030-01-01 09:00", t}; },
-         {"intent", "panel"}, [](const QString &d) { return titles(ReminderStore(personal(d)).list().items()); }},
+         {"intent", "panel"}, [](const QString &d) { return titles(ReminderStore(SaveContext::command(), personal(d)).list().items()); }},
         {"countdowns", "countdown", [](const QString &t) { return QStringList{"countdown", "add", "2030-01-01", t}; }, {"panel"},
-         [](const QString &d) { return titles(CountdownStore(personal(d)).list().items()); }},
+         [](const QString &d) { return titles(CountdownStore(SaveContext::command(), personal(d)).list().items()); }},
         {"timers", "timer", [](const QString &t) { return QStringList{"timer", "add", "25", t}; }, {"intent", "panel"},
-         [](const QString &d) { return titles(TimerStore(d).list().items()); }},
+         [](const QString &d) { return titles(TimerStore(SaveContext::command(), d).list().items()); }},
         {"tray", "tray", [](const QString &t) { return QStringList{"tray", "add", t}; }, {"panel"},
          [](const QString &d) {
              QStringList paths;
-             const TrayStore tray(d);
+             const TrayStore tray(SaveContext::command(), d);
              for (const TrayItem &item : tray.items())
                  paths.append(item.path);
              return paths;

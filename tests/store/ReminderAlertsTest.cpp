@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        timers = std::make_unique<TimerStore>(dataDir());
+        timers = std::make_unique<TimerStore>(SaveContext::command(), dataDir());
         addWorkspace(QStringLiteral("W1"), QStringLiteral("Work"));
     }
 
@@ -34,7 +34,7 @@ protected:
     {
         const QString folder = path(QStringLiteral("Workspaces/") + id);
         QDir().mkpath(folder);
-        stores.push_back({Workspace{id, title}, std::make_unique<ReminderStore>(folder)});
+        stores.push_back({Workspace{id, title}, std::make_unique<ReminderStore>(SaveContext::command(), folder)});
         return *stores.back().second;
     }
 
@@ -195,7 +195,7 @@ TEST_F(ReminderAlertsTest, ATimerWithLessThanASecondLeftIsPostedWhenItEnds)
     notifications.autoAnswer = true;
     writeFile(QStringLiteral("timers.json"),
               R"([{"duration":60,"endsAt":"2025-03-04T09:15:01Z","id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B41","title":"Short"}])");
-    timers = std::make_unique<TimerStore>(dataDir());
+    timers = std::make_unique<TimerStore>(SaveContext::command(), dataDir());
     clock.advance(600); // 0.4 s left
     makeAlerts();
     alerts->start();
@@ -227,7 +227,7 @@ TEST_F(ReminderAlertsTest, AtLaunchTimersThatEndedMeanwhileAreReportedWithGlass)
     writeFile(QStringLiteral("timers.json"),
               R"([{"duration":60,"endsAt":"2025-03-04T08:00:00Z","id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B41","title":"Yesterday's"},)"
               R"({"duration":600,"endsAt":"2025-03-04T09:20:00Z","id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B42","title":"Still running"}])");
-    timers = std::make_unique<TimerStore>(dataDir());
+    timers = std::make_unique<TimerStore>(SaveContext::command(), dataDir());
     makeAlerts();
     alerts->start();
     EXPECT_EQ(done, QStringList{QStringLiteral("Yesterday's")});

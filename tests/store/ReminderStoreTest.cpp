@@ -43,7 +43,7 @@ protected:
 
 TEST_F(ReminderStoreTest, FileHasSortedKeysAndLeavesAnAbsentDoneAtOut)
 {
-    ReminderStore store(dataDir());
+    ReminderStore store(SaveContext::command(), dataDir());
     store.list().commit({
         Reminder{uuid("0b6f1e8a-5c1d-4a8e-9f0e-2f6d1c7a3b41"), QStringLiteral("Call the bank"),
                  local(2026, 10, 21, 18, 0), false, std::nullopt},
@@ -68,7 +68,7 @@ TEST_F(ReminderStoreTest, FileHasSortedKeysAndLeavesAnAbsentDoneAtOut)
                          "    }\n"
                          "]\n"));
 
-    ReminderStore again(dataDir());
+    ReminderStore again(SaveContext::command(), dataDir());
     EXPECT_EQ(again.list().items(), store.list().items());
 }
 
@@ -77,14 +77,14 @@ TEST_F(ReminderStoreTest, ReadingAcceptsNullDoneAtAndUnknownKeysButNeedsTheRest)
     writeFile(QStringLiteral("reminders.json"),
               R"([{"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B41","title":"a","dueAt":"2026-10-21T16:00:00Z",
                    "isDone":false,"doneAt":null,"colour":"red"}])");
-    ReminderStore store(dataDir());
+    ReminderStore store(SaveContext::command(), dataDir());
     ASSERT_EQ(store.list().items().size(), 1);
     EXPECT_FALSE(store.list().items()[0].doneAt.has_value());
     EXPECT_TRUE(logLines.isEmpty());
 
     const QByteArray missingIsDone = R"([{"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B41","title":"a","dueAt":"2026-10-21T16:00:00Z"}])";
     writeFile(QStringLiteral("reminders.json"), missingIsDone);
-    ReminderStore broken(dataDir());
+    ReminderStore broken(SaveContext::command(), dataDir());
     EXPECT_TRUE(broken.list().items().isEmpty());
     ASSERT_EQ(logLines.size(), 1);
     EXPECT_TRUE(logLines[0].contains(QStringLiteral("\"isDone\""))) << logLines[0].toStdString();
@@ -93,7 +93,7 @@ TEST_F(ReminderStoreTest, ReadingAcceptsNullDoneAtAndUnknownKeysButNeedsTheRest)
 
 TEST_F(ReminderStoreTest, AddTrimsTheTitleAndRefusesABlankOne)
 {
-    ReminderStore store(dataDir());
+    ReminderStore store(SaveContext::command(), dataDir());
     int hooks = 0;
     store.list().onChange = [&] { ++hooks; };
 
@@ -119,13 +119,13 @@ TEST_F(ReminderStoreTest, AddTrimsTheTitleAndRefusesABlankOne)
     EXPECT_EQ(hooks, 1);
 
     clock.advance(500);
-    ReminderStore reread(dataDir());
+    ReminderStore reread(SaveContext::command(), dataDir());
     EXPECT_EQ(reread.list().items(), store.list().items());
 }
 
 TEST_F(ReminderStoreTest, VisibleItemsPutOpenByDueTimeThenTodaysDoneLatestFirst)
 {
-    ReminderStore store(dataDir());
+    ReminderStore store(SaveContext::command(), dataDir());
     const QDateTime now = clock.now();
     store.add(QStringLiteral("in an hour"), now.addSecs(3600));
     store.add(QStringLiteral("same minute older"), now.addSecs(7200));
@@ -156,7 +156,7 @@ TEST_F(ReminderStoreTest, VisibleItemsPutOpenByDueTimeThenTodaysDoneLatestFirst)
 TEST_F(ReminderStoreTest, ADoneReminderMovesToTheArchiveAtMidnight)
 {
     clock.set(local(2026, 10, 21, 23, 59));
-    ReminderStore store(dataDir());
+    ReminderStore store(SaveContext::command(), dataDir());
     store.add(QStringLiteral("open"), local(2026, 10, 21, 8, 0));
     store.add(QStringLiteral("late"), local(2026, 10, 21, 8, 0));
     store.setDone(idOf(store, QStringLiteral("late")), true);
@@ -170,7 +170,7 @@ TEST_F(ReminderStoreTest, ADoneReminderMovesToTheArchiveAtMidnight)
 
 TEST_F(ReminderStoreTest, ADoneReminderWithoutDoneAtCountsAsDoneWhenDue)
 {
-    ReminderStore store(dataDir());
+    ReminderStore store(SaveContext::command(), dataDir());
     store.list().commit({
         Reminder{QUuid::createUuid(), QStringLiteral("due this morning"), local(2026, 10, 21, 7, 0), true, std::nullopt},
         Reminder{QUuid::createUuid(), QStringLiteral("due last week"), local(2026, 10, 14, 7, 0), true, std::nullopt},
@@ -182,7 +182,7 @@ TEST_F(ReminderStoreTest, ADoneReminderWithoutDoneAtCountsAsDoneWhenDue)
 
 TEST_F(ReminderStoreTest, SetDoneToggleAndRescheduleKeepDoneAtInStep)
 {
-    ReminderStore store(dataDir());
+    ReminderStore store(SaveContext::command(), dataDir());
     int hooks = 0;
     store.list().onChange = [&] { ++hooks; };
     const QUuid id = *store.add(QStringLiteral("Water the plants"), local(2026, 10, 21, 18, 0));
@@ -219,7 +219,7 @@ TEST_F(ReminderStoreTest, SetDoneToggleAndRescheduleKeepDoneAtInStep)
 
 TEST_F(ReminderStoreTest, UnknownIdsChangeNothing)
 {
-    ReminderStore store(dataDir());
+    ReminderStore store(SaveContext::command(), dataDir());
     store.add(QStringLiteral("a"), clock.now());
     store.list().flush();
     int hooks = 0;
@@ -235,7 +235,7 @@ TEST_F(ReminderStoreTest, UnknownIdsChangeNothing)
 
 TEST_F(ReminderStoreTest, RemoveTakesEveryCopyOfTheIdAndKeepsTheOrder)
 {
-    ReminderStore store(dataDir());
+    ReminderStore store(SaveContext::command(), dataDir());
     const QUuid twin = QUuid::createUuid();
     store.list().commit({
         Reminder{QUuid::createUuid(), QStringLiteral("a"), clock.now(), false, std::nullopt},
@@ -249,7 +249,7 @@ TEST_F(ReminderStoreTest, RemoveTakesEveryCopyOfTheIdAndKeepsTheOrder)
 
 TEST_F(ReminderStoreTest, FindCountsInTheVisibleListElseSearchesTitles)
 {
-    ReminderStore store(dataDir());
+    ReminderStore store(SaveContext::command(), dataDir());
     store.add(QStringLiteral("Call the bank"), clock.now().addSecs(3 * 3600));
     store.add(QStringLiteral("Buy 9 eggs"), clock.now().addSecs(2 * 3600));
     store.add(QStringLiteral("Send -1 invoice, 0 excuses"), clock.now().addSecs(1 * 3600));

@@ -56,7 +56,7 @@ protected:
 
 TEST_F(RoutineStoreTest, FileHasSortedKeysAlwaysDoneMonthsAndMonthsOnlyWhenLimited)
 {
-    RoutineStore store(dataDir());
+    RoutineStore store(SaveContext::command(), dataDir());
     store.list().commit({
         RoutineItem{QUuid::fromString(QLatin1String("0b6f1e8a-5c1d-4a8e-9f0e-2f6d1c7a3b41")), QStringLiteral("Pay rent"), 1, {}, std::nullopt},
         RoutineItem{QUuid::fromString(QLatin1String("0b6f1e8a-5c1d-4a8e-9f0e-2f6d1c7a3b42")), QStringLiteral("Check smoke alarm"), 3,
@@ -87,7 +87,7 @@ TEST_F(RoutineStoreTest, FileHasSortedKeysAlwaysDoneMonthsAndMonthsOnlyWhenLimit
                          "        \"week\": 3\n"
                          "    }\n"
                          "]\n"));
-    RoutineStore again(dataDir());
+    RoutineStore again(SaveContext::command(), dataDir());
     EXPECT_EQ(again.list().items(), store.list().items());
 }
 
@@ -96,7 +96,7 @@ TEST_F(RoutineStoreTest, ReadingTakesValuesAsTheyAreAndNeedsDoneMonths)
     writeFile(QStringLiteral("routines.json"),
               R"([{"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B41","title":"odd","week":7,"doneMonths":[],"months":[],"x":1},
                   {"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B42","title":"null months","week":2,"doneMonths":["2026-10"],"months":null}])");
-    RoutineStore store(dataDir());
+    RoutineStore store(SaveContext::command(), dataDir());
     ASSERT_EQ(store.list().items().size(), 2);
     EXPECT_EQ(store.list().items()[0].week, 7);
     EXPECT_EQ(store.list().items()[0].months, QList<int>{});
@@ -105,20 +105,20 @@ TEST_F(RoutineStoreTest, ReadingTakesValuesAsTheyAreAndNeedsDoneMonths)
     EXPECT_TRUE(logLines.isEmpty());
 
     writeFile(QStringLiteral("routines.json"), R"([{"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B41","title":"a","week":1}])");
-    RoutineStore broken(dataDir());
+    RoutineStore broken(SaveContext::command(), dataDir());
     EXPECT_TRUE(broken.list().items().isEmpty());
     EXPECT_EQ(logLines.size(), 1);
 
     writeFile(QStringLiteral("routines.json"),
               R"([{"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B41","title":"a","week":1,"doneMonths":[],"months":["May"]}])");
-    RoutineStore wrongMonths(dataDir());
+    RoutineStore wrongMonths(SaveContext::command(), dataDir());
     EXPECT_TRUE(wrongMonths.list().items().isEmpty());
     EXPECT_EQ(logLines.size(), 2);
 }
 
 TEST_F(RoutineStoreTest, AddTrimsClampsTheWeekAndAppends)
 {
-    RoutineStore store(dataDir());
+    RoutineStore store(SaveContext::command(), dataDir());
     int hooks = 0;
     store.list().onChange = [&] { ++hooks; };
     EXPECT_FALSE(store.add(QStringLiteral(" \n "), 2));
@@ -136,7 +136,7 @@ TEST_F(RoutineStoreTest, AddTrimsClampsTheWeekAndAppends)
 
 TEST_F(RoutineStoreTest, RenameToBlankRemoves)
 {
-    RoutineStore store(dataDir());
+    RoutineStore store(SaveContext::command(), dataDir());
     addSample(store);
     store.rename(idOf(store, QStringLiteral("c")), QStringLiteral("  Call mum  "));
     EXPECT_EQ(titles(store.items(2)), "b, Call mum, e");
@@ -167,7 +167,7 @@ TEST_F(RoutineStoreTest, MovePlacesWithinAndAcrossColumns)
     };
     for (const Case &c : cases) {
         QFile::remove(path(RoutineStore::fileName));
-        RoutineStore store(dataDir());
+        RoutineStore store(SaveContext::command(), dataDir());
         addSample(store);
         store.move(idOf(store, QString::fromLatin1(c.title)), c.week, c.position);
         EXPECT_EQ(titles(store.list().items()), c.order) << c.title << " to " << c.week << " at " << c.position.value_or(99);
@@ -177,7 +177,7 @@ TEST_F(RoutineStoreTest, MovePlacesWithinAndAcrossColumns)
 
 TEST_F(RoutineStoreTest, DoneMonthsKeepOneKeyPerMonthAndTheLastTwelve)
 {
-    RoutineStore store(dataDir());
+    RoutineStore store(SaveContext::command(), dataDir());
     const QUuid id = *store.add(QStringLiteral("Pay rent"), 1);
     int hooks = 0;
     store.list().onChange = [&] { ++hooks; };
@@ -195,7 +195,7 @@ TEST_F(RoutineStoreTest, DoneMonthsKeepOneKeyPerMonthAndTheLastTwelve)
     EXPECT_EQ(item(store, QStringLiteral("Pay rent")).doneMonths, (QStringList{"2026-11", "2026-10"}));
 
     QFile::remove(path(RoutineStore::fileName));
-    RoutineStore fresh(dataDir());
+    RoutineStore fresh(SaveContext::command(), dataDir());
     const QUuid other = *fresh.add(QStringLiteral("Back up"), 3);
     for (int i = 0; i < 13; ++i) {
         clock.set(local(2025 + (i + 9) / 12, (i + 9) % 12 + 1, 15));
@@ -209,7 +209,7 @@ TEST_F(RoutineStoreTest, DoneMonthsKeepOneKeyPerMonthAndTheLastTwelve)
 
 TEST_F(RoutineStoreTest, MonthsAreCleanedAndEveryMonthIsStoredAsAbsent)
 {
-    RoutineStore store(dataDir());
+    RoutineStore store(SaveContext::command(), dataDir());
     const QUuid id = *store.add(QStringLiteral("Check smoke alarm"), 2);
     struct Case { std::optional<QList<int>> given; std::optional<QList<int>> stored; };
     const Case cases[] = {
@@ -238,7 +238,7 @@ TEST_F(RoutineStoreTest, MonthsAreCleanedAndEveryMonthIsStoredAsAbsent)
 
 TEST_F(RoutineStoreTest, FindReadsWeekDotNumberElseSearchesTitles)
 {
-    RoutineStore store(dataDir());
+    RoutineStore store(SaveContext::command(), dataDir());
     store.add(QStringLiteral("Pay RENT"), 1);
     store.add(QStringLiteral("Water plants"), 2);
     store.add(QStringLiteral("Clean filter 2.9"), 2);
@@ -323,7 +323,7 @@ TEST_F(RoutineStoreTest, MonthTextsFollowTheCurrentMonth)
 
 TEST_F(RoutineStoreTest, UnknownIdsChangeNothing)
 {
-    RoutineStore store(dataDir());
+    RoutineStore store(SaveContext::command(), dataDir());
     addSample(store);
     store.list().flush();
     int hooks = 0;

@@ -19,12 +19,6 @@ namespace {
 class SaveWriterTest : public DataFolderTest
 {
 protected:
-    void TearDown() override
-    {
-        SaveWriter::setApp(nullptr);
-        DataFolderTest::TearDown();
-    }
-
     bool pumpUntil(const std::function<bool()> &done) { return ::pumpUntil(clock, done); }
 
     SaveJob job(const QString &file, const QByteArray &bytes) const { return SaveJob{path(file), bytes, std::nullopt, 0}; }
@@ -106,8 +100,7 @@ TEST_F(SaveWriterTest, AnotherProcessWritingTheFileWhileASaveWaitsLosesNeitherCh
     StuckDisk disk;
     disk.letGoAfter(std::chrono::seconds(20));
     SaveWriter writer(disk.write());
-    SaveWriter::setApp(&writer);
-    StoredList<TodoItem> list(QStringLiteral("todos.json"), folder);
+    StoredList<TodoItem> list(SaveContext::app(&writer), QStringLiteral("todos.json"), folder);
     bool foreign = false;
     list.onForeignChange = [&foreign] { foreign = true; };
     TodoItem ours;

@@ -40,7 +40,7 @@ protected:
 
     std::unique_ptr<StoredValue<QString>> line(const QString &folder)
     {
-        return std::make_unique<StoredValue<QString>>(folder, QStringLiteral("line.txt"), encodeLine, decodeLine,
+        return std::make_unique<StoredValue<QString>>(SaveContext::command(), folder, QStringLiteral("line.txt"), encodeLine, decodeLine,
                                                       [this](bool changed) { taken.push_back(changed); });
     }
 
@@ -122,19 +122,19 @@ TEST_F(StoredValueTest, WithoutAFolderEveryStoreReadsAndWritesNothingAndSaysWhy)
              return &value->storedFile();
          }},
         {"the note", [&] {
-             note = std::make_unique<NoteStore>(QString());
+             note = std::make_unique<NoteStore>(SaveContext::command(), QString());
              note->setText(QStringLiteral("a"));
              note->flush();
              return &note->storedFile();
          }},
         {"the to-dos", [&] {
-             todos = std::make_unique<TodoStore>(QString());
+             todos = std::make_unique<TodoStore>(SaveContext::command(), QString());
              todos->add(QStringLiteral("a"));
              todos->flush();
              return &todos->storedFile();
          }},
         {"the timers", [&] {
-             timers = std::make_unique<TimerStore>(QString());
+             timers = std::make_unique<TimerStore>(SaveContext::command(), QString());
              timers->start(QStringLiteral("tea"), 60);
              timers->flush();
              return &timers->storedFile();

@@ -15,7 +15,7 @@ protected:
 
 TEST_F(TimerStoreTest, FileFormIsSortedWithOptionalsOnlyInTheirState)
 {
-    TimerStore store(dataDir());
+    TimerStore store(SaveContext::command(), dataDir());
     const QUuid tea = *store.start(QStringLiteral("  Tea \n"), 300);
     const QUuid plain = *store.start(QString(), 90.5);
     clock.advance(100'000);
@@ -38,7 +38,7 @@ TEST_F(TimerStoreTest, FileFormIsSortedWithOptionalsOnlyInTheirState)
                                 "]\n";
     EXPECT_EQ(timersFile(), expected);
 
-    TimerStore again(dataDir());
+    TimerStore again(SaveContext::command(), dataDir());
     EXPECT_EQ(again.items(), store.items());
 }
 
@@ -47,7 +47,7 @@ TEST_F(TimerStoreTest, ReadsNullOptionalsAndIgnoresUnknownKeysButNeedsTheRequire
     writeFile(QStringLiteral("timers.json"),
               R"([{"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B41","title":"Pasta","duration":600,)"
               R"("endsAt":null,"remaining":null,"colour":"red"}])");
-    TimerStore store(dataDir());
+    TimerStore store(SaveContext::command(), dataDir());
     ASSERT_EQ(store.items().size(), 1);
     const CountdownTimer &pasta = store.items().first();
     EXPECT_EQ(pasta.title, QStringLiteral("Pasta"));
@@ -57,7 +57,7 @@ TEST_F(TimerStoreTest, ReadsNullOptionalsAndIgnoresUnknownKeysButNeedsTheRequire
 
     const QByteArray noDuration = R"([{"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B41","title":"Pasta"}])";
     writeFile(QStringLiteral("timers.json"), noDuration);
-    TimerStore broken(dataDir());
+    TimerStore broken(SaveContext::command(), dataDir());
     EXPECT_TRUE(broken.items().isEmpty());
     EXPECT_EQ(readFile(QStringLiteral("timers.json.unreadable-%1").arg(clock.now().toSecsSinceEpoch())), noDuration);
     EXPECT_EQ(timersFile(), noDuration);
@@ -65,7 +65,7 @@ TEST_F(TimerStoreTest, ReadsNullOptionalsAndIgnoresUnknownKeysButNeedsTheRequire
 
 TEST_F(TimerStoreTest, StartRefusesLengthsTheCountdownCannotHold)
 {
-    TimerStore store(dataDir());
+    TimerStore store(SaveContext::command(), dataDir());
     int hooks = 0;
     store.list().onChange = [&] { ++hooks; };
     const double refused[] = {0.99, 0, -5, -300, std::nan(""), std::numeric_limits<double>::infinity(),
@@ -86,7 +86,7 @@ TEST_F(TimerStoreTest, StartRefusesLengthsTheCountdownCannotHold)
 
 TEST_F(TimerStoreTest, PauseResumeStopAndFinishFollowTheClock)
 {
-    TimerStore store(dataDir());
+    TimerStore store(SaveContext::command(), dataDir());
     int hooks = 0;
     store.list().onChange = [&] { ++hooks; };
     const QUuid id = *store.start(QStringLiteral("Eggs"), 10);
@@ -130,7 +130,7 @@ TEST_F(TimerStoreTest, TakeFinishedWithNothingEndedTouchesNothing)
     writeFile(QStringLiteral("timers.json"),
               R"([{"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B41","title":"Old pause","duration":600,"remaining":30},)"
               R"({"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B42","title":"Soon","duration":600,"endsAt":"2025-03-04T09:16:00Z"}])");
-    TimerStore store(dataDir());
+    TimerStore store(SaveContext::command(), dataDir());
     int hooks = 0;
     store.list().onChange = [&] { ++hooks; };
     EXPECT_TRUE(store.takeFinished().isEmpty());
@@ -152,7 +152,7 @@ TEST_F(TimerStoreTest, HandEditedRecordsResumeSafely)
               R"([{"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B41","title":"Bare","duration":120},)"
               R"({"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B42","title":"Huge","duration":60,"remaining":1e300},)"
               R"({"id":"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B43","title":"Negative","duration":-50}])");
-    TimerStore store(dataDir());
+    TimerStore store(SaveContext::command(), dataDir());
     ASSERT_EQ(store.items().size(), 3);
     // A copy: each toggle replaces the list that items() refers to.
     const QList<CountdownTimer> read = store.items();
@@ -169,7 +169,7 @@ TEST_F(TimerStoreTest, HandEditedRecordsResumeSafely)
 
 TEST_F(TimerStoreTest, FindByNumberThenByTitle)
 {
-    TimerStore store(dataDir());
+    TimerStore store(SaveContext::command(), dataDir());
     store.start(QStringLiteral("Tea"), 60);
     store.start(QStringLiteral("pasta 7"), 60);
     store.start(QStringLiteral("Laundry"), 60);

@@ -60,7 +60,7 @@ protected:
 TEST_F(TodoStoreTest, FileFormIsSortedStableAndLeavesOutAnOpenDoneAt)
 {
     {
-        TodoStore store(folder());
+        TodoStore store(SaveContext::command(), folder());
         store.setItems({open(1, QStringLiteral("Call the bank")), done(2, QStringLiteral("Milk"), utc("2025-03-04T08:30:00Z"))});
         store.flush();
     }
@@ -83,7 +83,7 @@ TEST_F(TodoStoreTest, FileFormIsSortedStableAndLeavesOutAnOpenDoneAt)
     EXPECT_EQ(readFile(file()), expected);
 
     // Read back, changed and changed back: the same content gives the same bytes.
-    TodoStore again(folder());
+    TodoStore again(SaveContext::command(), folder());
     ASSERT_EQ(again.items().size(), 2);
     EXPECT_FALSE(again.items()[0].doneAt.has_value());
     const TodoItem second = again.items()[1];
@@ -117,7 +117,7 @@ TEST_F(TodoStoreTest, DecodingIsAllOrNothingAndAnUndecodableFileIsCopiedAside)
         SCOPED_TRACE(c.name);
         logLines.clear();
         writeFile(file(), c.bytes);
-        TodoStore store(folder());
+        TodoStore store(SaveContext::command(), folder());
         if (c.items >= 0) {
             EXPECT_EQ(store.items().size(), c.items);
             EXPECT_TRUE(logLines.isEmpty());
@@ -134,7 +134,7 @@ TEST_F(TodoStoreTest, DecodingIsAllOrNothingAndAnUndecodableFileIsCopiedAside)
         EXPECT_EQ(readFile(file()), c.bytes);
         store.add(QStringLiteral("new"));
         store.flush();
-        EXPECT_EQ(titles(TodoStore(folder()).items()), QStringList{QStringLiteral("new")});
+        EXPECT_EQ(titles(TodoStore(SaveContext::command(), folder()).items()), QStringList{QStringLiteral("new")});
         clock.advance(1000); // the next case's copy gets a fresh name
     }
 }
@@ -152,7 +152,7 @@ TEST_F(TodoStoreTest, VisibleAndArchivedFollowTheLocalStartOfToday)
         done(7, QStringLiteral("two days ago"), utc("2025-03-02T10:00:00Z")),
         done(8, QStringLiteral("today at midnight too"), utc("2025-03-03T23:00:00Z")),
     });
-    TodoStore store(folder());
+    TodoStore store(SaveContext::command(), folder());
     EXPECT_EQ(titles(store.visibleItems()),
               (QStringList{"open A", "open B", "today at midnight", "today at midnight too", "today later"}));
     EXPECT_EQ(titles(store.archived()), (QStringList{"yesterday 23:59:59", "two days ago", "no doneAt"}));
@@ -183,7 +183,7 @@ TEST_F(TodoStoreTest, StartOfTodayIsLocalMidnightAcrossSummerTime)
 
 TEST_F(TodoStoreTest, ThisWeekHoldsNowAndSpansSevenLocalDays)
 {
-    TodoStore store(folder());
+    TodoStore store(SaveContext::command(), folder());
     const Qt::DayOfWeek first = QLocale::system().firstDayOfWeek();
     for (const char *now : {"2025-03-04T09:15:00Z", "2025-03-30T12:00:00Z", "2025-03-29T23:30:00Z", "2025-10-26T01:30:00Z",
                             "2025-12-31T23:30:00Z"}) {
@@ -209,7 +209,7 @@ TEST_F(TodoStoreTest, FindTakesNumbersOfTheVisibleListThenTitleText)
         open(3, QStringLiteral("Call bank, room 4")),
         done(4, QStringLiteral("Pay rent"), utc("2025-03-04T08:00:00Z")),
     });
-    TodoStore store(folder());
+    TodoStore store(SaveContext::command(), folder());
     struct Case { const char *reference; const char *found; };
     const Case cases[] = {
         {"2", "Call bank, room 4"},
@@ -250,26 +250,26 @@ TEST_F(TodoStoreTest, MoveReordersOpenToDosAndPutsDoneOnesBehind)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
         writeItems(stored);
-        TodoStore store(folder());
+        TodoStore store(SaveContext::command(), folder());
         QSignalSpy changed(&store, &TodoStore::itemsChanged);
         store.move(uuid(c.id), c.position);
         EXPECT_EQ(titles(store.items()), c.expected);
         EXPECT_EQ(store.hasPendingSave(), c.saves);
         EXPECT_EQ(changed.size(), c.saves ? 1 : 0);
         store.flush();
-        EXPECT_EQ(titles(TodoStore(folder()).items()), c.expected);
+        EXPECT_EQ(titles(TodoStore(SaveContext::command(), folder()).items()), c.expected);
     }
 
     // Moving to where it already stands changes nothing and saves nothing.
     writeItems({open(1, "a"), open(3, "b")});
-    TodoStore store(folder());
+    TodoStore store(SaveContext::command(), folder());
     store.move(uuid(1), 0);
     EXPECT_FALSE(store.hasPendingSave());
 }
 
 TEST_F(TodoStoreTest, EditsTrimNotifyAndSchedule)
 {
-    TodoStore store(folder());
+    TodoStore store(SaveContext::command(), folder());
     QSignalSpy changed(&store, &TodoStore::itemsChanged);
 
     store.add(QStringLiteral(" \n\t "));
@@ -315,7 +315,7 @@ TEST_F(TodoStoreTest, EditsTrimNotifyAndSchedule)
 TEST_F(TodoStoreTest, RemoveOfAnUnknownIdStillWritesTheUnchangedList)
 {
     writeItems({open(1, "a"), open(2, "b"), open(1, "a again")});
-    TodoStore store(folder());
+    TodoStore store(SaveContext::command(), folder());
     store.remove(uuid(1));
     EXPECT_EQ(titles(store.items()), QStringList{"b"});
     store.flush();
@@ -331,7 +331,7 @@ TEST_F(TodoStoreTest, RemoveOfAnUnknownIdStillWritesTheUnchangedList)
 
 TEST_F(TodoStoreTest, CommitDraftAddsTheTrimmedDraftAndClearsIt)
 {
-    TodoStore store(folder());
+    TodoStore store(SaveContext::command(), folder());
     QSignalSpy draft(&store, &TodoStore::draftChanged);
     store.setDraft(QStringLiteral("   "));
     store.commitDraft();
@@ -348,7 +348,7 @@ TEST_F(TodoStoreTest, CommitDraftAddsTheTrimmedDraftAndClearsIt)
 
 TEST_F(TodoStoreTest, ManyChangesGiveOneWriteAndFlushWritesAtOnce)
 {
-    TodoStore store(folder());
+    TodoStore store(SaveContext::command(), folder());
     store.flush(); // nothing pending: nothing written
     EXPECT_FALSE(exists(file()));
     for (int i = 0; i < 10; ++i) {
@@ -359,7 +359,7 @@ TEST_F(TodoStoreTest, ManyChangesGiveOneWriteAndFlushWritesAtOnce)
     clock.advance(299);
     EXPECT_FALSE(exists(file()));
     clock.advance(1);
-    EXPECT_EQ(TodoStore(folder()).items().size(), 10);
+    EXPECT_EQ(TodoStore(SaveContext::command(), folder()).items().size(), 10);
     // Nothing else was queued: a removed file is not written again.
     QFile::remove(path(file()));
     clock.advance(5000);
@@ -369,7 +369,7 @@ TEST_F(TodoStoreTest, ManyChangesGiveOneWriteAndFlushWritesAtOnce)
     // ten are not written back.
     store.add(QStringLiteral("now"));
     store.flush();
-    EXPECT_EQ(TodoStore(folder()).items().size(), 1);
+    EXPECT_EQ(TodoStore(SaveContext::command(), folder()).items().size(), 1);
     QFile::remove(path(file()));
     clock.advance(1000);
     EXPECT_FALSE(exists(file()));
@@ -398,12 +398,12 @@ TEST_F(TodoStoreTest, AChangeMadeAfterAForeignWriteAppliesOnTopOfIt)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         writeItems({first, second});
-        TodoStore store(folder());
+        TodoStore store(SaveContext::command(), folder());
         // Another process adds while this store has not reloaded yet.
         writeItems({first, second, theirs});
         c.change(store);
         store.flush();
-        const TodoStore onDisk(folder());
+        const TodoStore onDisk(SaveContext::command(), folder());
         const QStringList found = titles(onDisk.items());
         EXPECT_EQ(found, c.titles);
         EXPECT_EQ(onDisk.items().value(found.indexOf(QStringLiteral("first")), TodoItem{}).isDone, c.firstDone);
@@ -413,7 +413,7 @@ TEST_F(TodoStoreTest, AChangeMadeAfterAForeignWriteAppliesOnTopOfIt)
 
 TEST_F(TodoStoreTest, ReloadIgnoresOwnBytesAndKeepsUnsavedChangesWithTheFiles)
 {
-    TodoStore store(folder());
+    TodoStore store(SaveContext::command(), folder());
     store.add(QStringLiteral("mine"));
     store.flush();
     QSignalSpy changed(&store, &TodoStore::itemsChanged);
@@ -458,7 +458,7 @@ TEST_F(TodoStoreTest, ReloadIgnoresOwnBytesAndKeepsUnsavedChangesWithTheFiles)
 TEST_F(TodoStoreTest, ReloadOfUndecodableBytesKeepsItemsAndACopyBeforeTheNextSave)
 {
     writeItems({open(1, "a")});
-    TodoStore store(folder());
+    TodoStore store(SaveContext::command(), folder());
     writeFile(file(), "[{\"title\": 1}]");
     const qint64 seconds = clock.now().toSecsSinceEpoch();
     store.reload();
@@ -468,13 +468,13 @@ TEST_F(TodoStoreTest, ReloadOfUndecodableBytesKeepsItemsAndACopyBeforeTheNextSav
     EXPECT_EQ(readFile(file() + QStringLiteral(".unreadable-%1").arg(seconds)), QByteArray("[{\"title\": 1}]"));
     store.add(QStringLiteral("b"));
     clock.advance(500);
-    EXPECT_EQ(titles(TodoStore(folder()).items()), (QStringList{"a", "b"}));
+    EXPECT_EQ(titles(TodoStore(SaveContext::command(), folder()).items()), (QStringList{"a", "b"}));
 }
 
 TEST_F(TodoStoreTest, AReleasedStoreWithAPendingSaveNeverWrites)
 {
     {
-        TodoStore store(folder());
+        TodoStore store(SaveContext::command(), folder());
         store.add(QStringLiteral("lost"));
     }
     clock.advance(1000);
@@ -515,7 +515,7 @@ TEST_F(TodoStoreTest, APanelChangeSurvivesAnotherProcessWritingTheToDos)
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + (reloadFirst ? ", the reload first" : ", the save finds it"));
             writeItems(start);
-            TodoStore store(folder());
+            TodoStore store(SaveContext::command(), folder());
             c.ours(store);
             writeItems(c.theirs);
             if (reloadFirst) {
@@ -525,7 +525,7 @@ TEST_F(TodoStoreTest, APanelChangeSurvivesAnotherProcessWritingTheToDos)
             }
             clock.advance(600);
             EXPECT_EQ(marked(store.items()), c.expected);
-            EXPECT_EQ(marked(TodoStore(folder()).items()), c.expected);
+            EXPECT_EQ(marked(TodoStore(SaveContext::command(), folder()).items()), c.expected);
             EXPECT_FALSE(store.hasPendingSave());
         }
     }
@@ -535,7 +535,7 @@ TEST_F(TodoStoreTest, APanelChangeSurvivesAnotherProcessWritingTheToDos)
 TEST_F(TodoStoreTest, AReloadWithNothingOfOursUnsavedTakesTheFileAsItIs)
 {
     writeItems({open(1, "a"), open(2, "b")});
-    TodoStore store(folder());
+    TodoStore store(SaveContext::command(), folder());
     store.toggle(uuid(1));
     store.flush();
     // A foreign edit undoing ours is theirs to make once ours was saved.
@@ -544,7 +544,7 @@ TEST_F(TodoStoreTest, AReloadWithNothingOfOursUnsavedTakesTheFileAsItIs)
     EXPECT_EQ(marked(store.items()), (QStringList{"b", "a"}));
     EXPECT_FALSE(store.hasPendingSave());
     clock.advance(1000);
-    EXPECT_EQ(marked(TodoStore(folder()).items()), (QStringList{"b", "a"}));
+    EXPECT_EQ(marked(TodoStore(SaveContext::command(), folder()).items()), (QStringList{"b", "a"}));
 }
 
 TEST_F(TodoStoreTest, RecordsAddedByUsGoBeforeTheNextOfOursAndRepeatedIdsKeepTheirOrder)

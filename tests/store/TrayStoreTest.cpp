@@ -30,7 +30,7 @@ protected:
 TEST_F(TrayStoreTest, FileFormIsSortedWithTheBookmarkAsBase64)
 {
     const QString file = personFile(QStringLiteral("report.pdf"));
-    TrayStore store(dataDir());
+    TrayStore store(SaveContext::command(), dataDir());
     store.add({url(file)}, false);
     store.flush();
     ASSERT_EQ(store.items().size(), 1);
@@ -49,7 +49,7 @@ TEST_F(TrayStoreTest, FileFormIsSortedWithTheBookmarkAsBase64)
     EXPECT_EQ(readFile(QStringLiteral("tray.json")), expected);
 
     // Without a bookmark the key is absent; and the file reads back as written.
-    TrayStore again(dataDir());
+    TrayStore again(SaveContext::command(), dataDir());
     EXPECT_EQ(again.items(), store.items());
     QFile::remove(file);
     again.add({url(file)}, false); // already on the tray
@@ -63,7 +63,7 @@ TEST_F(TrayStoreTest, FileFormIsSortedWithTheBookmarkAsBase64)
 TEST_F(TrayStoreTest, AddKeepsOneItemPerStandardisedPathAndAlwaysSchedulesASave)
 {
     const QString file = personFile(QStringLiteral("a.txt"));
-    TrayStore store(dataDir());
+    TrayStore store(SaveContext::command(), dataDir());
     QSignalSpy changes(&store, &TrayStore::itemsChanged);
     const QString roundabout = homeDir() + QStringLiteral("/files/./sub/../a.txt");
     store.add({url(file), url(roundabout)}, false);
@@ -81,7 +81,7 @@ TEST_F(TrayStoreTest, RefreshFollowsRenamesAndTracksMissingFiles)
 {
     const QString file = personFile(QStringLiteral("draft.txt"));
     const QString gone = personFile(QStringLiteral("gone.txt"));
-    TrayStore store(dataDir());
+    TrayStore store(SaveContext::command(), dataDir());
     store.add({url(file), url(gone)}, false);
     store.flush();
     const QUuid draftId = store.items()[0].id;
@@ -115,7 +115,7 @@ TEST_F(TrayStoreTest, BookmarksFromElsewhereFallBackToThePath)
               "\"isOwnedCopy\":false,\"path\":\"" + file.toUtf8() + "\"},"
               "{\"addedAt\":\"2025-03-01T10:00:00Z\",\"id\":\"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B42\","
               "\"isOwnedCopy\":false,\"path\":\"/nowhere/at/all.txt\"}]");
-    TrayStore store(dataDir());
+    TrayStore store(SaveContext::command(), dataDir());
     ASSERT_EQ(store.items().size(), 2);
     EXPECT_EQ(store.items()[0].path, file);
     EXPECT_EQ(store.items()[0].bookmark, QByteArray("book"));
@@ -127,7 +127,7 @@ TEST_F(TrayStoreTest, TrashTakesOnlyOwnedCopiesThatReallyLieInTrayFiles)
 {
     const QString mine = personFile(QStringLiteral("mine.txt"));
     const QString precious = personFile(QStringLiteral("precious.txt"));
-    TrayStore store(dataDir());
+    TrayStore store(SaveContext::command(), dataDir());
     const auto copy = store.keepCopy(url(personFile(QStringLiteral("dropped.txt"))), QStringLiteral("dropped.txt"));
     ASSERT_TRUE(copy.has_value());
     EXPECT_EQ(copy->toLocalFile(), path(QStringLiteral("Tray Files/dropped.txt")));
@@ -162,7 +162,7 @@ TEST_F(TrayStoreTest, AHandEditedPathWithDotsCannotReachOutOfTrayFiles)
     writeFile(QStringLiteral("tray.json"),
               "[{\"addedAt\":\"2025-03-01T10:00:00Z\",\"id\":\"0B6F1E8A-5C1D-4A8E-9F0E-2F6D1C7A3B41\","
               "\"isOwnedCopy\":true,\"path\":\"" + sneaky.toUtf8() + "\"}]");
-    TrayStore store(dataDir());
+    TrayStore store(SaveContext::command(), dataDir());
     ASSERT_EQ(store.items().size(), 1);
     store.remove({store.items().first().id}, true);
     EXPECT_TRUE(QFileInfo::exists(precious));
@@ -170,7 +170,7 @@ TEST_F(TrayStoreTest, AHandEditedPathWithDotsCannotReachOutOfTrayFiles)
 
 TEST_F(TrayStoreTest, KeepCopyPicksAFreeNameAndLogsFailures)
 {
-    TrayStore store(dataDir());
+    TrayStore store(SaveContext::command(), dataDir());
     const QString source = personFile(QStringLiteral("photo.jpg"), "jpeg");
     const auto first = store.keepCopy(url(source), QStringLiteral("photo.jpg"));
     const auto second = store.keepCopy(url(source), QStringLiteral("photo.jpg"));
@@ -197,7 +197,7 @@ TEST_F(TrayStoreTest, TransferMovesOrCopiesUnderFreeNamesAndCountsFailures)
     QDir().mkpath(destination);
     QFile(personFile(QStringLiteral("seed"), "old")).copy(destination + QStringLiteral("/a.txt"));
 
-    TrayStore store(dataDir());
+    TrayStore store(SaveContext::command(), dataDir());
     store.add({url(a), url(b)}, false);
     EXPECT_EQ(store.transfer(url(destination), false), 0);
     EXPECT_EQ(store.items().size(), 2);
@@ -223,7 +223,7 @@ TEST_F(TrayStoreTest, TransferMovesOrCopiesUnderFreeNamesAndCountsFailures)
 
 TEST_F(TrayStoreTest, ReloadIgnoresOwnBytesAndUndecodableBytes)
 {
-    TrayStore store(dataDir());
+    TrayStore store(SaveContext::command(), dataDir());
     store.add({url(personFile(QStringLiteral("a.txt")))}, false);
     store.flush();
     QSignalSpy changes(&store, &TrayStore::itemsChanged);

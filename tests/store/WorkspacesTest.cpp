@@ -36,11 +36,11 @@ protected:
 
 TEST_F(WorkspacesTest, EmptyDataFolderGivesPersonal)
 {
-    EXPECT_EQ(currentWorkspace(dataDir()), (Workspace{QStringLiteral("Personal"), QStringLiteral("Personal")}));
+    EXPECT_EQ(currentWorkspace(SaveContext::command(), dataDir()), (Workspace{QStringLiteral("Personal"), QStringLiteral("Personal")}));
     EXPECT_EQ(readFile(QStringLiteral("workspaces.json")),
               QByteArray("[\n    {\n        \"id\": \"Personal\",\n        \"title\": \"Personal\"\n    }\n]\n"));
     EXPECT_FALSE(exists(QStringLiteral("Workspaces/Personal")));
-    const auto data = WorkspaceData::open(dataDir(), currentWorkspace(dataDir()));
+    const auto data = WorkspaceData::open(SaveContext::command(), dataDir(), currentWorkspace(SaveContext::command(), dataDir()));
     ASSERT_TRUE(data);
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("Workspaces/Personal"))).isDir());
     EXPECT_EQ(data->todos().folder(), path(QStringLiteral("Workspaces/Personal")));
@@ -50,7 +50,7 @@ TEST_F(WorkspacesTest, EmptyDataFolderGivesPersonal)
 TEST_F(WorkspacesTest, ListFileKeepsFieldOrderEscapesTextAndReadsBack)
 {
     const QList<Workspace> list = ws({{"b", "Zed"}, {"6F1C0D2E-7A4B-4C1D-9E2F-3A4B5C6D7E8F", "Büro \"2\" \\ tab\t\x01"}});
-    saveWorkspaceList(dataDir(), list);
+    saveWorkspaceList(SaveContext::command(), dataDir(), list);
     EXPECT_EQ(readFile(QStringLiteral("workspaces.json")),
               QByteArray("[\n"
                          "    {\n"
@@ -62,7 +62,7 @@ TEST_F(WorkspacesTest, ListFileKeepsFieldOrderEscapesTextAndReadsBack)
                          "        \"title\": \"B\xc3\xbcro \\\"2\\\" \\\\ tab\\t\\u0001\"\n"
                          "    }\n"
                          "]\n"));
-    EXPECT_EQ(loadWorkspaceList(dataDir()), list);
+    EXPECT_EQ(loadWorkspaceList(SaveContext::command(), dataDir()), list);
     EXPECT_EQ(encodeWorkspaceList(list), readFile(QStringLiteral("workspaces.json")));
 }
 
@@ -74,7 +74,7 @@ TEST_F(WorkspacesTest, AListPastTheBoundGivesItsFirstWorkspacesAndKeepsTheWholeF
     const QByteArray bytes = encodeWorkspaceList(many);
     writeFile(QStringLiteral("workspaces.json"), bytes);
 
-    const QList<Workspace> loaded = loadWorkspaceList(dataDir());
+    const QList<Workspace> loaded = loadWorkspaceList(SaveContext::command(), dataDir());
     EXPECT_EQ(loaded, many.first(maxWorkspaces));
     ASSERT_EQ(logLines.size(), 1);
     EXPECT_TRUE(logLines.first().contains(QStringLiteral("it holds 1500 workspaces; only the first 1000 are used")))
@@ -82,11 +82,11 @@ TEST_F(WorkspacesTest, AListPastTheBoundGivesItsFirstWorkspacesAndKeepsTheWholeF
     EXPECT_EQ(readFile(unreadableCopy(QStringLiteral("workspaces.json"))), bytes);
     // Reading the list creates no folder of any workspace; reading it again says nothing more.
     EXPECT_FALSE(exists(QStringLiteral("Workspaces")));
-    EXPECT_EQ(currentWorkspace(dataDir()), many.first());
+    EXPECT_EQ(currentWorkspace(SaveContext::command(), dataDir()), many.first());
     EXPECT_EQ(logLines.size(), 1);
     // A save writes the bounded list; the copy still holds the rest.
-    saveWorkspaceList(dataDir(), loaded);
-    EXPECT_EQ(loadWorkspaceList(dataDir()), loaded);
+    saveWorkspaceList(SaveContext::command(), dataDir(), loaded);
+    EXPECT_EQ(loadWorkspaceList(SaveContext::command(), dataDir()), loaded);
     EXPECT_EQ(readFile(unreadableCopy(QStringLiteral("workspaces.json"))), bytes);
 }
 
@@ -99,7 +99,7 @@ TEST_F(WorkspacesTest, RebuildListsFoldersOnlySortedByPlainText)
     QDir().mkpath(homeDir() + QStringLiteral("/elsewhere"));
     QFile::link(homeDir() + QStringLiteral("/elsewhere"), path(QStringLiteral("Workspaces/linked")));
     const QList<Workspace> expected = ws({{"A", "A"}, {"Work 2", "Work 2"}, {"b", "b"}});
-    EXPECT_EQ(loadWorkspaceList(dataDir()), expected);
+    EXPECT_EQ(loadWorkspaceList(SaveContext::command(), dataDir()), expected);
     EXPECT_EQ(readFile(QStringLiteral("workspaces.json")), encodeWorkspaceList(expected));
 }
 
@@ -126,7 +126,7 @@ TEST_F(WorkspacesTest, EmptyOrUndecodableListIsRebuiltAndOnlyUndecodableIsCopied
         if (QByteArray(c.name) != "missing")
             writeFile(QStringLiteral("workspaces.json"), c.bytes);
         const QString copy = unreadableCopy(QStringLiteral("workspaces.json"));
-        EXPECT_EQ(loadWorkspaceList(dataDir()), rebuilt);
+        EXPECT_EQ(loadWorkspaceList(SaveContext::command(), dataDir()), rebuilt);
         EXPECT_EQ(readFile(QStringLiteral("workspaces.json")), encodeWorkspaceList(rebuilt));
         EXPECT_EQ(exists(copy), c.copied);
         if (c.copied) {
@@ -148,14 +148,14 @@ TEST_F(WorkspacesTest, AListFileThatCannotBeReadIsNeverReplaced)
         const QString file = path(QStringLiteral("workspaces.json"));
         putBlocked(file, kind);
         QDir().mkpath(path(QStringLiteral("Workspaces/Work")));
-        EXPECT_EQ(loadWorkspaceList(dataDir()), ws({{"Work", "Work"}}));
-        EXPECT_EQ(loadWorkspaceList(dataDir()), ws({{"Work", "Work"}}));
-        saveWorkspaceList(dataDir(), ws({{"Other", "Other"}}));
+        EXPECT_EQ(loadWorkspaceList(SaveContext::command(), dataDir()), ws({{"Work", "Work"}}));
+        EXPECT_EQ(loadWorkspaceList(SaveContext::command(), dataDir()), ws({{"Work", "Work"}}));
+        saveWorkspaceList(SaveContext::command(), dataDir(), ws({{"Other", "Other"}}));
         EXPECT_TRUE(isStillBlocked(file, kind));
         // Said once for the reads, once for the refused save.
         EXPECT_EQ(logLines.size(), 2) << logLines.join('\n').toStdString();
         removeBlocked(file);
-        loadWorkspaceList(dataDir());
+        loadWorkspaceList(SaveContext::command(), dataDir());
         QFile::remove(file);
     }
 }
@@ -186,7 +186,7 @@ TEST_F(WorkspacesTest, WorkspaceIdsMustBeOneFolderName)
             EXPECT_EQ(folder, path(QStringLiteral("Workspaces/") + c.id));
         } else {
             EXPECT_TRUE(folder.isEmpty()) << c.id.toStdString();
-            EXPECT_FALSE(WorkspaceData::open(dataDir(), Workspace{c.id, QStringLiteral("bad")}));
+            EXPECT_FALSE(WorkspaceData::open(SaveContext::command(), dataDir(), Workspace{c.id, QStringLiteral("bad")}));
         }
     }
     // Asking for a folder makes none, not even the refused ones' parents.
@@ -195,7 +195,7 @@ TEST_F(WorkspacesTest, WorkspaceIdsMustBeOneFolderName)
 
 TEST_F(WorkspacesTest, ASaveCreatesTheFolderItWritesIn)
 {
-    TodoStore todos(workspaceFolder(dataDir(), QStringLiteral("Fresh")));
+    TodoStore todos(SaveContext::command(), workspaceFolder(dataDir(), QStringLiteral("Fresh")));
     todos.flush();
     EXPECT_FALSE(exists(QStringLiteral("Workspaces"))) << "loading and an empty flush write nothing";
     todos.add(QStringLiteral("Call the bank"));
@@ -208,7 +208,7 @@ TEST_F(WorkspacesTest, ListEntriesWithBadIdsAreDropped)
 {
     writeFile(QStringLiteral("workspaces.json"),
               R"([{"id": "../../elsewhere", "title": "Escape"}, {"id": "Work", "title": "Work"}, {"id": "", "title": "Blank"}])");
-    EXPECT_EQ(loadWorkspaceList(dataDir()), ws({{"Work", "Work"}}));
+    EXPECT_EQ(loadWorkspaceList(SaveContext::command(), dataDir()), ws({{"Work", "Work"}}));
     EXPECT_EQ(logLines.size(), 2);
     EXPECT_FALSE(exists(unreadableCopy(QStringLiteral("workspaces.json"))));
 
@@ -216,7 +216,7 @@ TEST_F(WorkspacesTest, ListEntriesWithBadIdsAreDropped)
     logLines.clear();
     const QByteArray allBad = R"([{"id": "..", "title": "Up"}])";
     writeFile(QStringLiteral("workspaces.json"), allBad);
-    EXPECT_EQ(loadWorkspaceList(dataDir()), ws({{"Personal", "Personal"}}));
+    EXPECT_EQ(loadWorkspaceList(SaveContext::command(), dataDir()), ws({{"Personal", "Personal"}}));
     EXPECT_EQ(readFile(unreadableCopy(QStringLiteral("workspaces.json"))), allBad);
     ASSERT_FALSE(logLines.isEmpty());
     EXPECT_TRUE(logLines.last().startsWith(QStringLiteral("Ombrel: could not read workspaces.json, kept a copy at ")));
@@ -248,7 +248,7 @@ TEST_F(WorkspacesTest, FindWorkspacePrefersIdsAndTrimsOnlySpacesAndTabs)
 
 TEST_F(WorkspacesTest, CurrentWorkspaceFollowsTheDefaultElseTheFirst)
 {
-    saveWorkspaceList(dataDir(), ws({{"A", "Work"}, {"work", "Home"}}));
+    saveWorkspaceList(SaveContext::command(), dataDir(), ws({{"A", "Work"}, {"work", "Home"}}));
     struct Case { QStringList launch; const char *id; };
     const Case cases[] = {
         {{QStringLiteral("-workspace"), QStringLiteral("  WORK  ")}, "work"},
@@ -258,7 +258,7 @@ TEST_F(WorkspacesTest, CurrentWorkspaceFollowsTheDefaultElseTheFirst)
     };
     for (const Case &c : cases) {
         setLaunchArguments(c.launch);
-        EXPECT_EQ(currentWorkspace(dataDir()).id, QString::fromUtf8(c.id)) << c.launch.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(currentWorkspace(SaveContext::command(), dataDir()).id, QString::fromUtf8(c.id)) << c.launch.join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -286,13 +286,13 @@ TEST_F(WorkspacesTest, WorkspaceOwningNeedsTheFolderAndASlash)
 
 TEST_F(WorkspacesTest, MigrationMovesLegacyFilesIntoTheFirstWorkspaceOnce)
 {
-    saveWorkspaceList(dataDir(), ws({{"Work", "Work"}, {"Home", "Home"}}));
+    saveWorkspaceList(SaveContext::command(), dataDir(), ws({{"Work", "Work"}, {"Home", "Home"}}));
     const QStringList legacy{QStringLiteral("note.json"), QStringLiteral("todos.json"), QStringLiteral("routines.json")};
     for (const QString &file : legacy)
         writeFile(file, "content of " + file.toUtf8());
     writeFile(QStringLiteral("countdowns.json"), "[]");
 
-    migrateIntoWorkspaces(dataDir());
+    migrateIntoWorkspaces(SaveContext::command(), dataDir());
     const QString backup = QStringLiteral("Backups/before-workspaces-2025-03-04T09-15-00Z");
     EXPECT_EQ(entries(path(backup)), (QStringList{"note.json", "routines.json", "todos.json"}));
     for (const QString &file : legacy) {
@@ -306,7 +306,7 @@ TEST_F(WorkspacesTest, MigrationMovesLegacyFilesIntoTheFirstWorkspaceOnce)
 
     // A second start finds nothing to move and makes no backup.
     clock.advance(60000);
-    migrateIntoWorkspaces(dataDir());
+    migrateIntoWorkspaces(SaveContext::command(), dataDir());
     EXPECT_EQ(entries(path(QStringLiteral("Backups"))), QStringList{QStringLiteral("before-workspaces-2025-03-04T09-15-00Z")});
 }
 
@@ -316,7 +316,7 @@ TEST_F(WorkspacesTest, MigrationKeepsARootFileWhenTheWorkspaceHasOne)
     writeFile(QStringLiteral("todos.json"), "legacy");
     writeFile(QStringLiteral("reminders.json"), "legacy reminders");
 
-    migrateIntoWorkspaces(dataDir());
+    migrateIntoWorkspaces(SaveContext::command(), dataDir());
     EXPECT_EQ(readFile(QStringLiteral("todos.json")), "legacy");
     EXPECT_EQ(readFile(QStringLiteral("Workspaces/Personal/todos.json")), "workspace's own");
     EXPECT_EQ(readFile(QStringLiteral("Workspaces/Personal/reminders.json")), "legacy reminders");
@@ -325,14 +325,14 @@ TEST_F(WorkspacesTest, MigrationKeepsARootFileWhenTheWorkspaceHasOne)
 
     // Backed up again at every start while it stays.
     clock.advance(1000);
-    migrateIntoWorkspaces(dataDir());
+    migrateIntoWorkspaces(SaveContext::command(), dataDir());
     EXPECT_EQ(readFile(QStringLiteral("Backups/before-workspaces-2025-03-04T09-15-01Z/todos.json")), "legacy");
     EXPECT_EQ(entries(path(QStringLiteral("Backups"))).size(), 2);
 }
 
 TEST_F(WorkspacesTest, DataRoutesReloadsByExactFileNameAndFlushesEveryStore)
 {
-    const auto data = WorkspaceData::open(dataDir(), Workspace{QStringLiteral("Work"), QStringLiteral("Work")});
+    const auto data = WorkspaceData::open(SaveContext::command(), dataDir(), Workspace{QStringLiteral("Work"), QStringLiteral("Work")});
     ASSERT_TRUE(data);
     EXPECT_EQ(data->workspace().title, QStringLiteral("Work"));
     const QString folder = path(QStringLiteral("Workspaces/Work"));
@@ -352,10 +352,10 @@ TEST_F(WorkspacesTest, DataRoutesReloadsByExactFileNameAndFlushesEveryStore)
         EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + name)) << name.toStdString();
 
     // Another process rewrites two files; only their exact names reach the stores.
-    NoteStore otherNote(folder);
+    NoteStore otherNote(SaveContext::command(), folder);
     otherNote.setText(QStringLiteral("from elsewhere"));
     otherNote.flush();
-    TodoStore otherTodos(folder);
+    TodoStore otherTodos(SaveContext::command(), folder);
     otherTodos.add(QStringLiteral("second"));
     otherTodos.flush();
     const qint64 seconds = clock.now().toSecsSinceEpoch();

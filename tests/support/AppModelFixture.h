@@ -69,11 +69,15 @@ protected:
             fileReveal = files.get();
             services.fileReveal = std::move(files);
         }
+        services.saveWriter = saveWriter;
         model = std::make_unique<AppModel>(dataDir(), std::move(services));
         return *model;
     }
 
     std::unique_ptr<AppModel> model;
+    // Set before makeModel: the writer the model's stores hand their saves to (none: they are
+    // written on the test's thread).
+    SaveWriter *saveWriter = nullptr;
     // Set before makeModel: the model gets a file manager that records what it shows.
     bool withFileReveal = false;
     FakeFileReveal *fileReveal = nullptr;

@@ -54,7 +54,7 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Figures for the year\n");
         file.close();
-        TrayStore tray(dataDir());
+        TrayStore tray(SaveContext::command(), dataDir());
         tray.add({QUrl::fromLocalFile(file.fileName())}, false);
         tray.flush();
         EXPECT_EQ(tray.items().size(), 1);

@@ -56,12 +56,12 @@ bool ClipboardHistory::isPasswordApp(const QString &desktopId)
         || lower.contains(QLatin1String("bitwarden"));
 }
 
-ClipboardHistory::ClipboardHistory(Pasteboard &pasteboard, FrontmostApp *frontmost, const QString &folder,
+ClipboardHistory::ClipboardHistory(const SaveContext &saving, Pasteboard &pasteboard, FrontmostApp *frontmost, const QString &folder,
                                    QObject *parent)
     : QObject(parent)
     , m_pasteboard(pasteboard)
     , m_frontmost(frontmost)
-    , m_list(fileName, folder)
+    , m_list(saving, fileName, folder)
     , m_lastChange(pasteboard.changeCount())
 {
     connect(&m_list, &StoredListSignals::itemsChanged, this, &ClipboardHistory::itemsChanged);

@@ -34,7 +34,7 @@ public:
     // Desktop ids compared exactly, or any id with "password", "keepass" or "bitwarden" in it.
     static bool isPasswordApp(const QString &desktopId);
 
-    ClipboardHistory(Pasteboard &pasteboard, FrontmostApp *frontmost, const QString &folder,
+    ClipboardHistory(const SaveContext &saving, Pasteboard &pasteboard, FrontmostApp *frontmost, const QString &folder,
                      QObject *parent = nullptr);
     ~ClipboardHistory() override;
 

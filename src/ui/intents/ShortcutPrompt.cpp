@@ -86,7 +86,7 @@ void ShortcutPrompt::ask(const IntentParameter &parameter, const QString &title,
     QList<QVariantMap> choices;
     const QString type = ShortcutRunner::entityTypeOf(parameter.name);
     if (!type.isEmpty()) {
-        IntentData data(dataFolder);
+        IntentData data(IntentRequest::here(), dataFolder);
         choices = queryEntityMaps(data, type, EntityRequest::Suggested).value_or(QList<QVariantMap>{});
     }
     auto *dialog = new ShortcutPrompt(parameter, title, choices);

@@ -55,8 +55,8 @@ TEST_F(ArchiveContentTest, TheWindowHoldsTheSixDaysBeforeToday)
           {doneReminder("due only", berlin(2025, 3, 3, 9, 0), std::nullopt),
            doneReminder("long ago", berlin(2025, 1, 3, 9, 0), berlin(2025, 1, 3, 9, 5)),
            Reminder{QUuid::createUuid(), "open", berlin(2025, 3, 1, 9, 0), false, std::nullopt}});
-    const TodoStore todos(folder);
-    const ReminderStore reminders(folder);
+    const TodoStore todos(SaveContext::command(), folder);
+    const ReminderStore reminders(SaveContext::command(), folder);
     const ArchiveContent content = archiveContent(todos, reminders);
     EXPECT_EQ(titles(content.todos), (QStringList{"yesterday", "edge"}));
     EXPECT_EQ(titles(content.reminders), (QStringList{"due only"}));
@@ -68,8 +68,8 @@ TEST_F(ArchiveContentTest, TheWindowHoldsTheSixDaysBeforeToday)
 TEST_F(ArchiveContentTest, NothingArchivedGivesEmptyColumnsAndNoOlderCount)
 {
     write({doneTodo("today", berlin(2025, 3, 5, 8, 0))}, {});
-    const TodoStore todos(folder);
-    const ReminderStore reminders(folder);
+    const TodoStore todos(SaveContext::command(), folder);
+    const ReminderStore reminders(SaveContext::command(), folder);
     const ArchiveContent content = archiveContent(todos, reminders);
     EXPECT_TRUE(content.todos.isEmpty());
     EXPECT_TRUE(content.reminders.isEmpty());

@@ -65,7 +65,7 @@ TEST_F(ListTextsTest, WeekRangeEndsOnTheLastDayNotTheNextMidnight)
 TEST_F(ListTextsTest, TodoCopyTextListsTheVisibleToDosUnderTheWeek)
 {
     clock.set(local(2025, 3, 4, 10));
-    TodoStore todos(folder());
+    TodoStore todos(SaveContext::command(), folder());
     todos.add("Call the bank");
     todos.add("Buy stamps");
     todos.add("Old thing");
@@ -83,7 +83,7 @@ TEST_F(ListTextsTest, TodoCopyTextListsTheVisibleToDosUnderTheWeek)
 
 TEST_F(ListTextsTest, WeekRoutinesTakeTheCurrentColumnDueThisMonth)
 {
-    RoutineStore routines(folder());
+    RoutineStore routines(SaveContext::command(), folder());
     const QUuid water = *routines.add("Water plants", 4);
     const QUuid taxes = *routines.add("Quarterly taxes", 4);
     routines.setMonths(taxes, QList<int>{1, 4, 7, 10});

@@ -56,7 +56,7 @@ TEST_F(RoutineWeekTextsTest, AWeekCopiesEveryRoutineWithItsBox)
 {
     write({routine("Pay rent", 1, {"2025-04"}), routine("Back up photos", 3), routine("Water filter", 1, {}, QList<int>{3}),
            routine("Car wash", 4)});
-    const RoutineStore routines(folder);
+    const RoutineStore routines(SaveContext::command(), folder);
     EXPECT_EQ(routineWeekText(routines, 1),
               QString::fromUtf8("Week 1 · 1–7\n☑ Pay rent\n☐ Water filter"));
     EXPECT_EQ(routineWeekText(routines, 4), QString::fromUtf8("Week 4 · 22–30\n☐ Car wash"));
@@ -68,7 +68,7 @@ TEST_F(RoutineWeekTextsTest, AWeekCopiesEveryRoutineWithItsBox)
 
 TEST_F(RoutineWeekTextsTest, AllWeeksOfAnEmptyBoardIsEmpty)
 {
-    const RoutineStore routines(folder);
+    const RoutineStore routines(SaveContext::command(), folder);
     EXPECT_EQ(routineAllWeeksText(routines), QString());
 }
 

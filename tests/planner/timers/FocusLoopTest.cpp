@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        timers = std::make_unique<TimerStore>(dataDir());
+        timers = std::make_unique<TimerStore>(SaveContext::command(), dataDir());
         breaks = std::make_unique<BreakTimer>();
         loop = std::make_unique<FocusLoop>(*timers, *breaks);
         // As the app wires them: the break's end asks the loop, finished timers go to the loop

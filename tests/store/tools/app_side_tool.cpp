@@ -34,18 +34,20 @@ class ToolModel final : public IntentModel
 public:
     explicit ToolModel(QString folder)
         : m_folder(std::move(folder))
-        , m_timers(m_folder)
-        , m_tray(m_folder)
+        , m_timers(SaveContext::command(), m_folder)
+        , m_tray(SaveContext::command(), m_folder)
     {
     }
 
     QString dataFolder() const override { return m_folder; }
-    Workspace currentWorkspace() const override { return ::currentWorkspace(m_folder); }
+    // Written at once on this thread, the lock waited for as bounded: many processes write here.
+    SaveContext saving() const override { return SaveContext::command(); }
+    Workspace currentWorkspace() const override { return ::currentWorkspace(SaveContext::command(), m_folder); }
     WorkspaceData *space(const Workspace &workspace) override
     {
         auto &slot = m_spaces[workspace.id];
         if (!slot)
-            slot = WorkspaceData::open(m_folder, workspace);
+            slot = WorkspaceData::open(SaveContext::command(), m_folder, workspace);
         return slot.get();
     }
     TimerStore &timers() override { return m_timers; }

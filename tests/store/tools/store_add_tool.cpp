@@ -23,10 +23,10 @@ int main(int argc, char **argv)
     const QString dataFolder = DataDirectory::resolve();
     DataFolderLock::lockFolder(dataFolder);
     DataFolderLock lock;
-    const QString folder = workspaceFolder(dataFolder, currentWorkspace(dataFolder).id);
+    const QString folder = workspaceFolder(dataFolder, currentWorkspace(SaveContext::command(), dataFolder).id);
     if (folder.isEmpty())
         return 1;
-    TodoStore todos(folder);
+    TodoStore todos(SaveContext::command(), folder);
     todos.add(arguments.at(2));
     todos.flush();
     return todos.lastDisk() && todos.items().size() > 0 ? 0 : 1;

@@ -16,7 +16,7 @@ class ClipboardHistoryTest : public DataFolderTest
 protected:
     ClipboardHistory &make()
     {
-        history = std::make_unique<ClipboardHistory>(pasteboard, &frontmost, dataDir());
+        history = std::make_unique<ClipboardHistory>(SaveContext::command(), pasteboard, &frontmost, dataDir());
         history->start();
         return *history;
     }
@@ -212,7 +212,7 @@ TEST_F(ClipboardHistoryTest, ClearForgetAndUnknownIdsSaveOnlyRealChanges)
 TEST_F(ClipboardHistoryTest, ListensOnlyWhileStartedAndNotForWhatCameBefore)
 {
     pasteboard.copy(QStringLiteral("on the clipboard at launch"));
-    history = std::make_unique<ClipboardHistory>(pasteboard, &frontmost, dataDir());
+    history = std::make_unique<ClipboardHistory>(SaveContext::command(), pasteboard, &frontmost, dataDir());
     history->poll();
     EXPECT_TRUE(history->items().isEmpty());
 

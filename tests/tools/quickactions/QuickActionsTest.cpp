@@ -24,7 +24,7 @@ protected:
 
     std::unique_ptr<QuickActions> make()
     {
-        lists.push_back(std::make_unique<StoredList<QuickAction>>(QStringLiteral("quick-actions.json"), dataDir()));
+        lists.push_back(std::make_unique<StoredList<QuickAction>>(SaveContext::command(), QStringLiteral("quick-actions.json"), dataDir()));
         return std::make_unique<QuickActions>(*lists.back(), opener, launcher);
     }
 

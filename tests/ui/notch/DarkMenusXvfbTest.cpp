@@ -196,7 +196,7 @@ int redPixels(const QImage &image)
 // menu's "Delete…" in red.
 TEST_F(DarkMenusXvfbTest, TheMainWindowsMenusAndItsAboutBoxAreDarkAndDeleteReadsRed)
 {
-    saveWorkspaceList(dataDir(), {{"Personal", "Personal"}, {"Work", "Work"}});
+    saveWorkspaceList(SaveContext::command(), dataDir(), {{"Personal", "Personal"}, {"Work", "Work"}});
     movePointer(640, 900);
     startApp(testSettingsArguments() + QStringList{"-NotchOpenWindow", "YES"}, QProcess::ForwardedErrorChannel);
     Window window = 0;

@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     if (argc < 2)
         return 2;
     auto pasteboard = makeSystemPasteboard();
-    ClipboardHistory history(*pasteboard, nullptr, QString::fromLocal8Bit(argv[1]));
+    ClipboardHistory history(SaveContext::command(), *pasteboard, nullptr, QString::fromLocal8Bit(argv[1]));
     history.start();
     QObject::connect(&history, &ClipboardHistory::itemsChanged, [&] {
         std::printf("clip %s\n", history.items().first().text.toUtf8().constData());

@@ -27,7 +27,7 @@ protected:
         DataFolderTest::SetUp();
         resetOneShotLaunchSwitchesForTesting();
         QDir().mkpath(path("Workspaces/Personal"));
-        todos = std::make_unique<TodoStore>(path("Workspaces/Personal"));
+        todos = std::make_unique<TodoStore>(SaveContext::command(), path("Workspaces/Personal"));
     }
     void TearDown() override
     {
@@ -265,7 +265,7 @@ TEST_F(TodoCardTest, AHugeTitleIsLaidOutOnlyAsFarAsItsRowShows)
     for (const auto &c : cases)
         items.append(TodoItem{QUuid::createUuid(), c.title, false, clock.now(), std::nullopt});
     writeFile("Workspaces/Personal/todos.json", encodeRecordList(items));
-    todos = std::make_unique<TodoStore>(path("Workspaces/Personal"));
+    todos = std::make_unique<TodoStore>(SaveContext::command(), path("Workspaces/Personal"));
     makeCard({320, 300});
     ASSERT_EQ(card->rows().size(), qsizetype(std::size(cases)));
     for (int i = 0; i < int(std::size(cases)); ++i) {

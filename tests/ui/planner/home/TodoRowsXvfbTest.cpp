@@ -80,7 +80,7 @@ protected:
     {
         XvfbChildTest::SetUp();
         QDir().mkpath(folder());
-        TodoStore todos(folder());
+        TodoStore todos(SaveContext::command(), folder());
         for (const char *title : {"Apples", "Bread", "Cheese", "Dates", "Eggs"})
             todos.add(QString::fromLatin1(title));
         todos.flush();

@@ -44,8 +44,8 @@ protected:
 
     ReminderCard &makeCard(QSize size = QSize(560, 320))
     {
-        reminders = std::make_unique<ReminderStore>(folder);
-        countdowns = std::make_unique<CountdownStore>(folder);
+        reminders = std::make_unique<ReminderStore>(SaveContext::command(), folder);
+        countdowns = std::make_unique<CountdownStore>(SaveContext::command(), folder);
         card = std::make_unique<ReminderCard>(*reminders, *countdowns);
         EXPECT_TRUE(showPage(*card, size));
         return *card;
@@ -374,9 +374,9 @@ TEST_F(ReminderCardTest, OnHomeTheDueTimeStandsUnderTheTitle)
 
 TEST_F(ReminderCardTest, ThePageSetsTheTimersCardBesideTheReminderCard)
 {
-    reminders = std::make_unique<ReminderStore>(folder);
-    countdowns = std::make_unique<CountdownStore>(folder);
-    TimerStore timers(dataDir());
+    reminders = std::make_unique<ReminderStore>(SaveContext::command(), folder);
+    countdowns = std::make_unique<CountdownStore>(SaveContext::command(), folder);
+    TimerStore timers(SaveContext::command(), dataDir());
     RemindersView page(*reminders, *countdowns, timers, nullptr);
     ASSERT_TRUE(showPage(page, QSize(700, 300)));
     ASSERT_NE(page.timersCard(), nullptr);

@@ -89,8 +89,8 @@ protected:
         writeFile("Workspaces/Personal/reminders.json",
                   encodeRecordList(QList<Reminder>{{QUuid::createUuid(), "Water plants", berlin(2025, 3, 4, 17, 0), false, {}},
                                                    {QUuid::createUuid(), "Post letter", berlin(2025, 3, 4, 18, 0), false, {}}}));
-        reminders = std::make_unique<ReminderStore>(path(QStringLiteral("Workspaces/Personal")));
-        countdowns = std::make_unique<CountdownStore>(path(QStringLiteral("Workspaces/Personal")));
+        reminders = std::make_unique<ReminderStore>(SaveContext::command(), path(QStringLiteral("Workspaces/Personal")));
+        countdowns = std::make_unique<CountdownStore>(SaveContext::command(), path(QStringLiteral("Workspaces/Personal")));
         card = std::make_unique<ReminderCard>(*reminders, *countdowns);
         ASSERT_TRUE(showPage(*card, QSize(560, 320)));
     }

@@ -59,7 +59,7 @@ protected:
 
     RoutinesView &makeView()
     {
-        routines = std::make_unique<RoutineStore>(folder);
+        routines = std::make_unique<RoutineStore>(SaveContext::command(), folder);
         view = std::make_unique<RoutinesView>(*routines);
         EXPECT_TRUE(showPage(*view, QSize(760, 300)));
         settle();

@@ -25,7 +25,7 @@ protected:
     {
         DataFolderTest::SetUp();
         Defaults::standard().remove(QStringLiteral("timerWave"));
-        store = std::make_unique<TimerStore>(dataDir());
+        store = std::make_unique<TimerStore>(SaveContext::command(), dataDir());
         breaks = std::make_unique<BreakTimer>();
         loop = std::make_unique<FocusLoop>(*store, *breaks);
     }

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        history = std::make_unique<ClipboardHistory>(pasteboard, nullptr, dataDir());
+        history = std::make_unique<ClipboardHistory>(SaveContext::command(), pasteboard, nullptr, dataDir());
         history->start();
     }
 

@@ -29,7 +29,7 @@ protected:
         markEveryTabKnown();
         const QString folder = homeDir() + QStringLiteral("/Papers");
         QDir().mkpath(folder);
-        TrayStore tray(dataDir());
+        TrayStore tray(SaveContext::command(), dataDir());
         for (const char *name : {"Annual", "Budget", "Cover", "Design", "Expenses", "Figures"}) {
             QFile file(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".txt"));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));

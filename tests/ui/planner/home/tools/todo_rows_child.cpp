@@ -71,7 +71,7 @@ int main(int argc, char **argv)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
 
-    TodoStore todos(folder);
+    TodoStore todos(SaveContext::command(), folder);
     TodoCard card(todos, [](const TodoItem &) {});
     card.setWindowFlags(Qt::FramelessWindowHint);
     card.setGeometry(100, 100, 340, 300);
