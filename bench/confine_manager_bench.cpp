@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -60,54 +61,15 @@ void forgetTheManager()
     QFile::remove(QFile::decodeName(g_home) + QStringLiteral("/runtime/ombrel-confine/manager-cannot-hold"));
 }
 
-void timeWithManager(benchmark::State &state, bool deciding)
+// Each round times a run through the manager against the fallback's, `timed(true)` against
+// `timed(false)` (microseconds, -1 when the run failed); with `deciding` the manager's decision is
+// forgotten first, so that every round decides again. The first of each kind makes its caches.
+void timeAgainstFallback(benchmark::State &state, bool deciding, const std::function<qint64(bool withManager)> &timed)
 {
     if (!g_manager) {
         state.SkipWithError("no user manager runs here (see the line printed at the start)");
         return;
     }
-    // The runs' own caches and scan are made by a first run of each kind.
-    if (confinedTrue(false) < 0 || confinedTrue(true) < 0) {
-        state.SkipWithError("a confined run failed");
-        return;
-    }
-    qint64 fallbackTotal = 0;
-    qint64 managerTotal = 0;
-    for (auto _ : state) {
-        if (deciding)
-            forgetTheManager();
-        const qint64 manager = confinedTrue(true);
-        const qint64 fallback = confinedTrue(false);
-        if (manager < 0 || fallback < 0) {
-            state.SkipWithError("a confined run failed");
-            return;
-        }
-        managerTotal += manager;
-        fallbackTotal += fallback;
-        state.SetIterationTime(double(manager - fallback) / 1e6);
-    }
-    state.counters["fallback_ms"] = benchmark::Counter(double(fallbackTotal) / 1000.0 / double(state.iterations()));
-    state.counters["manager_ms"] = benchmark::Counter(double(managerTotal) / 1000.0 / double(state.iterations()));
-}
-
-// The same, each run started by the manager as the desktop starts the user's apps: its keeper
-// goes into the scope, whose groups hold no memory.
-void timeFromItsApp(benchmark::State &state, bool deciding)
-{
-    if (!g_manager) {
-        state.SkipWithError("no user manager runs here (see the line printed at the start)");
-        return;
-    }
-    const QString exe = QStringLiteral(OMBREL_EXE);
-    const QStringList words{QStringLiteral("-NotchDataDir"), QFile::decodeName(g_home) + QStringLiteral("/.local/share/Tolvane"),
-                            QStringLiteral("confine"), QStringLiteral("--"), QStringLiteral("true")};
-    const QString folder = QFile::decodeName(g_home) + QStringLiteral("/Documents");
-    const auto timed = [&](bool withBus) {
-        QElapsedTimer timer;
-        timer.start();
-        const bool ran = g_manager->runAsItsApp(exe, words, folder, withBus).second == 0;
-        return ran ? timer.nsecsElapsed() / 1000 : qint64(-1);
-    };
     if (timed(false) < 0 || timed(true) < 0) {
         state.SkipWithError("a confined run failed");
         return;
@@ -129,6 +91,27 @@ void timeFromItsApp(benchmark::State &state, bool deciding)
     }
     state.counters["fallback_ms"] = benchmark::Counter(double(fallbackTotal) / 1000.0 / double(state.iterations()));
     state.counters["manager_ms"] = benchmark::Counter(double(managerTotal) / 1000.0 / double(state.iterations()));
+}
+
+void timeWithManager(benchmark::State &state, bool deciding)
+{
+    timeAgainstFallback(state, deciding, [](bool withManager) { return confinedTrue(withManager); });
+}
+
+// The same, each run started by the manager as the desktop starts the user's apps: its keeper
+// goes into the scope, whose groups hold no memory.
+void timeFromItsApp(benchmark::State &state, bool deciding)
+{
+    const QString exe = QStringLiteral(OMBREL_EXE);
+    const QStringList words{QStringLiteral("-NotchDataDir"), QFile::decodeName(g_home) + QStringLiteral("/.local/share/Tolvane"),
+                            QStringLiteral("confine"), QStringLiteral("--"), QStringLiteral("true")};
+    const QString folder = QFile::decodeName(g_home) + QStringLiteral("/Documents");
+    timeAgainstFallback(state, deciding, [&](bool withBus) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool ran = g_manager->runAsItsApp(exe, words, folder, withBus).second == 0;
+        return ran ? timer.nsecsElapsed() / 1000 : qint64(-1);
+    });
 }
 
 void BM_ConfinedTrueFromItsAppDeciding(benchmark::State &state) { timeFromItsApp(state, true); }
