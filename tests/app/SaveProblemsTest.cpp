@@ -510,21 +510,32 @@ TEST_F(SaveProblemsTest, AFirstStartWritesTheWorkspaceListOnTheWriterAndMakesFol
     const mode_t umaskBefore = ::umask(022);
     const std::thread::id appThread = std::this_thread::get_id();
     std::mutex mutex;
-    QList<std::pair<QString, bool>> writes;
+    struct Write
+    {
+        QString file;
+        bool offTheAppsThread = false;
+        bool written = false;
+    };
+    QList<Write> writes;
     useWriter([&](const SaveJob &job, const std::optional<QByteArray> &own) {
-        {
-            const std::lock_guard guard(mutex);
-            writes.append({QFileInfo(job.path).fileName(), std::this_thread::get_id() != appThread});
-        }
-        return writeSaveJob(job, own, true);
+        const SaveOutcome outcome = writeSaveJob(job, own, true);
+        const std::lock_guard guard(mutex);
+        writes.append({QFileInfo(job.path).fileName(), std::this_thread::get_id() != appThread, outcome.written});
+        return outcome;
     });
     TodoStore &todos = startApp();
+    // Once written, not merely begun: the file is removed next.
     const auto listWritten = [&] {
         const std::lock_guard guard(mutex);
-        return std::any_of(writes.cbegin(), writes.cend(), [](const auto &write) { return write.first == "workspaces.json"; });
+        return std::any_of(writes.cbegin(), writes.cend(),
+                           [](const Write &write) { return write.file == "workspaces.json" && write.written; });
     };
     ASSERT_TRUE(pumpUntil(listWritten));
     EXPECT_EQ(loadWorkspaceList(SaveContext::command(), dataDir()).first().id, "Personal");
+    // Whatever the start handed over is written before the file goes.
+    bool idle = false;
+    writer->perform([] {}, [&idle] { idle = true; });
+    ASSERT_TRUE(pumpUntil([&idle] { return idle; }));
 
     // Gone again: an intent that reads the list in the app leaves its saving to the app.
     ASSERT_TRUE(QFile::remove(path("workspaces.json")));
@@ -537,8 +548,8 @@ TEST_F(SaveProblemsTest, AFirstStartWritesTheWorkspaceListOnTheWriterAndMakesFol
     ::umask(umaskBefore);
     {
         const std::lock_guard guard(mutex);
-        for (const auto &[file, offTheAppsThread] : std::as_const(writes))
-            EXPECT_TRUE(offTheAppsThread) << file.toStdString();
+        for (const Write &write : std::as_const(writes))
+            EXPECT_TRUE(write.offTheAppsThread) << write.file.toStdString();
     }
     for (const QString &folder : {dataDir(), path("Workspaces"), path("Workspaces/Personal")})
         EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
