@@ -32,10 +32,10 @@ QString canonicalHome()
     return home.isEmpty() ? QDir::cleanPath(homeDir()) : home;
 }
 
-bool isSocket(const QString &path)
+bool isChannel(const QString &path)
 {
     struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && SecretPlaces::isChannel(info.st_mode);
 }
 
 // What a link holds, as written.
@@ -190,7 +190,7 @@ Shown shown(const QString &folder, const QStringList &pathFolders)
     const QStringList roots = secretRoots();
     Shown view;
     const auto show = [&](const QString &path) {
-        if (path.isEmpty() || path == home || !inside(path, home) || secret(path, home, roots) || isSocket(path)
+        if (path.isEmpty() || path == home || !inside(path, home) || secret(path, home, roots) || isChannel(path)
             || hasOtherNames(path))
             return false;
         view.places.append(path);

@@ -8,7 +8,7 @@
 // What a confined run sees of the home: an empty folder laid over it, with only these bound back,
 // read-only:
 // - the home's own entries whose names do not begin with a dot (not a secret name or place, not
-//   a socket); a link among them stays a link;
+//   a socket or a named pipe); a link among them stays a link;
 // - the run's working folder, wherever it lies;
 // - the toolchains' programs and libraries (not their settings), the home's folders on the PATH
 //   but those below the working folder, and where the links found in those lead when that is a

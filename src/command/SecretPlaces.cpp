@@ -241,9 +241,14 @@ bool isToolchainSetting(const QString &name, bool folder)
         || lower.endsWith(QStringLiteral(".conf")) || lower.endsWith(QStringLiteral(".toml"));
 }
 
+bool isChannel(unsigned int mode)
+{
+    return S_ISSOCK(mode) || S_ISFIFO(mode);
+}
+
 bool coveredWhenMade(const QByteArray &path, const QByteArray &name, const struct stat &info)
 {
-    if (S_ISSOCK(info.st_mode) || isSecretName(QFile::decodeName(name)) || (S_ISREG(info.st_mode) && info.st_nlink > 1))
+    if (isChannel(info.st_mode) || isSecretName(QFile::decodeName(name)) || (S_ISREG(info.st_mode) && info.st_nlink > 1))
         return true;
     if (!isToolchainSetting(QFile::decodeName(name), S_ISDIR(info.st_mode)))
         return false;

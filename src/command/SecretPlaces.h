@@ -28,8 +28,11 @@ bool isSecretName(const QString &name);
 // is shown without them.
 bool isToolchainSetting(const QString &name, bool folder);
 
-// True for an entry made in a shown folder after the scan that a run must not see: a socket, a
-// secret name, a regular file with other links (which may be anywhere), or a toolchain's
+// True for a socket or a named pipe: a way to another process, which a read-only view leaves open.
+bool isChannel(unsigned int mode);
+
+// True for an entry made in a shown folder after the scan that a run must not see: a socket or a
+// named pipe, a secret name, a regular file with other links (which may be anywhere), or a toolchain's
 // settings inside one of the toolchain places.
 bool coveredWhenMade(const QByteArray &path, const QByteArray &name, const struct stat &info);
 

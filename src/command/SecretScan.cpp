@@ -23,7 +23,7 @@ namespace SecretScan {
 
 namespace {
 
-constexpr quint32 kCacheVersion = 3;
+constexpr quint32 kCacheVersion = 4;
 
 std::optional<Stamp> stampAt(const QByteArray &path, bool folder)
 {
@@ -253,7 +253,7 @@ bool read(const QByteArray &path, Folder &folder)
             if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             known = true;
-            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISSOCK(info.st_mode) ? DT_SOCK : S_ISLNK(info.st_mode) ? DT_LNK
+            type = S_ISDIR(info.st_mode) ? DT_DIR : SecretPlaces::isChannel(info.st_mode) ? DT_SOCK : S_ISLNK(info.st_mode) ? DT_LNK
                 : S_ISREG(info.st_mode)                                                  ? DT_REG
                                                                                          : DT_UNKNOWN;
         }
@@ -262,7 +262,8 @@ bool read(const QByteArray &path, Folder &folder)
         if (type == DT_LNK)
             continue;
         const QString decoded = QString::fromLocal8Bit(bytes);
-        if (type == DT_SOCK || SecretPlaces::isSecretName(decoded)
+        // A named pipe leads to another process as a socket does.
+        if (type == DT_SOCK || type == DT_FIFO || SecretPlaces::isSecretName(decoded)
             || (folder.programs && SecretPlaces::isToolchainSetting(decoded, type == DT_DIR)))
             (type == DT_DIR ? folder.secretFolders : folder.secretFiles).append(bytes);
         else if (type == DT_DIR)

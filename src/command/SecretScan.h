@@ -11,7 +11,8 @@
 struct stat;
 
 // The walk that finds, below the folders a confinement shows, what it must cover: entries with a
-// secret name (SecretPlaces::isSecretName), sockets (a read-only bind does not stop connect()),
+// secret name (SecretPlaces::isSecretName), sockets and named pipes (a read-only bind stops neither connect() nor a
+// write into a pipe),
 // regular files with another name outside what was walked (a hard link to a hidden file), and
 // the settings of a repository that hold a credential. It goes to any depth and past any
 // number of entries, through node_modules and .git alike, and never through a link.
@@ -46,7 +47,7 @@ struct Walked final
 struct Found final
 {
     QStringList folders;    // folders with a secret name, not gone into
-    QStringList files;      // files with a secret name, sockets
+    QStringList files;      // files with a secret name, sockets, named pipes
     QStringList gitConfigs; // a repository's settings that hold a credential
     QList<Walked> walked;   // every folder gone through
 };

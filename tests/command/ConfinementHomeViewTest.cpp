@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -203,6 +204,34 @@ TEST_F(ConfinementHomeViewTest, SocketsInTheHomeCannotBeReached)
     // Unconfined, both answer.
     EXPECT_TRUE(runAsAgent(connect, home).output.contains(QStringLiteral("reached")));
     EXPECT_TRUE(hidden.reached() && shown.reached());
+}
+
+// A named pipe is a way to the process that reads it, as a socket is, and a read-only view does not
+// stop a write into it: neither one at the home's top level nor one in a shown folder is reached.
+TEST_F(ConfinementHomeViewTest, NamedPipesInTheHomeCannotBeWrittenInto)
+{
+    const QStringList pipes{home + QStringLiteral("/inbox.fifo"), home + QStringLiteral("/Documents/run/control.fifo")};
+    QList<int> readers;
+    for (const QString &pipe : pipes) {
+        QDir().mkpath(QFileInfo(pipe).path());
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0) << pipe.toStdString();
+        // Held open, as the process the pipe leads to would: a write could go through.
+        readers.append(::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        ASSERT_GE(readers.last(), 0);
+    }
+    const QString write = QStringLiteral(
+        "python3 -c 'import os,sys\nfor p in sys.argv[1:]:\n try:\n  os.write(os.open(p, os.O_WRONLY|os.O_NONBLOCK), b\"x\"); print(\"reached\")\n except OSError: print(\"no\")' "
+        "~/inbox.fifo ~/Documents/run/control.fifo; echo ran-to-end");
+    const RunResult run = confined(write);
+    EXPECT_EQ(run.output, QStringLiteral("no\nno\nran-to-end\n"));
+    // Nothing came through: an end of the pipe with no writer, or nothing to read.
+    char got = 0;
+    for (int reader : std::as_const(readers))
+        EXPECT_LE(::read(reader, &got, 1), 0);
+    // Unconfined, both take the write.
+    EXPECT_EQ(runAsAgent(write, home).output, QStringLiteral("reached\nreached\nran-to-end\n"));
+    for (int reader : std::as_const(readers))
+        ::close(reader);
 }
 
 TEST_F(ConfinementHomeViewTest, ABigHomeHidesEverySecretPastAnyCount)
