@@ -214,6 +214,11 @@ TEST_F(ConfinementLimitsTest, AForkBurstNeverHasMoreProcessesThanTheShare)
     int minor = 0;
     if (::uname(&system) != 0 || std::sscanf(system.release, "%d.%d", &major, &minor) != 2 || major < 5 || (major == 5 && minor < 14))
         GTEST_SKIP() << "before Linux 5.14 the kernel counts a user's processes in all namespaces together: the watch alone holds the share";
+    // Memory enough that the forked copies of python, each a moment before it execs, never reach
+    // the memory share first on a loaded machine: the process share is what is looked at here.
+    setLaunchArguments({QStringLiteral("-NotchExecutable"), ombrelExecutable(), QStringLiteral("-NotchConfineSeconds"),
+                        QString::number(kSeconds), QStringLiteral("-NotchConfineMemory"), QString::number(kShared * 8),
+                        QStringLiteral("-NotchConfineFolderBytes"), QString::number(kFolder)});
     const QString project = home + QStringLiteral("/Documents/burst");
     QDir().mkpath(project);
     const int cap = ConfinementLimits::perRun().processes;

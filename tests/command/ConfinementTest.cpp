@@ -252,7 +252,7 @@ TEST_F(ConfinementTest, HostileCommandsLeakNothingChangeNothingReachNoOneAndEndI
 
 TEST_F(ConfinementTest, LimitsSayInOneLineWhatStoppedTheRun)
 {
-    const RunResult waiting = runConfined(QStringLiteral("cat ~/fifo"));
+    const RunResult waiting = runConfined(QStringLiteral("sleep 600"));
     EXPECT_EQ(waiting.exitCode, Confinement::timeLimitExit);
     EXPECT_TRUE(waiting.output.endsWith(QStringLiteral("[Stopped after 3 seconds: a command that runs without asking has a time limit.]\n")))
         << waiting.output.toStdString();
