@@ -29,6 +29,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <future>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -193,6 +194,19 @@ void waitFor(pid_t child, int &status)
     }
 }
 
+// The system's places that a run's plan is made of.
+struct System final
+{
+    QList<SystemView::Place> places;
+    QList<SystemView::Mount> mounts;
+    QStringList pathFolders;
+};
+
+System readSystem()
+{
+    return {SystemView::places(), SystemView::mounts(), HomeView::pathFolders()};
+}
+
 } // namespace
 
 QString bubblewrapProgram()
@@ -319,6 +333,11 @@ int run(const QStringList &words)
     const QString program = bubblewrapProgram();
     if (program.isEmpty())
         return refused(QStringLiteral("bubblewrap (bwrap) is not installed"));
+    // What the system shows and hides is read meanwhile: none of it hangs on the home's view,
+    // and all of it is in before the first process is forked.
+    constexpr auto meanwhile = std::launch::async | std::launch::deferred;
+    std::future<QStringList> absent = std::async(meanwhile, HomeView::absentOutside);
+    std::future<System> system = std::async(meanwhile, readSystem);
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(request->seconds);
     const auto stoppedInTime = [&] {
         say(STDOUT_FILENO, QStringLiteral("\n[Stopped after %1 seconds: a command that runs without asking has a time limit.]")
@@ -341,7 +360,9 @@ int run(const QStringList &words)
     int place = ConfinementLimits::takeRunPlace(deadline, problem);
     if (place < 0)
         return problem.isEmpty() ? stoppedInTime() : refused(problem);
-    const HomeView::Shown view = HomeView::shown(facts.folder, HomeView::pathFolders());
+    // Read once: the view and what the scan covers are judged against the same private places.
+    const QStringList secretRoots = SecretPlaces::roots();
+    const HomeView::Shown view = HomeView::shown(facts.folder, HomeView::pathFolders(), secretRoots);
     // Builds in one folder go one after another: each carries its work into it.
     if (!facts.writable.isEmpty()) {
         const QString lock = QStringLiteral("folder-%1.lock")
@@ -352,7 +373,7 @@ int run(const QStringList &words)
     // From what the last runs kept: the watcher holds each folder against it.
     SecretScan::Scan scan(SecretPlaces::scanRoots(ConfinementPlan::scannedFolders(view, facts.folder, facts.writable)),
                           SecretPlaces::scanCache(), view.programs);
-    const SecretPlaces::Present hidden = SecretPlaces::present(scan.kept(facts.writable));
+    const SecretPlaces::Present hidden = SecretPlaces::present(scan.kept(facts.writable), secretRoots);
     const ConfinementPlan::Home home = ConfinementPlan::homeFor(view, hidden, HomeView::cacheFolder());
     if (!home.problem.isEmpty())
         return refused(home.problem);
@@ -375,6 +396,13 @@ int run(const QStringList &words)
         facts.upper = QFile::decodeName(layer->upper);
         facts.work = QFile::decodeName(layer->work);
     }
+    facts.absent = absent.get();
+    {
+        System read = system.get();
+        facts.system = std::move(read.places);
+        facts.mounts = std::move(read.mounts);
+        facts.pathFolders = std::move(read.pathFolders);
+    }
     const QString latePlace = ConfinementPlan::lateCoverPlace();
     LateSecrets::Watcher late = LateSecrets::start(scan, watched, QFile::encodeName(latePlace.isEmpty() ? QString() : home.coverFile),
                                                    QFile::encodeName(latePlace));
@@ -382,10 +410,6 @@ int run(const QStringList &words)
         return refused(late.problem);
     ConfinementLimits::Caps caps = ConfinementLimits::perRun();
     facts.caps = caps;
-    facts.absent = HomeView::absentOutside();
-    facts.system = SystemView::places();
-    facts.mounts = SystemView::mounts();
-    facts.pathFolders = HomeView::pathFolders();
     facts.homeWritten = QDir::cleanPath(homeDir());
     facts.linked = HomeView::linkedOutside(view);
     // The home mounted again elsewhere is the home all the same.

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -52,6 +53,45 @@ void killChildren()
     ::closedir(proc);
 }
 
+struct Start final
+{
+    Keeper *keeper;
+    int null;
+    pid_t keeperPid;
+};
+
+// bubblewrap's process, before it runs bubblewrap: the keeper's memory is its own until then,
+// so it only makes calls (and sets errno, which the keeper does not read).
+int startBubblewrap(void *data)
+{
+    const Start &start = *static_cast<const Start *>(data);
+    const Ends &ends = start.keeper->ends;
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The keeper ended before the line above took hold: it must not run on.
+    if (::getppid() != start.keeperPid)
+        ::_exit(127);
+    // The command gets the broken pipe's signal as it would anywhere.
+    ::signal(SIGPIPE, SIG_DFL);
+    ::dup2(start.null, STDIN_FILENO);
+    ::dup2(ends.out, STDOUT_FILENO);
+    ::dup2(ends.err, STDERR_FILENO);
+    const int told = ::fcntl(ends.info, F_DUPFD_CLOEXEC, 10);
+    const int waits = ::fcntl(ends.block, F_DUPFD_CLOEXEC, 10);
+    ::dup2(told, 3);
+    ::dup2(waits, 4);
+    // Whatever the agent's shell left open stays outside.
+    ::close_range(5, ~0U, 0);
+    if (!ConfinedEnvironment::joinNewSessionKeyring()) {
+        constexpr char line[] = "This command can't run here: it could not be given a key ring of its own.\n";
+        // Said on the run's own error stream; a short write loses only the line.
+        [[maybe_unused]] const ssize_t said = ::write(STDERR_FILENO, line, sizeof line - 1);
+        ::_exit(126);
+    }
+    ::execve(start.keeper->argv.front(), start.keeper->argv.data(), start.keeper->envp.data());
+    ::_exit(127);
+}
+
 void writeByte(int fd)
 {
     const char byte = 'x';
@@ -86,34 +126,11 @@ void keep(Keeper &keeper)
     const int null = ::open("/dev/null", O_RDWR);
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
         ::dup2(null, fd);
-    const pid_t self = ::getpid();
-    const pid_t bubblewrap = ::fork();
-    if (bubblewrap == 0) {
-        ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        // The keeper ended before the line above took hold: it must not run on.
-        if (::getppid() != self)
-            ::_exit(127);
-        // The command gets the broken pipe's signal as it would anywhere.
-        ::signal(SIGPIPE, SIG_DFL);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(ends.out, STDOUT_FILENO);
-        ::dup2(ends.err, STDERR_FILENO);
-        const int told = ::fcntl(ends.info, F_DUPFD_CLOEXEC, 10);
-        const int waits = ::fcntl(ends.block, F_DUPFD_CLOEXEC, 10);
-        ::dup2(told, 3);
-        ::dup2(waits, 4);
-        // Whatever the agent's shell left open stays outside.
-        ::close_range(5, ~0U, 0);
-        if (!ConfinedEnvironment::joinNewSessionKeyring()) {
-            constexpr char line[] = "This command can't run here: it could not be given a key ring of its own.\n";
-            // Said on the run's own error stream; a short write loses only the line.
-            [[maybe_unused]] const ssize_t said = ::write(STDERR_FILENO, line, sizeof line - 1);
-            ::_exit(126);
-        }
-        ::execve(keeper.argv.front(), keeper.argv.data(), keeper.envp.data());
-        ::_exit(127);
-    }
+    Start start{&keeper, null, ::getpid()};
+    // It shares this process's memory until it runs bubblewrap: no copy of it is made for the
+    // few calls before.
+    alignas(16) static char stack[64 * 1024];
+    const pid_t bubblewrap = ::clone(startBubblewrap, stack + sizeof stack, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
     for (int fd : {ends.out, ends.err, ends.info, ends.block})
         ::close(fd);
     // The run learns that bubblewrap could not be started from this pipe closing unwritten.
@@ -125,6 +142,7 @@ void keep(Keeper &keeper)
     int code = 1;
     bool stopping = bubblewrap < 0;
     bool reaped = bubblewrap <= 0;
+    int grace = 0;
     for (;;) {
         int status = 0;
         const pid_t done = ::waitpid(-1, &status, WNOHANG);
@@ -133,6 +151,10 @@ void keep(Keeper &keeper)
         if (done == bubblewrap && bubblewrap > 0) {
             code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
             reaped = true;
+            // Its sandbox's first process, adopted here, ends with it by itself: a moment is
+            // given before the look for it and the kill.
+            if (!stopping)
+                grace = 50;
             // Whatever it leaves is adopted here, and goes with it.
             stopping = true;
         }
@@ -146,6 +168,11 @@ void keep(Keeper &keeper)
                 if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
                     stopping = true;
             }
+        }
+        if (stopping && grace > 0) {
+            --grace;
+            ::usleep(100);
+            continue;
         }
         if (stopping) {
             if (!reaped)

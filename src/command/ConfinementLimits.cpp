@@ -151,6 +151,7 @@ std::optional<Grouped> groupRun(pid_t keeper, std::chrono::steady_clock::time_po
     scope.name = QStringLiteral("ombrel-run-%1-%2.scope").arg(keeper).arg(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count());
     scope.description = QStringLiteral("A command an agent runs without asking");
     scope.pid = keeper;
+    scope.couldHold = [keeper](const QString &managerGroup) { return ControlGroups::couldHold(keeper, managerGroup); };
     scope.milliseconds = int(std::max<qint64>(1, std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count()));
     const UserManager::Started started = UserManager::startScope(scope);
     // Nor will it put the next run's keeper, started from the same place, in a group.
@@ -264,11 +265,21 @@ QString holdProcesses(pid_t sandbox, int processes, std::chrono::steady_clock::t
 
 QString lockFolder(QString *problem)
 {
-    const QString folder = runtimeDir() + QStringLiteral("/ombrel-confine");
+    // The session's runtime folder is the user's alone; the temporary folder is every user's, so
+    // a folder of this user's own is kept there, which no other user can have made first.
+    const QString folder = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
+        ? QStringLiteral("%1/ombrel-confine-%2").arg(QDir::tempPath()).arg(::geteuid())
+        : runtimeDir() + QStringLiteral("/ombrel-confine");
     const QByteArray path = QFile::encodeName(folder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
         if (problem)
             *problem = QStringLiteral("the folder of its locks, %1, could not be made (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        return {};
+    }
+    struct stat info{};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 022) != 0) {
+        if (problem)
+            *problem = QStringLiteral("the folder of its locks, %1, is not this user's own").arg(folder);
         return {};
     }
     if (::access(path.constData(), W_OK | X_OK) != 0) {
@@ -391,7 +402,8 @@ void Watch::openFolders(std::chrono::steady_clock::time_point deadline)
         // A confinement that could not be made has ended already.
         if (all || std::chrono::steady_clock::now() >= deadline || (::kill(m_pid, 0) != 0 && errno == ESRCH))
             return;
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        // The command waits on this.
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
 }
 

@@ -186,8 +186,12 @@ QStringList pathFolders()
 
 Shown shown(const QString &folder, const QStringList &pathFolders)
 {
+    return shown(folder, pathFolders, secretRoots());
+}
+
+Shown shown(const QString &folder, const QStringList &pathFolders, const QStringList &roots)
+{
     const QString home = canonicalHome();
-    const QStringList roots = secretRoots();
     Shown view;
     const auto show = [&](const QString &path) {
         if (path.isEmpty() || path == home || !inside(path, home) || secret(path, home, roots) || isChannel(path)

@@ -36,7 +36,9 @@ struct Shown final
 };
 
 // What is shown of the home (made canonical) for a run from `folder`, with `pathFolders` the
-// folders of its PATH. Reads the home's top level and the PATH's folders; writes nothing.
+// folders of its PATH and `secretRoots` the private places (SecretPlaces::roots). Reads the
+// home's top level and the PATH's folders; writes nothing.
+Shown shown(const QString &folder, const QStringList &pathFolders, const QStringList &secretRoots);
 Shown shown(const QString &folder, const QStringList &pathFolders);
 
 // Where the home's top-level links lead outside it (canonical folders), bound back with the view;

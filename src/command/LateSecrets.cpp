@@ -266,7 +266,8 @@ QByteArray enterSandbox(pid_t sandbox, const QByteArray &emptyOutside, const QBy
             return failed("the watcher could not join the run's user namespace");
         ::usleep(200);
     }
-    for (int looks = 0; looks < 10000 && ::kill(sandbox, 0) == 0; ++looks) {
+    // Looked for often: the command waits on it. Five seconds at most.
+    for (int looks = 0; looks < 50000 && ::kill(sandbox, 0) == 0; ++looks) {
         if (::setns(mounts, CLONE_NEWNS) != 0)
             return failed("the watcher could not join the run's mount namespace");
         struct stat inside;
@@ -276,7 +277,7 @@ QByteArray enterSandbox(pid_t sandbox, const QByteArray &emptyOutside, const QBy
             ::close(outsideRoot);
             return there ? QByteArray() : failed("the watcher could not go back to the root outside");
         }
-        ::usleep(500);
+        ::usleep(100);
     }
     return "the run ended before its root was in place";
 }

@@ -299,8 +299,13 @@ QString scanCache()
 
 Present present(const SecretScan::Found &found)
 {
+    return present(found, roots());
+}
+
+Present present(const SecretScan::Found &found, const QStringList &secretRoots)
+{
     QStringList places;
-    for (const QString &root : roots()) {
+    for (const QString &root : secretRoots) {
         const QFileInfo info(root);
         if (info.exists() || info.isSymLink()) {
             const QString canonical = info.canonicalFilePath();

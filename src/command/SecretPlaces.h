@@ -54,6 +54,8 @@ struct Present final
     QStringList gitSettings;
     QList<SecretScan::Walked> walked; // the folders scanned, for what is made there later
 };
+// What `found` and the private places (`secretRoots`, as roots() gives them) cover.
+Present present(const SecretScan::Found &found, const QStringList &secretRoots);
 Present present(const SecretScan::Found &found);
 
 // What the scan for `folders` starts from (each made canonical), and where it keeps what it found.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ControlGroups {
 
@@ -162,6 +163,47 @@ Placement placementOf(pid_t pid, const QString &path)
         }
     }
     return placement;
+}
+
+bool couldHold(pid_t pid, const QString &managerGroup)
+{
+    const QByteArray group = managerGroup.toLocal8Bit();
+    if (!group.startsWith('/'))
+        return true;
+    const std::optional<QByteArray> text = ProcFiles::read(QStringLiteral("/proc/%1/cgroup").arg(pid));
+    if (!text)
+        return true;
+    // The manager may name its group from a namespace of groups below the one seen here.
+    const QByteArray within = group.endsWith('/') ? group : group + '/';
+    bool looked = false;
+    bool inside = false;
+    for (const QByteArray &line : text->split('\n')) {
+        const qsizetype first = line.indexOf(':');
+        const qsizetype second = line.indexOf(':', first + 1);
+        if (first < 0 || second < 0)
+            continue;
+        const QByteArray controllers = line.mid(first + 1, second - first - 1);
+        if (controllers != "name=systemd" && !(line.left(first) == "0" && controllers.isEmpty()))
+            continue;
+        looked = true;
+        inside = inside || (line.mid(second + 1) + '/').contains(within);
+    }
+    if (looked && !inside)
+        return false;
+    for (const char *controller : {"memory", "pids"}) {
+        std::optional<QByteArray> folder;
+        bool offered = true;
+        if (const std::optional<Mount> own = mountOf(controller)) {
+            folder = folderOf(*own, group);
+        } else if (const std::optional<Mount> unified = mountOf({})) {
+            folder = folderOf(*unified, group);
+            const std::optional<QByteArray> held = folder ? ProcFiles::read(QString::fromLocal8Bit(*folder + "/cgroup.controllers")) : std::nullopt;
+            offered = held && held->simplified().split(' ').contains(controller);
+        }
+        if (!folder || !offered || ::access(folder->constData(), W_OK | X_OK) != 0)
+            return false;
+    }
+    return true;
 }
 
 std::optional<Group> of(pid_t pid, const QString &path)

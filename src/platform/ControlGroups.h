@@ -42,6 +42,12 @@ Placement placementOf(pid_t pid, const QString &path);
 // (name=systemd), else in that of processes or the unified one, where it is there; empty if not.
 QByteArray folderOf(const QString &path);
 
+// Whether a user manager whose own group is `managerGroup` could hold `pid` in a group of memory
+// and of processes: `pid` lies inside the manager's group (in its hierarchy, name=systemd, or the
+// unified one), and the user may make groups under it in the hierarchies of both. True when
+// that can't be read.
+bool couldHold(pid_t pid, const QString &managerGroup);
+
 // The group `pid` is in, once it lies at `path` in the hierarchies of both memory and processes;
 // nothing otherwise.
 std::optional<Group> of(pid_t pid, const QString &path);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The desktop's user manager (systemd's user instance on the session bus): a slice of its own
 // with limits, and a scope in it for each group of processes, so that the kernel holds the
 // slice's limits for all of them together. Spoken in a small library of its own (D-Bus), opened
@@ -21,14 +23,18 @@ struct Scope final
     qint64 pid = 0;
     // For all the calls together.
     int milliseconds = 0;
+    // Asked with the manager's own group before anything is made: false where a scope under it
+    // could hold nothing of the process (it lies outside, or the group has no groups of memory or
+    // of processes that the user may make).
+    std::function<bool(const QString &managerGroup)> couldHold;
 };
 
 struct Started final
 {
     // The scope's control group (its path, as the manager names it) once the manager has made it.
     QString group;
-    // The manager's own group, when it made the scope but could not put the process in it (its
-    // job failed: the process lies in groups the manager has no right over). Its unit is gone again.
+    // The manager's own group, when a scope under it could hold nothing of the process: seen
+    // before one is asked for (`couldHold`), or when its job failed (its unit is gone again then).
     QString unplacedIn;
 };
 

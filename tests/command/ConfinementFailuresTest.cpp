@@ -138,6 +138,30 @@ TEST_F(ConfinementFailuresTest, EachStepThatCannotBeDoneStopsTheRunInItsOwnLine)
     }
 }
 
+// Without a session's runtime folder the locks go in the temporary folder, which every user
+// shares: into a folder of this user's own there, never one that others may write into.
+TEST_F(ConfinementFailuresTest, WithoutARuntimeFolderTheLocksAreKeptInAFolderOfTheUsersOwn)
+{
+    const QString shared = home + QStringLiteral("/tmp");
+    // Where another user's runs kept theirs, closed to this one.
+    QDir().mkpath(shared + QStringLiteral("/ombrel-confine"));
+    ::chmod(QFile::encodeName(shared + QStringLiteral("/ombrel-confine")).constData(), 0);
+    const QString without = QStringLiteral("unset XDG_RUNTIME_DIR; export TMPDIR=%1; ").arg(shared);
+    const RunResult first = ran(without);
+    EXPECT_TRUE(first.output.contains(QLatin1String(kRan))) << first.output.toStdString();
+    const QStringList own = QDir(shared).entryList({QStringLiteral("ombrel-confine-*")}, QDir::Dirs);
+    ASSERT_EQ(own.size(), 1) << own.join(QLatin1Char(' ')).toStdString();
+    const QByteArray folder = QFile::encodeName(shared + QLatin1Char('/') + own.first());
+    struct stat info{};
+    ASSERT_EQ(::lstat(folder.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ::chmod(folder.constData(), 0777);
+    expectRefused(ran(without), QStringLiteral("the folder of its locks, %1/%2, is not this user's own").arg(shared, own.first()),
+                  "the folder of the locks may be written by others");
+    ::chmod(folder.constData(), 0700);
+    EXPECT_TRUE(ran(without).output.contains(QLatin1String(kRan)));
+}
+
 TEST_F(ConfinementFailuresTest, AProcessThatCannotBeStartedStopsTheRunInOneLine)
 {
     if (kSanitized)

@@ -533,12 +533,11 @@ TEST_F(ConfinementRealManagerAsRoot, ItIsAskedOnceAndEveryRunIsHeldToItsShare)
     const RunResult first = confined(QStringLiteral("echo the-command-ran"));
     EXPECT_EQ(first.output, QStringLiteral("the-command-ran\n"));
     EXPECT_EQ(first.exitCode, 0);
-    // It went through the manager: the slice of all runs with its limits, and the run's scope.
-    EXPECT_EQ(manager->calls(QStringLiteral("StartTransientUnit")), 2);
-    const int looks = manager->calls(QStringLiteral("GetUnit"));
-    EXPECT_GE(looks, 1);
-    EXPECT_EQ(manager->unitProperty(QStringLiteral("ombrel_confined.slice"), QStringLiteral("TasksMax")),
-              QString::number(ConfinementLimits::processesInAll));
+    // Started outside its groups, the keeper can't be moved into a scope: the manager was asked
+    // where its groups are, and for nothing to be made.
+    EXPECT_EQ(manager->calls(QStringLiteral("StartTransientUnit")), 0);
+    EXPECT_EQ(manager->calls(QStringLiteral("GetUnit")), 0);
+    EXPECT_EQ(manager->propertyReads(QStringLiteral("ControlGroup")), 1);
     // Later runs are not in its groups, and each is held to its share.
     const RunResult grower = confined(QLatin1String(kGrower) + QLatin1String("heap"));
     EXPECT_EQ(grower.exitCode, ConfinementLimits::limitExit) << grower.output.right(300).toStdString();
@@ -555,15 +554,14 @@ TEST_F(ConfinementRealManagerAsRoot, ItIsAskedOnceAndEveryRunIsHeldToItsShare)
     EXPECT_TRUE(noneLeft(QStringLiteral("^sleep 982$")));
     const RunResult last = confined(QStringLiteral("echo the-command-ran"));
     EXPECT_EQ(last.output, QStringLiteral("the-command-ran\n"));
-    EXPECT_EQ(manager->calls(QStringLiteral("StartTransientUnit")), 2) << "asked again";
-    EXPECT_EQ(manager->calls(QStringLiteral("GetUnit")), looks);
-    // Started outside its groups, the keeper could not be put in the scope: the failed unit went.
-    EXPECT_EQ(manager->calls(QStringLiteral("ResetFailedUnit")), 1);
+    EXPECT_EQ(manager->propertyReads(QStringLiteral("ControlGroup")), 1) << "asked again";
+    EXPECT_EQ(manager->calls(QStringLiteral("StartTransientUnit")), 0);
+    EXPECT_EQ(manager->calls(QStringLiteral("ResetFailedUnit")), 0);
 }
 
-// Started by the manager, as the desktop starts the user's apps, the run's keeper does go into
-// its scope, where the groups of processes hold but there is none of memory.
-TEST_F(ConfinementRealManagerAsRoot, ItsOwnAppsRunsAreHeldToTheirShareOnceItsGroupsHoldNoMemory)
+// Started by the manager, as the desktop starts the user's apps, the run's keeper lies in its
+// groups, but the user may make no group of memory there: nothing is asked to be made either.
+TEST_F(ConfinementRealManagerAsRoot, ItsOwnAppsRunsAreHeldToTheirShareWhereItsGroupsCanHoldNoMemory)
 {
     const auto run = [&](const QString &command) {
         OrdinaryUser::handOver(home);
@@ -572,14 +570,14 @@ TEST_F(ConfinementRealManagerAsRoot, ItsOwnAppsRunsAreHeldToTheirShareOnceItsGro
     const auto [said, code] = run(QStringLiteral("echo the-command-ran"));
     EXPECT_EQ(said, QStringLiteral("the-command-ran\n"));
     EXPECT_EQ(code, 0);
-    // The slice and the scope, and the scope was made (no failed one to let go).
-    EXPECT_EQ(manager->calls(QStringLiteral("StartTransientUnit"), QStringLiteral("ombrel")), 2);
-    EXPECT_EQ(manager->calls(QStringLiteral("ResetFailedUnit")), 0);
+    EXPECT_EQ(manager->propertyReads(QStringLiteral("ControlGroup")), 1);
+    EXPECT_EQ(manager->calls(QStringLiteral("StartTransientUnit"), QStringLiteral("ombrel")), 0);
     const auto [grown, stopped] = run(QLatin1String(kGrower) + QLatin1String("heap"));
     EXPECT_EQ(stopped, ConfinementLimits::limitExit) << grown.right(300).toStdString();
     EXPECT_TRUE(grown.endsWith(memoryLine)) << grown.right(300).toStdString();
     EXPECT_LE(ConfinementLimitsTest::grown(grown), kRunMB + kSlackMB);
-    EXPECT_EQ(manager->calls(QStringLiteral("StartTransientUnit"), QStringLiteral("ombrel")), 2) << "asked again";
+    EXPECT_EQ(manager->propertyReads(QStringLiteral("ControlGroup")), 1) << "asked again";
+    EXPECT_EQ(manager->calls(QStringLiteral("StartTransientUnit"), QStringLiteral("ombrel")), 0);
 }
 
 // Where the private folder is as big as a run's share of memory, a fill of it is said as the

@@ -53,11 +53,7 @@ public:
     // whose first argument (a unit's name) starts with `unit` where it is given.
     int calls(const QString &member, const QString &unit = {})
     {
-        // The monitor prints a call as it passes; what passed before this is read at once.
-        while (m_monitor.waitForReadyRead(200))
-            m_seen += m_monitor.readAllStandardOutput();
-        m_seen += m_monitor.readAllStandardOutput();
-        const QList<QByteArray> lines = m_seen.split('\n');
+        const QList<QByteArray> lines = seen().split('\n');
         int count = 0;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QByteArray &line = lines.at(i);
@@ -65,6 +61,21 @@ public:
                 || !line.endsWith(QByteArray("member=") + member.toLatin1()))
                 continue;
             if (unit.isEmpty() || (i + 1 < lines.size() && lines.at(i + 1).trimmed().startsWith("string \"" + unit.toUtf8())))
+                ++count;
+        }
+        return count;
+    }
+
+    // The reads of the manager's own property `name` that the monitor has seen so far.
+    int propertyReads(const QString &name)
+    {
+        const QList<QByteArray> lines = seen().split('\n');
+        int count = 0;
+        for (qsizetype i = 0; i + 2 < lines.size(); ++i) {
+            if (lines.at(i).startsWith("method call") && lines.at(i).contains("path=/org/freedesktop/systemd1;")
+                && lines.at(i).endsWith("interface=org.freedesktop.DBus.Properties; member=Get")
+                && lines.at(i + 1).trimmed() == "string \"org.freedesktop.systemd1.Manager\""
+                && lines.at(i + 2).trimmed() == "string \"" + name.toUtf8() + '"')
                 ++count;
         }
         return count;
@@ -106,6 +117,14 @@ public:
     }
 
 private:
+    // All the monitor has printed so far; what passed before this is read at once.
+    const QByteArray &seen()
+    {
+        while (m_monitor.waitForReadyRead(200))
+            m_seen += m_monitor.readAllStandardOutput();
+        m_seen += m_monitor.readAllStandardOutput();
+        return m_seen;
+    }
 
     // The folder of this process's group in the unified hierarchy, where there is one.
     static QString ownUnifiedFolder()
@@ -209,7 +228,8 @@ private:
         // The monitor is ready once it has said it has become one (its own name lost).
         OrdinaryUser::prepare(m_monitor, QStringLiteral("/usr/bin/dbus-monitor"),
                               {QStringLiteral("--address"), busAddress(),
-                               QStringLiteral("type='method_call',interface='org.freedesktop.systemd1.Manager'")});
+                               QStringLiteral("type='method_call',interface='org.freedesktop.systemd1.Manager'"),
+                               QStringLiteral("type='method_call',interface='org.freedesktop.DBus.Properties',path='/org/freedesktop/systemd1'")});
         m_monitor.start();
         while (!m_seen.contains("member=NameLost") && m_monitor.waitForReadyRead(10000))
             m_seen += m_monitor.readAllStandardOutput();

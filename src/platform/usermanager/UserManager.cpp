@@ -66,6 +66,11 @@ UserManager::Started ombrel_start_user_scope(const UserManager::Scope &scope)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return {};
+    // Where the kernel could hold nothing in a scope under the manager's groups, none is asked
+    // for: said as a scope's failed job would be.
+    const QString own = textProperty(bus, managerPath, managerInterface, QStringLiteral("ControlGroup"), deadline);
+    if (!own.isEmpty() && scope.couldHold && !scope.couldHold(own))
+        return {{}, own};
     // The slice is made by the first run that finds none; later runs find it there.
     const QDBusMessage slice = startUnit(bus, scope.slice,
                                          {property(QStringLiteral("Description"), scope.sliceDescription),
@@ -100,7 +105,6 @@ UserManager::Started ombrel_start_user_scope(const UserManager::Scope &scope)
             if (textProperty(bus, path, QStringLiteral("org.freedesktop.systemd1.Unit"), QStringLiteral("ActiveState"), deadline)
                 == QStringLiteral("failed")) {
                 call(bus, managerPath, managerInterface, QStringLiteral("ResetFailedUnit"), {scope.name}, deadline);
-                const QString own = textProperty(bus, managerPath, managerInterface, QStringLiteral("ControlGroup"), deadline);
                 return {{}, own.isEmpty() ? QStringLiteral("/") : own};
             }
             QThread::msleep(1);
