@@ -20,6 +20,10 @@ struct Home
 {
     QTemporaryDir folder;
     QByteArray path;
+    // Filled when a benchmark first runs in it: making 210,000 files leaves the disk busy for a
+    // while, which must not weigh on the benchmarks of the small home.
+    int folders = 0;
+    bool filled = false;
 };
 
 Home *g_small = nullptr;
@@ -53,8 +57,12 @@ void fill(Home &home, int folders)
     }
 }
 
-void useHome(const Home &home)
+void useHome(Home &home)
 {
+    if (!home.filled) {
+        fill(home, home.folders);
+        home.filled = true;
+    }
     qputenv("HOME", home.path);
     qputenv("XDG_CONFIG_HOME", home.path + "/.config");
     qputenv("XDG_DATA_HOME", home.path + "/.local/share");
@@ -139,8 +147,8 @@ int main(int argc, char **argv)
     Home big;
     if (!small.folder.isValid() || !big.folder.isValid())
         return 1;
-    fill(small, 4);
-    fill(big, 4200); // 210,000 files
+    small.folders = 4;
+    big.folders = 4200; // 210,000 files
     g_small = &small;
     g_big = &big;
     benchmark::Initialize(&argc, argv);
