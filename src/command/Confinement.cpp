@@ -338,6 +338,8 @@ int run(const QStringList &words)
     constexpr auto meanwhile = std::launch::async | std::launch::deferred;
     std::future<QStringList> absent = std::async(meanwhile, HomeView::absentOutside);
     std::future<System> system = std::async(meanwhile, readSystem);
+    // And what the last runs kept of the scan.
+    std::future<std::shared_ptr<SecretScan::Scan::Kept>> kept = std::async(meanwhile, SecretScan::Scan::readKept, SecretPlaces::scanCache());
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(request->seconds);
     const auto stoppedInTime = [&] {
         say(STDOUT_FILENO, QStringLiteral("\n[Stopped after %1 seconds: a command that runs without asking has a time limit.]")
@@ -372,7 +374,7 @@ int run(const QStringList &words)
     }
     // From what the last runs kept: the watcher holds each folder against it.
     SecretScan::Scan scan(SecretPlaces::scanRoots(ConfinementPlan::scannedFolders(view, facts.folder, facts.writable)),
-                          SecretPlaces::scanCache(), view.programs);
+                          SecretPlaces::scanCache(), kept.get(), view.programs);
     const SecretPlaces::Present hidden = SecretPlaces::present(scan.kept(facts.writable), secretRoots);
     const ConfinementPlan::Home home = ConfinementPlan::homeFor(view, hidden, HomeView::cacheFolder());
     if (!home.problem.isEmpty())

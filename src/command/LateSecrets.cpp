@@ -37,7 +37,7 @@ constexpr int kReadyOut = 4;
 
 // Setting a watch and looking at a folder are two system calls with a walk of its path each: a
 // big home's thousands of folders take them a few at a time, each part on its own inotify.
-constexpr int kParts = 4;
+constexpr int kParts = 8;
 constexpr qsizetype kAlone = 512;
 
 class Watching final

@@ -300,12 +300,23 @@ struct Scan::Kept final
     bool changed = false;
 };
 
+std::shared_ptr<Scan::Kept> Scan::readKept(const QString &cacheFile)
+{
+    auto kept = std::make_shared<Kept>();
+    kept->cache = load(cacheFile, kept->bytes);
+    return kept;
+}
+
 Scan::Scan(const QStringList &roots, const QString &cacheFile, const QStringList &programPlaces)
+    : Scan(roots, cacheFile, readKept(cacheFile), programPlaces)
+{
+}
+
+Scan::Scan(const QStringList &roots, const QString &cacheFile, std::shared_ptr<Kept> kept, const QStringList &programPlaces)
     : m_roots(roots)
     , m_cacheFile(cacheFile)
-    , m_kept(std::make_unique<Kept>())
+    , m_kept(std::move(kept))
 {
-    m_kept->cache = load(cacheFile, m_kept->bytes);
     for (const QString &place : programPlaces)
         m_programPlaces.append(QFile::encodeName(place));
 }
@@ -329,6 +340,8 @@ Scan::Walk Scan::walk(bool look, const QHash<QByteArray, Stamp> *seen)
     Walk walk;
     Found &found = walk.found;
     QSet<QByteArray> visited;
+    visited.reserve(cache.size());
+    found.walked.reserve(cache.size());
     QList<QByteArray> stack;
     // Each multiply linked file's names seen, against the count the file has.
     QHash<QPair<quint64, quint64>, quint64> names;
@@ -337,9 +350,11 @@ Scan::Walk Scan::walk(bool look, const QHash<QByteArray, Stamp> *seen)
         stack.append(QFile::encodeName(root));
     while (!stack.isEmpty()) {
         const QByteArray path = stack.takeLast();
-        if (visited.contains(path))
-            continue;
+        // Hashed once: a folder seen already leaves the set as it was.
+        const qsizetype seenBefore = visited.size();
         visited.insert(path);
+        if (visited.size() == seenBefore)
+            continue;
         auto known = cache.find(path);
         // Taken as kept, the folder is looked at by the run's watcher once its watch is set.
         std::optional<Stamp> stamp;
@@ -353,7 +368,7 @@ Scan::Walk Scan::walk(bool look, const QHash<QByteArray, Stamp> *seen)
         if (!stamp)
             continue;
         const bool programs = std::any_of(m_programPlaces.begin(), m_programPlaces.end(), [&](const QByteArray &place) {
-            return path == place || path.startsWith(place + '/');
+            return path.startsWith(place) && (path.size() == place.size() || path.at(place.size()) == '/');
         });
         if (known == cache.end() || known->stamp != *stamp || known->programs != programs) {
             Folder fresh;

@@ -57,8 +57,15 @@ struct Found final
 class Scan final
 {
 public:
+    // What the cache file held, read: it needs nothing of the run (in a big home it takes a while,
+    // and may be read while the roots are found).
+    struct Kept;
+    static std::shared_ptr<Kept> readKept(const QString &cacheFile);
+
     // Below `programPlaces` (a toolchain's folders) the toolchain's settings are covered too.
     Scan(const QStringList &roots, const QString &cacheFile, const QStringList &programPlaces = {});
+    // The same from the cache file as `readKept` gave it.
+    Scan(const QStringList &roots, const QString &cacheFile, std::shared_ptr<Kept> kept, const QStringList &programPlaces = {});
     ~Scan();
     Scan(const Scan &) = delete;
     Scan &operator=(const Scan &) = delete;
@@ -79,7 +86,6 @@ public:
     void keep(const QList<Walked> &seen, bool changed);
 
 private:
-    struct Kept;
     struct Walk
     {
         Found found;
@@ -91,7 +97,7 @@ private:
     QString m_cacheFile;
     QByteArray m_lookedAt;
     QList<QByteArray> m_programPlaces;
-    std::unique_ptr<Kept> m_kept;
+    std::shared_ptr<Kept> m_kept;
 };
 
 } // namespace SecretScan
