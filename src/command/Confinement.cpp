@@ -30,6 +30,7 @@
 #include <csignal>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -38,6 +39,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Confinement {
 
@@ -192,6 +194,16 @@ void waitFor(pid_t child, int &status)
 {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+}
+
+// Keeps `object` unfreed until the process ends: what a finished run leaves goes with the
+// process, not piece by piece (in a big home the kept scan and what it found hold thousands of
+// folders, freed one by one after the command has ended).
+template<class T>
+void letGoWithTheProcess(std::unique_ptr<T> object)
+{
+    static auto *const kept = new std::vector<const void *>;
+    kept->push_back(object.release());
 }
 
 // The system's places that a run's plan is made of.
@@ -373,9 +385,10 @@ int run(const QStringList &words)
             return problem.isEmpty() ? stoppedInTime() : refused(problem);
     }
     // From what the last runs kept: the watcher holds each folder against it.
-    SecretScan::Scan scan(SecretPlaces::scanRoots(ConfinementPlan::scannedFolders(view, facts.folder, facts.writable)),
-                          SecretPlaces::scanCache(), kept.get(), view.programs);
-    const SecretPlaces::Present hidden = SecretPlaces::present(scan.kept(facts.writable), secretRoots);
+    auto scan = std::make_unique<SecretScan::Scan>(SecretPlaces::scanRoots(ConfinementPlan::scannedFolders(view, facts.folder, facts.writable)),
+                                                   SecretPlaces::scanCache(), kept.get(), view.programs);
+    auto found = std::make_unique<const SecretPlaces::Present>(SecretPlaces::present(scan->kept(facts.writable), secretRoots));
+    const SecretPlaces::Present &hidden = *found;
     const ConfinementPlan::Home home = ConfinementPlan::homeFor(view, hidden, HomeView::cacheFolder());
     if (!home.problem.isEmpty())
         return refused(home.problem);
@@ -406,7 +419,7 @@ int run(const QStringList &words)
         facts.pathFolders = std::move(read.pathFolders);
     }
     const QString latePlace = ConfinementPlan::lateCoverPlace();
-    LateSecrets::Watcher late = LateSecrets::start(scan, watched, QFile::encodeName(latePlace.isEmpty() ? QString() : home.coverFile),
+    LateSecrets::Watcher late = LateSecrets::start(*scan, watched, QFile::encodeName(latePlace.isEmpty() ? QString() : home.coverFile),
                                                    QFile::encodeName(latePlace));
     if (!late.problem.isEmpty())
         return refused(late.problem);
@@ -613,6 +626,8 @@ int run(const QStringList &words)
         if (!notKept.isEmpty())
             say(STDOUT_FILENO, QLatin1Char('\n') + notKept);
     }
+    letGoWithTheProcess(std::move(scan));
+    letGoWithTheProcess(std::move(found));
     if (!stopped.isEmpty()) {
         say(STDOUT_FILENO, QStringLiteral("\n[Stopped: %1.]").arg(stopped));
         return 126;
