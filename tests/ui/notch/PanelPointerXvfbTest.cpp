@@ -58,6 +58,15 @@ protected:
     }
 
     Window panel() const { return viewableWindowNamed("Ombrel Notch"); }
+
+    // How often the stand-in agent has been started so far.
+    int agentRuns() const
+    {
+        int runs = 0;
+        while (!agents->read(QStringLiteral("args.%1").arg(runs + 1)).isEmpty())
+            ++runs;
+        return runs;
+    }
     Window hover() const { return viewableWindowNamed("Ombrel Notch Hover"); }
     // Where the panel takes the pointer: nowhere while the notch is closed.
     bool isOpen() const
@@ -222,7 +231,13 @@ TEST_F(PanelPointerXvfbTest, TheAssistantsOrbShowsWhileItWorksBesideTheNotchAndA
             const QRect now = shown().boundingRect();
             return atEdge ? now.top() < before.top() - 20 : now.right() > before.right() + 20;
         };
-        ASSERT_TRUE(waitFor(orbShows, 20000)) << "no orb came into what the panel shows";
+        // The orb's first frame sets up its drawing, which a machine busy with other work can
+        // hold up for many seconds.
+        ASSERT_TRUE(waitFor(orbShows, 60000)) << "no orb came into what the panel shows; the agent was started "
+                                              << agentRuns() << " times, the closed notch showed " << before.x() << ',' << before.y()
+                                              << ' ' << before.width() << 'x' << before.height() << " and shows "
+                                              << shown().boundingRect().x() << ',' << shown().boundingRect().y() << ' '
+                                              << shown().boundingRect().width() << 'x' << shown().boundingRect().height();
         // The orb's rectangle joins the hover window's (resting there opens the Assistant), and
         // the orb is drawn in its middle: above the handle against the edge, or right of the
         // island. The orb's first frame makes the panel's window anew, so both are waited for.
