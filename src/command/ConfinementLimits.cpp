@@ -265,23 +265,21 @@ QString holdProcesses(pid_t sandbox, int processes, std::chrono::steady_clock::t
 
 QString lockFolder(QString *problem)
 {
-    // The session's runtime folder is the user's alone; the temporary folder is every user's, so
-    // a folder of this user's own is kept there, which no other user can have made first.
-    const QString folder = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
-        ? QStringLiteral("%1/ombrel-confine-%2").arg(QDir::tempPath()).arg(::geteuid())
-        : runtimeDir() + QStringLiteral("/ombrel-confine");
+    // In a folder of this user's alone: another's can't hold its locks, nor be taken first.
+    QString why;
+    const QString runtime = privateRuntimeDir(&why);
+    if (runtime.isEmpty()) {
+        if (problem)
+            *problem = QStringLiteral("the folder of its locks, %1").arg(why);
+        return {};
+    }
+    const QString folder = runtime + QStringLiteral("/ombrel-confine");
+    if (ownFolder(folder, &why).isEmpty()) {
+        if (problem)
+            *problem = QStringLiteral("the folder of its locks, %1, %2").arg(folder, why);
+        return {};
+    }
     const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        if (problem)
-            *problem = QStringLiteral("the folder of its locks, %1, could not be made (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
-        return {};
-    }
-    struct stat info{};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 022) != 0) {
-        if (problem)
-            *problem = QStringLiteral("the folder of its locks, %1, is not this user's own").arg(folder);
-        return {};
-    }
     if (::access(path.constData(), W_OK | X_OK) != 0) {
         if (problem)
             *problem = QStringLiteral("the folder of its locks, %1, cannot be written (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));

@@ -297,11 +297,6 @@ QString scanCache()
     return HomeView::cacheFolder() + QStringLiteral("/scan");
 }
 
-Present present(const SecretScan::Found &found)
-{
-    return present(found, roots());
-}
-
 Present present(const SecretScan::Found &found, const QStringList &secretRoots)
 {
     QStringList places;

@@ -56,7 +56,6 @@ struct Present final
 };
 // What `found` and the private places (`secretRoots`, as roots() gives them) cover.
 Present present(const SecretScan::Found &found, const QStringList &secretRoots);
-Present present(const SecretScan::Found &found);
 
 // What the scan for `folders` starts from (each made canonical), and where it keeps what it found.
 QStringList scanRoots(const QStringList &folders);

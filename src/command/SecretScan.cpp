@@ -253,17 +253,14 @@ bool read(const QByteArray &path, Folder &folder)
             if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             known = true;
-            type = S_ISDIR(info.st_mode) ? DT_DIR : SecretPlaces::isChannel(info.st_mode) ? DT_SOCK : S_ISLNK(info.st_mode) ? DT_LNK
-                : S_ISREG(info.st_mode)                                                  ? DT_REG
-                                                                                         : DT_UNKNOWN;
+            type = IFTODT(info.st_mode);
         }
         const QByteArray bytes(name);
         // A link is judged by where it leads, which is scanned (or absent) on its own.
         if (type == DT_LNK)
             continue;
         const QString decoded = QString::fromLocal8Bit(bytes);
-        // A named pipe leads to another process as a socket does.
-        if (type == DT_SOCK || type == DT_FIFO || SecretPlaces::isSecretName(decoded)
+        if (SecretPlaces::isChannel(DTTOIF(type)) || SecretPlaces::isSecretName(decoded)
             || (folder.programs && SecretPlaces::isToolchainSetting(decoded, type == DT_DIR)))
             (type == DT_DIR ? folder.secretFolders : folder.secretFiles).append(bytes);
         else if (type == DT_DIR)

@@ -94,6 +94,39 @@ qint64 lowestLimit(const Folder &folder, const QByteArray &file)
     return lowest;
 }
 
+// One line of /proc/<pid>/cgroup: "hierarchy:controllers:path", the unified one "0::path".
+struct Line final
+{
+    QList<QByteArray> controllers;
+    QByteArray path;
+    bool unified = false;
+};
+
+std::optional<QList<Line>> linesOf(pid_t pid)
+{
+    const std::optional<QByteArray> text = ProcFiles::read(QStringLiteral("/proc/%1/cgroup").arg(pid));
+    if (!text)
+        return std::nullopt;
+    QList<Line> lines;
+    for (const QByteArray &line : text->split('\n')) {
+        const qsizetype first = line.indexOf(':');
+        const qsizetype second = line.indexOf(':', first + 1);
+        if (first < 0 || second < 0)
+            continue;
+        Line parsed{line.mid(first + 1, second - first - 1).split(','), line.mid(second + 1)};
+        parsed.unified = line.left(first) == "0" && parsed.controllers == QList<QByteArray>{QByteArray()};
+        lines.append(parsed);
+    }
+    return lines;
+}
+
+// The controllers a folder of the unified hierarchy offers its groups.
+QList<QByteArray> offeredAt(const QByteArray &folder)
+{
+    const std::optional<QByteArray> controllers = ProcFiles::read(QString::fromLocal8Bit(folder + "/cgroup.controllers"));
+    return controllers ? controllers->simplified().split(' ') : QList<QByteArray>();
+}
+
 } // namespace
 
 QByteArray folderOf(const QString &path)
@@ -112,22 +145,17 @@ QByteArray folderOf(const QString &path)
 Placement placementOf(pid_t pid, const QString &path)
 {
     Placement placement;
-    const std::optional<QByteArray> text = ProcFiles::read(QStringLiteral("/proc/%1/cgroup").arg(pid));
-    if (!text)
+    const std::optional<QList<Line>> lines = linesOf(pid);
+    if (!lines)
         return placement;
     const QByteArray wanted = path.toLocal8Bit();
     std::optional<Folder> &memory = placement.memory;
     std::optional<Folder> &pids = placement.pids;
     std::optional<QByteArray> unifiedPath;
-    // "hierarchy:controllers:path", the unified one "0::path".
-    for (const QByteArray &line : text->split('\n')) {
-        const qsizetype first = line.indexOf(':');
-        const qsizetype second = line.indexOf(':', first + 1);
-        if (first < 0 || second < 0)
-            continue;
-        const QList<QByteArray> controllers = line.mid(first + 1, second - first - 1).split(',');
-        const QByteArray groupPath = line.mid(second + 1);
-        const bool unified = line.left(first) == "0" && controllers == QList<QByteArray>{QByteArray()};
+    for (const Line &line : *lines) {
+        const QList<QByteArray> &controllers = line.controllers;
+        const QByteArray &groupPath = line.path;
+        const bool unified = line.unified;
         if (endsWithGroup(groupPath, wanted)) {
             placement.placed = true;
             if (placement.anyFolder.isEmpty()) {
@@ -153,8 +181,7 @@ Placement placementOf(pid_t pid, const QString &path)
     if ((!memory || !pids) && unifiedPath && endsWithGroup(*unifiedPath, wanted)) {
         if (const std::optional<Mount> mount = mountOf({})) {
             if (const std::optional<QByteArray> folder = folderOf(*mount, *unifiedPath)) {
-                const std::optional<QByteArray> controllers = ProcFiles::read(QString::fromLocal8Bit(*folder + "/cgroup.controllers"));
-                const QList<QByteArray> held = controllers ? controllers->simplified().split(' ') : QList<QByteArray>();
+                const QList<QByteArray> held = offeredAt(*folder);
                 if (!memory && held.contains("memory"))
                     memory = Folder{*folder, mount->point, true};
                 if (!pids && held.contains("pids"))
@@ -170,23 +197,18 @@ bool couldHold(pid_t pid, const QString &managerGroup)
     const QByteArray group = managerGroup.toLocal8Bit();
     if (!group.startsWith('/'))
         return true;
-    const std::optional<QByteArray> text = ProcFiles::read(QStringLiteral("/proc/%1/cgroup").arg(pid));
-    if (!text)
+    const std::optional<QList<Line>> lines = linesOf(pid);
+    if (!lines)
         return true;
     // The manager may name its group from a namespace of groups below the one seen here.
     const QByteArray within = group.endsWith('/') ? group : group + '/';
     bool looked = false;
     bool inside = false;
-    for (const QByteArray &line : text->split('\n')) {
-        const qsizetype first = line.indexOf(':');
-        const qsizetype second = line.indexOf(':', first + 1);
-        if (first < 0 || second < 0)
-            continue;
-        const QByteArray controllers = line.mid(first + 1, second - first - 1);
-        if (controllers != "name=systemd" && !(line.left(first) == "0" && controllers.isEmpty()))
+    for (const Line &line : *lines) {
+        if (!line.unified && line.controllers != QList<QByteArray>{"name=systemd"})
             continue;
         looked = true;
-        inside = inside || (line.mid(second + 1) + '/').contains(within);
+        inside = inside || (line.path + '/').contains(within);
     }
     if (looked && !inside)
         return false;
@@ -197,8 +219,7 @@ bool couldHold(pid_t pid, const QString &managerGroup)
             folder = folderOf(*own, group);
         } else if (const std::optional<Mount> unified = mountOf({})) {
             folder = folderOf(*unified, group);
-            const std::optional<QByteArray> held = folder ? ProcFiles::read(QString::fromLocal8Bit(*folder + "/cgroup.controllers")) : std::nullopt;
-            offered = held && held->simplified().split(' ').contains(controller);
+            offered = folder && offeredAt(*folder).contains(controller);
         }
         if (!folder || !offered || ::access(folder->constData(), W_OK | X_OK) != 0)
             return false;

@@ -6,6 +6,11 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString envPath(const char *name)
@@ -44,6 +49,38 @@ QString runtimeDir()
 {
     const QString v = envPath("XDG_RUNTIME_DIR");
     return v.isEmpty() ? QDir::tempPath() : v;
+}
+
+QString ownFolder(const QString &path, QString *problem)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+        if (problem)
+            *problem = QStringLiteral("could not be made (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return {};
+    }
+    struct stat info{};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
+        if (problem)
+            *problem = QStringLiteral("is not this user's own");
+        return {};
+    }
+    return path;
+}
+
+QString privateRuntimeDir(QString *problem)
+{
+    const QString runtime = envPath("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        return runtime;
+    const QString folder = QStringLiteral("%1/ombrel-%2").arg(QDir::tempPath()).arg(::geteuid());
+    QString why;
+    if (ownFolder(folder, &why).isEmpty()) {
+        if (problem)
+            *problem = folder + QStringLiteral(", ") + why;
+        return {};
+    }
+    return folder;
 }
 
 QString downloadsDir()

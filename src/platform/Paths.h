@@ -11,6 +11,15 @@ QString stateHome();           // $XDG_STATE_HOME, else ~/.local/state
 QString runtimeDir();          // $XDG_RUNTIME_DIR, else the temporary folder
 QString downloadsDir();        // the XDG download folder, else ~/Downloads
 
+// The folder `path`, made 0700 where it is missing, once it is a real folder (no link) of this
+// user's that nobody else may enter; else empty, with `problem` saying why ("could not be made
+// (…)", "is not this user's own").
+QString ownFolder(const QString &path, QString *problem = nullptr);
+// $XDG_RUNTIME_DIR; without it the temporary folder is every user's, so a folder of this user's
+// own there ("ombrel-<uid>", by ownFolder), which no other user can take first. Empty when that
+// folder is not the user's alone, with `problem` naming it and why ("<folder>, <why>").
+QString privateRuntimeDir(QString *problem = nullptr);
+
 // Expands a leading "~" or "~/" to the home folder.
 QString expandTilde(const QString &path);
 

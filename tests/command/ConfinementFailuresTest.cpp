@@ -149,8 +149,9 @@ TEST_F(ConfinementFailuresTest, WithoutARuntimeFolderTheLocksAreKeptInAFolderOfT
     const QString without = QStringLiteral("unset XDG_RUNTIME_DIR; export TMPDIR=%1; ").arg(shared);
     const RunResult first = ran(without);
     EXPECT_TRUE(first.output.contains(QLatin1String(kRan))) << first.output.toStdString();
-    const QStringList own = QDir(shared).entryList({QStringLiteral("ombrel-confine-*")}, QDir::Dirs);
+    const QStringList own = QDir(shared).entryList({QStringLiteral("ombrel-[0-9]*")}, QDir::Dirs);
     ASSERT_EQ(own.size(), 1) << own.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(shared + QLatin1Char('/') + own.first() + QStringLiteral("/ombrel-confine")));
     const QByteArray folder = QFile::encodeName(shared + QLatin1Char('/') + own.first());
     struct stat info{};
     ASSERT_EQ(::lstat(folder.constData(), &info), 0);

@@ -145,25 +145,11 @@ QString SingleInstance::defaultSocketPath()
 
 QString SingleInstance::socketFolder()
 {
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        return runtimeDir();
-    return privateFolder(QStringLiteral("%1/ombrel-%2").arg(QDir::tempPath()).arg(::geteuid()));
-}
-
-QString SingleInstance::privateFolder(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
-        logLine(QStringLiteral("could not make the folder %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-        return QString();
-    }
-    struct stat info{};
-    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
-        || (info.st_mode & 077) != 0) {
-        logLine(QStringLiteral("%1 is not a private folder of ours; running without the single-instance socket").arg(path));
-        return QString();
-    }
-    return path;
+    QString problem;
+    const QString folder = privateRuntimeDir(&problem);
+    if (folder.isEmpty())
+        logLine(problem + QStringLiteral(": running without the single-instance socket"));
+    return folder;
 }
 
 bool SingleInstance::sendReopen(const QString &socketPath, int timeoutMs)

@@ -39,13 +39,9 @@ public:
 
     // <socketFolder()>/ombrel-<uid>.socket; empty when there is no folder to trust.
     static QString defaultSocketPath();
-    // $XDG_RUNTIME_DIR; without it the private folder "ombrel-<uid>" in the temporary folder,
-    // made 0700 and used only when it is a real folder (no link) of ours that nobody else may
-    // enter, so no other user can take the socket's name first. Empty otherwise.
+    // The user's private runtime folder (privateRuntimeDir), so no other user can take the
+    // socket's name first; empty (after a log line) when there is none to trust.
     static QString socketFolder();
-    // The private folder at `path`, made when missing; empty (after a log line) when it is not
-    // a folder of this user's with no access for anyone else.
-    static QString privateFolder(const QString &path);
     // A start for one of the app's shortcuts (1 to shortcutCount; 0: none): claim() then hands
     // the running instance that shortcut instead of a reopen.
     static constexpr int shortcutCount = 10;

@@ -1,5 +1,7 @@
 #include "platform/unix/SingleInstance.h"
 
+#include "platform/Paths.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -236,11 +238,11 @@ TEST_F(SingleInstanceTest, DefaultSocketIsPerUserInTheRuntimeFolder)
 TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheSocketLivesInAPrivateFolderOfOurs)
 {
     const QString fresh = m_dir.path() + QStringLiteral("/fresh");
-    EXPECT_EQ(SingleInstance::privateFolder(fresh), fresh);
+    EXPECT_EQ(ownFolder(fresh), fresh);
     struct stat info{};
     ASSERT_EQ(::lstat(QFile::encodeName(fresh).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(SingleInstance::privateFolder(fresh), fresh); // already there, still ours
+    EXPECT_EQ(ownFolder(fresh), fresh); // already there, still ours
 
     // Taken first by someone else, or not a plain private folder: refused.
     const QByteArray open = QFile::encodeName(m_dir.path() + QStringLiteral("/open"));
@@ -257,7 +259,7 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheSocketLivesInAPrivateFolderOf
     if (::chown(theirs.constData(), 65534, 65534) == 0)
         refused.append(QString::fromLocal8Bit(theirs));
     for (const QString &path : refused)
-        EXPECT_EQ(SingleInstance::privateFolder(path), QString()) << path.toStdString();
+        EXPECT_EQ(ownFolder(path), QString()) << path.toStdString();
 
     // The default follows the temporary folder then; a refused folder means no socket at all.
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
